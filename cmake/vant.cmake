@@ -1,0 +1,46 @@
+# One static library per folder, built from every .cpp below it except its tests,
+# benchmarks and fuzz targets; those are picked up from tests/, bench/ and tests/fuzz/.
+#
+#   vant_folder(name DEPS lib...)
+#
+#   tests/*.cpp        -> <name>_tests, registered with CTest
+#   tests/fuzz/*.cpp   -> one executable per file, run briefly by CTest on generated input
+#   bench/*.cpp        -> <name>_bench, built but not run by the tests
+function(vant_folder name)
+  cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS" ${ARGN})
+  set(dir ${CMAKE_CURRENT_SOURCE_DIR})
+
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
+  list(FILTER sources EXCLUDE REGEX "/(tests|bench)/")
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+  endif()
+
+  file(GLOB test_sources CONFIGURE_DEPENDS ${dir}/tests/*.cpp)
+  if(test_sources)
+    add_executable(${name}_tests ${test_sources})
+    target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_DEPS} vant_testing GTest::gmock GTest::gtest_main)
+    target_compile_definitions(${name}_tests PRIVATE VANT_TEST_DATA="${dir}/tests/data")
+    gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+  endif()
+
+  file(GLOB fuzz_sources CONFIGURE_DEPENDS ${dir}/tests/fuzz/*.cpp)
+  foreach(fuzz_source ${fuzz_sources})
+    get_filename_component(fuzz_name ${fuzz_source} NAME_WE)
+    add_executable(${name}_${fuzz_name} ${fuzz_source})
+    target_link_libraries(${name}_${fuzz_name} PRIVATE ${name} ${ARG_TEST_DEPS} vant_testing vant_fuzz_driver)
+    add_test(NAME ${name}.${fuzz_name} COMMAND ${name}_${fuzz_name} --runs=3000)
+  endforeach()
+
+  file(GLOB bench_sources CONFIGURE_DEPENDS ${dir}/bench/*.cpp)
+  if(bench_sources)
+    add_executable(${name}_bench ${bench_sources})
+    target_link_libraries(${name}_bench PRIVATE ${name} ${ARG_TEST_DEPS} benchmark::benchmark_main)
+  endif()
+endfunction()

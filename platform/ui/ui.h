@@ -1,0 +1,38 @@
+#pragma once
+// What the programs ask of their windowing system outside drawing: message boxes, yielding to
+// the event queue, and a picture of the current frame. Each goes through a hook that main sets
+// to the real implementation and a test sets to a double; nothing waits for a person in a test.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vant {
+
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MessageAnswer { Ok, Cancel, Yes, No };
+
+// Shows a message (Windows-1252 text) and returns the answer. Without a hook the message goes
+// to standard error and the answer is Ok (or Yes).
+MessageAnswer message_box(std::string_view text, MessageButtons buttons = MessageButtons::Ok,
+                          std::string_view caption = {});
+using MessageBoxHook = std::function<MessageAnswer(std::string_view text, MessageButtons, std::string_view caption)>;
+void set_message_box_hook(MessageBoxHook hook);
+
+// Hands control to the window's event queue once (DoEvents). Without a hook it does nothing.
+void pump_events();
+void set_event_pump_hook(std::function<void()> hook);
+
+// Saves the last presented frame as a 24-bit .bmp at path; false when there is no frame or the
+// file cannot be written. Without a hook it fails.
+bool save_frame_bitmap(const std::string& path);
+void set_frame_bitmap_hook(std::function<bool(const std::string& path)> hook);
+
+// A message-box double for tests: records every text and answers with a fixed answer.
+struct RecordedMessages {
+    std::vector<std::string> texts;
+    MessageAnswer answer = MessageAnswer::Ok;
+    void install();   // sets the hook to record into this object
+};
+
+}  // namespace vant

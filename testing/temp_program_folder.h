@@ -1,0 +1,26 @@
+#pragma once
+// A fresh program folder for one test: created empty under the system's temporary folder,
+// installed as the program folder, removed again when the test ends.
+#include <filesystem>
+#include <string>
+
+namespace vant::testing {
+
+class TempProgramFolder {
+public:
+    TempProgramFolder();
+    ~TempProgramFolder();
+    TempProgramFolder(const TempProgramFolder&) = delete;
+    TempProgramFolder& operator=(const TempProgramFolder&) = delete;
+
+    const std::filesystem::path& root() const { return root_; }
+    // relative uses forward slashes ("Results/x.dat"); parent folders are created
+    std::filesystem::path write(const std::string& relative, const std::string& bytes) const;
+    std::string read(const std::string& relative) const;
+    bool exists(const std::string& relative) const;
+
+private:
+    std::filesystem::path root_;
+};
+
+}  // namespace vant::testing
