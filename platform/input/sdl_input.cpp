@@ -12,8 +12,6 @@
 
 namespace vant {
 
-Input* input_source = nullptr;
-
 int virtual_key_from_scancode(int scancode) {
     if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) return vk::LetterA + (scancode - SDL_SCANCODE_A);
     // SDL numbers the digit row 1..9 then 0.
@@ -159,6 +157,8 @@ std::string guid_text(SDL_JoystickGUID guid) {
 }  // namespace
 
 SdlInput::SdlInput() {
+    // Sticks are read whether or not the window has the focus, as the simulator always did.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     joystick_ready_ = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
     haptic_ready_ = SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0;
 }

@@ -22,7 +22,6 @@ ChannelGains pan_gains(int32_t pan_hundredths_db) {
 bool SoundOutput::load(int slot, const std::string& path, SoundControls controls) {
     if (slot < 0) return false;
     if (static_cast<int>(slots_.size()) <= slot) slots_.resize(slot + 1);
-    if (slots_[slot].has_buffer) halt(slot);
     Slot& s = slots_[slot];
     s = Slot{};
     s.in_use = true;

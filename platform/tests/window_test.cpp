@@ -129,6 +129,32 @@ TEST_F(WindowTest, HeadlessRunOpensPlaysReadsScriptedInputAndCloses) {
     w.close();
 }
 
+TEST_F(WindowTest, FullScreenOpensEvenWhereTheModeCannotBeSet) {
+    SimulatorWindow w;
+    ASSERT_TRUE(w.open({false, 640, 480}, "VantNow"));
+    const Uint32 flags = SDL_GetWindowFlags(static_cast<SDL_Window*>(w.native_window()));
+    EXPECT_NE(flags & SDL_WINDOW_FULLSCREEN, 0u);
+    EXPECT_EQ(SDL_GetRelativeMouseMode(), SDL_TRUE) << "the mouse is held for flying";
+    w.maximize();
+    w.close();
+}
+
+// Without a display a message box cannot be shown: the answer is the one closing it would give,
+// and the program goes on instead of waiting.
+TEST(MessageBoxHook, WithoutADisplayAnswersAsClosingTheBox) {
+    const char* display = std::getenv("DISPLAY");
+    const std::string saved = display ? display : "";
+    unsetenv("DISPLAY");
+    SimulatorWindow w;
+    w.install_hooks();
+    EXPECT_EQ(message_box("Error reading birds definitions"), MessageAnswer::Ok);
+    EXPECT_EQ(message_box("Sure?", MessageButtons::OkCancel), MessageAnswer::Cancel);
+    EXPECT_EQ(message_box("Sure?", MessageButtons::YesNo), MessageAnswer::No);
+    set_message_box_hook(nullptr);
+    set_event_pump_hook(nullptr);
+    if (display) setenv("DISPLAY", saved.c_str(), 1);
+}
+
 // A 2 x 2 picture, rows top first: red, green / blue, white. Bytes laid out by hand from the
 // BMP format: 54-byte header, rows bottom first, BGR, each row padded to 8 bytes.
 TEST(Bitmap, WritesA24BitBmp) {

@@ -41,7 +41,12 @@ MessageAnswer show_sdl_message_box(SDL_Window* parent, std::string_view text, Me
     data.numbuttons = static_cast<int>(list.size());
     data.buttons = list.data();
     int pressed = -1;
-    if (SDL_ShowMessageBox(&data, &pressed) != 0 || pressed < 0) {
+    // In full screen the mouse is held for flying; give the box a cursor while it is open.
+    const bool relative = SDL_GetRelativeMouseMode() == SDL_TRUE;
+    if (relative) SDL_SetRelativeMouseMode(SDL_FALSE);
+    const int rc = SDL_ShowMessageBox(&data, &pressed);
+    if (relative) SDL_SetRelativeMouseMode(SDL_TRUE);
+    if (rc != 0 || pressed < 0) {
         // No way to ask (no display): answer as closing the box would.
         return buttons == MessageButtons::Ok ? MessageAnswer::Ok
              : buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Cancel;

@@ -85,7 +85,15 @@ bool SimulatorWindow::open(const WindowMode& mode, const std::string& title) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
     if (!mode.windowed) flags |= SDL_WINDOW_FULLSCREEN;
     const int w = std::max(mode.width, 1), h = std::max(mode.height, 1);
+    // X11 fixes a window's pixel format when the window is made, so the device's needs (double
+    // buffering, a 24-bit depth buffer) are asked for here; without such a format, take any.
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     window_ = SDL_CreateWindow(cp1252_to_utf8(title).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!window_) {
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+        window_ = SDL_CreateWindow(cp1252_to_utf8(title).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    }
     if (!window_ && !mode.windowed) {
         // The chosen mode does not exist on this display: cover the desktop at its own mode.
         flags = (flags & ~SDL_WINDOW_FULLSCREEN) | SDL_WINDOW_FULLSCREEN_DESKTOP;
