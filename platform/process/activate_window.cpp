@@ -56,11 +56,16 @@ std::vector<Window> top_level_windows(Display* dpy, Window root) {
     return list;
 }
 
+// Xlib's default handler ends the program on any protocol error, and a window can close between
+// listing it and reading its title: errors here only mean "not this window".
+int ignore_x_error(Display*, XErrorEvent*) { return 0; }
+
 }  // namespace
 
 bool activate_window_by_title(const std::string& title) {
     Display* dpy = XOpenDisplay(nullptr);
     if (!dpy) return false;
+    const auto previous_handler = XSetErrorHandler(ignore_x_error);
     const Window root = DefaultRootWindow(dpy);
     bool found = false;
     for (Window w : top_level_windows(dpy, root)) {
@@ -79,7 +84,8 @@ bool activate_window_by_title(const std::string& title) {
         found = true;
         break;
     }
-    XFlush(dpy);
+    XSync(dpy, False);   // any error of ours arrives while our handler is in place
+    XSetErrorHandler(previous_handler);
     XCloseDisplay(dpy);
     return found;
 }

@@ -98,7 +98,7 @@ void OpenAlSound::apply(int slot, const Slot& s) {
     const ChannelGains pan = pan_gains(s.pan);
     alSourcef(v.sources[0], AL_GAIN, static_cast<float>(level * pan.left));
     alSourcef(v.sources[1], AL_GAIN, static_cast<float>(level * pan.right));
-    const float pitch = static_cast<float>(static_cast<double>(s.frequency_hz) / s.native_rate_hz);
+    const float pitch = static_cast<float>(pitch_for_frequency(s.frequency_hz, s.native_rate_hz));
     for (ALuint src : v.sources) alSourcef(src, AL_PITCH, pitch);
 }
 

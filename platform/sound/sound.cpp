@@ -19,6 +19,11 @@ ChannelGains pan_gains(int32_t pan_hundredths_db) {
     return g;
 }
 
+double pitch_for_frequency(int32_t frequency_hz, int32_t native_rate_hz) {
+    if (native_rate_hz <= 0) return 1.0;
+    return static_cast<double>(std::clamp(frequency_hz, kMinFrequency, kMaxFrequency)) / native_rate_hz;
+}
+
 bool SoundOutput::load(int slot, const std::string& path, SoundControls controls) {
     if (slot < 0) return false;
     if (static_cast<int>(slots_.size()) <= slot) slots_.resize(slot + 1);

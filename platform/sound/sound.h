@@ -23,6 +23,9 @@ double gain_from_hundredths_db(int32_t hundredths_db);
 struct ChannelGains { double left = 1, right = 1; };
 ChannelGains pan_gains(int32_t pan_hundredths_db);
 
+// Playback speed for a frequency: the buffer's own rate plays at 1.
+double pitch_for_frequency(int32_t frequency_hz, int32_t native_rate_hz);
+
 constexpr int32_t kMinVolume = -10000, kMaxVolume = 0;
 constexpr int32_t kMinPan = -10000, kMaxPan = 10000;
 constexpr int32_t kMinFrequency = 100, kMaxFrequency = 200000;

@@ -91,6 +91,15 @@ TEST(SoundMapping, VolumeAndPanInHundredthsOfADecibel) {
     }
 }
 
+// Frequency over the file's own rate, within 100..200000 Hz.
+TEST(SoundMapping, FrequencyInHertzAgainstTheFilesOwnRate) {
+    struct Case { int32_t hz, native; double pitch; };
+    const Case cases[] = {{22050, 22050, 1.0},   {44100, 22050, 2.0},      {170000, 22050, 7.709751},
+                          {100, 11025, 0.009070}, {5000, 8000, 0.625},     {50, 10000, 0.01},
+                          {300000, 40000, 5.0},   {29664, 44100, 0.672653}};
+    for (const Case& c : cases) EXPECT_NEAR(pitch_for_frequency(c.hz, c.native), c.pitch, 1e-6) << c.hz;
+}
+
 class SoundTable : public ::testing::Test {
 protected:
     void SetUp() override {
