@@ -160,6 +160,9 @@ SdlInput::SdlInput() {
     // Sticks are read whether or not the window has the focus, as the simulator always did.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     joystick_ready_ = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
+    // Sticks are polled each pass, never read from events; without events nothing piles up in
+    // the queue of the menu program, which has no SDL event loop.
+    if (joystick_ready_) SDL_JoystickEventState(SDL_IGNORE);
     haptic_ready_ = SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0;
 }
 

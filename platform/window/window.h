@@ -25,6 +25,7 @@ public:
     // Starts SDL's video part and shows the window, ready for an OpenGL context. False when
     // there is no display or the window cannot be made.
     bool open(const WindowMode& mode, const std::string& title);
+    // The device's context must be gone first: closing ends SDL's video part with the window.
     void close();
     bool is_open() const { return window_ != nullptr; }
     // The SDL_Window, for the device layer; null while closed.
