@@ -178,6 +178,28 @@ TEST(Bitmap, WritesA24BitBmp) {
     EXPECT_FALSE(write_rgb_bitmap((folder.root() / "nofolder" / "a.bmp").string(), 2, 2, rgb, false));
 }
 
+// The screenshot hook writes whatever frame the device hands over, and fails without one.
+TEST(Bitmap, FrameHookWritesTheDevicesPixels) {
+    testing::TempProgramFolder folder;
+    folder.write("Results/keep", "");
+    bool have_frame = true;
+    install_frame_bitmap_hook([&have_frame](int& w, int& h, std::vector<uint32_t>& argb) {
+        w = 1;
+        h = 2;
+        argb = {0xFF102030, 0x80A0B0C0};   // top pixel, then bottom
+        return have_frame;
+    });
+    const std::string path = (folder.root() / "Results" / "shot.bmp").string();
+    ASSERT_TRUE(save_frame_bitmap(path));
+    // Bottom row first, BGR, each 3-byte row padded to 4.
+    EXPECT_EQ(folder.read("Results/shot.bmp").substr(54), std::string("\xC0\xB0\xA0\x00\x30\x20\x10\x00", 8));
+    have_frame = false;
+    EXPECT_FALSE(save_frame_bitmap((folder.root() / "Results" / "none.bmp").string()));
+    EXPECT_FALSE(folder.exists("Results/none.bmp"));
+    install_frame_bitmap_hook(nullptr);
+    EXPECT_FALSE(save_frame_bitmap(path));
+}
+
 // Code points from the Windows-1252 chart: 0x80 euro U+20AC, 0xE9 U+00E9, 0x81 unassigned.
 TEST(TextForSdl, Windows1252BecomesUtf8) {
     EXPECT_EQ(cp1252_to_utf8("Vant"), "Vant");

@@ -1,5 +1,7 @@
 #include <string>
+#include <vector>
 
+#include "platform/ui/ui.h"
 #include "platform/window/window.h"
 #include "runtime/atomic_file.h"
 
@@ -44,6 +46,30 @@ bool write_rgb_bitmap(const std::string& path, int width, int height, const unsi
         out.append(row_bytes - static_cast<uint32_t>(width) * 3, '\0');
     }
     return replace_file(path, out);
+}
+
+bool write_argb_bitmap(const std::string& path, int width, int height, const uint32_t* argb) {
+    if (width <= 0 || height <= 0 || !argb) return false;
+    std::vector<unsigned char> rgb(static_cast<size_t>(width) * height * 3);
+    for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i) {
+        rgb[i * 3] = static_cast<unsigned char>(argb[i] >> 16);
+        rgb[i * 3 + 1] = static_cast<unsigned char>(argb[i] >> 8);
+        rgb[i * 3 + 2] = static_cast<unsigned char>(argb[i]);
+    }
+    return write_rgb_bitmap(path, width, height, rgb.data(), false);
+}
+
+void install_frame_bitmap_hook(FrameSource source) {
+    if (!source) {
+        set_frame_bitmap_hook(nullptr);
+        return;
+    }
+    set_frame_bitmap_hook([source = std::move(source)](const std::string& path) {
+        int width = 0, height = 0;
+        std::vector<uint32_t> argb;
+        if (!source(width, height, argb) || argb.size() != static_cast<size_t>(width) * height) return false;
+        return write_argb_bitmap(path, width, height, argb.data());
+    });
 }
 
 }  // namespace vant

@@ -3,8 +3,10 @@
 // configured mode, its title, the start-up caption line, and the event pump that the yield
 // points run. The 3D device attaches to the window itself (native_window()); this layer makes
 // no drawing context.
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace vant {
 
@@ -65,6 +67,14 @@ private:
 // first when rows_bottom_up, as a GL read-back gives them). False when the file cannot be
 // written; nothing is left half-written under the name.
 bool write_rgb_bitmap(const std::string& path, int width, int height, const unsigned char* rgb, bool rows_bottom_up);
+
+// The same from A8R8G8B8 words, top row first (the device's read-back form); alpha is dropped.
+bool write_argb_bitmap(const std::string& path, int width, int height, const uint32_t* argb);
+
+// Makes save_frame_bitmap() write what source gives: the last presented frame as A8R8G8B8
+// words, top row first. The device layer supplies the source; false from it means no frame.
+using FrameSource = std::function<bool(int& width, int& height, std::vector<uint32_t>& argb)>;
+void install_frame_bitmap_hook(FrameSource source);
 
 // Windows-1252 to UTF-8, for texts handed to SDL.
 std::string cp1252_to_utf8(const std::string& text);
