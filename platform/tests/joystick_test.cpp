@@ -156,6 +156,19 @@ TEST(ScriptedJoystick, ForceFeedbackOnlyWhereTheDeviceHasIt) {
     EXPECT_EQ(input.effect_calls[1].fields, 0x102u);
 }
 
+TEST(SdlJoystick, DeviceNumbersWithoutADeviceReadNothingAndFeelNothing) {
+    SdlInput input;
+    JoystickState s;
+    EXPECT_EQ(input.read_joystick(1, s), JoystickRead::Lost);
+    EXPECT_FALSE(input.open_joystick(1));
+    EXPECT_FALSE(input.set_autocenter(1, false));
+    EXPECT_TRUE(input.effect_kinds(1).empty());
+    EXPECT_EQ(input.create_effect(1, EffectKind::Square, {}), -1);
+    EXPECT_FALSE(input.start_effect(0, 1));
+    EXPECT_FALSE(input.set_effect(0, {}, effect_fields::Direction));
+    EXPECT_FALSE(input.unload_effect(0));
+}
+
 // The SDL path, on SDL's virtual joystick: the only device this machine has.
 TEST(SdlJoystick, VirtualStickReadsShapedAxesHatAndButtons) {
     SdlInput input;

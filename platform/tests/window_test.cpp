@@ -59,8 +59,14 @@ TEST_F(WindowTest, CaptionIsDrawnAtOnceAndTheDeviceCanAttachAfterwards) {
     EXPECT_EQ(lit_pixels(w), 0);
 
     // What the device layer will do: a GL context on the same window, then captions through it.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GLContext gl = SDL_GL_CreateContext(static_cast<SDL_Window*>(w.native_window()));
     ASSERT_NE(gl, nullptr) << SDL_GetError();
+    int depth_bits = 0;
+    SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depth_bits);
+    EXPECT_GE(depth_bits, 24) << "the window's pixel format carries the depth buffer the device wants";
     SDL_GL_SwapWindow(static_cast<SDL_Window*>(w.native_window()));
     std::string presented;
     w.set_caption_presenter([&presented](const std::string& text) { presented = text; });
