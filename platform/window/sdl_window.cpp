@@ -1,0 +1,173 @@
+#include <SDL.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/input/sdl_input.h"
+#include "platform/window/window.h"
+
+namespace vant {
+
+namespace {
+
+constexpr const char* kCaptionFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr int kCaptionPixels = 16;
+
+// Renders text in white on the surface with its baseline at (x, y). Without FreeType or the
+// font the caption is simply not drawn: the start-up goes on either way.
+void draw_text(SDL_Surface* surface, const std::string& text, int x, int y) {
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) return;
+    FT_Face face = nullptr;
+    if (FT_New_Face(library, kCaptionFont, 0, &face) == 0 && FT_Set_Pixel_Sizes(face, 0, kCaptionPixels) == 0) {
+        SDL_LockSurface(surface);
+        const SDL_PixelFormat* fmt = surface->format;
+        for (unsigned char ch : text) {
+            // Windows-1252 bytes 0xA0..0xFF are the same code points; the rest of the high
+            // half is rare in these captions and drawn as its byte value's glyph.
+            if (FT_Load_Char(face, ch, FT_LOAD_RENDER) != 0) continue;
+            const FT_Bitmap& bm = face->glyph->bitmap;
+            const int left = x + face->glyph->bitmap_left, top = y - face->glyph->bitmap_top;
+            for (unsigned row = 0; row < bm.rows; ++row) {
+                const int py = top + static_cast<int>(row);
+                if (py < 0 || py >= surface->h) continue;
+                for (unsigned col = 0; col < bm.width; ++col) {
+                    const int px = left + static_cast<int>(col);
+                    if (px < 0 || px >= surface->w) continue;
+                    const Uint8 a = bm.buffer[row * bm.pitch + col];
+                    if (a == 0) continue;
+                    auto* pixel = static_cast<Uint8*>(surface->pixels) + py * surface->pitch + px * fmt->BytesPerPixel;
+                    const Uint32 colour = SDL_MapRGB(fmt, a, a, a);
+                    std::memcpy(pixel, &colour, fmt->BytesPerPixel);
+                }
+            }
+            x += static_cast<int>(face->glyph->advance.x >> 6);
+        }
+        SDL_UnlockSurface(surface);
+    }
+    if (face) FT_Done_Face(face);
+    FT_Done_FreeType(library);
+}
+
+}  // namespace
+
+std::string cp1252_to_utf8(const std::string& text) {
+    static const uint16_t high[32] = {0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
+                                      0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+    std::string out;
+    for (unsigned char c : text) {
+        const uint32_t cp = c >= 0x80 && c < 0xA0 ? high[c - 0x80] : c;
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            out += static_cast<char>(0xC0 | (cp >> 6));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (cp >> 12));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+    return out;
+}
+
+bool SimulatorWindow::open(const WindowMode& mode, const std::string& title) {
+    close();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    video_started_ = true;
+    // The caption line is drawn through SDL's plain window surface; without this hint SDL would
+    // make that surface with a GL renderer of its own, which the device's context must not meet.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
+    if (!mode.windowed) flags |= SDL_WINDOW_FULLSCREEN;
+    const int w = std::max(mode.width, 1), h = std::max(mode.height, 1);
+    // X11 fixes a window's pixel format when the window is made, so the device's needs (double
+    // buffering, a 24-bit depth buffer) are asked for here; without such a format, take any.
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    window_ = SDL_CreateWindow(cp1252_to_utf8(title).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!window_) {
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+        window_ = SDL_CreateWindow(cp1252_to_utf8(title).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    }
+    if (!window_ && !mode.windowed) {
+        // The chosen mode does not exist on this display: cover the desktop at its own mode.
+        flags = (flags & ~SDL_WINDOW_FULLSCREEN) | SDL_WINDOW_FULLSCREEN_DESKTOP;
+        window_ = SDL_CreateWindow(cp1252_to_utf8(title).c_str(), 0, 0, w, h, flags);
+    }
+    if (!window_) {
+        close();
+        return false;
+    }
+    if (!mode.windowed) {
+        SDL_DisplayMode want{SDL_PIXELFORMAT_UNKNOWN, w, h, 0, nullptr}, got{};
+        if (SDL_GetClosestDisplayMode(SDL_GetWindowDisplayIndex(window_), &want, &got)) SDL_SetWindowDisplayMode(window_, &got);
+        // Full screen owns the mouse: hidden cursor, movement only.
+        SDL_SetRelativeMouseMode(SDL_TRUE);
+    }
+    close_requested_ = false;
+    SDL_StartTextInput();
+    return true;
+}
+
+void SimulatorWindow::close() {
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    presenter_ = nullptr;
+    caption_.clear();
+    if (video_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    video_started_ = false;
+}
+
+void SimulatorWindow::set_title(const std::string& title) {
+    if (window_) SDL_SetWindowTitle(window_, cp1252_to_utf8(title).c_str());
+}
+
+void SimulatorWindow::set_size(int width, int height) {
+    if (window_ && width > 0 && height > 0) SDL_SetWindowSize(window_, width, height);
+}
+
+void SimulatorWindow::maximize() {
+    if (window_) SDL_MaximizeWindow(window_);
+}
+
+void SimulatorWindow::show_caption(const std::string& text) {
+    caption_ = text;
+    if (presenter_) {
+        presenter_(caption_);
+        return;
+    }
+    draw_caption();
+}
+
+void SimulatorWindow::set_caption_presenter(std::function<void(const std::string&)> presenter) {
+    presenter_ = std::move(presenter);
+}
+
+void SimulatorWindow::draw_caption() {
+    if (!window_) return;
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return;
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    if (!caption_.empty()) draw_text(surface, caption_, 16, 16 + kCaptionPixels);
+    SDL_UpdateWindowSurface(window_);
+}
+
+void SimulatorWindow::pump() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) close_requested_ = true;
+        if (e.type == SDL_WINDOWEVENT && window_ && e.window.windowID == SDL_GetWindowID(window_)) {
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) close_requested_ = true;
+            // Until the device draws, an uncovered window gets its caption back.
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED && !presenter_ && !caption_.empty()) draw_caption();
+        }
+        if (input_) input_->handle_event(e);
+    }
+}
+
+}  // namespace vant
