@@ -18,6 +18,7 @@
 //   DynArray<T>: 16-bit dimension count (1), 32-bit element count, 32-bit lower bound, elements
 //                (an empty array is a dimension count of 0 and nothing else),
 //   a type with members(): its members in order.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -108,6 +109,15 @@ private:
     bool ok_ = true;
 };
 
+// Bytes a record takes when written; for fixed-layout records a constant the tests compare with
+// the format's size.
+template <class R>
+size_t record_size(const R& record) {
+    BinaryWriter w;
+    w.put(record);
+    return w.bytes().size();
+}
+
 template <class T>
 void BinaryReader::get(DynArray<T>& a) {
     int16_t dimensions = 0;
@@ -117,20 +127,13 @@ void BinaryReader::get(DynArray<T>& a) {
     int32_t count = 0, lower = 0;
     get(count);
     get(lower);
-    // Every element takes at least one byte, so a count beyond the bytes left is a bad file.
-    if (!ok_ || dimensions != 1 || count < 0 || static_cast<size_t>(count) > remaining()) { ok_ = false; return; }
+    // Every element takes at least the bytes of an empty one, so a count beyond what is left is a
+    // bad file; checked before allocating, so that a damaged count cannot ask for gigabytes.
+    const size_t least = std::max<size_t>(1, record_size(T{}));
+    if (!ok_ || dimensions != 1 || count < 0 || static_cast<size_t>(count) > remaining() / least) { ok_ = false; return; }
     a.lower = lower;
     a.items.assign(static_cast<size_t>(count), T{});
     for (T& e : a.items) get(e);
-}
-
-// Bytes a record takes when written; for fixed-layout records a constant the tests compare with
-// the format's size.
-template <class R>
-size_t record_size(const R& record) {
-    BinaryWriter w;
-    w.put(record);
-    return w.bytes().size();
 }
 
 }  // namespace vant

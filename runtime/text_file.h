@@ -49,6 +49,7 @@ public:
 
 private:
     bool next_item(std::string& raw, bool& quoted);
+    void skip_line_end();
     std::string bytes_;
     size_t pos_ = 0;
     bool failed_ = false;
@@ -93,7 +94,6 @@ private:
     void item(double value);
     void item(int16_t value);
     void item(int32_t value);
-    void item(int value) { item(static_cast<int32_t>(value)); }
 
     std::string text_;
 };

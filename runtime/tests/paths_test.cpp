@@ -1,0 +1,89 @@
+#include "runtime/paths.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "testing/temp_program_folder.h"
+
+namespace vant {
+namespace {
+
+class Paths : public ::testing::Test {
+protected:
+    testing::TempProgramFolder folder;
+    std::string root() const { return folder.root().string(); }
+};
+
+TEST_F(Paths, ComponentsMatchIgnoringCaseWhenTheExactNameIsMissing) {
+    folder.write("Results/Pilot.DAT", "x");
+    folder.write("Aircrafts/Def/ASW.def", "x");
+    EXPECT_EQ(program_path("\\results\\pilot.dat"), root() + "/Results/Pilot.DAT");
+    EXPECT_EQ(program_path("\\AIRCRAFTS\\def\\asw.DEF"), root() + "/Aircrafts/Def/ASW.def");
+    EXPECT_EQ(program_path("/Results/Pilot.DAT"), root() + "/Results/Pilot.DAT");
+    // Missing components are kept as written, so the file can be created there.
+    EXPECT_EQ(program_path("\\RESULTS\\New.dat"), root() + "/Results/New.dat");
+    EXPECT_EQ(program_path("\\NoSuch\\x.dat"), root() + "/NoSuch/x.dat");
+    EXPECT_EQ(program_path("\\Results\\"), root() + "/Results/");
+    EXPECT_EQ(program_path("\\"), root() + "/");
+}
+
+TEST_F(Paths, AnExactNameWinsOverOneThatDiffersInCase) {
+    folder.write("DATA/a.txt", "x");
+    folder.write("Data/b.txt", "x");
+    EXPECT_EQ(program_path("\\Data\\b.txt"), root() + "/Data/b.txt");
+    EXPECT_EQ(program_path("\\DATA\\a.txt"), root() + "/DATA/a.txt");
+    // Neither matches exactly: the choice is the same on every run.
+    EXPECT_EQ(program_path("\\data"), program_path("\\data"));
+}
+
+TEST_F(Paths, RealPathMatchesAnAbsolutePathToo) {
+    folder.write("Sceneries/Alps/Terrain.ter", "x");
+    EXPECT_EQ(real_path(root() + "\\SCENERIES\\alps\\terrain.TER"), root() + "/Sceneries/Alps/Terrain.ter");
+}
+
+TEST_F(Paths, TheProgramFolderComesFromTheSettingThenVantHome) {
+    const std::string mine = root();
+    EXPECT_EQ(program_folder(), mine);
+    setenv("VANT_HOME", "/opt/vant-home", 1);
+    set_program_folder("");
+    EXPECT_EQ(program_folder(), "/opt/vant-home");
+    unsetenv("VANT_HOME");
+    set_program_folder("");
+    EXPECT_FALSE(program_folder().empty());   // the executable's folder
+    EXPECT_TRUE(file_exists(program_folder()));
+    set_program_folder(mine + "/");
+    EXPECT_EQ(program_folder(), mine);
+}
+
+TEST(FileNames, ANameFromOutsideCannotLeaveItsFolder) {
+    struct Case { const char* name; bool safe; const char* made_safe; };
+    const Case cases[] = {
+        {"Ana", true, "Ana"},           {"Ana L\xF3pez 2", true, "Ana L\xF3pez 2"},
+        {"a.b", true, "a.b"},           {"...", true, "..."},
+        {"", false, "_"},               {".", false, "_"},
+        {"..", false, "_"},             {"a/b", false, "a_b"},
+        {"a\\b", false, "a_b"},         {"..\\..\\Vant.ini", false, ".._.._Vant.ini"},
+        {"../x", false, ".._x"},        {"C:x", false, "C_x"},
+        {"a\nb", false, "a_b"},         {"x\x7F", false, "x_"},
+        {"/etc/passwd", false, "_etc_passwd"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(is_safe_file_name(c.name), c.safe) << '"' << c.name << '"';
+        EXPECT_EQ(safe_file_name(c.name), c.made_safe) << '"' << c.name << '"';
+        EXPECT_TRUE(is_safe_file_name(safe_file_name(c.name))) << '"' << c.name << '"';
+    }
+}
+
+TEST_F(Paths, FileExistsForFilesAndFolders) {
+    folder.write("Results/x.dat", "");
+    EXPECT_TRUE(file_exists(program_path("\\Results")));
+    EXPECT_TRUE(file_exists(program_path("\\Results\\x.dat")));
+    EXPECT_FALSE(file_exists(program_path("\\Results\\y.dat")));
+    EXPECT_FALSE(file_exists(""));
+    EXPECT_FALSE(file_exists(std::string("bad\0name", 8)));
+}
+
+}  // namespace
+}  // namespace vant

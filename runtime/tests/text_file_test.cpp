@@ -1,0 +1,201 @@
+#include "runtime/text_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+
+#include "runtime/dates.h"
+#include "testing/temp_program_folder.h"
+
+namespace vant {
+namespace {
+
+// Number items as the old runtime's Write # put them, written out by hand: plain decimals up
+// to the type's display digits, otherwise E, a sign and at least two exponent digits.
+struct FloatCase { float in; const char* want; };
+const FloatCase kFloats[] = {
+    {0.0f, "0"},        {-0.0f, "0"},          {1.0f, "1"},           {-1.0f, "-1"},
+    {0.5f, "0.5"},      {-2.5f, "-2.5"},       {100.0f, "100"},       {0.1f, "0.1"},
+    {0.3f, "0.3"},      {123.456f, "123.456"}, {1000.5f, "1000.5"},   {1234567.0f, "1234567"},
+    {1e7f, "1E+07"},    {12345678.0f, "1.2345678E+07"},               {1e20f, "1E+20"},
+    {-1e20f, "-1E+20"}, {0.0001f, "0.0001"},   {0.00001f, "1E-05"},   {1.5e-5f, "1.5E-05"},
+    {-1.5e-5f, "-1.5E-05"}, {3.4028235e38f, "3.4028235E+38"},          {1e-45f, "1E-45"},
+    {3.14159265f, "3.1415927"},   // the shortest text that reads back as the same Single
+    {INFINITY, "3.4028235E+38"},  // no form of infinity reads back, the largest value stands in
+    {NAN, "0"},
+};
+
+TEST(TextWriter, SinglesInTheirShortestForm) {
+    for (const FloatCase& c : kFloats) EXPECT_EQ(TextWriter::number_text(c.in), c.want) << "in = " << c.in;
+}
+
+TEST(TextWriter, DoublesSwitchToExponentsAtFifteenDigits) {
+    struct Case { double in; const char* want; };
+    const Case cases[] = {
+        {0.1, "0.1"}, {1e14, "100000000000000"}, {1e15, "1E+15"}, {1e100, "1E+100"},
+        {-2.5e-7, "-2.5E-07"}, {46368.5, "46368.5"}, {1.0 / 3, "0.3333333333333333"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TextWriter::number_text(c.in), c.want) << "in = " << c.in;
+}
+
+TEST(TextWriter, WriteFormsEachKindOfItem) {
+    TextWriter w;
+    w.write(std::string("Main, field"), true, false, int16_t{-3}, int32_t{70000}, 2.5f, -0.5f, 1e20f, 1.5e-5f,
+            DateItem{46368 + time_serial(11, 0, 0)});
+    w.write(DateItem{46368}, DateItem{time_serial(11, 0, 0)}, "");
+    w.write(" 3 laps");
+    w.print("Task:");
+    w.print_line(" end");
+    // Written by hand, byte for byte.
+    EXPECT_EQ(w.bytes(),
+              "\"Main, field\",#TRUE#,#FALSE#,-3,70000,2.5,-0.5,1E+20,1.5E-05,#2026-12-12 11:00:00#\r\n"
+              "#2026-12-12#,#11:00:00#,\"\"\r\n"
+              "\" 3 laps\"\r\n"
+              "Task: end\r\n");
+}
+
+TEST(TextReader, ReadsEachKindOfItem) {
+    TextReader r;
+    r.open_bytes("\"Main, field\",  12.5 ,#TRUE#\r\n#2026-12-12 11:00:00#,-7\n  \"x\"  \r\n"
+                 "#FALSE#,#TRUE#,2.5,3.5,\"-4\"\rlast, line\n");
+    std::string text;
+    float f = 0;
+    bool flag = false;
+    double when = 0;
+    int16_t i16 = 0;
+    int32_t i32 = 0;
+    EXPECT_TRUE(r.input(text));
+    EXPECT_EQ(text, "Main, field");
+    EXPECT_TRUE(r.input(f));
+    EXPECT_EQ(f, 12.5f);
+    EXPECT_TRUE(r.input(flag));
+    EXPECT_TRUE(flag);
+    EXPECT_TRUE(r.input_date(when));
+    EXPECT_DOUBLE_EQ(when, 46368 + time_serial(11, 0, 0));
+    EXPECT_TRUE(r.input(i16));
+    EXPECT_EQ(i16, -7);
+    EXPECT_TRUE(r.input(text));
+    EXPECT_EQ(text, "x");
+    EXPECT_TRUE(r.input(i16));     // #FALSE# as a number
+    EXPECT_EQ(i16, 0);
+    EXPECT_TRUE(r.input(f));       // #TRUE# as a number
+    EXPECT_EQ(f, -1.0f);
+    EXPECT_TRUE(r.input(i16));     // halves to even
+    EXPECT_EQ(i16, 2);
+    EXPECT_TRUE(r.input(i32));
+    EXPECT_EQ(i32, 4);
+    EXPECT_TRUE(r.input(i16));     // a quoted number still reads as one
+    EXPECT_EQ(i16, -4);
+    EXPECT_FALSE(r.eof());
+    EXPECT_TRUE(r.line_input(text));
+    EXPECT_EQ(text, "last, line");
+    EXPECT_TRUE(r.eof());
+    EXPECT_FALSE(r.failed());
+}
+
+TEST(TextReader, UnquotedItemsLoseTheirBlanksAndEmptyItemsCount) {
+    TextReader r;
+    r.open_bytes("  abc  ,def\t,,\"unclosed, to the end");
+    std::string a, b, c, d;
+    EXPECT_TRUE(r.input(a));
+    EXPECT_TRUE(r.input(b));
+    EXPECT_TRUE(r.input(c));
+    EXPECT_TRUE(r.input(d));
+    EXPECT_EQ(a, "abc");
+    EXPECT_EQ(b, "def");
+    EXPECT_EQ(c, "");
+    EXPECT_EQ(d, "unclosed, to the end");
+    EXPECT_TRUE(r.eof());
+}
+
+TEST(TextReader, RunningPastTheEndFailsAndKeepsTheTarget) {
+    TextReader r;
+    r.open_bytes("1\r\n");
+    float f = 0;
+    EXPECT_TRUE(r.input(f));
+    EXPECT_TRUE(r.eof());
+    f = 9;
+    std::string s = "kept";
+    EXPECT_FALSE(r.input(f));
+    EXPECT_FALSE(r.input(s));
+    EXPECT_FALSE(r.line_input(s));
+    EXPECT_TRUE(r.failed());
+    EXPECT_EQ(f, 9);
+    EXPECT_EQ(s, "kept");
+
+    TextReader empty;
+    empty.open_bytes("");
+    EXPECT_TRUE(empty.eof());
+    EXPECT_FALSE(empty.input(s));
+    EXPECT_TRUE(empty.failed());
+}
+
+TEST(TextReader, ItemsThatAreNotTheirTypeFailAndTheFailureSticks) {
+    // Each first item cannot become a 16-bit integer.
+    for (const char* bytes : {"abc,1", ",1", "\"\",1", "40000,1", "#MAYBE#,1", "-,1"}) {
+        TextReader r;
+        r.open_bytes(bytes);
+        int16_t v = 5;
+        EXPECT_FALSE(r.input(v)) << bytes;
+        EXPECT_EQ(v, 5) << bytes;
+        EXPECT_FALSE(r.input(v)) << bytes << ": a later good item still fails";
+        EXPECT_TRUE(r.failed()) << bytes;
+    }
+    TextReader r;
+    r.open_bytes("\"not a date\",maybe,1e39");
+    double when = 3;
+    bool flag = true;
+    float f = 2;
+    EXPECT_FALSE(r.input_date(when));
+    EXPECT_EQ(when, 3);
+    r.open_bytes("maybe");
+    EXPECT_FALSE(r.input(flag));
+    EXPECT_TRUE(flag);
+    r.open_bytes("1e39");   // beyond a Single
+    EXPECT_FALSE(r.input(f));
+    EXPECT_EQ(f, 2);
+}
+
+TEST(TextReader, LineInputTakesEveryKindOfLineEnd) {
+    TextReader r;
+    r.open_bytes("one\r\ntwo\nthree\rfour\r\n\r\nsix");
+    std::vector<std::string> lines;
+    std::string line;
+    while (!r.eof() && r.line_input(line)) lines.push_back(line);
+    EXPECT_EQ(lines, (std::vector<std::string>{"one", "two", "three", "four", "", "six"}));
+}
+
+TEST(TextFile, WhatIsSavedReadsBackItemByItem) {
+    testing::TempProgramFolder folder;
+    const std::string path = (folder.root() / "Flight.txt").string();
+    const float floats[] = {0.1f, 1e20f, 1.5e-5f, -123.456f, 3.14159265f, 16777216.0f, FLT_MIN, 7e-39f};
+    TextWriter w;
+    for (float f : floats) w.write(f);
+    w.write(std::string("Ana \"B\", C"), false, DateItem{46368.25});
+    ASSERT_TRUE(w.save(path));
+    EXPECT_EQ(folder.read("Flight.txt"), w.bytes());
+
+    TextReader r;
+    ASSERT_TRUE(r.open(path));
+    for (float want : floats) {
+        float got = 0;
+        EXPECT_TRUE(r.input(got));
+        EXPECT_EQ(got, want) << TextWriter::number_text(want);
+    }
+    std::string text;
+    bool flag = true;
+    double when = 0;
+    EXPECT_TRUE(r.input(text));
+    // A quote inside a text would end it and shift the items after it; it comes back as '.
+    EXPECT_EQ(text, "Ana 'B', C");
+    EXPECT_TRUE(r.input(flag));
+    EXPECT_FALSE(flag);
+    EXPECT_TRUE(r.input_date(when));
+    EXPECT_EQ(when, 46368.25);
+    EXPECT_TRUE(r.eof());
+    EXPECT_FALSE(r.open((folder.root() / "missing.txt").string()));
+}
+
+}  // namespace
+}  // namespace vant
