@@ -8,6 +8,13 @@
 #include "records/number_format.h"
 #include "records/settings_file.h"
 #include "records/waits_and_messages.h"
+#include "records/terrain_file.h"
+#include "records/utm.h"
+#include "records/terrain_height.h"
+#include "records/land_types.h"
+#include "records/flight_services.h"
+#include "records/weather.h"
+#include "records/cloud_field.h"
 
 namespace vant {
 // Start-up values of every global of records/; test fixtures call it.
