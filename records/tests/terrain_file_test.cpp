@@ -85,8 +85,12 @@ protected:
 // 5000 / 500 = 10 search cells, k = CInt(500 x 512 / 50000) = 5 texels and 500 x 512 / 5 = 51200 m.
 TEST_F(TerrainFile, LoadsTheGridAndDerivesItsGlobals) {
     write(TerrainSpec{});
-    ASSERT_TRUE(Lee_Terreno("Alps.ter"));
+    NombreEscenario = "Alps.ter";
+    int sized_calls = 0;
+    on_terrain_grid_sized = [&sized_calls] { ++sized_calls; };
+    ASSERT_TRUE(Lee_Terreno());
     EXPECT_TRUE(messages.texts.empty());
+    EXPECT_EQ(sized_calls, 1);
     EXPECT_EQ(MarcaProyeccion, 123);
     EXPECT_EQ(CeldasPorTesela, 8);
     EXPECT_FLOAT_EQ(TamCeldaX, 500);
@@ -185,7 +189,10 @@ TEST_F(TerrainFile, ClearsCloudsWhenTheOrderHasNoCloudCells) {
 }
 
 TEST_F(TerrainFile, MissingFileStopsWithAMessageNamingIt) {
+    int sized_calls = 0;
+    on_terrain_grid_sized = [&sized_calls] { ++sized_calls; };
     EXPECT_FALSE(Lee_Terreno("Nowhere.ter"));
+    EXPECT_EQ(sized_calls, 0);
     ASSERT_EQ(messages.texts.size(), 1u);
     EXPECT_NE(messages.texts[0].find("Nowhere.ter"), std::string::npos);
     EXPECT_NE(messages.texts[0].find(" doesn't exist"), std::string::npos);
