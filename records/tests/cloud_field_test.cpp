@@ -13,7 +13,8 @@ protected:
 // R = 20 up to a working range of 40000 m, beyond it the range / 2000 rounded halves to even.
 TEST_F(CloudField, FieldIsSizedByTheWorkingRange) {
     struct Case { float range_m; int32_t radius; };
-    constexpr Case kCases[] = {{16000, 20}, {28000, 20}, {40000, 20}, {50000, 25}, {41000, 20}, {43000, 22}, {45000, 22}};
+    constexpr Case kCases[] = {{16000, 20}, {28000, 20}, {40000, 20}, {50000, 25},
+                               {41000, 20}, {43000, 22}, {45000, 22}};
     for (const Case& c : kCases) {
         AlcanceActivo = c.range_m;
         Nubes.redim(0, 3, 0, 3);

@@ -135,7 +135,8 @@ TEST_F(TerrainFile, LoadsTheGridAndDerivesItsGlobals) {
 // long header, anything else the short header and 10-byte cells with a float cloud value.
 TEST_F(TerrainFile, EachFormatMarkSelectsItsHeaderAndCells) {
     struct MarkCase { int32_t mark; float cloud; int16_t want_cloud; };
-    constexpr MarkCase kMarks[] = {{123, 3, 3}, {1234, -2, -2}, {12345, 4, 4}, {0, 2.5f, 2}, {7, 3.5f, 4}, {99, -0.6f, -1}};
+    constexpr MarkCase kMarks[] = {{123, 3, 3}, {1234, -2, -2}, {12345, 4, 4},
+                                   {0, 2.5f, 2}, {7, 3.5f, 4}, {99, -0.6f, -1}};
     for (const MarkCase& c : kMarks) {
         reset_records_globals();
         TerrainSpec spec;
