@@ -14,13 +14,13 @@ namespace vant {
 namespace {
 
 // One element, the way the format lays it out; the tracks are given point by point.
-struct ElementSpec {
+struct ElementLayout {
     int16_t points_used = 2, type = 1, owning_low = 0;
     std::vector<int16_t> values;
     std::vector<float> xs, zs;
 };
 
-Tipo_Meteo element(const ElementSpec& e) {
+Tipo_Meteo element(const ElementLayout& e) {
     Tipo_Meteo m;
     m.points_used = e.points_used;
     m.type = e.type;
@@ -35,11 +35,11 @@ Tipo_Meteo element(const ElementSpec& e) {
 }
 
 // "Weather.dat" byte by byte: time, count, then per element its 216 bytes in field order.
-std::string weather_bytes(float time, int16_t count, const std::vector<ElementSpec>& elements) {
+std::string weather_bytes(float time, int16_t count, const std::vector<ElementLayout>& elements) {
     BinaryWriter w;
     w.put(time);
     w.put(count);
-    for (const ElementSpec& e : elements) {
+    for (const ElementLayout& e : elements) {
         w.put(e.points_used);
         w.put(e.type);
         w.put(e.owning_low);
@@ -60,7 +60,7 @@ protected:
         AnchoTerrenoKm = 160;   // s = AnchoTerrenoKm / 160 = 1 keeps the hand sums short
         Lat0 = 45;
     }
-    void use(const std::vector<ElementSpec>& elements) {
+    void use(const std::vector<ElementLayout>& elements) {
         Meteo.redim(static_cast<int32_t>(elements.size()));
         for (size_t k = 0; k < elements.size(); ++k) Meteo[static_cast<int32_t>(k + 1)] = element(elements[k]);
         NumMeteo = static_cast<int16_t>(elements.size());
@@ -86,7 +86,7 @@ TEST_F(Weather, ElementsMoveWithTheWeatherTime) {
 }
 
 TEST_F(Weather, LastDaysAndUnsetPointsDoNotMove) {
-    ElementSpec far;
+    ElementLayout far;
     far.points_used = 20;
     far.values.assign(20, 5);
     far.values[17] = 100;   // point 18
@@ -230,7 +230,7 @@ TEST_F(Weather, NoFileOrNoElementsLeavesWeatherOff) {
 TEST_F(Weather, DamagedFilesLeaveNoElements) {
     CarpetaEscenario = program_folder() + "\\Terrain\\Alps\\";
     UsarMeteo = true;
-    const ElementSpec low{2, 1, 0, {-20, -30}, {0.2f, 0.4f}, {0.3f, 0.5f}};
+    const ElementLayout low{2, 1, 0, {-20, -30}, {0.2f, 0.4f}, {0.3f, 0.5f}};
     struct Bad { const char* what; std::string bytes; };
     std::string cut = weather_bytes(1, 2, {low, low});
     cut.resize(cut.size() - 1);
