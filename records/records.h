@@ -1,12 +1,28 @@
 #pragma once
 // All that other folders include from records/: the shared records, the global tables and the
 // readers and writers of the data files, one header per topic.
+#include "records/aircraft_config.h"
 #include "records/aircraft_types.h"
 #include "records/flight_order.h"
 #include "records/geometry.h"
+#include "records/glider_definitions.h"
 #include "records/glider_table.h"
+#include "records/instrument_config.h"
+#include "records/key_mapping.h"
 #include "records/number_format.h"
+#include "records/performance.h"
+#include "records/pilot_lists.h"
+#include "records/polars.h"
+#include "records/settings_file.h"
+#include "records/type_loading.h"
 #include "records/waits_and_messages.h"
+#include "records/terrain_file.h"
+#include "records/utm.h"
+#include "records/terrain_height.h"
+#include "records/land_types.h"
+#include "records/flight_services.h"
+#include "records/weather.h"
+#include "records/cloud_field.h"
 
 namespace vant {
 // Start-up values of every global of records/; test fixtures call it.
