@@ -3,6 +3,7 @@
 // grow as readers find records; a few (the airfields) are zero-based. Indexing outside the table
 // is our own mistake, so debug builds assert on it with the bounds in the message.
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
