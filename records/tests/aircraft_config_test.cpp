@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -114,6 +115,16 @@ TEST_F(AircraftConfig, ZeroSpanAndMissingFileAreReported) {
     ASSERT_EQ(messages.texts.size(), 1u);
     EXPECT_NE(messages.texts[0].find(" doesn't exist"), std::string::npos);
     EXPECT_EQ(GliderTypes[1].Masa, 123.0f);
+}
+
+TEST_F(AircraftConfig, ProgramInsideAnAircraftsFolderFindsTheModelsBesideIt) {
+    folder.write("xFiles/aircraft/Kite/plane.cfg", "321 [mass]\n8 [spn_w]\n");
+    std::filesystem::create_directories(folder.root() / "Aircrafts" / "Tools");
+    set_program_folder((folder.root() / "Aircrafts" / "Tools").string());
+    EXPECT_TRUE(Lee_PlaneCfg(1, "Kite"));
+    set_program_folder(folder.root().string());
+    EXPECT_EQ(GliderTypes[1].Masa, 321.0f);
+    EXPECT_TRUE(messages.texts.empty());
 }
 
 TEST_F(AircraftConfig, PilotModelGetsANewPilotNumber) {
