@@ -1,3 +1,14 @@
 #pragma once
 // All that other folders include from records/: the shared records, the global tables and the
 // readers and writers of the data files, one header per topic.
+#include "records/aircraft_types.h"
+#include "records/flight_order.h"
+#include "records/geometry.h"
+#include "records/glider_table.h"
+#include "records/number_format.h"
+#include "records/waits_and_messages.h"
+
+namespace vant {
+// Start-up values of every global of records/; test fixtures call it.
+void reset_records_globals();
+}  // namespace vant

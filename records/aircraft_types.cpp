@@ -1,0 +1,195 @@
+#include "records/aircraft_types.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "records/flight_order.h"
+#include "records/glider_table.h"
+#include "records/waits_and_messages.h"
+#include "runtime/paths.h"
+
+namespace vant {
+
+OneBasedTable<AircraftDef> GliderTypes;
+int16_t NumTipos = 0;
+int16_t MiAvion = 0;
+
+OneBasedTable<Point4> RuedaPrincipal;
+OneBasedTable<Point4> SegundaRueda;
+OneBasedTable<Point4> PuntoCola;
+OneBasedTable<Point4> PosicionPiloto;
+OneBasedTable<Vector3> PosicionPanel;
+OneBasedTable<float> DistanciaRueda;
+OneBasedTable<float> DistanciaPuntas;
+OneBasedTable<float> CentroVerticalModelo;
+OneBasedTable<float> EjeHelice;
+OneBasedTable<float> RadioHelice;
+OneBasedTable<float> AlturaSombra;
+OneBasedTable<int16_t> TieneAerofrenos;
+
+namespace {
+
+constexpr float kNewTypeGearLayout = 0.006f;
+const char* const kFallbackType = "ASW28";
+
+std::string lower_case(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+bool contains_ignoring_case(std::string_view text, std::string_view part) {
+    return lower_case(text).find(lower_case(part)) != std::string::npos;
+}
+
+void grow_side_tables_preserving(int32_t upper) {
+    RuedaPrincipal.redim_preserve(upper);
+    SegundaRueda.redim_preserve(upper);
+    PuntoCola.redim_preserve(upper);
+    PosicionPiloto.redim_preserve(upper);
+    PosicionPanel.redim_preserve(upper);
+    DistanciaRueda.redim_preserve(upper);
+    DistanciaPuntas.redim_preserve(upper);
+    CentroVerticalModelo.redim_preserve(upper);
+    EjeHelice.redim_preserve(upper);
+    RadioHelice.redim_preserve(upper);
+    AlturaSombra.redim_preserve(upper);
+    TieneAerofrenos.redim_preserve(upper);
+}
+
+void read_type_files(int16_t type, const GliderTypeReaders& readers) {
+    const std::string def_path = definition_path_for_type(type);
+    if (readers.read_definition) readers.read_definition(type, def_path);
+    AircraftDef& def = GliderTypes[type];
+    if (contains_ignoring_case(def.Modelo, ".x")) {
+        if (readers.find_x_model) def.ModeloX = readers.find_x_model(def.Nombre);
+        if (readers.read_plane_cfg) readers.read_plane_cfg(type, def.ModeloX);
+        return;
+    }
+    // The type name already passed definition_path_for_type, so it is one safe file name.
+    const std::string gun_path = program_path("\\Aircrafts\\MODEL\\" + def.Nombre + ".gun");
+    if (readers.read_gun && Existe_Fichero(gun_path)) readers.read_gun(type, gun_path);
+}
+
+}  // namespace
+
+int16_t Busca_Tipo(std::string_view name) {
+    for (int32_t t = 1; t <= NumTipos && GliderTypes.contains(t); ++t) {
+        if (contains_ignoring_case(GliderTypes[t].Nombre, name)) return static_cast<int16_t>(t);
+    }
+    return 0;
+}
+
+void build_types_from_roster() {
+    NumTipos = 0;
+    GliderTypes.clear();
+    for (int32_t g = 1; g <= NumGliders && Gliders.contains(g); ++g) {
+        Glider& glider = Gliders[g];
+        int16_t found = 0;
+        for (int32_t t = 1; t <= NumTipos; ++t) {
+            if (GliderTypes[t].Nombre == glider.Planeador) { found = static_cast<int16_t>(t); break; }
+        }
+        if (found == 0) {
+            ++NumTipos;
+            GliderTypes.redim_preserve(NumTipos);
+            GliderTypes[NumTipos].Nombre = glider.Planeador;
+            GliderTypes[NumTipos].DisposicionTren = kNewTypeGearLayout;
+            found = NumTipos;
+        }
+        glider.Tipo = found;
+    }
+}
+
+void size_type_side_tables(int32_t upper) {
+    RuedaPrincipal.redim(upper);
+    SegundaRueda.redim(upper);
+    PuntoCola.redim(upper);
+    PosicionPiloto.redim(upper);
+    PosicionPanel.redim(upper);
+    DistanciaRueda.redim(upper);
+    DistanciaPuntas.redim(upper);
+    CentroVerticalModelo.redim(upper);
+    EjeHelice.redim(upper);
+    RadioHelice.redim(upper);
+    AlturaSombra.redim(upper);
+    TieneAerofrenos.redim(upper);
+}
+
+std::string definition_path_for_type(int16_t type) {
+    AircraftDef& def = GliderTypes[type];
+    // The name comes from a pilot list; one that could leave the definitions folder is treated
+    // like a missing definition.
+    if (is_safe_file_name(def.Nombre)) {
+        const std::string path = program_path("\\Aircrafts\\Def\\" + def.Nombre + ".def");
+        if (Existe_Fichero(path)) return path;
+    }
+    def.Nombre = kFallbackType;
+    return program_path(std::string("\\Aircrafts\\Def\\") + kFallbackType + ".def");
+}
+
+bool own_glider_to_element_1() {
+    if (MiPiloto > NumGliders) MiPiloto = NumGliders;
+    if (!exchange_gliders(1, MiPiloto)) return false;
+    if (!PlaneadorSesion.empty()) {
+        for (int32_t t = 1; t <= NumTipos; ++t) {
+            if (GliderTypes[t].Nombre == PlaneadorSesion) {
+                Gliders[1].Tipo = static_cast<int16_t>(t);
+                Gliders[1].Planeador = GliderTypes[t].Nombre;
+            }
+        }
+    }
+    MiAvion = Gliders[1].Tipo;
+    return true;
+}
+
+bool fill_glider_types(const GliderTypeReaders& readers) {
+    build_types_from_roster();
+    size_type_side_tables(NumTipos);
+    for (int16_t t = 1; t <= NumTipos; ++t) read_type_files(t, readers);
+    for (int32_t g = 1; g <= NumGliders && Gliders.contains(g); ++g) {
+        if (GliderTypes.contains(Gliders[g].Tipo)) Gliders[g].Planeador = GliderTypes[Gliders[g].Tipo].Nombre;
+    }
+    return own_glider_to_element_1();
+}
+
+void run_type_performance_steps(const TypePerformanceSteps& steps) {
+    if (steps.load_text_model_headers) steps.load_text_model_headers();
+    if (steps.define_performance) {
+        for (int16_t t = 1; t <= NumTipos; ++t) steps.define_performance(t);
+    }
+    const bool has_drag_table = GliderTypes.contains(MiAvion) && GliderTypes[MiAvion].NumPuntosPolar > 0;
+    const auto& read_polar = has_drag_table ? steps.read_pla_spline : steps.read_def_polar;
+    if (read_polar) read_polar();
+}
+
+int16_t panel_type_of(std::string_view panel, std::string_view definition_second_item) {
+    if (contains_ignoring_case(panel, "no_panel")) return 0;
+    if (!panel.empty() && panel.front() == '\\') {
+        return (definition_second_item == "none" || definition_second_item.empty()) ? 1 : 3;
+    }
+    return panel.empty() ? 0 : 2;
+}
+
+int16_t add_bird_type(const std::string& kind) {
+    const int32_t index = std::max<int32_t>(GliderTypes.upper(), NumTipos) + 1;
+    GliderTypes.redim_preserve(index);
+    AircraftDef& bird = GliderTypes[index];
+    bird = AircraftDef{};
+    bird.Nombre = kind;
+    bird.Modelo = kind + ".mod";
+    bird.Masa = 320;
+    bird.Superficie = 12;
+    // Birds are flown through the same type lookups as gliders, so the side tables must reach
+    // them too.
+    grow_side_tables_preserving(index);
+    return static_cast<int16_t>(index);
+}
+
+void reset_aircraft_types_globals() {
+    GliderTypes.clear();
+    NumTipos = 0;
+    MiAvion = 0;
+    size_type_side_tables(0);
+}
+
+}  // namespace vant

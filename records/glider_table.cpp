@@ -1,0 +1,45 @@
+#include "records/glider_table.h"
+
+#include <utility>
+
+#include "records/aircraft_types.h"
+#include "records/flight_order.h"
+
+namespace vant {
+
+OneBasedTable<Glider> Gliders;
+int16_t NumGliders = 0;
+int16_t NumAves = 0;
+int16_t MiPiloto = 0;
+
+bool exchange_gliders(int32_t a, int32_t b) {
+    if (!Gliders.contains(a) || !Gliders.contains(b)) return false;
+    if (a != b) std::swap(Gliders[a], Gliders[b]);
+    return true;
+}
+
+bool move_own_glider_to_slot(int32_t slot) {
+    // Only players can be assigned; birds and anything beyond the table are refused.
+    if (slot < 1 || slot > NumGliders || !Gliders.contains(slot)) return false;
+    if (slot != MiPiloto && !Gliders.contains(MiPiloto)) return false;
+    const int16_t own_type = Gliders[1].Tipo;
+    if (slot != MiPiloto) {
+        exchange_gliders(1, MiPiloto);   // the roster's order again
+        MiPiloto = static_cast<int16_t>(slot);
+        exchange_gliders(1, slot);
+    }
+    Glider& own = Gliders[1];
+    own.Piloto = NombrePiloto;
+    own.Tipo = own_type;
+    if (GliderTypes.contains(own_type)) own.Planeador = GliderTypes[own_type].Nombre;
+    return true;
+}
+
+void reset_glider_table_globals() {
+    Gliders.clear();
+    NumGliders = 0;
+    NumAves = 0;
+    MiPiloto = 0;
+}
+
+}  // namespace vant
