@@ -6,6 +6,7 @@
 #include "records/geometry.h"
 #include "records/glider_table.h"
 #include "records/number_format.h"
+#include "records/settings_file.h"
 #include "records/waits_and_messages.h"
 
 namespace vant {
