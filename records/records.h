@@ -1,11 +1,18 @@
 #pragma once
 // All that other folders include from records/: the shared records, the global tables and the
 // readers and writers of the data files, one header per topic.
+#include "records/aircraft_config.h"
 #include "records/aircraft_types.h"
 #include "records/flight_order.h"
 #include "records/geometry.h"
+#include "records/glider_definitions.h"
 #include "records/glider_table.h"
+#include "records/instrument_config.h"
+#include "records/key_mapping.h"
 #include "records/number_format.h"
+#include "records/performance.h"
+#include "records/pilot_lists.h"
+#include "records/polars.h"
 #include "records/settings_file.h"
 #include "records/waits_and_messages.h"
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "records/flight_order.h"
 #include "runtime/paths.h"
 #include "runtime/text_file.h"
 
@@ -19,7 +20,6 @@ bool LanzaTorno = false;
 bool ProcedimientoSalida = false;
 bool SinJugadores = false;
 bool CandadoVelocidad = false;
-std::string ServidorSesion;
 std::string ServidorAgenda;
 bool ListaCompletaDispositivos = false;
 OneBasedTable<int16_t> EjesJoystick;
@@ -281,7 +281,6 @@ void reset_settings_file_globals() {
     DistanciaVision = DistanciaArboles = 0;
     VerNubes = SombraNubes = LanzaTorno = ProcedimientoSalida = SinJugadores = false;
     CandadoVelocidad = ListaCompletaDispositivos = false;
-    ServidorSesion.clear();
     ServidorAgenda.clear();
     EjesJoystick.redim(kControls);
     OpcionesEjes.redim(kControls);

@@ -1,6 +1,7 @@
 #pragma once
 // "\Vant.ini": the user's settings, 44 values in a fixed order without keys. Both programs read
 // it at start; the menu's dialogs and the end of every session write it back.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -21,7 +22,7 @@ extern bool LanzaTorno;                    // 9: the own airfield launches by wi
 extern bool ProcedimientoSalida;           // 10
 extern bool SinJugadores;                  // 11
 extern bool CandadoVelocidad;              // 12
-extern std::string ServidorSesion;         // 13
+// 13: ServidorSesion, the session host, shared with the flight order (flight_order.h)
 extern std::string ServidorAgenda;         // 14
 extern bool ListaCompletaDispositivos;     // 15
 extern OneBasedTable<int16_t> EjesJoystick;   // 16: 1..4, joystick axis of each control; 0 none

@@ -40,7 +40,9 @@ protected:
 };
 
 TEST_F(SettingsFile, ReadsEveryFieldAndWritesTheSameBytesBack) {
-    write_settings(sample_fields());
+    std::vector<std::string> fields = sample_fields();
+    fields[16] = "1,0,2,4";   // the unassigned second axis has no option, as the reader leaves it
+    write_settings(fields);
     const std::string original = folder.read("Vant.ini");
     ASSERT_TRUE(Lee_Ini());
 

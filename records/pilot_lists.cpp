@@ -1,0 +1,63 @@
+#include "records/pilot_lists.h"
+
+#include <string>
+
+#include "platform/ui/ui.h"
+#include "records/records.h"
+#include "runtime/conversions.h"
+#include "runtime/paths.h"
+#include "runtime/text_file.h"
+
+namespace vant {
+
+namespace {
+
+constexpr int32_t kDefaultGliderColour = 6316128;   // red, green and blue 96 each
+
+// The list name comes from the flight order, which any user can edit: it names a file inside
+// "\Pilots\" and nothing else.
+std::string roster_path() {
+    const std::string fallback = program_path("\\Pilots\\Pilots1.txt");
+    if (is_safe_file_name(ListaPilotos)) {
+        const std::string path = program_path("\\Pilots\\" + ListaPilotos);
+        if (file_exists(path)) return path;
+        message_box("File not found, Pilots1.txt will be taken instead " + path);
+    } else {
+        message_box("File not found, Pilots1.txt will be taken instead " + ListaPilotos);
+    }
+    return fallback;
+}
+
+void append_pilot(const std::string& line) {
+    ++NumGliders;
+    Gliders.redim_preserve(NumGliders);
+    Glider& g = Gliders[NumGliders];
+    g.Slot = NumGliders;
+    g.Planeador = Lee_Campo_Texto(line, 2);
+    g.Matricula = Lee_Campo_Texto(line, 3);
+    const int32_t colour = round_to_int32(Lee_Campo(line, 9));
+    g.Color = colour == 0 ? kDefaultGliderColour : colour;
+    g.IdCompeticion = Lee_Campo_Texto(line, 10);
+    g.Piloto = Lee_Campo_Texto(line, 5);
+    g.Pais = Lee_Campo_Texto(line, 7);
+    g.Nivel = Nivel_Dificultad(Lee_Campo_Texto(line, 4));
+    if (MiPiloto == NumGliders) g.Piloto = NombrePiloto;
+    g.Base = round_to_int16(Lee_Campo(line, 8));
+    g.PorOrdenador = -1;
+    g.Danos = 0;
+}
+
+}  // namespace
+
+bool Lee_Lista_Pilotos() {
+    TextReader in;
+    if (!in.open(roster_path())) return false;
+    std::string line;
+    while (!in.eof()) {
+        if (!in.line_input(line)) return false;
+        append_pilot(line);
+    }
+    return true;
+}
+
+}  // namespace vant
