@@ -14,7 +14,23 @@
 #include "records/pilot_lists.h"
 #include "records/polars.h"
 #include "records/settings_file.h"
+#include "records/type_loading.h"
 #include "records/waits_and_messages.h"
+#include "records/terrain_file.h"
+#include "records/utm.h"
+#include "records/terrain_height.h"
+#include "records/land_types.h"
+#include "records/flight_services.h"
+#include "records/weather.h"
+#include "records/cloud_field.h"
+#include "records/panel_layout.h"
+#include "records/scenery_objects.h"
+#include "records/airfields.h"
+#include "records/session_files.h"
+#include "records/snapshot.h"
+#include "records/trees_and_buildings.h"
+#include "records/day_results.h"
+#include "records/day_report.h"
 
 namespace vant {
 // Start-up values of every global of records/; test fixtures call it.

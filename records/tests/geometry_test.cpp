@@ -83,7 +83,11 @@ TEST(Geometry, CortaSegmentos) {
 }
 
 TEST(Geometry, ColourAndVectorCopyTheirArguments) {
-    EXPECT_EQ(Color4(0.1f, 0.2f, 0.3f, 0.4f), (ColorValue{0.1f, 0.2f, 0.3f, 0.4f}));
+    const ColorValue c = Color4(0.1f, 0.2f, 0.3f, 0.4f);
+    EXPECT_EQ(c.r, 0.1f);
+    EXPECT_EQ(c.g, 0.2f);
+    EXPECT_EQ(c.b, 0.3f);
+    EXPECT_EQ(c.a, 0.4f);
     EXPECT_EQ(Crea_Vector(1, -2, 3), (Vector3{1, -2, 3}));
 }
 
