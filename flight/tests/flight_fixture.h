@@ -110,6 +110,28 @@ protected:
         }
     }
 
+    // A grid of n x n cells of 500 m, every point at `height` (the border rows too).
+    void flat_grid(int n, float height) {
+        TamCeldaX = TamCeldaZ = 500;
+        Celdas_NX = Celdas_NZ = static_cast<int16_t>(n);
+        CeldasPorTesela = 8;
+        Celdas.redim(0, n + 1, 0, n + 1);
+        for (int i = 0; i <= n + 1; ++i)
+            for (int j = 0; j <= n + 1; ++j) Celdas(i, j).height = height;
+    }
+    // One airfield at (x, z) with its runway pointing north.
+    void one_airfield(float x, float z, float ground) {
+        NumBases = 1;
+        Bases.redim(0);
+        BaseDef& b = Bases[0];
+        b.position = {x, ground, z};
+        b.runway_direction = {0, 0, 1};
+        b.launch_direction = {0, 0, 1};
+        b.winch_position = {x, ground, z + 1200};
+        b.launch_queue.lower = 1;
+        b.launch_queue.items.assign(static_cast<size_t>(NumGliders), 0);
+    }
+
     FixedClock clock;
     SeededRandom random{12345};
     Recorded recorded;
