@@ -78,5 +78,47 @@ TEST_F(CablesTest, TowPlaneLetsGoOfAGliderThatDroppedTheRope) {
     EXPECT_EQ(Gliders[2].PuntoTarea, -6);
 }
 
+class WinchTest : public FlightTest {
+protected:
+    void SetUp() override {
+        FlightTest::SetUp();
+        one_airfield(0, 0, 0);   // winch 1200 m north of the airfield point
+        Glider& g = Gliders[2];
+        g.Remolcador = -1;
+        g.Posicion = {0, 300, 0};
+        g.AlturaSuelo = 300;
+        g.VelocidadAire = 25;
+    }
+    bool step(int16_t i) {
+        StepState s;
+        s.index = i;
+        s.m = 450;
+        s.v = Gliders[i].VelocidadAire;
+        cable_phase(Gliders[i], s);
+        return Gliders[i].Remolcador != 0;
+    }
+};
+
+TEST_F(WinchTest, HumanPilotLosesTheCableWhenSinking) {
+    Glider& g = Gliders[2];
+    g.PorOrdenador = 0;
+    g.Velocidad = {0, -1.9f, 25};
+    EXPECT_TRUE(step(2));
+    // Demand (27 - 25) x 30 = 60 m/s^2 feeds the tension slowly: 60 x 0.0001 x 0.02 / 1.000002.
+    EXPECT_NEAR(Bases[0].cable_tension, 60 * 0.0001f * 0.02f / (1 + 0.02f * 0.0001f), 1e-9);
+    g.Velocidad.y = -2.1f;
+    EXPECT_FALSE(step(2));
+    EXPECT_EQ(Bases[0].cable_tension, 0);
+    EXPECT_TRUE(recorded.played(kSoundFree));
+    EXPECT_NEAR(Bases[0].cable_out, 1236.93f - 10, 0.01f) << "cable out is the distance less 10 m";
+}
+
+TEST_F(WinchTest, ComputerPilotKeepsTheCableAtAnyTension) {
+    Bases[0].cable_tension = 500;
+    EXPECT_TRUE(step(2));
+    Gliders[2].Posicion = {0, 1000, 700};   // the winch 54 degrees below the horizon
+    EXPECT_FALSE(step(2));
+}
+
 }  // namespace
 }  // namespace vant::flight::testing
