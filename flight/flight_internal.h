@@ -66,6 +66,14 @@ float own_pilot_position(int16_t type);
 
 // Stage 2 of the step: the tow rope or the winch cable.
 void cable_phase(Glider& g, StepState& s);
+// One wing half in the local air velocity: its angle, its stall latch (hysteresis between 7 and
+// 12 degrees), its lift per unit mass and its drag.
+struct HalfResult {
+    float lift = 0;        // per unit mass
+    float drag_term = 0;   // per unit mass and speed
+    float drag = 0;        // per unit mass
+};
+HalfResult evaluate_half(int16_t index, Glider& g, const StepState& s, V3 local_air, int16_t& latch);
 // Stage 9 of the step: the own human-flown glider's wing halves.
 void wing_half_model(Glider& g, StepState& s);
 

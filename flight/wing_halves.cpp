@@ -6,17 +6,12 @@ namespace vant::flight {
 
 namespace {
 
-struct HalfResult {
-    float lift = 0;        // per unit mass
-    float drag_term = 0;   // per unit mass and speed
-    float drag = 0;        // per unit mass
-};
-
 float drag_coefficient(int16_t index, const AircraftDef& t) {
     return t.NumPuntosPolar > 0 ? Interpola_Polar(index) : Calcula_Resistencia(index);
 }
 
-// Steps 3 to 6 of one half: its angle, its stall latch, its lift and drag.
+}  // namespace
+
 HalfResult evaluate_half(int16_t index, Glider& g, const StepState& s, V3 local_air, int16_t& latch) {
     const AircraftDef& t = type_of(g);
     const V3 h = project_out(local_air, vec(g.EjeLateral));
@@ -47,6 +42,8 @@ HalfResult evaluate_half(int16_t index, Glider& g, const StepState& s, V3 local_
     r.drag = r.drag_term * speed;
     return r;
 }
+
+namespace {
 
 void effective_controls(Glider& g, const StepState& s, OwnFlightState& w) {
     const float e = g.Profundidad - g.Compensador / 100;
