@@ -54,6 +54,9 @@ TEST_F(GliderTypesTest, BuscaTipoFindsAPartOfTheNameInAnyCase) {
     struct Case { const char* name; int16_t want; };
     const Case cases[] = {{"sw", 2}, {"", 1}, {"zz", 0}, {"DIS", 1}, {"s4", 3}, {"2", 1}, {"asw28", 2}};
     for (const Case& c : cases) EXPECT_EQ(Busca_Tipo(c.name), c.want) << c.name;
+    // Accented letters fold too (Windows-1252: 0xC9 is E acute, 0xE9 e acute).
+    GliderTypes[3].Nombre = "Fl\xE9" "che";
+    EXPECT_EQ(Busca_Tipo("FL\xC9" "CHE"), 3);
     reset_records_globals();
     EXPECT_EQ(Busca_Tipo(""), 0);
 }
