@@ -37,6 +37,8 @@ protected:
         // Rows out of use (0,0 and a climb) are skipped.
         folder.write("Aircrafts/Polars/Swift.pla",
                      "60,-1.30\r\n70,-1.10\r\n80,-1.15\r\n100,-1.60\r\n130,-2.60\r\n0,0\r\n120,0.5\r\n");
+        // The tug's polar as the designer's sweep writes it: every pair kept, ends not considered.
+        folder.write("Aircrafts/Polars/Tug.pol", "80,-1.0\r\n100,-2.0\r\n120,-2.5\r\n140,-3.5\r\n200,-3\r\n");
         ListaPilotos = "Club.txt";
         MiPiloto = 1;
         NombrePiloto = "Me";
@@ -120,6 +122,20 @@ TEST_F(TypeLoading, OwnGliderGetsTheSampledPolar) {
         EXPECT_NEAR(PolarSpline[s.j].sink_ms, s.sink, 1e-4) << "sample " << s.j;
     }
     EXPECT_NEAR(HundimientoMejorPlaneo, -1.15, 1e-5);   // 80 km/h: L/D 19.32
+}
+
+// Flying the tug: its type has no drag table, so its .pol is the flight computer's polar. Ratios
+// (km/h / 3.6 / −sink) of points 1 to 3: 13.89, 13.33, 11.11.
+TEST_F(TypeLoading, OwnTypeWithoutDragTableTakesItsPol) {
+    MiPiloto = 2;
+    load();
+    EXPECT_EQ(Gliders[1].Piloto, "Me");
+    EXPECT_EQ(Gliders[1].Planeador, "Tug");
+    EXPECT_EQ(MiAvion, 2);
+    ASSERT_EQ(NumPolar, 4);
+    EXPECT_EQ(PolarSpline[0].speed_kmh, 80.0f);
+    EXPECT_EQ(PolarSpline[4].sink_ms, -3.0f);
+    EXPECT_EQ(HundimientoMejorPlaneo, -2.0f);
 }
 
 // Motor class by hand: Vl = 200/3.6, Vmin = 2√(800/15) = 14.6059, Vt = (Vmin + Vl)/2 = 35.0808,
