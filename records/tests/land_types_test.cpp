@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -84,8 +85,10 @@ TEST_F(LandTypes, TransitionCodesFollowTheNeighbourClasses) {
     };
     for (const Case& c : kCases) {
         around(c.cell, c.left, c.right, c.below, c.above, c.diagonal);
-        EXPECT_EQ(Transicion_Celda(5, 5, c.t), c.below_code) << "cell " << c.cell << " left " << c.left << " right " << c.right;
-        EXPECT_EQ(Transicion_Celda1(5, 5, c.t), c.above_code) << "cell " << c.cell << " left " << c.left << " right " << c.right;
+        const std::string where = "cell " + std::to_string(c.cell) + " left " + std::to_string(c.left) +
+                                  " right " + std::to_string(c.right) + " diagonal " + std::to_string(c.diagonal);
+        EXPECT_EQ(Transicion_Celda(5, 5, c.t), c.below_code) << where;
+        EXPECT_EQ(Transicion_Celda1(5, 5, c.t), c.above_code) << where;
     }
 }
 
