@@ -157,6 +157,57 @@ TEST_F(TerrainAnalysisTest, GroundAhead) {
     EXPECT_EQ(Terreno_Delante(2), 0);
 }
 
+// Heading north at 30 m/s, 30 s ahead lies (5250, 6150) at 105 m; the sides 900 m west and east
+// lie at 87 m and 123 m.
+TEST_F(TerrainAnalysisTest, EscapeFromGroundAhead) {
+    Glider& g = Gliders[2];
+    float x = 0, z = 0;
+    g.Posicion.y = 350;
+    g.AlturaSuelo = 250;
+    EXPECT_EQ(Evita_Terreno(2, x, z), -1);
+    EXPECT_FLOAT_EQ(x, 5250);
+    EXPECT_FLOAT_EQ(z, 6150);
+    g.AlturaSuelo = 300;
+    EXPECT_EQ(Evita_Terreno(2, x, z), 0) << "close ahead but 300 m up";
+
+    // Higher: the lower side (west) is the escape, unless well clear of the ground.
+    g.Posicion.y = 500;
+    g.AlturaSuelo = 140;
+    x = z = 0;
+    EXPECT_EQ(Evita_Terreno(2, x, z), -1);
+    EXPECT_FLOAT_EQ(x, 5250 - 900);
+    EXPECT_EQ(g.CuentaTermicas, 2);
+    g.ModoBusqueda = 2;
+    EXPECT_EQ(Evita_Terreno(2, x, z), 0) << "already running the ridge on that side";
+    g.ModoBusqueda = 0;
+    g.AlturaSuelo = 200;   // 200 - 123 + 105 > 150 and above 150 m
+    EXPECT_EQ(Evita_Terreno(2, x, z), 0);
+    g.EnTermica = -1;
+    g.AlturaSuelo = 100;
+    EXPECT_EQ(Evita_Terreno(2, x, z), 0) << "never while circling";
+}
+
+TEST_F(TerrainAnalysisTest, StrongSlopeLiftStartsARidgeRunDownwind) {
+    // A slope value of 1 with 3 m/s slope wind strength gives 3 m/s of lift at 150 m near the viewer.
+    slope_rows(0, 21, 1);
+    FuerzaViento = 3;
+    VientoZ = 10 / 3.331957f * 3;
+    Glider& g = Gliders[2];
+    g.NormalSuelo = {0, 0.6f, 0.8f};
+    g.AlturaSuelo = 150;
+    g.DistanciaCamara = 500;
+    g.PuntoTarea = 1;
+    g.NumPuntos = 1;
+    g.PuntosRuta[1] = {5250, 0, 40000};   // downwind
+    g.DistanciaPunto = 20000;
+    g.Posicion.y = 5000;                  // nothing ahead
+    CeldasBusqueda = 4;
+    Analiza_Terreno(2);
+    EXPECT_GT(g.AscendenciaLadera, 0.8f);
+    EXPECT_EQ(g.ModoBusqueda, 2) << "Busca_Terreno ran toward the route point";
+    EXPECT_GT(g.Objetivo.z, 5250);
+}
+
 TEST_F(TerrainAnalysisTest, NearestAirfield) {
     EXPECT_EQ(Base_Cercana(2), 0);
     NumBases = 3;
