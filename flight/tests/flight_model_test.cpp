@@ -180,6 +180,51 @@ TEST_F(FlightModelTest, TypeWithoutDataDoesNotPutNaNIntoTheWorld) {
     }
 }
 
+// The variometer of a step (time constant 1 s): (dh + previous + E) / 1.02 with
+// dh the height change over the airspeed factor and E = (v1^2 - v0^2) / 19.6 the energy term,
+// which counts on the winch but not on aerotow.
+TEST_F(FlightModelTest, AerotowVariometerHasNoTotalEnergyTerm) {
+    for (int aerotow = 0; aerotow < 2; ++aerotow) {
+        set_gliders(3);
+        one_airfield(0, 0, 0);
+        Glider& g = Gliders[2];
+        if (aerotow) {
+            g.Remolcador = 3;
+            Gliders[3].Remolcado = 2;
+            Gliders[3].Posicion = {g.Posicion.x, g.Posicion.y + 10, g.Posicion.z + 60};
+            Gliders[3].VelocidadAire = 30;
+        } else {
+            g.Remolcador = -1;
+            Bases[0].winch_position = {g.Posicion.x, 0, g.Posicion.z + 2000};
+        }
+        Modelo_Vuelo(2);   // the airspeed of a step is read before its forces act
+        const float y0 = g.Posicion.y, v0 = g.VelocidadAire, before = g.Variometro;
+        const float f = std::pow(288 / (288 - 0.0065f * y0), 2.6275f);
+        Modelo_Vuelo(2);
+        const float dh = (g.Posicion.y - y0) / f;
+        const float e = (g.VelocidadAire * g.VelocidadAire - v0 * v0) / 19.6f;
+        const float want = aerotow ? (dh + before) / 1.02f : (dh + before + e) / 1.02f;
+        EXPECT_NEAR(g.Variometro, want, 1e-4) << (aerotow ? "aerotow" : "winch");
+        EXPECT_GT(std::fabs(e), 1e-3f) << "the step changed the airspeed";
+    }
+}
+
+TEST_F(FlightModelTest, TowPlaneRollsAlongTheLaunchDirection) {
+    one_airfield(0, 0, 0);
+    Bases[0].launch_direction = {1, 0, 0};
+    Glider& tow = Gliders[3];
+    tow.Remolcado = 2;
+    Gliders[2].Remolcador = 3;
+    tow.AlturaSuelo = 2;
+    tow.EnTierra = -1;
+    tow.EjeLateral = {0.9950372f, 0.0995037f, 0};
+    tow.EjeVertical = {-0.0995037f, 0.9950372f, 0};
+    Modelo_Vuelo(3);
+    // The nose's x moves 0.02 / 1.02 of the way toward east before the step's own turns.
+    EXPECT_GT(tow.EjeFrontal.x, 0.0f);
+    EXPECT_NEAR(tow.EjeLateral.y, 0, 0.02f) << "wings held level on the roll";
+}
+
 TEST_F(FlightModelTest, StallBuffetsTheOwnGlidersJoystick) {
     force_feedback_available = -1;
     Glider& g = Gliders[1];
