@@ -27,7 +27,9 @@ Shape thermal_shape(const Glider& g, float agl, float strength, bool tied) {
     const float r0 = (Dificultad / 2.0f + 1) * 300;
     Shape s;
     s.radius = r0;
-    s.lift = (agl / BaseNubes * 4 + 1) * strength / (tied ? 3.0f : 5.0f);
+    // A session without a cloud base would divide by zero here.
+    const float base = BaseNubes > 0 ? BaseNubes : 1.0f;
+    s.lift = (agl / base * 4 + 1) * strength / (tied ? 3.0f : 5.0f);
     if (agl < 300) {
         s.radius = s.radius * 1.5f * (g.CotaSuelo + 300) / (g.Posicion.y + 1);
         s.lift = s.lift * 300 * 300 / (s.radius * s.radius);
