@@ -225,6 +225,23 @@ TEST_F(FlightModelTest, TowPlaneRollsAlongTheLaunchDirection) {
     EXPECT_NEAR(tow.EjeLateral.y, 0, 0.02f) << "wings held level on the roll";
 }
 
+// With the lift slopes a derivation gives this type (K0 = 13 m g / (Vref^2 i S) = 2.88 per
+// degree), a computer glider trimmed for 30 m/s keeps that speed and glides on for a minute.
+TEST_F(FlightModelTest, ComputerGliderHoldsItsTrimmedSpeed) {
+    GliderTypes[1].PendienteSust = {2.88f, 2.016f, 1.728f, 1.44f, -0.864f};
+    GliderTypes[1].ResistenciaBase = (2.88f - 2.6f) / 42;
+    Glider& g = Gliders[2];
+    const float y0 = g.Posicion.y;
+    for (int pass = 0; pass < 3000; ++pass) Modelo_Vuelo(2);
+    EXPECT_NEAR(g.VelocidadAire, 30, 1.5f);
+    EXPECT_EQ(g.Estrellado, 0);
+    const float sink = (y0 - g.Posicion.y) / 60;
+    EXPECT_GT(sink, 0.2f);
+    EXPECT_LT(sink, 2.0f);
+    EXPECT_NEAR(g.EjeLateral.y, 0, 0.01f) << "wings stay level";
+    EXPECT_NEAR(g.EjeFrontal.x, 0, 0.01f) << "heading stays north";
+}
+
 TEST_F(FlightModelTest, StallBuffetsTheOwnGlidersJoystick) {
     force_feedback_available = -1;
     Glider& g = Gliders[1];
