@@ -6,9 +6,9 @@
 // element 1 is the own glider.
 //
 // What this half of the flight core needs from the session loop, the sound table, force feedback,
-// the terrain window and the other half of the flight core (thermal searches, trails) comes in
-// through `flight_hooks` and the session globals below: the session loop fills them, tests
-// install their own.
+// the terrain window and the other half of the flight core (thermal searches) comes in through
+// `flight_hooks` and the session globals below: the session loop fills them, tests install their
+// own. Trails go through records' Anade_Estela and Anade_Estela2.
 #include <cstdint>
 #include <functional>
 #include <string>
