@@ -23,6 +23,14 @@
 #include "records/flight_services.h"
 #include "records/weather.h"
 #include "records/cloud_field.h"
+#include "records/panel_layout.h"
+#include "records/scenery_objects.h"
+#include "records/airfields.h"
+#include "records/session_files.h"
+#include "records/snapshot.h"
+#include "records/trees_and_buildings.h"
+#include "records/day_results.h"
+#include "records/day_report.h"
 
 namespace vant {
 // Start-up values of every global of records/; test fixtures call it.

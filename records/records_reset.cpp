@@ -19,6 +19,13 @@ void reset_records_globals() {
     reset_flight_services_globals();
     reset_weather_globals();
     reset_cloud_field_globals();
+    reset_panel_layout_globals();
+    reset_scenery_objects_globals();
+    reset_airfields_globals();
+    reset_session_files_globals();
+    reset_snapshot_globals();
+    reset_trees_and_buildings_globals();
+    reset_day_results_globals();
 }
 
 }  // namespace vant

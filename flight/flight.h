@@ -1,0 +1,190 @@
+#pragma once
+// All that other folders include from flight/: the per-glider physics of a flight session (start
+// state, flight-model step, wing halves, cables, coefficients, ground contact, the simple attitude
+// model of birds, collisions), thermals and the cloud-and-thermal field, the terrain analysis of
+// the computer pilots, and the distance pass. Glider indexes are one-based into `Gliders`;
+// element 1 is the own glider.
+//
+// What this half of the flight core needs from the session loop, the sound table, force feedback,
+// the terrain window and the other half of the flight core (thermal searches) comes in through
+// `flight_hooks` and the session globals below: the session loop fills them, tests install their
+// own. Trails go through records' Anade_Estela and Anade_Estela2.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "records/records.h"
+
+namespace vant {
+
+// ---------------------------------------------------------------------------------------------
+// Services of the session loop, sounds, force feedback, terrain and the other flight half.
+// Every hook may be left empty: the step then simply does without that service (the glider
+// designer of the menu program runs the flight model with none of them).
+
+// Slots of the session's sound table, fixed by its load order.
+enum SoundSlot : int16_t {
+    kSoundWind = 0, kSoundBrake = 1, kSoundBuffBrakes = 2, kSoundLanding = 3, kSoundGasp = 4,
+    kSoundBuffStructure = 5, kSoundSqueak = 6, kSoundWind2 = 7, kSoundProp = 8, kSoundFree = 9,
+    kSoundKeepBehind = 10, kSoundCrash = 11, kSoundLoose = 12,
+};
+
+// One start of the joystick's periodic force-feedback effect. Direction in hundredths of a
+// degree; has_direction is set when the direction is to be written too (the aerotow wake).
+struct PeriodicEffect {
+    int32_t magnitude = 0;
+    int32_t offset = 0;
+    int32_t period = 0;
+    int32_t direction = 0;
+    bool has_direction = false;
+};
+
+struct FlightHooks {
+    std::function<void(int16_t sound)> Reproduce_Sonido;
+    // Crash sound by distance from the eye, and the debris effect at the point.
+    std::function<void(float size, float x, float y, float z)> Sonido_Distancia;
+    std::function<void(const PeriodicEffect& effect)> periodic_effect;
+    // Nearest active thermal: cell (x index 0 or less: none), centre and strength.
+    std::function<void(int16_t glider, int16_t& cell_i, int16_t& cell_j, float& x, float& z,
+                       float& strength)> Termica_Cercana;
+    std::function<void(int16_t glider, float& x, float& z)> Busca_Termica;
+    // Reachable thermal on the periodic pattern; writes the target and a positive state value.
+    std::function<float(int16_t zero, float glide_ratio, float x, float y, float z, float agl,
+                        float& target_x, float& target_z, float& state)> Ciclo_Termica;
+    std::function<void()> Pone_Camara;
+    std::function<void()> InitializeGround;
+};
+extern FlightHooks flight_hooks;
+
+// ---------------------------------------------------------------------------------------------
+// Values the session loop keeps each pass for the flight core (it owns their meaning; they live
+// here because this folder comes before the loop's).
+extern float DeltaT;                // s, time step of the pass
+extern float AzarPaso;              // random number of the pass, [0, 1)
+extern float Rafaga;                // gust term of the pass, radians of roll and pitch
+extern float OndaTriangular;        // triangle wave -10..10
+extern float OscilLimitada;         // OndaTriangular clipped to -0.785..0.785
+extern int16_t ViewMode;            // 0 = cockpit view of the own aircraft
+extern float CampoVision;           // field of view, radians
+extern float Inercias[6];           // own type: roll, yaw, pitch moments of inertia, b/4, b/2 (0-based)
+extern int16_t NumHelices;          // propellers of the own model
+extern int16_t engine_torque_held;  // input-mode flag of the key handling: skips engine torque
+extern int16_t force_feedback_available;
+extern int16_t VistaSuave;
+extern int16_t Pausa;
+extern int16_t TiempoAcelerado;     // accelerated time; ground contact ends it for the own glider
+extern int16_t CameraGlider;        // glider the camera shows
+extern int16_t GliderObjetivo;      // glider the target view follows, 0 none
+extern float SuavizadoCamara;
+extern int16_t DentroTermica;       // own glider inside a thermal core
+extern float EsperaTraqueteo;       // s until the rattle may sound again; the message step counts it down
+extern std::string MensajeHUD;      // in-flight message line
+extern float OjoSuelo[3];           // eye of the last full ground build; x = 0 asks for a rebuild
+extern float CentroSuelo[3];        // centre of the ground window
+extern int16_t MarcaTexturasSuelo;  // -1000 makes the next ground build redo the textures
+extern float CentroStratus[2];      // stratus point x, z; x >= 1e20 none
+
+// ---------------------------------------------------------------------------------------------
+// glider_start.cpp
+// Puts glider `glider` into the start state: gliding north at its type's reference speed 600 m
+// above the ground within 300 m of its home airfield. Fresh random draws come from Rnd().
+void Inicia_Glider(int16_t glider);
+
+// distances.cpp
+extern float DistanciaCercano;      // m, nearest glider to the viewer (+1)
+extern int16_t GliderCercano;
+extern float DistanciaMotor1, DistanciaMotor2;
+extern int16_t GliderMotor1, GliderMotor2;
+extern float AcercamientoMax;       // largest approach of a glider within 100 m in this pass, m
+extern int16_t AvisoAcercamiento;
+// Once per pass: distances to the viewer, nearest and engine gliders, taxiing and retirement of
+// landed computer gliders.
+void Distancia_Gliders();
+
+// terrain_analysis.cpp
+extern float FuerzaViento;          // wind speed / 3.331957, set with the terrain wind field
+void Analiza_Terreno(int16_t glider);
+int16_t Terreno_Delante(int16_t glider);                       // 16-bit boolean
+int16_t Evita_Terreno(int16_t glider, float& x, float& z);     // 16-bit boolean
+void Busca_Ladera(int16_t glider, float ref_x, float ref_z, float& x, float& z);
+void Busca_Terreno(int16_t glider);
+int16_t Base_Cercana(int16_t glider);                          // 0 with no airfields
+
+// cloud_field.cpp
+// One cloud type read by the cloud loader: its puffs as the cloud renderer draws them.
+struct Tipo_ClaseNube {
+    int16_t NumPuffs = 0;
+    float AlturaMinima = 1e21f;          // lowest puff y
+    OneBasedTable<Vector3> Posiciones;   // 1..NumPuffs
+    OneBasedTable<int16_t> ValorEntero1;
+    OneBasedTable<float> ValorReal1;
+    OneBasedTable<float> ValorReal2;     // not filled by the file
+    OneBasedTable<int16_t> ValorEntero2;
+};
+extern OneBasedTable<Tipo_ClaseNube> CloudTypes;
+extern int16_t NumCloudTypes;
+extern Table2D<int16_t> MapaClusters;      // (1..LadoMapaClusters, 1..LadoMapaClusters) cloud types
+extern int32_t LadoMapaClusters;
+extern float DerivaNubesX, DerivaNubesZ;   // drift of the cloud field, m
+extern float EdadCampoNubes;               // s since the last build
+extern float TechoTermica;                 // height above ground where thermals end, m
+int16_t iCloudsCluster(float x, float z);
+void Genera_Campo_Nubes();
+
+// thermal_lift.cpp
+// Writes the glider's vertical air displacement of the step into DesplazamientoVertical and
+// returns the roll increment the thermal gives; near_thermal is set (never cleared) in the
+// inner sink ring.
+float Ascendencia_Termica(int16_t glider, int16_t& near_thermal);
+
+// coefficients.cpp
+float Comprueba_Perdida(int16_t glider);
+float Calcula_Resistencia(int16_t glider);
+float Interpola_Polar(int16_t glider);
+float Calcula_Empuje(int16_t glider, float airspeed, float altitude);
+
+// vectors.cpp
+// Repairs a glider whose axes are broken (or not finite) and keeps RumboEje current.
+void Reinicia_Ejes(int32_t glider);
+template <class V>
+void Proyecta_Vector(V& result, const V& v, const V& n) {
+    const float d = v.x * n.x + v.y * n.y + v.z * n.z;
+    const float x = v.x - d * n.x, y = v.y - d * n.y, z = v.z - d * n.z;
+    result.x = x; result.y = y; result.z = z;
+}
+double Arco_Coseno(double x);
+
+// flight_model.cpp
+// The own glider's flight-model state (wing halves, control lags, warning edges). It belongs to
+// one flight; reset_flight_model_state starts a new one (the glider designer does per sweep).
+struct OwnFlightState {
+    float VelocidadAlabeo = 0, VelocidadGuinada = 0, VelocidadCabeceo = 0;
+    float AceleracionAlabeo = 0, AceleracionGuinada = 0, AceleracionCabeceo = 0;
+    float MandoProfundidad = 0, MandoAlerones = 0, MandoTimon = 0;
+    float AmortiguaCabeceo = 0;
+    float SustentacionMedia = 0, ResistenciaMedia = 0;
+    int16_t PerdidaSemialaA = 0, PerdidaSemialaB = 0;
+    float EstabilidadGuinada = 0;
+    int16_t PerdidaAnterior = 0;
+    float FaseTurbulencia = 0;
+};
+extern OwnFlightState own_flight;
+extern float VibracionCabina;
+void reset_flight_model_state();
+void Modelo_Vuelo(int16_t glider);
+
+// ground_contact.cpp
+void Contacto_Suelo(int16_t glider);
+
+// attitude_model.cpp
+void Modelo_Vuelo_Simple(int16_t glider);
+
+// collisions.cpp
+int16_t Choque_Alas(int16_t glider);
+int16_t Choque_Fuselaje(int16_t glider);
+int16_t Comprueba_Contacto_Vueltas(int16_t glider, int16_t point);
+
+// Start-up values of every global above (hooks emptied too); test fixtures call it.
+void reset_flight_globals();
+
+}  // namespace vant

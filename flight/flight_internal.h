@@ -1,0 +1,83 @@
+#pragma once
+// Helpers shared by the flight core's own files; no other folder includes this.
+#include <algorithm>
+#include <cmath>
+
+#include "flight/flight.h"
+#include "runtime/conversions.h"
+#include "flight/vector_math.h"
+
+namespace vant::flight {
+
+constexpr int16_t kTrue = -1;   // 16-bit boolean true of the records
+constexpr int16_t kFalse = 0;
+
+inline Glider& glider_at(int32_t i) { return Gliders[i]; }
+inline AircraftDef& type_of(const Glider& g) { return GliderTypes[g.Tipo]; }
+inline bool is_own(int32_t i) { return i == 1; }
+
+inline void play_sound(int16_t slot) {
+    if (flight_hooks.Reproduce_Sonido) flight_hooks.Reproduce_Sonido(slot);
+}
+inline void add_trail(int16_t glider, int16_t flag, float x, float y, float z) {
+    Anade_Estela(glider, flag, x, y, z);
+}
+inline void add_trail2(int16_t glider, float x, float y, float z) {
+    Anade_Estela2(glider, x, y, z);
+}
+
+// Place 1 of an airfield's launch queue, or null while the queue is not sized.
+inline int16_t* queue_head(BaseDef& b) {
+    const int32_t k = 1 - b.launch_queue.lower;
+    return (k >= 0 && k < static_cast<int32_t>(b.launch_queue.items.size())) ? &b.launch_queue.items[static_cast<size_t>(k)] : nullptr;
+}
+inline void crash_sound_at(float size, float x, float y, float z) {
+    if (flight_hooks.Sonido_Distancia) flight_hooks.Sonido_Distancia(size, x, y, z);
+}
+
+inline float sign_of(float v) { return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f); }
+inline float clampf(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+// The per-type flag the aircraft-description reader sets when the type has an engine: a type
+// read from plane.cfg keeps its engine power only when that flag was set.
+inline bool powered_ground_flag(const AircraftDef& t) { return t.ModeloX > 0 && t.Potencia > 0; }
+
+// Quantities of one flight-model step, all starting at 0 in every call, shared by its stages.
+struct StepState {
+    int16_t index = 0;
+    float f = 1;        // airspeed factor: flown velocity to ground movement
+    float m = 1;        // mass of this step, kg
+    float vs = 1;       // stall speed corrected for water, m/s
+    float v = 0;        // airspeed at the start of the step
+    float vt = 1;       // the type's typical speed
+    float gust = 0;     // g
+    float pull = 0;     // P, cable pull per unit mass
+    V3 pull_dir;      // d
+    float cable_yaw = 0, cable_pitch = 0;   // Cy, Cp
+    float turbulence = 0;                   // T
+    float shake = 0;                        // S
+    bool turbulence_on = false;             // F
+    float engine_roll = 0, engine_yaw = 0, engine_pitch = 0;   // Er, Ey, Ep
+    bool wing_halves = false;               // W
+};
+
+// The pilot's eye position along the fuselage of a type ("[z_pilot]").
+float own_pilot_position(int16_t type);
+
+// Stage 2 of the step: the tow rope or the winch cable.
+void cable_phase(Glider& g, StepState& s);
+// One wing half in the local air velocity: its angle, its stall latch (hysteresis between 7 and
+// 12 degrees), its lift per unit mass and its drag.
+struct HalfResult {
+    float lift = 0;        // per unit mass
+    float drag_term = 0;   // per unit mass and speed
+    float drag = 0;        // per unit mass
+};
+HalfResult evaluate_half(int16_t index, Glider& g, const StepState& s, V3 local_air, int16_t& latch);
+// Stage 9 of the step: the own human-flown glider's wing halves.
+void wing_half_model(Glider& g, StepState& s);
+
+// A tow by a tow plane ends: the tow plane lets go and goes back to its circuit (-6).
+void release_tow_plane_of(Glider& g);
+
+}  // namespace vant::flight

@@ -1,0 +1,411 @@
+// The flight-model step of one glider: an explicit first-order step that turns the body axes by
+// increments from the controls, the airflow and the disturbances, evaluates the airflow and the
+// forces on the new axes, and advances velocity and position.
+#include "flight/flight_internal.h"
+
+namespace vant {
+
+OwnFlightState own_flight;
+float VibracionCabina = 0;
+
+void reset_flight_model_state() {
+    own_flight = OwnFlightState{};
+    VibracionCabina = 0;
+    EsperaTraqueteo = 0;
+}
+
+namespace flight {
+
+float own_pilot_position(int16_t type) { return PosicionPiloto[type].x; }
+
+namespace {
+
+// Above about 44 km the standard-atmosphere term turns negative; nothing flies there, but a
+// runaway altitude must not become NaN.
+float airspeed_factor(float altitude) {
+    const float h = std::min(altitude, 40000.0f);
+    return std::pow(288 / (288 - 0.0065f * h), 2.6275f);
+}
+
+void prologue(Glider& g, const AircraftDef& t, StepState& s) {
+    s.f = airspeed_factor(g.Posicion.y);
+    s.v = g.VelocidadAire;
+    // Zero type data would divide the step by zero; the files never give it, a broken one
+    // must still not put NaN into the world.
+    s.vt = t.VelCrucero > 0 ? t.VelCrucero : 1.0f;
+    s.m = std::max(t.Masa - t.CapacidadAgua + g.Lastre + g.Combustible - t.CapacidadCombustible, 1.0f);
+    s.vs = std::max(t.VelMinima - (t.CapacidadAgua - g.Lastre) / 50, 0.1f);
+    const bool engine_on_ground = g.ClaseMotor > 0 && g.EnTierra != 0;
+    s.gust = (s.v > 10 && !engine_on_ground) ? Rafaga : 0.0f;
+    if (g.EnTierra != 0) {
+        g.VelocidadRuedas = s.v;
+        if (g.Velocidad.y < 0) g.Velocidad.y = 0;
+        g.EnPerdida = kFalse;
+    } else {
+        g.VelocidadRuedas = 3;
+    }
+    if (g.Remolcador == 0 && t.Potencia <= 0) g.FuerzaMotor = 0;
+}
+
+void reorthogonalise(Glider& g) {
+    const V3 f = normalize(vec(g.EjeFrontal));
+    const V3 l = normalize(cross(vec(g.EjeVertical), f));
+    store(g.EjeFrontal, f);
+    store(g.EjeLateral, l);
+    store(g.EjeVertical, cross(f, l));
+}
+
+enum class Next { Continue, Overspeed, End };
+
+Next ground_and_crash_attitude(int16_t index, Glider& g, const AircraftDef& t, StepState& s) {
+    if (g.Remolcador != 0 || g.Remolcado > 0) return Next::Continue;
+    if (g.EnTierra != 0) {
+        if (g.Estrellado != 0) {
+            V3 f = vec(g.EjeFrontal);
+            f.y = 0;
+            f = normalize(f);
+            store(g.EjeFrontal, f);
+            store(g.EjeLateral, {0, 1, 0});   // the wreck lies on its side
+            store(g.EjeVertical, cross(f, {0, 1, 0}));
+            g.VelocidadAire = 0;
+            return Next::End;
+        }
+        if (!powered_ground_flag(t)) {
+            V3 l = vec(g.EjeLateral);
+            const int16_t* head = Bases.contains(g.Base) ? queue_head(Bases[g.Base]) : nullptr;
+            const bool first_in_queue = head && *head == index;
+            if (first_in_queue) {
+                if (l.y < 0) l.y += 0.001f;
+                if (l.y >= 0) l.y -= 0.001f;
+            } else if (s.v < 12 && g.DistanciaCamara < 200) {
+                l.y += l.y < 0 ? -0.001f : 0.001f;   // the wing settles on the ground
+            }
+            l = normalize(l);
+            store(g.EjeLateral, l);
+            store(g.EjeVertical, cross(vec(g.EjeFrontal), l));
+        }
+        if (g.DistanciaCamara < 200) {
+            g.EjeFrontal.y += DeltaT * t.DisposicionTren / 0.02f;
+            reorthogonalise(g);
+        }
+        return Next::Continue;
+    }
+    if (g.Estrellado != 0) {
+        // A falling wreck: drag toward a terminal speed of 80 m/s, nose dropping.
+        const float k = 1 + DeltaT;
+        g.Velocidad.x /= k;
+        g.Velocidad.z /= k;
+        g.Velocidad.y = (g.Velocidad.y - 80 * DeltaT) / k;
+        g.VelocidadAire = length(vec(g.Velocidad));
+        g.EjeFrontal.y = (g.EjeFrontal.y - DeltaT) / k;
+        store(g.EjeFrontal, normalize(vec(g.EjeFrontal)));
+        g.EjeVertical.z /= k;
+        reorthogonalise(g);
+        return Next::Overspeed;
+    }
+    return Next::Continue;
+}
+
+void computer_roll(Glider& g, const AircraftDef& t, const StepState& s) {
+    if (g.PorOrdenador == 0) return;
+    const float k = clampf(-dot(vec(g.Aceleracion), vec(g.EjeLateral)) / 15, -0.4f, 0.4f);
+    g.IncrementoAlabeo = -(1.1f * g.Alerones + k) * s.v / s.vt * DeltaT;
+    if (g.EnTierra != 0 && powered_ground_flag(t)) g.IncrementoAlabeo = 0;
+}
+
+void low_level_turbulence(int16_t index, const Glider& g, StepState& s) {
+    if (!is_own(index) || g.EnTierra != 0 || TipoVuelo >= 20 || g.AlturaSuelo >= 300 || g.AscendenciaLadera <= 1)
+        return;
+    const float own_vs = GliderTypes[MiAvion].VelMinima;
+    float e = own_vs > 0 ? (s.v - own_vs) / own_vs : 0.0f;
+    e = std::min((300 - g.AlturaSuelo) / 200 * (e + 1) / 2, 1.0f);
+    OwnFlightState& w = own_flight;
+    s.turbulence = std::cos(w.FaseTurbulencia) * std::fabs(std::sin(w.FaseTurbulencia)) / 50 * e;
+    s.turbulence_on = true;
+    w.FaseTurbulencia += AzarPaso * DeltaT * 8;
+}
+
+void pitch_increment(Glider& g, StepState& s) {
+    const float v = s.v, vs = s.vs;
+    if (g.EnTierra != 0) {
+        if (v <= vs / 2) {
+            g.IncrementoCabeceo = 0;
+            s.cable_pitch = 0;
+            return;
+        }
+        float base;
+        if (g.PorOrdenador == 0 && g.CabeceoAutomatico != 0) {
+            base = s.cable_pitch;
+        } else {
+            base = v >= 2 * vs ? -g.Profundidad * DeltaT * 10 : -g.Profundidad * DeltaT * 14 * (v - vs / 2) / vs;
+            s.cable_pitch = 0;
+        }
+        if (g.PorOrdenador != 0) {
+            const float x = (1.2f * v - vs) / vs + 1;
+            const float q = (g.ClaseMotor > 0 && g.FuerzaMotor <= 100) ? 100.0f : 20.0f;
+            g.IncrementoCabeceo = (x * DeltaT * g.AnguloAtaque / q + base) / (DeltaT + 1);
+        } else {
+            g.IncrementoCabeceo = base + (g.EjeFrontal.y - 0.1f) * (v - vs / 2) / vs * DeltaT * 10;
+        }
+        return;
+    }
+    if (v < 10) {
+        g.IncrementoCabeceo = 0;
+        s.cable_pitch = 0;
+    } else if (g.EnPerdida != 0) {
+        g.IncrementoCabeceo = DeltaT * g.EjeVertical.z * 10;
+        if (v > vs) g.EnPerdida = kFalse;
+    } else if (g.PorOrdenador != 0 || g.AlturaSuelo > 1) {
+        g.IncrementoCabeceo = (g.VelocidadCompensada - v) / s.vt * DeltaT * 4;   // seek the trimmed speed
+    }
+}
+
+void automatic_rudder(Glider& g, StepState& s) {
+    if (g.TimonAutomatico == 0 && g.PorOrdenador == 0) return;
+    if (g.EnTierra != 0) {
+        g.IncrementoGuinada /= 2;
+        g.GuinadaSuelo = 0;
+        s.cable_yaw = 0;
+        return;
+    }
+    const float k = clampf(dot(vec(g.VelocidadLateral), vec(g.EjeLateral)) * 30 / s.vt, -0.4f, 0.4f);
+    g.Timon = (k * DeltaT + 0.1f * g.Timon) / (DeltaT + 0.1f);
+    g.IncrementoGuinada = 2 * g.Timon * s.v / s.vt * DeltaT;
+}
+
+void engine_torque(int16_t index, Glider& g, const AircraftDef& t, StepState& s) {
+    if (!is_own(index) || g.ClaseMotor == 0 || g.CabeceoAutomatico != 0 || engine_torque_held != 0 ||
+        t.TipoMotor == 1 || g.EmpujeDisponible <= 0)
+        return;
+    const float thrust_factor = t.FactorEmpuje != 0 ? t.FactorEmpuje : 1.0f;
+    if (g.EnTierra != 0) {
+        s.engine_pitch = -g.FuerzaMotor / thrust_factor * 0.005f;
+        g.IncrementoCabeceo -= 2 * s.engine_pitch;
+    } else {
+        s.engine_pitch = g.EjeVertical.y * 0.004f - g.FuerzaMotor / thrust_factor * 0.005f;
+    }
+    if (NumHelices < 2) {
+        s.engine_roll = g.FuerzaMotor - 0.8f * g.EmpujeDisponible * s.v / s.vt;
+        if (g.EnTierra != 0) s.engine_yaw = s.engine_roll / std::max(Inercias[0], 1.0f);
+        if (g.AlturaSuelo < 5) s.engine_roll *= g.AlturaSuelo / 5;
+    }
+}
+
+void disturbances(int16_t index, Glider& g, StepState& s) {
+    if (!is_own(index) && g.EnTierra != 0) {
+        // No air movement is worked out on the ground; the last airborne step's lift must not
+        // keep pushing the glider up.
+        g.DesplazamientoVertical = 0;
+        return;
+    }
+    int16_t near_flag = s.turbulence_on ? kTrue : kFalse;
+    const float th = Ascendencia_Termica(index, near_flag);
+    s.turbulence_on = near_flag != 0;
+    if (is_own(index) && ViewMode == 0) {
+        g.IncrementoAlabeo += th + ((AzarPaso - 0.5f) / 500 + s.gust) * CampoVision / 1.5f;
+        g.IncrementoCabeceo = s.cable_pitch + g.IncrementoCabeceo - CampoVision * s.gust / 1.5f;
+    } else {
+        g.IncrementoAlabeo += th + s.gust + (AzarPaso - 0.5f) / 500;
+        g.IncrementoCabeceo = s.cable_pitch + g.IncrementoCabeceo - s.gust;
+    }
+    g.IncrementoGuinada += s.turbulence / 16 + g.GuinadaSuelo + s.cable_yaw;
+}
+
+void roll_limit(Glider& g, const AircraftDef& t) {
+    if (t.Superficie <= 0) return;
+    const float load = t.Masa / t.Superficie;
+    if (load >= 80) return;
+    float l;
+    if (g.EnPerdida != 0) l = 0.26f;
+    else if (g.ClaseMotor > 1) l = load / 2700 * 0.03f / 0.06f + 0.06f;
+    else l = std::min(load / 2700 * 0.015f / 0.06f + 0.03f, 0.06f);
+    g.IncrementoAlabeo = clampf(g.IncrementoAlabeo, -l, l);
+}
+
+void attitude_update(Glider& g, const StepState& s) {
+    const V3 up = vec(g.EjeVertical), lat = vec(g.EjeLateral), fwd = vec(g.EjeFrontal);
+    const Mat3 m = rotation_about(up, s.engine_yaw / 100 * DeltaT + g.IncrementoGuinada) *
+                   rotation_about(lat, g.IncrementoCabeceo) * rotation_about(fwd, g.IncrementoAlabeo);
+    store(g.EjeFrontal, fwd * m);
+    store(g.EjeVertical, up * m);
+    store(g.EjeLateral, lat * m);
+}
+
+void airflow_angles(Glider& g, const AircraftDef& t, const StepState& s) {
+    const V3 vel = vec(g.Velocidad), fwd = vec(g.EjeFrontal), up = vec(g.EjeVertical), lat = vec(g.EjeLateral);
+    const V3 sym = project_out(vel, lat);
+    store(g.VelocidadSimetrica, sym);
+    g.VelocidadAire = length(sym);
+    store(g.VelocidadLateral, vel - sym);
+    const V3 flat = project_out(vel, up);
+    store(g.VelocidadPlana, flat);
+    const float flat_fwd = dot(flat, fwd);
+    g.AnguloDerrape = flat_fwd > 0 ? std::atan(dot(flat, lat) / flat_fwd) * kRadToDeg : 0.0f;
+    g.AnguloDerrape += 500 * s.turbulence;
+
+    const float sym_fwd = dot(sym, fwd), sym_up = dot(sym, up);
+    const float a = sym_fwd > 0 ? -std::atan(sym_up / sym_fwd) * kRadToDeg : 180.0f;
+    g.AnguloAtaqueFiltrado = (a * DeltaT + 0.1f * g.AnguloAtaqueFiltrado) / (DeltaT + 0.1f);
+    g.AnguloAtaque = g.AnguloAtaqueFiltrado + t.Incidencia;
+    if (g.PorOrdenador != 0) {
+        if (std::fabs(g.AnguloDerrape) > 10) g.AnguloDerrape = sign_of(g.AnguloDerrape) * 10;
+        if (std::fabs(g.AnguloAtaqueFiltrado) > 10) g.AnguloAtaqueFiltrado = sign_of(g.AnguloAtaqueFiltrado) * 10;
+    }
+    if (sym_fwd == 0) {
+        store(g.DireccionSustentacion, up);
+    } else {
+        const float r = -sym_up / sym_fwd;
+        store(g.DireccionSustentacion, normalize(up + r * fwd));
+    }
+}
+
+void forces(int16_t index, Glider& g, const AircraftDef& t, StepState& s) {
+    float lift, drag;
+    if (s.wing_halves) {
+        lift = own_flight.SustentacionMedia;
+        drag = own_flight.ResistenciaMedia;
+    } else {
+        const float air = g.VelocidadAire;
+        lift = air * air * Comprueba_Perdida(index) / s.m;
+        const float c = t.NumPuntosPolar > 0 ? Interpola_Polar(index) : Calcula_Resistencia(index);
+        drag = c * air / s.m;
+    }
+    const V3 gravity{0, 9.8f, 0};
+    V3 acc = lift * vec(g.DireccionSustentacion) - drag * vec(g.Velocidad) - gravity;
+    if (g.Remolcador != 0) {
+        g.FuerzaMotor = (2 * g.FuerzaMotor + s.pull * s.m * DeltaT) / (DeltaT + 2);
+        acc = acc + s.pull * s.pull_dir;
+    } else {
+        acc = acc + (g.FuerzaMotor / s.m) * vec(g.EjeFrontal);
+        if (g.Remolcado > 0 && Gliders.contains(g.Remolcado)) {
+            const Glider& towed = glider_at(g.Remolcado);
+            const V3 u = normalize(vec(g.Posicion) - vec(towed.Posicion));
+            acc = acc - u * (towed.FuerzaMotor / s.m);
+        }
+    }
+    store(g.Aceleracion, acc);
+    g.CargaVertical = g.EnTierra != 0 ? 0.0f : (20 * g.CargaVertical + dot(acc, vec(g.EjeVertical))) / 21;
+    g.Deslizamiento = (20 * g.Deslizamiento + dot(vec(g.VelocidadLateral), vec(g.EjeLateral))) / 21;
+    store(g.Velocidad, vec(g.Velocidad) + DeltaT * acc);
+}
+
+void overspeed(int16_t index, Glider& g, const AircraftDef& t, StepState& s) {
+    if (!is_own(index)) return;
+    const float limit = t.VelNuncaExceder * (1 - 0.2f * g.Flaps);
+    if (g.VelocidadAire > limit + 10) {
+        g.Estrellado = kTrue;
+        if (g.ClaseMotor > 0) add_trail(1, -1, 0, 0, 0);
+        g.EnPerdida = kTrue;
+        release_tow_plane_of(g);
+        g.Remolcador = 0;
+        g.PenalizacionEntrenamiento = 1000;
+        play_sound(kSoundCrash);
+    } else if (g.VelocidadAire > limit) {
+        s.shake = AzarPaso / 200;   // flutter
+    }
+}
+
+void variometer(int16_t index, Glider& g, const StepState& s, float old_altitude) {
+    if (g.EnTierra != 0) {
+        g.Variometro = 0;
+        return;
+    }
+    const float dh = (g.Posicion.y - old_altitude) / s.f;
+    const float e = (g.VelocidadAire * g.VelocidadAire - s.v * s.v) / 19.6f;   // total energy
+    if (is_own(index) || g.PorOrdenador != 0) {
+        if (s.v <= 10 || g.Remolcador > 0) g.Variometro = (dh + g.Variometro) / (DeltaT + 1) + 5 * s.gust;
+        else g.Variometro = (dh + g.Variometro + e) / (DeltaT + 1) + 5 * s.gust;
+    } else {
+        g.Variometro = (20 * g.Variometro + dh + e) / (DeltaT + 20);
+    }
+    g.Variometro = clampf(g.Variometro, -30, 30);
+}
+
+void wind_drift(Glider& g) {
+    if (g.AlturaSuelo <= 10) return;
+    g.EnTierra = kFalse;
+    const float share = g.AlturaSuelo > 50 ? 1.0f : (g.AlturaSuelo - 10) / 40;
+    g.Posicion.x += VientoX * DeltaT * share;
+    g.Posicion.z += VientoZ * DeltaT * share;
+}
+
+void warnings_and_feel(int16_t index, Glider& g, StepState& s) {
+    if (!is_own(index)) return;
+    OwnFlightState& w = own_flight;
+    if (g.PorOrdenador == 0) {
+        if (g.Remolcador == 0 && g.EnTierra == 0) {
+            const float vs = g.Flaps != 0 ? 0.8f * s.vs : s.vs;
+            if (g.EnPerdida != 0 && w.PerdidaAnterior == 0) play_sound(kSoundBuffStructure);
+            w.PerdidaAnterior = g.EnPerdida;
+            if (s.v < vs + 2) {
+                s.shake = AzarPaso / 500;
+                if (force_feedback_available != 0 && flight_hooks.periodic_effect) {
+                    PeriodicEffect e;
+                    e.magnitude = 730;
+                    e.period = 53100;
+                    flight_hooks.periodic_effect(e);
+                }
+            }
+        } else if (g.Remolcador != 0) {
+            g.EnPerdida = kFalse;
+        }
+    }
+    if (ViewMode == 0) {
+        if (s.shake > 0.003f && EsperaTraqueteo < 0) {
+            play_sound(kSoundLoose);
+            EsperaTraqueteo = 0.98f;
+        }
+        if (g.EstadoMotor == 2) s.shake += g.ClaseMotor == 2 ? AzarPaso / 300 : AzarPaso / 1000;
+    } else {
+        s.shake = 0;
+    }
+    VibracionCabina = s.turbulence_on ? s.turbulence : s.shake;
+    const float arm = std::fabs(own_pilot_position(MiAvion) + DistanciaRueda[MiAvion]);
+    if (arm > 1) VibracionCabina /= arm;
+}
+
+}  // namespace
+}  // namespace flight
+
+using namespace flight;
+
+void Modelo_Vuelo(int16_t glider) {
+    Glider& g = glider_at(glider);
+    const AircraftDef& t = type_of(g);
+    StepState s;
+    s.index = glider;
+
+    prologue(g, t, s);
+    const V3 old_position = vec(g.Posicion);
+    cable_phase(g, s);
+    const Next next = ground_and_crash_attitude(glider, g, t, s);
+    if (next == Next::Continue) {
+        computer_roll(g, t, s);
+        low_level_turbulence(glider, g, s);
+        pitch_increment(g, s);
+        automatic_rudder(g, s);
+        engine_torque(glider, g, t, s);
+        if (is_own(glider) && g.PorOrdenador == 0) wing_half_model(g, s);
+        disturbances(glider, g, s);
+        roll_limit(g, t);
+        attitude_update(g, s);
+        airflow_angles(g, t, s);
+        forces(glider, g, t, s);
+    }
+    if (next != Next::End) {
+        overspeed(glider, g, t, s);
+        const float f = s.f;
+        const float k = DeltaT * f;
+        g.Posicion.x += k * g.Velocidad.x;
+        g.Posicion.z += k * g.Velocidad.z;
+        g.Posicion.y += k * g.Velocidad.y + g.DesplazamientoVertical;
+        variometer(glider, g, s, old_position.y);
+        wind_drift(g);
+        warnings_and_feel(glider, g, s);
+    }
+    const V3 now = vec(g.Posicion);
+    store(g.VelocidadEnviada, DeltaT > 0 ? (now - old_position) / DeltaT / s.f : V3{});
+    store(g.PosicionAnterior, now);
+}
+
+}  // namespace vant

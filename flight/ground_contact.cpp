@@ -1,0 +1,256 @@
+// The ground half of a glider's physics step: touch-down and crash rules, the glider propped on
+// its nose, tail and wing tips, and the ground roll with friction, steering, bumps and stopping.
+#include "flight/flight_internal.h"
+
+#include "platform/clock/clock.h"
+
+namespace vant {
+using namespace flight;
+
+namespace {
+
+constexpr V3 kUp{0, 1, 0};
+
+struct Contact {
+    float w = 0;            // main wheel distance behind the reference point
+    float clearance = 0;    // c
+    float wheel_height = 0; // main wheel height along the up axis
+    float friction = 0.994f;
+};
+
+float ground_under(V3 p) {
+    float x = p.x, y = p.y, z = p.z;
+    return Altura_Terreno1(x, y, z);
+}
+
+// Height above the ground of a body point `behind` m behind the reference point, `up` m along
+// the up axis and `side` m along the right axis.
+float point_height(const Glider& g, float behind, float up, float side) {
+    const V3 p = vec(g.Posicion) - behind * vec(g.EjeFrontal) + up * vec(g.EjeVertical) + side * vec(g.EjeLateral);
+    return p.y - ground_under(p);
+}
+
+void end_accelerated_time_for(int16_t index) {
+    if (is_own(index)) TiempoAcelerado = 0;
+}
+
+void crash_with_smoke(int16_t index, Glider& g) {
+    g.Estrellado = kTrue;
+    end_accelerated_time_for(index);
+    add_trail(index, -1, 0, 0, 0);
+    add_trail2(index, 0, 0, 0);
+}
+
+float squared_distance_home(const Glider& g) {
+    if (!Bases.contains(g.Base)) return 0;
+    const float dx = Bases[g.Base].position.x - g.Posicion.x, dz = Bases[g.Base].position.z - g.Posicion.z;
+    return dx * dx + dz * dz;
+}
+
+void touch_down(int16_t index, Glider& g) {
+    if (g.Estrellado != 0 && CameraGlider == index) play_sound(kSoundCrash);
+    g.EnTierra = kTrue;
+    if (g.ClaseMotor <= 1) return;
+    if (g.Velocidad.y < -9) {
+        g.Estrellado = kTrue;
+        end_accelerated_time_for(index);
+        crash_sound_at(g.ClaseMotor, g.Posicion.x, g.CotaSuelo + 1, g.Posicion.z);
+        add_trail(index, -1, 0, 0, 0);
+        add_trail2(index, 0, 0, 0);
+    } else if (g.PorOrdenador != 0 && squared_distance_home(g) > 1500000) {
+        // A computer-flown powered aircraft has no field landing: it is written off.
+        crash_with_smoke(index, g);
+    }
+}
+
+void main_wheel(int16_t index, Glider& g, const AircraftDef& t, Contact& c) {
+    const float h0 = g.Posicion.y - c.w * g.EjeFrontal.y + c.wheel_height * g.EjeVertical.y - g.CotaSuelo;
+    if (g.Estrellado != 0 && g.EnTierra != 0) {
+        g.Posicion.y = g.CotaSuelo - CentroVerticalModelo[g.Tipo] * g.EjeVertical.y / 2 + c.w * g.EjeFrontal.y;
+    } else if (h0 < 0.1f && g.Velocidad.y <= 0) {
+        if (g.EnTierra == 0) touch_down(index, g);
+        g.Posicion.y -= 0.4f * h0;
+    } else if (h0 < -0.1f) {
+        g.EnTierra = kTrue;
+        g.Posicion.y -= 0.4f * h0;
+    } else if (is_own(index) || g.PorOrdenador != 0) {
+        if (g.VelocidadAire > 0) g.EnTierra = kFalse;
+        else g.Posicion.y -= h0;
+    }
+    (void)t;
+}
+
+void rebuild_up_from_front(Glider& g) {
+    store(g.EjeFrontal, normalize(vec(g.EjeFrontal)));
+    store(g.EjeVertical, cross(vec(g.EjeFrontal), vec(g.EjeLateral)));
+}
+
+void nose_tail_and_tips(int16_t index, Glider& g, const AircraftDef& t, Contact& c) {
+    const float front = point_height(g, c.w + t.PosicionDelantera, t.AlturaDelantera, 0) + c.clearance;
+    if (front < -0.01f && g.Estrellado == 0) {
+        if (g.ClaseMotor == 2 && g.EnTierra == 0 && g.VelocidadAire > 1 && t.DisposicionTren > 0 && front < -0.4f) {
+            if (is_own(index)) {
+                if (CameraGlider == 1) play_sound(kSoundCrash);
+                TiempoAcelerado = 0;
+            }
+            g.Estrellado = kTrue;
+            crash_sound_at(g.ClaseMotor, g.Posicion.x, g.CotaSuelo + 1, g.Posicion.z);
+            add_trail(index, -1, 0, 0, 0);
+            add_trail2(index, 0, 0, 0);
+        }
+        const float arm = std::fabs(t.PosicionDelantera);
+        if (arm > 0) g.EjeFrontal.y += -front / 2 / arm;
+        rebuild_up_from_front(g);
+        if (t.DisposicionTren > 0) c.friction = 0.99f;
+    } else {
+        const float rear = point_height(g, c.w + t.PosicionTrasera, t.AlturaTrasera, 0) + c.clearance;
+        if (rear < 0) {
+            const float arm = c.w + t.PosicionTrasera;
+            if (arm != 0) g.EjeFrontal.y += rear / 2 / arm;
+            rebuild_up_from_front(g);
+            c.friction = 0.99f;
+        }
+    }
+    const float behind = DistanciaPuntas[g.Tipo], tip_up = t.AlturaPuntaAla - 0.1f, b = t.SemiEnvergadura;
+    const float right = point_height(g, behind, tip_up, b) + c.clearance;
+    if (right < 0) {
+        if (b > 0) g.EjeLateral.y -= right / b;   // lifts the right tip back onto the ground
+        store(g.EjeLateral, normalize(vec(g.EjeLateral)));
+        store(g.EjeVertical, cross(vec(g.EjeFrontal), vec(g.EjeLateral)));
+        g.GuinadaSuelo = g.VelocidadAire * 0.0005f;
+    } else if (right > 0.1f) {
+        const float left = point_height(g, behind, tip_up, -b) + c.clearance;
+        if (left < 0) {
+            if (b > 0) g.EjeLateral.y += left / b;
+            store(g.EjeLateral, normalize(vec(g.EjeLateral)));
+            store(g.EjeVertical, cross(vec(g.EjeFrontal), vec(g.EjeLateral)));
+            g.GuinadaSuelo = g.VelocidadAire * -0.0005f;
+        } else {
+            g.GuinadaSuelo = 0;
+        }
+    }
+}
+
+void friction_rules(const Glider& g, Contact& c) {
+    if (g.Remolcador != 0 || g.Remolcado > 0 || (g.ClaseMotor > 0 && g.EstadoMotor == 2 && g.FuerzaMotor > 100))
+        c.friction = 1.0f;
+    if (g.FrenoRueda != 0) c.friction = g.VelocidadAire < 5.5f ? 0.9f : 0.98f;
+    if (g.PosicionTren == 0) c.friction = 0.93f;
+}
+
+void hard_contact(int16_t index, Glider& g) {
+    if (is_own(index)) {
+        if (TiempoAcelerado == 0 && g.Estrellado == 0) {
+            play_sound(kSoundCrash);
+            g.Estrellado = kTrue;
+            if (g.ClaseMotor > 0) {
+                crash_sound_at(g.ClaseMotor, g.Posicion.x, g.CotaSuelo + 1, g.Posicion.z);
+                add_trail(index, -1, 0, 0, 0);
+            }
+        }
+        release_tow_plane_of(g);
+        g.Remolcador = 0;
+        g.PenalizacionEntrenamiento = 1000;
+    }
+    store(g.Velocidad, {});
+    g.VelocidadAire = 0;
+    if (g.Remolcado > 0 && Gliders.contains(g.Remolcado)) {
+        Glider& towed = glider_at(g.Remolcado);
+        towed.Remolcador = 0;
+        towed.PuntoTarea = -9;
+        g.Remolcado = 0;
+    }
+}
+
+void steer_by_rudder(Glider& g, float s) {
+    g.EjeFrontal.x += g.EjeLateral.x * g.Timon * DeltaT * s / 20;
+    g.EjeFrontal.z += g.EjeLateral.z * g.Timon * DeltaT * s / 20;
+}
+
+float rolling_speed(int16_t index, Glider& g, const AircraftDef& t, const Contact& c) {
+    const float horizontal = std::hypot(g.Velocidad.x, g.Velocidad.z);
+    if (g.FuerzaMotor != 0) {
+        const float s = horizontal * c.friction;
+        if (g.PorOrdenador == 0) steer_by_rudder(g, s);
+        return s;
+    }
+    if (g.VelocidadAire < 2) {
+        if (g.VelocidadAire > 0.1f) {
+            if (CameraGlider == index) OjoSuelo[0] = 0;   // rebuild the ground around the stopped glider
+            if (t.Potencia == 0 && !(g.PorOrdenador != 0 && SinJugadores != 0)) {
+                MensajeHUD = "# # #  " + g.Piloto + "(" + std::to_string(g.Slot) + ") landed";
+                TiempoMensaje = 4;
+            }
+        }
+        g.VelocidadAire = 0;
+        g.GuinadaSuelo = 0;
+    }
+    if (g.PorOrdenador == 0) {
+        const float s = horizontal * c.friction;
+        steer_by_rudder(g, s);
+        return s;
+    }
+    if (g.VelocidadAire < t.VelMinima / 2) return horizontal * c.friction;
+    const float k = squared_distance_home(g) > 200000 ? 0.015f : 0.005f;
+    return horizontal - t.VelReferencia * t.VelReferencia * k * DeltaT;
+}
+
+void ground_roll(int16_t index, Glider& g, const AircraftDef& t, const Contact& c) {
+    if (std::fabs(g.VelocidadLateral.y) > 1 || g.Velocidad.y < -9) hard_contact(index, g);
+    const float s = rolling_speed(index, g, t, c);
+    if (g.EjeFrontal.x == 0 && g.EjeFrontal.z == 0) {
+        store(g.EjeFrontal, {1, 0, 0});
+        store(g.EjeVertical, kUp);
+        store(g.EjeLateral, cross(kUp, {1, 0, 0}));
+    }
+    const V3 dir = g.VelocidadAire == 0 ? V3{} : normalize(V3{g.EjeFrontal.x, 0, g.EjeFrontal.z});
+    store(g.Velocidad, s * dir);
+    if (g.Estrellado != 0 || Pausa != 0) g.VelocidadAire = 0;
+
+    const float vmin = t.VelMinima > 0 ? t.VelMinima : 1.0f;
+    const float k = g.VelocidadAire > 1.5f * vmin ? 200.0f : (g.VelocidadAire > vmin ? 150.0f : 100.0f);
+    const uint32_t now_ms = clock_source ? clock_source->milliseconds() : 0;
+    const float bump = std::sin(static_cast<float>(now_ms) / k);
+    g.Posicion.y += bump * (g.VelocidadAire / vmin) * (g.VelocidadAire / vmin) / 50;
+    g.EjeFrontal.y += bump * bump * g.VelocidadAire / 10000;
+}
+
+}  // namespace
+
+void Contacto_Suelo(int16_t glider) {
+    Glider& g = glider_at(glider);
+    const AircraftDef& t = type_of(g);
+    if (g.EjeVertical.y < 0) {
+        g.EjeVertical.y = -g.EjeVertical.y;
+        store(g.EjeLateral, cross(vec(g.EjeVertical), vec(g.EjeFrontal)));
+    }
+    Contact c;
+    c.w = DistanciaRueda[g.Tipo];
+    c.wheel_height = t.AlturaRueda;
+    if (g.PosicionTren == 0) {
+        c.wheel_height += 0.2f;
+        c.clearance = 0.2f;
+        if (g.ClaseMotor > 1 && g.EnTierra != 0 && g.Estrellado == 0) crash_with_smoke(glider, g);
+    }
+    main_wheel(glider, g, t, c);
+    if (g.DistanciaCamara < 200) nose_tail_and_tips(glider, g, t, c);
+    friction_rules(g, c);
+    if (g.Estrellado != 0 && g.VelocidadAire == 0) g.EnTierra = kTrue;
+    if (g.Remolcador != 0) g.GuinadaSuelo = 0;
+
+    if (g.EnTierra != 0) {
+        ground_roll(glider, g, t, c);
+    } else if (length(vec(g.EjeFrontal)) < 0.85f) {
+        g.EjeFrontal.x = 1;
+        g.EjeFrontal.y = 0;
+        store(g.EjeVertical, kUp);
+        store(g.EjeLateral, cross(kUp, vec(g.EjeFrontal)));
+    }
+    const V3 f = normalize(vec(g.EjeFrontal));
+    const V3 l = normalize(cross(vec(g.EjeVertical), f));
+    store(g.EjeFrontal, f);
+    store(g.EjeLateral, l);
+    store(g.EjeVertical, cross(f, l));
+}
+
+}  // namespace vant

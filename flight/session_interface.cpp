@@ -1,0 +1,63 @@
+// The services and per-pass values the session loop hands to the flight core, and the reset of
+// every global this folder owns.
+#include "flight/flight_internal.h"
+
+namespace vant {
+
+FlightHooks flight_hooks;
+
+float DeltaT = 0.02f;
+float AzarPaso = 0.5f;
+float Rafaga = 0;
+float OndaTriangular = 0;
+float OscilLimitada = 0;
+int16_t ViewMode = 0;
+float CampoVision = 3.14159265f / 4;
+float Inercias[6] = {};
+int16_t NumHelices = 0;
+int16_t engine_torque_held = 0;
+int16_t force_feedback_available = 0;
+int16_t VistaSuave = 0;
+int16_t Pausa = 0;
+int16_t TiempoAcelerado = 0;
+int16_t CameraGlider = 1;
+int16_t GliderObjetivo = 0;
+float SuavizadoCamara = 0;
+int16_t DentroTermica = 0;
+float EsperaTraqueteo = 0;
+std::string MensajeHUD;
+float OjoSuelo[3] = {};
+float CentroSuelo[3] = {};
+int16_t MarcaTexturasSuelo = 0;
+float CentroStratus[2] = {1e20f, 1e20f};
+
+void reset_flight_globals() {
+    flight_hooks = FlightHooks{};
+    DeltaT = 0.02f;
+    AzarPaso = 0.5f;
+    Rafaga = OndaTriangular = OscilLimitada = 0;
+    ViewMode = 0;
+    CampoVision = 3.14159265f / 4;
+    for (float& v : Inercias) v = 0;
+    NumHelices = 0;
+    engine_torque_held = force_feedback_available = VistaSuave = Pausa = TiempoAcelerado = 0;
+    CameraGlider = 1;
+    GliderObjetivo = DentroTermica = MarcaTexturasSuelo = 0;
+    for (float& v : OjoSuelo) v = 0;
+    for (float& v : CentroSuelo) v = 0;
+    CentroStratus[0] = CentroStratus[1] = 1e20f;
+    SuavizadoCamara = 0;
+    MensajeHUD.clear();
+    reset_flight_model_state();
+    DistanciaCercano = DistanciaMotor1 = DistanciaMotor2 = 1e21f;
+    GliderCercano = GliderMotor1 = GliderMotor2 = AvisoAcercamiento = 0;
+    AcercamientoMax = 0;
+    DerivaNubesX = DerivaNubesZ = EdadCampoNubes = TechoTermica = 0;
+    CloudTypes.clear();
+    NumCloudTypes = 0;
+    MapaClusters.clear();
+    LadoMapaClusters = 0;
+    FuerzaViento = 0;
+}
+
+}  // namespace vant

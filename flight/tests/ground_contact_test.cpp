@@ -1,0 +1,185 @@
+#include <cmath>
+
+#include "flight/tests/flight_fixture.h"
+
+namespace vant::flight::testing {
+namespace {
+
+// Flat ground at 0. The fixture type's main wheel lies 0.3 m behind and 0.4 m below the
+// reference point, so a level glider at altitude 0.4 stands on its wheel.
+class GroundContactTest : public FlightTest {
+protected:
+    void SetUp() override {
+        FlightTest::SetUp();
+        flat_grid(20, 0);
+        one_airfield(0, 0, 0);
+        for (int16_t i = 1; i <= 3; ++i) {
+            Glider& g = Gliders[i];
+            g.Posicion = {3000, 0.45f, 3000};
+            g.AlturaSuelo = 0.45f;
+            g.Velocidad = {0, -1, 25};
+            g.VelocidadAire = 25;
+            g.Piloto = "Ann";
+        }
+        CameraGlider = 1;
+    }
+    float horizontal(const Glider& g) { return std::hypot(g.Velocidad.x, g.Velocidad.z); }
+};
+
+TEST_F(GroundContactTest, TouchDownRollsOutWithFriction) {
+    Glider& g = Gliders[1];
+    Contacto_Suelo(1);
+    EXPECT_EQ(g.EnTierra, -1);
+    EXPECT_EQ(g.Estrellado, 0);
+    // The wheel 0.05 m up keeps 60% of it: 0.45 - 0.4 x 0.05.
+    EXPECT_NEAR(g.Posicion.y, 0.43f, 1e-5);
+    EXPECT_NEAR(g.Velocidad.z, 25 * 0.994f, 1e-4);
+    EXPECT_EQ(g.Velocidad.y, 0);
+    EXPECT_TRUE(recorded.sounds.empty());
+}
+
+TEST_F(GroundContactTest, HardLandingCrashesTheOwnGliderOnly) {
+    for (int16_t i = 1; i <= 2; ++i) Gliders[i].Velocidad.y = -10;
+    Contacto_Suelo(1);
+    Contacto_Suelo(2);
+    EXPECT_EQ(Gliders[1].Estrellado, -1);
+    EXPECT_TRUE(recorded.played(kSoundCrash));
+    EXPECT_EQ(Gliders[1].PenalizacionEntrenamiento, 1000);
+    EXPECT_EQ(Gliders[1].VelocidadAire, 0);
+    EXPECT_EQ(Gliders[1].Velocidad, (Vector3{}));
+    EXPECT_EQ(Gliders[2].Estrellado, 0) << "a computer glider is merely stopped";
+    EXPECT_EQ(Gliders[2].Velocidad, (Vector3{}));
+    EXPECT_EQ(Gliders[2].PenalizacionEntrenamiento, 0);
+}
+
+TEST_F(GroundContactTest, AcceleratedTimeSparesTheOwnGliderButEndsItsTow) {
+    TiempoAcelerado = -1;
+    Gliders[3].Remolcado = 1;
+    Glider& g = Gliders[1];
+    g.Remolcador = 3;
+    g.Velocidad.y = -10;
+    Contacto_Suelo(1);
+    EXPECT_EQ(g.Estrellado, 0);
+    EXPECT_EQ(g.VelocidadAire, 0);
+    EXPECT_EQ(g.Remolcador, 0);
+    EXPECT_EQ(g.PenalizacionEntrenamiento, 1000);
+    EXPECT_EQ(Gliders[3].Remolcado, 0);
+    EXPECT_EQ(Gliders[3].PuntoTarea, -6);
+}
+
+TEST_F(GroundContactTest, PoweredAircraftLandingOutIsWrittenOff) {
+    struct Case { float distance; bool crashed; };
+    // 1,500,000 m^2 is about 1225 m from home.
+    const Case cases[] = {{1300, true}, {1200, false}};
+    for (const Case& c : cases) {
+        Glider& g = Gliders[2];
+        g = Gliders[3];
+        g.ClaseMotor = 2;
+        g.Posicion = {c.distance, 0.45f, 0};
+        Contacto_Suelo(2);
+        EXPECT_EQ(g.Estrellado != 0, c.crashed) << c.distance;
+        EXPECT_EQ(g.EnTierra, -1);
+    }
+    EXPECT_EQ(recorded.crash_sounds, 0) << "a write-off makes no sound";
+}
+
+TEST_F(GroundContactTest, LandedMessageShowsOnceFor4Seconds) {
+    Glider& g = Gliders[2];
+    g.EnTierra = -1;
+    g.Posicion.y = 0.4f;
+    g.Velocidad = {0, 0, 1.5f};
+    g.VelocidadAire = 1.5f;
+    CameraGlider = 2;
+    OjoSuelo[0] = 77;
+    Contacto_Suelo(2);
+    EXPECT_EQ(MensajeHUD, "# # #  Ann(2) landed");
+    EXPECT_FLOAT_EQ(TiempoMensaje, 4);
+    EXPECT_EQ(g.VelocidadAire, 0);
+    EXPECT_EQ(g.Velocidad, (Vector3{}));
+    EXPECT_EQ(OjoSuelo[0], 0) << "the ground is rebuilt around the stopped camera glider";
+    MensajeHUD.clear();
+    Contacto_Suelo(2);
+    EXPECT_EQ(MensajeHUD, "");
+
+    g.VelocidadAire = 1.5f;
+    SinJugadores = true;
+    Contacto_Suelo(2);
+    EXPECT_EQ(MensajeHUD, "") << "hidden computer gliders land quietly";
+}
+
+TEST_F(GroundContactTest, FrictionRules) {
+    struct Case { const char* what; int16_t brake; float gear; int16_t winch; float air; float factor; };
+    const Case cases[] = {
+        {"rolling", 0, 1, 0, 25, 0.994f},
+        {"brake", -1, 1, 0, 25, 0.98f},
+        {"brake below 5.5 m/s", -1, 1, 0, 5, 0.9f},
+        {"on the winch cable", 0, 1, -1, 25, 1.0f},
+        {"gear up beats everything", -1, 0, -1, 25, 0.93f},
+    };
+    for (const Case& c : cases) {
+        Glider& g = Gliders[1];
+        g.EnTierra = -1;
+        g.Estrellado = 0;
+        g.Posicion = {3000, c.gear == 0 ? 0.2f : 0.4f, 3000};
+        g.EjeFrontal = {0, 0, 1};
+        g.EjeVertical = {0, 1, 0};
+        g.EjeLateral = {1, 0, 0};
+        g.Velocidad = {0, 0, c.air};
+        g.VelocidadAire = c.air;
+        g.FrenoRueda = c.brake;
+        g.PosicionTren = c.gear;
+        g.Remolcador = c.winch;
+        g.GuinadaSuelo = 0.01f;
+        Contacto_Suelo(1);
+        EXPECT_NEAR(horizontal(g), c.air * c.factor, 1e-4) << c.what;
+        if (c.winch != 0) {
+            EXPECT_EQ(g.GuinadaSuelo, 0) << c.what;
+        }
+    }
+}
+
+TEST_F(GroundContactTest, PoweredAircraftWithGearUpCrashesOnTheGround) {
+    Glider& g = Gliders[2];
+    g.ClaseMotor = 2;
+    g.EnTierra = -1;
+    g.PosicionTren = 0;
+    Contacto_Suelo(2);
+    EXPECT_EQ(g.Estrellado, -1);
+    EXPECT_EQ(recorded.trails, 1);
+    EXPECT_EQ(recorded.trails2, 1);
+}
+
+TEST_F(GroundContactTest, TailContactNearTheViewerLowersTheNose) {
+    Glider& g = Gliders[1];
+    g.DistanciaCamara = 100;
+    g.EnTierra = -1;
+    g.Posicion.y = 0.4f;
+    g.Velocidad = {0, 0, 20};
+    g.VelocidadAire = 20;
+    g.EjeFrontal = {0, 0.2f, 0.9797959f};
+    g.EjeVertical = {0, 0.9797959f, -0.2f};
+    Contacto_Suelo(1);
+    EXPECT_LT(g.EjeFrontal.y, 0.2f);
+    EXPECT_NEAR(horizontal(g), 20 * 0.99f, 1e-4);
+    Gliders[3] = g;
+    Gliders[3].DistanciaCamara = 250;
+    Gliders[3].EjeFrontal = {0, 0.2f, 0.9797959f};
+    Gliders[3].EjeVertical = {0, 0.9797959f, -0.2f};
+    Gliders[3].Velocidad = {0, 0, 20};
+    Gliders[3].VelocidadAire = 20;
+    Gliders[3].PorOrdenador = 0;
+    Contacto_Suelo(3);
+    EXPECT_NEAR(horizontal(Gliders[3]), 20 * 0.994f, 1e-4) << "beyond 200 m no prop-up";
+}
+
+TEST_F(GroundContactTest, ClimbingGliderLeavesTheGround) {
+    Glider& g = Gliders[1];
+    g.EnTierra = -1;
+    g.Posicion.y = 2;
+    g.Velocidad.y = 1;
+    Contacto_Suelo(1);
+    EXPECT_EQ(g.EnTierra, 0);
+}
+
+}  // namespace
+}  // namespace vant::flight::testing

@@ -1,0 +1,45 @@
+#pragma once
+// The resume snapshot "\Results\" & pilot & ".dat", the logged track and the day track
+// "\Results\" & club & "." & day.
+#include <cstdint>
+#include <string>
+
+#include "records/geometry.h"
+#include "runtime/table.h"
+
+namespace vant {
+
+// One logged fix, 22 bytes on file.
+struct Tipo_Traza {
+    float x = 0, y = 0, z = 0;   // position, y the altitude
+    double time = 0;             // date and time of the fix
+    int16_t flag = 0;            // 1 own glider active, 2 accelerated time, 0 otherwise
+    static void members(auto& self, auto&& field) {
+        field(self.x); field(self.y); field(self.z); field(self.time); field(self.flag);
+    }
+    bool operator==(const Tipo_Traza&) const = default;
+};
+
+// snapshot.cpp
+extern OneBasedTable<Tipo_Traza> Traza;   // 1..NumTraza, allocated in steps of 100
+extern int32_t NumTraza;
+extern int32_t CapacidadTraza;
+extern OneBasedTable<int32_t> PasoRuta;   // per route point 1..NumPuntosRuta + 1: Traza index where reached, below 1 not yet
+extern Vector3 PosicionCamara;            // camera position, kept by the session loop
+
+// The snapshot bytes for the current session, as Guarda_Sesion writes them.
+std::string snapshot_bytes();
+// With at least two gliders: writes the panel layout and, with 3 fixes or more, replaces the
+// snapshot (with extras also the day track, the peer table and the peer list); with fewer fixes
+// the old snapshot is deleted. False when a file could not be written.
+bool Guarda_Sesion(bool extras);
+// Reads the snapshot back. A missing, short or damaged file changes nothing but NumGliders,
+// which becomes 0 so that the start-up builds the session afresh.
+bool Lee_Sesion_Guardada();
+// The day track of the current day, and of a given day when its file exists.
+bool Escribe_Traza_Dia();
+bool Lee_Traza_Dia(int16_t day);
+
+void reset_snapshot_globals();
+
+}  // namespace vant
