@@ -105,14 +105,21 @@ std::string fit_to_mask(std::string text, std::string_view mask) {
     return text;
 }
 
+// The plain number with no more digits than the type printed (a Single's last bits of noise,
+// such as 0.33333334, are not shown).
 std::string plain_text(double abs_value, int significant_digits) {
-    return significant_digits == kSingleDigits ? TextWriter::number_text(static_cast<float>(abs_value))
-                                               : TextWriter::number_text(abs_value);
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*e", significant_digits - 1, abs_value);
+    return significant_digits == kSingleDigits ? TextWriter::number_text(std::strtof(buffer, nullptr))
+                                               : TextWriter::number_text(std::strtod(buffer, nullptr));
 }
 
 std::string place_minus_sign(std::string text, std::string_view mask) {
     if (text.empty()) return asterisks(mask);
     if (text[0] == '0') { text[0] = '-'; return text; }
+    // Without a mask there is no field to fit: the sign goes in front and the digits stay
+    // (turning them into no asterisks at all would lose the number).
+    if (mask.empty()) return "-" + text;
     if (text[0] == ' ') {
         const size_t first = text.find_first_not_of(' ');
         if (first != std::string::npos) text[first - 1] = '-';

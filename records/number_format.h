@@ -11,7 +11,8 @@ namespace vant {
 // the decimal point) into a text exactly as wide as the mask, right-aligned. Decimals are
 // rounded half away from zero; zero shows a 0 in the units place; digits beyond the mask are
 // cut from the right; no room for the minus sign, or a value beyond 1e20, gives asterisks. The
-// decimal separator is always a point.
+// decimal separator is always a point. An empty mask gives the plain number, a negative one
+// with its minus in front (or in place of a leading zero: -.74).
 //
 // A Single is read to 7 significant digits and a Double to 15 before rounding, as the numbers
 // were printed when these masks were chosen (so 2.35 as a Single shows 2.4 with "0.0").

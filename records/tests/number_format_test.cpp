@@ -116,3 +116,23 @@ TEST(LeeCampo, FieldsAsNumbersAndCleanedTexts) {
 
 }  // namespace
 }  // namespace vant
+
+namespace vant {
+namespace {
+
+// The empty mask gives the plain number with the type's printed digits (7 for a Single, 15 for
+// a Double); a negative value keeps its digits, its minus taking the place of a leading zero
+// (polar files carry sink speeds written this way). Expected texts worked out by hand.
+TEST(FormateaNumero, EmptyMaskKeepsNegativeNumbers) {
+    EXPECT_EQ(Formatea_Numero(-1.23f, ""), "-1.23");
+    EXPECT_EQ(Formatea_Numero(-0.74f, ""), "-.74");
+    EXPECT_EQ(Formatea_Numero(-72.4, ""), "-72.4");
+    EXPECT_EQ(Formatea_Numero(int16_t{-3}, ""), "-3");
+    EXPECT_EQ(Formatea_Numero(72.4f, ""), "72.4");
+    EXPECT_EQ(Formatea_Numero(1.0f / 3.0f, ""), "0.3333333");
+    EXPECT_EQ(Formatea_Numero(-3.14159265f, ""), "-3.141593");
+    EXPECT_EQ(Formatea_Numero(1.0 / 3.0, ""), "0.333333333333333");
+}
+
+}  // namespace
+}  // namespace vant
