@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "runtime/dates.h"
 
 #include <cmath>
@@ -126,6 +127,9 @@ double make_date(const DateParts& parts) {
 DateParts split_date(double days) {
     DateParts p;
     if (!std::isfinite(days)) return p;
+    // Dates outside the years 100..9999 do not exist for the programs; a damaged file can still
+    // hold one, so it is held at the nearest end of that range instead of overflowing below.
+    days = std::clamp(days, -657434.0, 2958465.99998);
     double whole = std::trunc(days);
     double seconds = std::round(std::fabs(days - whole) * 86400.0);
     if (seconds >= 86400.0) {

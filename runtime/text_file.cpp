@@ -65,6 +65,9 @@ bool item_number(std::string_view raw, bool quoted, double& value) {
         if (truth_word(inner, truth)) { value = truth ? -1 : 0; return true; }
         return parse_date_literal(inner, value);
     }
+    // An empty item ("" or nothing between two commas) reads as 0, as the original runtime did;
+    // any other text that holds no number is a bad file.
+    if (raw.find_first_not_of(" \t") == std::string_view::npos) { value = 0; return true; }
     if (!starts_with_number(raw)) return false;
     value = val(raw);
     return std::isfinite(value);

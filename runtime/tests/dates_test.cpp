@@ -42,6 +42,10 @@ TEST(Dates, SplitUndoesMakeAndRoundsToTheSecond) {
     EXPECT_EQ(back.day, 29);
     EXPECT_EQ(back.hour, 6);
 
+    // A damaged file's day count far outside the calendar is held at its ends, not overflowed.
+    EXPECT_EQ(split_date(1e300).year, 9999);
+    EXPECT_EQ(split_date(-1e300).year, 100);
+
     for (double days : {0.0, 1.5, 36526.75, 46368 + time_serial(23, 59, 59)}) {
         EXPECT_NEAR(make_date(split_date(days)), days, 1e-9) << days;
     }

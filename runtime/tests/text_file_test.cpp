@@ -133,7 +133,7 @@ TEST(TextReader, RunningPastTheEndFailsAndKeepsTheTarget) {
 
 TEST(TextReader, ItemsThatAreNotTheirTypeFailAndTheFailureSticks) {
     // Each first item cannot become a 16-bit integer.
-    for (const char* bytes : {"abc,1", ",1", "\"\",1", "40000,1", "#MAYBE#,1", "-,1"}) {
+    for (const char* bytes : {"abc,1", "40000,1", "#MAYBE#,1", "-,1"}) {
         TextReader r;
         r.open_bytes(bytes);
         int16_t v = 5;
@@ -155,6 +155,25 @@ TEST(TextReader, ItemsThatAreNotTheirTypeFailAndTheFailureSticks) {
     r.open_bytes("1e39");   // beyond a Single
     EXPECT_FALSE(r.input(f));
     EXPECT_EQ(f, 2);
+}
+
+TEST(TextReader, EmptyItemsReadAsZeroForNumbers) {
+    // Nothing between two commas, or an empty quoted text, is 0 for a number target and no failure.
+    TextReader r;
+    r.open_bytes(",\"\",  ,7\r\n");
+    int16_t a = 5;
+    float b = 5;
+    double c = 5;
+    int32_t d = 5;
+    EXPECT_TRUE(r.input(a));
+    EXPECT_TRUE(r.input(b));
+    EXPECT_TRUE(r.input(c));
+    EXPECT_TRUE(r.input(d));
+    EXPECT_EQ(a, 0);
+    EXPECT_EQ(b, 0);
+    EXPECT_EQ(c, 0);
+    EXPECT_EQ(d, 7);
+    EXPECT_FALSE(r.failed());
 }
 
 TEST(TextReader, LineInputTakesEveryKindOfLineEnd) {
