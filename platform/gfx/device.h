@@ -227,6 +227,8 @@ public:
     virtual bool read_vertex_buffer(VertexBufferHandle vb, uint32_t offset, void* out, uint32_t bytes) const = 0;
     virtual void set_stream_source(uint32_t stream, VertexBufferHandle vb, uint32_t stride) = 0;
     virtual void set_vertex_shader(uint32_t fvf_code) = 0;   // the vertex format of what follows
+    virtual uint32_t vertex_shader() const = 0;
+    virtual VertexBufferHandle stream_source(uint32_t& stride) const = 0;   // stream 0
     virtual void draw_primitive(PrimitiveType type, uint32_t start_vertex, uint32_t primitive_count) = 0;
     // Draws from memory; the stream source is left unset afterwards, as the original did.
     virtual void draw_primitive_up(PrimitiveType type, uint32_t primitive_count, const void* vertices, uint32_t stride) = 0;

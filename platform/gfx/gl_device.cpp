@@ -193,6 +193,11 @@ public:
         if (code != st_.fvf_code) dirty_ |= kDirtyFormat | kDirtyLighting;
         st_.fvf_code = code;
     }
+    uint32_t vertex_shader() const override { return st_.fvf_code; }
+    VertexBufferHandle stream_source(uint32_t& stride) const override {
+        stride = st_.stream_stride;
+        return st_.stream_vb;
+    }
     void draw_primitive(PrimitiveType type, uint32_t start, uint32_t count) override;
     void draw_primitive_up(PrimitiveType type, uint32_t count, const void* vertices, uint32_t stride) override;
 
