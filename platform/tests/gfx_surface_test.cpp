@@ -1,7 +1,10 @@
 // Textures on the real device: render-target row order, surface copies, colour-keyed pictures
-// drawn over a background, point sprites.
+// drawn over a background, point sprites, a .x mesh subset.
+#include <cstring>
+
 #include "platform/gfx/gfx_math.h"
 #include "platform/gfx/texture_files.h"
+#include "platform/gfx/x_mesh.h"
 #include "platform/tests/gfx_picture_bytes.h"
 #include "platform/tests/gfx_test_support.h"
 
@@ -191,6 +194,36 @@ TEST_F(GfxTest, VertexBuffersDrawFromAStartVertexAndReadBack) {
     ASSERT_TRUE(dev->read_vertex_buffer(vb, 0, back, sizeof back));
     EXPECT_EQ(back[5].diffuse, kGreen);
     EXPECT_EQ(back[7].x, 1.0f);
+}
+
+}  // namespace
+}  // namespace vant::test
+
+namespace vant::test {
+namespace {
+
+// A .x quad over the whole screen, lit head-on: mesh vertices carry no colours, so the
+// material's diffuse (green) is what lights up.
+TEST_F(GfxTest, XMeshSubsetIsLitWithItsMaterial) {
+    const char* text = R"(xof 0302txt 0032
+Mesh { 4; -1;1;0.5;, 1;1;0.5;, 1;-1;0.5;, -1;-1;0.5;; 1; 4; 0,1,2,3;;
+  MeshNormals { 1; 0;0;-1;; 1; 4; 0,0,0,0;; }
+  MeshMaterialList { 1; 1; 0;; Material { 0;1;0;1;; 0; 0;0;0;; 0;0;0;; } } })";
+    XFile f;
+    ASSERT_TRUE(f.parse(reinterpret_cast<const uint8_t*>(text), std::strlen(text)));
+    XMesh mesh;
+    ASSERT_TRUE(load_mesh_from_x(f, mesh));
+    Light light;
+    light.direction = {0, 0, 1};
+    light.diffuse = {1, 1, 1, 1};
+    dev->set_light(0, light);
+    dev->light_enable(0, true);
+    Material m = mesh.materials()[0].material;
+    m.ambient = m.diffuse;
+    dev->set_material(m);
+    dev->set_render_state(RenderState::Lighting, 1);
+    mesh.draw_subset(*dev, 0);
+    EXPECT_TRUE(colour_near(pixel(32, 32), kGreen));
 }
 
 }  // namespace
