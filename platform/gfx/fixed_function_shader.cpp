@@ -53,7 +53,7 @@ void main() {
         vec2 ndc = vec2((a_position.x + 0.5 - u_viewport.x) / u_viewport.z * 2.0 - 1.0,
                         1.0 - (a_position.y + 0.5 - u_viewport.y) / u_viewport.w * 2.0);
         ndc.y *= u_flip_y;
-        gl_Position = vec4(ndc * w, (a_position.z * 2.0 - 1.0) * w, w);
+        gl_Position = vec4(ndc * w, (u_reversed_depth != 0 ? 1.0 - a_position.z : a_position.z * 2.0 - 1.0) * w, w);
         v_diffuse = a_diffuse;
         v_specular = a_specular;
         v_fog_distance = 0.0;
@@ -62,7 +62,9 @@ void main() {
     vec4 eye = vec4(a_position.xyz, 1.0) * u_world_view;
     vec4 clip = eye * u_projection;
     clip.y *= u_flip_y;
-    clip.z = clip.z * 2.0 - clip.w;
+    // Depth in [0, 1] as the original's projections give it; reversed (1 at the near plane) into
+    // a float depth buffer where the driver allows, which keeps metres apart even at 50 km.
+    clip.z = u_reversed_depth != 0 ? clip.w - clip.z : clip.z * 2.0 - clip.w;
     gl_Position = clip;
     v_fog_distance = u_range_fog != 0 ? length(eye.xyz) : eye.z;
     if (u_point_scale != 0) {
@@ -216,6 +218,7 @@ std::string fixed_function_vertex_source(const ShaderKey& k) {
     s += "const int u_local_viewer = " + std::to_string(k.local_viewer) + ";\n";
     s += "const int u_point_scale = " + std::to_string(k.point_scale) + ";\n";
     s += "const int u_range_fog = " + std::to_string(k.range_fog) + ";\n";
+    s += "const int u_reversed_depth = " + std::to_string(k.reversed_depth) + ";\n";
     s += "const ivec4 u_sources = ivec4(" + std::to_string(k.sources[0]) + ", " + std::to_string(k.sources[1]) + ", " +
          std::to_string(k.sources[2]) + ", " + std::to_string(k.sources[3]) + ");\n";
     return s + kFixedFunctionVertexShader;

@@ -12,6 +12,7 @@ namespace vant {
 struct ShaderKey {
     // Vertex side.
     int32_t pretransformed = 0, lighting = 0, specular_enable = 0, local_viewer = 0, point_scale = 0, range_fog = 0;
+    int32_t reversed_depth = 0;
     std::array<int32_t, 4> sources{};        // diffuse, specular, ambient, emissive: 0 material, 1 colour 1, 2 colour 2
     // Pixel side.
     std::array<int32_t, 8> colour_stage{};   // per stage: operation, argument 1, argument 2, coordinate set

@@ -58,6 +58,17 @@ GLenum gl_compare(uint32_t f) {
     return f <= 8 ? table[f] : GL_ALWAYS;
 }
 
+// The comparison that means the same once depth values run from 1 at the near plane to 0.
+uint32_t reversed_compare(uint32_t f) {
+    switch (static_cast<CompareFunc>(f)) {
+        case CompareFunc::Less: return static_cast<uint32_t>(CompareFunc::Greater);
+        case CompareFunc::LessEqual: return static_cast<uint32_t>(CompareFunc::GreaterEqual);
+        case CompareFunc::Greater: return static_cast<uint32_t>(CompareFunc::Less);
+        case CompareFunc::GreaterEqual: return static_cast<uint32_t>(CompareFunc::LessEqual);
+        default: return f;
+    }
+}
+
 GLenum gl_blend_op(uint32_t op) {
     static const GLenum table[] = {GL_FUNC_ADD, GL_FUNC_ADD, GL_FUNC_SUBTRACT, GL_FUNC_REVERSE_SUBTRACT, GL_MIN, GL_MAX};
     return op <= 5 ? table[op] : GL_FUNC_ADD;
@@ -257,6 +268,8 @@ private:
     DeviceState st_;
     uint32_t width_ = 0, height_ = 0;
     bool set_every_state_ = false;
+    bool reversed_depth_ = false;   // depth stored as 1 - z in a float buffer
+    float depth_value(float z) const { return reversed_depth_ ? 1 - z : z; }
     uint32_t dirty_ = kDirtyAll;
 
     GLuint vao_ = 0, stream_buffer_ = 0, white_ = 0;
@@ -359,6 +372,7 @@ ShaderKey GlDevice::shader_key() const {
     k.local_viewer = st_.get(RenderState::LocalViewer) != 0;
     k.point_scale = st_.get(RenderState::PointScaleEnable) != 0;
     k.range_fog = st_.get(RenderState::RangeFogEnable) != 0;
+    k.reversed_depth = reversed_depth_;
     // A vertex colour source the format lacks falls back to the material.
     auto source = [&](RenderState s) {
         uint32_t v = st_.get(s);
@@ -400,6 +414,8 @@ ShaderKey GlDevice::shader_key() const {
 }
 
 bool GlDevice::init() {
+    reversed_depth_ = epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control");
+    if (reversed_depth_) glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
     if (!select_program()) return false;
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
@@ -421,7 +437,8 @@ bool GlDevice::init() {
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, width_, height_);
     glGenRenderbuffers(1, &back_depth_);
     glBindRenderbuffer(GL_RENDERBUFFER, back_depth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width_, height_);
+    glRenderbufferStorage(GL_RENDERBUFFER, reversed_depth_ ? GL_DEPTH_COMPONENT32F : GL_DEPTH_COMPONENT24, width_,
+                          height_);
     glGenFramebuffers(1, &back_fbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, back_fbo_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, back_colour_);
@@ -434,7 +451,7 @@ bool GlDevice::init() {
     glPointParameteri(GL_POINT_SPRITE_COORD_ORIGIN, GL_LOWER_LEFT);   // y is flipped: lower is the top row
     // A fresh back buffer is black with the farthest depth.
     glClearColor(0, 0, 0, 1);
-    glClearDepth(1);
+    glClearDepth(depth_value(1));
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     check_gl("init");
     return true;
@@ -475,7 +492,7 @@ void GlDevice::set_texture_stage_state(uint32_t stage, TextureStageState s, uint
 void GlDevice::set_viewport(const Viewport& vp) {
     st_.viewport = vp;
     glViewport(vp.x, vp.y, vp.width, vp.height);
-    glDepthRange(vp.min_z, vp.max_z);
+    glDepthRange(depth_value(vp.min_z), depth_value(vp.max_z));
     dirty_ |= kDirtyTransforms | kDirtyPixel;
 }
 
@@ -491,7 +508,7 @@ void GlDevice::clear(uint32_t flags, uint32_t color, float z, uint32_t) {
         mask |= GL_COLOR_BUFFER_BIT;
     }
     if (flags & clear_flags::ZBuffer) {
-        glClearDepth(z);
+        glClearDepth(depth_value(z));
         glDepthMask(GL_TRUE);
         mask |= GL_DEPTH_BUFFER_BIT;
     }
@@ -545,7 +562,7 @@ void GlDevice::apply_fixed_state() {
     if (changed & 0xE00) glBlendEquation(gl_blend_op(b >> 9 & 7));
     if (changed & 0x1000) (b & 0x1000) ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
     if (changed & 0x2000) glDepthMask((b & 0x2000) ? GL_TRUE : GL_FALSE);
-    if (changed & 0x3C000) glDepthFunc(gl_compare(b >> 14 & 15));
+    if (changed & 0x3C000) glDepthFunc(gl_compare(reversed_depth_ ? reversed_compare(b >> 14 & 15) : b >> 14 & 15));
     if (changed & 0xC0000) {
         uint32_t c = b >> 18 & 3;
         if (c == 0) glDisable(GL_CULL_FACE);
