@@ -812,6 +812,7 @@ TextureHandle GlDevice::create_texture(uint32_t w, uint32_t h, uint32_t levels, 
     uint32_t full = full_chain_levels(w, h);
     if (levels == 0 || levels > full) levels = full;
     if (use & usage::RenderTarget) levels = 1;
+    if (format == Format::Unknown) format = Format::A8R8G8B8;   // as the texture helper picks
     GlTexture t;
     t.desc = {w, h, levels, use, format, pool};
     t.has_alpha = format_has_alpha(format);

@@ -52,6 +52,16 @@ TEST_F(GfxTest, RenderTargetRowsRunTopDownAndCopiesKeepThem) {
     EXPECT_EQ(pixel(32, 32), kBlack);
 }
 
+TEST_F(GfxTest, EmptyTexturesOfUnknownFormatReadFullyTransparent) {
+    TextureHandle t = dev->create_texture(512, 512, 5, 0, Format::Unknown, Pool::Managed);
+    ASSERT_NE(t, 0u);
+    EXPECT_EQ(dev->texture_desc(t).levels, 5u);
+    Image image;
+    ASSERT_TRUE(dev->read_texture(t, image));
+    EXPECT_EQ(image.at(0, 0), 0u);
+    EXPECT_EQ(image.at(511, 511), 0u);
+}
+
 TEST_F(GfxTest, LoadSurfaceFromSurfaceScalesWithABoxAndKeys) {
     // 4x4 source: left half opaque black, right half (200, 100, 0) / (100, 50, 0) in alternate rows.
     Image src;
