@@ -247,7 +247,7 @@ private:
     GLuint make_program(const ShaderKey& key, Locations& u);
     bool select_program();
     ShaderKey shader_key() const;
-    void prepare_draw(GLuint buffer, uint32_t stride);
+    bool prepare_draw(GLuint buffer, uint32_t stride);
     void apply_fixed_state();
     void apply_samplers();
     void upload_transforms();
@@ -707,9 +707,11 @@ void GlDevice::bind_vertex_format(GLuint buffer, uint32_t stride) {
     bound_fvf_ = code;
 }
 
-void GlDevice::prepare_draw(GLuint buffer, uint32_t stride) {
+// False when no program could be made for the state: the draw is then left out rather than
+// drawn with another combination's program.
+bool GlDevice::prepare_draw(GLuint buffer, uint32_t stride) {
     if (set_every_state_) dirty_ = kDirtyAll;
-    if (dirty_ & (kDirtyLighting | kDirtyPixel | kDirtyFormat)) select_program();
+    if ((dirty_ & (kDirtyLighting | kDirtyPixel | kDirtyFormat)) && !select_program()) return false;
     if (dirty_ & kDirtyTransforms) upload_transforms();
     if (dirty_ & (kDirtyLighting | kDirtyFormat)) upload_lighting();
     if (dirty_ & (kDirtyPixel | kDirtyFormat)) upload_pixel();
@@ -725,6 +727,7 @@ void GlDevice::prepare_draw(GLuint buffer, uint32_t stride) {
         bound_texture_[s] = id;
     }
     bind_vertex_format(buffer, stride);
+    return true;
 }
 
 void GlDevice::draw_primitive(PrimitiveType type, uint32_t start, uint32_t count) {
@@ -735,7 +738,7 @@ void GlDevice::draw_primitive(PrimitiveType type, uint32_t start, uint32_t count
     // A draw that would read past the buffer's end is dropped rather than left to the driver.
     if (static_cast<uint64_t>(start + vertices) * st_.stream_stride > it->second.bytes + st_.stream_stride - fvf_stride(st_.fvf_code))
         return;
-    prepare_draw(it->second.id, st_.stream_stride);
+    if (!prepare_draw(it->second.id, st_.stream_stride)) return;
     glDrawArrays(mode, start, vertices);
     check_gl("draw_primitive");
 }
@@ -754,7 +757,7 @@ void GlDevice::draw_primitive_up(PrimitiveType type, uint32_t count, const void*
         glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, data);
     }
     bound_buffer_ = 0;   // force the attribute pointers onto the stream buffer
-    prepare_draw(stream_buffer_, stride);
+    if (!prepare_draw(stream_buffer_, stride)) return;
     glDrawArrays(mode, 0, vertices);
     st_.stream_vb = 0;
     st_.stream_stride = 0;
