@@ -15,6 +15,7 @@ struct XMaterial {
     std::string texture_filename;  // empty when the material names no texture
 };
 
+// A mesh that has been drawn keeps a vertex buffer on that device: release the mesh first.
 class XMesh {
 public:
     XMesh() = default;

@@ -208,10 +208,10 @@ Mesh { 5; 0;0;0;, 1;0;0;, 0;1;0;, 1;1;0;, 9;9;9;;
 }
 
 TEST(XMesh, DrawSubsetDrawsThatMaterialsFacesWithTheMeshFormat) {
+    RecordingDevice d;   // outlives the mesh, which hands its drawing buffer back to it
     XFile f = parse_text(kTextX);
     XMesh mesh;
     ASSERT_TRUE(load_mesh_from_x(f, mesh));
-    RecordingDevice d;
     mesh.draw_subset(d, 1);
     mesh.draw_subset(d, 2);
     mesh.draw_subset(d, 0);   // no faces: nothing drawn
