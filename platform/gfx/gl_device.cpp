@@ -893,25 +893,33 @@ bool GlDevice::write_texture(TextureHandle h, const Image& image) {
     return true;
 }
 
+// The source is read back once; each rect goes straight into the destination's level 0, so a
+// pass of many small stamps does not move whole textures to and fro.
 bool GlDevice::copy_rects(TextureHandle source, const std::vector<Rect>& rects, TextureHandle dest,
                           const std::vector<Point>& points) {
-    Image src, dst;
-    if (!read_texture(source, src) || !read_texture(dest, dst)) return false;
+    Image src;
+    GlTexture* d = find_texture(dest);
+    if (!d || !read_texture(source, src)) return false;
+    int dw = static_cast<int>(d->desc.width), dh = static_cast<int>(d->desc.height);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, d->id);
+    bound_texture_[0] = 0;
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, src.width);
     bool ok = true;
     for (size_t i = 0; i < rects.size(); ++i) {
         const Rect& r = rects[i];
         Point p = i < points.size() ? points[i] : Point{r.left, r.top};
         int w = r.right - r.left, h = r.bottom - r.top;
         if (r.left < 0 || r.top < 0 || w <= 0 || h <= 0 || r.right > src.width || r.bottom > src.height || p.x < 0 ||
-            p.y < 0 || p.x + w > dst.width || p.y + h > dst.height) {
+            p.y < 0 || p.x + w > dw || p.y + h > dh) {
             ok = false;   // a rect outside either surface is refused, the others still land
             continue;
         }
-        for (int y = 0; y < h; ++y)
-            std::memcpy(&dst.pixels[static_cast<size_t>(p.y + y) * dst.width + p.x],
-                        &src.pixels[static_cast<size_t>(r.top + y) * src.width + r.left], w * 4u);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, p.x, p.y, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                        &src.pixels[static_cast<size_t>(r.top) * src.width + r.left]);
     }
-    write_texture(dest, dst);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    if (d->desc.levels > 1) glGenerateMipmap(GL_TEXTURE_2D);
     return ok;
 }
 

@@ -180,6 +180,28 @@ TEST_F(GfxTest, PointSpritesSizeAndOrientation) {
     }
 }
 
+// Lines along pixel centres (whole numbers in screen terms): a list of two separate lines and a
+// strip of two joined ones.
+TEST_F(GfxTest, LineListsAndStrips) {
+    struct Point2 {
+        float x, y, z, rhw;
+        uint32_t diffuse;
+    };
+    const Point2 list[4] = {{5, 10, 0.5f, 1, kRed}, {20, 10, 0.5f, 1, kRed}, {5, 30, 0.5f, 1, kGreen}, {20, 30, 0.5f, 1, kGreen}};
+    dev->set_vertex_shader(fvf::XyzRhw | fvf::Diffuse);
+    dev->draw_primitive_up(PrimitiveType::LineList, 2, list, sizeof(Point2));
+    EXPECT_EQ(pixel(10, 10), kRed);
+    EXPECT_EQ(pixel(10, 11), kBlack);
+    EXPECT_EQ(pixel(10, 9), kBlack);
+    EXPECT_EQ(pixel(10, 30), kGreen);
+    EXPECT_EQ(pixel(10, 20), kBlack);
+    const Point2 strip[3] = {{40, 5, 0.5f, 1, kBlue}, {40, 50, 0.5f, 1, kBlue}, {60, 50, 0.5f, 1, kBlue}};
+    dev->draw_primitive_up(PrimitiveType::LineStrip, 2, strip, sizeof(Point2));
+    EXPECT_EQ(pixel(40, 20), kBlue);
+    EXPECT_EQ(pixel(50, 50), kBlue);
+    EXPECT_EQ(pixel(50, 20), kBlack);
+}
+
 TEST_F(GfxTest, VertexBuffersDrawFromAStartVertexAndReadBack) {
     LitVertex quads[8];
     uint32_t colours[2] = {kRed, kGreen};
