@@ -198,6 +198,32 @@ TEST_F(TextureModes, KeyedLoadIntoAFormatWithoutAlphaStaysOpaque) {
     EXPECT_EQ(image.at(3, 0), 0xFFFFFFFFu);   // stretched to the size asked
 }
 
+// Sizes, levels and formats each named mode gives a 3 x 5 picture.
+TEST_F(TextureModes, NamedModes) {
+    std::string path = write("small.bmp", bmp24(3, 5, std::vector<uint32_t>(15, 0xFF000000)));
+    struct Case {
+        const char* name;
+        TextureLoad how;
+        uint32_t width, height, levels;
+        Format format;
+    };
+    const Case cases[] = {
+        {"keyed", texture_loads::keyed(), 4, 8, 1, Format::A8R8G8B8},
+        {"five levels", texture_loads::keyed_five_levels(), 4, 8, 5, Format::A8R8G8B8},
+        {"clouds", texture_loads::clouds(), 4, 8, 5, Format::A8R8G8B8},
+        {"structure", texture_loads::structure(), 4, 8, 0, Format::A8R8G8B8},
+        {"photo tile", texture_loads::photo_tile(256), 256, 256, 1, Format::R5G6B5},
+        {"glider shadow", texture_loads::glider_shadow(), 128, 128, 1, Format::A8R8G8B8},
+    };
+    for (const Case& c : cases) {
+        TextureDesc d = device.texture_desc(create_texture_from_file_ex(device, path, c.how));
+        EXPECT_EQ(d.width, c.width) << c.name;
+        EXPECT_EQ(d.height, c.height) << c.name;
+        EXPECT_EQ(d.levels, c.levels) << c.name;
+        EXPECT_EQ(d.format, c.format) << c.name;
+    }
+}
+
 TEST_F(TextureModes, MissingOrBrokenFilesGiveNoTexture) {
     EXPECT_EQ(create_texture_from_file(device, folder.path() + "/none.bmp"), 0u);
     auto bytes = bmp24(8, 8, std::vector<uint32_t>(64, 0xFFFFFFFF));
