@@ -227,11 +227,14 @@ public:
     virtual bool read_vertex_buffer(VertexBufferHandle vb, uint32_t offset, void* out, uint32_t bytes) const = 0;
     virtual void set_stream_source(uint32_t stream, VertexBufferHandle vb, uint32_t stride) = 0;
     virtual void set_vertex_shader(uint32_t fvf_code) = 0;   // the vertex format of what follows
+    virtual uint32_t vertex_shader() const = 0;
+    virtual VertexBufferHandle stream_source(uint32_t& stride) const = 0;   // stream 0
     virtual void draw_primitive(PrimitiveType type, uint32_t start_vertex, uint32_t primitive_count) = 0;
     // Draws from memory; the stream source is left unset afterwards, as the original did.
     virtual void draw_primitive_up(PrimitiveType type, uint32_t primitive_count, const void* vertices, uint32_t stride) = 0;
 
-    // Textures. 0 on failure (bad size, out of memory). levels 0 = full chain.
+    // Textures. 0 on failure (bad size, out of memory). levels 0 = full chain; format Unknown
+    // gives A8R8G8B8. A new texture reads as transparent black (opaque black without alpha).
     virtual TextureHandle create_texture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
                                          Format format, Pool pool) = 0;
     // A managed texture holding image (its size must already be the texture size wanted).
@@ -296,6 +299,10 @@ struct DisplayMode {
     Format format = Format::X8R8G8B8;   // 22 for 24/32-bit modes, 23 for 16-bit
 };
 uint32_t adapter_count();
+// Capability tests asked before a device exists: every 16- and 32-bit display takes a D24X8 or
+// D16 depth buffer; there is never a W-buffer, so the drawing takes its Z-only path.
+bool depth_format_supported(Format display_format, Format depth_format);
+bool w_buffer_supported();
 // The display modes of adapter 0 at least 640x400, one per width, height and format, in the
 // order SDL lists them.
 std::vector<DisplayMode> display_modes();

@@ -94,6 +94,14 @@ const Matrix& DeviceState::matrix(TransformState which) const {
     return const_cast<DeviceState*>(this)->matrix(which);
 }
 
+bool depth_format_supported(Format display, Format depth) {
+    bool display_ok = display == Format::R5G6B5 || display == Format::X8R8G8B8 || display == Format::A8R8G8B8 ||
+                      display == Format::X1R5G5B5 || display == Format::R8G8B8;
+    return display_ok && (depth == Format::D24X8 || depth == Format::D16);
+}
+
+bool w_buffer_supported() { return false; }
+
 std::string display_mode_text(const DisplayMode& mode) {
     uint32_t f = static_cast<uint32_t>(mode.format);
     const char* depth = (f == 20 || f == 21 || f == 22) ? "32" : "16";

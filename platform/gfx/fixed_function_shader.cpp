@@ -7,8 +7,7 @@ namespace vant {
 // the diffuse material. Normals are turned by the inverse transpose of world x view and NOT
 // renormalised: scaled models are meant to come out brighter or darker.
 // Sources: 0 material, 1 vertex diffuse, 2 vertex specular (already resolved by the device).
-const char* const kFixedFunctionVertexShader = R"GLSL(#version 330 core
-layout(location = 0) in vec4 a_position;
+const char* const kFixedFunctionVertexShader = R"GLSL(layout(location = 0) in vec4 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec4 a_diffuse;
 layout(location = 3) in vec4 a_specular;
@@ -18,13 +17,8 @@ layout(location = 5) in vec2 a_tex1;
 uniform mat4 u_world_view;
 uniform mat4 u_projection;
 uniform mat3 u_normal_matrix;
-uniform int u_pretransformed;
 uniform vec4 u_viewport;          // x, y, width, height in pixels
 uniform float u_flip_y;
-uniform int u_lighting;
-uniform int u_specular_enable;
-uniform int u_local_viewer;
-uniform ivec4 u_sources;          // diffuse, specular, ambient, emissive
 uniform vec4 u_material[4];       // diffuse, ambient, specular, emissive
 uniform float u_power;
 uniform vec4 u_ambient;
@@ -34,8 +28,6 @@ uniform vec4 u_light_specular[8];
 uniform vec4 u_light_ambient[8];
 uniform vec4 u_light_vector[8];   // w 0: xyz towards the light; w 1: xyz the light's view position
 uniform vec4 u_light_attenuation[8];   // a0, a1, a2, range
-uniform int u_range_fog;
-uniform int u_point_scale;
 uniform vec4 u_point;             // size, min, max, viewport height
 uniform vec3 u_point_abc;
 
@@ -61,7 +53,7 @@ void main() {
         vec2 ndc = vec2((a_position.x + 0.5 - u_viewport.x) / u_viewport.z * 2.0 - 1.0,
                         1.0 - (a_position.y + 0.5 - u_viewport.y) / u_viewport.w * 2.0);
         ndc.y *= u_flip_y;
-        gl_Position = vec4(ndc * w, (a_position.z * 2.0 - 1.0) * w, w);
+        gl_Position = vec4(ndc * w, (u_reversed_depth != 0 ? 1.0 - a_position.z : a_position.z * 2.0 - 1.0) * w, w);
         v_diffuse = a_diffuse;
         v_specular = a_specular;
         v_fog_distance = 0.0;
@@ -70,7 +62,9 @@ void main() {
     vec4 eye = vec4(a_position.xyz, 1.0) * u_world_view;
     vec4 clip = eye * u_projection;
     clip.y *= u_flip_y;
-    clip.z = clip.z * 2.0 - clip.w;
+    // Depth in [0, 1] as the original's projections give it; reversed (1 at the near plane) into
+    // a float depth buffer where the driver allows, which keeps metres apart even at 50 km.
+    clip.z = u_reversed_depth != 0 ? clip.w - clip.z : clip.z * 2.0 - clip.w;
     gl_Position = clip;
     v_fog_distance = u_range_fog != 0 ? length(eye.xyz) : eye.z;
     if (u_point_scale != 0) {
@@ -122,8 +116,7 @@ void main() {
 // Two texture stages with the original's operations and arguments, then specular, alpha test
 // and fog. Stage arguments: 0 diffuse, 1 current, 2 texture, 3 factor, 4 specular; 0x10
 // complements, 0x20 replicates alpha.
-const char* const kFixedFunctionFragmentShader = R"GLSL(#version 330 core
-in vec4 v_diffuse;
+const char* const kFixedFunctionFragmentShader = R"GLSL(in vec4 v_diffuse;
 in vec4 v_specular;
 in vec2 v_tex0;
 in vec2 v_tex1;
@@ -131,16 +124,10 @@ in float v_fog_distance;
 
 uniform sampler2D u_texture0;
 uniform sampler2D u_texture1;
-uniform ivec4 u_colour_stage[2];  // operation, argument 1, argument 2, coordinate set
-uniform ivec4 u_alpha_stage[2];   // operation, argument 1, argument 2, unused
 uniform vec4 u_texture_factor;
-uniform int u_specular_add;
-uniform int u_alpha_func;         // 1 never .. 8 always
 uniform float u_alpha_ref;        // 0..255
-uniform int u_fog_mode;           // 0 off, 1 exp, 2 exp2, 3 linear
 uniform vec4 u_fog;               // start, end, density
 uniform vec3 u_fog_colour;
-uniform int u_point_sprite;
 
 out vec4 frag_colour;
 
@@ -213,5 +200,41 @@ void main() {
     frag_colour = current;
 }
 )GLSL";
+
+}  // namespace vant
+
+namespace vant {
+
+static std::string ivec4_text(const std::array<int32_t, 8>& v, int stage) {
+    return "ivec4(" + std::to_string(v[4 * stage]) + ", " + std::to_string(v[4 * stage + 1]) + ", " +
+           std::to_string(v[4 * stage + 2]) + ", " + std::to_string(v[4 * stage + 3]) + ")";
+}
+
+std::string fixed_function_vertex_source(const ShaderKey& k) {
+    std::string s = "#version 330 core\n";
+    s += "const int u_pretransformed = " + std::to_string(k.pretransformed) + ";\n";
+    s += "const int u_lighting = " + std::to_string(k.lighting) + ";\n";
+    s += "const int u_specular_enable = " + std::to_string(k.specular_enable) + ";\n";
+    s += "const int u_local_viewer = " + std::to_string(k.local_viewer) + ";\n";
+    s += "const int u_point_scale = " + std::to_string(k.point_scale) + ";\n";
+    s += "const int u_range_fog = " + std::to_string(k.range_fog) + ";\n";
+    s += "const int u_reversed_depth = " + std::to_string(k.reversed_depth) + ";\n";
+    s += "const ivec4 u_sources = ivec4(" + std::to_string(k.sources[0]) + ", " + std::to_string(k.sources[1]) + ", " +
+         std::to_string(k.sources[2]) + ", " + std::to_string(k.sources[3]) + ");\n";
+    return s + kFixedFunctionVertexShader;
+}
+
+std::string fixed_function_fragment_source(const ShaderKey& k) {
+    std::string s = "#version 330 core\n";
+    s += "const ivec4 u_colour_stage[2] = ivec4[2](" + ivec4_text(k.colour_stage, 0) + ", " +
+         ivec4_text(k.colour_stage, 1) + ");\n";
+    s += "const ivec4 u_alpha_stage[2] = ivec4[2](" + ivec4_text(k.alpha_stage, 0) + ", " +
+         ivec4_text(k.alpha_stage, 1) + ");\n";
+    s += "const int u_specular_add = " + std::to_string(k.specular_add) + ";\n";
+    s += "const int u_alpha_func = " + std::to_string(k.alpha_func) + ";\n";
+    s += "const int u_fog_mode = " + std::to_string(k.fog_mode) + ";\n";
+    s += "const int u_point_sprite = " + std::to_string(k.point_sprite) + ";\n";
+    return s + kFixedFunctionFragmentShader;
+}
 
 }  // namespace vant

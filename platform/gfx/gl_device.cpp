@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <unordered_map>
 
 #include "platform/gfx/device_state.h"
@@ -55,6 +56,17 @@ GLenum gl_compare(uint32_t f) {
     static const GLenum table[] = {GL_ALWAYS, GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL,
                                    GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
     return f <= 8 ? table[f] : GL_ALWAYS;
+}
+
+// The comparison that means the same once depth values run from 1 at the near plane to 0.
+uint32_t reversed_compare(uint32_t f) {
+    switch (static_cast<CompareFunc>(f)) {
+        case CompareFunc::Less: return static_cast<uint32_t>(CompareFunc::Greater);
+        case CompareFunc::LessEqual: return static_cast<uint32_t>(CompareFunc::GreaterEqual);
+        case CompareFunc::Greater: return static_cast<uint32_t>(CompareFunc::Less);
+        case CompareFunc::GreaterEqual: return static_cast<uint32_t>(CompareFunc::LessEqual);
+        default: return f;
+    }
 }
 
 GLenum gl_blend_op(uint32_t op) {
@@ -147,7 +159,8 @@ public:
     Viewport viewport() const override { return st_.viewport; }
     void set_transform(TransformState which, const Matrix& m) override {
         st_.matrix(which) = m;
-        dirty_ |= kDirtyTransforms | kDirtyLighting;
+        // Lights are kept in view space, so only a new view moves them.
+        dirty_ |= which == TransformState::View ? kDirtyTransforms | kDirtyLighting : kDirtyTransforms;
     }
     Matrix transform(TransformState which) const override { return st_.matrix(which); }
     void set_render_state(RenderState s, uint32_t v) override;
@@ -191,6 +204,11 @@ public:
         if (code != st_.fvf_code) dirty_ |= kDirtyFormat | kDirtyLighting;
         st_.fvf_code = code;
     }
+    uint32_t vertex_shader() const override { return st_.fvf_code; }
+    VertexBufferHandle stream_source(uint32_t& stride) const override {
+        stride = st_.stream_stride;
+        return st_.stream_vb;
+    }
     void draw_primitive(PrimitiveType type, uint32_t start, uint32_t count) override;
     void draw_primitive_up(PrimitiveType type, uint32_t count, const void* vertices, uint32_t stride) override;
 
@@ -225,9 +243,11 @@ public:
     }
 
 private:
-    bool make_program();
-    GLint loc(const char* name) const { return glGetUniformLocation(program_, name); }
-    void prepare_draw(GLuint buffer, uint32_t stride);
+    struct Locations;
+    GLuint make_program(const ShaderKey& key, Locations& u);
+    bool select_program();
+    ShaderKey shader_key() const;
+    bool prepare_draw(GLuint buffer, uint32_t stride);
     void apply_fixed_state();
     void apply_samplers();
     void upload_transforms();
@@ -248,9 +268,11 @@ private:
     DeviceState st_;
     uint32_t width_ = 0, height_ = 0;
     bool set_every_state_ = false;
+    bool reversed_depth_ = false;   // depth stored as 1 - z in a float buffer
+    float depth_value(float z) const { return reversed_depth_ ? 1 - z : z; }
     uint32_t dirty_ = kDirtyAll;
 
-    GLuint program_ = 0, vao_ = 0, stream_buffer_ = 0, white_ = 0;
+    GLuint vao_ = 0, stream_buffer_ = 0, white_ = 0;
     GLuint back_fbo_ = 0, back_colour_ = 0, back_depth_ = 0;
     GLuint samplers_[kTextureStages] = {};
     uint32_t sampler_state_[kTextureStages][5] = {};
@@ -260,6 +282,8 @@ private:
     GLuint bound_buffer_ = 0;
     uint32_t bound_stride_ = 0, bound_fvf_ = ~0u;
     uint32_t stream_buffer_bytes_ = 0;
+    // What units 0 and 1 hold for drawing; texture uploads go through unit 0 and reset it.
+    GLuint bound_texture_[kTextureStages] = {};
 
     // Render-to-surface pass: the target and what to put back afterwards.
     TextureHandle surface_target_ = 0;
@@ -270,44 +294,129 @@ private:
     uint32_t next_handle_ = 1;
 
     struct Locations {
-        GLint world_view, projection, normal_matrix, pretransformed, viewport, flip_y, lighting,
-            specular_enable, local_viewer, sources, material, power, ambient, light_count, light_diffuse,
-            light_specular, light_ambient, light_vector, light_attenuation, range_fog, point_scale, point,
-            point_abc, colour_stage, alpha_stage, texture_factor, specular_add, alpha_func, alpha_ref,
-            fog_mode, fog, fog_colour, point_sprite;
-    } u_{};
+        GLint world_view, projection, normal_matrix, viewport, flip_y, material, power, ambient, light_count,
+            light_diffuse, light_specular, light_ambient, light_vector, light_attenuation, point, point_abc,
+            texture_factor, alpha_ref, fog, fog_colour;
+    };
+    struct Program {
+        GLuint id = 0;
+        Locations u{};
+    };
+    std::map<ShaderKey, Program> programs_;
+    ShaderKey key_;
+    bool key_valid_ = false;
+    Locations u_{};
 };
 
-bool GlDevice::make_program() {
-    GLuint vs = compile(GL_VERTEX_SHADER, kFixedFunctionVertexShader);
-    GLuint fs = compile(GL_FRAGMENT_SHADER, kFixedFunctionFragmentShader);
-    if (!vs || !fs) return false;
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
+// Compiles and links the program for one key; 0 when the driver refuses it.
+GLuint GlDevice::make_program(const ShaderKey& key, Locations& u) {
+    GLuint vs = compile(GL_VERTEX_SHADER, fixed_function_vertex_source(key).c_str());
+    GLuint fs = compile(GL_FRAGMENT_SHADER, fixed_function_fragment_source(key).c_str());
+    if (!vs || !fs) {
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        return 0;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) return false;
-    glUseProgram(program_);
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        glDeleteProgram(program);
+        return 0;
+    }
+    auto loc = [program](const char* name) { return glGetUniformLocation(program, name); };
+    glUseProgram(program);
     glUniform1i(loc("u_texture0"), 0);
     glUniform1i(loc("u_texture1"), 1);
-    u_ = {loc("u_world_view"), loc("u_projection"), loc("u_normal_matrix"), loc("u_pretransformed"),
-          loc("u_viewport"), loc("u_flip_y"), loc("u_lighting"), loc("u_specular_enable"),
-          loc("u_local_viewer"), loc("u_sources"), loc("u_material"), loc("u_power"), loc("u_ambient"),
-          loc("u_light_count"), loc("u_light_diffuse"), loc("u_light_specular"), loc("u_light_ambient"),
-          loc("u_light_vector"), loc("u_light_attenuation"), loc("u_range_fog"), loc("u_point_scale"),
-          loc("u_point"), loc("u_point_abc"), loc("u_colour_stage"), loc("u_alpha_stage"),
-          loc("u_texture_factor"), loc("u_specular_add"), loc("u_alpha_func"), loc("u_alpha_ref"),
-          loc("u_fog_mode"), loc("u_fog"), loc("u_fog_colour"), loc("u_point_sprite")};
-    glUniform1f(u_.flip_y, -1.0f);
+    u = {loc("u_world_view"), loc("u_projection"), loc("u_normal_matrix"), loc("u_viewport"), loc("u_flip_y"),
+         loc("u_material"), loc("u_power"), loc("u_ambient"), loc("u_light_count"), loc("u_light_diffuse"),
+         loc("u_light_specular"), loc("u_light_ambient"), loc("u_light_vector"), loc("u_light_attenuation"),
+         loc("u_point"), loc("u_point_abc"), loc("u_texture_factor"), loc("u_alpha_ref"), loc("u_fog"),
+         loc("u_fog_colour")};
+    glUniform1f(u.flip_y, -1.0f);
+    return program;
+}
+
+// The key for the current state; a program is made the first time a key is met. A new program
+// has none of our uniforms set yet, so everything is uploaded again after a switch.
+bool GlDevice::select_program() {
+    ShaderKey key = shader_key();
+    if (key_valid_ && key == key_ && !set_every_state_) return true;
+    auto it = programs_.find(key);
+    if (it == programs_.end()) {
+        Program p;
+        p.id = make_program(key, p.u);
+        if (!p.id) return false;
+        it = programs_.emplace(key, p).first;
+    }
+    glUseProgram(it->second.id);
+    u_ = it->second.u;
+    key_ = key;
+    key_valid_ = true;
+    dirty_ = kDirtyAll;
     return true;
 }
 
+ShaderKey GlDevice::shader_key() const {
+    ShaderKey k;
+    uint32_t code = st_.fvf_code;
+    bool xyz = (code & 0xE) == fvf::Xyz;
+    k.pretransformed = (code & 0xE) == fvf::XyzRhw;
+    k.lighting = st_.get(RenderState::Lighting) != 0 && xyz;
+    k.specular_enable = st_.get(RenderState::SpecularEnable) != 0;
+    k.local_viewer = st_.get(RenderState::LocalViewer) != 0;
+    k.point_scale = st_.get(RenderState::PointScaleEnable) != 0;
+    k.range_fog = st_.get(RenderState::RangeFogEnable) != 0;
+    k.reversed_depth = reversed_depth_;
+    // A vertex colour source the format lacks falls back to the material.
+    auto source = [&](RenderState s) {
+        uint32_t v = st_.get(s);
+        if (!st_.get(RenderState::ColorVertex)) return 0;
+        if (v == 1 && (code & fvf::Diffuse)) return 1;
+        if (v == 2 && (code & fvf::Specular)) return 2;
+        return 0;
+    };
+    if (k.lighting)
+        k.sources = {source(RenderState::DiffuseMaterialSource), source(RenderState::SpecularMaterialSource),
+                     source(RenderState::AmbientMaterialSource), source(RenderState::EmissiveMaterialSource)};
+    bool stage_on = true;
+    for (int s = 0; s < kTextureStages; ++s) {
+        // A disabled stage ends the cascade: what follows it does not matter to the key.
+        stage_on = stage_on && st_.get(s, TextureStageState::ColorOp) != static_cast<uint32_t>(TextureOp::Disable);
+        if (!stage_on) {
+            k.colour_stage[4 * s] = static_cast<int32_t>(TextureOp::Disable);
+            continue;
+        }
+        k.colour_stage[4 * s] = st_.get(s, TextureStageState::ColorOp);
+        k.colour_stage[4 * s + 1] = st_.get(s, TextureStageState::ColorArg1);
+        k.colour_stage[4 * s + 2] = st_.get(s, TextureStageState::ColorArg2);
+        k.colour_stage[4 * s + 3] = (st_.get(s, TextureStageState::TexCoordIndex) & 0xFFFF) != 0;
+        k.alpha_stage[4 * s] = st_.get(s, TextureStageState::AlphaOp);
+        k.alpha_stage[4 * s + 1] = st_.get(s, TextureStageState::AlphaArg1);
+        k.alpha_stage[4 * s + 2] = st_.get(s, TextureStageState::AlphaArg2);
+    }
+    k.specular_add = k.specular_enable;
+    k.alpha_func = st_.get(RenderState::AlphaTestEnable) ? st_.get(RenderState::AlphaFunc) : 8;
+    // Table fog wins over vertex fog; pre-transformed vertices are not fogged.
+    uint32_t fog = 0;
+    if (st_.get(RenderState::FogEnable) && xyz) {
+        fog = st_.get(RenderState::FogTableMode);
+        if (fog == 0) fog = st_.get(RenderState::FogVertexMode);
+    }
+    k.fog_mode = fog <= 3 ? fog : 0;
+    k.point_sprite = st_.get(RenderState::PointSpriteEnable) != 0;
+    return k;
+}
+
 bool GlDevice::init() {
-    if (!make_program()) return false;
+    reversed_depth_ = epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control");
+    if (reversed_depth_) glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
+    if (!select_program()) return false;
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
     glGenBuffers(1, &stream_buffer_);
@@ -328,7 +437,8 @@ bool GlDevice::init() {
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, width_, height_);
     glGenRenderbuffers(1, &back_depth_);
     glBindRenderbuffer(GL_RENDERBUFFER, back_depth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width_, height_);
+    glRenderbufferStorage(GL_RENDERBUFFER, reversed_depth_ ? GL_DEPTH_COMPONENT32F : GL_DEPTH_COMPONENT24, width_,
+                          height_);
     glGenFramebuffers(1, &back_fbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, back_fbo_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, back_colour_);
@@ -341,7 +451,7 @@ bool GlDevice::init() {
     glPointParameteri(GL_POINT_SPRITE_COORD_ORIGIN, GL_LOWER_LEFT);   // y is flipped: lower is the top row
     // A fresh back buffer is black with the farthest depth.
     glClearColor(0, 0, 0, 1);
-    glClearDepth(1);
+    glClearDepth(depth_value(1));
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     check_gl("init");
     return true;
@@ -360,7 +470,7 @@ GlDevice::~GlDevice() {
     glDeleteFramebuffers(1, &back_fbo_);
     glDeleteRenderbuffers(1, &back_colour_);
     glDeleteRenderbuffers(1, &back_depth_);
-    glDeleteProgram(program_);
+    for (auto& [key, p] : programs_) glDeleteProgram(p.id);
     if (target_.release) target_.release();
 }
 
@@ -382,8 +492,8 @@ void GlDevice::set_texture_stage_state(uint32_t stage, TextureStageState s, uint
 void GlDevice::set_viewport(const Viewport& vp) {
     st_.viewport = vp;
     glViewport(vp.x, vp.y, vp.width, vp.height);
-    glDepthRange(vp.min_z, vp.max_z);
-    dirty_ |= kDirtyTransforms;
+    glDepthRange(depth_value(vp.min_z), depth_value(vp.max_z));
+    dirty_ |= kDirtyTransforms | kDirtyPixel;
 }
 
 void GlDevice::clear(uint32_t flags, uint32_t color, float z, uint32_t) {
@@ -398,7 +508,7 @@ void GlDevice::clear(uint32_t flags, uint32_t color, float z, uint32_t) {
         mask |= GL_COLOR_BUFFER_BIT;
     }
     if (flags & clear_flags::ZBuffer) {
-        glClearDepth(z);
+        glClearDepth(depth_value(z));
         glDepthMask(GL_TRUE);
         mask |= GL_DEPTH_BUFFER_BIT;
     }
@@ -452,7 +562,7 @@ void GlDevice::apply_fixed_state() {
     if (changed & 0xE00) glBlendEquation(gl_blend_op(b >> 9 & 7));
     if (changed & 0x1000) (b & 0x1000) ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
     if (changed & 0x2000) glDepthMask((b & 0x2000) ? GL_TRUE : GL_FALSE);
-    if (changed & 0x3C000) glDepthFunc(gl_compare(b >> 14 & 15));
+    if (changed & 0x3C000) glDepthFunc(gl_compare(reversed_depth_ ? reversed_compare(b >> 14 & 15) : b >> 14 & 15));
     if (changed & 0xC0000) {
         uint32_t c = b >> 18 & 3;
         if (c == 0) glDisable(GL_CULL_FACE);
@@ -511,21 +621,6 @@ static void put_colour(float* out, const ColorValue& c) {
 }
 
 void GlDevice::upload_lighting() {
-    uint32_t code = st_.fvf_code;
-    glUniform1i(u_.pretransformed, (code & 0xE) == fvf::XyzRhw);
-    glUniform1i(u_.lighting, st_.get(RenderState::Lighting) != 0 && (code & 0xE) == fvf::Xyz);
-    glUniform1i(u_.specular_enable, st_.get(RenderState::SpecularEnable) != 0);
-    glUniform1i(u_.local_viewer, st_.get(RenderState::LocalViewer) != 0);
-    // A vertex colour source the format lacks falls back to the material.
-    auto source = [&](RenderState s) {
-        uint32_t v = st_.get(s);
-        if (!st_.get(RenderState::ColorVertex)) return 0;
-        if (v == 1 && (code & fvf::Diffuse)) return 1;
-        if (v == 2 && (code & fvf::Specular)) return 2;
-        return 0;
-    };
-    glUniform4i(u_.sources, source(RenderState::DiffuseMaterialSource), source(RenderState::SpecularMaterialSource),
-                source(RenderState::AmbientMaterialSource), source(RenderState::EmissiveMaterialSource));
     float mat[16];
     put_colour(mat, st_.material.diffuse);
     put_colour(mat + 4, st_.material.ambient);
@@ -566,38 +661,13 @@ void GlDevice::upload_lighting() {
 }
 
 void GlDevice::upload_pixel() {
-    int colour[8], alpha[8];
-    for (int s = 0; s < kTextureStages; ++s) {
-        colour[4 * s] = st_.get(s, TextureStageState::ColorOp);
-        colour[4 * s + 1] = st_.get(s, TextureStageState::ColorArg1);
-        colour[4 * s + 2] = st_.get(s, TextureStageState::ColorArg2);
-        colour[4 * s + 3] = st_.get(s, TextureStageState::TexCoordIndex) & 0xFFFF;
-        alpha[4 * s] = st_.get(s, TextureStageState::AlphaOp);
-        alpha[4 * s + 1] = st_.get(s, TextureStageState::AlphaArg1);
-        alpha[4 * s + 2] = st_.get(s, TextureStageState::AlphaArg2);
-        alpha[4 * s + 3] = 0;
-    }
-    glUniform4iv(u_.colour_stage, kTextureStages, colour);
-    glUniform4iv(u_.alpha_stage, kTextureStages, alpha);
     ColorValue tf = color_value_from_argb(st_.get(RenderState::TextureFactor));
     glUniform4f(u_.texture_factor, tf.r, tf.g, tf.b, tf.a);
-    glUniform1i(u_.specular_add, st_.get(RenderState::SpecularEnable) != 0);
-    glUniform1i(u_.alpha_func, st_.get(RenderState::AlphaTestEnable) ? st_.get(RenderState::AlphaFunc) : 8);
     glUniform1f(u_.alpha_ref, static_cast<float>(st_.get(RenderState::AlphaRef) & 0xFF));
-    // Table fog wins over vertex fog; pre-transformed vertices are not fogged.
-    uint32_t fog = 0;
-    if (st_.get(RenderState::FogEnable) && (st_.fvf_code & 0xE) == fvf::Xyz) {
-        fog = st_.get(RenderState::FogTableMode);
-        if (fog == 0) fog = st_.get(RenderState::FogVertexMode);
-    }
-    glUniform1i(u_.fog_mode, fog <= 3 ? fog : 0);
     glUniform4f(u_.fog, st_.get_float(RenderState::FogStart), st_.get_float(RenderState::FogEnd),
                 st_.get_float(RenderState::FogDensity), 0);
     ColorValue fc = color_value_from_argb(st_.get(RenderState::FogColor));
     glUniform3f(u_.fog_colour, fc.r, fc.g, fc.b);
-    glUniform1i(u_.range_fog, st_.get(RenderState::RangeFogEnable) != 0);
-    glUniform1i(u_.point_sprite, st_.get(RenderState::PointSpriteEnable) != 0);
-    glUniform1i(u_.point_scale, st_.get(RenderState::PointScaleEnable) != 0);
     glUniform4f(u_.point, st_.get_float(RenderState::PointSize), st_.get_float(RenderState::PointSizeMin),
                 st_.get_float(RenderState::PointSizeMax), static_cast<float>(st_.viewport.height));
     glUniform3f(u_.point_abc, st_.get_float(RenderState::PointScaleA), st_.get_float(RenderState::PointScaleB),
@@ -637,20 +707,27 @@ void GlDevice::bind_vertex_format(GLuint buffer, uint32_t stride) {
     bound_fvf_ = code;
 }
 
-void GlDevice::prepare_draw(GLuint buffer, uint32_t stride) {
+// False when no program could be made for the state: the draw is then left out rather than
+// drawn with another combination's program.
+bool GlDevice::prepare_draw(GLuint buffer, uint32_t stride) {
     if (set_every_state_) dirty_ = kDirtyAll;
+    if ((dirty_ & (kDirtyLighting | kDirtyPixel | kDirtyFormat)) && !select_program()) return false;
     if (dirty_ & kDirtyTransforms) upload_transforms();
     if (dirty_ & (kDirtyLighting | kDirtyFormat)) upload_lighting();
-    if (dirty_ & (kDirtyPixel | kDirtyFormat | kDirtyTransforms)) upload_pixel();
+    if (dirty_ & (kDirtyPixel | kDirtyFormat)) upload_pixel();
     dirty_ = 0;
     apply_fixed_state();
     apply_samplers();
     for (int s = 0; s < kTextureStages; ++s) {
         const GlTexture* t = find_texture(st_.textures[s]);
+        GLuint id = t ? t->id : white_;
+        if (id == bound_texture_[s] && !set_every_state_) continue;
         glActiveTexture(GL_TEXTURE0 + s);
-        glBindTexture(GL_TEXTURE_2D, t ? t->id : white_);
+        glBindTexture(GL_TEXTURE_2D, id);
+        bound_texture_[s] = id;
     }
     bind_vertex_format(buffer, stride);
+    return true;
 }
 
 void GlDevice::draw_primitive(PrimitiveType type, uint32_t start, uint32_t count) {
@@ -661,7 +738,7 @@ void GlDevice::draw_primitive(PrimitiveType type, uint32_t start, uint32_t count
     // A draw that would read past the buffer's end is dropped rather than left to the driver.
     if (static_cast<uint64_t>(start + vertices) * st_.stream_stride > it->second.bytes + st_.stream_stride - fvf_stride(st_.fvf_code))
         return;
-    prepare_draw(it->second.id, st_.stream_stride);
+    if (!prepare_draw(it->second.id, st_.stream_stride)) return;
     glDrawArrays(mode, start, vertices);
     check_gl("draw_primitive");
 }
@@ -680,7 +757,7 @@ void GlDevice::draw_primitive_up(PrimitiveType type, uint32_t count, const void*
         glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, data);
     }
     bound_buffer_ = 0;   // force the attribute pointers onto the stream buffer
-    prepare_draw(stream_buffer_, stride);
+    if (!prepare_draw(stream_buffer_, stride)) return;
     glDrawArrays(mode, 0, vertices);
     st_.stream_vb = 0;
     st_.stream_stride = 0;
@@ -738,12 +815,14 @@ TextureHandle GlDevice::create_texture(uint32_t w, uint32_t h, uint32_t levels, 
     uint32_t full = full_chain_levels(w, h);
     if (levels == 0 || levels > full) levels = full;
     if (use & usage::RenderTarget) levels = 1;
+    if (format == Format::Unknown) format = Format::A8R8G8B8;   // as the texture helper picks
     GlTexture t;
     t.desc = {w, h, levels, use, format, pool};
     t.has_alpha = format_has_alpha(format);
     glGenTextures(1, &t.id);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, t.id);
+    bound_texture_[0] = 0;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
     // New textures read as transparent black (formats without alpha: opaque black).
     std::vector<uint32_t> zero(static_cast<size_t>(w) * h, 0);
@@ -772,6 +851,7 @@ TextureHandle GlDevice::create_texture_from_image(const Image& image, uint32_t l
 void GlDevice::upload_level0(GlTexture& t, const Image& image) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, t.id);
+    bound_texture_[0] = 0;
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.width, image.height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
                     image.pixels.data());
     if (t.desc.levels > 1) glGenerateMipmap(GL_TEXTURE_2D);
@@ -781,6 +861,8 @@ void GlDevice::release_texture(TextureHandle h) {
     auto it = textures_.find(h);
     if (it == textures_.end()) return;
     if (surface_target_ == h) end_render_to_surface();
+    for (GLuint& bound : bound_texture_)
+        if (bound == it->second.id) bound = 0;   // GL may hand the name out again
     glDeleteTextures(1, &it->second.id);
     if (it->second.fbo) glDeleteFramebuffers(1, &it->second.fbo);
     textures_.erase(it);
@@ -798,6 +880,7 @@ bool GlDevice::read_texture(TextureHandle h, Image& out) const {
     out.pixels.assign(static_cast<size_t>(out.width) * out.height, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, t->id);
+    const_cast<GlDevice*>(this)->bound_texture_[0] = 0;
     glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, out.pixels.data());
     return true;
 }
@@ -810,25 +893,33 @@ bool GlDevice::write_texture(TextureHandle h, const Image& image) {
     return true;
 }
 
+// The source is read back once; each rect goes straight into the destination's level 0, so a
+// pass of many small stamps does not move whole textures to and fro.
 bool GlDevice::copy_rects(TextureHandle source, const std::vector<Rect>& rects, TextureHandle dest,
                           const std::vector<Point>& points) {
-    Image src, dst;
-    if (!read_texture(source, src) || !read_texture(dest, dst)) return false;
+    Image src;
+    GlTexture* d = find_texture(dest);
+    if (!d || !read_texture(source, src)) return false;
+    int dw = static_cast<int>(d->desc.width), dh = static_cast<int>(d->desc.height);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, d->id);
+    bound_texture_[0] = 0;
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, src.width);
     bool ok = true;
     for (size_t i = 0; i < rects.size(); ++i) {
         const Rect& r = rects[i];
         Point p = i < points.size() ? points[i] : Point{r.left, r.top};
         int w = r.right - r.left, h = r.bottom - r.top;
         if (r.left < 0 || r.top < 0 || w <= 0 || h <= 0 || r.right > src.width || r.bottom > src.height || p.x < 0 ||
-            p.y < 0 || p.x + w > dst.width || p.y + h > dst.height) {
+            p.y < 0 || p.x + w > dw || p.y + h > dh) {
             ok = false;   // a rect outside either surface is refused, the others still land
             continue;
         }
-        for (int y = 0; y < h; ++y)
-            std::memcpy(&dst.pixels[static_cast<size_t>(p.y + y) * dst.width + p.x],
-                        &src.pixels[static_cast<size_t>(r.top + y) * src.width + r.left], w * 4u);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, p.x, p.y, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                        &src.pixels[static_cast<size_t>(r.top) * src.width + r.left]);
     }
-    write_texture(dest, dst);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    if (d->desc.levels > 1) glGenerateMipmap(GL_TEXTURE_2D);
     return ok;
 }
 
@@ -884,6 +975,116 @@ std::unique_ptr<Device> make_gl_device(const PresentParameters& pp, PresentTarge
     auto device = std::make_unique<GlDevice>(pp, std::move(target));
     if (!device->init()) return nullptr;
     return device;
+}
+
+}  // namespace vant
+
+namespace vant {
+namespace {
+
+const char* const kPlainVertex = R"GLSL(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 2) in vec4 a_diffuse;
+layout(location = 4) in vec2 a_tex0;
+uniform mat4 u_world;
+out vec4 v_diffuse;
+out vec2 v_tex0;
+void main() {
+    gl_Position = vec4(a_position, 1.0) * u_world;
+    v_diffuse = a_diffuse;
+    v_tex0 = a_tex0;
+}
+)GLSL";
+const char* const kPlainFragment = R"GLSL(#version 330 core
+in vec4 v_diffuse;
+in vec2 v_tex0;
+uniform sampler2D u_texture;
+out vec4 frag_colour;
+void main() { frag_colour = texture(u_texture, v_tex0) * v_diffuse; }
+)GLSL";
+
+class PlainGlQuadsImpl final : public PlainGlQuads {
+public:
+    PlainGlQuadsImpl(const void* vertices, int quads, const std::vector<Matrix>& offsets, int w, int h)
+        : quads_(quads), offsets_(offsets) {
+        GLuint vs = compile(GL_VERTEX_SHADER, kPlainVertex), fs = compile(GL_FRAGMENT_SHADER, kPlainFragment);
+        program_ = glCreateProgram();
+        glAttachShader(program_, vs);
+        glAttachShader(program_, fs);
+        glLinkProgram(program_);
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        world_ = glGetUniformLocation(program_, "u_world");
+        glGenVertexArrays(1, &vao_);
+        glBindVertexArray(vao_);
+        glGenBuffers(1, &buffer_);
+        glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+        glBufferData(GL_ARRAY_BUFFER, quads * 4 * 40, vertices, GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 40, nullptr);
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, 40, reinterpret_cast<void*>(24));
+        glEnableVertexAttribArray(4);
+        glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, 40, reinterpret_cast<void*>(32));
+        glGenTextures(2, textures_);
+        for (int i = 0; i < 2; ++i) {
+            std::vector<uint32_t> texels(64 * 64, i ? 0xFF80FF80 : 0xFFFF8080);
+            glBindTexture(GL_TEXTURE_2D, textures_[i]);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 64, 64, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, texels.data());
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        }
+        glGenFramebuffers(1, &fbo_);
+        glGenRenderbuffers(1, &colour_);
+        glBindRenderbuffer(GL_RENDERBUFFER, colour_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
+        glViewport(0, 0, w, h);
+    }
+    ~PlainGlQuadsImpl() override {
+        glDeleteProgram(program_);
+        glDeleteBuffers(1, &buffer_);
+        glDeleteVertexArrays(1, &vao_);
+        glDeleteTextures(2, textures_);
+        glDeleteFramebuffers(1, &fbo_);
+        glDeleteRenderbuffers(1, &colour_);
+    }
+    void draw_frame(bool state_changes) override {
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        glUseProgram(program_);
+        glBindVertexArray(vao_);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, textures_[0]);
+        for (int q = 0; q < quads_; ++q) {
+            if (state_changes) {
+                glBindTexture(GL_TEXTURE_2D, textures_[q & 1]);
+                (q & 2) ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+            }
+            glUniformMatrix4fv(world_, 1, GL_TRUE, &offsets_[q].m[0][0]);
+            glDrawArrays(GL_TRIANGLE_STRIP, q * 4, 4);
+        }
+        uint32_t pixel;
+        glReadPixels(0, 0, 1, 1, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, &pixel);
+    }
+
+private:
+    int quads_;
+    std::vector<Matrix> offsets_;
+    GLuint program_ = 0, vao_ = 0, buffer_ = 0, textures_[2] = {}, fbo_ = 0, colour_ = 0;
+    GLint world_ = -1;
+};
+
+}  // namespace
+
+std::unique_ptr<PlainGlQuads> make_plain_gl_quads(const void* vertices, int quad_count,
+                                                  const std::vector<Matrix>& offsets, int width, int height) {
+    return std::make_unique<PlainGlQuadsImpl>(vertices, quad_count, offsets, width, height);
 }
 
 }  // namespace vant

@@ -19,3 +19,22 @@ struct PresentTarget {
 std::unique_ptr<Device> make_gl_device(const PresentParameters& pp, PresentTarget target);
 
 }  // namespace vant
+
+namespace vant {
+
+// The benchmark's baseline: the same quads drawn with the fewest plain GL calls (one small
+// shader, one buffer, a uniform and a texture bind per quad). Lives here because this is the
+// only place GL may be called from. Needs a current GL 3.3 context.
+class PlainGlQuads {
+public:
+    virtual ~PlainGlQuads() = default;
+    // One frame: clear, every quad with its own offset (and, with state changes, alternating
+    // textures and blending), then wait for the GPU by reading one pixel.
+    virtual void draw_frame(bool state_changes) = 0;
+};
+// vertices: quad_count x 4 vertices of format 0x1D2 (40 bytes), each quad a strip.
+// offsets: one row-vector world matrix per quad.
+std::unique_ptr<PlainGlQuads> make_plain_gl_quads(const void* vertices, int quad_count,
+                                                  const std::vector<Matrix>& offsets, int width, int height);
+
+}  // namespace vant

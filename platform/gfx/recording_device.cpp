@@ -137,6 +137,7 @@ void RecordingDevice::draw_primitive_up(PrimitiveType type, uint32_t count, cons
 TextureHandle RecordingDevice::create_texture(uint32_t w, uint32_t h, uint32_t levels, uint32_t use, Format format,
                                               Pool pool) {
     TextureHandle handle = 0;
+    if (format == Format::Unknown) format = Format::A8R8G8B8;
     if (w > 0 && h > 0 && w <= 2048 && h <= 2048) {
         handle = next_handle_++;
         Texture& t = textures_[handle];

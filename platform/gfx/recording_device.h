@@ -67,6 +67,11 @@ public:
     bool read_vertex_buffer(VertexBufferHandle vb, uint32_t offset, void* out, uint32_t bytes) const override;
     void set_stream_source(uint32_t stream, VertexBufferHandle vb, uint32_t stride) override;
     void set_vertex_shader(uint32_t fvf_code) override;
+    uint32_t vertex_shader() const override { return st_.fvf_code; }
+    VertexBufferHandle stream_source(uint32_t& stride) const override {
+        stride = st_.stream_stride;
+        return st_.stream_vb;
+    }
     void draw_primitive(PrimitiveType type, uint32_t start, uint32_t count) override;
     void draw_primitive_up(PrimitiveType type, uint32_t count, const void* vertices, uint32_t stride) override;
 

@@ -150,17 +150,40 @@ TEST_F(GfxTest, DepthTestAndWrite) {
     struct Case {
         uint32_t z_enable, first_z_write;
         uint32_t want;
+        CompareFunc func;
     };
-    // Red at depth 0.3 first, then green at 0.6 behind it.
-    const Case cases[] = {{1, 1, kRed}, {0, 1, kGreen}, {1, 0, kGreen}, {2, 1, kRed}};
+    // Red at depth 0.3 first (cleared to 1), then green at 0.6 behind it.
+    const Case cases[] = {{1, 1, kRed, CompareFunc::LessEqual}, {0, 1, kGreen, CompareFunc::LessEqual},
+                          {1, 0, kGreen, CompareFunc::LessEqual}, {2, 1, kRed, CompareFunc::LessEqual},
+                          {1, 1, kBlack, CompareFunc::Greater}, {1, 1, kRed, CompareFunc::Less}};
     for (const Case& c : cases) {
         dev->clear(clear_flags::Target | clear_flags::ZBuffer, kBlack, 1, 0);
+        dev->set_render_state(RenderState::ZFunc, static_cast<uint32_t>(c.func));
         dev->set_render_state(RenderState::ZEnable, c.z_enable);
         dev->set_render_state(RenderState::ZWriteEnable, c.first_z_write);
         draw_lit_quad(-1, -1, 1, 1, 0.3f, kRed);
         dev->set_render_state(RenderState::ZWriteEnable, 1);
         draw_lit_quad(-1, -1, 1, 1, 0.6f, kGreen);
         EXPECT_EQ(pixel(32, 32), c.want) << "z enable " << c.z_enable << " write " << c.first_z_write;
+    }
+}
+
+// The far world: near plane 0.1 m, far plane 55 km. Two walls 10 m apart at 20 km must keep
+// their order whichever is drawn first.
+TEST_F(GfxTest, DepthKeepsMetresApartFarAway) {
+    dev->set_transform(TransformState::Projection, matrix_perspective_fov_lh(3.14159265f / 4, 1, 0.1f, 55000));
+    auto wall = [&](float z, uint32_t colour) {
+        float s = z;   // wide enough to fill the view at that distance
+        LitVertex v[4] = {{-s, s, z, 0, 0, -1, colour, 0, 0, 0}, {s, s, z, 0, 0, -1, colour, 0, 0, 0},
+                          {-s, -s, z, 0, 0, -1, colour, 0, 0, 0}, {s, -s, z, 0, 0, -1, colour, 0, 0, 0}};
+        dev->set_vertex_shader(fvf::Lit);
+        dev->draw_primitive_up(PrimitiveType::TriangleStrip, 2, v, sizeof(LitVertex));
+    };
+    for (bool near_first : {true, false}) {
+        dev->clear(clear_flags::Target | clear_flags::ZBuffer, kBlack, 1, 0);
+        if (near_first) wall(20000, kRed), wall(20010, kGreen);
+        else wall(20010, kGreen), wall(20000, kRed);
+        EXPECT_EQ(pixel(32, 32), kRed) << "near first " << near_first;
     }
 }
 

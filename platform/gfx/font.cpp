@@ -1,0 +1,148 @@
+#include "platform/gfx/font.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cmath>
+#include <fstream>
+
+namespace vant {
+
+uint32_t cp1252_to_unicode(uint8_t c) {
+    static const uint16_t high[32] = {0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+                                      0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                                      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+    return c >= 0x80 && c < 0xA0 ? high[c - 0x80] : c;
+}
+
+std::vector<std::string> Font::face_files(bool bold) {
+    const std::string dir = "/usr/share/fonts/truetype/dejavu/";
+    if (bold) return {dir + "DejaVuSans-Bold.ttf", dir + "DejaVuSans.ttf"};
+    return {dir + "DejaVuSans.ttf"};
+}
+
+namespace {
+
+struct FreeType {
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    ~FreeType() {
+        if (face) FT_Done_Face(face);
+        if (library) FT_Done_FreeType(library);
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<Font> Font::create(Device& device, float points, bool bold) {
+    if (!(points > 0) || points > 500) return nullptr;
+    FreeType ft;
+    if (FT_Init_FreeType(&ft.library) != 0) return nullptr;
+    for (const std::string& file : face_files(bold))
+        if (FT_New_Face(ft.library, file.c_str(), 0, &ft.face) == 0) break;
+    if (!ft.face) return nullptr;
+    int pixels = static_cast<int>(std::lround(points * 96.0f / 72.0f));
+    if (FT_Set_Pixel_Sizes(ft.face, 0, std::max(pixels, 1)) != 0) return nullptr;
+
+    std::unique_ptr<Font> font(new Font(device));
+    font->points_ = points;
+    font->bold_ = bold;
+    font->ascender_ = static_cast<int>(ft.face->size->metrics.ascender >> 6);
+    font->line_height_ = static_cast<int>(ft.face->size->metrics.height >> 6);
+
+    // Glyphs packed in rows into a texture 512 wide (wider for huge sizes).
+    struct Bitmap {
+        std::vector<uint8_t> coverage;
+    };
+    std::vector<Bitmap> bitmaps(256);
+    int width = 512;
+    while (width < 4 * pixels) width *= 2;
+    int pen_x = 1, pen_y = 1, row_height = 0;
+    for (int c = 32; c < 256; ++c) {
+        uint32_t code = cp1252_to_unicode(static_cast<uint8_t>(c));
+        if (code == 0 || FT_Load_Char(ft.face, code, FT_LOAD_RENDER) != 0) continue;
+        FT_GlyphSlot g = ft.face->glyph;
+        Glyph& glyph = font->glyphs_[c];
+        glyph.width = static_cast<int>(g->bitmap.width);
+        glyph.height = static_cast<int>(g->bitmap.rows);
+        glyph.left = g->bitmap_left;
+        glyph.top = g->bitmap_top;
+        glyph.advance = static_cast<int>(g->advance.x >> 6);
+        glyph.present = true;
+        if (pen_x + glyph.width + 1 > width) pen_x = 1, pen_y += row_height + 1, row_height = 0;
+        glyph.x = pen_x, glyph.y = pen_y;
+        pen_x += glyph.width + 1;
+        row_height = std::max(row_height, glyph.height);
+        for (int y = 0; y < glyph.height; ++y)
+            for (int x = 0; x < glyph.width; ++x)
+                bitmaps[c].coverage.push_back(g->bitmap.buffer[y * g->bitmap.pitch + x]);
+    }
+    // White texels whose alpha is the coverage: the vertex colour tints them.
+    Image atlas;
+    atlas.width = width;
+    atlas.height = round_up_to_power_of_two(pen_y + row_height + 1);
+    atlas.has_alpha = true;
+    atlas.pixels.assign(static_cast<size_t>(atlas.width) * atlas.height, 0x00FFFFFF);
+    for (int c = 32; c < 256; ++c) {
+        const Glyph& glyph = font->glyphs_[c];
+        for (int y = 0; y < glyph.height; ++y)
+            for (int x = 0; x < glyph.width; ++x)
+                atlas.pixels[static_cast<size_t>(glyph.y + y) * width + glyph.x + x] =
+                    static_cast<uint32_t>(bitmaps[c].coverage[y * glyph.width + x]) << 24 | 0x00FFFFFF;
+    }
+    font->texture_ = device.create_texture_from_image(atlas, 1, Format::A8R8G8B8);
+    if (!font->texture_) return nullptr;
+    font->texture_width_ = atlas.width;
+    font->texture_height_ = atlas.height;
+    return font;
+}
+
+Font::~Font() {
+    if (texture_) device_.release_texture(texture_);
+}
+
+int Font::text_width(std::string_view text) const {
+    int width = 0;
+    for (char ch : text) width += glyphs_[static_cast<uint8_t>(ch)].advance;
+    return width;
+}
+
+namespace {
+struct ScreenVertex {
+    float x, y, z, rhw;
+    uint32_t diffuse;
+    float u, v;
+};
+}  // namespace
+
+void Font::draw_text(std::string_view text, int left, int top, uint32_t colour) {
+    std::vector<ScreenVertex> v;
+    v.reserve(text.size() * 6);
+    int pen = left, baseline = top + ascender_;
+    float tw = static_cast<float>(texture_width_), th = static_cast<float>(texture_height_);
+    for (char ch : text) {
+        const Glyph& g = glyphs_[static_cast<uint8_t>(ch)];
+        if (g.width > 0 && g.height > 0) {
+            // Corners half a pixel before the pixel centres: texels land on pixels one to one.
+            float x0 = pen + g.left - 0.5f, y0 = baseline - g.top - 0.5f;
+            float x1 = x0 + g.width, y1 = y0 + g.height;
+            float u0 = g.x / tw, v0 = g.y / th, u1 = (g.x + g.width) / tw, v1 = (g.y + g.height) / th;
+            ScreenVertex a{x0, y0, 0, 1, colour, u0, v0}, b{x1, y0, 0, 1, colour, u1, v0};
+            ScreenVertex c{x0, y1, 0, 1, colour, u0, v1}, d{x1, y1, 0, 1, colour, u1, v1};
+            v.insert(v.end(), {a, b, c, b, d, c});
+        }
+        pen += g.advance;
+    }
+    if (v.empty()) return;
+    saved_.save(device_, k2dRenderStates, k2dStageStates);
+    set_2d_states(device_);
+    device_.set_texture_stage_state(0, TextureStageState::MagFilter, static_cast<uint32_t>(TextureFilter::Point));
+    device_.set_texture_stage_state(0, TextureStageState::MinFilter, static_cast<uint32_t>(TextureFilter::Point));
+    device_.set_texture(0, texture_);
+    device_.set_vertex_shader(fvf::XyzRhw | fvf::Diffuse | fvf::Tex1);
+    device_.draw_primitive_up(PrimitiveType::TriangleList, static_cast<uint32_t>(v.size() / 3), v.data(),
+                              sizeof(ScreenVertex));
+    saved_.restore(device_);
+}
+
+}  // namespace vant
