@@ -14,6 +14,8 @@
 #include <string>
 
 #include "records/records.h"
+#include "flight/thermal_field.h"
+#include "flight/thermal_searches.h"
 
 namespace vant {
 
