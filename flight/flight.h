@@ -15,6 +15,7 @@
 
 #include "records/records.h"
 #include "flight/thermal_field.h"
+#include "flight/cloud_dissipation.h"
 #include "flight/thermal_searches.h"
 
 namespace vant {
