@@ -17,6 +17,8 @@
 #include "flight/thermal_field.h"
 #include "flight/cloud_dissipation.h"
 #include "flight/thermal_searches.h"
+#include "flight/launch_schedule.h"
+#include "flight/session_gliders.h"
 
 namespace vant {
 
@@ -56,6 +58,12 @@ struct FlightHooks {
                         float& target_x, float& target_z, float& state)> Ciclo_Termica;
     std::function<void()> Pone_Camara;
     std::function<void()> InitializeGround;
+    // The launch service's parking of a glider in its airfield's launch queue and of a tow plane
+    // in its tow-plane line, the route copy of a glider, and the stop of its first-kind trail.
+    std::function<void(int16_t glider)> Pon_En_Cola;
+    std::function<void(int16_t glider)> Aparca_Remolcador;
+    std::function<void(int16_t glider)> Punto_Ruta_Actual;
+    std::function<void(int16_t glider)> Borra_Estela1;
 };
 extern FlightHooks flight_hooks;
 
