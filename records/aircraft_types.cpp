@@ -1,7 +1,6 @@
 #include "records/aircraft_types.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "records/flight_order.h"
 #include "records/glider_table.h"
@@ -32,9 +31,21 @@ namespace {
 constexpr float kNewTypeGearLayout = 0.006f;
 const char* const kFallbackType = "ASW28";
 
+// Letter case folded in the single-byte code page the names are kept in: ASCII, the accented
+// capitals 0xC0..0xDE (but the multiplication sign), and the four capitals Windows-1252 keeps
+// at 0x8A, 0x8C, 0x8E and 0x9F.
+char fold_case(char c) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u >= 'A' && u <= 'Z') return static_cast<char>(u + 32);
+    if (u >= 0xC0 && u <= 0xDE && u != 0xD7) return static_cast<char>(u + 32);
+    if (u == 0x8A || u == 0x8C || u == 0x8E) return static_cast<char>(u + 16);
+    if (u == 0x9F) return static_cast<char>(0xFF);
+    return c;
+}
+
 std::string lower_case(std::string_view text) {
     std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : out) c = fold_case(c);
     return out;
 }
 

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/gfx/gfx_math.h"   // ColorValue, the drawing layer's colour
+
 namespace vant {
 
 // Three 32-bit floats: a position in world metres (x east, y up, z north) or a direction.
@@ -19,13 +21,6 @@ struct Matrix4 {
     std::array<float, 16> m{};
     bool operator==(const Matrix4&) const = default;
     static void members(auto& self, auto&& field) { field(self.m); }
-};
-
-// A colour of four 32-bit floats, each 0..1, in the order red, green, blue, alpha.
-struct ColorValue {
-    float r = 0, g = 0, b = 0, a = 0;
-    bool operator==(const ColorValue&) const = default;
-    static void members(auto& self, auto&& field) { field(self.r); field(self.g); field(self.b); field(self.a); }
 };
 
 // Where segment A meets the line through segment B: the point and the parameter t along A
@@ -57,6 +52,7 @@ SegmentCrossing Corta_Segmentos(float x1, float z1, float x2, float z2, float x3
 // lies exactly abeam.
 void Rota_Vector(float& yaw, float& pitch, const Vector3& target);
 
+// The drawing layer's colour value, in argument order.
 ColorValue Color4(float red, float green, float blue, float alpha);
 Vector3 Crea_Vector(float x, float y, float z);
 

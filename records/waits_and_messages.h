@@ -18,8 +18,8 @@ extern float TiempoMensaje;          // s left on screen
 extern std::string LineaChat;        // sent to the other players, ends with a carriage return
 extern float TiempoChat;             // s during which LineaChat is still sent
 
-// True when the path names an existing file or folder. The path is a real one or one under the
-// program folder written with backslashes; any failure is false.
+// True when the path names an existing file or folder. The path is a full one, as program_path
+// gives it (backslashes are taken as separators); any failure is false.
 bool Existe_Fichero(const std::string& path);
 
 // Returns after n hundredths of a second on the millisecond clock, handing control to the

@@ -1,0 +1,889 @@
+// The device on OpenGL 3.3 core. Everything draws into our own back-buffer framebuffer with
+// clip-space y negated, so that row 0 in memory is the top of the picture for the back buffer
+// and for render targets alike (as the original's surfaces), and present() blits it the right
+// way up into the window.
+#include <epoxy/gl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unordered_map>
+
+#include "platform/gfx/device_state.h"
+#include "platform/gfx/fixed_function_shader.h"
+#include "platform/gfx/gl_device_internal.h"
+
+namespace vant {
+namespace {
+
+struct GlTexture {
+    GLuint id = 0;
+    GLuint fbo = 0;   // made on first use as a render target
+    TextureDesc desc;
+    bool has_alpha = false;
+};
+
+struct GlVertexBuffer {
+    GLuint id = 0;
+    uint32_t bytes = 0;
+};
+
+// The fixed GL state that render states map to, packed so one compare finds a change.
+struct PackedState {
+    uint32_t bits = 0;
+    bool operator==(const PackedState&) const = default;
+};
+
+GLenum gl_blend(uint32_t b) {
+    switch (static_cast<Blend>(b)) {
+        case Blend::Zero: return GL_ZERO;
+        case Blend::One: return GL_ONE;
+        case Blend::SrcColor: return GL_SRC_COLOR;
+        case Blend::InvSrcColor: return GL_ONE_MINUS_SRC_COLOR;
+        case Blend::SrcAlpha: return GL_SRC_ALPHA;
+        case Blend::InvSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
+        case Blend::DestAlpha: return GL_DST_ALPHA;
+        case Blend::InvDestAlpha: return GL_ONE_MINUS_DST_ALPHA;
+        case Blend::DestColor: return GL_DST_COLOR;
+        case Blend::InvDestColor: return GL_ONE_MINUS_DST_COLOR;
+        case Blend::SrcAlphaSat: return GL_SRC_ALPHA_SATURATE;
+    }
+    return GL_ONE;
+}
+
+GLenum gl_compare(uint32_t f) {
+    static const GLenum table[] = {GL_ALWAYS, GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL,
+                                   GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+    return f <= 8 ? table[f] : GL_ALWAYS;
+}
+
+GLenum gl_blend_op(uint32_t op) {
+    static const GLenum table[] = {GL_FUNC_ADD, GL_FUNC_ADD, GL_FUNC_SUBTRACT, GL_FUNC_REVERSE_SUBTRACT, GL_MIN, GL_MAX};
+    return op <= 5 ? table[op] : GL_FUNC_ADD;
+}
+
+GLenum gl_primitive(PrimitiveType t, uint32_t count, GLsizei& vertices) {
+    switch (t) {
+        case PrimitiveType::PointList: vertices = count; return GL_POINTS;
+        case PrimitiveType::LineList: vertices = count * 2; return GL_LINES;
+        case PrimitiveType::LineStrip: vertices = count + 1; return GL_LINE_STRIP;
+        case PrimitiveType::TriangleList: vertices = count * 3; return GL_TRIANGLES;
+        case PrimitiveType::TriangleStrip: vertices = count + 2; return GL_TRIANGLE_STRIP;
+        case PrimitiveType::TriangleFan: vertices = count + 2; return GL_TRIANGLE_FAN;
+    }
+    vertices = 0;
+    return GL_POINTS;
+}
+
+GLenum gl_address(uint32_t a) {
+    switch (static_cast<TextureAddress>(a)) {
+        case TextureAddress::Mirror: return GL_MIRRORED_REPEAT;
+        case TextureAddress::Clamp: return GL_CLAMP_TO_EDGE;
+        case TextureAddress::Border: return GL_CLAMP_TO_BORDER;
+        default: return GL_REPEAT;
+    }
+}
+
+GLenum gl_min_filter(uint32_t min, uint32_t mip) {
+    bool linear = min >= static_cast<uint32_t>(TextureFilter::Linear);
+    if (mip == static_cast<uint32_t>(TextureFilter::None)) return linear ? GL_LINEAR : GL_NEAREST;
+    if (mip == static_cast<uint32_t>(TextureFilter::Point)) return linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+    return linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+}
+
+uint32_t full_chain_levels(uint32_t w, uint32_t h) {
+    uint32_t levels = 1;
+    while (w > 1 || h > 1) w = w > 1 ? w / 2 : 1, h = h > 1 ? h / 2 : 1, ++levels;
+    return levels;
+}
+
+void check_gl(const char* where) {
+#ifndef NDEBUG
+    for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError())
+        std::fprintf(stderr, "GL error 0x%x after %s\n", e, where);
+#else
+    (void)where;
+#endif
+}
+
+GLuint compile(GLenum kind, const char* source) {
+    GLuint s = glCreateShader(kind);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        std::fprintf(stderr, "shader: %s\n", log);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+enum Dirty : uint32_t {
+    kDirtyTransforms = 1, kDirtyLighting = 2, kDirtyPixel = 4, kDirtyFormat = 8, kDirtyAll = 15,
+};
+
+class GlDevice final : public Device {
+public:
+    GlDevice(const PresentParameters& pp, PresentTarget target) : target_(std::move(target)) {
+        int w = 0, h = 0;
+        if (target_.size) target_.size(w, h);
+        width_ = pp.back_buffer_width ? pp.back_buffer_width : static_cast<uint32_t>(w > 0 ? w : 1);
+        height_ = pp.back_buffer_height ? pp.back_buffer_height : static_cast<uint32_t>(h > 0 ? h : 1);
+        st_ = DeviceState(width_, height_);
+        set_every_state_ = pp.set_every_state || std::getenv("VANT_GFX_SET_EVERY_STATE") != nullptr;
+    }
+    ~GlDevice() override;
+    bool init();
+
+    bool begin_scene() override { return true; }
+    bool end_scene() override { return true; }
+    void clear(uint32_t flags, uint32_t color, float z, uint32_t stencil) override;
+    void present() override;
+    void set_viewport(const Viewport& vp) override;
+    Viewport viewport() const override { return st_.viewport; }
+    void set_transform(TransformState which, const Matrix& m) override {
+        st_.matrix(which) = m;
+        dirty_ |= kDirtyTransforms | kDirtyLighting;
+    }
+    Matrix transform(TransformState which) const override { return st_.matrix(which); }
+    void set_render_state(RenderState s, uint32_t v) override;
+    uint32_t render_state(RenderState s) const override { return st_.get(s); }
+    void set_texture_stage_state(uint32_t stage, TextureStageState s, uint32_t v) override;
+    uint32_t texture_stage_state(uint32_t stage, TextureStageState s) const override {
+        return stage < kTextureStages ? st_.get(stage, s) : 0;
+    }
+    void set_light(uint32_t i, const Light& l) override {
+        if (i >= kMaxLights) return;
+        st_.lights[i] = l;
+        dirty_ |= kDirtyLighting;
+    }
+    Light light(uint32_t i) const override { return i < kMaxLights ? st_.lights[i] : Light{}; }
+    void light_enable(uint32_t i, bool on) override {
+        if (i >= kMaxLights) return;
+        st_.light_on[i] = on;
+        dirty_ |= kDirtyLighting;
+    }
+    bool light_enabled(uint32_t i) const override { return i < kMaxLights && st_.light_on[i]; }
+    void set_material(const Material& m) override {
+        st_.material = m;
+        dirty_ |= kDirtyLighting;
+    }
+    Material material() const override { return st_.material; }
+    void set_texture(uint32_t stage, TextureHandle t) override {
+        if (stage < kTextureStages) st_.textures[stage] = t;
+    }
+    TextureHandle texture(uint32_t stage) const override { return stage < kTextureStages ? st_.textures[stage] : 0; }
+
+    VertexBufferHandle create_vertex_buffer(uint32_t bytes, uint32_t usage, uint32_t fvf_code, Pool pool) override;
+    void release_vertex_buffer(VertexBufferHandle vb) override;
+    bool set_vertex_buffer_data(VertexBufferHandle vb, uint32_t offset, const void* data, uint32_t bytes) override;
+    bool read_vertex_buffer(VertexBufferHandle vb, uint32_t offset, void* out, uint32_t bytes) const override;
+    void set_stream_source(uint32_t stream, VertexBufferHandle vb, uint32_t stride) override {
+        if (stream != 0) return;
+        st_.stream_vb = vb;
+        st_.stream_stride = stride;
+    }
+    void set_vertex_shader(uint32_t code) override {
+        if (code != st_.fvf_code) dirty_ |= kDirtyFormat | kDirtyLighting;
+        st_.fvf_code = code;
+    }
+    void draw_primitive(PrimitiveType type, uint32_t start, uint32_t count) override;
+    void draw_primitive_up(PrimitiveType type, uint32_t count, const void* vertices, uint32_t stride) override;
+
+    TextureHandle create_texture(uint32_t w, uint32_t h, uint32_t levels, uint32_t usage, Format format, Pool pool) override;
+    TextureHandle create_texture_from_image(const Image& image, uint32_t levels, Format format) override;
+    void release_texture(TextureHandle t) override;
+    TextureDesc texture_desc(TextureHandle t) const override {
+        auto it = textures_.find(t);
+        return it == textures_.end() ? TextureDesc{} : it->second.desc;
+    }
+    bool read_texture(TextureHandle t, Image& out) const override;
+    bool write_texture(TextureHandle t, const Image& image) override;
+    bool copy_rects(TextureHandle source, const std::vector<Rect>& rects, TextureHandle dest,
+                    const std::vector<Point>& points) override;
+    bool load_surface_from_surface(TextureHandle dest, TextureHandle source, SurfaceLoad how) override;
+    bool begin_render_to_surface(TextureHandle target, const Viewport& vp) override;
+    void end_render_to_surface() override;
+    Image read_pixels(uint32_t x, uint32_t y, uint32_t w, uint32_t h) override;
+
+    uint32_t back_buffer_width() const override { return width_; }
+    uint32_t back_buffer_height() const override { return height_; }
+    DeviceCaps caps() const override {
+        GLint max_size = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_size);
+        GLfloat range[2] = {1, 1};
+        glGetFloatv(GL_POINT_SIZE_RANGE, range);
+        return {false, static_cast<uint32_t>(max_size), range[1]};
+    }
+    std::string adapter_description() const override {
+        const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        return r ? r : "";
+    }
+
+private:
+    bool make_program();
+    GLint loc(const char* name) const { return glGetUniformLocation(program_, name); }
+    void prepare_draw(GLuint buffer, uint32_t stride);
+    void apply_fixed_state();
+    void apply_samplers();
+    void upload_transforms();
+    void upload_lighting();
+    void upload_pixel();
+    void bind_vertex_format(GLuint buffer, uint32_t stride);
+    GlTexture* find_texture(TextureHandle t) {
+        auto it = textures_.find(t);
+        return it == textures_.end() ? nullptr : &it->second;
+    }
+    const GlTexture* find_texture(TextureHandle t) const {
+        auto it = textures_.find(t);
+        return it == textures_.end() ? nullptr : &it->second;
+    }
+    void upload_level0(GlTexture& tex, const Image& image);
+
+    PresentTarget target_;
+    DeviceState st_;
+    uint32_t width_ = 0, height_ = 0;
+    bool set_every_state_ = false;
+    uint32_t dirty_ = kDirtyAll;
+
+    GLuint program_ = 0, vao_ = 0, stream_buffer_ = 0, white_ = 0;
+    GLuint back_fbo_ = 0, back_colour_ = 0, back_depth_ = 0;
+    GLuint samplers_[kTextureStages] = {};
+    uint32_t sampler_state_[kTextureStages][5] = {};
+    bool samplers_valid_ = false;
+    PackedState applied_;
+    bool applied_valid_ = false;
+    GLuint bound_buffer_ = 0;
+    uint32_t bound_stride_ = 0, bound_fvf_ = ~0u;
+    uint32_t stream_buffer_bytes_ = 0;
+
+    // Render-to-surface pass: the target and what to put back afterwards.
+    TextureHandle surface_target_ = 0;
+    Viewport saved_viewport_;
+
+    std::unordered_map<TextureHandle, GlTexture> textures_;
+    std::unordered_map<VertexBufferHandle, GlVertexBuffer> buffers_;
+    uint32_t next_handle_ = 1;
+
+    struct Locations {
+        GLint world_view, projection, normal_matrix, pretransformed, viewport, flip_y, lighting,
+            specular_enable, local_viewer, sources, material, power, ambient, light_count, light_diffuse,
+            light_specular, light_ambient, light_vector, light_attenuation, range_fog, point_scale, point,
+            point_abc, colour_stage, alpha_stage, texture_factor, specular_add, alpha_func, alpha_ref,
+            fog_mode, fog, fog_colour, point_sprite;
+    } u_{};
+};
+
+bool GlDevice::make_program() {
+    GLuint vs = compile(GL_VERTEX_SHADER, kFixedFunctionVertexShader);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, kFixedFunctionFragmentShader);
+    if (!vs || !fs) return false;
+    program_ = glCreateProgram();
+    glAttachShader(program_, vs);
+    glAttachShader(program_, fs);
+    glLinkProgram(program_);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+    if (!ok) return false;
+    glUseProgram(program_);
+    glUniform1i(loc("u_texture0"), 0);
+    glUniform1i(loc("u_texture1"), 1);
+    u_ = {loc("u_world_view"), loc("u_projection"), loc("u_normal_matrix"), loc("u_pretransformed"),
+          loc("u_viewport"), loc("u_flip_y"), loc("u_lighting"), loc("u_specular_enable"),
+          loc("u_local_viewer"), loc("u_sources"), loc("u_material"), loc("u_power"), loc("u_ambient"),
+          loc("u_light_count"), loc("u_light_diffuse"), loc("u_light_specular"), loc("u_light_ambient"),
+          loc("u_light_vector"), loc("u_light_attenuation"), loc("u_range_fog"), loc("u_point_scale"),
+          loc("u_point"), loc("u_point_abc"), loc("u_colour_stage"), loc("u_alpha_stage"),
+          loc("u_texture_factor"), loc("u_specular_add"), loc("u_alpha_func"), loc("u_alpha_ref"),
+          loc("u_fog_mode"), loc("u_fog"), loc("u_fog_colour"), loc("u_point_sprite")};
+    glUniform1f(u_.flip_y, -1.0f);
+    return true;
+}
+
+bool GlDevice::init() {
+    if (!make_program()) return false;
+    glGenVertexArrays(1, &vao_);
+    glBindVertexArray(vao_);
+    glGenBuffers(1, &stream_buffer_);
+    // Attributes a format lacks read these constants: white diffuse, no specular.
+    glVertexAttrib4f(2, 1, 1, 1, 1);
+    glVertexAttrib4f(3, 0, 0, 0, 0);
+
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    const uint32_t white = 0xFFFFFFFF;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, &white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glGenSamplers(kTextureStages, samplers_);
+    for (int s = 0; s < kTextureStages; ++s) glBindSampler(s, samplers_[s]);
+
+    glGenRenderbuffers(1, &back_colour_);
+    glBindRenderbuffer(GL_RENDERBUFFER, back_colour_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, width_, height_);
+    glGenRenderbuffers(1, &back_depth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, back_depth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width_, height_);
+    glGenFramebuffers(1, &back_fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, back_fbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, back_colour_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, back_depth_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
+    glViewport(0, 0, width_, height_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glEnable(GL_PROGRAM_POINT_SIZE);
+    glPointParameteri(GL_POINT_SPRITE_COORD_ORIGIN, GL_LOWER_LEFT);   // y is flipped: lower is the top row
+    // A fresh back buffer is black with the farthest depth.
+    glClearColor(0, 0, 0, 1);
+    glClearDepth(1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    check_gl("init");
+    return true;
+}
+
+GlDevice::~GlDevice() {
+    for (auto& [h, t] : textures_) {
+        glDeleteTextures(1, &t.id);
+        if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+    }
+    for (auto& [h, b] : buffers_) glDeleteBuffers(1, &b.id);
+    glDeleteSamplers(kTextureStages, samplers_);
+    glDeleteTextures(1, &white_);
+    glDeleteBuffers(1, &stream_buffer_);
+    glDeleteVertexArrays(1, &vao_);
+    glDeleteFramebuffers(1, &back_fbo_);
+    glDeleteRenderbuffers(1, &back_colour_);
+    glDeleteRenderbuffers(1, &back_depth_);
+    glDeleteProgram(program_);
+    if (target_.release) target_.release();
+}
+
+void GlDevice::set_render_state(RenderState s, uint32_t v) {
+    uint32_t i = static_cast<uint32_t>(s);
+    if (i >= kRenderStateCount) return;
+    if (st_.render[i] == v && !set_every_state_) return;
+    st_.render[i] = v;
+    dirty_ |= kDirtyLighting | kDirtyPixel;
+}
+
+void GlDevice::set_texture_stage_state(uint32_t stage, TextureStageState s, uint32_t v) {
+    uint32_t i = static_cast<uint32_t>(s);
+    if (stage >= kTextureStages || i >= kTextureStageStateCount) return;
+    st_.stage[stage][i] = v;
+    dirty_ |= kDirtyPixel;
+}
+
+void GlDevice::set_viewport(const Viewport& vp) {
+    st_.viewport = vp;
+    glViewport(vp.x, vp.y, vp.width, vp.height);
+    glDepthRange(vp.min_z, vp.max_z);
+    dirty_ |= kDirtyTransforms;
+}
+
+void GlDevice::clear(uint32_t flags, uint32_t color, float z, uint32_t) {
+    const Viewport& vp = st_.viewport;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vp.x, vp.y, vp.width, vp.height);
+    GLbitfield mask = 0;
+    if (flags & clear_flags::Target) {
+        ColorValue c = color_value_from_argb(color);
+        glClearColor(c.r, c.g, c.b, c.a);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        mask |= GL_COLOR_BUFFER_BIT;
+    }
+    if (flags & clear_flags::ZBuffer) {
+        glClearDepth(z);
+        glDepthMask(GL_TRUE);
+        mask |= GL_DEPTH_BUFFER_BIT;
+    }
+    glClear(mask);
+    glDisable(GL_SCISSOR_TEST);
+    applied_valid_ = false;   // the masks above went behind the cache's back
+    check_gl("clear");
+}
+
+void GlDevice::present() {
+    int w = 0, h = 0;
+    if (target_.size) target_.size(w, h);
+    if (w > 0 && h > 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, back_fbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target_.framebuffer);
+        glBlitFramebuffer(0, 0, width_, height_, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    }
+    if (target_.swap) target_.swap();
+    GlTexture* rt = find_texture(surface_target_);
+    glBindFramebuffer(GL_FRAMEBUFFER, rt ? rt->fbo : back_fbo_);
+    glGetError();   // present errors are ignored, as they always were
+}
+
+// Which fixed GL state the render states ask for, packed: blend on, source, dest, op, depth
+// test, depth write, depth function, cull, colour mask.
+static PackedState pack_state(const DeviceState& st, bool flipped) {
+    uint32_t cull = st.get(RenderState::CullMode);
+    uint32_t z_on = st.get(RenderState::ZEnable) != 0;
+    uint32_t gl_cull = 0;   // 0 none, 1 cull GL front (CCW in GL window terms), 2 cull GL back
+    // With the flip in place GL's window rows are the original's screen rows, but GL measures
+    // winding with y up: a face clockwise on the original's screen is counter-clockwise (front)
+    // for GL, so Ccw culls GL's back faces.
+    if (cull == static_cast<uint32_t>(Cull::Ccw)) gl_cull = flipped ? 2 : 1;
+    else if (cull == static_cast<uint32_t>(Cull::Cw)) gl_cull = flipped ? 1 : 2;
+    PackedState p;
+    p.bits = (st.get(RenderState::AlphaBlendEnable) != 0) | (st.get(RenderState::SrcBlend) & 15) << 1 |
+             (st.get(RenderState::DestBlend) & 15) << 5 | (st.get(RenderState::BlendOp) & 7) << 9 |
+             z_on << 12 | (st.get(RenderState::ZWriteEnable) != 0) << 13 |
+             (st.get(RenderState::ZFunc) & 15) << 14 | gl_cull << 18 |
+             (st.get(RenderState::ColorWriteEnable) & 15) << 20;
+    return p;
+}
+
+void GlDevice::apply_fixed_state() {
+    PackedState want = pack_state(st_, true);
+    uint32_t changed = applied_valid_ && !set_every_state_ ? want.bits ^ applied_.bits : ~0u;
+    if (!changed) return;
+    uint32_t b = want.bits;
+    if (changed & 1) (b & 1) ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+    if (changed & 0x1FE) glBlendFunc(gl_blend(b >> 1 & 15), gl_blend(b >> 5 & 15));
+    if (changed & 0xE00) glBlendEquation(gl_blend_op(b >> 9 & 7));
+    if (changed & 0x1000) (b & 0x1000) ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
+    if (changed & 0x2000) glDepthMask((b & 0x2000) ? GL_TRUE : GL_FALSE);
+    if (changed & 0x3C000) glDepthFunc(gl_compare(b >> 14 & 15));
+    if (changed & 0xC0000) {
+        uint32_t c = b >> 18 & 3;
+        if (c == 0) glDisable(GL_CULL_FACE);
+        else {
+            glEnable(GL_CULL_FACE);
+            glFrontFace(GL_CCW);
+            glCullFace(c == 1 ? GL_FRONT : GL_BACK);
+        }
+    }
+    if (changed & 0xF00000) {
+        uint32_t m = b >> 20 & 15;   // bit 0 red, 1 green, 2 blue, 3 alpha
+        glColorMask(m & 1, (m >> 1) & 1, (m >> 2) & 1, (m >> 3) & 1);
+    }
+    applied_ = want;
+    applied_valid_ = true;
+}
+
+void GlDevice::apply_samplers() {
+    for (int s = 0; s < kTextureStages; ++s) {
+        uint32_t want[5] = {st_.get(s, TextureStageState::AddressU), st_.get(s, TextureStageState::AddressV),
+                            st_.get(s, TextureStageState::MagFilter), st_.get(s, TextureStageState::MinFilter),
+                            st_.get(s, TextureStageState::MipFilter)};
+        if (samplers_valid_ && !set_every_state_ && std::memcmp(want, sampler_state_[s], sizeof want) == 0) continue;
+        glSamplerParameteri(samplers_[s], GL_TEXTURE_WRAP_S, gl_address(want[0]));
+        glSamplerParameteri(samplers_[s], GL_TEXTURE_WRAP_T, gl_address(want[1]));
+        glSamplerParameteri(samplers_[s], GL_TEXTURE_MAG_FILTER,
+                            want[2] >= static_cast<uint32_t>(TextureFilter::Linear) ? GL_LINEAR : GL_NEAREST);
+        glSamplerParameteri(samplers_[s], GL_TEXTURE_MIN_FILTER, gl_min_filter(want[3], want[4]));
+        std::memcpy(sampler_state_[s], want, sizeof want);
+    }
+    samplers_valid_ = true;
+}
+
+static void put_matrix(GLint location, const Matrix& m) {
+    // GL_TRUE: our rows are rows, so the shader's v * M is the original's row-vector product.
+    glUniformMatrix4fv(location, 1, GL_TRUE, &m.m[0][0]);
+}
+
+void GlDevice::upload_transforms() {
+    Matrix wv = matrix_multiply(st_.world, st_.view);
+    put_matrix(u_.world_view, wv);
+    put_matrix(u_.projection, st_.projection);
+    Matrix inv;
+    if (!matrix_inverse(wv, inv)) inv = matrix_identity();
+    // n' = n * (WV)^-T: the transpose of the inverse, as rows.
+    float nm[9];
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) nm[r * 3 + c] = inv.m[c][r];
+    glUniformMatrix3fv(u_.normal_matrix, 1, GL_TRUE, nm);
+    const Viewport& vp = st_.viewport;
+    glUniform4f(u_.viewport, vp.x, vp.y, vp.width, vp.height);
+}
+
+static void put_colour(float* out, const ColorValue& c) {
+    out[0] = c.r, out[1] = c.g, out[2] = c.b, out[3] = c.a;
+}
+
+void GlDevice::upload_lighting() {
+    uint32_t code = st_.fvf_code;
+    glUniform1i(u_.pretransformed, (code & 0xE) == fvf::XyzRhw);
+    glUniform1i(u_.lighting, st_.get(RenderState::Lighting) != 0 && (code & 0xE) == fvf::Xyz);
+    glUniform1i(u_.specular_enable, st_.get(RenderState::SpecularEnable) != 0);
+    glUniform1i(u_.local_viewer, st_.get(RenderState::LocalViewer) != 0);
+    // A vertex colour source the format lacks falls back to the material.
+    auto source = [&](RenderState s) {
+        uint32_t v = st_.get(s);
+        if (!st_.get(RenderState::ColorVertex)) return 0;
+        if (v == 1 && (code & fvf::Diffuse)) return 1;
+        if (v == 2 && (code & fvf::Specular)) return 2;
+        return 0;
+    };
+    glUniform4i(u_.sources, source(RenderState::DiffuseMaterialSource), source(RenderState::SpecularMaterialSource),
+                source(RenderState::AmbientMaterialSource), source(RenderState::EmissiveMaterialSource));
+    float mat[16];
+    put_colour(mat, st_.material.diffuse);
+    put_colour(mat + 4, st_.material.ambient);
+    put_colour(mat + 8, st_.material.specular);
+    put_colour(mat + 12, st_.material.emissive);
+    glUniform4fv(u_.material, 4, mat);
+    glUniform1f(u_.power, st_.material.power);
+    ColorValue ambient = color_value_from_argb(st_.get(RenderState::Ambient));
+    glUniform4f(u_.ambient, ambient.r, ambient.g, ambient.b, ambient.a);
+
+    float diffuse[32], specular[32], amb[32], vec[32], att[32];
+    int n = 0;
+    for (int i = 0; i < kMaxLights; ++i) {
+        if (!st_.light_on[i]) continue;
+        const Light& l = st_.lights[i];
+        put_colour(diffuse + 4 * n, l.diffuse);
+        put_colour(specular + 4 * n, l.specular);
+        put_colour(amb + 4 * n, l.ambient);
+        if (l.type == LightType::Directional) {
+            Vec3 d = vec3_normalize(vec3_transform_normal(vec3_scale(l.direction, -1), st_.view));
+            vec[4 * n] = d.x, vec[4 * n + 1] = d.y, vec[4 * n + 2] = d.z, vec[4 * n + 3] = 0;
+        } else {
+            Vec3 p = vec3_transform_coord(l.position, st_.view);
+            vec[4 * n] = p.x, vec[4 * n + 1] = p.y, vec[4 * n + 2] = p.z, vec[4 * n + 3] = 1;
+        }
+        att[4 * n] = l.attenuation0, att[4 * n + 1] = l.attenuation1, att[4 * n + 2] = l.attenuation2;
+        att[4 * n + 3] = l.range;
+        ++n;
+    }
+    glUniform1i(u_.light_count, n);
+    if (n) {
+        glUniform4fv(u_.light_diffuse, n, diffuse);
+        glUniform4fv(u_.light_specular, n, specular);
+        glUniform4fv(u_.light_ambient, n, amb);
+        glUniform4fv(u_.light_vector, n, vec);
+        glUniform4fv(u_.light_attenuation, n, att);
+    }
+}
+
+void GlDevice::upload_pixel() {
+    int colour[8], alpha[8];
+    for (int s = 0; s < kTextureStages; ++s) {
+        colour[4 * s] = st_.get(s, TextureStageState::ColorOp);
+        colour[4 * s + 1] = st_.get(s, TextureStageState::ColorArg1);
+        colour[4 * s + 2] = st_.get(s, TextureStageState::ColorArg2);
+        colour[4 * s + 3] = st_.get(s, TextureStageState::TexCoordIndex) & 0xFFFF;
+        alpha[4 * s] = st_.get(s, TextureStageState::AlphaOp);
+        alpha[4 * s + 1] = st_.get(s, TextureStageState::AlphaArg1);
+        alpha[4 * s + 2] = st_.get(s, TextureStageState::AlphaArg2);
+        alpha[4 * s + 3] = 0;
+    }
+    glUniform4iv(u_.colour_stage, kTextureStages, colour);
+    glUniform4iv(u_.alpha_stage, kTextureStages, alpha);
+    ColorValue tf = color_value_from_argb(st_.get(RenderState::TextureFactor));
+    glUniform4f(u_.texture_factor, tf.r, tf.g, tf.b, tf.a);
+    glUniform1i(u_.specular_add, st_.get(RenderState::SpecularEnable) != 0);
+    glUniform1i(u_.alpha_func, st_.get(RenderState::AlphaTestEnable) ? st_.get(RenderState::AlphaFunc) : 8);
+    glUniform1f(u_.alpha_ref, static_cast<float>(st_.get(RenderState::AlphaRef) & 0xFF));
+    // Table fog wins over vertex fog; pre-transformed vertices are not fogged.
+    uint32_t fog = 0;
+    if (st_.get(RenderState::FogEnable) && (st_.fvf_code & 0xE) == fvf::Xyz) {
+        fog = st_.get(RenderState::FogTableMode);
+        if (fog == 0) fog = st_.get(RenderState::FogVertexMode);
+    }
+    glUniform1i(u_.fog_mode, fog <= 3 ? fog : 0);
+    glUniform4f(u_.fog, st_.get_float(RenderState::FogStart), st_.get_float(RenderState::FogEnd),
+                st_.get_float(RenderState::FogDensity), 0);
+    ColorValue fc = color_value_from_argb(st_.get(RenderState::FogColor));
+    glUniform3f(u_.fog_colour, fc.r, fc.g, fc.b);
+    glUniform1i(u_.range_fog, st_.get(RenderState::RangeFogEnable) != 0);
+    glUniform1i(u_.point_sprite, st_.get(RenderState::PointSpriteEnable) != 0);
+    glUniform1i(u_.point_scale, st_.get(RenderState::PointScaleEnable) != 0);
+    glUniform4f(u_.point, st_.get_float(RenderState::PointSize), st_.get_float(RenderState::PointSizeMin),
+                st_.get_float(RenderState::PointSizeMax), static_cast<float>(st_.viewport.height));
+    glUniform3f(u_.point_abc, st_.get_float(RenderState::PointScaleA), st_.get_float(RenderState::PointScaleB),
+                st_.get_float(RenderState::PointScaleC));
+}
+
+void GlDevice::bind_vertex_format(GLuint buffer, uint32_t stride) {
+    uint32_t code = st_.fvf_code;
+    if (!set_every_state_ && buffer == bound_buffer_ && stride == bound_stride_ && code == bound_fvf_) return;
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    uintptr_t offset = 0;
+    auto attrib = [&](GLuint index, bool present, GLint size, GLenum type, GLboolean normalise, uint32_t bytes) {
+        if (!present) {
+            glDisableVertexAttribArray(index);
+            return;
+        }
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, size, type, normalise, stride, reinterpret_cast<const void*>(offset));
+        offset += bytes;
+    };
+    bool rhw = (code & 0xE) == fvf::XyzRhw;
+    attrib(0, true, rhw ? 4 : 3, GL_FLOAT, GL_FALSE, rhw ? 16 : 12);
+    attrib(1, code & fvf::Normal, 3, GL_FLOAT, GL_FALSE, 12);
+    if (code & fvf::PSize) offset += 4;
+    // Colours are A8R8G8B8 words: bytes B, G, R, A in memory, which GL_BGRA reads as r, g, b, a.
+    attrib(2, code & fvf::Diffuse, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, 4);
+    attrib(3, code & fvf::Specular, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, 4);
+    uint32_t tex_count = (code & fvf::TexCountMask) >> 8;
+    attrib(4, tex_count >= 1, 2, GL_FLOAT, GL_FALSE, 8);
+    attrib(5, tex_count >= 2, 2, GL_FLOAT, GL_FALSE, 8);
+    if (!(code & fvf::Diffuse)) glVertexAttrib4f(2, 1, 1, 1, 1);
+    if (!(code & fvf::Specular)) glVertexAttrib4f(3, 0, 0, 0, 0);
+    if (tex_count < 1) glVertexAttrib2f(4, 0, 0);
+    if (tex_count < 2) glVertexAttrib2f(5, 0, 0);
+    bound_buffer_ = buffer;
+    bound_stride_ = stride;
+    bound_fvf_ = code;
+}
+
+void GlDevice::prepare_draw(GLuint buffer, uint32_t stride) {
+    if (set_every_state_) dirty_ = kDirtyAll;
+    if (dirty_ & kDirtyTransforms) upload_transforms();
+    if (dirty_ & (kDirtyLighting | kDirtyFormat)) upload_lighting();
+    if (dirty_ & (kDirtyPixel | kDirtyFormat | kDirtyTransforms)) upload_pixel();
+    dirty_ = 0;
+    apply_fixed_state();
+    apply_samplers();
+    for (int s = 0; s < kTextureStages; ++s) {
+        const GlTexture* t = find_texture(st_.textures[s]);
+        glActiveTexture(GL_TEXTURE0 + s);
+        glBindTexture(GL_TEXTURE_2D, t ? t->id : white_);
+    }
+    bind_vertex_format(buffer, stride);
+}
+
+void GlDevice::draw_primitive(PrimitiveType type, uint32_t start, uint32_t count) {
+    auto it = buffers_.find(st_.stream_vb);
+    if (it == buffers_.end() || count == 0 || st_.stream_stride == 0 || fvf_stride(st_.fvf_code) == 0) return;
+    GLsizei vertices = 0;
+    GLenum mode = gl_primitive(type, count, vertices);
+    // A draw that would read past the buffer's end is dropped rather than left to the driver.
+    if (static_cast<uint64_t>(start + vertices) * st_.stream_stride > it->second.bytes + st_.stream_stride - fvf_stride(st_.fvf_code))
+        return;
+    prepare_draw(it->second.id, st_.stream_stride);
+    glDrawArrays(mode, start, vertices);
+    check_gl("draw_primitive");
+}
+
+void GlDevice::draw_primitive_up(PrimitiveType type, uint32_t count, const void* data, uint32_t stride) {
+    GLsizei vertices = 0;
+    GLenum mode = gl_primitive(type, count, vertices);
+    if (!data || count == 0 || stride == 0 || fvf_stride(st_.fvf_code) == 0) return;
+    uint32_t bytes = vertices * stride;
+    glBindBuffer(GL_ARRAY_BUFFER, stream_buffer_);
+    if (bytes > stream_buffer_bytes_) {
+        stream_buffer_bytes_ = bytes;
+        glBufferData(GL_ARRAY_BUFFER, bytes, data, GL_STREAM_DRAW);
+    } else {
+        glBufferData(GL_ARRAY_BUFFER, stream_buffer_bytes_, nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, data);
+    }
+    bound_buffer_ = 0;   // force the attribute pointers onto the stream buffer
+    prepare_draw(stream_buffer_, stride);
+    glDrawArrays(mode, 0, vertices);
+    st_.stream_vb = 0;
+    st_.stream_stride = 0;
+    check_gl("draw_primitive_up");
+}
+
+VertexBufferHandle GlDevice::create_vertex_buffer(uint32_t bytes, uint32_t, uint32_t, Pool) {
+    if (bytes == 0) return 0;
+    GlVertexBuffer b;
+    b.bytes = bytes;
+    glGenBuffers(1, &b.id);
+    glBindBuffer(GL_ARRAY_BUFFER, b.id);
+    glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STATIC_DRAW);
+    bound_buffer_ = 0;
+    if (glGetError() != GL_NO_ERROR) {
+        glDeleteBuffers(1, &b.id);
+        return 0;
+    }
+    VertexBufferHandle h = next_handle_++;
+    buffers_[h] = b;
+    return h;
+}
+
+void GlDevice::release_vertex_buffer(VertexBufferHandle vb) {
+    auto it = buffers_.find(vb);
+    if (it == buffers_.end()) return;
+    glDeleteBuffers(1, &it->second.id);
+    if (bound_buffer_ == it->second.id) bound_buffer_ = 0;
+    buffers_.erase(it);
+    if (st_.stream_vb == vb) st_.stream_vb = 0;
+}
+
+bool GlDevice::set_vertex_buffer_data(VertexBufferHandle vb, uint32_t offset, const void* data, uint32_t bytes) {
+    auto it = buffers_.find(vb);
+    if (it == buffers_.end() || static_cast<uint64_t>(offset) + bytes > it->second.bytes) return false;
+    glBindBuffer(GL_ARRAY_BUFFER, it->second.id);
+    glBufferSubData(GL_ARRAY_BUFFER, offset, bytes, data);
+    bound_buffer_ = 0;
+    return true;
+}
+
+bool GlDevice::read_vertex_buffer(VertexBufferHandle vb, uint32_t offset, void* out, uint32_t bytes) const {
+    auto it = buffers_.find(vb);
+    if (it == buffers_.end() || static_cast<uint64_t>(offset) + bytes > it->second.bytes) return false;
+    glBindBuffer(GL_ARRAY_BUFFER, it->second.id);
+    glGetBufferSubData(GL_ARRAY_BUFFER, offset, bytes, out);
+    const_cast<GlDevice*>(this)->bound_buffer_ = 0;
+    return true;
+}
+
+TextureHandle GlDevice::create_texture(uint32_t w, uint32_t h, uint32_t levels, uint32_t use, Format format, Pool pool) {
+    GLint max_size = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_size);
+    if (w == 0 || h == 0 || w > static_cast<uint32_t>(max_size) || h > static_cast<uint32_t>(max_size)) return 0;
+    uint32_t full = full_chain_levels(w, h);
+    if (levels == 0 || levels > full) levels = full;
+    if (use & usage::RenderTarget) levels = 1;
+    GlTexture t;
+    t.desc = {w, h, levels, use, format, pool};
+    t.has_alpha = format_has_alpha(format);
+    glGenTextures(1, &t.id);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
+    // New textures read as transparent black (formats without alpha: opaque black).
+    std::vector<uint32_t> zero(static_cast<size_t>(w) * h, 0);
+    GLenum internal = t.has_alpha ? GL_RGBA8 : GL_RGB8;
+    for (uint32_t level = 0, lw = w, lh = h; level < levels; ++level) {
+        glTexImage2D(GL_TEXTURE_2D, level, internal, lw, lh, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, zero.data());
+        lw = lw > 1 ? lw / 2 : 1, lh = lh > 1 ? lh / 2 : 1;
+    }
+    if (glGetError() != GL_NO_ERROR) {
+        glDeleteTextures(1, &t.id);
+        return 0;
+    }
+    TextureHandle handle = next_handle_++;
+    textures_[handle] = t;
+    return handle;
+}
+
+TextureHandle GlDevice::create_texture_from_image(const Image& image, uint32_t levels, Format format) {
+    if (image.width <= 0 || image.height <= 0) return 0;
+    if (format == Format::Unknown) format = image.has_alpha ? Format::A8R8G8B8 : Format::X8R8G8B8;
+    TextureHandle h = create_texture(image.width, image.height, levels, 0, format, Pool::Managed);
+    if (h) upload_level0(textures_[h], image);
+    return h;
+}
+
+void GlDevice::upload_level0(GlTexture& t, const Image& image) {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.width, image.height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                    image.pixels.data());
+    if (t.desc.levels > 1) glGenerateMipmap(GL_TEXTURE_2D);
+}
+
+void GlDevice::release_texture(TextureHandle h) {
+    auto it = textures_.find(h);
+    if (it == textures_.end()) return;
+    if (surface_target_ == h) end_render_to_surface();
+    glDeleteTextures(1, &it->second.id);
+    if (it->second.fbo) glDeleteFramebuffers(1, &it->second.fbo);
+    textures_.erase(it);
+    for (auto& t : st_.textures)
+        if (t == h) t = 0;
+}
+
+bool GlDevice::read_texture(TextureHandle h, Image& out) const {
+    const GlTexture* t = find_texture(h);
+    if (!t) return false;
+    out.width = t->desc.width;
+    out.height = t->desc.height;
+    out.has_alpha = t->has_alpha;
+    out.format = static_cast<uint32_t>(t->desc.format);
+    out.pixels.assign(static_cast<size_t>(out.width) * out.height, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, t->id);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, out.pixels.data());
+    return true;
+}
+
+bool GlDevice::write_texture(TextureHandle h, const Image& image) {
+    GlTexture* t = find_texture(h);
+    if (!t || image.width != static_cast<int>(t->desc.width) || image.height != static_cast<int>(t->desc.height))
+        return false;
+    upload_level0(*t, image);
+    return true;
+}
+
+bool GlDevice::copy_rects(TextureHandle source, const std::vector<Rect>& rects, TextureHandle dest,
+                          const std::vector<Point>& points) {
+    Image src, dst;
+    if (!read_texture(source, src) || !read_texture(dest, dst)) return false;
+    bool ok = true;
+    for (size_t i = 0; i < rects.size(); ++i) {
+        const Rect& r = rects[i];
+        Point p = i < points.size() ? points[i] : Point{r.left, r.top};
+        int w = r.right - r.left, h = r.bottom - r.top;
+        if (r.left < 0 || r.top < 0 || w <= 0 || h <= 0 || r.right > src.width || r.bottom > src.height || p.x < 0 ||
+            p.y < 0 || p.x + w > dst.width || p.y + h > dst.height) {
+            ok = false;   // a rect outside either surface is refused, the others still land
+            continue;
+        }
+        for (int y = 0; y < h; ++y)
+            std::memcpy(&dst.pixels[static_cast<size_t>(p.y + y) * dst.width + p.x],
+                        &src.pixels[static_cast<size_t>(r.top + y) * src.width + r.left], w * 4u);
+    }
+    write_texture(dest, dst);
+    return ok;
+}
+
+bool GlDevice::load_surface_from_surface(TextureHandle dest, TextureHandle source, SurfaceLoad how) {
+    Image src;
+    const GlTexture* d = find_texture(dest);
+    if (!d || !read_texture(source, src)) return false;
+    apply_color_key(src, how.color_key);
+    Image out = resize_image(src, d->desc.width, d->desc.height, how.box_filter);
+    return write_texture(dest, out);
+}
+
+bool GlDevice::begin_render_to_surface(TextureHandle target, const Viewport& vp) {
+    if (surface_target_) end_render_to_surface();
+    GlTexture* t = find_texture(target);
+    if (!t || !(t->desc.usage & usage::RenderTarget)) return false;
+    if (!t->fbo) {
+        glGenFramebuffers(1, &t->fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t->id, 0);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            glBindFramebuffer(GL_FRAMEBUFFER, back_fbo_);
+            return false;
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
+    surface_target_ = target;
+    saved_viewport_ = st_.viewport;
+    set_viewport(vp);
+    return true;
+}
+
+void GlDevice::end_render_to_surface() {
+    if (!surface_target_) return;
+    surface_target_ = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, back_fbo_);
+    set_viewport(saved_viewport_);
+}
+
+Image GlDevice::read_pixels(uint32_t x, uint32_t y, uint32_t w, uint32_t h) {
+    Image out;
+    out.width = w;
+    out.height = h;
+    out.has_alpha = false;
+    out.pixels.assign(static_cast<size_t>(w) * h, 0);
+    glReadPixels(x, y, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, out.pixels.data());
+    return out;
+}
+
+}  // namespace
+
+std::unique_ptr<Device> make_gl_device(const PresentParameters& pp, PresentTarget target) {
+    auto device = std::make_unique<GlDevice>(pp, std::move(target));
+    if (!device->init()) return nullptr;
+    return device;
+}
+
+}  // namespace vant

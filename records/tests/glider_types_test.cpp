@@ -1,0 +1,199 @@
+// The Gliders and GliderTypes tables: types built from the roster, their files read in order,
+// the own glider in element 1, and what the network link does to element 1.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "records/records.h"
+#include "runtime/paths.h"
+#include "testing/temp_program_folder.h"
+
+namespace vant {
+namespace {
+
+class GliderTypesTest : public ::testing::Test {
+protected:
+    void SetUp() override { reset_records_globals(); }
+    void TearDown() override { reset_records_globals(); }
+
+    // A roster of gliders named as given; each Slot is its index and each pilot "P<index>".
+    void roster(const std::vector<std::string>& names) {
+        NumGliders = static_cast<int16_t>(names.size());
+        Gliders.redim(NumGliders);
+        for (int16_t i = 1; i <= NumGliders; ++i) {
+            Gliders[i].Slot = i;
+            Gliders[i].Planeador = names[static_cast<size_t>(i - 1)];
+            Gliders[i].Piloto = "P" + std::to_string(i);
+        }
+    }
+    std::vector<int16_t> slots() const {
+        std::vector<int16_t> out;
+        for (const Glider& g : Gliders) out.push_back(g.Slot);
+        return out;
+    }
+    testing::TempProgramFolder folder;
+};
+
+TEST_F(GliderTypesTest, OneTypePerDistinctNameComparedExactly) {
+    roster({"LS4", "Discus", "LS4", "ls4"});
+    build_types_from_roster();
+    ASSERT_EQ(NumTipos, 3);
+    EXPECT_EQ(GliderTypes[1].Nombre, "LS4");
+    EXPECT_EQ(GliderTypes[2].Nombre, "Discus");
+    EXPECT_EQ(GliderTypes[3].Nombre, "ls4");
+    EXPECT_EQ(GliderTypes[3].DisposicionTren, 0.006f);
+    EXPECT_EQ(GliderTypes[3].Masa, 0.0f);
+    const int16_t want[] = {1, 2, 1, 3};
+    for (int16_t i = 1; i <= 4; ++i) EXPECT_EQ(Gliders[i].Tipo, want[i - 1]) << "glider " << i;
+}
+
+TEST_F(GliderTypesTest, BuscaTipoFindsAPartOfTheNameInAnyCase) {
+    roster({"Discus 2b", "ASW28", "LS4"});
+    build_types_from_roster();
+    struct Case { const char* name; int16_t want; };
+    const Case cases[] = {{"sw", 2}, {"", 1}, {"zz", 0}, {"DIS", 1}, {"s4", 3}, {"2", 1}, {"asw28", 2}};
+    for (const Case& c : cases) EXPECT_EQ(Busca_Tipo(c.name), c.want) << c.name;
+    // Accented letters fold too (Windows-1252: 0xC9 is E acute, 0xE9 e acute).
+    GliderTypes[3].Nombre = "Fl\xE9" "che";
+    EXPECT_EQ(Busca_Tipo("FL\xC9" "CHE"), 3);
+    reset_records_globals();
+    EXPECT_EQ(Busca_Tipo(""), 0);
+}
+
+TEST_F(GliderTypesTest, FillReadsEachTypesFilesInOrderAndFallsBackToASW28) {
+    folder.write("Aircrafts/Def/LS4.def", "");
+    folder.write("Aircrafts/Def/ASW28.def", "");
+    folder.write("Aircrafts/MODEL/ASW28.gun", "");
+    roster({"LS4", "Ka8", "../../Ka8", "LS4"});
+    MiPiloto = 1;
+    std::vector<std::string> calls;
+    GliderTypeReaders readers;
+    readers.read_definition = [&](int16_t t, const std::string& path) {
+        calls.push_back("def " + std::to_string(t) + " " + path);
+        GliderTypes[t].Modelo = GliderTypes[t].Nombre == "LS4" ? "ls4.X" : "asw28.mod";
+    };
+    readers.find_x_model = [&](const std::string& name) { calls.push_back("xmodel " + name); return int16_t{7}; };
+    readers.read_plane_cfg = [&](int16_t t, int16_t x) { calls.push_back("cfg " + std::to_string(t) + " " + std::to_string(x)); };
+    readers.read_gun = [&](int16_t t, const std::string& path) { calls.push_back("gun " + std::to_string(t) + " " + path); };
+
+    ASSERT_TRUE(fill_glider_types(readers));
+
+    const std::string def = program_path("\\Aircrafts\\Def") + "/";
+    const std::string gun = program_path("\\Aircrafts\\MODEL\\ASW28.gun");
+    const std::vector<std::string> want = {
+        "def 1 " + def + "LS4.def", "xmodel LS4", "cfg 1 7",
+        "def 2 " + def + "ASW28.def", "gun 2 " + gun,
+        "def 3 " + def + "ASW28.def", "gun 3 " + gun,
+    };
+    EXPECT_EQ(calls, want);
+    EXPECT_EQ(GliderTypes[1].ModeloX, 7);
+    EXPECT_EQ(GliderTypes[2].Nombre, "ASW28");
+    EXPECT_EQ(GliderTypes[3].Nombre, "ASW28");   // a name with separators never becomes a path
+    EXPECT_EQ(Gliders[2].Planeador, "ASW28");
+    EXPECT_EQ(Gliders[3].Planeador, "ASW28");
+    EXPECT_EQ(RuedaPrincipal.upper(), 3);
+    EXPECT_EQ(TieneAerofrenos.upper(), 3);
+    EXPECT_EQ(MiAvion, 1);
+}
+
+TEST_F(GliderTypesTest, OwnGliderGoesToElementOneWithItsSessionType) {
+    roster({"LS4", "Ka8", "Discus"});
+    build_types_from_roster();
+    MiPiloto = 3;
+    PlaneadorSesion = "Ka8";
+    ASSERT_TRUE(own_glider_to_element_1());
+    EXPECT_EQ(slots(), (std::vector<int16_t>{3, 2, 1}));
+    EXPECT_EQ(Gliders[1].Tipo, 2);
+    EXPECT_EQ(Gliders[1].Planeador, "Ka8");
+    EXPECT_EQ(MiAvion, 2);
+}
+
+TEST_F(GliderTypesTest, OwnGliderNumberIsLoweredOrRefused) {
+    roster({"LS4", "Ka8"});
+    build_types_from_roster();
+    MiPiloto = 9;
+    PlaneadorSesion = "no such glider";
+    ASSERT_TRUE(own_glider_to_element_1());
+    EXPECT_EQ(MiPiloto, 2);
+    EXPECT_EQ(slots(), (std::vector<int16_t>{2, 1}));
+    EXPECT_EQ(MiAvion, 2);
+    MiPiloto = 0;
+    EXPECT_FALSE(own_glider_to_element_1());
+    EXPECT_EQ(slots(), (std::vector<int16_t>{2, 1}));
+}
+
+TEST_F(GliderTypesTest, HostAssignedSlotBecomesElementOne) {
+    roster({"LS4", "Ka8", "Discus", "LS4"});
+    build_types_from_roster();
+    NombrePiloto = "Ann";
+    MiPiloto = 3;
+    ASSERT_TRUE(own_glider_to_element_1());   // roster order 3, 2, 1, 4
+    ASSERT_TRUE(move_own_glider_to_slot(2));
+    EXPECT_EQ(slots(), (std::vector<int16_t>{2, 1, 3, 4}));
+    EXPECT_EQ(MiPiloto, 2);
+    EXPECT_EQ(Gliders[1].Piloto, "Ann");
+    EXPECT_EQ(Gliders[1].Tipo, 3);               // the own type stays
+    EXPECT_EQ(Gliders[1].Planeador, "Discus");
+    EXPECT_EQ(Gliders[2].Piloto, "P1");
+
+    ASSERT_TRUE(move_own_glider_to_slot(2));     // the same slot again: nothing moves
+    EXPECT_EQ(slots(), (std::vector<int16_t>{2, 1, 3, 4}));
+}
+
+TEST_F(GliderTypesTest, SlotFromAPeerOutsideThePlayersIsRefused) {
+    roster({"LS4", "Ka8", "Discus"});
+    build_types_from_roster();
+    NumGliders = 2;   // the third element is a bird
+    MiPiloto = 1;
+    for (int32_t slot : {0, -3, 3, 40, 32767}) {
+        EXPECT_FALSE(move_own_glider_to_slot(slot)) << slot;
+        EXPECT_EQ(slots(), (std::vector<int16_t>{1, 2, 3}));
+        EXPECT_EQ(MiPiloto, 1);
+    }
+    EXPECT_FALSE(exchange_gliders(1, 4));
+}
+
+TEST_F(GliderTypesTest, PanelKind) {
+    struct Case { const char* panel; const char* second_item; int16_t want; };
+    const Case cases[] = {
+        {"no_panel", "", 0}, {"My_NO_PANEL", "x", 0}, {"\\LS4", "none", 1}, {"\\LS4", "", 1},
+        {"\\LS4", "ls4.sit", 3}, {"\\LS4", "None", 3}, {"", "", 0}, {"std", "", 2},
+    };
+    for (const Case& c : cases) EXPECT_EQ(panel_type_of(c.panel, c.second_item), c.want) << c.panel << " / " << c.second_item;
+}
+
+TEST_F(GliderTypesTest, BirdTypesFollowTheRosterTypesWithTheirSideTables) {
+    roster({"LS4", "Ka8"});
+    build_types_from_roster();
+    size_type_side_tables(NumTipos);
+    DistanciaRueda[2] = 1.5f;
+    EXPECT_EQ(add_bird_type("Eagle"), 3);
+    EXPECT_EQ(add_bird_type("Crow"), 4);
+    EXPECT_EQ(NumTipos, 2);
+    EXPECT_EQ(GliderTypes[3].Modelo, "Eagle.mod");
+    EXPECT_EQ(GliderTypes[4].Nombre, "Crow");
+    EXPECT_EQ(GliderTypes[4].Masa, 320.0f);
+    EXPECT_EQ(GliderTypes[4].Superficie, 12.0f);
+    EXPECT_EQ(PosicionPiloto.upper(), 4);
+    EXPECT_EQ(DistanciaRueda[2], 1.5f);
+}
+
+TEST_F(GliderTypesTest, PerformanceStepsRunInOrderAndPickTheOwnPolar) {
+    roster({"LS4", "Ka8"});
+    build_types_from_roster();
+    MiAvion = 2;
+    std::vector<std::string> calls;
+    TypePerformanceSteps steps;
+    steps.load_text_model_headers = [&] { calls.push_back("headers"); };
+    steps.define_performance = [&](int16_t t) { calls.push_back("perf " + std::to_string(t)); };
+    steps.read_pla_spline = [&] { calls.push_back("pla"); };
+    steps.read_def_polar = [&] { calls.push_back("pol"); };
+    run_type_performance_steps(steps);
+    GliderTypes[2].NumPuntosPolar = 4;
+    run_type_performance_steps(steps);
+    EXPECT_EQ(calls, (std::vector<std::string>{"headers", "perf 1", "perf 2", "pol", "headers", "perf 1", "perf 2", "pla"}));
+}
+
+}  // namespace
+}  // namespace vant
