@@ -1,9 +1,8 @@
 #include "records/aircraft_config.h"
 
-#include <cctype>
-
 #include "platform/ui/ui.h"
 #include "records/records.h"
+#include "records/text_match_internal.h"
 #include "runtime/conversions.h"
 #include "runtime/paths.h"
 #include "runtime/text_file.h"
@@ -31,15 +30,9 @@ constexpr const char* kKeyTexts[] = {
     "[LD_max]", "[roll_s]", "[pitch_s]", "[yaw_s]", "[c_bending]", "[c_specular]", "[z_propeler]",
     "[r_propeler]", "[z_shadow]", "[var_prop_pitch]", "[gun"};
 
-std::string lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 Key key_of(const std::string& lowered_line) {
     for (int k = 0; k < kNoKey; ++k)
-        if (lowered_line.find(lower(kKeyTexts[k])) != std::string::npos) return static_cast<Key>(k);
+        if (lowered_line.find(lower_case_text(kKeyTexts[k])) != std::string::npos) return static_cast<Key>(k);
     return kNoKey;
 }
 
@@ -84,32 +77,10 @@ bool apply_gun_line(AircraftDef& t, const std::string& line, size_t at, double v
     return true;
 }
 
-std::string trim_blanks(std::string_view text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    const size_t last = text.find_last_not_of(' ');
-    return std::string(text.substr(first, last - first + 1));
-}
-
-// The panel folder named on a "[panel_name]" line: under "\Panels\" when the line gives a bare
-// name. False when the line is malformed (its folder would end before it starts).
-bool panel_from_line(std::string_view raw, std::string& panel) {
-    const std::string line = Separadores_Ruta(Quita_Blancos(raw));
-    const size_t bracket = line.find('[');
-    const size_t slash = line.find('\\');
-    if (slash == std::string::npos) {
-        panel = "\\Panels\\" + trim_blanks(std::string_view(line).substr(0, bracket));
-        return true;
-    }
-    if (bracket < slash) return false;
-    panel = trim_blanks(std::string_view(line).substr(slash, bracket - slash));
-    return true;
-}
-
 // One line; false ends the reading (the "@" line, or a value that does not fit its field).
 bool apply_plane_line(int16_t type, const std::string& line, PlaneTerms& terms) {
     AircraftDef& t = GliderTypes[type];
-    const std::string lowered = lower(line);
+    const std::string lowered = lower_case_text(line);
     const Key key = key_of(lowered);
     const double value = val(line);
     const float v = static_cast<float>(value);
@@ -133,7 +104,7 @@ bool apply_plane_line(int16_t type, const std::string& line, PlaneTerms& terms) 
     case kXPanel: side(PosicionPanel, type).x = v; break;
     case kYPanel: side(PosicionPanel, type).y = v; break;
     case kZPanel: side(PosicionPanel, type).z = v; break;
-    case kPanelName: return panel_from_line(line, t.Panel);
+    case kPanelName: return folder_before_key(line, "\\Panels\\", t.Panel);
     case kEnd: return false;
     case kIPilot: return to_int16(value, t.TipoPiloto);
     case kZPilot: side(PosicionPiloto, type).x = v; if (t.TipoPiloto == 0) t.TipoPiloto = 2; break;
@@ -185,7 +156,7 @@ std::string plane_cfg_path(const std::string& folder) {
     const std::string path = program_path("\\" + tail);
     if (Existe_Fichero(path)) return path;
     const std::string& home = program_folder();
-    const size_t at = lower(home).find("/aircrafts");
+    const size_t at = lower_case_text(home).find("/aircrafts");
     if (at != std::string::npos) {
         const std::string other = real_path(home.substr(0, at + 1) + tail);
         if (Existe_Fichero(other)) return other;
@@ -215,7 +186,7 @@ bool Lee_Gun(int16_t type, const std::string& path) {
     AircraftDef& t = GliderTypes[type];
     std::string line;
     while (!in.eof() && in.line_input(line)) {
-        const size_t at = lower(line).find("[gun");
+        const size_t at = lower_case_text(line).find("[gun");
         if (at != std::string::npos && !apply_gun_line(t, line, at, val(line))) break;
     }
     return true;

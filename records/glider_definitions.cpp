@@ -1,33 +1,15 @@
 #include "records/glider_definitions.h"
 
 #include <array>
-#include <cctype>
 
 #include "records/records.h"
+#include "records/text_match_internal.h"
 #include "runtime/paths.h"
 #include "runtime/text_file.h"
 
 namespace vant {
 
 namespace {
-
-bool contains_ignoring_case(std::string_view text, std::string_view part) {
-    if (part.size() > text.size()) return false;
-    for (size_t i = 0; i + part.size() <= text.size(); ++i) {
-        size_t j = 0;
-        while (j < part.size() && std::tolower(static_cast<unsigned char>(text[i + j])) ==
-                                      std::tolower(static_cast<unsigned char>(part[j])))
-            ++j;
-        if (j == part.size()) return true;
-    }
-    return false;
-}
-
-size_t find_ignoring_case(std::string_view text, std::string_view part) {
-    for (size_t i = 0; i + part.size() <= text.size(); ++i)
-        if (contains_ignoring_case(text.substr(i, part.size()), part)) return i;
-    return std::string_view::npos;
-}
 
 // A missing item reads as empty; the reader stays failed so later items are empty too.
 std::string next_item(TextReader& in) {

@@ -1,9 +1,9 @@
 #include "records/instrument_config.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "records/records.h"
+#include "records/text_match_internal.h"
 #include "runtime/conversions.h"
 #include "runtime/paths.h"
 #include "runtime/text_file.h"
@@ -26,38 +26,6 @@ const char* const CarpetaInstrumento[NumTiposInstrumento + 1] = {
 
 namespace {
 
-std::string lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-bool contains(std::string_view lowered_text, std::string_view part) {
-    return lowered_text.find(lower(part)) != std::string_view::npos;
-}
-
-std::string trim_blanks(std::string_view text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    const size_t last = text.find_last_not_of(' ');
-    return std::string(text.substr(first, last - first + 1));
-}
-
-// The folder a "[name]" item names: under "\Instruments\" when it is a bare name. False when the
-// item is malformed (its folder would end before it starts).
-bool instrument_folder(std::string_view item, std::string& folder) {
-    const std::string text = Separadores_Ruta(Quita_Blancos(item));
-    const size_t bracket = text.find('[');
-    const size_t slash = text.find('\\');
-    if (slash == std::string::npos) {
-        folder = "\\Instruments\\" + trim_blanks(std::string_view(text).substr(0, bracket));
-        return true;
-    }
-    if (bracket < slash) return false;
-    folder = trim_blanks(std::string_view(text).substr(slash, bracket - slash));
-    return true;
-}
-
 // Missing items read as 0, as a short file leaves its values.
 float next_number(TextReader& in) {
     std::string item;
@@ -74,22 +42,21 @@ void read_panel_items(TextReader& in) {
     int current = 0;   // the instrument the position items belong to; 0 before the first name
     std::string item;
     while (!in.eof() && in.input(item)) {
-        const std::string lowered = lower(item);
-        if (contains(lowered, "[name]")) {
+        if (contains_ignoring_case(item, "[name]")) {
             ++current;
             if (current <= NumInstrumentos) {
                 Instrument& ins = Instrumentos[current];
-                if (instrument_folder(item, ins.Carpeta)) ins.TipoInstrumento = Busca_Instrumento(ins.Carpeta);
+                if (folder_before_key(item, "\\Instruments\\", ins.Carpeta)) ins.TipoInstrumento = Busca_Instrumento(ins.Carpeta);
             }
             continue;
         }
         if (current < 1 || current > NumInstrumentos) continue;
         Instrument& ins = Instrumentos[current];
         const float v = static_cast<float>(val(item));
-        if (contains(lowered, "[xpos]")) ins.PosX = v;
-        else if (contains(lowered, "[ypos]")) ins.PosY = v;
-        else if (contains(lowered, "[zpos]")) ins.PosZ = v;
-        else if (contains(lowered, "[scale]")) ins.Escala = v;
+        if (contains_ignoring_case(item, "[xpos]")) ins.PosX = v;
+        else if (contains_ignoring_case(item, "[ypos]")) ins.PosY = v;
+        else if (contains_ignoring_case(item, "[zpos]")) ins.PosZ = v;
+        else if (contains_ignoring_case(item, "[scale]")) ins.Escala = v;
     }
 }
 
@@ -145,11 +112,10 @@ bool Lee_InstrumentCfg(const std::string& path) {
 }
 
 int16_t Busca_Instrumento(std::string_view folder) {
-    const std::string lowered = lower(folder);
     for (int k = 1; k <= NumTiposInstrumento; ++k)
-        if (contains(lowered, PrefijoInstrumento[k])) return static_cast<int16_t>(k);
+        if (contains_ignoring_case(folder, PrefijoInstrumento[k])) return static_cast<int16_t>(k);
     for (int k = 1; k <= NumTiposInstrumento; ++k)
-        if (contains(lowered, CarpetaInstrumento[k])) return static_cast<int16_t>(k);
+        if (contains_ignoring_case(folder, CarpetaInstrumento[k])) return static_cast<int16_t>(k);
     return 0;
 }
 

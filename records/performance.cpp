@@ -153,15 +153,20 @@ void set_contact_geometry(int16_t type) {
     if (t.PosicionDelantera > 0) t.PosicionDelantera = -t.PosicionDelantera;
 }
 
+// A number too large for a float (a mistyped exponent) counts as missing, like a zero.
+bool usable(float value) {
+    return std::isfinite(value) && value > 0;
+}
+
 void fill_missing_with_defaults(AircraftDef& t) {
-    if (!(t.Masa > 0)) t.Masa = kDefaultMass;
-    if (!(t.Superficie > 0)) t.Superficie = kDefaultArea;
-    if (!(t.FinezaMaxima > 0)) t.FinezaMaxima = kDefaultGlideRatio;
-    if (!(t.SemiEnvergadura > 0)) t.SemiEnvergadura = kDefaultHalfSpan;
+    if (!usable(t.Masa)) t.Masa = kDefaultMass;
+    if (!usable(t.Superficie)) t.Superficie = kDefaultArea;
+    if (!usable(t.FinezaMaxima)) t.FinezaMaxima = kDefaultGlideRatio;
+    if (!usable(t.SemiEnvergadura)) t.SemiEnvergadura = kDefaultHalfSpan;
 }
 
 bool has_physical_numbers(const AircraftDef& t) {
-    return t.Superficie > 0 && t.FinezaMaxima > 0 && t.Masa > 0 && t.SemiEnvergadura > 0;
+    return usable(t.Superficie) && usable(t.FinezaMaxima) && usable(t.Masa) && usable(t.SemiEnvergadura);
 }
 
 }  // namespace

@@ -133,8 +133,7 @@ void fill_drag_table(AircraftDef& t, std::vector<float>& angle, std::vector<floa
 }
 
 // Best glide over samples first..last: the highest ratio above 0, the first one on ties.
-template <class Ratio>
-void set_best_glide_sink(int first, int last, Ratio ratio_of, auto sink_of) {
+void set_best_glide_sink(int first, int last, auto ratio_of, auto sink_of) {
     float best = 0;
     for (int i = first; i <= last; ++i) {
         const float r = ratio_of(i);

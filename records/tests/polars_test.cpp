@@ -1,0 +1,158 @@
+#include "records/records.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "testing/temp_program_folder.h"
+
+namespace vant {
+namespace {
+
+class Polars : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reset_records_globals();
+        NumTipos = 1;
+        GliderTypes.redim(1);
+        GliderTypes[1].Nombre = "Kite";
+        GliderTypes[1].Masa = 300;
+        GliderTypes[1].FinezaMaxima = 38;
+        MiAvion = 1;
+        NumGliders = 1;
+        Gliders.redim(1);
+        Gliders[1].Planeador = "Kite";
+    }
+    testing::TempProgramFolder folder;
+};
+
+// y = x² − 2x + 3 through (1, 2), (2, 3), (3, 6); y = 0.5 − x through three points on a line.
+TEST_F(Polars, ParabolaThroughThreePoints) {
+    struct Case { float x1, x2, x3, y1, y2, y3, a, b, c; };
+    const Case cases[] = {{1, 2, 3, 2, 3, 6, 1, -2, 3}, {3, 1, 2, 6, 2, 3, 1, -2, 3}, {0, 1, 4, 0.5f, -0.5f, -3.5f, 0, -1, 0.5f}};
+    for (const Case& k : cases) {
+        float a, b, c;
+        Parabola_Tres_Puntos(k.x1, k.x2, k.x3, k.y1, k.y2, k.y3, a, b, c);
+        EXPECT_NEAR(a, k.a, 1e-5);
+        EXPECT_NEAR(b, k.b, 1e-5);
+        EXPECT_NEAR(c, k.c, 1e-5);
+    }
+}
+
+// The rows of the loading fixture in another order: the same table by angle, while the minimum
+// speed is the first usable row's 100 km/h (Vt = 38/3.6 + 27.7778, Vc = 2 × 38/3.6 + 27.7778).
+TEST_F(Polars, RowsInAnyOrderGiveATableSortedByAngle) {
+    folder.write("Aircrafts/Polars/Kite.pla",
+                 "100,-1.60\r\n60,-1.30\r\n0,0\r\n130,-2.60\r\n70,-1.10\r\n120,0.5\r\n80,-1.15\r\n");
+    Lee_Polar_Pla(1);
+    const AircraftDef& t = GliderTypes[1];
+    EXPECT_NEAR(t.VelMinima, 27.77778, 1e-4);
+    EXPECT_NEAR(t.VelTravesia, 38.33333, 1e-4);
+    EXPECT_NEAR(t.VelCrucero, 48.88889, 1e-4);
+    EXPECT_NEAR(t.Incidencia, 2.96241, 1e-4);
+    EXPECT_NEAR(t.VelReferencia, 22.22222, 1e-4);
+    ASSERT_EQ(t.NumPuntosPolar, 4);
+    const float want_angles[] = {0, 2.96241f, 3.23785f, 3.29659f, 4.11819f, 4.46004f};
+    for (int i = 0; i < 6; ++i) EXPECT_NEAR(t.PolarAngulo[i], want_angles[i], 1e-4) << i;
+    EXPECT_NEAR(t.PolarResistencia[5], 0.613881, 1e-4);
+}
+
+// One row, 90 km/h at −1 m/s: angle atan(1/25) = 2.29061°, no table.
+TEST_F(Polars, OneUsableRowResetsTermsButGivesNoTable) {
+    folder.write("Aircrafts/Polars/Kite.pla", "90,-1.0\r\n50,0\r\n");
+    GliderTypes[1].NumPuntosPolar = 3;
+    Lee_Polar_Pla(1);
+    const AircraftDef& t = GliderTypes[1];
+    EXPECT_EQ(t.NumPuntosPolar, 0);
+    EXPECT_NEAR(t.Incidencia, 2.29061, 1e-4);
+    EXPECT_EQ(t.VelMinima, 25.0f);
+    EXPECT_EQ(t.VelReferencia, 25.0f);
+}
+
+// Twelve rows at 10 m/s with sinks 1.2 down to 0.1 m/s: the nine smallest angles stay, the
+// ninth being atan(0.09) = 5.14276°.
+TEST_F(Polars, LongPolarKeepsTheNineSmallestAngles) {
+    std::string text;
+    for (int k = 12; k >= 1; --k) text += "36,-" + std::to_string(k / 10.0) + "\r\n";
+    folder.write("Aircrafts/Polars/Kite.pla", text);
+    Lee_Polar_Pla(1);
+    const AircraftDef& t = GliderTypes[1];
+    EXPECT_EQ(t.NumPuntosPolar, 8);
+    EXPECT_NEAR(t.PolarAngulo[1], 0.572939, 1e-4);
+    EXPECT_NEAR(t.PolarAngulo[9], 5.142765, 1e-4);
+    EXPECT_EQ(t.VelMinima, 10.0f);
+}
+
+TEST_F(Polars, NoPlaFileChangesNothing) {
+    GliderTypes[1].Incidencia = 2.6f;
+    Lee_Polar_Pla(1);
+    EXPECT_EQ(GliderTypes[1].Incidencia, 2.6f);
+    EXPECT_FALSE(Lee_Pla_Spline());
+}
+
+// Ratios over points 1..3 only: 70 km/h 32.4, 90 km/h 35.7, 110 km/h 30.6 (the first point's
+// 138.9 and the last's 111.1 are not considered).
+TEST_F(Polars, PolFileNamedByTheDefinition) {
+    folder.write("Aircrafts/Def/Kite.def", "\"KitePolar.x\",\"p\"\r\n");
+    folder.write("Aircrafts/Polars/KitePolar.pol", "50,-0.1\r\n70,-0.6\r\n90,-0.7\r\n110,-1.0\r\n200,-0.5\r\n");
+    ASSERT_TRUE(Lee_Def_Polar());
+    EXPECT_EQ(NumPolar, 4);
+    EXPECT_EQ(PolarSpline[0].speed_kmh, 50.0f);
+    EXPECT_EQ(PolarSpline[4].sink_ms, -0.5f);
+    EXPECT_EQ(HundimientoMejorPlaneo, -0.7f);
+}
+
+TEST_F(Polars, PolFileFallsBackToTheGliderName) {
+    folder.write("Aircrafts/Def/Kite.def", "\"Other.x\"\r\n");
+    folder.write("Aircrafts/Polars/Kite.pol", "60,-1\r\n80,-0.8\r\n100,-1\r\n");
+    ASSERT_TRUE(Lee_Def_Polar());
+    EXPECT_EQ(NumPolar, 2);
+    EXPECT_EQ(HundimientoMejorPlaneo, -0.8f);
+
+    reset_records_globals();
+    Gliders.redim(1);
+    Gliders[1].Planeador = "Kite";
+    folder.write("Aircrafts/Def/Kite.def", "\"NoDot\"\r\n");
+    EXPECT_FALSE(Lee_Def_Polar());
+    EXPECT_EQ(NumPolar, 0);
+    EXPECT_TRUE(PolarSpline.empty());
+}
+
+// Knots 10 m/s apart, step 40 / 19 × 1.005 = 2.1158: each segment restarts at its knot and takes
+// five samples, so twenty are filled and sample 21 stays 0.
+TEST_F(Polars, SplineSamplesRestartAtEachKnot) {
+    OneBasedTable<float> X, Y;
+    X.redim(5);
+    Y.redim(5);
+    for (int i = 1; i <= 5; ++i) {
+        X[i] = 10.0f * i;
+        Y[i] = -1.0f;
+    }
+    ZeroBasedTable<float> SX, SY;
+    Spline_Sistema(X, Y, 5);
+    Spline_Elimina(5);
+    Spline_Evalua(X, Y, SX, SY, 20, 5);
+    ASSERT_EQ(SX.upper(), 21);
+    EXPECT_EQ(SX[1], 10.0f);
+    EXPECT_NEAR(SX[5], 10 + 4 * 2.11579f, 1e-3);
+    EXPECT_EQ(SX[6], 20.0f);
+    EXPECT_NEAR(SY[7], -1.0f, 1e-6);   // a straight polar stays straight
+    EXPECT_NE(SX[20], 0.0f);
+    EXPECT_EQ(SX[21], 0.0f);
+    EXPECT_EQ(SY[21], 0.0f);
+}
+
+TEST_F(Polars, SplineOfALongPolarUsesTheFirstHundredKnots) {
+    std::string text;
+    for (int k = 0; k < 150; ++k) text += std::to_string(60 + k) + ",-" + std::to_string(0.6 + 0.01 * k) + "\r\n";
+    folder.write("Aircrafts/Polars/Kite.pla", text);
+    ASSERT_TRUE(Lee_Pla_Spline());
+    EXPECT_EQ(NumPolar, 20);
+    for (int j = 0; j <= 20; ++j) {
+        EXPECT_GE(PolarSpline[j].speed_kmh, 60.0f - 1e-3f) << j;
+        EXPECT_LE(PolarSpline[j].speed_kmh, 159.0f + 1e-3f) << j;
+    }
+}
+
+}  // namespace
+}  // namespace vant
