@@ -1,6 +1,7 @@
 #pragma once
-// The cloud field's dimensions (with CeldaNubeX, CeldaNubeZ of the flight order) and its starting thermal pattern, set once at scenery load;
-// the flight core's cloud-and-thermal field works on these globals afterwards.
+// The cloud field's dimensions and its starting thermal pattern, set once at scenery load (with
+// CeldaNubeX, CeldaNubeZ of the flight order); the flight core's cloud-and-thermal field works on
+// these globals afterwards.
 #include <cstddef>
 #include <cstdint>
 

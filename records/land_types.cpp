@@ -15,8 +15,11 @@ constexpr int16_t kPlainClass = 2;
 
 int16_t code_for(int16_t a, int16_t b, int16_t c, int16_t t, bool row_above) {
     struct Row { int16_t a, b, c, code; };
-    const Row below[] = {{kPlainClass, t, kPlainClass, 11}, {t, kPlainClass, t, 21}, {kPlainClass, t, t, 31}, {t, t, kPlainClass, 32}};
-    const Row above[] = {{kPlainClass, t, kPlainClass, 11}, {kPlainClass, t, t, 31}, {t, kPlainClass, t, 21}, {t, t, kPlainClass, 32}};
+    // The order matters only for t = 2, where a cell surrounded by class 2 gives 11.
+    const Row below[] = {{kPlainClass, t, kPlainClass, 11}, {t, kPlainClass, t, 21},
+                         {kPlainClass, t, t, 31}, {t, t, kPlainClass, 32}};
+    const Row above[] = {{kPlainClass, t, kPlainClass, 11}, {kPlainClass, t, t, 31},
+                         {t, kPlainClass, t, 21}, {t, t, kPlainClass, 32}};
     for (const Row& r : row_above ? above : below)
         if (a == r.a && b == r.b && c == r.c) return r.code;
     return 0;

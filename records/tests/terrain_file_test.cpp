@@ -15,7 +15,7 @@ namespace vant {
 namespace {
 
 // A terrain file laid out byte by byte as the format describes, independent of the reader.
-struct TerrainSpec {
+struct TerrainLayout {
     int32_t mark = 123;
     int16_t zone = 0;
     float scale_x = 0.7f, ref_altitude = 250, mag_variation = -1.5f, lon0 = 3.7f, lat0 = 40;
@@ -28,7 +28,7 @@ struct TerrainSpec {
     float cloud = 3;
 };
 
-std::string terrain_bytes(const TerrainSpec& s) {
+std::string terrain_bytes(const TerrainLayout& s) {
     BinaryWriter w;
     w.put(s.mark);
     if (s.mark == 1234 || s.mark == 12345) {
@@ -72,9 +72,9 @@ protected:
         CeldaNubeX = 2000;
     }
     void TearDown() override { set_message_box_hook(nullptr); }
-    void write(const TerrainSpec& spec, const std::string& name = "Alps.ter") {
+    void write(const TerrainLayout& layout, const std::string& name = "Alps.ter") {
         const std::string base = name.substr(0, name.find('.'));
-        folder.write("Terrain/" + base + "/" + name, terrain_bytes(spec));
+        folder.write("Terrain/" + base + "/" + name, terrain_bytes(layout));
     }
     testing::TempProgramFolder folder;
     RecordedMessages messages;
@@ -84,9 +84,13 @@ protected:
 // and 40 rows (82 and 42 on file), window 13 x 8 = 104 cells, reduced 15000 / 500 = 30,
 // 5000 / 500 = 10 search cells, k = CInt(500 x 512 / 50000) = 5 texels and 500 x 512 / 5 = 51200 m.
 TEST_F(TerrainFile, LoadsTheGridAndDerivesItsGlobals) {
-    write(TerrainSpec{});
-    ASSERT_TRUE(Lee_Terreno("Alps.ter"));
+    write(TerrainLayout{});
+    NombreEscenario = "Alps.ter";
+    int sized_calls = 0;
+    on_terrain_grid_sized = [&sized_calls] { ++sized_calls; };
+    ASSERT_TRUE(Lee_Terreno());
     EXPECT_TRUE(messages.texts.empty());
+    EXPECT_EQ(sized_calls, 1);
     EXPECT_EQ(MarcaProyeccion, 123);
     EXPECT_EQ(CeldasPorTesela, 8);
     EXPECT_FLOAT_EQ(TamCeldaX, 500);
@@ -131,14 +135,15 @@ TEST_F(TerrainFile, LoadsTheGridAndDerivesItsGlobals) {
 // long header, anything else the short header and 10-byte cells with a float cloud value.
 TEST_F(TerrainFile, EachFormatMarkSelectsItsHeaderAndCells) {
     struct MarkCase { int32_t mark; float cloud; int16_t want_cloud; };
-    constexpr MarkCase kMarks[] = {{123, 3, 3}, {1234, -2, -2}, {12345, 4, 4}, {0, 2.5f, 2}, {7, 3.5f, 4}, {99, -0.6f, -1}};
+    constexpr MarkCase kMarks[] = {{123, 3, 3}, {1234, -2, -2}, {12345, 4, 4},
+                                   {0, 2.5f, 2}, {7, 3.5f, 4}, {99, -0.6f, -1}};
     for (const MarkCase& c : kMarks) {
         reset_records_globals();
-        TerrainSpec spec;
-        spec.mark = c.mark;
-        spec.cloud = c.cloud;
-        spec.zone = 0;
-        write(spec);
+        TerrainLayout layout;
+        layout.mark = c.mark;
+        layout.cloud = c.cloud;
+        layout.zone = 0;
+        write(layout);
         ASSERT_TRUE(Lee_Terreno("Alps.ter")) << "mark " << c.mark;
         EXPECT_EQ(MarcaProyeccion, c.mark);
         EXPECT_EQ(Celdas_NX, 80) << "mark " << c.mark;
@@ -148,14 +153,14 @@ TEST_F(TerrainFile, EachFormatMarkSelectsItsHeaderAndCells) {
 }
 
 TEST_F(TerrainFile, CorrectsLongitudeAndScaleAndKeepsTheScaleWithoutExtents) {
-    TerrainSpec spec;
-    spec.lon0 = -5;
-    spec.scale_x = 0;
-    spec.width_km = 0;
-    spec.length_km = 0;
-    spec.columns = 2;
-    spec.rows = 2;
-    write(spec);
+    TerrainLayout layout;
+    layout.lon0 = -5;
+    layout.scale_x = 0;
+    layout.width_km = 0;
+    layout.length_km = 0;
+    layout.columns = 2;
+    layout.rows = 2;
+    write(layout);
     ASSERT_TRUE(Lee_Terreno("Alps.ter"));
     EXPECT_FLOAT_EQ(Lon0, 355);
     EXPECT_FLOAT_EQ(EscalaX, 1);
@@ -165,10 +170,10 @@ TEST_F(TerrainFile, CorrectsLongitudeAndScaleAndKeepsTheScaleWithoutExtents) {
 }
 
 TEST_F(TerrainFile, HeightExtremesSkipExcludedAndDeepCells) {
-    TerrainSpec spec;
-    spec.height = [](int32_t i, int32_t j) { return (i == 4 && j == 4) || (i == 6 && j == 6) ? -500.0f : 300.0f + j; };
-    spec.land_type = [](int32_t i, int32_t j) { return int16_t(i == 4 && j == 4 ? 55 : 1); };
-    write(spec);
+    TerrainLayout layout;
+    layout.height = [](int32_t i, int32_t j) { return (i == 4 && j == 4) || (i == 6 && j == 6) ? -500.0f : 300.0f + j; };
+    layout.land_type = [](int32_t i, int32_t j) { return int16_t(i == 4 && j == 4 ? 55 : 1); };
+    write(layout);
     ASSERT_TRUE(Lee_Terreno("Alps.ter"));
     EXPECT_FLOAT_EQ(Celdas(4, 4).height, -500);
     EXPECT_FLOAT_EQ(Celdas(6, 6).height, 0);
@@ -177,7 +182,7 @@ TEST_F(TerrainFile, HeightExtremesSkipExcludedAndDeepCells) {
 }
 
 TEST_F(TerrainFile, ClearsCloudsWhenTheOrderHasNoCloudCells) {
-    write(TerrainSpec{});
+    write(TerrainLayout{});
     VerNubes = true;
     CeldaNubeX = 0;
     ASSERT_TRUE(Lee_Terreno("Alps.ter"));
@@ -185,7 +190,10 @@ TEST_F(TerrainFile, ClearsCloudsWhenTheOrderHasNoCloudCells) {
 }
 
 TEST_F(TerrainFile, MissingFileStopsWithAMessageNamingIt) {
+    int sized_calls = 0;
+    on_terrain_grid_sized = [&sized_calls] { ++sized_calls; };
     EXPECT_FALSE(Lee_Terreno("Nowhere.ter"));
+    EXPECT_EQ(sized_calls, 0);
     ASSERT_EQ(messages.texts.size(), 1u);
     EXPECT_NE(messages.texts[0].find("Nowhere.ter"), std::string::npos);
     EXPECT_NE(messages.texts[0].find(" doesn't exist"), std::string::npos);
@@ -197,23 +205,23 @@ TEST_F(TerrainFile, MissingFileStopsWithAMessageNamingIt) {
 
 // Damaged files that the format would otherwise read past or index beyond.
 TEST_F(TerrainFile, ShortOrInconsistentFilesStopWithAMessage) {
-    struct BadCase { const char* what; std::function<void(TerrainSpec&)> damage; size_t cut; };
+    struct BadCase { const char* what; std::function<void(TerrainLayout&)> damage; size_t cut; };
     const BadCase kBad[] = {
-        {"one cell record short", [](TerrainSpec& s) { s.rows = 41; }, 0},
-        {"header cut", [](TerrainSpec&) {}, 60},
-        {"no cells per tile", [](TerrainSpec& s) { s.cells_per_tile = 0; }, 0},
-        {"82 cells per tile", [](TerrainSpec& s) { s.cells_per_tile = 82; }, 0},
-        {"negative cells per tile", [](TerrainSpec& s) { s.cells_per_tile = -8; }, 0},
-        {"negative extent", [](TerrainSpec& s) { s.width_km = -40; }, 0},
-        {"extent beyond a 16-bit count", [](TerrainSpec& s) { s.width_km = 2e6f; }, 0},
-        {"extent not a number", [](TerrainSpec& s) { s.length_km = std::nanf(""); }, 0},
+        {"one cell record short", [](TerrainLayout& s) { s.rows = 41; }, 0},
+        {"header cut", [](TerrainLayout&) {}, 60},
+        {"no cells per tile", [](TerrainLayout& s) { s.cells_per_tile = 0; }, 0},
+        {"82 cells per tile", [](TerrainLayout& s) { s.cells_per_tile = 82; }, 0},
+        {"negative cells per tile", [](TerrainLayout& s) { s.cells_per_tile = -8; }, 0},
+        {"negative extent", [](TerrainLayout& s) { s.width_km = -40; }, 0},
+        {"extent beyond a 16-bit count", [](TerrainLayout& s) { s.width_km = 2e6f; }, 0},
+        {"extent not a number", [](TerrainLayout& s) { s.length_km = std::nanf(""); }, 0},
     };
     for (const BadCase& c : kBad) {
         reset_records_globals();
         messages.texts.clear();
-        TerrainSpec spec;
-        c.damage(spec);
-        std::string bytes = terrain_bytes(spec);
+        TerrainLayout layout;
+        c.damage(layout);
+        std::string bytes = terrain_bytes(layout);
         if (c.cut) bytes.resize(c.cut);
         folder.write("Terrain/Alps/Alps.ter", bytes);
         EXPECT_FALSE(Lee_Terreno("Alps.ter")) << c.what;
@@ -228,14 +236,14 @@ TEST_F(TerrainFile, ShortOrInconsistentFilesStopWithAMessage) {
 }
 
 TEST_F(TerrainFile, SceneryNameThatLeavesItsFolderIsRefused) {
-    folder.write("Terrain/x/secret.ter", terrain_bytes(TerrainSpec{}));
+    folder.write("Terrain/x/secret.ter", terrain_bytes(TerrainLayout{}));
     EXPECT_FALSE(Lee_Terreno("../x/secret.ter"));
     EXPECT_EQ(messages.texts.size(), 1u);
     EXPECT_TRUE(Celdas.empty());
 }
 
 TEST_F(TerrainFile, NameWithoutExtensionUsesTheWholeNameAsFolder) {
-    folder.write("Terrain/Plain/Plain", terrain_bytes(TerrainSpec{}));
+    folder.write("Terrain/Plain/Plain", terrain_bytes(TerrainLayout{}));
     EXPECT_TRUE(Lee_Terreno("Plain"));
     EXPECT_EQ(CarpetaEscenario, program_folder() + "\\Terrain\\Plain\\");
 }
