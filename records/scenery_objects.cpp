@@ -198,7 +198,9 @@ int16_t Clase_Estructura(const std::string& name) {
 }
 
 int16_t new_structure_group() {
-    if (NumGruposEstructuras < std::numeric_limits<int16_t>::max()) ++NumGruposEstructuras;
+    // At the 16-bit limit the last group takes the rest, rather than a number wrapping round.
+    if (NumGruposEstructuras == std::numeric_limits<int16_t>::max()) return NumGruposEstructuras;
+    ++NumGruposEstructuras;
     GruposEstructuras.redim_preserve(NumGruposEstructuras);
     GruposEstructuras[NumGruposEstructuras] = StructureGroup{};
     return NumGruposEstructuras;
