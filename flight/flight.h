@@ -188,3 +188,5 @@ int16_t Comprueba_Contacto_Vueltas(int16_t glider, int16_t point);
 void reset_flight_globals();
 
 }  // namespace vant
+
+#include "flight/route_events.h"
