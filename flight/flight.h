@@ -190,3 +190,4 @@ void reset_flight_globals();
 }  // namespace vant
 
 #include "flight/route_events.h"
+#include "flight/training_messages.h"

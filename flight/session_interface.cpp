@@ -59,6 +59,7 @@ void reset_flight_globals() {
     LadoMapaClusters = 0;
     FuerzaViento = 0;
     reset_route_events_globals();
+    reset_training_messages_globals();
 }
 
 }  // namespace vant
