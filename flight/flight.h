@@ -191,3 +191,4 @@ void reset_flight_globals();
 
 #include "flight/route_events.h"
 #include "flight/training_messages.h"
+#include "flight/trails.h"

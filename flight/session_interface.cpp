@@ -60,6 +60,7 @@ void reset_flight_globals() {
     FuerzaViento = 0;
     reset_route_events_globals();
     reset_training_messages_globals();
+    reset_trails_globals();
 }
 
 }  // namespace vant
