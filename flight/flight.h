@@ -192,3 +192,4 @@ void reset_flight_globals();
 #include "flight/route_events.h"
 #include "flight/training_messages.h"
 #include "flight/trails.h"
+#include "flight/view_selection.h"

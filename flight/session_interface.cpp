@@ -61,6 +61,7 @@ void reset_flight_globals() {
     reset_route_events_globals();
     reset_training_messages_globals();
     reset_trails_globals();
+    reset_view_selection_globals();
 }
 
 }  // namespace vant
