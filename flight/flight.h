@@ -193,3 +193,5 @@ void reset_flight_globals();
 #include "flight/training_messages.h"
 #include "flight/trails.h"
 #include "flight/view_selection.h"
+#include "flight/step_routines.h"
+#include "flight/shots.h"

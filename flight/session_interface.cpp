@@ -62,6 +62,7 @@ void reset_flight_globals() {
     reset_training_messages_globals();
     reset_trails_globals();
     reset_view_selection_globals();
+    reset_shots_globals();
 }
 
 }  // namespace vant
