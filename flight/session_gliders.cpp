@@ -7,7 +7,6 @@ namespace vant {
 using namespace flight;
 
 int16_t BaseSesion = 0;
-int16_t PuntoMostrado = 0;
 
 namespace {
 
@@ -446,7 +445,6 @@ void Pone_Velocidad(int16_t glider, float airspeed, float vertical_speed) {
 
 void reset_session_gliders_globals() {
     BaseSesion = 0;
-    PuntoMostrado = 0;
     lanzador_base.clear();
 }
 

@@ -3,11 +3,12 @@
 // in the launch queues, where the tow planes stand, and the trimmed flight of one glider.
 #include <cstdint>
 
+#include "flight/route_events.h"   // PuntoMostrado, which the start-up sets
+
 namespace vant {
 
 // session_gliders.cpp
 extern int16_t BaseSesion;     // Bases index of the own glider's home airfield
-extern int16_t PuntoMostrado;  // route point the HUD marks for the own glider
 
 void Crea_Gliders();
 // Trims glider `glider` for steady flight at `airspeed` (m/s) and vertical speed (m/s), on a
