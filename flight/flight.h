@@ -15,6 +15,7 @@
 
 #include "records/records.h"
 #include "flight/launch_service.h"
+#include "flight/tow_plane_ground.h"
 
 namespace vant {
 
