@@ -16,6 +16,7 @@
 #include "records/records.h"
 #include "flight/launch_service.h"
 #include "flight/tow_plane_ground.h"
+#include "flight/tow_plane_flight.h"
 
 namespace vant {
 
