@@ -17,6 +17,7 @@
 #include "flight/launch_service.h"
 #include "flight/tow_plane_ground.h"
 #include "flight/tow_plane_flight.h"
+#include "flight/launch_flying.h"
 
 namespace vant {
 
