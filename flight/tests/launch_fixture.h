@@ -1,6 +1,8 @@
 #pragma once
 // One airfield with its launch points laid out by hand for the launch-traffic tests: the airfield
 // point at (1000, 200, 1000) with the launch direction north (+z), so that its left is -x.
+#include <initializer_list>
+
 #include "flight/launch_internal.h"
 #include "flight/tests/flight_fixture.h"
 
@@ -61,6 +63,47 @@ protected:
         g.Tipo = add_tow_type();
         g.ClaseMotor = 2;
         g.PorOrdenador = -1;
+    }
+    // Both types as the performance derivation makes them from their few figures, so that the
+    // flight model flies them: the 15 m glider, and a 700 kg, 180 hp tug with an 11 m span.
+    void derived_types() {
+        make_tow_plane(6);
+        AircraftDef& tug = GliderTypes[2];
+        tug = AircraftDef{};
+        tug.Nombre = "Tug";
+        tug.Masa = 700;
+        tug.Superficie = 15;
+        tug.FinezaMaxima = 10;
+        tug.SemiEnvergadura = 5.5f;
+        tug.Potencia = 180;
+        tug.DisposicionTren = -0.006f;
+        Define_Prestaciones(1);
+        Define_Prestaciones(2);
+        flat_grid(40, 200);
+    }
+    // One pass of the session loop for the launch traffic over the flat ground at 200 m, in its
+    // order: ground height, axes and thrust, the flight-model step and the pilot of each
+    // aircraft, ground contact near the ground, then the airfield's service.
+    void session_pass(std::initializer_list<int16_t> aircraft) {
+        for (int16_t i : aircraft) {
+            Glider& g = Gliders[i];
+            g.CotaSuelo = 200;
+            g.AlturaSuelo = g.Posicion.y - 200;
+            Reinicia_Ejes(i);
+            if (g.ClaseMotor > 0) g.EmpujeDisponible = Calcula_Empuje(i, g.VelocidadAire, g.Posicion.y);
+            if (g.ClaseMotor == 2 && g.PuntoTarea == -10) {
+                g.VelocidadAire = 0;
+                Rueda_Remolcador(i);
+            } else if (g.ClaseMotor == 2) {
+                Modelo_Vuelo(i);
+                Pilota_Remolcador(i);
+            } else {
+                if (g.Remolcador != 0 || g.EnTierra == 0) Modelo_Vuelo(i);
+                if (g.Remolcador != 0) fly_on_cable(i);
+            }
+            if (g.AlturaSuelo < 10) Contacto_Suelo(i);
+        }
+        Atiende_Base(0);
     }
     // Glider i standing in place k of the launch queue.
     void queued_at(int16_t i, int k) {

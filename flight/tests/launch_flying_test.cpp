@@ -157,3 +157,42 @@ TEST_F(LaunchFlyingTest, WinchRollThenClimbAtTheCableAngle) {
 
 }  // namespace
 }  // namespace vant::flight::testing
+
+namespace vant::flight::testing {
+namespace {
+
+// A whole winch launch with the flight model: the cable is in, so the winch takes glider 3 at
+// the head of the queue at once; it rolls, climbs at the cable angle and lets go when the
+// cable's elevation grows too steep, a few hundred metres short of the winch (1200 m ahead).
+TEST_F(LaunchFlyingTest, WholeWinchLaunch) {
+    derived_types();
+    base().winch_flag = kTrue;
+    queued_at(3, 1);
+    Glider& g = Gliders[3];
+    g.Velocidad = {};
+    g.VelocidadAire = g.VelocidadCompensada = 0;
+    g.EjeFrontal = {0, 0, 1};
+    g.EjeVertical = {0, 1, 0};
+    g.EjeLateral = {1, 0, 0};
+    g.DistanciaCamara = 5000;
+    float highest_on_cable = 0;
+    int pass = 0;
+    for (; pass < 6000; ++pass) {
+        session_pass({3});
+        if (pass > 0 && g.Remolcador == 0) break;
+        ASSERT_EQ(g.Estrellado, 0);
+        highest_on_cable = std::max(highest_on_cable, g.Posicion.y);
+    }
+    ASSERT_EQ(g.Remolcador, 0) << "still on the cable after " << pass << " passes";
+    EXPECT_GT(highest_on_cable - 200, 300);
+    EXPECT_LT(highest_on_cable - 200, 600);
+    EXPECT_GT(g.Posicion.z, 1500);
+    EXPECT_LT(g.Posicion.z, 2200);
+    EXPECT_NEAR(g.VelocidadAire, 27, 3);
+    session_pass({3});
+    EXPECT_EQ(base().glider_on_winch, 0);
+    EXPECT_EQ(queue(1), 0);
+}
+
+}  // namespace
+}  // namespace vant::flight::testing

@@ -232,3 +232,66 @@ TEST_F(TowPlaneFlightTest, EngineIsRestartedUnlessDamaged) {
 
 }  // namespace
 }  // namespace vant::flight::testing
+
+namespace vant::flight::testing {
+namespace {
+
+// A whole aerotow with the flight model: glider 3 at the head of the queue hooked to tow plane
+// 6 at the lineup point; the glider finds a thermal once 400 m above the airfield. The tow
+// climbs out through A and B, reaches the release height 15 m below C (700 m), asks for the
+// release, the glider lets go 3 s later, and the tow plane flies its circuit, lands on the
+// runway and rolls out.
+TEST_F(TowPlaneFlightTest, WholeAerotowFromTakeOffToRollOut) {
+    derived_types();
+    Glider& t = Gliders[6];
+    Glider& g = Gliders[3];
+    for (Glider* a : {&t, &g}) {
+        a->Velocidad = {};
+        a->VelocidadAire = a->VelocidadCompensada = 0;
+        a->EnTierra = kTrue;
+        a->EjeFrontal = {0, 0, 1};
+        a->EjeVertical = {0, 1, 0};
+        a->EjeLateral = {1, 0, 0};
+        a->DistanciaCamara = 5000;
+    }
+    t.Posicion = {1000, 200, 1010};
+    t.PuntoTarea = -10;
+    queued_at(3, 1);
+    Engancha_Remolque(6);
+    ASSERT_EQ(t.PuntoTarea, -20);
+    flight_hooks.Termica_Glider = [](int16_t i) -> int16_t { return Gliders[i].AlturaSuelo > 400 ? kTrue : 0; };
+
+    std::vector<int16_t> states{t.PuntoTarea};
+    int asked_at = -1, released_at = -1;
+    float release_altitude = 0;
+    int pass = 0;
+    for (; pass < 30000 && t.PuntoTarea != -10; ++pass) {
+        session_pass({6, 3});
+        if (t.PuntoTarea != states.back()) states.push_back(t.PuntoTarea);
+        if (asked_at < 0 && t.PideSuelta != 0) asked_at = pass;
+        if (released_at < 0 && g.Remolcador == 0) {
+            released_at = pass;
+            release_altitude = g.Posicion.y;
+        }
+        ASSERT_EQ(t.Estrellado, 0) << "pass " << pass;
+        ASSERT_EQ(g.Estrellado, 0) << "pass " << pass;
+    }
+    ASSERT_EQ(t.PuntoTarea, -10) << "still flying after " << pass << " passes";
+    const std::vector<int16_t> climb{-20, -22, -23, -24, -25, -6};
+    ASSERT_GE(states.size(), climb.size());
+    EXPECT_TRUE(std::equal(climb.begin(), climb.end(), states.begin()));
+    EXPECT_EQ(states[states.size() - 2], -9);
+    // The glider left the rope only when asked, 3 s (150 passes of 0.02 s) later, near 700 m.
+    ASSERT_GE(asked_at, 0);
+    EXPECT_NEAR(released_at - asked_at, 150, 1);
+    EXPECT_GT(release_altitude, 680);
+    EXPECT_TRUE(recorded.played(kSoundFree));
+    EXPECT_EQ(queue(1), 0);
+    // Rolled out on the runway line, 50 m left of the centre line, near the airfield point.
+    EXPECT_NEAR(t.Posicion.x, 950, 25);
+    EXPECT_NEAR(t.Posicion.z, 1000, 600);
+    EXPECT_EQ(t.Remolcando, 0);
+}
+
+}  // namespace
+}  // namespace vant::flight::testing
