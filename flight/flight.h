@@ -18,6 +18,11 @@
 #include "flight/tow_plane_ground.h"
 #include "flight/tow_plane_flight.h"
 #include "flight/launch_flying.h"
+#include "flight/thermal_field.h"
+#include "flight/cloud_dissipation.h"
+#include "flight/thermal_searches.h"
+#include "flight/launch_schedule.h"
+#include "flight/session_gliders.h"
 
 namespace vant {
 
@@ -60,6 +65,12 @@ struct FlightHooks {
     std::function<int16_t(int16_t glider)> Termica_Glider;
     std::function<void()> Pone_Camara;
     std::function<void()> InitializeGround;
+    // The launch service's parking of a glider in its airfield's launch queue and of a tow plane
+    // in its tow-plane line, the route copy of a glider, and the stop of its first-kind trail.
+    std::function<void(int16_t glider)> Pon_En_Cola;
+    std::function<void(int16_t glider)> Aparca_Remolcador;
+    std::function<void(int16_t glider)> Punto_Ruta_Actual;
+    std::function<void(int16_t glider)> Borra_Estela1;
 };
 extern FlightHooks flight_hooks;
 
