@@ -14,6 +14,10 @@
 #include <string>
 
 #include "records/records.h"
+#include "flight/lap_route.h"
+#include "flight/dogfight.h"
+#include "flight/shots.h"
+#include "flight/simplified_movement.h"
 
 namespace vant {
 
@@ -27,6 +31,9 @@ enum SoundSlot : int16_t {
     kSoundWind = 0, kSoundBrake = 1, kSoundBuffBrakes = 2, kSoundLanding = 3, kSoundGasp = 4,
     kSoundBuffStructure = 5, kSoundSqueak = 6, kSoundWind2 = 7, kSoundProp = 8, kSoundFree = 9,
     kSoundKeepBehind = 10, kSoundCrash = 11, kSoundLoose = 12,
+    kSoundStartEngine = 33,
+    kSoundStopEngine = 34,
+    kSoundImpact = 39,
 };
 
 // One start of the joystick's periodic force-feedback effect. Direction in hundredths of a

@@ -58,6 +58,7 @@ void reset_flight_globals() {
     MapaClusters.clear();
     LadoMapaClusters = 0;
     FuerzaViento = 0;
+    reset_shots_globals();
 }
 
 }  // namespace vant
