@@ -14,6 +14,7 @@
 #include <string>
 
 #include "records/records.h"
+#include "flight/launch_service.h"
 #include "flight/lap_route.h"
 #include "flight/dogfight.h"
 #include "flight/shots.h"
@@ -31,8 +32,7 @@ enum SoundSlot : int16_t {
     kSoundWind = 0, kSoundBrake = 1, kSoundBuffBrakes = 2, kSoundLanding = 3, kSoundGasp = 4,
     kSoundBuffStructure = 5, kSoundSqueak = 6, kSoundWind2 = 7, kSoundProp = 8, kSoundFree = 9,
     kSoundKeepBehind = 10, kSoundCrash = 11, kSoundLoose = 12,
-    kSoundStartEngine = 33,
-    kSoundStopEngine = 34,
+    kSoundHook = 13, kSoundGear = 30, kSoundStartEngine = 33, kSoundStopEngine = 34,
     kSoundImpact = 39,
 };
 
@@ -58,6 +58,8 @@ struct FlightHooks {
     // Reachable thermal on the periodic pattern; writes the target and a positive state value.
     std::function<float(int16_t zero, float glide_ratio, float x, float y, float z, float agl,
                         float& target_x, float& target_z, float& state)> Ciclo_Termica;
+    // Reachable thermal for the glider (16-bit boolean), also stored in its ObjetivoTermica.
+    std::function<int16_t(int16_t glider)> Termica_Glider;
     std::function<void()> Pone_Camara;
     std::function<void()> InitializeGround;
 };
