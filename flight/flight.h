@@ -14,6 +14,7 @@
 #include <string>
 
 #include "records/records.h"
+#include "flight/landing_circuit.h"
 #include "flight/turn_control.h"
 
 namespace vant {
