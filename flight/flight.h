@@ -67,8 +67,6 @@ struct FlightHooks {
     // Reachable thermal on the periodic pattern; writes the target and a positive state value.
     std::function<float(int16_t zero, float glide_ratio, float x, float y, float z, float agl,
                         float& target_x, float& target_z, float& state)> Ciclo_Termica;
-    // Reachable thermal for the glider (16-bit boolean), also stored in its ObjetivoTermica.
-    std::function<int16_t(int16_t glider)> Termica_Glider;
     std::function<void()> Pone_Camara;
     std::function<void()> InitializeGround;
 };
