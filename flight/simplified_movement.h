@@ -5,9 +5,15 @@
 
 namespace vant {
 
+extern float AlturaExtraSuelta;   // m added to every airfield's release height; only grows
+
 // One pass for glider `glider` without the flight model: positions advance kinematically,
 // climbs and sinks come from a few type figures, and tows, winch launches and self-launch
-// climbs are played out in a cheap form.
+// climbs are played out in a cheap form. Ends with VelocidadEnviada = Velocidad.
 void Mueve_Simplificado(int16_t glider);
+
+// The computer glider pilot's step (with the computer pilot); with decide_only set (-1) it
+// chooses targets and circling without touching the controls.
+void Pilota_Glider(int16_t glider, int16_t decide_only);
 
 }  // namespace vant
