@@ -204,3 +204,9 @@ int16_t Comprueba_Contacto_Vueltas(int16_t glider, int16_t point);
 void reset_flight_globals();
 
 }  // namespace vant
+
+#include "flight/route_events.h"
+#include "flight/training_messages.h"
+#include "flight/trails.h"
+#include "flight/view_selection.h"
+#include "flight/step_routines.h"

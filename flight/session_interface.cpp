@@ -58,6 +58,10 @@ void reset_flight_globals() {
     MapaClusters.clear();
     LadoMapaClusters = 0;
     FuerzaViento = 0;
+    reset_route_events_globals();
+    reset_training_messages_globals();
+    reset_trails_globals();
+    reset_view_selection_globals();
     reset_shots_globals();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
-// Shots of the aircraft whose type carries guns: the shot table, the per-aircraft firing flags,
-// the gun smoke of the viewed aircraft, the damage bits a hit advances, and the frame's shot
-// step ShootList with its drawing.
+// Shots of the aircraft whose type carries guns. A shot is made by Dispara; the shot list
+// (ShootList, which the frame renderer runs each frame for every aircraft with shots) moves it
+// under drag and gravity, ends it after 3 s or on the ground, draws flashes, tracers and puffs,
+// leaves gun smoke behind the viewed aircraft, and tests it against the other aircraft: a hit
+// advances the victim's damage bits one stage and may credit the shooter with a kill.
 #include <cstdint>
 #include <functional>
 
@@ -10,20 +12,40 @@
 
 namespace vant {
 
-// One shot of the shot table. age: 0 free; -1 .. -0.85 firing (flashes at the guns); above 0,
-// up to 3, seconds in flight; -4 .. -2 the impact puff after hitting the ground.
-struct Shot {
-    Vector3 position;     // x, altitude, z, world metres
-    Vector3 velocity;     // m/s
-    int16_t gun_kind = 0; // kind of the shooter's first gun when it fired
-    float age = 0;
+// shots.cpp
+
+// One shot; the slot is free while Edad is 0.
+struct Tipo_Disparo {
+    Vector3 Posicion;       // world metres
+    Vector3 Velocidad;      // m/s
+    int16_t Tipo = 0;       // gun kind of the shooter's first gun when it fired
+    float Edad = 0;         // 0 free; -1 .. -0.85 firing; above 0 s in flight; -4 .. -2 impact puff
 };
 
-constexpr int16_t DisparosPorGlider = 24;     // shot slots per aircraft
-extern Table2D<Shot> Disparos;                // (1..NumGliders, 1..DisparosPorGlider)
-extern OneBasedTable<int16_t> Disparando;     // per aircraft: shots in flight (set by whoever fires)
-extern OneBasedTable<int16_t> DestelloDisparo;// per aircraft: a shot in its firing phase this frame
-extern OneBasedTable<int16_t> EventosGlider;  // per aircraft: copy of the damage bits after a hit
+constexpr int16_t DisparosPorGlider = 24;
+constexpr int16_t kMaxShotsPerGlider = 200;   // shots a glider has in a session
+constexpr int16_t kSoundGunShot = 38;         // "GunShot.wav"
+
+extern Table2D<Tipo_Disparo> Disparos;   // (1..NumGliders, 1..DisparosPorGlider), sized when a type has guns
+extern OneBasedTable<int16_t> Disparando;   // per glider: its trigger is held / its shots fly
+// Gun-sound clocks the frame renderer keeps (s; back to 0 after 1/8 s): a shot sounds only on a
+// frame on which its clock reads exactly 0.
+extern float RelojDisparoPropio;   // the own glider's
+extern float RelojDisparoOtros;    // every other glider's
+
+// Sizes the shot table and the per-aircraft shot tables below for NumGliders gliders, every
+// slot free. The session start calls it when some glider type carries guns (HayDisparos).
+void size_shot_table();
+// Fires one shot of the glider: counts it (nothing more past 200), sounds it near the own
+// glider, and fills the glider's first free slot (none free: no shot record).
+void Dispara(int16_t glider);
+
+void reset_shots_globals();
+
+// shot_list.cpp
+
+extern OneBasedTable<int16_t> DestelloDisparo;   // per aircraft: a shot in its firing phase this frame
+extern OneBasedTable<int16_t> EventosGlider;     // per aircraft: copy of the damage bits after a hit
 
 // Gun smoke of the viewed aircraft, entries 1..500; a life of 0 is a free entry. The session
 // loop ages the puffs and the frame renderer draws them.
@@ -47,13 +69,6 @@ constexpr int16_t Holed = 0x20;
 constexpr int16_t FirstHit = 0x40;
 }  // namespace damage
 
-// Sizes the shot table and the per-aircraft tables for aircraft 1..NumGliders, all free. The
-// session start calls it when some glider type carries guns (HayDisparos).
-void size_shot_tables();
-
-// Fires one shot of glider `glider` (with the per-step routines of the flight core).
-void Dispara(int16_t glider);
-
 // What the frame renderer lends ShootList to draw with: its device, the shot quad and flash fan
 // built at start-up, the two shot textures, its camera-facing billboard matrix and world
 // origin, and its tracer side, which alternates between 1 and -1 with every tracer so that
@@ -72,11 +87,10 @@ struct ShotDrawing {
     std::function<float(int16_t type)> cockpit_flash;
 };
 
-// Once per frame for aircraft `shooter` while its Disparando flag is set: moves its shots under
-// drag and gravity, ends them after 3 s or on the ground, draws flashes, tracers and impact
-// puffs, leaves gun smoke when it is the viewed aircraft, and tests the shots against the other
-// aircraft. The first hit of a frame advances the victim's damage bits and ends the call; when
-// no shot is left, Disparando(shooter) is cleared. Nothing happens while paused.
+// Once per frame for aircraft `shooter` while its Disparando flag is set: moves its shots,
+// draws them, leaves gun smoke when it is the viewed aircraft, and tests the shots against the
+// other aircraft. The first hit of a frame advances the victim's damage bits and ends the call;
+// when no shot is left, Disparando(shooter) is cleared. Nothing happens while paused.
 void ShootList(int16_t shooter, ShotDrawing& drawing);
 
 // One hit on aircraft `victim` by `shooter`'s shot: the victim's damage bits advance one stage
@@ -84,6 +98,7 @@ void ShootList(int16_t shooter, ShotDrawing& drawing);
 // kill at their stages.
 void apply_hit(int16_t shooter, int16_t victim, bool close_hit);
 
-void reset_shots_globals();
+void reset_shot_list_globals();
+void size_shot_list_tables();
 
 }  // namespace vant

@@ -1,10 +1,5 @@
 #include "flight/tests/flight_fixture.h"
 
-namespace vant {
-// Until the per-step routines are linked in, a firing attempt counts itself as the real one does.
-__attribute__((weak)) void Dispara(int16_t glider) { ++Gliders[glider].NumDisparos; }
-}  // namespace vant
-
 namespace vant::flight::testing {
 namespace {
 
@@ -16,7 +11,7 @@ protected:
         FlightTest::SetUp();
         GliderTypes[1].VelLimite = 50;
         HayDisparos = true;
-        size_shot_tables();
+        size_shot_table();
         Gliders[1].Pais = "Red";
         Gliders[2].Pais = "Blue";
         Gliders[3].Pais = "Blue";
