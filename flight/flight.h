@@ -22,6 +22,9 @@
 #include "flight/landing_circuit.h"
 #include "flight/lift_search.h"
 #include "flight/turn_control.h"
+#include "flight/tow_plane_ground.h"
+#include "flight/tow_plane_flight.h"
+#include "flight/launch_flying.h"
 
 namespace vant {
 

@@ -63,6 +63,7 @@ void reset_flight_globals() {
     reset_trails_globals();
     reset_view_selection_globals();
     reset_shots_globals();
+    reset_tow_plane_flight_globals();
 }
 
 }  // namespace vant

@@ -11,8 +11,6 @@ namespace vant {
 
 using namespace flight;
 
-float AlturaExtraSuelta = 0;
-
 namespace {
 
 constexpr float kTowSpeed = 104 / 3.6f;      // m/s

@@ -5,8 +5,6 @@
 
 namespace vant {
 
-extern float AlturaExtraSuelta;   // m added to every airfield's release height; only grows
-
 // One pass for glider `glider` without the flight model: positions advance kinematically,
 // climbs and sinks come from a few type figures, and tows, winch launches and self-launch
 // climbs are played out in a cheap form. Ends with VelocidadEnviada = Velocidad.
