@@ -25,6 +25,9 @@
 #include "flight/tow_plane_ground.h"
 #include "flight/tow_plane_flight.h"
 #include "flight/launch_flying.h"
+#include "flight/thermal_field.h"
+#include "flight/cloud_dissipation.h"
+#include "flight/thermal_searches.h"
 
 namespace vant {
 
@@ -61,15 +64,11 @@ struct FlightHooks {
     std::function<void(int16_t glider, int16_t& cell_i, int16_t& cell_j, float& x, float& z,
                        float& strength)> Termica_Cercana;
     std::function<void(int16_t glider, float& x, float& z)> Busca_Termica;
-    // Thermal under or near the glider: sets its ObjetivoTermica (the result), its Objetivo and
-    // CeldaTermica. Left empty, no thermal is ever found.
-    std::function<int16_t(int16_t glider)> Termica_Glider;
-    // Active thermal near (x, y, z), stopping at the first within 500 m; writes its position into
-    // (tx, tz) only when one is found. Left empty, none is found.
-    std::function<int16_t(float x, float y, float z, float& tx, float& tz)> Busca_Termica_Limite;
     // Reachable thermal on the periodic pattern; writes the target and a positive state value.
     std::function<float(int16_t zero, float glide_ratio, float x, float y, float z, float agl,
                         float& target_x, float& target_z, float& state)> Ciclo_Termica;
+    // Reachable thermal for the glider (16-bit boolean), also stored in its ObjetivoTermica.
+    std::function<int16_t(int16_t glider)> Termica_Glider;
     std::function<void()> Pone_Camara;
     std::function<void()> InitializeGround;
 };

@@ -49,6 +49,7 @@ void reset_flight_globals() {
     SuavizadoCamara = 0;
     MensajeHUD.clear();
     reset_flight_model_state();
+    reset_thermal_field_globals();
     DistanciaCercano = DistanciaMotor1 = DistanciaMotor2 = 1e21f;
     GliderCercano = GliderMotor1 = GliderMotor2 = AvisoAcercamiento = 0;
     AcercamientoMax = 0;

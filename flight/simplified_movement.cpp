@@ -35,9 +35,7 @@ void move_along(Glider& g, V3 h) {
     g.Posicion.z += h.z * g.VelocidadObjetivo * DeltaT;
 }
 
-bool thermal_for(int16_t glider) {
-    return flight_hooks.Termica_Glider && flight_hooks.Termica_Glider(glider) != 0;
-}
+bool thermal_for(int16_t glider) { return Termica_Glider(glider); }
 void search_thermal(int16_t glider, float x, float z) {
     if (flight_hooks.Busca_Termica) flight_hooks.Busca_Termica(glider, x, z);
 }

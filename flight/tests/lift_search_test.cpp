@@ -1,7 +1,7 @@
 #include <cmath>
 #include <vector>
 
-#include "flight/tests/flight_fixture.h"
+#include "flight/tests/pilot_fixture.h"
 
 namespace vant::flight::testing {
 namespace {
@@ -10,22 +10,14 @@ namespace {
 // the aim point it reads the aileron: from centred controls one step gives
 // (0 - s 0.02)/0.12 x commanded/30 with s = -(u . W) = -u.x, divided by 3 in a search mode over
 // open ground.
-class LiftSearchTest : public FlightTest {
+class LiftSearchTest : public PilotTest {
 protected:
     void SetUp() override {
-        FlightTest::SetUp();
+        PilotTest::SetUp();
         one_airfield(0, 0, 0);
         Glider& g = Gliders[2];
         g.Posicion = {5250, 1000, 5250};
         g.VelocidadObjetivo = 30;
-        flight_hooks.Termica_Glider = [this](int16_t glider) {
-            ++thermal_requests;
-            Glider& gl = Gliders[glider];
-            gl.ObjetivoTermica = thermal_found ? -1 : 0;
-            if (thermal_found) gl.Objetivo = {9000, 1200, 9000};
-            return gl.ObjetivoTermica;
-        };
-        flight_hooks.Busca_Termica = [this](int16_t, float& x, float& z) { searches.push_back({x, 0, z}); };
     }
     Glider& g() { return Gliders[2]; }
     // Aileron after one step toward a point in the horizontal direction (ux, uz) from the glider.
@@ -33,9 +25,6 @@ protected:
         const float along_wing = ux / std::hypot(ux, uz);
         return (along_wing / divide * 0.02f) / 0.12f * g().VelocidadCompensada / 30;
     }
-    int thermal_requests = 0;
-    bool thermal_found = false;
-    std::vector<V3> searches;
 };
 
 // Target 1000 m north, slope normal (0.6, 0.8, 0): w = (-1, 0, 0), D/K = 0.2. High up the aim
@@ -73,7 +62,8 @@ TEST_F(LiftSearchTest, DecideOnlyLeavesTheControls) {
 }
 
 // At the end of a ridge run over flat ground with no slope lift the new ridge search finds no
-// ridge (both walks stop after 3 steps): mode 0, so a thermal is asked for.
+// ridge (both walks stop after 3 steps): mode 0, so a thermal is asked for. The nearest cloud
+// cell (3, 3) at (6000, 6000) is 1061 m away: 1.1 x 1061/42 = 28 m of the 700 m to spare.
 class RidgeEndTest : public LiftSearchTest {
 protected:
     void SetUp() override {
@@ -89,10 +79,11 @@ protected:
 };
 
 TEST_F(RidgeEndTest, ThermalFoundStartsCircling) {
-    thermal_found = true;
+    light_thermal(3, 3);
     Pilota_Ladera(2, 0);
     Glider& gl = g();
-    EXPECT_EQ(thermal_requests, 1);
+    EXPECT_EQ(gl.ObjetivoTermica, -1);
+    EXPECT_FLOAT_EQ(gl.Objetivo.x, 6000);
     EXPECT_EQ(gl.ModoBusqueda, 0);
     EXPECT_EQ(gl.EnTermica, -1);
     EXPECT_EQ(gl.CuentaTermicas, 1);
@@ -102,7 +93,7 @@ TEST_F(RidgeEndTest, ThermalFoundStartsCircling) {
 TEST_F(RidgeEndTest, NoThermalKeepsTheOldMode) {
     Pilota_Ladera(2, 0);
     Glider& gl = g();
-    EXPECT_EQ(thermal_requests, 1);
+    EXPECT_EQ(gl.ObjetivoTermica, 0);
     EXPECT_EQ(gl.ModoBusqueda, 2);
     EXPECT_EQ(gl.EnTermica, 0);
     EXPECT_EQ(gl.CuentaTermicas, 2);
@@ -110,7 +101,7 @@ TEST_F(RidgeEndTest, NoThermalKeepsTheOldMode) {
 
 // Ground rising 10 m a cell eastward with strong slope lift everywhere: the walks run the full
 // search length north and south; without route points the tie goes to walk 2 (north), the same
-// mode as before, so the glider runs on without asking for a thermal.
+// mode as before, so the glider runs on without asking for the thermal next to it.
 TEST_F(RidgeEndTest, SameRidgeRunsOn) {
     for (int i = 0; i <= 41; ++i)
         for (int j = 0; j <= 41; ++j) {
@@ -120,8 +111,10 @@ TEST_F(RidgeEndTest, SameRidgeRunsOn) {
     Glider& gl = g();
     gl.Posicion = {10250, 1000, 10250};   // cell (20, 20): both walks run their full length
     gl.Objetivo = {10250, 1000, 10350};
+    light_thermal(5, 5);
     Pilota_Ladera(2, 0);
-    EXPECT_EQ(thermal_requests, 0);
+    EXPECT_EQ(gl.ObjetivoTermica, 0);
+    EXPECT_EQ(gl.EnTermica, 0);
     EXPECT_EQ(gl.ModoBusqueda, 2);
     EXPECT_GT(gl.Objetivo.z, 10250 + 5000);
     EXPECT_GT(gl.TiempoCrucero, 0);
@@ -146,6 +139,7 @@ TEST_F(LiftSearchTest, ContourWalkNearItsEndTurnsToTheTask) {
     EXPECT_FLOAT_EQ(gl.Objetivo.x, 30000);
     EXPECT_FLOAT_EQ(gl.Objetivo.y, 300);
     ASSERT_EQ(searches.size(), 1u);
+    EXPECT_EQ(searches[0].glider, 2);
     EXPECT_FLOAT_EQ(searches[0].x, 30000);
     EXPECT_FLOAT_EQ(searches[0].z, 1000);
     EXPECT_NEAR(gl.DistanciaObjetivo, std::hypot(30000.0f - 5250, 1000.0f - 5250), 1e-1);

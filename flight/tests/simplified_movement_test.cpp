@@ -17,6 +17,12 @@ protected:
         LaunchTest::SetUp();
         base().launch_queue.items.assign(static_cast<size_t>(NumGliders), 0);
         flight_hooks.Busca_Termica = [this](int16_t g, float& x, float& z) { searches.push_back({g, x, z}); };
+        // The thermal maps, empty: no thermal anywhere until a test sets one.
+        PeriodoNubes = 6;
+        ActividadNubes.redim(1, 6, 1, 6);
+        FuerzaNubes.redim(1, 6, 1, 6);
+        CeldaNubeX = CeldaNubeZ = 2000;
+        AlcanceActivo = 16000;
     }
     struct Search { int16_t glider; float x, z; };
     std::vector<Search> searches;
@@ -125,7 +131,13 @@ TEST_F(SimplifiedMovementTest, NoThermalAtReleaseHeightRaisesEveryLaterRelease) 
     Mueve_Simplificado(3);
     EXPECT_EQ(p.PuntoTarea, -25);
 
-    flight_hooks.Termica_Glider = [](int16_t) -> int16_t { return kTrue; };
+    // A thermal on the maps under the towed glider, which is far from the viewer: lattice node
+    // (2000, 2000) of map cell (2, 2), within its glide from (1000, 1000, 1000).
+    ActividadNubes(2, 2) = 1;
+    FuerzaNubes(2, 2) = 0.5f;
+    Gliders[2].Posicion = {1000, 1000, 1000};
+    Gliders[2].AlturaSuelo = 1000;
+    Gliders[2].DistanciaCamara = 9000;
     p.Posicion.y = 800;
     Mueve_Simplificado(3);
     EXPECT_EQ(p.PuntoTarea, -6);
