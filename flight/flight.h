@@ -20,6 +20,10 @@
 #include "flight/thermal_field.h"
 #include "flight/cloud_dissipation.h"
 #include "flight/thermal_searches.h"
+#include "flight/launch_service.h"
+#include "flight/tow_plane_ground.h"
+#include "flight/tow_plane_flight.h"
+#include "flight/launch_flying.h"
 
 namespace vant {
 
@@ -33,6 +37,7 @@ enum SoundSlot : int16_t {
     kSoundWind = 0, kSoundBrake = 1, kSoundBuffBrakes = 2, kSoundLanding = 3, kSoundGasp = 4,
     kSoundBuffStructure = 5, kSoundSqueak = 6, kSoundWind2 = 7, kSoundProp = 8, kSoundFree = 9,
     kSoundKeepBehind = 10, kSoundCrash = 11, kSoundLoose = 12,
+    kSoundHook = 13, kSoundGear = 30, kSoundStartEngine = 33, kSoundStopEngine = 34,
 };
 
 // One start of the joystick's periodic force-feedback effect. Direction in hundredths of a
@@ -57,6 +62,8 @@ struct FlightHooks {
     // Reachable thermal on the periodic pattern; writes the target and a positive state value.
     std::function<float(int16_t zero, float glide_ratio, float x, float y, float z, float agl,
                         float& target_x, float& target_z, float& state)> Ciclo_Termica;
+    // Reachable thermal for the glider (16-bit boolean), also stored in its ObjetivoTermica.
+    std::function<int16_t(int16_t glider)> Termica_Glider;
     std::function<void()> Pone_Camara;
     std::function<void()> InitializeGround;
 };

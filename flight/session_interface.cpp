@@ -59,6 +59,7 @@ void reset_flight_globals() {
     MapaClusters.clear();
     LadoMapaClusters = 0;
     FuerzaViento = 0;
+    reset_tow_plane_flight_globals();
 }
 
 }  // namespace vant
