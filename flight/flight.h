@@ -14,6 +14,8 @@
 #include <string>
 
 #include "records/records.h"
+#include "flight/computer_pilot.h"
+#include "flight/final_glide.h"
 #include "flight/landing_circuit.h"
 #include "flight/lift_search.h"
 #include "flight/turn_control.h"
