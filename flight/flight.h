@@ -14,20 +14,22 @@
 #include <string>
 
 #include "records/records.h"
+#include "flight/computer_pilot.h"
+#include "flight/final_glide.h"
+#include "flight/landing_circuit.h"
+#include "flight/lift_search.h"
+#include "flight/turn_control.h"
+#include "flight/thermal_field.h"
+#include "flight/cloud_dissipation.h"
+#include "flight/thermal_searches.h"
 #include "flight/launch_service.h"
+#include "flight/tow_plane_ground.h"
+#include "flight/tow_plane_flight.h"
+#include "flight/launch_flying.h"
 #include "flight/lap_route.h"
 #include "flight/dogfight.h"
 #include "flight/shots.h"
 #include "flight/simplified_movement.h"
-#include "flight/landing_circuit.h"
-#include "flight/lift_search.h"
-#include "flight/turn_control.h"
-#include "flight/tow_plane_ground.h"
-#include "flight/tow_plane_flight.h"
-#include "flight/launch_flying.h"
-#include "flight/thermal_field.h"
-#include "flight/cloud_dissipation.h"
-#include "flight/thermal_searches.h"
 
 namespace vant {
 

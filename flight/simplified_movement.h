@@ -10,8 +10,4 @@ namespace vant {
 // climbs are played out in a cheap form. Ends with VelocidadEnviada = Velocidad.
 void Mueve_Simplificado(int16_t glider);
 
-// The computer glider pilot's step (with the computer pilot); with decide_only set (-1) it
-// chooses targets and circling without touching the controls.
-void Pilota_Glider(int16_t glider, int16_t decide_only);
-
 }  // namespace vant

@@ -1,10 +1,5 @@
 #include "flight/tests/launch_fixture.h"
 
-namespace vant {
-// Until the computer pilot is linked in, its decide-only step decides nothing.
-__attribute__((weak)) void Pilota_Glider(int16_t, int16_t) {}
-}  // namespace vant
-
 namespace vant::flight::testing {
 namespace {
 

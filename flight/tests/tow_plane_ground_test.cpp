@@ -158,3 +158,32 @@ TEST_F(TowPlaneGroundTest, NoCallAtAWinchBaseOrForAMotorGlider) {
 
 }  // namespace
 }  // namespace vant::flight::testing
+
+namespace vant::flight::testing {
+namespace {
+
+// Pass after pass, as the session loop runs them: the plane parked at place 1 makes the call,
+// taxis from (970, 950) to the lineup point (1000, 1010), turns into the launch direction and
+// hooks glider 3 up, all within two minutes of simulated time.
+TEST_F(TowPlaneGroundTest, ParkedPlaneTaxisToTheLineupAndHooksUp) {
+    Aparca_Remolcador(6);
+    ASSERT_EQ(line(1), 6);
+    int passes = 0;
+    while (Gliders[6].PuntoTarea == -10 && passes < 6000) {
+        Rueda_Remolcador(6);
+        Atiende_Base(0);
+        ++passes;
+    }
+    const Glider& t = Gliders[6];
+    ASSERT_EQ(t.PuntoTarea, -20) << "after " << passes << " passes";
+    EXPECT_EQ(base().called_tow_plane, 6);
+    EXPECT_EQ(line(1), 0);
+    EXPECT_LE(std::hypot(t.Posicion.x - 1000, t.Posicion.z - 1010), 6);
+    EXPECT_GT(t.EjeFrontal.z / std::hypot(t.EjeFrontal.x, t.EjeFrontal.z), 0.98f);
+    EXPECT_EQ(Gliders[3].Remolcador, 6);
+    EXPECT_NEAR(length(vec(t.EjeLateral)), 1, 1e-5);
+    EXPECT_NEAR(dot(vec(t.EjeLateral), vec(t.EjeFrontal)), 0, 1e-5);
+}
+
+}  // namespace
+}  // namespace vant::flight::testing
