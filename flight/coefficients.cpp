@@ -88,11 +88,13 @@ float Interpola_Polar(int16_t glider) {
     const Glider& g = glider_at(glider);
     const AircraftDef& t = type_of(g);
     const float x = drag_angle(g);
-    const int n = std::min<int>(t.NumPuntosPolar, 9);
-    if (n < 1) return Calcula_Resistencia(glider);
+    if (t.NumPuntosPolar < 1) return Calcula_Resistencia(glider);
+    // NumPuntosPolar is the last entry that starts an interval: the table runs one entry
+    // further, and the interval it starts also carries the extrapolation beyond.
+    const int last = std::min<int>(t.NumPuntosPolar + 1, 9);
     int k = 1;
-    while (k <= n && t.PolarAngulo[k] <= x) ++k;
-    if (k > n) k = n;   // at or beyond the last entry: extrapolate through the last two
+    while (k <= last && t.PolarAngulo[k] <= x) ++k;
+    if (k > last) k = last;
     const float a0 = t.PolarAngulo[k - 1], a1 = t.PolarAngulo[k];
     const float c0 = t.PolarResistencia[k - 1], c1 = t.PolarResistencia[k];
     const float c = a1 != a0 ? c0 + (c1 - c0) * (x - a0) / (a1 - a0) : c1;

@@ -254,12 +254,13 @@ void Prepara_Ruta() {
 void Punto_Ruta_Actual(int16_t glider) {
     Glider& g = glider_at(glider);
     if (!(g.ClaseMotor < 2 || NumVueltas > 0)) return;
+    if (NumPuntosRuta < 0 || !Ruta.contains(NumPuntosRuta + 1)) return;
+    // A route longer than the copy keeps its first task points and its own finish.
     const int32_t n = std::min<int32_t>(NumPuntosRuta, kLastCopyPoint - 1);
-    for (int32_t k = 0; k <= n + 1 && Ruta.contains(k); ++k) {
-        const Tipo_Punto& p = Ruta[k];
-        g.PuntosRuta[static_cast<size_t>(k)] = {p.x, p.y, p.z};
-    }
-    g.NumPuntos = static_cast<int16_t>(n < 0 ? 0 : n);
+    auto copy = [&g](int32_t to, const Tipo_Punto& p) { g.PuntosRuta[static_cast<size_t>(to)] = {p.x, p.y, p.z}; };
+    for (int32_t k = 0; k <= n; ++k) copy(k, Ruta[k]);
+    copy(n + 1, Ruta[NumPuntosRuta + 1]);
+    g.NumPuntos = static_cast<int16_t>(n);
 }
 
 void Comprueba_Llegada(int16_t glider) {

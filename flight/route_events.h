@@ -29,7 +29,7 @@ extern int16_t PuntoMostrado;   // route point the HUD marks for the own glider:
 // and the distance tables.
 void Prepara_Ruta();
 // Copies the route into the glider's own route copy (gliders of kind below 2, or any in a lap
-// task). A route longer than the copy holds is cut to its first 9 task points.
+// task). A route longer than the copy holds keeps its first 9 task points and its finish.
 void Punto_Ruta_Actual(int16_t glider);
 // Per pass, airborne gliders, tasks without laps: distances, landing call, zone test.
 void Comprueba_Llegada(int16_t glider);

@@ -55,7 +55,7 @@ struct AircraftDef {
     float Incidencia = 0;                       // degrees
     float VelReferencia = 0;                    // best-glide speed
     std::array<float, 5> PendienteSust{};       // lift slope per degree, bands 0-3, 3-5, 5-7, 7-10, 10-15
-    int16_t NumPuntosPolar = 0;                 // last filled drag-table index; 0 = no drag table
+    int16_t NumPuntosPolar = 0;                 // last entry that starts an interval (points - 1); 0 = none
     std::array<float, 10> PolarResistencia{};   // drag coefficient per drag-table entry
     std::array<float, 10> PolarAngulo{};        // degrees per drag-table entry
     float ResistenciaBase = 0;

@@ -1,6 +1,8 @@
 #include "records/airfields.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "records/files_internal.h"

@@ -142,6 +142,7 @@ bool Anota_Libro() {
 }
 
 bool Informe_Dia(const ClassList& classes) {
+    if (!Gliders.contains(1)) return false;
     TextWriter out;
     out.print_line("Day " + std::to_string(DiaCompeticion));
     if (std::abs(TipoVuelo) == 20) {

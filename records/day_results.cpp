@@ -103,7 +103,7 @@ float lap_length() {
 void score_dogfight(const ClassList& classes) {
     set_day_header();
     const float lap = lap_length();
-    for (int32_t i = 1; i <= NumGliders; ++i) {
+    for (int32_t i = 1; i <= NumGliders && Gliders.contains(i); ++i) {
         Glider& g = Gliders[i];
         g.DistanciaRecorrida = NumVueltas * lap;
         // Shot down: one kill less, and -1 for a pilot who had none.
@@ -117,7 +117,7 @@ void score_dogfight(const ClassList& classes) {
 void score_lap_race(const ClassList& classes) {
     set_day_header();
     const float lap = lap_length();
-    for (int32_t i = 1; i <= NumGliders; ++i) {
+    for (int32_t i = 1; i <= NumGliders && Gliders.contains(i); ++i) {
         Glider& g = Gliders[i];
         float t = seconds_between(g.HoraSalida, g.HoraLlegada);
         g.DistanciaRecorrida = NumVueltas * lap;

@@ -53,11 +53,12 @@ void set_speeds(AircraftDef& t) {
         cruise = std::min(0.8 * Vl, Vl);
     } else {
         vmin = minimum_speed_by_loading(L, m, S);
+        // An engine's limit caps the minimum speed before the other speeds are built on it.
+        if (t.Potencia > 0) vmin = std::min(vmin, Vl / 2);
         vref = vmin + (L / S) * 9 / 48 * 26.6 / 3.6;
         cross = vmin + L / 3.6;
         cruise = vmin + 2 * L / 3.6;
         if (t.Potencia > 0) {
-            vmin = std::min(vmin, Vl / 2);
             vref = std::min(vref, Vl);
             cross = std::min(cross, Vl);
             cruise = std::min(cruise, Vl);

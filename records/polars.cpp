@@ -232,9 +232,13 @@ bool Lee_Pla_Spline() {
     set_best_glide_sink(
         1, kSamples + 1, [&](int i) { return SY[i] != 0 ? -SX[i] / SY[i] : 0.0f; },
         [&](int i) { return SY[i]; });
-    NumPolar = kSamples;
-    PolarSpline.redim(kSamples);
-    for (int j = 0; j <= kSamples; ++j) PolarSpline[j] = {SX[j + 1] * 3.6f, SY[j + 1]};
+    // Samples the per-knot restarts never reached stay at speed 0; they are no points of the
+    // polar, and the flight computer reads every point up to NumPolar as a flying speed.
+    int16_t last = kSamples;
+    while (last > 0 && SX[last + 1] == 0) --last;
+    NumPolar = last;
+    PolarSpline.redim(last);
+    for (int j = 0; j <= last; ++j) PolarSpline[j] = {SX[j + 1] * 3.6f, SY[j + 1]};
     return true;
 }
 

@@ -26,7 +26,8 @@ void Parabola_Tres_Puntos(float x1, float x2, float x3, float y1, float y2, floa
 // Fills PolarSpline from the own glider's ".pol" file (named by the first item of its
 // definition, else by its glider name). False, leaving the polar as it was, when none is found.
 bool Lee_Def_Polar();
-// Fills PolarSpline with 21 samples of a natural cubic spline through the own type's ".pla".
+// Fills PolarSpline with the samples (21 at most) of a natural cubic spline through the own
+// type's ".pla"; NumPolar is the last sample made.
 bool Lee_Pla_Spline();
 
 // The natural cubic spline through points 1..n of X, Y (X strictly increasing), sampled into

@@ -198,7 +198,9 @@ int16_t Clase_Estructura(const std::string& name) {
 }
 
 int16_t new_structure_group() {
-    if (NumGruposEstructuras < std::numeric_limits<int16_t>::max()) ++NumGruposEstructuras;
+    // At the 16-bit limit the last group takes the rest, rather than a number wrapping round.
+    if (NumGruposEstructuras == std::numeric_limits<int16_t>::max()) return NumGruposEstructuras;
+    ++NumGruposEstructuras;
     GruposEstructuras.redim_preserve(NumGruposEstructuras);
     GruposEstructuras[NumGruposEstructuras] = StructureGroup{};
     return NumGruposEstructuras;
@@ -298,7 +300,8 @@ void Estructuras_Celdas() {
         const StructureRecord& r = Estructuras[k];
         if (files::cell_in_grid(r.cell_i, r.cell_j)) Celdas(r.cell_i, r.cell_j).first_structure = static_cast<int16_t>(k);
     }
-    // Layout models first within each cell, so they are fitted to the ground before what stands on them.
+    // Within each cell the layout models lead, in the order they appeared; the renderer fits
+    // them to the ground before it draws what stands on them.
     for (int32_t run = 1; run <= n;) {
         int32_t end = run;
         while (end < n && Estructuras[end + 1].cell_i == Estructuras[run].cell_i &&

@@ -127,6 +127,19 @@ void derive_from_visibility() {
     AlcanceActivo = std::max(DistanciaVision, 16000.0f);
 }
 
+// A start value whose field the read never reaches must match what that field ends with (its
+// default, or the value it keeps), or the session end would write zeros back: no clouds and
+// controls without travel after a first run without a settings file.
+void seed_start_values() {
+    VerNubesInicial = true;
+    SombraNubesInicial = true;
+    SinJugadoresInicial = false;
+    SalidaNMEAInicial = false;
+    RuedaGasInicial = RuedaGas;
+    UsarWebcamInicial = UsarWebcam;
+    for (int k = 1; k <= kSensitivities; ++k) SensibilidadInicial[k] = 1.0f;
+}
+
 void apply_network_every_pass_rule() {
     if (NMEASentenceOn[6] == 1 && !SalidaNMEA && PuertoNMEA == 0) RedCadaPaso = true;
 }
@@ -192,6 +205,7 @@ bool read_fields(TextReader& in) {
 
 bool Lee_Ini() {
     size_fixed_tables();
+    seed_start_values();
     TextReader in;
     if (!in.open(program_path(kSettingsPath)) || !read_fields(in)) {
         set_defaults();

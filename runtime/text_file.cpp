@@ -190,6 +190,9 @@ bool TextReader::input(double& value) {
     std::string raw;
     bool quoted;
     double v;
+    // A number skips the blank lines before it, as the original runtime did: a polar or a list
+    // with an empty line in it keeps its pairs together.
+    while (pos_ < bytes_.size() && (is_blank(bytes_[pos_]) || is_line_end(bytes_[pos_]))) ++pos_;
     if (!next_item(raw, quoted) || !item_number(raw, quoted, v)) {
         failed_ = true;
         return false;

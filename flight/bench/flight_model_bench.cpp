@@ -32,7 +32,7 @@ void set_up_session(bool thermals) {
     t.VelNuncaExceder = 75;
     t.PendienteSust = {0.1f, 0.07f, 0.06f, 0.05f, -0.03f};
     t.ResistenciaBase = 0.004f;
-    t.NumPuntosPolar = 3;
+    t.NumPuntosPolar = 2;   // three points after entry 0
     t.PolarAngulo = {0, 2, 5, 10};
     t.PolarResistencia = {0.01f, 0.02f, 0.05f, 0.15f};
     MiAvion = 1;

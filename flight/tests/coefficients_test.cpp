@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "flight/tests/flight_fixture.h"
+#include "testing/temp_program_folder.h"
 
 namespace vant::flight::testing {
 namespace {
@@ -79,9 +80,10 @@ TEST_F(CoefficientsTest, FormulaDrag) {
     EXPECT_NEAR(Calcula_Resistencia(2), (36.0 / 42 + 0.0104) * 1.5 * 2.5 * 1.06, 1e-4);
 }
 
+// Three points after entry 0, counted as the polar reader counts them (points - 1).
 TEST_F(CoefficientsTest, TableDragInterpolatesAndExtrapolates) {
     AircraftDef& t = GliderTypes[1];
-    t.NumPuntosPolar = 3;
+    t.NumPuntosPolar = 2;
     t.PolarAngulo = {0, 2, 5, 10};
     t.PolarResistencia = {0.01f, 0.02f, 0.05f, 0.15f};
     struct Case { float angle; bool ground; float want; };
@@ -93,6 +95,20 @@ TEST_F(CoefficientsTest, TableDragInterpolatesAndExtrapolates) {
         Gliders[2].EnTierra = c.ground ? -1 : 0;
         EXPECT_NEAR(Interpola_Polar(2), c.want, 1e-5) << c.angle;
     }
+}
+
+// A measured polar of two points, 90 km/h at -0.60 m/s and 70 km/h at -0.75 m/s. By hand:
+// glide angles atan(0.024) = 1.374834 and atan(0.75 / 19.44444) = 2.208893 degrees; slope
+// K0 = (1 - 1/42) x 450 x 9.8 / 25^2 / 1.374834; the slower point's drag is its band-1 lift
+// K0 x 2.208893 times its glide slope 0.75 / 19.44444. The drag read at that angle is that point's.
+TEST_F(CoefficientsTest, TableDragReachesTheLastPolarPoint) {
+    vant::testing::TempProgramFolder folder;
+    folder.write("Aircrafts/Polars/Standard.pla", "90,-0.60\r\n70,-0.75\r\n");
+    Lee_Polar_Pla(1);
+    ASSERT_EQ(GliderTypes[1].NumPuntosPolar, 1);
+    const double k0 = (1 - 1.0 / 42) * 450 * 9.8 / (25.0 * 25.0) / 1.374834;
+    Gliders[2].AnguloAtaque = 2.208893f;
+    EXPECT_NEAR(Interpola_Polar(2), k0 * 2.208893 * (0.75 / 19.444444), 1e-4);
 }
 
 TEST_F(CoefficientsTest, ThrustAroundTheEngineSpeedLimit) {

@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "flight/tests/flight_fixture.h"
 #include "testing/temp_program_folder.h"
@@ -24,60 +26,144 @@ float polar_sink(float speed_ms) {
     return kPolar[std::size(kPolar) - 1][1];
 }
 
-struct SweepPoint {
-    float airspeed = 0, sink = 0;
-    bool settled = false;
+// One row of the glider designer's polar table: airspeed and vertical speed, m/s.
+struct PolarRow {
+    float airspeed, sink;
 };
 
-// The glider designer's sweep at one trimmed speed: the start state, then passes of 0.01 s with
-// the designer's elevator law until the glider settles.
-SweepPoint sweep_at(float speed) {
-    Inicia_Glider(1);
-    Glider& g = Gliders[1];
-    g.Profundidad = g.Alerones = g.Timon = 0;
-    const float c = 0.5f / GliderTypes[1].FinezaMaxima;
+// The glider designer's polar sweep of type 1 with full ballast, as the menu program runs it:
+// target speeds from the stall speed up in steps of 0.3 m/s to 0.8 of the dive speed; each one
+// from the start state, trimmed for a pass of 1000 steps of 0.01 s (a second pass when the sink
+// is not yet the steady glide the formula drag gives), then accepted and tabulated by the
+// designer's rules, about one row per 1 m/s of airspeed.
+std::vector<PolarRow> designer_sweep() {
+    const AircraftDef& t = GliderTypes[1];
+    const float dive_speed = Factor_Clase(1);
+    const float k = 0.5f / t.FinezaMaxima;
+    const float vmin = (t.VelMinima < 12 || t.NumPuntosPolar > 0) ? t.VelMinima : 12.0f;
     DeltaT = 0.01f;
-    for (int pass = 0; pass < 3000; ++pass) {
-        g.Profundidad = ((3 * g.Profundidad - 2 * (c + g.EjeFrontal.y)) / 5) * g.VelocidadCompensada / g.VelocidadAire;
-        g.AnguloAtaqueFiltrado -= 0.01f * g.Aceleracion.y;
-        g.Velocidad.y += 0.01f * g.Aceleracion.y;
-        g.VelocidadCompensada = (1 - g.Profundidad / 2) * speed;
-        g.EnPerdida = 0;
-        g.AlturaSuelo = 99;
-        AzarPaso = 0.5f;
-        Modelo_Vuelo(1);
-        if (std::fabs(g.Profundidad) > 1000) return {};
+    Glider& g = Gliders[1];
+    std::vector<PolarRow> rows;
+    float stall_speed = 1e21f;
+    for (float v = vmin; v <= 0.8f * dive_speed; v += 0.3f) {
+        g.Tipo = 1;
+        Inicia_Glider(1);
+        g.Profundidad = g.Alerones = g.Timon = 0;
+        bool runaway = false;
+        for (int pass = 1; pass <= 2 && !runaway; ++pass) {
+            for (int step = 0; step < 1000; ++step) {
+                g.Profundidad = (3 * g.Profundidad - 2 * (k + g.EjeFrontal.y)) / 5 * g.VelocidadCompensada /
+                                g.VelocidadAire;
+                g.AnguloAtaqueFiltrado -= g.Aceleracion.y * 0.01f;
+                g.Velocidad.y += g.Aceleracion.y * 0.01f;
+                if (std::fabs(g.Profundidad) > 1000) {
+                    runaway = true;
+                    break;
+                }
+                g.VelocidadCompensada = (1 - g.Profundidad / 2) * v;
+                g.EnPerdida = 0;
+                g.AlturaSuelo = 99;
+                AzarPaso = 0.5f;
+                Modelo_Vuelo(1);
+            }
+            const float steady = Calcula_Resistencia(1) / Comprueba_Perdida(1) * g.VelocidadAire;
+            if (std::fabs(steady + g.Velocidad.y) <= 0.01f) break;
+        }
+        if (runaway) continue;
+        const float airspeed = g.VelocidadAire, sink = g.Velocidad.y;
+        const float glide = -g.Velocidad.z / sink;
+        if (sink < -5 && rows.size() > 2) break;
+        if (!(std::fabs(g.VelocidadCompensada - airspeed) < 2 && glide > 10 && sink < 0)) continue;
+        if (airspeed > 540) break;
+        stall_speed = std::min(stall_speed, airspeed);
+        const float n = static_cast<float>(rows.size());
+        if (airspeed > std::floor(stall_speed) + n && std::floor(airspeed - stall_speed) != n)
+            rows.push_back({airspeed, sink});
     }
-    return {g.VelocidadAire, g.Velocidad.y, true};
+    return rows;
 }
 
-// The step's lift curve is fixed by the reference speed, while its drag table gives each polar
-// point's glide angle as an angle of attack: the swept curve meets the measured one around the
-// reference speed (100 km/h here) and lies above it toward the slow end.
-TEST_F(FlightModelTest, PolarSweepFollowsTheMeasuredPolarAroundTheReferenceSpeed) {
+constexpr double kDegToRad = 3.14159265 / 180;
+
+// Glide angle of a measured point, degrees.
+double glide_angle(const float point[2]) {
+    return std::atan(-point[1] / (point[0] / 3.6)) / kDegToRad;
+}
+
+// The steady glide that the step's lift curve and drag table give at an airspeed, worked from
+// the measured points alone. The reader puts at each point's glide angle g the drag that gives
+// that glide angle with the lift there, K0 g tan(g) below 3 degrees, and at angle 0 a third of
+// the reference point's (no parabola passes through the three smallest angles, as 90 and 120 km/h
+// share theirs). Drag over lift at the angle of attack a is then d(a) / a x (1 + 2 |E|), K0
+// cancelling, with d interpolating g tan(g); the lift carries the weight at
+// a = i (Vref / v)^2 cos(glide) / (1 - 1/42); and the sweep's trim holds the elevator
+// E = -0.5 / 42 - sin(pitch), the pitch being a - i less the glide angle.
+float model_sink(float airspeed) {
+    const double i = glide_angle(kPolar[3]), vref = 100 / 3.6;
+    std::vector<std::pair<double, double>> knots{{0, i * std::tan(i * kDegToRad) / 3}};
+    for (const auto& p : kPolar) {
+        const double g = glide_angle(p);
+        knots.push_back({g, g * std::tan(g * kDegToRad)});
+    }
+    std::sort(knots.begin(), knots.end());
+    const auto d = [&](double a) {
+        size_t k = 1;
+        while (k + 1 < knots.size() && knots[k].first <= a) ++k;
+        const auto [a0, d0] = knots[k - 1];
+        const auto [a1, d1] = knots[k];
+        return a1 > a0 ? d0 + (d1 - d0) * (a - a0) / (a1 - a0) : d1;
+    };
+    double glide = 0.03;
+    for (int pass = 0; pass < 30; ++pass) {
+        const double a = i * (vref / airspeed) * (vref / airspeed) * std::cos(glide) / (1 - 1.0 / 42);
+        const double e = -0.5 / 42 - std::sin((a - i) * kDegToRad - glide);
+        glide = std::atan(d(a) / a * (1 + 2 * std::fabs(e)));
+    }
+    return static_cast<float>(-airspeed * std::sin(glide));
+}
+
+// The measured polar's reference point (100 km/h at -0.63 m/s, the smallest glide angle) is the
+// only point that the step's lift curve and drag table reproduce: the table makes the glider
+// glide at its angle of attack, and the lift curve, fixed by the reference speed, ties that angle
+// to the airspeed, so that slower than the reference the sink grows as a hyperbola through the
+// reference point, up to 28 % above the measured polar near 80 km/h, and faster than it the
+// drag runs from the zero-angle entry to the reference point's. The trim adds its elevator to
+// the drag, 2.3 % at the reference speed and 11 % at 200 km/h. The swept rows follow that model
+// within 1 % up to 160 km/h; faster, 20 s of trim leaves them up to 3 % short of settled.
+TEST_F(FlightModelTest, PolarSweepMeetsTheMeasuredPolarAtTheReferenceSpeed) {
     vant::testing::TempProgramFolder folder;
     std::string pla;
     for (const auto& p : kPolar) pla += std::to_string(p[0]) + "," + std::to_string(p[1]) + "\r\n";
     folder.write("Aircrafts/Polars/Standard.pla", pla);
-    Lee_Polar_Pla(1);
-    ASSERT_GT(GliderTypes[1].NumPuntosPolar, 0);
+    Define_Prestaciones(1);
+    ASSERT_EQ(GliderTypes[1].NumPuntosPolar, 8);
     flat_grid(20, 0);
     one_airfield(5000, 5000, 0);
-    for (float speed : {28.0f, 31.0f}) {
-        const SweepPoint p = sweep_at(speed);
-        ASSERT_TRUE(p.settled) << speed;
-        EXPECT_NEAR(p.airspeed, speed, 0.5f);
-        EXPECT_NEAR(p.sink / polar_sink(p.airspeed), 1, 0.07) << speed << " m/s: " << p.sink;
+
+    const std::vector<PolarRow> rows = designer_sweep();
+    ASSERT_GE(rows.size(), 30u);
+    const float vref = 100 / 3.6f;
+    size_t least_sink = 0, nearest_vref = 0;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        if (rows[r].sink > rows[least_sink].sink) least_sink = r;
+        if (std::fabs(rows[r].airspeed - vref) < std::fabs(rows[nearest_vref].airspeed - vref)) nearest_vref = r;
     }
-    float last_sink = 0;
-    for (float speed = 22; speed <= 52; speed += 3) {
-        const SweepPoint p = sweep_at(speed);
-        ASSERT_TRUE(p.settled) << speed;
-        EXPECT_NEAR(p.sink / polar_sink(p.airspeed), 1, 0.35) << speed << " m/s: " << p.sink;
-        if (speed > 28) {
-            EXPECT_LT(p.sink, last_sink) << "sink grows with speed past the best glide";
+    EXPECT_EQ(least_sink, nearest_vref) << "the least sink is at the reference speed";
+    EXPECT_NEAR(rows[nearest_vref].airspeed, vref, 0.5f);
+    EXPECT_NEAR(rows[nearest_vref].sink / polar_sink(rows[nearest_vref].airspeed), 1, 0.04);
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const PolarRow& row = rows[r];
+        if (r > 0) {
+            EXPECT_NEAR(row.airspeed - rows[r - 1].airspeed, 1, 0.3f) << "a row for about every 1 m/s";
+            if (r <= least_sink) EXPECT_GT(row.sink, rows[r - 1].sink) << row.airspeed;
+            else EXPECT_LT(row.sink, rows[r - 1].sink) << row.airspeed;
         }
-        last_sink = p.sink;
+        if (row.airspeed * 3.6f > 200) continue;   // past the last measured point
+        const float ratio = row.sink / polar_sink(row.airspeed);
+        EXPECT_GT(ratio, 1) << row.airspeed << " m/s: " << row.sink;
+        EXPECT_LT(ratio, row.airspeed < vref ? 1.32f : 1.13f) << row.airspeed << " m/s: " << row.sink;
+        const float within = row.airspeed * 3.6f <= 160 ? 0.01f : 0.03f;
+        EXPECT_NEAR(row.sink / model_sink(row.airspeed), 1, within) << row.airspeed << " m/s: " << row.sink;
     }
 }
 

@@ -384,5 +384,16 @@ TEST_F(RouteEvents, TowPlanesGetTheRouteOnlyInLapTasks) {
     EXPECT_FLOAT_EQ(Gliders[2].PuntosRuta[3].x, 4000);
 }
 
+// The copy holds points 0..10: a route of 11 task points keeps its first 9 and its finish.
+TEST_F(RouteEvents, ARouteLongerThanTheCopyKeepsItsFinish) {
+    NumPuntosRuta = 11;
+    Ruta.redim(12);
+    for (int i = 0; i <= 12; ++i) Ruta[i] = {100.0f * i, 0, 0};
+    Punto_Ruta_Actual(2);
+    EXPECT_EQ(Gliders[2].NumPuntos, 9);
+    EXPECT_FLOAT_EQ(Gliders[2].PuntosRuta[9].x, 900);
+    EXPECT_FLOAT_EQ(Gliders[2].PuntosRuta[10].x, 1200);
+}
+
 }  // namespace
 }  // namespace vant::flight::testing

@@ -84,6 +84,25 @@ TEST_F(Performance, MotorWithoutSpeedLimitAndEndurance) {
     EXPECT_TRUE(messages.texts.empty());
 }
 
+// A motor glider (280 kg on 15 m², glide ratio 30) held to 80 km/h, by hand: the loading
+// formula gives Vmin 13.5777 m/s, above Vl / 2 = 11.1111, so Vmin is 11.1111 and the speeds
+// built on it are Vref 11.1111 + 2 × 9/48 × 26.6/3.6 = 13.88194, cross-country
+// 11.1111 + 30/3.6 = 19.44444, cruise 11.1111 + 60/3.6 = 27.7778, limited to Vl = 22.22222.
+TEST_F(Performance, PoweredGliderSpeedsStartFromTheLimitedMinimum) {
+    type().Masa = 280;
+    type().Superficie = 15;
+    type().FinezaMaxima = 30;
+    type().SemiEnvergadura = 7.5f;
+    type().Potencia = 50;
+    type().VelLimite = 80 / 3.6f;
+    Define_Prestaciones(1);
+    EXPECT_EQ(type().Clase, "Motor Glider");
+    EXPECT_NEAR(type().VelMinima, 11.11111, 1e-4);
+    EXPECT_NEAR(type().VelReferencia, 13.88194, 1e-4);
+    EXPECT_NEAR(type().VelTravesia, 19.44444, 1e-4);
+    EXPECT_NEAR(type().VelCrucero, 22.22222, 1e-4);
+}
+
 TEST_F(Performance, SmallModelAircraft) {
     type().Masa = 20;
     type().Superficie = 1;

@@ -142,6 +142,17 @@ TEST_F(Polars, SplineSamplesRestartAtEachKnot) {
     EXPECT_EQ(SY[21], 0.0f);
 }
 
+// The same knots as a .pla (36 to 180 km/h): twenty samples are made, so the flight computer's
+// polar ends at the twentieth; no point of 0 km/h follows it.
+TEST_F(Polars, SampledPolarEndsAtTheLastSampleMade) {
+    folder.write("Aircrafts/Polars/Kite.pla", "36,-1\r\n72,-1\r\n108,-1\r\n144,-1\r\n180,-1\r\n");
+    ASSERT_TRUE(Lee_Pla_Spline());
+    EXPECT_EQ(NumPolar, 19);
+    ASSERT_EQ(PolarSpline.upper(), 19);
+    for (int j = 0; j <= NumPolar; ++j) EXPECT_GT(PolarSpline[j].speed_kmh, 30.0f) << j;
+    EXPECT_NEAR(PolarSpline[19].speed_kmh, (40 + 4 * 2.11579f) * 3.6f, 1e-2);
+}
+
 TEST_F(Polars, SplineOfALongPolarUsesTheFirstHundredKnots) {
     std::string text;
     for (int k = 0; k < 150; ++k) text += std::to_string(60 + k) + ",-" + std::to_string(0.6 + 0.01 * k) + "\r\n";

@@ -227,6 +227,39 @@ TEST_F(SettingsFile, SessionEndRestoresStartValuesButKeepsOtherChanges) {
     EXPECT_FALSE(ProcedimientoSalida);
 }
 
+// A first run has no settings file: the session end must write the defaults back, not the
+// zero start values of fields the read never reached (clouds off, controls without travel).
+TEST_F(SettingsFile, SessionEndAfterAMissingFileWritesTheDefaults) {
+    RuedaGas = true;   // a field without a default keeps its value, and so does its start value
+    EXPECT_FALSE(Lee_Ini());
+    restore_settings_start_values();
+    ASSERT_TRUE(Escribe_Ini());
+    reset_records_globals();
+    ASSERT_TRUE(Lee_Ini());
+    EXPECT_TRUE(VerNubes);
+    EXPECT_TRUE(SombraNubes);
+    EXPECT_FALSE(SinJugadores);
+    EXPECT_FALSE(SalidaNMEA);
+    for (int k = 1; k <= 3; ++k) EXPECT_EQ(Sensibilidad[k], 1.0f) << k;
+    EXPECT_TRUE(RuedaGas);
+    EXPECT_FALSE(UsarWebcam);
+}
+
+// A file cut inside field 18: the start values passed keep what was read, the later ones follow
+// their fields' defaults.
+TEST_F(SettingsFile, FileEndingEarlyGivesStartValuesOnlyForFieldsReached) {
+    std::vector<std::string> fields = sample_fields();
+    fields[17] = "1.5";
+    write_settings(fields, 18);
+    EXPECT_FALSE(Lee_Ini());
+    EXPECT_TRUE(VerNubesInicial);
+    EXPECT_FALSE(SombraNubesInicial);
+    EXPECT_TRUE(SinJugadoresInicial);
+    EXPECT_EQ(SensibilidadInicial[1], 1.5f);
+    EXPECT_EQ(SensibilidadInicial[2], 1.0f);
+    EXPECT_EQ(SensibilidadInicial[3], 1.0f);
+}
+
 TEST_F(SettingsFile, WriterSizesNeverReadSentenceFlags) {
     EXPECT_FALSE(Lee_Ini());   // no file: the flags are never sized
     ASSERT_TRUE(Escribe_Ini());

@@ -176,6 +176,20 @@ TEST(TextReader, EmptyItemsReadAsZeroForNumbers) {
     EXPECT_FALSE(r.failed());
 }
 
+TEST(TextReader, NumbersSkipBlankLinesBeforeThem) {
+    TextReader r;
+    r.open_bytes("80,-0.7\r\n\r\n  \n100,-0.9\r\n\r\n");
+    float a = 0, b = 0, c = 0, d = 0, e = 5;
+    EXPECT_TRUE(r.input(a));
+    EXPECT_TRUE(r.input(b));
+    EXPECT_TRUE(r.input(c));
+    EXPECT_TRUE(r.input(d));
+    EXPECT_EQ(c, 100);
+    EXPECT_FLOAT_EQ(d, -0.9f);
+    EXPECT_FALSE(r.input(e)) << "only blank lines are left";
+    EXPECT_EQ(e, 5);
+}
+
 TEST(TextReader, LineInputTakesEveryKindOfLineEnd) {
     TextReader r;
     r.open_bytes("one\r\ntwo\nthree\rfour\r\n\r\nsix");
