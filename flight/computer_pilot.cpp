@@ -29,9 +29,10 @@ float distance_to_target(Glider& g) {
     return g.DistanciaObjetivo;
 }
 
-// Route point k of the glider's own route; below 1 there is none, and the target stays.
+// Route point k of the glider's own route (0 is its take-off); in the negative states there is
+// none, and the target stays.
 void aim_at_route_point(Glider& g, int32_t k) {
-    if (k < 1) return;
+    if (k < 0) return;
     store(g.Objetivo, route_point(g, k));
 }
 
@@ -127,7 +128,7 @@ void cruise(const Pass& p) {
             g.ObjetivoFijado = g.NuevoTramo = kTrue;
         } else if (AzarPaso > 0.9f) {
             search_thermal(p.index, 0, 0);
-            if (g.ObjetivoTermica == 0 && k >= 1) {
+            if (g.ObjetivoTermica == 0 && k >= 0) {
                 const V3 r = route_point(g, k);
                 g.Objetivo.x = r.x;
                 g.Objetivo.z = r.z;

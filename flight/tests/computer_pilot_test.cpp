@@ -33,6 +33,7 @@ protected:
     void route(int n) {
         Glider& gl = g();
         gl.NumPuntos = static_cast<int16_t>(n);
+        gl.PuntosRuta[0] = {100, 0, 200};
         gl.PuntosRuta[1] = {5250, 0, 11250};
         gl.PuntosRuta[2] = {5250, 400, 35250};
         gl.PuntosRuta[3] = {30000, 300, 1000};
@@ -445,7 +446,7 @@ TEST_F(ComputerPilotTest, CruiseStep) {
         float want_x, want_y, want_z, want_budget;
         size_t want_searches;
     };
-    // Budget 50 s at the start; the target north of the glider at target_z.
+    // Budget 50 s at the start; the target north of the glider at target_z; take-off (100, 200).
     const Case cases[] = {
         {"circling high counts down", 700, 9250, 36000, 0, 0.5f, -1, 2, 5250, 600, 9250, 50 - 0.02f, 0},
         {"circling low keeps its budget", 500, 9250, 36000, 0, 0.5f, -1, 2, 5250, 600, 9250, 50, 0},
@@ -455,6 +456,7 @@ TEST_F(ComputerPilotTest, CruiseStep) {
         {"target reached: no draw", 1000, 5350, 36000, 1, 0.5f, 0, 2, 5250, 1000, 5350, 50, 0},
         {"on the way: descending cruise", 1000, 9250, 36000, 0, 0.5f, 0, 2, 5250, 500, 9250, 50, 0},
         {"final glide reached keeps its target", 1000, 5350, 36000, 1, 0.95f, 0, -1, 5250, 1000, 5350, 20, 1},
+        {"free flight reached: back to the take-off", 1400, 5350, 36000, 1, 0.5f, 0, 0, 100, 1400, 200, 300, 0},
     };
     Glider& gl = g();
     for (const Case& c : cases) {
@@ -516,6 +518,33 @@ TEST_F(ComputerPilotTest, DecideOnlyChangesTargetsButNotControls) {
     EXPECT_EQ(gl.Profundidad, elevator);
     EXPECT_EQ(gl.VelocidadCompensada, commanded);
     EXPECT_EQ(gl.VelocidadObjetivo, 30);
+}
+
+// The pilot flown by the flight model with the thermal field installed: a free-flying glider
+// 1060 m from an active thermal (strength state 3) takes it, circles up to where thermals end
+// for it (TechoTermica - 150 = 1550 m) and leaves with a cruise budget (for its take-off point,
+// having no route).
+TEST_F(ComputerPilotTest, FlownFreeFlightClimbsInTheThermal) {
+    GliderTypes[1].PendienteSust = {2.88f, 2.016f, 1.728f, 1.44f, -0.864f};
+    GliderTypes[1].ResistenciaBase = (2.88f - 2.6f) / 42;
+    install_thermal_services();
+    Nubes(3, 3).state = 3;
+    Glider& gl = g();
+    bool circled = false;
+    float highest = 0;
+    for (int pass = 0; pass < 15000; ++pass) {
+        gl.AlturaSuelo = gl.Posicion.y;
+        gl.NormalSuelo = {0, 1, 0};
+        Modelo_Vuelo(2);
+        Pilota_Glider(2, 0);
+        circled = circled || gl.EnTermica != 0;
+        highest = std::max(highest, gl.Posicion.y);
+    }
+    EXPECT_TRUE(circled);
+    EXPECT_GT(highest, 1500);
+    EXPECT_EQ(gl.EnTermica, 0);
+    EXPECT_GT(gl.TiempoCrucero, 0);
+    EXPECT_EQ(gl.Estrellado, 0);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <vector>
 
 #include "flight/tests/flight_fixture.h"
 
@@ -221,6 +222,38 @@ TEST_F(LandingCircuitTest, StepsTowardTheTargetUnlessDecideOnly) {
     EXPECT_EQ(g.DistanciaObjetivo, 0);
     fly_landing_circuit(2, 0);
     EXPECT_NEAR(g.DistanciaObjetivo, std::hypot(400.0f, 1400.0f), 1e-2);
+}
+
+}  // namespace
+}  // namespace vant::flight::testing
+
+namespace vant::flight::testing {
+namespace {
+
+// The whole circuit flown by the flight model and ground contact, the session loop's part done
+// by hand (height above flat ground, the pilot while airborne): from 600 m over the airfield the
+// glider holds, turns onto base and final, and touches down near its landing point unhurt.
+TEST_F(LandingCircuitTest, FlownCircuitEndsOnTheAirfield) {
+    GliderTypes[1].PendienteSust = {2.88f, 2.016f, 1.728f, 1.44f, -0.864f};
+    GliderTypes[1].ResistenciaBase = (2.88f - 2.6f) / 42;
+    Glider& g = place(-2, 3000, 600, 3000);
+    std::vector<int16_t> states{g.PuntoTarea};
+    for (int pass = 0; pass < 40000 && g.EnTierra == 0; ++pass) {
+        g.AlturaSuelo = g.Posicion.y;
+        g.NormalSuelo = {0, 1, 0};
+        Modelo_Vuelo(2);
+        g.AlturaSuelo = g.Posicion.y;
+        if (g.AlturaSuelo < 10) Contacto_Suelo(2);
+        if (g.EnTierra == 0) Pilota_Glider(2, 0);
+        if (g.PuntoTarea != states.back()) states.push_back(g.PuntoTarea);
+    }
+    EXPECT_EQ(g.EnTierra, -1);
+    EXPECT_EQ(g.Estrellado, 0);
+    // Landing point P = (0, -400); the roll aims at (-50, -200).
+    EXPECT_LT(std::hypot(g.Posicion.x + 50, g.Posicion.z + 200), 400) << g.Posicion.x << ", " << g.Posicion.z;
+    ASSERT_GE(states.size(), 5u);
+    const std::vector<int16_t> last_legs(states.end() - 4, states.end());
+    EXPECT_EQ(last_legs, (std::vector<int16_t>{-6, -7, -8, -9}));
 }
 
 }  // namespace

@@ -424,3 +424,56 @@ TEST_F(TurnControlTest, LowestCellSearchStaysInsideTheGrid) {
 
 }  // namespace
 }  // namespace vant::flight::testing
+
+namespace vant::flight::testing {
+namespace {
+
+// The controls set here, flown by the flight model: with the lift slopes a derivation gives the
+// standard type (K0 = 2.88 per degree), a glider steered at a point far to its right turns onto
+// it and flies on straight, and a glider centring its thermal keeps circling near it.
+class SteeredFlightTest : public FlightTest {
+protected:
+    void SetUp() override {
+        FlightTest::SetUp();
+        GliderTypes[1].PendienteSust = {2.88f, 2.016f, 1.728f, 1.44f, -0.864f};
+        GliderTypes[1].ResistenciaBase = (2.88f - 2.6f) / 42;
+        one_airfield(0, 0, 0);
+        Gliders[2].VelocidadObjetivo = 30;
+        Gliders[2].Posicion = {0, 2000, 0};
+        Gliders[2].AlturaSuelo = 2000;
+    }
+};
+
+TEST_F(SteeredFlightTest, TurnsOntoATargetToTheRight) {
+    Glider& g = Gliders[2];
+    for (int pass = 0; pass < 3000; ++pass) {
+        Modelo_Vuelo(2);
+        Pilota_Viraje(2, 20000, g.Posicion.y, 0);
+    }
+    EXPECT_EQ(g.Estrellado, 0);
+    EXPECT_GT(g.EjeFrontal.x, 0.95f) << "heading east after a minute";
+    EXPECT_NEAR(g.EjeLateral.y, 0, 0.1f) << "wings level again";
+    EXPECT_GT(g.VelocidadAire, 20);
+    EXPECT_LT(g.VelocidadAire, 50);
+}
+
+TEST_F(SteeredFlightTest, CentringCirclesRoundTheThermal) {
+    Glider& g = Gliders[2];
+    g.Objetivo = {0, 0, 300};
+    g.EnTermica = -1;
+    float nearest = 1e9f, farthest = 0;
+    for (int pass = 0; pass < 6000; ++pass) {
+        Modelo_Vuelo(2);
+        Pilota_Centrado(2);
+        if (pass < 3000) continue;
+        const float r = std::hypot(g.Posicion.x - g.Objetivo.x, g.Posicion.z - g.Objetivo.z);
+        nearest = std::min(nearest, r);
+        farthest = std::max(farthest, r);
+    }
+    EXPECT_EQ(g.Estrellado, 0);
+    EXPECT_LT(farthest, 500) << "stays within a thermal's reach (its core is 300 m or more across)";
+    EXPECT_GT(nearest, 20) << "circles round it rather than through it";
+}
+
+}  // namespace
+}  // namespace vant::flight::testing
