@@ -4,6 +4,7 @@
 #include "aircraft/draw/glider_draw.h"
 #include "aircraft/xfiles/x_models.h"
 #include "flight/flight.h"
+#include "runtime/conversions.h"
 
 namespace vant {
 
@@ -380,7 +381,7 @@ void Render_xPlane() {
             gfx_device->set_texture_stage_state(0, TextureStageState::AlphaArg1, texture_arg::Texture);
             gfx_device->set_texture_stage_state(0, TextureStageState::AlphaArg2, texture_arg::TFactor);
             const float a = std::clamp(0.6f * vec3_dot(vec(g.EjeFrontal), SolVector), 0.0f, 0.3f);
-            const uint32_t alpha = static_cast<uint32_t>(std::lround((a + 0.7f) * 255));
+            const uint32_t alpha = static_cast<uint32_t>(round_to_int32((a + 0.7f) * 255));
             gfx_device->set_render_state(RenderState::TextureFactor, (alpha << 24) | 0x00FFFFFF);
             draw_subset(m, k);
             gfx_device->set_texture_stage_state(0, TextureStageState::AlphaOp,

@@ -219,5 +219,49 @@ TEST_F(XGliderDraw, GearEndsAndBentWing) {
     EXPECT_TRUE(device.calls_of(Call::DrawPrimitive).empty());
 }
 
+// A fast propeller is drawn only once the glider drawer has marked it translucent (0.9), and
+// only while the engine runs.
+TEST_F(XGliderDraw, PropellerDiscWhileTheEngineRuns) {
+    xSubsets(1, 4).Parte = 15;
+    xFrameMatrix(1, 15) = matrix_identity();
+    Gliders[2].EstadoMotor = 2;
+    Render_xPropeler(2);
+    EXPECT_TRUE(device.calls_of(Call::DrawPrimitive).empty());
+    Render_xGlider(2, false);
+    EXPECT_FLOAT_EQ(xMaterials(1, 4).diffuse.a, 0.9f);
+    device.forget_calls();
+    Render_xPropeler(2);
+    ASSERT_EQ(device.calls_of(Call::DrawPrimitive).size(), 1u);
+    EXPECT_EQ(device.draw_states[0].get(RenderState::DestBlend), static_cast<uint32_t>(Blend::InvSrcColor));
+    device.forget_calls();
+    Gliders[2].EstadoMotor = 1;
+    Render_xPropeler(2);
+    EXPECT_TRUE(device.calls_of(Call::DrawPrimitive).empty());
+}
+
+// Glass alpha factor: (a + 0.7) x 255, halves to even, with a = 0.6 (nose . sun) held to
+// 0..0.3: 178.5 gives 178, 216.75 gives 217.
+TEST_F(XGliderDraw, OwnGlassFromTheCockpit) {
+    MiAvion = 1;
+    Gliders[1] = Gliders[2];
+    Gliders[1].EjeFrontal = {1, 0, 0};
+    xSubsets(1, 5).Parte = 35;
+    ViewMode = 0;
+    const struct {
+        Vec3 sun;
+        uint32_t alpha;
+    } cases[] = {{{-1, 0, 0}, 178}, {{1, 0, 0}, 255}, {{0.25f, -0.968f, 0}, 217}};
+    for (const auto& c : cases) {
+        SolVector = c.sun;
+        device.forget_calls();
+        Render_xPlane();
+        ASSERT_EQ(device.draw_states.size(), 1u);
+        EXPECT_EQ(device.draw_states[0].get(RenderState::TextureFactor), (c.alpha << 24) | 0xFFFFFFu) << c.alpha;
+        EXPECT_EQ(device.state().get(0, TextureStageState::AlphaOp), static_cast<uint32_t>(TextureOp::SelectArg1));
+        // Placed at the origin: the own glider seen from its seat.
+        EXPECT_FLOAT_EQ(device.draw_states[0].matrix(TransformState::World).m[3][0], 0);
+    }
+}
+
 }  // namespace
 }  // namespace vant::test
