@@ -1,14 +1,14 @@
-#include "aircraft/tests/aircraft_fixture.h"
+#include "aircraft/tests/models_fixture.h"
 
 namespace vant::test {
 namespace {
 
-class CockpitShell : public AircraftTest {
+class CockpitShell : public ModelsTest {
 protected:
     // Own type 1: a canopy (code 6, 3 sections: 70 vertices at x = 0.01 i) and a cockpit
     // section (code 5, 4 sections: 6 vertices).
     void SetUp() override {
-        AircraftTest::SetUp();
+        ModelsTest::SetUp();
         make_types({{"Own", "own.mod"}});
         MiAvion = 1;
         PartesModelo.redim(1, 1, 1, 3);

@@ -1,19 +1,19 @@
 #include <cmath>
 
-#include "aircraft/tests/aircraft_fixture.h"
+#include "aircraft/tests/models_fixture.h"
 
 namespace vant::test {
 namespace {
 
 constexpr float kPi = 3.14159265f;
 
-class GliderDraw : public AircraftTest {
+class GliderDraw : public ModelsTest {
 protected:
     // Type 1: ailerons (code 102, 2 sections, vertices 0..15), rudder (code 104, 2 sections,
     // 16..23), a wing panel (code 20, 2 sections, 24..39). Half span 10, cruise and reference
     // speed 20; aileron hinge (2, 0, 3) about z; rudder hinge (6, 1, 0) about y.
     void SetUp() override {
-        AircraftTest::SetUp();
+        ModelsTest::SetUp();
         make_types({{"Glider", "g.mod"}});
         AircraftDef& t = GliderTypes[1];
         t.SemiEnvergadura = 10;

@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "aircraft/tests/aircraft_fixture.h"
+#include "aircraft/tests/models_fixture.h"
 
 namespace vant::test {
 namespace {
@@ -47,7 +47,7 @@ std::string old_model() {
     return s;
 }
 
-class ModelLoading : public AircraftTest {};
+class ModelLoading : public ModelsTest {};
 
 // Expected values worked by hand from the numbers written above.
 TEST_F(ModelLoading, ExtendedHeaderFillsTheTypeFieldsAndTables) {

@@ -1,7 +1,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "aircraft/tests/aircraft_fixture.h"
+#include "aircraft/tests/models_fixture.h"
 
 namespace vant::test {
 namespace {
@@ -49,10 +49,10 @@ AnimationSet Retract {
 }
 )";
 
-class XModels : public AircraftTest {
+class XModels : public ModelsTest {
 protected:
     void SetUp() override {
-        AircraftTest::SetUp();
+        ModelsTest::SetUp();
         make_types({{"Trainer", "trainer.x"}});
         NumxModelos = 1;
         xModelos.redim(1);

@@ -48,7 +48,7 @@ inline std::string vertex_line(float x, float y, float z, float nx = 0, float ny
     return s.str();
 }
 
-class AircraftTest : public ::testing::Test {
+class ModelsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         reset_records_globals();
