@@ -113,12 +113,10 @@ TEST_F(PanelDrawing, ClockHandsFollowTheTimeOfDay) {
 }
 
 TEST_F(PanelDrawing, WhatEachCockpitDraws) {
-    CockpitModelParts parts;
-    parts.VB_Glass = 31, parts.NumGlassSections = 4;
-    parts.VB_Cockpit = 32, parts.NumCockpitPoints = 3;
-    parts.VB_Piernas = 33, parts.SeccionesPierna1 = 7, parts.SeccionesPierna2 = 8;
-    parts.TexPiernas = 41;
-    panel_hooks.cockpit_parts = [&] { return parts; };
+    VB_Glass = 31, NumGlassSections = 4;
+    VB_Cockpit = 32, NumCockpitPoints = 3;
+    VB_Piernas = 33, SeccionesPierna1 = 7, SeccionesPierna2 = 8;
+    TexPiernas = 41;
     int wings = 0;
     panel_hooks.draw_own_glider_from_seat = [&] { ++wings; };
     TexVidrio = 42, TexCabina = 43;
@@ -155,7 +153,6 @@ TEST_F(PanelDrawing, WhatEachCockpitDraws) {
 }
 
 TEST_F(PanelDrawing, FeetFollowTheRudder) {
-    panel_hooks.cockpit_parts = [] { return CockpitModelParts{}; };
     Gliders[1].Timon = 0.3f;
     Render_Panel();
     EXPECT_FLOAT_EQ(LegRudderSmooth, 0.02f) << "rudder / 15 when the pilot flies";
