@@ -4,7 +4,6 @@
 // (own wings and tail, canopy, shell, dials, compass, face, yaw string, shadow, gun sight, legs).
 // Positions are in the own glider's model space, metres: x along the fuselage, y up, z across.
 #include <cstdint>
-#include <functional>
 
 #include "platform/gfx/device.h"
 #include "records/geometry.h"
@@ -47,12 +46,9 @@ extern VertexBufferHandle VB_PanelShadow;
 void Actualiza_PanelBuffer();
 
 // panel_drawing.cpp
-struct PanelHooks {
-    // The own text-model glider's wings and tail seen from the seat, flexed, with moving
-    // surfaces; called with the own glider's world matrix set and culling clockwise.
-    std::function<void()> draw_own_glider_from_seat;
-};
-extern PanelHooks panel_hooks;
+// own_glider_seat.cpp: the own text-model glider's wings and tail seen from the seat, flexed,
+// with moving surfaces (a new VB_GliderFlex each frame).
+void draw_own_glider_seat_view();
 extern float LegRudderSmooth;   // smoothed rudder angle of the pilot's feet, kept between frames
 extern float PanelZp;           // lateral reference of the dials in this frame (0 unless the wings were drawn)
 

@@ -14,7 +14,6 @@
 
 namespace vant {
 
-PanelHooks panel_hooks;
 float LegRudderSmooth = 0;
 float PanelZp = 0;
 
@@ -36,7 +35,7 @@ void draw_own_aircraft(const Matrix& g) {
     PanelZp = PanelMirror != 0 ? PanelZ - PanelTexWidth / 2 : PanelZ;
     cull(Cull::Cw);
     world(g);
-    if (panel_hooks.draw_own_glider_from_seat) panel_hooks.draw_own_glider_from_seat();
+    draw_own_glider_seat_view();
 }
 
 void draw_glass_and_shell(const Matrix& g) {
@@ -208,7 +207,6 @@ void reset_built_in_panel_globals() {
     PanelOutline.clear();
     VB_Panel = 0;
     VB_PanelShadow = 0;
-    panel_hooks = {};
     LegRudderSmooth = 0;
     PanelZp = 0;
 }
