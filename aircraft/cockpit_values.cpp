@@ -3,7 +3,6 @@
 namespace vant {
 
 int16_t PanelType = 0;
-float RndFrame = 0;
 float RPMMotor = 0;
 int16_t HeliceVariable = 0;
 float xEscalaPropia = 0;
@@ -16,7 +15,6 @@ Light LuzSol;
 
 void reset_cockpit_values_globals() {
     PanelType = 0;
-    RndFrame = 0;
     RPMMotor = 0;
     HeliceVariable = 0;
     xEscalaPropia = 0;

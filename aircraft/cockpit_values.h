@@ -13,7 +13,6 @@ namespace vant {
 
 // cockpit_values.cpp
 extern int16_t PanelType;          // 0 none, 1 x-file panel, 2 built-in, 3 both; other non-zero: both, built-in in full
-extern float RndFrame;             // [0, 1), drawn once per pass
 extern float RPMMotor;             // engine-speed needle state, shared with the main loop
 extern int16_t HeliceVariable;     // own type has a variable-pitch propeller (flag)
 extern float xEscalaPropia;        // scale of the own type's .x model

@@ -88,7 +88,7 @@ void draw_yaw_string(const Glider& own, const Matrix& g) {
     blend(true);
     dest_blend(Blend::InvSrcColor);
     dev().set_texture(0, TexThread);
-    const float a = (RndFrame - 0.5f) / 4 + own.AnguloDerrape / 20;
+    const float a = (AzarPaso - 0.5f) / 4 + own.AnguloDerrape / 20;
     const Matrix s = matrix_scaling(1, 2, 1);
     const float top = PanelTexTop + PanelY + 0.05f;
     Matrix m = matrix_multiply(matrix_multiply(s, matrix_rotation_x(a)), matrix_translation(PanelX - 0.3f, top, 0));
