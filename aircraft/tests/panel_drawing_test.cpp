@@ -180,6 +180,46 @@ TEST_F(PanelDrawing, OwnWingsAndTailFromTheSeat) {
     EXPECT_EQ(device.draw_states[0].stream_vb, VB_GliderFlex);
 }
 
+TEST_F(PanelDrawing, DialsThatSwitchOrHold) {
+    DialAirspeed = {};
+    TexRpm2 = 17, TexFuel = 18, TexAim = 19, TexGunCross = 20;
+    // Engine speed only in the second place; fuel gauge on a type without a tank.
+    DialRpm2 = {0.3f, 0, 0, 0.07f};
+    DialFuel = {0.4f, 0, 0, 0.07f};
+    GliderTypes[1].CapacidadCombustible = 0;
+    RPMMotor = 3500;
+    // Altimeter with the field's height shown as 0 (field at 300 m).
+    DialAltimeter = {0.5f, 0, 0, 0.14f};
+    AltimetroSobreSuelo = true;
+    AltitudCampo = 300;
+    Gliders[1].Posicion.y = 300;
+    // Gun sight pushed past both of its stops: 60 m/s^2 of load and 3 m/s sideways.
+    DialGunSight = {0.6f, 0.1f, 0, 0.1f};
+    Gliders[1].CargaVertical = 60;
+    Gliders[1].Deslizamiento = 3;
+    Render_Panel();
+    EXPECT_EQ(draws_with(TexRpm2).size(), 1u);
+    EXPECT_EQ(draws_with(TexFuel).size(), 1u) << "the face is drawn";
+    const auto needles = draws_with(TexNeedle);
+    // Engine needle (1 - 3500/3500) = 0 turn in slot 9, then the two altimeter hands at pi.
+    ASSERT_EQ(needles.size(), 3u) << "no fuel needle without a tank";
+    EXPECT_NEAR(needles[0].world.m[3][0], 1.3f, 1e-6) << "engine needle in the second place";
+    EXPECT_NEAR(needles[0].world.m[1][1], 0.5f, 1e-6) << "0.07 / 0.14, not turned";
+    EXPECT_NEAR(needles[1].world.m[1][1], -1.0f, 1e-6) << "long hand at 0: pi";
+    EXPECT_NEAR(needles[2].world.m[1][1], -0.8f, 1e-6) << "short hand at 0: pi";
+    const auto cross = draws_with(TexGunCross);
+    ASSERT_EQ(cross.size(), 1u);
+    // Centre (1.6, 0.3, -0.1); the cross sits at y + (0.5 - 0.5) x 0.1 and z - 0.3 x 0.1.
+    EXPECT_NEAR(cross[0].world.m[3][0], 1.65f, 1e-6);
+    EXPECT_NEAR(cross[0].world.m[3][1], 0.3f, 1e-6);
+    EXPECT_NEAR(cross[0].world.m[3][2], -0.13f, 1e-6);
+    EXPECT_EQ(cross[0].get(RenderState::Lighting), 0u);
+    const auto frame = draws_with(TexAim);
+    ASSERT_EQ(frame.size(), 1u);
+    EXPECT_NEAR(frame[0].world.m[1][1], 0.5f, 1e-6) << "5 x size high";
+    EXPECT_NEAR(frame[0].world.m[2][2], 0.3f, 1e-6) << "3 x size wide";
+}
+
 TEST_F(PanelDrawing, FeetFollowTheRudder) {
     Gliders[1].Timon = 0.3f;
     Render_Panel();
