@@ -18,7 +18,7 @@ void Render_ATextura() {
     d.set_texture_stage_state(0, TextureStageState::MinFilter, static_cast<uint32_t>(TextureFilter::Linear));
     d.set_texture_stage_state(0, TextureStageState::MagFilter, static_cast<uint32_t>(TextureFilter::Linear));
     d.set_transform(TransformState::Projection, matrix_perspective_fov_lh(kSightFov, 1.0f, 1.0f, 200.0f));
-    if (TexGunSight == 0) return;
+    if (TexGunSight == 0 || VB_GunSightQuad == 0) return;
     const Viewport vp{0, 0, 128, 128, 0, 1};
     // At this distance the view spans exactly -1..1 in y and z around the origin.
     const float eye = 1 / std::tan(kSightFov / 2);

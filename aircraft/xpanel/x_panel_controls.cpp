@@ -94,7 +94,9 @@ void draw_controls_of(int16_t m) {
         return xFrameMatrix.contains(m, part) ? xFrameMatrix(m, part) : matrix_identity();
     };
     XMesh& mesh = xMesh[m];
-    for (int32_t s = 0; s < xNumMaterials[m] && xSubsets.contains(m, s); ++s) {
+    for (int32_t s = 0; s < xNumMaterials[m] && xSubsets.contains(m, s) && xMaterials.contains(m, s) &&
+                        xTextures.contains(m, s);
+         ++s) {
         const int16_t part = xSubsets(m, s).Parte;
         const auto subset = static_cast<uint32_t>(s);
         if (part == kGunSight) {
