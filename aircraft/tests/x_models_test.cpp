@@ -263,5 +263,32 @@ TEST_F(XGliderDraw, OwnGlassFromTheCockpit) {
     }
 }
 
+// A wing frame named x3ds_Wing gives the bending copy. f = (20 x 10 / 30) x 9 / 18000 +
+// min(30 / 20, 1) x 10 / 30000 = 0.0036667 (no flutter at NowMs 0).
+TEST_F(XGliderDraw, BendingWingCopyAndLiftedAileron) {
+    std::string plane = kPlaneX;
+    plane.replace(plane.find("x3ds_Wing_2"), 11, "x3ds_Wing");
+    folder.write("xFiles/aircraft/Trainer/plane.x", plane);
+    reset_x_models_globals();
+    size_x_model_tables();
+    ASSERT_TRUE(Init_xPlane(1));
+    xModelos[1].value = 1;
+    EXPECT_EQ(xWingFlex[1], 0);
+    Glider& g = Gliders[2];
+    g.PosicionTren = 1;
+    g.VelocidadAire = 30;
+    g.CargaVertical = 9;
+    Render_xGlider(2, false);
+    const float f = 0.2f * 9 / 18000 * 100 / 3 + 1.0f / 3000;
+    ModelVertex v[4];
+    ASSERT_TRUE(xWingMesh[1].read_vertices(0, v, sizeof v));
+    EXPECT_NEAR(v[1].y, 0.2f + f * 0.25f, 1e-6);   // rest y (frame translation) + f z^2
+    EXPECT_EQ(v[1].diffuse, 0x00FFFFFFu);
+    ASSERT_GE(device.draw_states.size(), 3u);
+    EXPECT_EQ(device.draw_states[2].get(RenderState::AlphaBlendEnable), 0u);
+    // The aileron hinge (1, 0, 4) rises with the wing by f x 1^2.
+    expect_near(placed(1, {1, 0, 4}), {6, f, -1});
+}
+
 }  // namespace
 }  // namespace vant::test
