@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "aircraft/cockpit_values.h"
 #include "aircraft/meshes/cockpit_shell.h"
 #include "aircraft/models/glider_models.h"
 #include "aircraft/models/model_file.h"
@@ -34,6 +35,7 @@ bool load_plain(const char* file, VertexBufferHandle& member) {
 }  // namespace
 
 bool InitializeWheels() {
+    TamVertice = 40;
     return load_plain("Wheel.mod", VB_Rueda) && load_plain("GearDoor.mod", VB_Compuerta);
 }
 

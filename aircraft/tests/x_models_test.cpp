@@ -290,5 +290,42 @@ TEST_F(XGliderDraw, BendingWingCopyAndLiftedAileron) {
     expect_near(placed(1, {1, 0, 4}), {6, f, -1});
 }
 
+std::string pilot_x(int materials, const char* texture) {
+    std::string s = "xof 0302txt 0032\nFrame P {\n Mesh M { 3; 0;0;0;, 1;0;0;, 0;1;0;; " + std::to_string(materials) +
+                    "; ";
+    for (int i = 0; i < materials; ++i) s += "3; 0,1,2;" + std::string(i + 1 < materials ? ", " : "; ");
+    s += "MeshMaterialList { " + std::to_string(materials) + "; " + std::to_string(materials) + "; ";
+    for (int i = 0; i < materials; ++i) s += std::to_string(i) + (i + 1 < materials ? "," : ";; ");
+    for (int i = 0; i < materials; ++i) {
+        s += "Material { 1.0; 0.5; 0.25; 1.0;; 0.0; 0.0; 0.0; 0.0;; 0.0; 0.0; 0.0;; ";
+        if (i == 0 && texture) s += "TextureFilename { \"" + std::string(texture) + "\"; } ";
+        s += "} ";
+    }
+    return s + "} }\n}\n";
+}
+
+// Two pilot figures of 3 and then 7 materials: the tables grow and keep the first one's rows.
+TEST_F(XModels, PilotFigures) {
+    Anade_Clave("Trainer");
+    Anade_Clave("Glider2");
+    folder.write("xFiles/aircraft/Trainer/Pilot.x", pilot_x(3, "face.bmp"));
+    folder.write("xFiles/aircraft/Trainer/face.bmp", bmp_bytes(9, 9, 9));
+    folder.write("xFiles/aircraft/Glider2/Pilot.x", pilot_x(7, nullptr));
+    size_x_pilot_tables();
+    ASSERT_TRUE(Init_xPilot(1));
+    ASSERT_TRUE(Init_xPilot(2));
+    EXPECT_EQ(xPilotMaxMaterials, 7);
+    EXPECT_EQ(xPilotNumMaterials[1], 3);
+    EXPECT_FLOAT_EQ(xPilotMaterials(1, 2).ambient.g, 0.5f);   // kept through the growth
+    EXPECT_NE(xPilotTextures(1, 0), 0u);
+    EXPECT_EQ(xPilotNumMaterials[2], 7);
+    EXPECT_EQ(xTexCache.size(), 1u);
+
+    // A texture a material names and the folder lacks: reported, and the program must end.
+    folder.write("xFiles/aircraft/Glider2/Pilot.x", pilot_x(2, "gone.bmp"));
+    EXPECT_FALSE(Init_xPilot(2));
+    EXPECT_EQ(messages.texts.back(), program_folder() + "\\xFiles\\aircraft\\Glider2\\gone.bmp not found");
+}
+
 }  // namespace
 }  // namespace vant::test
