@@ -1,7 +1,7 @@
 #pragma once
 // All that other folders include from aircraft/: the looks of every aircraft of a session (text
-// and .x models, fixed parts, meshes built in code, the own cockpit shell) with their drawers,
-// and the cockpit (panels, textures), one header per topic.
+// and .x models, fixed parts, meshes built in code, the own cockpit shell) and their drawers, and
+// the own cockpit (built-in and x-file panels, cockpit textures, numbers and gun sight).
 #include "aircraft/cockpit_values.h"
 #include "aircraft/draw/glider_draw.h"
 #include "aircraft/meshes/cockpit_shell.h"

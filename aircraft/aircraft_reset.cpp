@@ -3,19 +3,16 @@
 namespace vant {
 
 void reset_aircraft_globals() {
-    reset_cockpit_values_globals();
-    reset_built_in_panel_globals();
-    reset_cockpit_textures_globals();
-    reset_x_panel_globals();
     reset_glider_models_globals();
     reset_fixed_parts_globals();
     reset_cockpit_shell_globals();
     reset_code_meshes_globals();
     reset_x_models_globals();
     reset_glider_draw_globals();
-    // The panels take the own aircraft's model pieces from the model loaders of this folder.
-    panel_hooks.cockpit_parts = own_cockpit_parts;
-    xpanel_hooks.own_x_model = own_x_model;
+    reset_cockpit_values_globals();
+    reset_built_in_panel_globals();
+    reset_cockpit_textures_globals();
+    reset_x_panel_globals();
 }
 
 }  // namespace vant

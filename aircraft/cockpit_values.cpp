@@ -3,10 +3,6 @@
 namespace vant {
 
 int16_t PanelType = 0;
-float RndFrame = 0;
-int32_t NowMs = 0;
-uint32_t ZBufferMode = 1;
-int32_t TamVertice = 40;
 float RPMMotor = 0;
 int16_t HeliceVariable = 0;
 float xEscalaPropia = 0;
@@ -14,17 +10,11 @@ float PanelShadowDrop = 0;
 float AltitudCampo = 0;
 float CuentaTexturaSuelo = 0;
 float TiempoSuelta = 0;
-Vector3 SolVector{0, -1, 0};
 uint32_t ColorSol = 0;
-Material MaterialEscena;
 Light LuzSol;
 
 void reset_cockpit_values_globals() {
     PanelType = 0;
-    RndFrame = 0;
-    NowMs = 0;
-    ZBufferMode = 1;
-    TamVertice = 40;
     RPMMotor = 0;
     HeliceVariable = 0;
     xEscalaPropia = 0;
@@ -32,9 +22,7 @@ void reset_cockpit_values_globals() {
     AltitudCampo = 0;
     CuentaTexturaSuelo = 0;
     TiempoSuelta = 0;
-    SolVector = {0, -1, 0};
     ColorSol = 0;
-    MaterialEscena = {};
     LuzSol = {};
 }
 

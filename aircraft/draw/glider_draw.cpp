@@ -12,9 +12,15 @@ namespace vant {
 
 Vec3 EyePos;
 Vec3 ViewBack{0, 0, -1};
+int32_t NowMs = 0;
+Vec3 SolVector{0, -1, 0};
+uint32_t ZBufferMode = 1;
+Material MaterialEscena;
 OneBasedTable<float> FlexAla;
 OneBasedTable<float> AnguloHelice;
 VertexBufferHandle VB_GliderFlex = 0;
+TextureHandle TexVarioButton = 0, TexWingShadow = 0, TexArc = 0, TexPanelShadow = 0;
+OneBasedTable<TextureHandle> TexIDCompetit, TexRegnumber;
 
 namespace {
 
@@ -190,7 +196,7 @@ std::vector<ModelVertex> rebuild_flexed(int16_t t, float f) {
     }
     if (VB_GliderFlex) gfx_device->release_vertex_buffer(VB_GliderFlex);
     VB_GliderFlex = create_model_buffer(out);
-    gfx_device->set_stream_source(0, VB_GliderFlex, kModelVertexBytes);
+    gfx_device->set_stream_source(0, VB_GliderFlex, TamVertice);
     return out;
 }
 
@@ -211,7 +217,7 @@ GliderFlex text_model_flex(const Glider& g) {
     const float n = g.CargaVertical, v = g.VelocidadAire, d = g.DistanciaCamara;
     GliderFlex out;
     if (v > 1.0f) {
-        const float flutter = (RndFrame + 2) * std::sin(NowMs / 75.0f) / 140000 / (std::fabs(n) + 1) *
+        const float flutter = (AzarPaso + 2) * std::sin(NowMs / 75.0f) / 140000 / (std::fabs(n) + 1) *
                               (700 * VibracionCabina + 1);
         out.dynamic = (flutter + n / 18000) * (20 / t.VelCrucero) * k;
     }
@@ -238,7 +244,7 @@ void Render_Glider(int16_t Indice, bool Sombra) {
         // Another glider's flexed copy may still be bound: draw this one from its type's shape.
         uint32_t stride = 0;
         if (VB_GliderFlex != 0 && gfx_device->stream_source(stride) == VB_GliderFlex && VB_Modelo.contains(t))
-            gfx_device->set_stream_source(0, VB_Modelo[t], kModelVertexBytes);
+            gfx_device->set_stream_source(0, VB_Modelo[t], TamVertice);
     }
     const Matrix world = glider_world_matrix(g);
     set_world(world);
@@ -258,9 +264,16 @@ void Render_Glider(int16_t Indice, bool Sombra) {
 void reset_glider_draw_globals() {
     EyePos = {};
     ViewBack = {0, 0, -1};
+    NowMs = 0;
+    SolVector = {0, -1, 0};
+    ZBufferMode = 1;
+    MaterialEscena = {};
     FlexAla.clear();
     AnguloHelice.clear();
     VB_GliderFlex = 0;
+    TexVarioButton = TexWingShadow = TexArc = TexPanelShadow = 0;
+    TexIDCompetit.clear();
+    TexRegnumber.clear();
 }
 
 }  // namespace vant

@@ -5,10 +5,6 @@
 // wing shadow. All world transforms are placed relative to EyePos.
 #include <cstdint>
 
-#include "aircraft/cockpit_values.h"
-#include "aircraft/panel/built_in_panel.h"
-#include "aircraft/textures/cockpit_textures.h"
-#include "aircraft/xpanel/x_panel.h"
 #include "platform/gfx/device.h"
 #include "records/records.h"
 #include "runtime/table.h"
@@ -16,14 +12,21 @@
 namespace vant {
 
 // Values of the frame the drawers read; the session loop and the frame renderer write them.
-// (NowMs, RndFrame, SolVector, ZBufferMode and MaterialEscena: cockpit_values.h.)
 extern Vec3 EyePos;            // render origin, world metres
 extern Vec3 ViewBack;          // unit vector from the looked-at point back towards the eye
+extern int32_t NowMs;          // ms of the simulated frame
+extern Vec3 SolVector;         // unit direction in which the sunlight travels
+extern uint32_t ZBufferMode;   // the session's depth-buffer value (1 z-buffer, 2 w-buffer)
+extern Material MaterialEscena;   // the scene material the lights set
 
 // Per glider (index as in Gliders); the tables grow to reach a glider they are asked about.
 extern OneBasedTable<float> FlexAla;       // wing-bend coefficient of the last rebuild
 extern OneBasedTable<float> AnguloHelice;  // propeller angle, radians; the engine step turns it
 extern VertexBufferHandle VB_GliderFlex;   // the flexed copy of the last rebuilt glider
+
+// Textures loaded with the panel, desktop and number textures, drawn here.
+extern TextureHandle TexVarioButton, TexWingShadow, TexArc, TexPanelShadow;
+extern OneBasedTable<TextureHandle> TexIDCompetit, TexRegnumber;   // per glider
 
 // Text-model glider: the caller has bound the type's skin and VB_Modelo element to stream 0 and
 // set material, lighting, clockwise culling and the vertex format.
@@ -50,11 +53,6 @@ struct GliderFlex {
     float flex = 0;       // f; 0 when not rebuilt
 };
 GliderFlex text_model_flex(const Glider& g);
-
-// What the panels draw of the own aircraft's models, for their hooks (panel_hooks.cockpit_parts,
-// xpanel_hooks.own_x_model), which the folder's reset installs.
-CockpitModelParts own_cockpit_parts();
-bool own_x_model(OwnXModel& out);   // false when the own type has no loaded .x model
 
 void reset_glider_draw_globals();
 

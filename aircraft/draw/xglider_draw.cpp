@@ -45,7 +45,7 @@ float x_flex(const Glider& g, const AircraftDef& t) {
     float f = 0;
     if (v > 1)
         f = (20 * b / t.VelCrucero) *
-            (l / 18000 + (2 + RndFrame) * std::sin(NowMs / 75.0f) / 140000 / (std::fabs(l) + 1) * (1 + 700 * VibracionCabina));
+            (l / 18000 + (2 + AzarPaso) * std::sin(NowMs / 75.0f) / 140000 / (std::fabs(l) + 1) * (1 + 700 * VibracionCabina));
     if (std::fabs(f) * 50000 > d || d < 50) {
         if (b / t.Masa < 0.012f) f = 0;
         else f += std::min(v / t.VelReferencia, 1.0f) * b / 30000;
@@ -160,7 +160,7 @@ void draw_wing(const XPose& x, int32_t k) {
             v.diffuse = 0x00FFFFFF;
             xWingScratch[j] = v;
         }
-        wing.write_vertices(0, xWingScratch.data(), n * kModelVertexBytes);
+        wing.write_vertices(0, xWingScratch.data(), n * TamVertice);
         set_world(x.wc);
         gfx_device->set_render_state(RenderState::AlphaBlendEnable, 0);
         wing.draw_subset(*gfx_device, 0);
@@ -210,7 +210,7 @@ bool pose_opaque(XPose& x, int16_t part, int32_t k, Matrix& out) {
         x.g.AnguloRuedas += DeltaT * g.VelocidadRuedas;
         out = posed(p, matrix_rotation_x(x.g.AnguloRuedas), x.w);
         break;
-    case 34: out = posed(p, matrix_rotation_z((RndFrame - 0.5f) / 4 + g.AnguloDerrape / 20), x.w); break;
+    case 34: out = posed(p, matrix_rotation_z((AzarPaso - 0.5f) / 4 + g.AnguloDerrape / 20), x.w); break;
     case 21: case 22: {
         TieneAerofrenos[g.Tipo] = 1;
         const Matrix r = matrix_rotation_x(-g.Aerofrenos * kPi / 2);
@@ -295,9 +295,9 @@ void wing_overlay(const XPose& x) {
     const uint32_t n = wing.vertex_count();
     if (xWingFlex[x.m] == 0 || x.d >= 250 || n == 0 || xWingVerts[x.m].size() < n) return;
     const Vec3 o0 = vec(x.g.EjeFrontal), o1 = vec(x.g.EjeVertical), o2 = vec(x.g.EjeLateral);
-    float a = std::clamp(vec3_dot(o0, vec(SolVector)) / 3 + 0.333f, 0.0f, 0.666f);
-    float b = std::clamp(-vec3_dot(o2, vec(SolVector)) / 6, -0.18f, 0.18f);
-    if (vec3_dot(o1, vec(SolVector)) > 0) a = 0.333f, b = 0;
+    float a = std::clamp(vec3_dot(o0, SolVector) / 3 + 0.333f, 0.0f, 0.666f);
+    float b = std::clamp(-vec3_dot(o2, SolVector) / 6, -0.18f, 0.18f);
+    if (vec3_dot(o1, SolVector) > 0) a = 0.333f, b = 0;
     if (xWingScratch.size() < n) xWingScratch.resize(n);
     for (uint32_t j = 0; j < n; ++j) {
         ModelVertex v = xWingVerts[x.m][j];
@@ -305,7 +305,7 @@ void wing_overlay(const XPose& x) {
         v.tu = (v.tu - 0.5f) / 3 + 0.5f + b;
         xWingScratch[j] = v;
     }
-    wing.write_vertices(0, xWingScratch.data(), n * kModelVertexBytes);
+    wing.write_vertices(0, xWingScratch.data(), n * TamVertice);
     set_world(x.wc);
     gfx_device->set_texture(0, TexWingShadow);
     wing.draw_subset(*gfx_device, 0);
@@ -380,7 +380,7 @@ void Render_xPlane() {
             gfx_device->set_texture_stage_state(0, TextureStageState::AlphaOp, static_cast<uint32_t>(TextureOp::Modulate));
             gfx_device->set_texture_stage_state(0, TextureStageState::AlphaArg1, texture_arg::Texture);
             gfx_device->set_texture_stage_state(0, TextureStageState::AlphaArg2, texture_arg::TFactor);
-            const float a = std::clamp(0.6f * vec3_dot(vec(g.EjeFrontal), vec(SolVector)), 0.0f, 0.3f);
+            const float a = std::clamp(0.6f * vec3_dot(vec(g.EjeFrontal), SolVector), 0.0f, 0.3f);
             const uint32_t alpha = static_cast<uint32_t>(round_to_int32((a + 0.7f) * 255));
             gfx_device->set_render_state(RenderState::TextureFactor, (alpha << 24) | 0x00FFFFFF);
             draw_subset(m, k);

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "aircraft/models/glider_models.h"
-#include "aircraft/panel/built_in_panel.h"
 #include "platform/ui/ui.h"
 #include "records/records.h"
 
@@ -55,7 +54,7 @@ void set_glass_normal(ModelVertex& v, float nx) {
 
 VertexBufferHandle create_model_buffer(const std::vector<ModelVertex>& vertices) {
     if (vertices.empty()) return 0;
-    const uint32_t bytes = static_cast<uint32_t>(vertices.size()) * kModelVertexBytes;
+    const uint32_t bytes = static_cast<uint32_t>(vertices.size()) * TamVertice;
     const VertexBufferHandle vb = gfx_device->create_vertex_buffer(bytes, 0, kModelVertexFvf, Pool::Managed);
     if (vb == 0) return 0;
     if (!gfx_device->set_vertex_buffer_data(vb, 0, vertices.data(), bytes)) {
@@ -77,7 +76,7 @@ bool InitializeGlass(int32_t vertex_count, const std::vector<ModelVertex>& model
     const float x0 = model[f].x;
     const float len = model[last - 1].x - x0;
     const float len2 = model[f + 34 * (n - 3)].x - x0;
-    const float panel_x = PanelX;
+    const float panel_x = cockpit_layout.PanelX;
 
     std::vector<ModelVertex> glass(static_cast<size_t>(18 * (n - 2)));
     const int ring_points[9] = {13, 14, 15, 16, 1, 2, 3, 4, 5};
@@ -137,7 +136,7 @@ struct ShellLayer {
 };
 
 void add_shell_point(std::vector<ModelVertex>& out, const ShellLayer& l, const Vector3& p, float side) {
-    const bool near_panel = p.x - PanelX < 0.3f;
+    const bool near_panel = p.x - cockpit_layout.PanelX < 0.3f;
     float nx = 0, ny = l.side_ny, nz = l.side_nz * side;
     if (l.flat) nx = 0, ny = 1, nz = 0;
     else if (near_panel) nx = 10, ny = 1, nz = 0;
@@ -171,10 +170,10 @@ bool InitializeCockpit(int32_t vertex_count, const std::vector<ModelVertex>& mod
         CabinaMaxX = profile[1].x - 0.1f;
     }
     NumCockpitPoints = static_cast<int16_t>(profile.size());
-    if (PanelRimCut == 1) {
-        const float top = PanelTexTop + PanelY - 0.1f;
+    if (cockpit_layout.PanelRimCut == 1) {
+        const float top = cockpit_layout.PanelTexTop + cockpit_layout.PanelY - 0.1f;
         for (Vector3& p : profile)
-            if (p.x < PanelX && p.y > top) p.y = top;
+            if (p.x < cockpit_layout.PanelX && p.y > top) p.y = top;
     }
     if (!InitializePanelArc(profile)) return false;
 
@@ -195,8 +194,8 @@ bool InitializeCockpit(int32_t vertex_count, const std::vector<ModelVertex>& mod
 }
 
 bool InitializePanelArc(const std::vector<Vector3>& p) {
-    const int16_t kind = PanelArcKind;
-    const float arc_x = PanelArcX;
+    const int16_t kind = cockpit_layout.PanelArcKind;
+    const float arc_x = cockpit_layout.PanelArcX;
     const int c = static_cast<int>(p.size());
     if (kind == 0 || c < 2) return true;
     const bool upward = p[1].x < p[c - 1].x;

@@ -7,7 +7,8 @@
 namespace vant {
 
 VertexBufferHandle VB_Patin = 0, VB_Barra = 0, VB_Bufanda = 0, VB_Panel3D = 0, VB_Helice = 0, VB_Sombra = 0,
-                   VB_Cable = 0, VB_WingShadow = 0, VB_SmallDisc = 0;
+                   VB_Needle = 0, VB_Cable = 0, VB_SlipBall = 0, VB_Tape = 0, VB_WingShadow = 0, VB_SmallDisc = 0,
+                   VB_DialFace = 0, VB_CompassDrum = 0;
 
 namespace {
 
@@ -79,13 +80,42 @@ std::vector<ModelVertex> shadow_quad_vertices() {
                  {0.5f, 0, 0.5f, 1, 0, 0, 1, 1}});
 }
 
+std::vector<ModelVertex> needle_vertices() {
+    const float h = 0.004f / 2;
+    return make({{0, 0.036f, h, 10, 1, 0, 0, 0},
+                 {0, 0.012f, h, 10, 1, 0, 0, 1},
+                 {0, 0.036f, -h, 10, 1, 0, 1, 0},
+                 {0, 0.012f, -h, 10, 1, 0, 1, 1}});
+}
+
 std::vector<ModelVertex> cable_segment_vertices() {
     const float h = 0.04f / 2;
     return make({{0, 0, -h, 0, 1, 0, 1, 0}, {0, 0, h, 0, 1, 0, 1, 1}, {0, -1, -h, 0, 1, 0, 0, 0}, {0, -1, h, 0, 1, 0, 0, 1}});
 }
 
+std::vector<ModelVertex> ball_vertices() {
+    const float h = 0.012f / 2;
+    return make({{0, 0.024f, h, 10, 1, 0, 0, 0},
+                 {0, 0.012f, h, 10, 1, 0, 0, 1},
+                 {0, 0.024f, -h, 10, 1, 0, 1, 0},
+                 {0, 0.012f, -h, 10, 1, 0, 1, 1}});
+}
+
+std::vector<ModelVertex> tape_vertices() {
+    const float top = 0.06f / 4, bottom = -0.18f / 4, h = 0.06f / 2;
+    return make({{0, top, h, 10, 1, 0, 0, 0},
+                 {0, bottom, h, 10, 1, 0, 0, 1},
+                 {0, top, -h, 10, 1, 0, 1, 0},
+                 {0, bottom, -h, 10, 1, 0, 1, 1}});
+}
+
 std::vector<ModelVertex> wing_shadow_vertices() {
     return make({{0, 0, 1, 1, 0, 0, 0, 1}, {0, 0, 0, 1, 0, 0, 0, 0}, {1, 0, 1, 1, 0, 0, 1, 1}, {1, 0, 0, 1, 0, 0, 1, 0}});
+}
+
+std::vector<ModelVertex> dial_face_vertices() {
+    const float h = 0.62f / 2;
+    return make({{0, h, h, 10, 1, 0, 0, 0}, {0, -h, h, 10, 1, 0, 0, 1}, {0, h, -h, 10, 1, 0, 1, 0}, {0, -h, -h, 10, 1, 0, 1, 1}});
 }
 
 std::vector<ModelVertex> small_disc_vertices() {
@@ -100,19 +130,35 @@ std::vector<ModelVertex> small_disc_vertices() {
     return out;
 }
 
+std::vector<ModelVertex> compass_drum_vertices() {
+    std::vector<ModelVertex> out;
+    for (int k = 0; k <= 12; ++k) {
+        const float phi = k * 3.14159265f / 6;
+        const float c = 0.024f * std::cos(phi), s = 0.024f * std::sin(phi), tu = 1 - k / 12.0f;
+        out.push_back({c, -0.015f, s, 10 * c, 0, 10 * s, kWhiteNoAlpha, kBuilderSpecular, tu, 1});
+        out.push_back({c, 0.015f, s, 10 * c, 0, 10 * s, kWhiteNoAlpha, kBuilderSpecular, tu, 0});
+    }
+    return out;
+}
+
 bool InitializeSkate() { return build(VB_Patin, skate_vertices()); }
 bool InitializeBar() { return build(VB_Barra, bar_vertices()); }
 bool InitializeBufanda() { return build(VB_Bufanda, bufanda_vertices()); }
 bool InitializePanel3DMesh() { return build(VB_Panel3D, panel3d_vertices()); }
 bool InitializeSmallQuad() { return build(VB_Helice, small_quad_vertices()); }
 bool InitializeShadowQuad() { return build(VB_Sombra, shadow_quad_vertices()); }
+bool InitializeNeedle() { return build(VB_Needle, needle_vertices()); }
 bool InitializeCableSegment() { return build(VB_Cable, cable_segment_vertices()); }
+bool InitializeBall() { return build(VB_SlipBall, ball_vertices()); }
+bool InitializeTape() { return build(VB_Tape, tape_vertices()); }
 bool InitializeWingShadow() { return build(VB_WingShadow, wing_shadow_vertices()); }
 bool InitializeSmallDisc() { return build(VB_SmallDisc, small_disc_vertices()); }
+bool InitializeDialFace() { return build(VB_DialFace, dial_face_vertices()); }
+bool InitializeCompassDrum() { return build(VB_CompassDrum, compass_drum_vertices()); }
 
 void reset_code_meshes_globals() {
-    VB_Patin = VB_Barra = VB_Bufanda = VB_Panel3D = VB_Helice = VB_Sombra = VB_Cable = VB_WingShadow =
-        VB_SmallDisc = 0;
+    VB_Patin = VB_Barra = VB_Bufanda = VB_Panel3D = VB_Helice = VB_Sombra = VB_Needle = VB_Cable = VB_SlipBall =
+        VB_Tape = VB_WingShadow = VB_SmallDisc = VB_DialFace = VB_CompassDrum = 0;
 }
 
 }  // namespace vant

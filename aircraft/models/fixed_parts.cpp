@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "aircraft/cockpit_values.h"
 #include "aircraft/meshes/cockpit_shell.h"
 #include "aircraft/models/glider_models.h"
 #include "aircraft/models/model_file.h"
@@ -35,7 +34,6 @@ bool load_plain(const char* file, VertexBufferHandle& member) {
 }  // namespace
 
 bool InitializeWheels() {
-    TamVertice = 40;
     return load_plain("Wheel.mod", VB_Rueda) && load_plain("GearDoor.mod", VB_Compuerta);
 }
 

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "aircraft/meshes/cockpit_shell.h"
-#include "aircraft/panel/built_in_panel.h"
 #include "platform/gfx/texture_files.h"
 #include "platform/ui/ui.h"
 #include "runtime/paths.h"
@@ -11,7 +10,7 @@
 namespace vant {
 
 AircraftHooks aircraft_hooks;
-float SeatOffsetX = 0;
+CockpitLayout cockpit_layout;
 
 Table2D<PartRow> PartesModelo;
 int16_t MaxPartesModelo = 0;
@@ -272,8 +271,8 @@ bool make_type_buffer(int16_t type, const std::vector<ModelVertex>& list) {
 
 void place_legs(int16_t type) {
     const Point4& eye = PosicionPiloto[type];
-    LegPosX = eye.x - std::sin(LegAngle) * 0.5f + 0.1f + SeatOffsetX;
-    LegPosY = eye.y - std::cos(LegAngle) * 0.5f;
+    LegPosX = eye.x - std::sin(cockpit_layout.LegAngle) * 0.5f + 0.1f + cockpit_layout.SeatOffsetX;
+    LegPosY = eye.y - std::cos(cockpit_layout.LegAngle) * 0.5f;
     LegPosZ = eye.z;
 }
 
@@ -434,7 +433,7 @@ bool InitializeBirdModel(int16_t type) {
 
 void reset_glider_models_globals() {
     aircraft_hooks = AircraftHooks{};
-    SeatOffsetX = 0;
+    cockpit_layout = CockpitLayout{};
     PartesModelo.clear();
     MaxPartesModelo = 0;
     NumVerticesModelo.clear();

@@ -40,9 +40,16 @@ struct AircraftHooks {
 };
 extern AircraftHooks aircraft_hooks;
 
-// Seat (eye) offset along the fuselage, m: the seat keys change it and the seat-position file
-// keeps it; the legs are placed with it at start-up.
-extern float SeatOffsetX;
+// The built-in panel's layout and the seat values as they stand at start-up; the panel layout
+// reader fills it before the models load (all 0 when no built-in panel layout was read).
+struct CockpitLayout {
+    float PanelX = 0, PanelY = 0, PanelTexTop = 0;
+    int16_t PanelRimCut = 0, PanelArcKind = 0;
+    float PanelArcX = 0;
+    float LegAngle = 0;      // radians
+    float SeatOffsetX = 0;   // m along the fuselage
+};
+extern CockpitLayout cockpit_layout;
 
 // glider_models.cpp
 extern Table2D<PartRow> PartesModelo;              // (type, 1..MaxPartesModelo)

@@ -4,7 +4,6 @@
 // (own wings and tail, canopy, shell, dials, compass, face, yaw string, shadow, gun sight, legs).
 // Positions are in the own glider's model space, metres: x along the fuselage, y up, z across.
 #include <cstdint>
-#include <functional>
 
 #include "platform/gfx/device.h"
 #include "records/geometry.h"
@@ -40,14 +39,6 @@ PanelDial* panel_dial_slot(int slot);
 // values read so far are kept and the face is built from the outline as it stands.
 void InitializePanel3D();
 
-// panel_meshes.cpp: the quads of the dials, drawn by the panel and placed by matrices.
-extern VertexBufferHandle VB_Needle, VB_Tape, VB_SlipBall, VB_DialFace, VB_CompassDrum;
-void InitializeNeedle();        // also sets TamVertice
-void InitializeTape();
-void InitializeBall();
-void InitializeDialFace();
-void InitializeCompassDrum();
-
 // panel_shadow.cpp
 extern VertexBufferHandle VB_PanelShadow;
 // Rebuilds the panel's sun-shadow strip and sets the culling it is drawn with; a degenerate
@@ -55,26 +46,9 @@ extern VertexBufferHandle VB_PanelShadow;
 void Actualiza_PanelBuffer();
 
 // panel_drawing.cpp
-// What the panel draws of the own aircraft's model comes from the model loaders; each entry may
-// be left empty and the panel then goes without that piece.
-struct CockpitModelParts {
-    VertexBufferHandle VB_Glass = 0;
-    int16_t NumGlassSections = 0;
-    VertexBufferHandle VB_Cockpit = 0;
-    int16_t NumCockpitPoints = 0;
-    VertexBufferHandle VB_PanelArc = 0;
-    VertexBufferHandle VB_Piernas = 0;
-    int16_t SeccionesPierna1 = 0, SeccionesPierna2 = 0;
-    float LegPosX = 0, LegPosY = 0, LegPosZ = 0;
-    TextureHandle TexPiernas = 0;
-};
-struct PanelHooks {
-    std::function<CockpitModelParts()> cockpit_parts;
-    // The own text-model glider's wings and tail seen from the seat, flexed, with moving
-    // surfaces; called with the own glider's world matrix set and culling clockwise.
-    std::function<void()> draw_own_glider_from_seat;
-};
-extern PanelHooks panel_hooks;
+// own_glider_seat.cpp: the own text-model glider's wings and tail seen from the seat, flexed,
+// with moving surfaces (a new VB_GliderFlex each frame).
+void draw_own_glider_seat_view();
 extern float LegRudderSmooth;   // smoothed rudder angle of the pilot's feet, kept between frames
 extern float PanelZp;           // lateral reference of the dials in this frame (0 unless the wings were drawn)
 

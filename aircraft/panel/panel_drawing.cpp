@@ -1,6 +1,10 @@
 #include <cmath>
 
 #include "aircraft/cockpit_values.h"
+#include "aircraft/meshes/code_meshes.h"
+#include "aircraft/meshes/cockpit_shell.h"
+#include "aircraft/models/fixed_parts.h"
+#include "aircraft/models/glider_models.h"
 #include "aircraft/panel/built_in_panel.h"
 #include "aircraft/panel/panel_internal.h"
 #include "aircraft/textures/cockpit_textures.h"
@@ -10,7 +14,6 @@
 
 namespace vant {
 
-PanelHooks panel_hooks;
 float LegRudderSmooth = 0;
 float PanelZp = 0;
 
@@ -22,23 +25,21 @@ void depth(bool on) { state(RenderState::ZEnable, on ? ZBufferMode : 0); }
 void cull(Cull c) { state(RenderState::CullMode, static_cast<uint32_t>(c)); }
 void blend(bool on) { state(RenderState::AlphaBlendEnable, on ? 1 : 0); }
 void dest_blend(Blend b) { state(RenderState::DestBlend, static_cast<uint32_t>(b)); }
-void stream(VertexBufferHandle vb) { dev().set_stream_source(0, vb, static_cast<uint32_t>(TamVertice)); }
+void stream(VertexBufferHandle vb) { dev().set_stream_source(0, vb, TamVertice); }
 void world(const Matrix& m) { dev().set_transform(TransformState::World, m); }
 void strip(uint32_t start, uint32_t triangles) { dev().draw_primitive(PrimitiveType::TriangleStrip, start, triangles); }
 
 bool own_type_has_x_model() { return GliderTypes[MiAvion].ModeloX >= 1; }
 
-CockpitModelParts model_parts() { return panel_hooks.cockpit_parts ? panel_hooks.cockpit_parts() : CockpitModelParts{}; }
-
 void draw_own_aircraft(const Matrix& g) {
     PanelZp = PanelMirror != 0 ? PanelZ - PanelTexWidth / 2 : PanelZ;
     cull(Cull::Cw);
     world(g);
-    if (panel_hooks.draw_own_glider_from_seat) panel_hooks.draw_own_glider_from_seat();
+    draw_own_glider_seat_view();
 }
 
-void draw_glass_and_shell(const CockpitModelParts& parts, const Matrix& g) {
-    stream(parts.VB_Glass);
+void draw_glass_and_shell(const Matrix& g) {
+    stream(VB_Glass);
     dev().set_texture(0, TexVidrio);
     cull(Cull::None);
     blend(true);
@@ -46,18 +47,18 @@ void draw_glass_and_shell(const CockpitModelParts& parts, const Matrix& g) {
     world(g);
     // A ground-texture refresh is under way in exactly this state of the countdown; the glass is
     // left out for that one frame. Without a canopy part there is nothing to draw from.
-    if (CuentaTexturaSuelo != 0.01f && parts.VB_Glass != 0 && parts.NumGlassSections >= 3) {
-        for (int j = 2; j <= parts.NumGlassSections - 1; ++j) strip(static_cast<uint32_t>(18 * (j - 2)), 16);
-        dev().draw_primitive(PrimitiveType::TriangleFan, static_cast<uint32_t>(18 * (parts.NumGlassSections - 2)), 16);
+    if (CuentaTexturaSuelo != 0.01f && VB_Glass != 0 && NumGlassSections >= 3) {
+        for (int j = 2; j <= NumGlassSections - 1; ++j) strip(static_cast<uint32_t>(18 * (j - 2)), 16);
+        dev().draw_primitive(PrimitiveType::TriangleFan, static_cast<uint32_t>(18 * (NumGlassSections - 2)), 16);
     }
     blend(false);
     cull(Cull::Cw);
     dev().set_texture(0, TexCabina);
-    stream(parts.VB_Cockpit);
+    stream(VB_Cockpit);
     depth(false);
     cull(Cull::None);
-    if (parts.VB_Cockpit != 0 && parts.NumCockpitPoints >= 2) {
-        const auto m = static_cast<uint32_t>(4 * parts.NumCockpitPoints - 4);
+    if (VB_Cockpit != 0 && NumCockpitPoints >= 2) {
+        const auto m = static_cast<uint32_t>(4 * NumCockpitPoints - 4);
         for (uint32_t band = 0; band < 4; ++band) strip(band * (m + 2), m);
     }
 }
@@ -87,7 +88,7 @@ void draw_yaw_string(const Glider& own, const Matrix& g) {
     blend(true);
     dest_blend(Blend::InvSrcColor);
     dev().set_texture(0, TexThread);
-    const float a = (RndFrame - 0.5f) / 4 + own.AnguloDerrape / 20;
+    const float a = (AzarPaso - 0.5f) / 4 + own.AnguloDerrape / 20;
     const Matrix s = matrix_scaling(1, 2, 1);
     const float top = PanelTexTop + PanelY + 0.05f;
     Matrix m = matrix_multiply(matrix_multiply(s, matrix_rotation_x(a)), matrix_translation(PanelX - 0.3f, top, 0));
@@ -124,10 +125,10 @@ void draw_shadow(const Matrix& g) {
 }
 
 // Left leg then right leg; the first four bands of each are drawn over everything.
-void draw_legs(const Glider& own, const CockpitModelParts& parts, const Matrix& g) {
+void draw_legs(const Glider& own, const Matrix& g) {
     cull(Cull::Cw);
-    dev().set_texture(0, parts.TexPiernas);
-    stream(parts.VB_Piernas);
+    dev().set_texture(0, TexPiernas);
+    stream(VB_Piernas);
     if (own.TimonAutomatico == 0 && own.PorOrdenador == 0) {
         LegRudderSmooth = own.Timon / 15;
     } else {
@@ -135,10 +136,10 @@ void draw_legs(const Glider& own, const CockpitModelParts& parts, const Matrix& 
     }
     if (own.ClaseMotor > 1) LegRudderSmooth /= 2;
     const float q = LegRudderSmooth;
-    if (parts.VB_Piernas == 0) return;
+    if (VB_Piernas == 0) return;
     const auto leg = [&](float turn, float yaw, float z, int sections, uint32_t& s) {
         Matrix m = matrix_multiply(matrix_rotation_x(-kPanelPi / 2), matrix_rotation_z(turn));
-        m = matrix_multiply(matrix_multiply(m, matrix_rotation_y(yaw)), matrix_translation(parts.LegPosX, parts.LegPosY, z));
+        m = matrix_multiply(matrix_multiply(m, matrix_rotation_y(yaw)), matrix_translation(LegPosX, LegPosY, z));
         world(matrix_multiply(m, g));
         depth(false);
         for (int j = 2; j <= 5; ++j, s += 34) strip(s, 32);
@@ -146,11 +147,11 @@ void draw_legs(const Glider& own, const CockpitModelParts& parts, const Matrix& 
         for (int j = 6; j <= sections - 1; ++j, s += 34) strip(s, 32);
     };
     uint32_t s = 0;
-    leg(-q - LegAngle, kPanelPi / 14, 0.13f - parts.LegPosZ, parts.SeccionesPierna1, s);
+    leg(-q - LegAngle, kPanelPi / 14, 0.13f - LegPosZ, SeccionesPierna1, s);
     s += 36;
-    float right_z = -parts.LegPosZ;
+    float right_z = -LegPosZ;
     if (PosicionPiloto.contains(MiAvion) && PosicionPiloto[MiAvion].z == 0) right_z -= 0.11f;
-    leg(q - LegAngle, -kPanelPi / 12, right_z, parts.SeccionesPierna2, s);
+    leg(q - LegAngle, -kPanelPi / 12, right_z, SeccionesPierna2, s);
 }
 
 }  // namespace
@@ -163,21 +164,20 @@ void Render_Panel() {
     world(g);
     depth(true);
     PanelZp = 0;
-    const CockpitModelParts parts = model_parts();
     if (PanelType != 3) {
         if (!own_type_has_x_model() && own.Contacto == 0) {
             draw_own_aircraft(g);
         }
-        if (!own_type_has_x_model()) draw_glass_and_shell(parts, g);
+        if (!own_type_has_x_model()) draw_glass_and_shell(g);
         depth(false);
         cull(Cull::Cw);
         stream(VB_DialFace);
         world(g);
         draw_panel_dials();
         blend(false);
-        if (PanelArcKind > 0 && parts.VB_PanelArc != 0) {
+        if (PanelArcKind > 0 && VB_PanelArc != 0) {
             dev().set_texture(0, TexArc);
-            stream(parts.VB_PanelArc);
+            stream(VB_PanelArc);
             world(g);
             strip(0, 24);
         }
@@ -193,7 +193,7 @@ void Render_Panel() {
         draw_panel_gun_sight();
     }
     blend(false);
-    if (PanelType != 3 && LegAngle >= -1) draw_legs(own, parts, g);
+    if (PanelType != 3 && LegAngle >= -1) draw_legs(own, g);
 }
 
 void reset_built_in_panel_globals() {
@@ -206,9 +206,7 @@ void reset_built_in_panel_globals() {
     PanelOutlineCount = 0;
     PanelOutline.clear();
     VB_Panel = 0;
-    VB_Needle = VB_Tape = VB_SlipBall = VB_DialFace = VB_CompassDrum = 0;
     VB_PanelShadow = 0;
-    panel_hooks = {};
     LegRudderSmooth = 0;
     PanelZp = 0;
 }

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "aircraft/cockpit_values.h"
+#include "aircraft/meshes/code_meshes.h"
 #include "aircraft/panel/built_in_panel.h"
 #include "aircraft/panel/panel_internal.h"
 #include "aircraft/textures/cockpit_textures.h"
@@ -97,7 +98,7 @@ void draw_needles() {
     const Glider& g = Gliders[1];
     Device& d = *gfx_device;
     d.set_texture(0, TexNeedle);
-    d.set_stream_source(0, VB_Needle, static_cast<uint32_t>(TamVertice));
+    d.set_stream_source(0, VB_Needle, TamVertice);
     if (on(DialAirspeed)) {
         Vector3 c = dial_centre(DialAirspeed);
         if (ImperialUnits) c.y -= 0.005f;
@@ -136,7 +137,7 @@ void draw_needles() {
         Vector3 c = dial_centre(DialTurnSlip);
         draw_piece(TexStick, 1, -30 * g.IncrementoGuinada, {c.x, c.y - 0.015f, c.z});
         const float b = std::clamp(-g.Deslizamiento / 200 - 0.002f, -0.02f, 0.012f);
-        d.set_stream_source(0, VB_SlipBall, static_cast<uint32_t>(TamVertice));
+        d.set_stream_source(0, VB_SlipBall, TamVertice);
         blend_inverse_alpha();
         draw_piece(TexBall, 1, 0, {c.x, c.y - 0.034f, c.z + b});
         blend(false);
@@ -173,7 +174,7 @@ void draw_panel_compass() {
     if (!on(DialCompass)) return;
     Device& d = *gfx_device;
     const Glider& g = Gliders[1];
-    d.set_stream_source(0, VB_CompassDrum, static_cast<uint32_t>(TamVertice));
+    d.set_stream_source(0, VB_CompassDrum, TamVertice);
     d.set_texture(0, TexCompass);
     Matrix m = matrix_multiply(matrix_rotation_y(-g.RumboEje), matrix_rotation_z(0.2f));
     m = matrix_multiply(m, matrix_translation(PanelX + 0.01f, PanelY + DialCompass.Y, -DialCompass.Z - PanelZp));

@@ -3,6 +3,7 @@
 
 #include "aircraft/cockpit_values.h"
 #include "aircraft/lit_vertex.h"
+#include "aircraft/models/glider_models.h"
 #include "aircraft/panel/built_in_panel.h"
 #include "records/records.h"
 #include "runtime/paths.h"
@@ -157,12 +158,19 @@ std::vector<LitVertex> build_face() {
 }  // namespace
 
 void InitializePanel3D() {
-    TamVertice = 40;
     Device& device = *gfx_device;
     device.set_vertex_shader(fvf::Lit);
     const std::string path = layout_file_path();
     TextReader in;
     if (!path.empty() && in.open(path)) read_layout(in);
+    // The cockpit shell and the legs are built later from the layout as it stands now.
+    cockpit_layout.PanelX = PanelX;
+    cockpit_layout.PanelY = PanelY;
+    cockpit_layout.PanelTexTop = PanelTexTop;
+    cockpit_layout.PanelRimCut = PanelRimCut;
+    cockpit_layout.PanelArcKind = PanelArcKind;
+    cockpit_layout.PanelArcX = PanelArcX;
+    cockpit_layout.LegAngle = LegAngle;
 
     const std::vector<LitVertex> face = build_face();
     if (face.empty()) return;

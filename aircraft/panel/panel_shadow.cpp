@@ -33,7 +33,7 @@ struct ShadowFrame {
 // the panel plane (no finite depth).
 bool shadow_direction(ShadowFrame& f) {
     const Glider& g = Gliders[1];
-    const Vector3 sun = SolVector;
+    const Vector3 sun{SolVector.x, SolVector.y, SolVector.z};
     const Vector3 r0 = g.EjeFrontal, r1 = g.EjeVertical, r2 = g.EjeLateral;
     const Vector3 d = sub(sun, scale(r0, dot(sun, r0)));
     Vector3 l{0, dot(d, r1), -dot(d, r2)};

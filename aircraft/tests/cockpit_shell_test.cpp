@@ -19,12 +19,12 @@ protected:
         const float cockpit[6][3] = {{0, 1, 0.3f}, {0.2f, 1, -0.3f}, {0.5f, 1.1f, 0.35f},
                                      {1, 1, 0.25f}, {1.5f, 0.9f, 0.005f}, {2, 0.8f, 0.3f}};
         for (const auto& c : cockpit) model.push_back({c[0], c[1], c[2], 0, 1, 0, 0xFFFFFFFF, 0, 0, 0});
-        PanelX = 0.6f;
-        PanelY = 0.5f;
-        PanelTexTop = 0.55f;
-        PanelRimCut = 1;
-        PanelArcKind = 1;
-        PanelArcX = 0.7f;
+        cockpit_layout.PanelX = 0.6f;
+        cockpit_layout.PanelY = 0.5f;
+        cockpit_layout.PanelTexTop = 0.55f;
+        cockpit_layout.PanelRimCut = 1;
+        cockpit_layout.PanelArcKind = 1;
+        cockpit_layout.PanelArcX = 0.7f;
     }
     std::vector<ModelVertex> read(VertexBufferHandle vb, size_t n) {
         std::vector<ModelVertex> out(n);

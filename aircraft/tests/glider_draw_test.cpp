@@ -53,7 +53,7 @@ protected:
         g.VelocidadAire = 30;
         EyePos = {100, 50, 190};
         ViewBack = {0, 0, -1};
-        RndFrame = 0.5f;
+        AzarPaso = 0.5f;
         NowMs = 0;
         device.set_stream_source(0, VB_Modelo[1], 40);
     }

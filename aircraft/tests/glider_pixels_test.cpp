@@ -86,7 +86,7 @@ TEST_F(GliderPixels, PanelAndTurnedSurfaceLandWhereTheyShould) {
     d.set_transform(TransformState::View, matrix_identity());
     d.set_transform(TransformState::Projection, matrix_identity());
     d.set_vertex_shader(kModelVertexFvf);
-    d.set_stream_source(0, VB_Modelo[1], kModelVertexBytes);
+    d.set_stream_source(0, VB_Modelo[1], TamVertice);
     d.clear(clear_flags::Target | clear_flags::ZBuffer, 0xFF000000, 1.0f, 0);
     ASSERT_TRUE(d.begin_scene());
     Render_Glider(1, false);

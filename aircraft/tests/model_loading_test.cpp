@@ -231,6 +231,12 @@ TEST_F(ModelLoading, FixedPartsReadTheirOwnLayouts) {
 
 // Fixed vertex lists from the build tables, checked at the points the drawers rely on.
 TEST_F(ModelLoading, MeshesBuiltInCode) {
+    const std::vector<ModelVertex> drum = compass_drum_vertices();
+    ASSERT_EQ(drum.size(), 26u);
+    EXPECT_FLOAT_EQ(drum[0].tu, 1);
+    EXPECT_FLOAT_EQ(drum[24].tu, 0);
+    EXPECT_NEAR(drum[24].x, 0.024f, 1e-6);
+    EXPECT_NEAR(drum[24].z, 0.0f, 1e-6);
     const std::vector<ModelVertex> shadow = shadow_quad_vertices();
     EXPECT_FLOAT_EQ(shadow[0].tv, 0.01f);
     EXPECT_FLOAT_EQ(shadow[3].tv, 1);
@@ -243,6 +249,7 @@ TEST_F(ModelLoading, MeshesBuiltInCode) {
     EXPECT_FLOAT_EQ(scarf[2].y, -0.1f);
     EXPECT_EQ(bar_vertices().size(), 10u);
     EXPECT_EQ(panel3d_vertices().size(), 18u);
+    EXPECT_FLOAT_EQ(needle_vertices()[2].z, -0.002f);
     EXPECT_TRUE(InitializeBar());
     EXPECT_NE(VB_Barra, 0u);
 }

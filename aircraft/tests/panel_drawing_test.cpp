@@ -113,39 +113,32 @@ TEST_F(PanelDrawing, ClockHandsFollowTheTimeOfDay) {
 }
 
 TEST_F(PanelDrawing, WhatEachCockpitDraws) {
-    CockpitModelParts parts;
-    parts.VB_Glass = 31, parts.NumGlassSections = 4;
-    parts.VB_Cockpit = 32, parts.NumCockpitPoints = 3;
-    parts.VB_Piernas = 33, parts.SeccionesPierna1 = 7, parts.SeccionesPierna2 = 8;
-    parts.TexPiernas = 41;
-    panel_hooks.cockpit_parts = [&] { return parts; };
-    int wings = 0;
-    panel_hooks.draw_own_glider_from_seat = [&] { ++wings; };
+    VB_Glass = 31, NumGlassSections = 4;
+    VB_Cockpit = 32, NumCockpitPoints = 3;
+    VB_Piernas = 33, SeccionesPierna1 = 7, SeccionesPierna2 = 8;
+    TexPiernas = 41;
     TexVidrio = 42, TexCabina = 43;
     struct Case {
         const char* what;
         int16_t panel_type, clase;
         float leg_angle, ground_count;
-        int wings;
         size_t glass, shell, legs, yaw_string;
     };
     // Glass: 2 strips and a fan for 4 sections; shell: 4 bands; legs: 4 + 1 and 4 + 2 bands.
     const Case cases[] = {
-        {"built-in panel", 2, 0, -1.0f, 0, 1, 3, 4, 11, 2},
-        {"legs tilted past -1", 2, 0, -1.0001f, 0, 1, 3, 4, 0, 2},
-        {"glass hidden for a ground refresh", 2, 0, 0, 0.01f, 1, 0, 4, 11, 2},
-        {"both panels: yaw string only", 3, 0, 0, 0, 0, 0, 0, 0, 2},
-        {"a tow plane has no yaw string", 2, 2, 0, 0, 1, 3, 4, 11, 0},
+        {"built-in panel", 2, 0, -1.0f, 0, 3, 4, 11, 2},
+        {"legs tilted past -1", 2, 0, -1.0001f, 0, 3, 4, 0, 2},
+        {"glass hidden for a ground refresh", 2, 0, 0, 0.01f, 0, 4, 11, 2},
+        {"both panels: yaw string only", 3, 0, 0, 0, 0, 0, 0, 2},
+        {"a tow plane has no yaw string", 2, 2, 0, 0, 3, 4, 11, 0},
     };
     for (const Case& c : cases) {
         device.forget_calls();
-        wings = 0;
         PanelType = c.panel_type;
         Gliders[1].ClaseMotor = c.clase;
         LegAngle = c.leg_angle;
         CuentaTexturaSuelo = c.ground_count;
         Render_Panel();
-        EXPECT_EQ(wings, c.wings) << c.what;
         EXPECT_EQ(draws_with(42).size(), c.glass) << c.what;
         EXPECT_EQ(draws_with(43).size(), c.shell) << c.what;
         EXPECT_EQ(draws_with(41).size(), c.legs) << c.what;
@@ -154,8 +147,80 @@ TEST_F(PanelDrawing, WhatEachCockpitDraws) {
     }
 }
 
+TEST_F(PanelDrawing, OwnWingsAndTailFromTheSeat) {
+    // A body ring of 3 sections (70 vertices, not drawn from the seat), an elevator row and a
+    // wing row of 2 sections each (16 vertices).
+    PartesModelo.redim(1, 1, 1, 4);
+    PartesModelo(1, 1) = {0, 3, 1};
+    PartesModelo(1, 2) = {70, 2, 103};
+    PartesModelo(1, 3) = {86, 2, 20};
+    NumVerticesModelo.redim(1);
+    NumVerticesModelo[1] = 102;
+    VerticesModelo.redim(1);
+    VerticesModelo[1].resize(102);
+    AleronPrimerVertice.redim(1);
+    AleronUltimoVertice.redim(1);
+    GliderTypes[1].PuntosModelo2[3] = {0, 0, 1};   // elevator hinge along z through the origin
+    Gliders[1].Profundidad = 0.2f;
+    draw_own_glider_seat_view();
+    const auto draws = device.calls_of(Call::DrawPrimitive);
+    ASSERT_EQ(draws.size(), 3u);
+    // Both elevator halves from vertex 70 and 78 (6 triangles), then the wing strip from 86 (14).
+    EXPECT_EQ(draws[0].b, 70u);
+    EXPECT_EQ(draws[0].c, 6u);
+    EXPECT_EQ(draws[1].b, 78u);
+    EXPECT_EQ(draws[2].b, 86u);
+    EXPECT_EQ(draws[2].c, 14u);
+    // The elevator turns by the control itself: +0.2 about z, and -0.2 about the mirrored axis -z
+    // on the other half, the same turn (sin 0.2 = 0.198669); the wing is placed by the glider again.
+    EXPECT_NEAR(device.draw_states[0].world.m[0][1], 0.198669f, 1e-5);
+    EXPECT_NEAR(device.draw_states[1].world.m[0][1], 0.198669f, 1e-5);
+    EXPECT_TRUE(matrices_near(device.draw_states[2].world, matrix_identity()));
+    EXPECT_NE(device.draw_states[0].stream_vb, 0u);
+    EXPECT_EQ(device.draw_states[0].stream_vb, VB_GliderFlex);
+}
+
+TEST_F(PanelDrawing, DialsThatSwitchOrHold) {
+    DialAirspeed = {};
+    TexRpm2 = 17, TexFuel = 18, TexAim = 19, TexGunCross = 20;
+    // Engine speed only in the second place; fuel gauge on a type without a tank.
+    DialRpm2 = {0.3f, 0, 0, 0.07f};
+    DialFuel = {0.4f, 0, 0, 0.07f};
+    GliderTypes[1].CapacidadCombustible = 0;
+    RPMMotor = 3500;
+    // Altimeter with the field's height shown as 0 (field at 300 m).
+    DialAltimeter = {0.5f, 0, 0, 0.14f};
+    AltimetroSobreSuelo = true;
+    AltitudCampo = 300;
+    Gliders[1].Posicion.y = 300;
+    // Gun sight pushed past both of its stops: 60 m/s^2 of load and 3 m/s sideways.
+    DialGunSight = {0.6f, 0.1f, 0, 0.1f};
+    Gliders[1].CargaVertical = 60;
+    Gliders[1].Deslizamiento = 3;
+    Render_Panel();
+    EXPECT_EQ(draws_with(TexRpm2).size(), 1u);
+    EXPECT_EQ(draws_with(TexFuel).size(), 1u) << "the face is drawn";
+    const auto needles = draws_with(TexNeedle);
+    // Engine needle (1 - 3500/3500) = 0 turn in slot 9, then the two altimeter hands at pi.
+    ASSERT_EQ(needles.size(), 3u) << "no fuel needle without a tank";
+    EXPECT_NEAR(needles[0].world.m[3][0], 1.3f, 1e-6) << "engine needle in the second place";
+    EXPECT_NEAR(needles[0].world.m[1][1], 0.5f, 1e-6) << "0.07 / 0.14, not turned";
+    EXPECT_NEAR(needles[1].world.m[1][1], -1.0f, 1e-6) << "long hand at 0: pi";
+    EXPECT_NEAR(needles[2].world.m[1][1], -0.8f, 1e-6) << "short hand at 0: pi";
+    const auto cross = draws_with(TexGunCross);
+    ASSERT_EQ(cross.size(), 1u);
+    // Centre (1.6, 0.3, -0.1); the cross sits at y + (0.5 - 0.5) x 0.1 and z - 0.3 x 0.1.
+    EXPECT_NEAR(cross[0].world.m[3][0], 1.65f, 1e-6);
+    EXPECT_NEAR(cross[0].world.m[3][1], 0.3f, 1e-6);
+    EXPECT_NEAR(cross[0].world.m[3][2], -0.13f, 1e-6);
+    EXPECT_EQ(cross[0].get(RenderState::Lighting), 0u);
+    const auto frame = draws_with(TexAim);
+    ASSERT_EQ(frame.size(), 1u);
+    EXPECT_NEAR(frame[0].world.m[1][1], 0.5f, 1e-6) << "5 x size high";
+    EXPECT_NEAR(frame[0].world.m[2][2], 0.3f, 1e-6) << "3 x size wide";
+}
+
 TEST_F(PanelDrawing, FeetFollowTheRudder) {
-    panel_hooks.cockpit_parts = [] { return CockpitModelParts{}; };
     Gliders[1].Timon = 0.3f;
     Render_Panel();
     EXPECT_FLOAT_EQ(LegRudderSmooth, 0.02f) << "rudder / 15 when the pilot flies";

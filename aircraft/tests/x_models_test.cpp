@@ -248,7 +248,7 @@ TEST_F(XGliderDraw, OwnGlassFromTheCockpit) {
     xSubsets(1, 5).Parte = 35;
     ViewMode = 0;
     const struct {
-        Vector3 sun;
+        Vec3 sun;
         uint32_t alpha;
     } cases[] = {{{-1, 0, 0}, 178}, {{1, 0, 0}, 255}, {{0.25f, -0.968f, 0}, 217}};
     for (const auto& c : cases) {

@@ -198,20 +198,23 @@ TEST_F(XPanelDrawing, SlidersAndTheEngineLag) {
 }
 
 TEST_F(XPanelDrawing, ControlsTurnAboutTheirFrames) {
-    OwnXModel model;
-    auto mesh = mesh_of(x_model({"", "", "", ""}));
-    model.mesh = mesh.get();
-    model.Escala = 1;
-    model.subset_part = {30, 44, 47, 12};   // stick, tow-release cable, gun sight, a part drawn elsewhere
-    model.materials.resize(4);
-    model.textures = {0, 0, 0, 0};
-    model.frame_matrix = [](int16_t part) {
-        return part == 30 ? matrix_translation(0, 0.5f, 0) : matrix_translation(0.2f, 0, 0);
-    };
-    xpanel_hooks.own_x_model = [&](OwnXModel& out) {
-        out = model;
-        return true;
-    };
+    // Own type drawn from .x model 1 with four subsets: stick, tow-release cable, gun sight, and
+    // a part drawn elsewhere.
+    GliderTypes[1].ModeloX = 1;
+    xModelos.redim(1);
+    xModelos[1].value = 1;
+    xMesh.redim(1);
+    xMesh[1] = std::move(*mesh_of(x_model({"", "", "", ""})));
+    xNumMaterials.redim(1);
+    xNumMaterials[1] = 4;
+    xMaterials.redim(1, 1, 0, 3);
+    xTextures.redim(1, 1, 0, 3);
+    xSubsets.redim(1, 1, 0, 3);
+    const int16_t parts[] = {30, 44, 47, 12};
+    for (int s = 0; s < 4; ++s) xSubsets(1, s).Parte = parts[s];
+    xFrameMatrix.redim(1, 1, 1, NumFrameNames);
+    for (int p = 1; p <= NumFrameNames; ++p) xFrameMatrix(1, p) = matrix_translation(0.2f, 0, 0);
+    xFrameMatrix(1, 30) = matrix_translation(0, 0.5f, 0);
     NumInstrumentos = 0;
     TexGunSight = 77;
     Gliders[1].Alerones = 1;
@@ -244,7 +247,7 @@ TEST_F(XPanelDrawing, ControlsTurnAboutTheirFrames) {
 
     // Without a gun-sight part the flag is never raised.
     xPanelConMira = false;
-    model.subset_part = {30, 31, 32, 33};
+    for (int s = 0; s < 4; ++s) xSubsets(1, s).Parte = static_cast<int16_t>(30 + s);
     Render_xPanel();
     EXPECT_FALSE(xPanelConMira);
 }

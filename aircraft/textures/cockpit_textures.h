@@ -5,6 +5,7 @@
 // and return false: the caller then ends the program without drawing another frame.
 #include <memory>
 
+#include "aircraft/draw/glider_draw.h"
 #include "platform/gfx/device.h"
 #include "platform/gfx/sprite.h"
 #include "runtime/table.h"
@@ -12,7 +13,9 @@
 namespace vant {
 
 // panel_textures.cpp
-extern TextureHandle TexPanel, TexPanelRight, TexVidrio, TexCabina, TexArc;
+// TexArc, TexPanelShadow, TexWingShadow, TexVarioButton, TexIDCompetit and TexRegnumber are
+// declared with the glider drawers that also use them.
+extern TextureHandle TexPanel, TexPanelRight, TexVidrio, TexCabina;
 // Loads the built-in panel's face (and its right half), canopy, cockpit and arc textures and
 // builds the slip-ball, dial-face and compass-drum meshes. False after "Error reading panel
 // objects " & path, or when a load gives no texture.
@@ -21,8 +24,7 @@ bool InitializePanelTextures();
 // desktop_textures.cpp
 extern std::unique_ptr<Sprite> Sprite2D;
 extern TextureHandle TexHorizon, TexHorizonRef, TexWindArrow, TexTP, TexFAI, TexComputerScreen, TexThermalLift,
-    TexPetitPlane, TexPetitPlaneC, TexLeverTrack, TexLeverTrack1, TexLever, TexVarioButton, TexPanelShadow,
-    TexWingShadow, TexRaceLine, TexArrow, TexRedArrow, TexRedVision;
+    TexPetitPlane, TexPetitPlaneC, TexLeverTrack, TexLeverTrack1, TexLever, TexRaceLine, TexArrow, TexRedArrow, TexRedVision;
 extern TextureHandle TexNeedle, TexBall, TexAltimeter, TexAnemometer, TexAnemometerNots, TexVariometer,
     TexVariometerNots, TexVar2, TexBallStick, TexStick, TexThread, TexTape, TexCompass, TexRpm1, TexRpm2, TexClock,
     TexFuel, TexHorizonIns, TexHorizonIns1, TexHorizonIns2, TexHorizonIns3, TexAdf, TexAdf1, TexAdf2, TexAim,
@@ -34,8 +36,6 @@ extern VertexBufferHandle VB_GunSightQuad;   // the 250 m square the gun-sight p
 bool InitializeDesktop();
 
 // number_textures.cpp
-extern OneBasedTable<TextureHandle> TexIDCompetit;   // 1..NumGliders
-extern OneBasedTable<TextureHandle> TexRegnumber;    // 1..NumGliders
 extern VertexBufferHandle VB_Numero;                 // 1 x 0.25 rectangle showing a texture's top quarter
 // Prints every glider's competition ID and registration in its registration colour at the
 // top-left of a black square and keeps each as a keyed texture. A device error stops it (the

@@ -1,7 +1,7 @@
 #include <string>
 
 #include "aircraft/lit_vertex.h"
-#include "aircraft/panel/built_in_panel.h"
+#include "aircraft/meshes/code_meshes.h"
 #include "aircraft/textures/cockpit_textures.h"
 #include "platform/gfx/texture_files.h"
 #include "platform/ui/ui.h"
@@ -12,7 +12,7 @@ namespace vant {
 std::unique_ptr<Sprite> Sprite2D;
 TextureHandle TexHorizon = 0, TexHorizonRef = 0, TexWindArrow = 0, TexTP = 0, TexFAI = 0, TexComputerScreen = 0,
               TexThermalLift = 0, TexPetitPlane = 0, TexPetitPlaneC = 0, TexLeverTrack = 0, TexLeverTrack1 = 0,
-              TexLever = 0, TexVarioButton = 0, TexPanelShadow = 0, TexWingShadow = 0, TexRaceLine = 0, TexArrow = 0,
+              TexLever = 0, TexRaceLine = 0, TexArrow = 0,
               TexRedArrow = 0, TexRedVision = 0;
 TextureHandle TexNeedle = 0, TexBall = 0, TexAltimeter = 0, TexAnemometer = 0, TexAnemometerNots = 0,
               TexVariometer = 0, TexVariometerNots = 0, TexVar2 = 0, TexBallStick = 0, TexStick = 0, TexThread = 0,

@@ -31,7 +31,7 @@ void Render_ATextura() {
     d.set_render_state(RenderState::SrcBlend, static_cast<uint32_t>(Blend::SrcAlpha));
     d.set_render_state(RenderState::DestBlend, static_cast<uint32_t>(Blend::InvSrcAlpha));
     d.set_vertex_shader(fvf::Lit);
-    d.set_stream_source(0, VB_GunSightQuad, static_cast<uint32_t>(TamVertice));
+    d.set_stream_source(0, VB_GunSightQuad, TamVertice);
     d.set_texture(0, TexGunCross);
     const Glider& own = Gliders[1];
     Matrix world = matrix_scaling(1.0f, 0.0024f, 0.004f);

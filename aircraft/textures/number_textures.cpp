@@ -8,8 +8,6 @@
 
 namespace vant {
 
-OneBasedTable<TextureHandle> TexIDCompetit;
-OneBasedTable<TextureHandle> TexRegnumber;
 VertexBufferHandle VB_Numero = 0;
 
 namespace {

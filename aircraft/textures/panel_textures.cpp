@@ -1,5 +1,6 @@
 #include <string>
 
+#include "aircraft/meshes/code_meshes.h"
 #include "aircraft/panel/built_in_panel.h"
 #include "aircraft/textures/cockpit_textures.h"
 #include "platform/gfx/texture_files.h"
@@ -9,7 +10,7 @@
 
 namespace vant {
 
-TextureHandle TexPanel = 0, TexPanelRight = 0, TexVidrio = 0, TexCabina = 0, TexArc = 0;
+TextureHandle TexPanel = 0, TexPanelRight = 0, TexVidrio = 0, TexCabina = 0;
 
 namespace {
 

@@ -112,7 +112,7 @@ void Tamano(int16_t i, int16_t n, VertexBufferHandle buffer) {
 
 void Init_xGlass(int16_t n, VertexBufferHandle buffer) {
     std::vector<ModelVertex> scratch(n > 0 ? n : 0);
-    if (n > 0) gfx_device->read_vertex_buffer(buffer, 0, scratch.data(), static_cast<uint32_t>(n) * kModelVertexBytes);
+    if (n > 0) gfx_device->read_vertex_buffer(buffer, 0, scratch.data(), static_cast<uint32_t>(n) * TamVertice);
 }
 
 }  // namespace vant

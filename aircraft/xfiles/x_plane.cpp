@@ -110,7 +110,7 @@ void copy_wing(Walk& w, const XMesh& piece) {
     if (!piece.clone(kModelVertexFvf, clone)) return;
     const uint32_t n = clone.vertex_count();
     std::vector<ModelVertex> verts(n);
-    if (n > 0) clone.read_vertices(0, verts.data(), n * kModelVertexBytes);
+    if (n > 0) clone.read_vertices(0, verts.data(), n * TamVertice);
     if (static_cast<int32_t>(n) > xMaxWingVerts) {
         xMaxWingVerts = static_cast<int16_t>(std::min<uint32_t>(n, 32767));
         xWingScratch.assign(xMaxWingVerts + 1, ModelVertex{});

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "aircraft/xfiles/x_models.h"
 #include "aircraft/xpanel/x_panel.h"
 #include "platform/gfx/texture_files.h"
 #include "platform/gfx/x_file.h"
@@ -41,7 +42,7 @@ ModelLoad load_model(const std::string& path, const std::string& texture_folder,
     if (!file.load(path)) return ModelLoad::Failed;
     auto mesh = std::make_shared<XMesh>();
     if (!load_mesh_from_x(file, *mesh)) return ModelLoad::NoMesh;
-    mesh->optimize_in_place();
+    Optimiza_Mesh(*mesh);
     slot.mesh = mesh;
     for (const XMaterial& m : mesh->materials()) {
         slot.material = m.material;

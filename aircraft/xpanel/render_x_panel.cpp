@@ -75,7 +75,7 @@ float engine_value(const Glider& own, float first_max) {
         float q = thrust != 0 ? own.FuerzaMotor / thrust : 0;
         if (q < 0.15f) q = 0.15f;
         RPMMotor = (r0 / 2 + DeltaT * q) / (DeltaT + 0.5f);
-        return (RndFrame / 100 + RPMMotor) * first_max;
+        return (AzarPaso / 100 + RPMMotor) * first_max;
     }
     RPMMotor = r0 / (2 * DeltaT + 1);
     return RPMMotor * first_max;

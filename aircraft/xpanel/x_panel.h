@@ -3,7 +3,6 @@
 // models placed by "panel.cfg" and each "instrument.cfg"), drawn in the cockpit view with its
 // needles moved by the own glider's values, followed by the own .x model's moving controls.
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -37,21 +36,6 @@ float needle_map(const Needle& needle, float v);
 void Render_xPanel();
 
 // x_panel_controls.cpp
-// The own .x model as its loader keeps it: subsets with their part numbers (1-based in the
-// part-name list), materials, textures and part frame matrices.
-struct OwnXModel {
-    XMesh* mesh = nullptr;
-    float Escala = 0;
-    std::vector<int16_t> subset_part;         // part of subset s, s = 0..materials - 1
-    std::vector<Material> materials;
-    std::vector<TextureHandle> textures;
-    std::function<Matrix(int16_t part)> frame_matrix;
-};
-struct XPanelHooks {
-    // False when the own type has no .x model.
-    std::function<bool(OwnXModel& out)> own_x_model;
-};
-extern XPanelHooks xpanel_hooks;
 extern bool xPanelConMira;   // the gun-sight part has been drawn; the gun-sight pass then runs
 // The sticks, wheels, handles, levers and gun sight of the own model, each turned or pushed
 // about its own frame; then the render state the rest of the frame expects.

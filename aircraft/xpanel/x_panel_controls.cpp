@@ -3,13 +3,13 @@
 #include "aircraft/cockpit_values.h"
 #include "aircraft/panel/panel_internal.h"
 #include "aircraft/textures/cockpit_textures.h"
+#include "aircraft/xfiles/x_models.h"
 #include "aircraft/xpanel/x_panel.h"
 #include "flight/flight.h"
 #include "records/records.h"
 
 namespace vant {
 
-XPanelHooks xpanel_hooks;
 bool xPanelConMira = false;
 
 namespace {
@@ -48,7 +48,7 @@ bool control_turn(int16_t part, const Matrix& frame, float elevator, Matrix& tur
     }
 }
 
-void draw_gun_sight_part(OwnXModel& model, uint32_t s, const Matrix& base) {
+void draw_gun_sight_part(XMesh& mesh, uint32_t s, const Matrix& base) {
     dev().set_transform(TransformState::World, base);
     xPanelConMira = true;
     state(RenderState::Lighting, 0);
@@ -56,7 +56,7 @@ void draw_gun_sight_part(OwnXModel& model, uint32_t s, const Matrix& base) {
     state(RenderState::SrcBlend, static_cast<uint32_t>(Blend::SrcAlpha));
     state(RenderState::DestBlend, static_cast<uint32_t>(Blend::SrcAlpha));
     dev().set_texture(0, TexGunSight);
-    model.mesh->draw_subset(dev(), s);
+    mesh.draw_subset(dev(), s);
     state(RenderState::SrcBlend, static_cast<uint32_t>(Blend::One));
     state(RenderState::AlphaBlendEnable, 0);
     state(RenderState::Lighting, 1);
@@ -72,49 +72,58 @@ void restore_frame_state() {
     state(RenderState::Ambient, ColorSol);
 }
 
+// The own type's .x model slot; 0 when the own type is drawn from a text model.
+int16_t own_x_slot() {
+    if (!GliderTypes.contains(MiAvion)) return 0;
+    const int16_t m = GliderTypes[MiAvion].ModeloX;
+    return m >= 1 && xMesh.contains(m) && xNumMaterials.contains(m) ? m : 0;
+}
+
+void draw_controls_of(int16_t m) {
+    state(RenderState::AlphaBlendEnable, 0);
+    state(RenderState::SpecularEnable, 1);
+    state(RenderState::Lighting, 1);
+    state(RenderState::ZEnable, ZBufferMode);
+    const float sc = xModelos.contains(m) ? xModelos[m].value : 1.0f;
+    Matrix base = matrix_multiply(matrix_scaling(-sc, -sc, -sc), matrix_rotation_x(kPanelPi));
+    base = matrix_multiply(matrix_multiply(base, matrix_rotation_y(-kPanelPi / 2)), own_glider_matrix());
+    dev().set_transform(TransformState::World, base);
+    float e = Gliders[1].Profundidad;
+    if (std::fabs(e) > 0.1f) e = std::copysign(0.1f, e);
+    const auto frame_of = [&](int16_t part) {
+        return xFrameMatrix.contains(m, part) ? xFrameMatrix(m, part) : matrix_identity();
+    };
+    XMesh& mesh = xMesh[m];
+    for (int32_t s = 0; s < xNumMaterials[m] && xSubsets.contains(m, s); ++s) {
+        const int16_t part = xSubsets(m, s).Parte;
+        const auto subset = static_cast<uint32_t>(s);
+        if (part == kGunSight) {
+            draw_gun_sight_part(mesh, subset, base);
+            continue;
+        }
+        Matrix world = base;
+        if (part == kReleaseCable) {
+            if (TiempoSuelta > 0) {
+                TiempoSuelta -= DeltaT;
+                world = about_frame(frame_of(part), matrix_translation(0, 0, -TiempoSuelta / 10), base);
+            }
+        } else {
+            const Matrix frame = frame_of(part);
+            Matrix turn;
+            if (!control_turn(part, frame, e, turn)) continue;
+            world = about_frame(frame, turn, base);
+        }
+        dev().set_transform(TransformState::World, world);
+        dev().set_material(xMaterials(m, s));
+        dev().set_texture(0, xTextures(m, s));
+        mesh.draw_subset(dev(), subset);
+    }
+}
+
 }  // namespace
 
 void draw_x_panel_controls() {
-    OwnXModel model;
-    const bool has_model = xpanel_hooks.own_x_model && xpanel_hooks.own_x_model(model) && model.mesh != nullptr;
-    if (has_model) {
-        state(RenderState::AlphaBlendEnable, 0);
-        state(RenderState::SpecularEnable, 1);
-        state(RenderState::Lighting, 1);
-        state(RenderState::ZEnable, ZBufferMode);
-        const float sc = model.Escala;
-        Matrix base = matrix_multiply(matrix_scaling(-sc, -sc, -sc), matrix_rotation_x(kPanelPi));
-        base = matrix_multiply(matrix_multiply(base, matrix_rotation_y(-kPanelPi / 2)), own_glider_matrix());
-        dev().set_transform(TransformState::World, base);
-        float e = Gliders[1].Profundidad;
-        if (std::fabs(e) > 0.1f) e = std::copysign(0.1f, e);
-        const auto frame_of = [&](int16_t part) { return model.frame_matrix ? model.frame_matrix(part) : matrix_identity(); };
-        const auto subsets = static_cast<uint32_t>(model.subset_part.size());
-        for (uint32_t s = 0; s < subsets; ++s) {
-            const int16_t part = model.subset_part[s];
-            if (part == kGunSight) {
-                draw_gun_sight_part(model, s, base);
-                continue;
-            }
-            Matrix world;
-            if (part == kReleaseCable) {
-                world = base;
-                if (TiempoSuelta > 0) {
-                    TiempoSuelta -= DeltaT;
-                    world = about_frame(frame_of(part), matrix_translation(0, 0, -TiempoSuelta / 10), base);
-                }
-            } else {
-                Matrix turn;
-                const Matrix frame = frame_of(part);
-                if (!control_turn(part, frame, e, turn)) continue;
-                world = about_frame(frame, turn, base);
-            }
-            dev().set_transform(TransformState::World, world);
-            if (s < model.materials.size()) dev().set_material(model.materials[s]);
-            dev().set_texture(0, s < model.textures.size() ? model.textures[s] : 0);
-            model.mesh->draw_subset(dev(), s);
-        }
-    }
+    if (const int16_t m = own_x_slot()) draw_controls_of(m);
     restore_frame_state();
 }
 
@@ -127,7 +136,6 @@ void reset_x_panel_globals() {
     xNeedleMaterials.clear();
     xNeedleTextures.clear();
     xPanelConFlaps = xPanelConTrim = false;
-    xpanel_hooks = {};
     xPanelConMira = false;
 }
 
