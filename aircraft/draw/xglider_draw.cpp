@@ -174,7 +174,7 @@ void draw_wing(const XPose& x, int32_t k) {
 // The opaque pass's choice for one subset; false when it is not drawn here.
 bool pose_opaque(XPose& x, int16_t part, int32_t k, Matrix& out) {
     Material& mat = xMaterials(x.m, k);
-    const Matrix p = part >= 1 && part <= NumFrameNames ? xFrameMatrix(x.m, part) : matrix_identity();
+    const Matrix p = xFrameMatrix.contains(x.m, part) ? xFrameMatrix(x.m, part) : matrix_identity();
     const Glider& g = x.g;
     out = x.w;
     if (part == 48) {

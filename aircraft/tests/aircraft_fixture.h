@@ -38,6 +38,9 @@ protected:
         Gliders[1].EjeLateral = {0, 0, 1};
     }
     void TearDown() override {
+        // Meshes kept in the folder's tables release their buffers on the device they were
+        // drawn with: let them go while this test's device still exists.
+        reset_aircraft_globals();
         set_message_box_hook(nullptr);
         random_source = nullptr;
         gfx_device = nullptr;

@@ -263,5 +263,69 @@ TEST_F(XGliderDraw, OwnGlassFromTheCockpit) {
     }
 }
 
+// A wing frame named x3ds_Wing gives the bending copy. f = (20 x 10 / 30) x 9 / 18000 +
+// min(30 / 20, 1) x 10 / 30000 = 0.0036667 (no flutter at NowMs 0).
+TEST_F(XGliderDraw, BendingWingCopyAndLiftedAileron) {
+    std::string plane = kPlaneX;
+    plane.replace(plane.find("x3ds_Wing_2"), 11, "x3ds_Wing");
+    folder.write("xFiles/aircraft/Trainer/plane.x", plane);
+    reset_x_models_globals();
+    size_x_model_tables();
+    ASSERT_TRUE(Init_xPlane(1));
+    xModelos[1].value = 1;
+    EXPECT_EQ(xWingFlex[1], 0);
+    Glider& g = Gliders[2];
+    g.PosicionTren = 1;
+    g.VelocidadAire = 30;
+    g.CargaVertical = 9;
+    Render_xGlider(2, false);
+    const float f = 0.2f * 9 / 18000 * 100 / 3 + 1.0f / 3000;
+    ModelVertex v[4];
+    ASSERT_TRUE(xWingMesh[1].read_vertices(0, v, sizeof v));
+    EXPECT_NEAR(v[1].y, 0.2f + f * 0.25f, 1e-6);   // rest y (frame translation) + f z^2
+    EXPECT_EQ(v[1].diffuse, 0x00FFFFFFu);
+    ASSERT_GE(device.draw_states.size(), 3u);
+    EXPECT_EQ(device.draw_states[2].get(RenderState::AlphaBlendEnable), 0u);
+    // The aileron hinge (1, 0, 4) rises with the wing by f x 1^2.
+    expect_near(placed(1, {1, 0, 4}), {6, f, -1});
+}
+
+std::string pilot_x(int materials, const char* texture) {
+    std::string s = "xof 0302txt 0032\nFrame P {\n Mesh M { 3; 0;0;0;, 1;0;0;, 0;1;0;; " + std::to_string(materials) +
+                    "; ";
+    for (int i = 0; i < materials; ++i) s += "3; 0,1,2;" + std::string(i + 1 < materials ? ", " : "; ");
+    s += "MeshMaterialList { " + std::to_string(materials) + "; " + std::to_string(materials) + "; ";
+    for (int i = 0; i < materials; ++i) s += std::to_string(i) + (i + 1 < materials ? "," : ";; ");
+    for (int i = 0; i < materials; ++i) {
+        s += "Material { 1.0; 0.5; 0.25; 1.0;; 0.0; 0.0; 0.0; 0.0;; 0.0; 0.0; 0.0;; ";
+        if (i == 0 && texture) s += "TextureFilename { \"" + std::string(texture) + "\"; } ";
+        s += "} ";
+    }
+    return s + "} }\n}\n";
+}
+
+// Two pilot figures of 3 and then 7 materials: the tables grow and keep the first one's rows.
+TEST_F(XModels, PilotFigures) {
+    Anade_Clave("Trainer");
+    Anade_Clave("Glider2");
+    folder.write("xFiles/aircraft/Trainer/Pilot.x", pilot_x(3, "face.bmp"));
+    folder.write("xFiles/aircraft/Trainer/face.bmp", bmp_bytes(9, 9, 9));
+    folder.write("xFiles/aircraft/Glider2/Pilot.x", pilot_x(7, nullptr));
+    size_x_pilot_tables();
+    ASSERT_TRUE(Init_xPilot(1));
+    ASSERT_TRUE(Init_xPilot(2));
+    EXPECT_EQ(xPilotMaxMaterials, 7);
+    EXPECT_EQ(xPilotNumMaterials[1], 3);
+    EXPECT_FLOAT_EQ(xPilotMaterials(1, 2).ambient.g, 0.5f);   // kept through the growth
+    EXPECT_NE(xPilotTextures(1, 0), 0u);
+    EXPECT_EQ(xPilotNumMaterials[2], 7);
+    EXPECT_EQ(xTexCache.size(), 1u);
+
+    // A texture a material names and the folder lacks: reported, and the program must end.
+    folder.write("xFiles/aircraft/Glider2/Pilot.x", pilot_x(2, "gone.bmp"));
+    EXPECT_FALSE(Init_xPilot(2));
+    EXPECT_EQ(messages.texts.back(), program_folder() + "\\xFiles\\aircraft\\Glider2\\gone.bmp not found");
+}
+
 }  // namespace
 }  // namespace vant::test

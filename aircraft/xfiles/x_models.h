@@ -18,8 +18,10 @@ namespace vant {
 
 // The moving-part vocabulary: a top-level frame whose name contains entry i - 1 (case ignored)
 // is part i; "tires" (38) counts as "Wheels" (36).
-constexpr int16_t NumFrameNames = 49;
-extern const std::array<const char*, NumFrameNames> FrameNames;   // 0-based
+extern ZeroBasedTable<std::string> FrameNames;   // 0..48
+extern int16_t NumFrameNames;                    // 49
+// Fills FrameNames with the 49 part names (the folder's reset does so too).
+void fill_frame_names();
 
 // Meshes by slot, one-based; meshes move but do not copy, so this table only grows or restarts.
 class MeshTable {

@@ -10,13 +10,24 @@
 
 namespace vant {
 
-const std::array<const char*, NumFrameNames> FrameNames = {
+ZeroBasedTable<std::string> FrameNames;
+int16_t NumFrameNames = 0;
+
+namespace {
+constexpr const char* kPartNames[49] = {
     "elevatorl", "elevatorr", "rudderl", "rudderr", "aileronl", "aileronr", "elevonl", "elevonr", "spropl",
     "spropr",    "sproptl",   "sproptr", "strotor", "srotor",   "fpropl",   "fpropr",  "fproptl", "fproptr",
     "frotor",    "ftrotor",   "brakel",  "braker",  "flapl",    "flapr",    "vtaill",  "vtailr",  "flamel",
     "flamer",    "flamem",    "stickl",  "stickr",  "wheell",   "wheelr",   "string",  "Glass",   "Wheels",
     "wing",      "tires",     "Panel",   "IDCompetit", "Regnumber", "brakeh", "trimh", "pcable",  "thrott",
     "mixt",      "Gunsight",  "slots",   "mirror"};
+}  // namespace
+
+void fill_frame_names() {
+    NumFrameNames = 49;
+    FrameNames.redim(NumFrameNames - 1);
+    for (int i = 0; i < NumFrameNames; ++i) FrameNames[i] = kPartNames[i];
+}
 
 std::string xFrameName;
 MeshTable xMesh;
@@ -282,7 +293,7 @@ void size_x_model_tables() {
     const int32_t n = NumxModelos;
     xMesh.redim(2 * n);
     xNumMaterials.redim(2 * n);
-    xFrameMatrix.redim(1, n, 1, NumFrameNames);
+    xFrameMatrix.redim(1, n, 1, 49);
     xWingMesh.redim(n);
     xWingFlex.redim(n);
     xWingVerts.redim(n);
@@ -292,7 +303,7 @@ void size_x_model_tables() {
 }
 
 int16_t iNameFrameFunction() {
-    for (int16_t i = 1; i <= NumFrameNames; ++i)
+    for (int16_t i = 1; i <= NumFrameNames && FrameNames.contains(i - 1); ++i)
         if (contains_nocase(xFrameName, FrameNames[i - 1])) return i == 38 ? 36 : i;
     return 0;
 }
@@ -379,6 +390,7 @@ void reset_x_models_globals() {
     xPilotMaxMaterials = 0;
     xPilotMaterials.clear();
     xPilotTextures.clear();
+    fill_frame_names();
 }
 
 }  // namespace vant
