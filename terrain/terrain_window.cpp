@@ -336,7 +336,7 @@ void InitializeGround() {
     NowMs = static_cast<int32_t>((clock_source ? clock_source->milliseconds() : 0) + 1);
 }
 
-bool Paso_Suelo_Escalonado() {
+bool run_staged_terrain_pass() {
     if (CosturaPendiente) {
         Cose_Malla_D1();
         RejillaPendiente = true;

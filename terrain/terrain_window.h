@@ -84,7 +84,7 @@ void InitializeGround();
 // The staged rebuild as the main loop performs it once per pass, after the world step and before
 // the camera is placed: stitching, one step of the buffer walk, rivers and roads, the commit, or
 // (when idle) the far-move check. Returns true when it did staged work, false when idle.
-bool Paso_Suelo_Escalonado();
+bool run_staged_terrain_pass();
 // Copies the working lattice, its marks and the window origin into the committed set.
 void commit_terrain_lattice();
 

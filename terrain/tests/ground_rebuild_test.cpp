@@ -105,11 +105,11 @@ TEST_F(GroundRebuildTest, StagedRebuildBuildsInFiftyFivePassesAndCommitsAtOnce) 
     EXPECT_EQ(OrigenVentanaC.x, -7);
     EXPECT_EQ(TemporizadorSuelo, 6.0f);
     ASSERT_TRUE(CosturaPendiente);
-    EXPECT_TRUE(Paso_Suelo_Escalonado());   // the stitching alone
+    EXPECT_TRUE(run_staged_terrain_pass());   // the stitching alone
     EXPECT_FALSE(CosturaPendiente);
     int walk_passes = 0;
     while (RejillaPendiente) {
-        Paso_Suelo_Escalonado();
+        run_staged_terrain_pass();
         ++walk_passes;
     }
     EXPECT_EQ(walk_passes, 55);
@@ -118,7 +118,7 @@ TEST_F(GroundRebuildTest, StagedRebuildBuildsInFiftyFivePassesAndCommitsAtOnce) 
     DeltaT = 0.05f;
     int timer_passes = 0;
     while (!SueloCambiado && timer_passes < 1000) {
-        Paso_Suelo_Escalonado();
+        run_staged_terrain_pass();
         ++timer_passes;
     }
     ASSERT_TRUE(SueloCambiado);
@@ -128,7 +128,7 @@ TEST_F(GroundRebuildTest, StagedRebuildBuildsInFiftyFivePassesAndCommitsAtOnce) 
     EXPECT_EQ(OrigenVentanaC.x, 1);
     EXPECT_NE(VBSuelo[365], old_centre);
     EXPECT_EQ(AlturasMalla(70, 70), Alturas(70, 70));
-    EXPECT_FALSE(Paso_Suelo_Escalonado());   // idle again
+    EXPECT_FALSE(run_staged_terrain_pass());   // idle again
 }
 
 TEST_F(GroundRebuildTest, FlightCoreMarkerForcesAFullRebuild) {
