@@ -142,3 +142,99 @@ TEST_F(GroundRebuildTest, FlightCoreMarkerForcesAFullRebuild) {
 
 }  // namespace
 }  // namespace vant::test
+
+namespace vant::test {
+namespace {
+
+// The height on the drawn triangles of a tile's buffer under local (x, z); NAN when none covers it.
+float drawn_height(RecordingDevice& device, VertexBufferHandle vb, int32_t triangles, float x, float z) {
+    std::vector<VerticeLuz> v(static_cast<size_t>(3 * triangles));
+    if (!device.read_vertex_buffer(vb, 0, v.data(), static_cast<uint32_t>(v.size() * sizeof(VerticeLuz)))) return NAN;
+    for (size_t t = 0; t < v.size(); t += 3) {
+        const VerticeLuz &a = v[t], &b = v[t + 1], &c = v[t + 2];
+        const float det = (b.Z - c.Z) * (a.X - c.X) + (c.X - b.X) * (a.Z - c.Z);
+        const float wa = ((b.Z - c.Z) * (x - c.X) + (c.X - b.X) * (z - c.Z)) / det;
+        const float wb = ((c.Z - a.Z) * (x - c.X) + (a.X - c.X) * (z - c.Z)) / det;
+        const float wc = 1 - wa - wb;
+        if (wa >= -1e-5f && wb >= -1e-5f && wc >= -1e-5f) return wa * a.Y + wb * b.Y + wc * c.Y;
+    }
+    return NAN;
+}
+
+TEST_F(GroundRebuildTest, HeightQueriesAnswerTheGroundThatIsDrawn) {
+    for (int x = 0; x <= 161; ++x)
+        for (int z = 0; z <= 161; ++z)
+            set_height(x, z, 500 + 350 * std::sin(x * 0.9f) * std::cos(z * 0.4f) + 20 * ((x * z) % 7));
+    full_rebuild();
+    int compared = 0;
+    for (int ti : {-4, 0, 1, 4})
+        for (int tj : {-3, 0, 2, 4}) {
+            const int slot = 27 * (tj + 13) + (ti + 13) + 1;
+            // Points spread over the tile (local metres), away from the exact grid lines.
+            const float x0 = (-7 + (ti + 13) * 8) * 500.0f - 50000, z0 = (-7 + (tj + 13) * 8) * 500.0f - 50000;
+            for (int n = 0; n < 40; ++n) {
+                const float x = x0 + 37.3f + 97.1f * n, z = z0 + 11.9f + 83.7f * ((n * 7) % 40);
+                const float drawn = drawn_height(device, VBSuelo[slot], TriangulosSuelo[slot], x, z);
+                ASSERT_FALSE(std::isnan(drawn)) << ti << "," << tj << " point " << n;
+                EXPECT_NEAR(Altura_Terreno1(x + 50000, 0, z + 50000), drawn, 0.05f) << ti << "," << tj << " " << n;
+                ++compared;
+            }
+        }
+    EXPECT_EQ(compared, 640);
+}
+
+}  // namespace
+}  // namespace vant::test
+
+namespace vant::test {
+namespace {
+
+class StagedTimerTest : public GroundRebuildTest {
+protected:
+    // A staged rebuild one tile east, run through its stitching and buffer walk.
+    void stage_one_tile_east() {
+        full_rebuild();
+        SueloCambiado = false;
+        put_camera(100 * 500 + 250 + 4000, 100 * 500 + 250);
+        InitializeGround();
+        while (CosturaPendiente || RejillaPendiente) run_staged_terrain_pass();
+    }
+};
+
+TEST_F(StagedTimerTest, FlyByCameraHoldsTheCommit) {
+    stage_one_tile_east();
+    DeltaT = 0.05f;
+    for (int n = 0; n < 200; ++n) run_staged_terrain_pass();
+    EXPECT_EQ(TemporizadorSuelo, 6.0f);
+    EXPECT_FALSE(SueloCambiado);
+    EXPECT_EQ(OrigenVentanaC.x, -7);
+}
+
+TEST_F(StagedTimerTest, AStepOverTheCommitWindowKeepsTheOldWindow) {
+    stage_one_tile_east();
+    FlyByCamera = 0;
+    TargetCamera = 1;
+    // By hand, 0.45 s steps: 5.55 5.1 4.65 4.2 3.75 (back to 2) 1.55 1.1 0.65 0.2 -0.25: never in (0.8, 1].
+    DeltaT = 0.45f;
+    for (int n = 0; n < 10; ++n) run_staged_terrain_pass();
+    EXPECT_EQ(TemporizadorSuelo, 0.0f);
+    EXPECT_FALSE(SueloCambiado);
+    EXPECT_EQ(OrigenVentanaC.x, -7);
+    EXPECT_EQ(OrigenVentana.x, 1);
+}
+
+TEST_F(StagedTimerTest, AcceleratedTimeRebuildsAtOnceWithTheSmallWindow) {
+    full_rebuild();
+    device.forget_calls();
+    TiempoAcelerado = -1;
+    VentanaCeldas = 30;
+    put_camera(100 * 500 + 250 + 4000, 100 * 500 + 250);
+    InitializeGround();
+    EXPECT_EQ(OrigenVentanaC.x, 1);
+    EXPECT_EQ(EsquinaCeldas.x, 108 - 30);
+    EXPECT_EQ(TemporizadorSuelo, 0.0f);
+    EXPECT_EQ(device.calls_of(Call::CreateVertexBuffer).size(), 289u);
+}
+
+}  // namespace
+}  // namespace vant::test
