@@ -1,5 +1,6 @@
 #include "terrain/terrain_window.h"
 
+#include <cassert>
 #include <cmath>
 
 #include "flight/flight.h"
@@ -318,6 +319,8 @@ void InitializeGround() {
         OrigenTexturas.x = kFullRebuild;
         MarcaTexturasSuelo = 0;
     }
+    assert(CeldasVentana.upper1() >= 2 * VentanaCeldas + 1 && TexturasSuelo[0].Textura != 0 &&
+           "size_terrain_window must run after the terrain file is read and before the first InitializeGround");
     remember_eye();
     int16_t cx = 0, cz = 0;
     place_window(cx, cz);
