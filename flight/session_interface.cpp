@@ -73,6 +73,7 @@ void reset_flight_globals() {
     MapaClusters.clear();
     LadoMapaClusters = 0;
     FuerzaViento = 0;
+    reset_tow_plane_flight_globals();
     reset_route_events_globals();
     reset_training_messages_globals();
     reset_trails_globals();
