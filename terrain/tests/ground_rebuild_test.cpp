@@ -41,7 +41,7 @@ TEST_F(GroundRebuildTest, FullRebuildCommitsEveryCentralTileAtOnce) {
     EXPECT_EQ(OrigenVentanaC.x, -7);
     EXPECT_EQ(CentroSuelo[0], 50000.0f);
     EXPECT_TRUE(SueloCambiado);
-    EXPECT_EQ(NowMs, 5001);
+    EXPECT_EQ(NowMs, 5001u);
     EXPECT_EQ(TemporizadorSuelo, 0.0f);
     EXPECT_EQ(buffers_created(Pool::Managed), 289);
     EXPECT_EQ(TexturasSuelo[0].Buffer, 365);
@@ -80,7 +80,7 @@ TEST_F(GroundRebuildTest, UnmovedWindowOnlyRefreshesTheCells) {
     full_rebuild();
     device.forget_calls();
     clock.ms = 9000;
-    const int32_t now_before = NowMs;
+    const uint32_t now_before = NowMs;
     put_camera(100 * 500 + 1200, 100 * 500 + 250);   // same tile
     InitializeGround();
     EXPECT_EQ(NowMs, now_before);
