@@ -12,7 +12,6 @@ namespace vant {
 
 Vec3 EyePos;
 Vec3 ViewBack{0, 0, -1};
-int32_t NowMs = 0;
 Vec3 SolVector{0, -1, 0};
 uint32_t ZBufferMode = 1;
 Material MaterialEscena;
@@ -264,7 +263,6 @@ void Render_Glider(int16_t Indice, bool Sombra) {
 void reset_glider_draw_globals() {
     EyePos = {};
     ViewBack = {0, 0, -1};
-    NowMs = 0;
     SolVector = {0, -1, 0};
     ZBufferMode = 1;
     MaterialEscena = {};

@@ -5,6 +5,7 @@
 // wing shadow. All world transforms are placed relative to EyePos.
 #include <cstdint>
 
+#include "flight/flight.h"   // NowMs, AzarPaso, VibracionCabina, ViewMode
 #include "platform/gfx/device.h"
 #include "records/records.h"
 #include "runtime/table.h"
@@ -14,7 +15,6 @@ namespace vant {
 // Values of the frame the drawers read; the session loop and the frame renderer write them.
 extern Vec3 EyePos;            // render origin, world metres
 extern Vec3 ViewBack;          // unit vector from the looked-at point back towards the eye
-extern int32_t NowMs;          // ms of the simulated frame
 extern Vec3 SolVector;         // unit direction in which the sunlight travels
 extern uint32_t ZBufferMode;   // the session's depth-buffer value (1 z-buffer, 2 w-buffer)
 extern Material MaterialEscena;   // the scene material the lights set

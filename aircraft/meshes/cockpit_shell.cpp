@@ -5,6 +5,7 @@
 #include "aircraft/models/glider_models.h"
 #include "platform/ui/ui.h"
 #include "records/records.h"
+#include "terrain/vertices.h"
 
 namespace vant {
 
@@ -18,13 +19,10 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 constexpr uint32_t kWhiteNoAlpha = 0x00FFFFFF;
-// The specular colour the form holds while the start-up builds its meshes: the lights (which
-// set it) come later.
-constexpr uint32_t kBuilderSpecular = 0;
 
 void add_vertex(std::vector<ModelVertex>& out, float x, float y, float z, uint32_t diffuse, float nx, float ny,
                 float nz, float tu, float tv) {
-    out.push_back({x, y, z, nx, ny, nz, diffuse, kBuilderSpecular, tu, tv});
+    out.push_back({x, y, z, nx, ny, nz, diffuse, ColorEspecular, tu, tv});
 }
 
 // The row of the own type with that part code, before the end of its list; 0 when none.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "aircraft/meshes/cockpit_shell.h"
+#include "terrain/vertices.h"
 
 namespace vant {
 
@@ -14,7 +15,6 @@ namespace {
 
 constexpr uint32_t kWhiteNoAlpha = 0x00FFFFFF;
 constexpr uint32_t kOpaqueWhite = 0xFFFFFFFF;
-constexpr uint32_t kBuilderSpecular = 0;   // the lights, which set the form's specular, come later
 
 struct V {
     float x, y, z, nx, ny, nz, tu, tv;
@@ -22,7 +22,7 @@ struct V {
 
 std::vector<ModelVertex> make(std::initializer_list<V> list, uint32_t diffuse = kWhiteNoAlpha) {
     std::vector<ModelVertex> out;
-    for (const V& v : list) out.push_back({v.x, v.y, v.z, v.nx, v.ny, v.nz, diffuse, kBuilderSpecular, v.tu, v.tv});
+    for (const V& v : list) out.push_back({v.x, v.y, v.z, v.nx, v.ny, v.nz, diffuse, ColorEspecular, v.tu, v.tv});
     return out;
 }
 
@@ -47,8 +47,8 @@ std::vector<ModelVertex> bar_vertices() {
     std::vector<ModelVertex> out;
     for (int i = 0; i < 5; ++i) {
         const float y = corners[i][0], z = corners[i][1], tu = i * 0.25f;
-        out.push_back({0, y, z, 0, y, z, kWhiteNoAlpha, kBuilderSpecular, tu, 0});
-        out.push_back({1, y, z, 0, y, z, kWhiteNoAlpha, kBuilderSpecular, tu, 1});
+        out.push_back({0, y, z, 0, y, z, kWhiteNoAlpha, ColorEspecular, tu, 0});
+        out.push_back({1, y, z, 0, y, z, kWhiteNoAlpha, ColorEspecular, tu, 1});
     }
     return out;
 }
@@ -120,12 +120,12 @@ std::vector<ModelVertex> dial_face_vertices() {
 
 std::vector<ModelVertex> small_disc_vertices() {
     std::vector<ModelVertex> out;
-    out.push_back({0, 0.15f, 0, 0, 1, 0, kOpaqueWhite, kBuilderSpecular, 0, 0});
+    out.push_back({0, 0.15f, 0, 0, 1, 0, kOpaqueWhite, ColorEspecular, 0, 0});
     for (int k = 0; k <= 8; ++k) {
         const float phi = k * 6.2831853f / 8;
         const int m = k <= 4 ? k : 8 - k;
         const float c = 0.15f * std::cos(phi), s = 0.16f * std::sin(phi);
-        out.push_back({c, 0.06f - m / 70.0f, s, c, 0, s, kOpaqueWhite, kBuilderSpecular, 0, 0});
+        out.push_back({c, 0.06f - m / 70.0f, s, c, 0, s, kOpaqueWhite, ColorEspecular, 0, 0});
     }
     return out;
 }
@@ -135,8 +135,8 @@ std::vector<ModelVertex> compass_drum_vertices() {
     for (int k = 0; k <= 12; ++k) {
         const float phi = k * 3.14159265f / 6;
         const float c = 0.024f * std::cos(phi), s = 0.024f * std::sin(phi), tu = 1 - k / 12.0f;
-        out.push_back({c, -0.015f, s, 10 * c, 0, 10 * s, kWhiteNoAlpha, kBuilderSpecular, tu, 1});
-        out.push_back({c, 0.015f, s, 10 * c, 0, 10 * s, kWhiteNoAlpha, kBuilderSpecular, tu, 0});
+        out.push_back({c, -0.015f, s, 10 * c, 0, 10 * s, kWhiteNoAlpha, ColorEspecular, tu, 1});
+        out.push_back({c, 0.015f, s, 10 * c, 0, 10 * s, kWhiteNoAlpha, ColorEspecular, tu, 0});
     }
     return out;
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "terrain/vertices.h"   // TamVertice, the stride of every vertex buffer of the session
+
 namespace vant {
 
 // The lit vertex of the models (vertex format 0x1D2): 40 bytes in this field order.
@@ -18,7 +20,6 @@ struct ModelVertex {
 };
 static_assert(sizeof(ModelVertex) == 40, "the model vertex is the 40-byte lit vertex");
 constexpr uint32_t kModelVertexFvf = 0x1D2;
-constexpr uint32_t TamVertice = 40;   // stride of every vertex buffer of the session
 
 // Reads the numbers of one model file. A read past the end or of something that is not a number
 // (or does not fit its slot) sets the failure, which every later read keeps; the loaders check it
