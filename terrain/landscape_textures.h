@@ -7,10 +7,10 @@
 
 #include "platform/gfx/device.h"
 #include "runtime/table.h"
+#include "terrain/terrain_window.h"
 
 namespace vant {
 
-constexpr int16_t UltimaTexturaVentana = 33;   // textures 7..33 are the composed window textures
 
 // landscape_textures.cpp
 extern OneBasedTable<TextureHandle> TexLandscape;       // 1..UltimaTexturaVentana + NumSlotsFoto

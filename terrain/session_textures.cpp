@@ -8,6 +8,7 @@
 #include "records/records.h"
 #include "runtime/paths.h"
 #include "terrain/cloud_types.h"
+#include "terrain/diagonals.h"
 #include "terrain/landscape_textures.h"
 #include "terrain/photo_tiles.h"
 
@@ -245,7 +246,7 @@ bool load_all(Loader& l) {
     if (texture_load_hooks.Texturas_Bases && !texture_load_hooks.Texturas_Bases()) return l.fail();
     l.name = "pictures";
     if (!Lee_Texturas_Foto(kTargetFormat)) return l.fail();
-    if (texture_load_hooks.DefineDiagonales) texture_load_hooks.DefineDiagonales();
+    DefineDiagonales();
     return load_masks(l) && load_map_and_structures(l) && load_sky(l) && load_cloud_shadow_work(l) &&
            load_effects(l) && load_ground_details(l);
 }

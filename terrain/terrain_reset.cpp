@@ -1,13 +1,21 @@
+#include "records/records.h"
 #include "terrain/terrain.h"
 
 namespace vant {
 
 void reset_terrain_globals() {
+    reset_vertices_globals();
+    reset_terrain_window_globals();
+    reset_elevation_tiles_globals();
+    reset_lattice_globals();
+    reset_grid_buffers_globals();
+    on_terrain_grid_sized = size_terrain_lattice;
     reset_session_textures_globals();
     reset_landscape_textures_globals();
     reset_cloud_types_globals();
     reset_photo_tiles_globals();
     reset_scenery_definitions_globals();
+    terrain_hooks.Carga_Texturas_Foto = Carga_Texturas_Foto;
 }
 
 }  // namespace vant

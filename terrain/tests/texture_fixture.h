@@ -17,7 +17,7 @@
 #include "records/tests/tiny_scenery.h"
 #include "runtime/paths.h"
 #include "terrain/terrain.h"
-#include "terrain/window_stand_in.h"
+#include "terrain/terrain_window.h"
 #include "testing/temp_program_folder.h"
 
 namespace vant::testing {
