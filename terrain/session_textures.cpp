@@ -10,7 +10,10 @@
 #include "terrain/cloud_types.h"
 #include "terrain/diagonals.h"
 #include "terrain/landscape_textures.h"
+#include "terrain/ground_composition.h"
 #include "terrain/photo_tiles.h"
+#include "terrain/river_road_strips.h"
+#include "terrain/sky_textures.h"
 
 namespace vant {
 
@@ -284,6 +287,9 @@ void release_session_textures() {
     release_cloud_textures();
     release_landscape_textures();
     release_photo_textures();
+    release_river_road_strips();
+    release_composition_quads();
+    release_sky_textures();
     reset_session_textures_globals();
 }
 
