@@ -251,8 +251,8 @@ void draw_tile_cells(const Area& area) {
     for (int32_t j = 0; j < t; ++j)
         for (int32_t i = 0; i < t; ++i) {
             int32_t ci = 0, cj = 0;
-            area.window_cell(i, j, ci, cj);
-            draw_quad(QuadCelda(j % t, t - 1 - i % t), class_texture(CeldasVentana(ci, cj).Clase));
+            const bool inside = area.window_cell(i, j, ci, cj);
+            draw_quad(QuadCelda(j % t, t - 1 - i % t), inside ? class_texture(CeldasVentana(ci, cj).Clase) : TexLandscape[6]);
         }
 }
 
