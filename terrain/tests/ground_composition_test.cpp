@@ -224,3 +224,43 @@ TEST_F(CompositionTest, TheSmallSetMovesTheBanks) {
 
 }  // namespace
 }  // namespace vant::testing
+
+namespace vant::testing {
+namespace {
+
+// One building in the middle of the centre tile (cell units (4, 4) of 8): at 512 pixels its
+// square is 0.00625 x 512 = 3.2 pixels wide, centred at u = 0.5 - 0.001 (sun straight down),
+// v = 1 - (0.5 + 0.0025): pixel (255.5, 254.7).
+TEST_F(CompositionDrawingTest, BuildingsStampShadowsAndNearTilesShareTheirBorders) {
+    TamTextura = 512;
+    prepare();
+    size_tree_and_building_slots(8);
+    scenery_file("landscape3.bui", "8\r\n37, 4, 4, 0, \"\"\r\n");
+    ASSERT_TRUE(Lee_Definicion_Bui(3, CarpetaEscenario + "landscape3.bui"));
+    DefEdificios.redim(33);
+    DefEdificios[3] = 3;
+    TiposVentana(1 + 8, 1 + 8) = 3;   // the centre tile's first cell
+    Image stamp;
+    stamp.width = stamp.height = 3;
+    stamp.pixels.assign(9, 0xFF000000);
+    stamp.has_alpha = true;
+    TexWingShadow = gl_->create_texture_from_image(stamp, 1, Format::A8R8G8B8);
+    for (int i = 1; i <= 8; ++i)
+        for (int j = 9; j <= 16; ++j) cell(i, j).Clase = 5;   // the tile north of the centre
+    OrigenTexturas = {-1000, -1000};
+    CreaTexturaGround(7, 15);
+    const Image p = picture_of(TexLandscape[11]);
+    ASSERT_EQ(p.width, 512);
+    EXPECT_EQ(p.at(255, 255) & 0xFFFFFF, 0u);
+    EXPECT_EQ(p.at(255, 250) | 0xFF000000, kGreen);
+    EXPECT_EQ(p.at(100, 100) | 0xFF000000, kGreen);
+    // The north tile's bottom row became the centre tile's top row; the row below stays.
+    EXPECT_EQ(p.at(100, 0) | 0xFF000000, kYellow);
+    EXPECT_EQ(p.at(100, 1) | 0xFF000000, kGreen);
+    EXPECT_EQ(gl_->render_state(RenderState::Lighting), 1u);
+    gl_->release_texture(TexWingShadow);
+    TexWingShadow = 0;
+}
+
+}  // namespace
+}  // namespace vant::testing
