@@ -264,3 +264,38 @@ TEST_F(CompositionDrawingTest, BuildingsStampShadowsAndNearTilesShareTheirBorder
 
 }  // namespace
 }  // namespace vant::testing
+
+namespace vant::testing {
+namespace {
+
+// The main loop's upkeep: a 3 x 3 block with a tile whose middle lies within the fine-texture
+// distance of the camera is composed at full size once and all its tiles switch to that set;
+// then the pending textures are redrawn.
+TEST_F(CompositionTest, UpkeepRaisesNearBlocksAndRedrawsPendingTextures) {
+    prepare();
+    for (int a = -13; a <= 13; ++a)
+        for (int b = -13; b <= 13; ++b) {
+            TexturaSuelo& tile = TexturasSuelo[27 * b + a];
+            if (std::abs(a) <= 1 && std::abs(b) <= 1) continue;
+            tile.Banco = -1;
+            tile.Textura = static_cast<int16_t>(a >= 2 && a <= 4 && std::abs(b) <= 1 ? 21 : (a < 0 ? 30 : 31));
+        }
+    Tipo_TexturaTerreno& block = TablaTexturasSuelo[21];
+    block.EsquinaX = 8, block.EsquinaZ = -16, block.Escala = 1.0f / 3;
+    OrigenVentanaC = {0, 0};
+    DistanciaVision2 = 8e7f;   // 8944 m
+    // Tile (2, 0)'s middle is (15 x 8 x 500 + 2000, 13 x 8 x 500 + 2000) = (62000, 54000).
+    CameraEye = {62000, 500, 54000};
+    TexturaPendiente[12] = -1;
+    device.forget_calls();
+    upkeep_ground_textures();
+    const auto passes = device.calls_of(Call::BeginRenderToSurface);
+    ASSERT_EQ(passes.size(), 2u);
+    for (const RecordedCall& c : passes) EXPECT_EQ(c.a, RTSuelo);
+    EXPECT_EQ(TexturasSuelo[27 * 1 + 4].Banco, 0);    // the whole block switched
+    EXPECT_EQ(TexturasSuelo[27 * 0 - 2].Banco, -1);   // 16 km away: stays small
+    EXPECT_EQ(TexturaPendiente[12], 0);
+}
+
+}  // namespace
+}  // namespace vant::testing
