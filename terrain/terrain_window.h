@@ -82,11 +82,17 @@ void size_terrain_window();
 // only, a staged rebuild and a full rebuild (OrigenTexturas.x = -1000 or accelerated time).
 void InitializeGround();
 // The staged rebuild as the main loop performs it once per pass, after the world step and before
-// the camera is placed: stitching, one step of the buffer walk, rivers and roads, the commit, or
-// (when idle) the far-move check. Returns true when it did staged work, false when idle.
+// the camera is placed, the first that applies: stitching (Cose_Malla_D1), one step of the buffer
+// walk (Crea_GridBuffer), the stage timer (rivers and roads, then the commit), or, when idle, the
+// check that re-centres the window once the eye is more than 1000 m from OjoSuelo. Returns true
+// when it did staged work, false when idle.
 bool run_staged_terrain_pass();
 // Copies the working lattice, its marks and the window origin into the committed set.
 void commit_terrain_lattice();
+// The rest of a staged commit that belongs to the window: every cell's trees re-take their ground
+// height and the staged tile buffers become the drawn ones. The staged pass's commit runs it
+// after commit_terrain_lattice.
+void commit_staged_terrain_window();
 
 // The composed ground texture covering the tile whose 0-based corner cell is (cx, cz); records
 // that block's corner and scale in TablaTexturasSuelo and marks it needed.
