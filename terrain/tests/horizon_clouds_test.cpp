@@ -87,3 +87,66 @@ TEST_F(HorizonTest, TheTerrainCanClearTheSky) {
 
 }  // namespace
 }  // namespace vant::testing
+
+#include <memory>
+
+#include "platform/gfx/texture_files.h"
+
+namespace vant::testing {
+namespace {
+
+// The eight sectors drawn on a real device: the background bitmap fills each picture, and the
+// developed clouds beyond the field leave their (unlit, so black) sprites on it.
+class HorizonDrawingTest : public HorizonTest {
+protected:
+    void SetUp() override {
+        HorizonTest::SetUp();
+        window_ = create_hidden_window(64, 64);
+        if (!window_) GTEST_SKIP() << "no display for a GL window";
+        PresentParameters pp;
+        pp.back_buffer_width = pp.back_buffer_height = 64;
+        gl_ = create_gl_device(window_, pp);
+        ASSERT_TRUE(gl_) << "no GL 3.3 core context";
+        gfx_device = gl_.get();
+        ASSERT_TRUE(build_composition_quads());
+        for (int k = 1; k <= 8; ++k)
+            TexCloudTargets[k] = gl_->create_texture(128, 128, 1, usage::RenderTarget, Format::R5G6B5, Pool::Default);
+        folder.write("Textures/bg.bmp", picture(8, 0xFF0000FF));
+        folder.write("Textures/sprite.bmp", picture(8, 0xFFFFFFFF));
+        TexCloudHorizon1 = create_texture_from_file(*gl_, program_path("\\Textures\\bg.bmp"));
+        TexHorizonMask = create_texture_from_file_ex(*gl_, program_path("\\Textures\\bg.bmp"), texture_loads::keyed());
+        TexHorizonCloud = create_texture_from_file(*gl_, program_path("\\Textures\\sprite.bmp"));
+    }
+    void TearDown() override {
+        if (gl_) release_composition_quads();
+        gfx_device = &device;
+        gl_.reset();
+        if (window_) destroy_hidden_window(window_);
+        HorizonTest::TearDown();
+    }
+    // Pixels of sector k that are not the background's blue.
+    int not_background(int k) {
+        Image p;
+        EXPECT_TRUE(gl_->read_texture(TexCloudTargets[k], p));
+        int n = 0;
+        for (uint32_t px : p.pixels) n += (px & 0xFFFFFF) != 0x0000FF;
+        return n;
+    }
+    void* window_ = nullptr;
+    std::unique_ptr<Device> gl_;
+};
+
+TEST_F(HorizonDrawingTest, ClearSkyLeavesTheBackgroundAndCloudsLeaveSprites) {
+    fill(1, 0.0f);
+    CreaTexturaNubes();
+    for (int k = 1; k <= 8; ++k) EXPECT_EQ(not_background(k), 0) << k;
+    fill(1, 1.0f);
+    CieloClaro = 0;
+    CreaTexturaNubes();
+    int covered = 0;
+    for (int k = 1; k <= 8; ++k) covered += not_background(k);
+    EXPECT_GT(covered, 0);
+}
+
+}  // namespace
+}  // namespace vant::testing
