@@ -149,8 +149,12 @@ void back_to_base_state() {
 int16_t cell_tile_a(int32_t j) { return static_cast<int16_t>(j % CeldasPorTesela); }
 int16_t cell_tile_b(int32_t i) { return static_cast<int16_t>(CeldasPorTesela - 1 - i % CeldasPorTesela); }
 
-// Step 4: a photo texture that has just entered its slot is blended once into its ring.
-void blend_new_photo_tiles(const Pass& p) {
+// Step 4: a photo texture that has just entered its slot is blended once into its ring. Photos
+// are ResolucionSuelo wide, so this pass draws at that size also in a call for the small set.
+void blend_new_photo_tiles() {
+    Pass p;
+    p.size = static_cast<uint32_t>(ResolucionSuelo);
+    p.viewport = Viewport{0, 0, p.size, p.size, 0, 1};
     const int32_t t = CeldasPorTesela;
     for (int16_t s = 1; s <= NumCandidatosFoto && s <= SlotsFoto.upper(); ++s) {
         const int16_t tile = SlotsFoto[s].Tesela;
@@ -202,9 +206,10 @@ void blend_new_photo_tiles(const Pass& p) {
 }
 
 // Step 5: after a move of one tile the near pictures that stay valid move to their new places.
-void carry_near_textures_over(int32_t dx, int32_t dz, const Pass& p, bool (&z_moved)[10], bool (&x_moved)[10]) {
+// They are full-size textures whichever set the call draws, so they move whole.
+void carry_near_textures_over(int32_t dx, int32_t dz, bool (&z_moved)[10], bool (&x_moved)[10]) {
     const int16_t n = NumTiposTerreno;
-    const std::vector<Rect> whole = {Rect{0, 0, static_cast<int32_t>(p.size), static_cast<int32_t>(p.size)}};
+    const std::vector<Rect> whole = {Rect{0, 0, ResolucionSuelo, ResolucionSuelo}};
     const std::vector<Point> origin = {Point{0, 0}};
     auto copy = [&](int from, int to) {
         need(gfx_device->copy_rects(TexLandscape[n + from], whole, TexLandscape[n + to], origin));
@@ -370,8 +375,8 @@ void compose_range(int16_t first, int16_t last, bool (&z_moved)[10], bool (&x_mo
     OrigenTexturas = OrigenVentana;
 
     set_up_composition_space(p);
-    blend_new_photo_tiles(p);
-    carry_near_textures_over(dx, dz, p, z_moved, x_moved);
+    blend_new_photo_tiles();
+    carry_near_textures_over(dx, dz, z_moved, x_moved);
     for (int16_t k = first; k <= last; ++k) {
         if (TexturaPendiente.contains(k)) TexturaPendiente[k] = 0;
         const int16_t near = static_cast<int16_t>(k - NumTiposTerreno);
