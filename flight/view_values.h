@@ -12,7 +12,7 @@ namespace vant {
 // view_values.cpp
 extern Vector3 OrigenRender;       // m, render origin: the eye; models are drawn at position - OrigenRender
 extern float AlturaCamara;         // m, eye height above the ground under it
-extern Vector3 SolVector;          // unit, direction the sunlight travels (y < 0 while the sun is up)
+extern Vec3 SolVector;             // unit, direction the sunlight travels (y < 0 while the sun is up)
 extern uint32_t ColorSol;          // ambient colour that goes with the sun, ARGB
 extern float SombraSolX, SombraSolZ;   // m, sideways throw of a cloud's shadow by the sun
 extern float DistanciaStratus;     // m, horizontal distance from the eye to the stratus centre

@@ -93,7 +93,7 @@ TEST_F(GliderShadowTest, NearGlidersFollowTheirAttitude) {
 // The sun-side direction's height v.y stretches the shadow by 1 / v.y, at most 3.
 TEST_F(GliderShadowTest, LowSunStretchesTheShadow) {
     struct Case {
-        Vector3 sun;
+        Vec3 sun;
         float want;
     };
     const Case cases[] = {{{-0.8660254f, -0.5f, 0}, 2}, {{-0.9797959f, -0.2f, 0}, 3}, {{-1, 0, 0}, 3},
