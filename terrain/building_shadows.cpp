@@ -40,7 +40,7 @@ bool stamp_tile(int16_t k, int16_t block, uint32_t r) {
     const int32_t n = CeldasPorTesela;
     const float sigma = 1.0f / 20000;
     // The sun moves the shadows along x only; the fixed shift along z stands in for its height.
-    const float dx = 0.001f * SolVector.x - 0.001f, dz = 0.0025f;
+    const float dx = 0.001f * sun_vector().x - 0.001f, dz = 0.0025f;
     for (int32_t q = 1; q <= n * n; ++q) {
         if (!IndiceEdificios.contains(block, q + 1)) break;
         for (int32_t e = IndiceEdificios(block, q); e < IndiceEdificios(block, q + 1); ++e) {
@@ -75,10 +75,11 @@ void CreaShadowBuildings(const bool (&z_moved)[10], const bool (&x_moved)[10]) {
     gfx_device->set_render_state(RenderState::AlphaBlendEnable, 1);
     gfx_device->set_render_state(RenderState::DestBlend, static_cast<uint32_t>(Blend::InvSrcAlpha));
     gfx_device->set_render_state(RenderState::SrcBlend, static_cast<uint32_t>(Blend::SrcAlpha));
-    gfx_device->set_texture(0, TexWingShadow);
+    const TextureHandle stamp = terrain_scene_hooks.TexWingShadow ? terrain_scene_hooks.TexWingShadow() : 0;
+    gfx_device->set_texture(0, stamp);
     gfx_device->set_stream_source(0, QuadShadowBuilding, TamVertice);
     // Without the stamp texture or its quad nothing can be stamped; the borders still match up.
-    const bool can_stamp = TexWingShadow != 0 && QuadShadowBuilding != 0 && RTSuelo != 0;
+    const bool can_stamp = stamp != 0 && QuadShadowBuilding != 0 && RTSuelo != 0;
     for (int16_t s = 1; s <= 9 && can_stamp; ++s) {
         if (z_moved[s] && x_moved[s]) continue;
         const int16_t k = static_cast<int16_t>(NumTiposTerreno + s);
@@ -95,11 +96,8 @@ void CreaShadowBuildings(const bool (&z_moved)[10], const bool (&x_moved)[10]) {
     CopiaParteTextura();
     filters(TextureFilter::Linear);
     gfx_device->set_vertex_shader(fvf::Lit);
-    gfx_device->set_material(MaterialEstandar);
-    gfx_device->set_light(0, LuzSol);
-    gfx_device->light_enable(0, true);
     gfx_device->set_render_state(RenderState::Lighting, 1);
-    gfx_device->set_render_state(RenderState::Ambient, ColorSol);
+    if (terrain_scene_hooks.restore_scene_lights) terrain_scene_hooks.restore_scene_lights();
 }
 
 void CopiaParteTextura() {

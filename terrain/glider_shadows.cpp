@@ -4,6 +4,7 @@
 #include "platform/gfx/texture_files.h"
 #include "records/records.h"
 #include "runtime/paths.h"
+#include "terrain/ground_composition.h"
 #include "terrain/sky_textures.h"
 #include "terrain/vertices.h"
 
@@ -24,7 +25,7 @@ Vec3 vec(const Vector3& v) { return {v.x, v.y, v.z}; }
 // The part of the sun's direction across the glider's lateral axis and the vertical, pointing
 // to the sun side; stretches the shadow as the sun gets low.
 Vec3 sun_side(const Glider& g) {
-    const Vec3 s = SolVector, l = vec(g.EjeLateral);
+    const Vec3 s = sun_vector(), l = vec(g.EjeLateral);
     const float d = -vec3_dot(s, l);
     return vec3_normalize({d * l.x, -s.y, d * l.z});
 }

@@ -15,7 +15,9 @@
 namespace vant {
 
 int16_t HayCosta = 0;
-TextureHandle TexWingShadow = 0;
+TerrainSceneHooks terrain_scene_hooks;
+
+Vec3 sun_vector() { return terrain_scene_hooks.SolVector ? terrain_scene_hooks.SolVector() : Vec3{0, -1, 0}; }
 
 namespace {
 
@@ -439,7 +441,7 @@ void upkeep_ground_textures() {
 
 void reset_ground_composition_globals() {
     HayCosta = 0;
-    TexWingShadow = 0;
+    terrain_scene_hooks = TerrainSceneHooks{};
 }
 
 }  // namespace vant

@@ -8,6 +8,7 @@
 // y, z = -1..1 fills the target exactly: (0, y, z) lands at u = (1 - z) / 2, v = (1 - y) / 2.
 // A tile texture has u growing with world x and v growing toward smaller world z.
 #include <cstdint>
+#include <functional>
 
 #include "platform/gfx/device.h"
 #include "runtime/table.h"
@@ -26,7 +27,17 @@ void release_composition_quads();
 
 // ground_composition.cpp
 extern int16_t HayCosta;              // -1: the texture being composed has a coast half
-extern TextureHandle TexWingShadow;   // the building-shadow stamp, loaded with the aircraft's desktop
+// What the texture work reads from the world scenery and the aircraft, which come after this
+// folder; they install these (a test may too). Empty: the sun straight down, no building stamp,
+// and only lighting turned back on after the stamping.
+struct TerrainSceneHooks {
+    std::function<Vec3()> SolVector;                  // direction the sunlight travels
+    std::function<TextureHandle()> TexWingShadow;     // the building-shadow stamp
+    // Material, sun light 0 (enabled), lighting on and the sun's ambient colour, as the frame has them.
+    std::function<void()> restore_scene_lights;
+};
+extern TerrainSceneHooks terrain_scene_hooks;
+Vec3 sun_vector();   // terrain_scene_hooks.SolVector, or straight down
 // Composes window textures first..last: the 64-pixel set when last is UltimaTexturaVentana and
 // first is not, else the full-size set. Ends silently at the first failing call.
 void CreaTexturaGround(int16_t first, int16_t last);

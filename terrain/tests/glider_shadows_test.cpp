@@ -99,7 +99,7 @@ TEST_F(GliderShadowTest, LowSunStretchesTheShadow) {
     const Case cases[] = {{{-0.8660254f, -0.5f, 0}, 2}, {{-0.9797959f, -0.2f, 0}, 3}, {{-1, 0, 0}, 3},
                           {{0, -1, 0}, 1}};
     for (const Case& c : cases) {
-        SolVector = c.sun;
+        terrain_scene_hooks.SolVector = [&c] { return c.sun; };
         CreaShadowGliders(1);
         EXPECT_NEAR(Gliders[1].EscalaSombra, c.want, 1e-4) << c.sun.x;
     }

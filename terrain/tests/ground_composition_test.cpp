@@ -244,7 +244,8 @@ TEST_F(CompositionDrawingTest, BuildingsStampShadowsAndNearTilesShareTheirBorder
     stamp.width = stamp.height = 3;
     stamp.pixels.assign(9, 0xFF000000);
     stamp.has_alpha = true;
-    TexWingShadow = gl_->create_texture_from_image(stamp, 1, Format::A8R8G8B8);
+    const TextureHandle wing_shadow = gl_->create_texture_from_image(stamp, 1, Format::A8R8G8B8);
+    terrain_scene_hooks.TexWingShadow = [wing_shadow] { return wing_shadow; };
     for (int i = 1; i <= 8; ++i)
         for (int j = 9; j <= 16; ++j) cell(i, j).Clase = 5;   // the tile north of the centre
     OrigenTexturas = {-1000, -1000};
@@ -258,8 +259,7 @@ TEST_F(CompositionDrawingTest, BuildingsStampShadowsAndNearTilesShareTheirBorder
     EXPECT_EQ(p.at(100, 0) | 0xFF000000, kYellow);
     EXPECT_EQ(p.at(100, 1) | 0xFF000000, kGreen);
     EXPECT_EQ(gl_->render_state(RenderState::Lighting), 1u);
-    gl_->release_texture(TexWingShadow);
-    TexWingShadow = 0;
+    gl_->release_texture(wing_shadow);
 }
 
 }  // namespace
