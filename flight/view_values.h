@@ -4,6 +4,7 @@
 // texture work (which comes before both) can read them.
 #include <cstdint>
 
+#include "platform/gfx/device.h"
 #include "records/geometry.h"
 
 namespace vant {
@@ -14,6 +15,7 @@ extern float AlturaCamara;         // m, eye height above the ground under it
 extern float SombraSolX, SombraSolZ;   // m, sideways throw of a cloud's shadow by the sun
 extern float DistanciaStratus;     // m, horizontal distance from the eye to the stratus centre
 extern float RumboStratus;         // radians, heading from the stratus centre toward the eye
+extern Material MaterialEstandar;  // the simulator's standard material, as the light set-up made it
 
 void reset_view_values_globals();
 

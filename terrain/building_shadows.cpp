@@ -96,6 +96,7 @@ void CreaShadowBuildings(const bool (&z_moved)[10], const bool (&x_moved)[10]) {
     CopiaParteTextura();
     filters(TextureFilter::Linear);
     gfx_device->set_vertex_shader(fvf::Lit);
+    gfx_device->set_material(MaterialEstandar);
     gfx_device->set_render_state(RenderState::Lighting, 1);
     if (terrain_scene_hooks.restore_scene_lights) terrain_scene_hooks.restore_scene_lights();
 }

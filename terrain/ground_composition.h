@@ -33,7 +33,7 @@ extern int16_t HayCosta;              // -1: the texture being composed has a co
 struct TerrainSceneHooks {
     std::function<Vec3()> SolVector;                  // direction the sunlight travels
     std::function<TextureHandle()> TexWingShadow;     // the building-shadow stamp
-    // Material, sun light 0 (enabled), lighting on and the sun's ambient colour, as the frame has them.
+    // Sun light 0 (enabled) and the sun's ambient colour, as the frame has them.
     std::function<void()> restore_scene_lights;
 };
 extern TerrainSceneHooks terrain_scene_hooks;
