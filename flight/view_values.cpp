@@ -1,0 +1,20 @@
+#include "flight/view_values.h"
+
+namespace vant {
+
+Vector3 OrigenRender;
+float AlturaCamara = 0;
+float SombraSolX = 0, SombraSolZ = 0;
+float DistanciaStratus = 0;
+float RumboStratus = 0;
+Material MaterialEstandar;
+
+void reset_view_values_globals() {
+    OrigenRender = Vector3{};
+    AlturaCamara = 0;
+    SombraSolX = SombraSolZ = 0;
+    DistanciaStratus = RumboStratus = 0;
+    MaterialEstandar = Material{};
+}
+
+}  // namespace vant
