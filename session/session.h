@@ -1,0 +1,16 @@
+#pragma once
+// All that other folders and the program include from session/: the simulator's start-up, its
+// devices, its sounds, the main loop's entry and the end of a session.
+#include "session/device_setup.h"
+#include "session/flight_order_reader.h"
+#include "session/form_load.h"
+#include "session/session_end.h"
+#include "session/sound_list.h"
+#include "session/sound_table.h"
+#include "session/startup.h"
+#include "session/startup_hooks.h"
+
+namespace vant {
+// Start-up values of every global of session/ (hooks emptied too); test fixtures call it.
+void reset_session_globals();
+}  // namespace vant
