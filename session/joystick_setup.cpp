@@ -28,10 +28,10 @@ bool create_effects(int j) {
     for (size_t n = 0; n < kinds.size(); ++n) {
         const int32_t i = static_cast<int32_t>(n) + 1;
         if (kinds[n] == EffectKind::CustomForce) continue;
+        // Skipped effects leave empty elements behind.
+        const int32_t old_upper = EfectosFF.upper();
         EfectosFF.redim_preserve(i - 1);
-        for (int32_t k = 0; k < i - 1; ++k)
-            if (EfectosFF[k] == 0) EfectosFF[k] = -1;
-        EfectosFF[i - 1] = -1;
+        for (int32_t k = old_upper + 1; k <= i - 1; ++k) EfectosFF[k] = -1;
         if (kinds[n] == EffectKind::ConstantForce) EfectoConstante = static_cast<int16_t>(i - 1);
         if (kinds[n] == EffectKind::Square) EfectoCuadrado = static_cast<int16_t>(i - 1);
         if (kinds[n] == EffectKind::SawtoothUp) EfectoSierra = static_cast<int16_t>(i - 1);
