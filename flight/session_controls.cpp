@@ -32,7 +32,7 @@ int32_t VolumenGeneral = 0;
 int16_t SonidoVario = -1;
 uint8_t MarcaSeguimiento = 0;
 float PanelY = 0;
-int16_t GrabaCamino = 0, ContadorCapturas = 0, SeguimientoCabeza = 0;
+int16_t GrabaCamino = 0, ContadorCapturas = 0;
 
 int16_t PilotajeTeclado = 0;
 float AlabeoTeclado = 0, ProfundidadTeclado = 0;
@@ -67,7 +67,7 @@ void reset_session_controls_globals() {
     SonidoVario = -1;
     MarcaSeguimiento = 0;
     PanelY = 0;
-    GrabaCamino = ContadorCapturas = SeguimientoCabeza = 0;
+    GrabaCamino = ContadorCapturas = 0;
     PilotajeTeclado = MantenerVelocidad = 0;
     AlabeoTeclado = ProfundidadTeclado = ReferenciaAltura = VelocidadMantener = RecorridoPomo = CicloArma = 0;
 }

@@ -61,7 +61,6 @@ extern uint8_t MarcaSeguimiento;  // byte at offset 8 of the shared block: 1 gra
 extern float PanelY;              // built-in panel height offset, m
 extern int16_t GrabaCamino;       // the free camera records the viewer's path
 extern int16_t ContadorCapturas;  // screenshots taken in this session
-extern int16_t SeguimientoCabeza; // head tracking on for this session (the setting at start: UsarWebcamInicial)
 
 // Keyboard flying, speed keeping and the cockpit's moving parts.
 extern int16_t PilotajeTeclado;   // the own glider is flown with the arrow keys

@@ -96,7 +96,7 @@ void Conmuta_Automatico() {
         }
     }
     g.Alerones = g.Profundidad = 0;
-    g.IncrementoGuinada = 0;
+    g.IncrementoCabeceo = 0;
 }
 
 KeyResult automatic_key() {

@@ -228,8 +228,8 @@ KeyResult frame_rate_key() {
         return KeyResult::Continue;
     }
     if (!UsarWebcamInicial) return KeyResult::Continue;
-    toggle(SeguimientoCabeza);
-    MarcaSeguimiento = SeguimientoCabeza != 0 ? 1 : 0;
+    UsarWebcam = !UsarWebcam;
+    MarcaSeguimiento = UsarWebcam ? 1 : 0;
     write_tracking_mark();
     return KeyResult::Continue;
 }

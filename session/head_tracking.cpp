@@ -109,7 +109,7 @@ void aim_cockpit() {
         InclinacionVista = InclinacionVista * 0.5f / (DeltaT + 0.5f);
         GiroVista = GiroVista * 0.5f / (DeltaT + 0.5f);
         if (std::fabs(InclinacionVista) < 0.1f && std::fabs(GiroVista) < 0.1f) RetornoVista = 0;
-    } else if (SeguimientoCabeza != 0 && TiempoRaton < 0) {
+    } else if (UsarWebcam && TiempoRaton < 0) {
         head_tracking();
     } else if (MapaVisible == 0 && std::fabs(GiroVista) < 0.5f && std::fabs(InclinacionVista) < 0.5f) {
         // A slow drift back to the front.
@@ -133,7 +133,7 @@ void cockpit_look_direction(const MouseState& m) {
     if (GliderTypes[MiAvion].ModeloX <= 0)
         InclinacionVista = std::min(InclinacionVista, 0.6f - std::fabs(GiroVista) * 0.5f - a);
     DireccionVista = turned(DireccionVista, v3(o.EjeLateral), InclinacionVista);
-    if (SeguimientoCabeza == 0 || TiempoRaton > 0) GiroVista += m.x / 500.0f;
+    if (!UsarWebcam || TiempoRaton > 0) GiroVista += m.x / 500.0f;
     GiroVista = std::clamp(GiroVista, -2.0f, 2.0f);
     DireccionVista = from(vec3_normalize(vec3_transform_normal(
         v3(DireccionVista), matrix_rotation_axis(v3(o.EjeVertical), GiroVista))));

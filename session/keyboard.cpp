@@ -143,7 +143,7 @@ float horizontal_distance(const Vector3& a, const Vector3& b) {
 void view_mode_changed() {
     if (keyboard_hooks.Recupera_3DInit) keyboard_hooks.Recupera_3DInit();
     clear_cloud_marks();
-    if (SeguimientoCabeza != 0) {
+    if (UsarWebcam) {
         MarcaSeguimiento = ViewMode == 0 ? 1 : 0;
         write_tracking_mark();
     }

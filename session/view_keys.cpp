@@ -281,7 +281,7 @@ KeyResult glance_key(int vk) {
     key_up(vk::Shift);
     key_up(vk::Control);
     if (shift) key_up(vk);
-    if (vk == 0x68 && SeguimientoCabeza != 0 && TiempoRaton <= 0 && ViewMode == 0) {
+    if (vk == 0x68 && UsarWebcam && TiempoRaton <= 0 && ViewMode == 0) {
         // With head tracking the head turns the view; numpad 8 then toggles a look down.
         if (Tecla_Repetida(0x68)) return KeyResult::Return;
         InclinacionVista = InclinacionVista >= -0.5f ? -0.9f : 0.0f;

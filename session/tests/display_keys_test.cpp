@@ -139,14 +139,14 @@ TEST_F(DisplayKeys, EyeHeightLimitsOnlyForTextModels) {
 
 TEST_F(DisplayKeys, HeadTrackingKeyNeedsTheSetting) {
     pass({vk::Control, kW});
-    EXPECT_EQ(SeguimientoCabeza, 0);
+    EXPECT_FALSE(UsarWebcam);
     later();
     UsarWebcamInicial = true;
     SharedBlock block;
     ASSERT_TRUE(block.create("vant_display_keys_test_block"));
     VistaMemoria = &block;
     pass({vk::Control, kW});
-    EXPECT_EQ(SeguimientoCabeza, -1);
+    EXPECT_TRUE(UsarWebcam);
     EXPECT_EQ(block.read_byte(8), 1);
 }
 

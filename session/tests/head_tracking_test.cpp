@@ -55,7 +55,7 @@ TEST_F(HeadTracking, HeadOffsetsTurnTheViewPastTheDeadBand) {
     };
     for (const Case& c : cases) {
         SetUp();
-        SeguimientoCabeza = -1;
+        UsarWebcam = true;
         TiempoRaton = -1;
         ZonaMuerta = c.damping;
         InvertirWebcam = c.invert;
@@ -68,7 +68,7 @@ TEST_F(HeadTracking, HeadOffsetsTurnTheViewPastTheDeadBand) {
 }
 
 TEST_F(HeadTracking, WithTrackingOnTheMouseTurnsTheCockpitOnlyAfterALargeMove) {
-    SeguimientoCabeza = -1;
+    UsarWebcam = true;
     TiempoRaton = -1;
     mouse(40, 0);
     view_direction_step();

@@ -97,7 +97,7 @@ TEST_F(KeyboardPolling, AViewModeChangeResetsProjectionCloudMarksAndTrackingMark
     SharedBlock block;
     ASSERT_TRUE(block.create("vant_keyboard_test_block"));
     VistaMemoria = &block;
-    SeguimientoCabeza = -1;
+    UsarWebcam = true;
     pass({0x72});   // F3: cockpit to outside view
     EXPECT_EQ(ViewMode, -1);
     EXPECT_TRUE(called("Recupera_3DInit"));
