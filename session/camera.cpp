@@ -15,28 +15,12 @@
 namespace vant {
 using namespace flight;
 
-bool Candado = false;
-int16_t GliderCandado = 0;
-bool CandadoBase = false;
-int16_t BaseVista = 0;
-bool CandadoRuta = false;
-bool VistaObjetivo = false;
-bool VistaTorre = false;
-bool VistaF4 = false;
-bool VistaF6 = false;
-bool VistaPasada = false;
-bool CamaraLibre = false;
-int16_t RitmoZoom = 0;
 Vector3 DesplazamientoOjo;
-Vector3 PuntoPasada;
 float SueloVista = 0;
-float AlturaVista = 0;
-float AlturaVistaSuave = 0;
 float FactorNiebla = 0;
 float NieblaNubes = 0;
 float OjoAdelante = 0, OjoArriba = 0, OjoLado = 0;
 bool mouse_moved_vertically = false;
-float DesvioCabeza = 0, DesvioCabezaPrevio = 0, RitmoCabeza = 0;
 float DesnivelTerreno = 0;
 
 namespace {
@@ -196,14 +180,10 @@ void Vision_Frontal() {
 }
 
 void reset_camera_globals() {
-    Candado = CandadoBase = CandadoRuta = VistaObjetivo = VistaTorre = false;
-    VistaF4 = VistaF6 = VistaPasada = CamaraLibre = false;
-    GliderCandado = BaseVista = RitmoZoom = 0;
-    DesplazamientoOjo = PuntoPasada = {};
-    SueloVista = AlturaVista = AlturaVistaSuave = FactorNiebla = NieblaNubes = 0;
+    DesplazamientoOjo = {};
+    SueloVista = FactorNiebla = NieblaNubes = 0;
     OjoAdelante = OjoArriba = OjoLado = 0;
     mouse_moved_vertically = false;
-    DesvioCabeza = DesvioCabezaPrevio = RitmoCabeza = 0;
     DesnivelTerreno = 0;
 }
 

@@ -9,6 +9,10 @@
 #include "records/geometry.h"
 #include "runtime/table.h"
 
+// MacCready, PosicionOjo and DistanciaVista are the view and flight-computer values of
+// flight/session_controls.h.
+#include "flight/flight.h"
+
 namespace vant {
 
 // startup.cpp: what Run3D makes and keeps until the teardown.
@@ -30,12 +34,9 @@ extern int32_t CaducidadRed;               // ms without a network update before
 extern int16_t RangoNubes;                 // drawing range of the clouds
 extern int16_t NumObjetosLejanos;          // far moving objects of the renderer (2; 0 in a dogfight)
 extern OneBasedTable<Vector3> ObjetosLejanos;
-extern float MacCready;                    // m/s
 extern float AlturaSeguridad;              // final-glide safety altitude, m
 extern float CeroAltimetro;                // elevation of the own home airfield, m
 extern Vector3 DireccionRender;            // the renderer's view direction
-extern Vector3 PosicionOjo;                // camera eye
-extern float DistanciaVista;               // m, outside views
 extern uint32_t NowMs, RelojOscilacion, RelojTraza, RelojRed, RelojMeteo, RelojVario, RelojGuardado,
     MarcaFrameRate;                        // ms stamps of the main loop's periods
 extern float PasoOscilacion;

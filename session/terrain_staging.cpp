@@ -15,9 +15,7 @@ bool BuffersPendientes = false;
 Vector3 CentroNuevo;
 Vector3 CentroVentana;
 Vector3 OjoConstruccion;
-int32_t OrigenForzado = 0;
 bool TerrenoNuevo = false;
-bool GrabaCamino = false;
 int16_t NumTexturasPaisaje = 0, NumTexturasSuelo = 0;
 
 namespace {
