@@ -1,5 +1,12 @@
 #pragma once
-// All that other code includes from session/: the simulator's session loop and controls.
+// All that other folders include from session/: the simulator's main loop and what it does in a
+// pass, the camera, the keyboard, the joystick and head tracking, and the hooks through which it
+// reaches the parts above and beside it.
+#include "session/session_hooks.h"
+#include "session/simulation_loop.h"
+#include "session/camera.h"
+#include "session/glider_steps.h"
+#include "session/world_steps.h"
 #include "session/keyboard.h"
 #include "session/head_tracking.h"
 #include "session/joystick.h"

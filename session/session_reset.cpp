@@ -1,11 +1,46 @@
+// The start-up values of every global of the session folder, and the camera as the flight
+// core's default camera placement.
+#include "flight/flight.h"
 #include "session/session.h"
 
 namespace vant {
 
+void reset_world_steps_globals() {
+    TimerTerreno = 0;
+    CosturaPendiente = BuffersPendientes = TerrenoNuevo = GrabaCamino = false;
+    CentroNuevo = CentroVentana = OjoConstruccion = {};
+    OrigenForzado = 0;
+    NumTexturasPaisaje = NumTexturasSuelo = 0;
+    CeldaNubesX = CeldaNubesZ = 0;
+    CicloSombras = MezclaSombras = EdadSombra = EdadSombraAnt = 0;
+    TexturasSuelo.redim(-1);
+    TexturaPendiente.redim(0);
+    FrameRate = 0;
+    RelojFrame = RelojSombraNubes = 0;
+    TurnoSombra = 0;
+    AlcanceTexturas2 = 8e7f;
+    PanelConTextura = false;
+    reset_sound_mixing_state();
+}
+
+void reset_glider_steps_globals() {
+    EstadoGliders.redim(0);
+    SinPilotosOrdenador = false;
+    TurnoProximidad = 0;
+    gun_smoke_shift = nullptr;
+    PilotajeTeclado = false;
+}
+
 void reset_session_globals() {
+    reset_session_hooks_globals();
+    reset_simulation_loop_globals();
+    reset_camera_globals();
+    reset_glider_steps_globals();
+    reset_world_steps_globals();
     reset_keyboard_globals();
     reset_head_tracking_globals();
     reset_joystick_globals();
+    flight_hooks.Pone_Camara = Pone_Camara;
 }
 
 }  // namespace vant
