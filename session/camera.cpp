@@ -15,6 +15,22 @@
 namespace vant {
 using namespace flight;
 
+bool Candado = false;
+int16_t GliderCandado = 0;
+bool CandadoBase = false;
+int16_t BaseVista = 0;
+bool CandadoRuta = false;
+bool VistaObjetivo = false;
+bool VistaTorre = false;
+bool VistaF4 = false;
+bool VistaF6 = false;
+bool VistaPasada = false;
+bool CamaraLibre = false;
+int16_t RitmoZoom = 0;
+Vector3 PuntoPasada;
+float AlturaVista = 0;
+float AlturaVistaSuave = 0;
+float CabezaX = 0, CabezaXRef = 0, DesvioCabeza = 0, DesvioCabezaPrevio = 0, RitmoCabeza = 0;
 Vector3 DesplazamientoOjo;
 float SueloVista = 0;
 float FactorNiebla = 0;
@@ -180,8 +196,12 @@ void Vision_Frontal() {
 }
 
 void reset_camera_globals() {
-    DesplazamientoOjo = {};
-    SueloVista = FactorNiebla = NieblaNubes = 0;
+    Candado = CandadoBase = CandadoRuta = VistaObjetivo = VistaTorre = false;
+    VistaF4 = VistaF6 = VistaPasada = CamaraLibre = false;
+    GliderCandado = BaseVista = RitmoZoom = 0;
+    DesplazamientoOjo = PuntoPasada = {};
+    SueloVista = AlturaVista = AlturaVistaSuave = FactorNiebla = NieblaNubes = 0;
+    CabezaX = CabezaXRef = DesvioCabeza = DesvioCabezaPrevio = RitmoCabeza = 0;
     OjoAdelante = OjoArriba = OjoLado = 0;
     mouse_moved_vertically = false;
     DesnivelTerreno = 0;

@@ -6,14 +6,30 @@
 #include <cstdint>
 
 #include "records/geometry.h"
-// The view flags the keys switch, DistanciaVista, PosicionOjo (the eye offset in the cockpit, the
-// world eye outside), PuntoPasada, AlturaVista and AlturaVistaSuave are in flight/session_controls.h;
-// the head-tracking offsets in head_tracking.h.
-#include "flight/flight.h"
-#include "session/head_tracking.h"
+// PosicionOjo (the eye offset in the cockpit, the world eye outside) and DistanciaVista are the
+// start-up's.
+#include "session/startup.h"
 
 namespace vant {
 
+extern bool Candado;              // padlock on: the view follows a target
+extern int16_t GliderCandado;     // padlocked glider, 0 none (then an airfield or task point)
+extern bool CandadoBase;          // the padlock target is the airfield BaseVista
+extern int16_t BaseVista;         // airfield number: Bases index + 1, 0 none chosen
+extern bool CandadoRuta;          // the padlock target is the own glider's task point
+extern bool VistaObjetivo;        // outside view placed round the padlocked glider
+extern bool VistaTorre;           // tower view from the airfield BaseVista
+extern bool VistaF4;              // outside view turning with the viewed glider
+extern bool VistaF6;              // as VistaF4, lagging in height
+extern bool VistaPasada;          // fly-by view from PuntoPasada
+extern bool CamaraLibre;          // in the fly-by view, the eye stays where the keys put it
+extern int16_t RitmoZoom;         // -1, 0, 1: continuous change of DistanciaVista
+extern Vector3 PuntoPasada;       // eye of the fly-by view
+extern float AlturaVista;         // m, viewpoint above SueloVista
+extern float AlturaVistaSuave;    // m, smoothed AlturaVista; 0 restarts from the current height
+// Head tracking: the offset read this pass, its straight-ahead reference, and the scaled offset
+// the view step works out; the cockpit front view re-centres them.
+extern float CabezaX, CabezaXRef, DesvioCabeza, DesvioCabezaPrevio, RitmoCabeza;
 extern Vector3 DesplazamientoOjo; // base of the eye offset: the viewed glider in the cockpit, 0 outside
 extern float SueloVista;          // m, terrain under the eye
 extern float FactorNiebla;        // fog factor of the pass

@@ -23,6 +23,7 @@ bool start_handler(int vk, bool tour_off = true) {
 }
 
 void toggle(int16_t& flag) { flag = flag != 0 ? 0 : -1; }
+void toggle(bool& flag) { flag = !flag; }
 
 // A type drawn from its own text model keeps its eye inside the cockpit limits.
 bool text_model() { return own_type().ModeloX <= 0; }
@@ -59,8 +60,10 @@ KeyResult pause_key() {
 KeyResult computer_gliders_key() {
     if (!start_handler(0x4B, false)) return KeyResult::Return;
     if (!networked() || SinJugadoresInicial) return KeyResult::Continue;
-    SinJugadores = !SinJugadores;
-    if (!SinJugadores) return KeyResult::Continue;
+    // The settings field follows, as the distance pass reads it.
+    SinPilotosOrdenador = !SinPilotosOrdenador;
+    SinJugadores = SinPilotosOrdenador;
+    if (!SinPilotosOrdenador) return KeyResult::Continue;
     if (CameraGlider != 1 && NumGliders > 0) {
         for (int n = 0; n < NumGliders; ++n) {
             ++CameraGlider;

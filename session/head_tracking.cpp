@@ -4,6 +4,9 @@
 #include <cstdlib>
 
 #include "flight/flight.h"
+#include "session/camera.h"
+#include "session/simulation_loop.h"
+#include "session/world_steps.h"
 #include "platform/clock/clock.h"
 #include "platform/gfx/gfx_math.h"
 #include "platform/input/input.h"
@@ -11,7 +14,6 @@
 namespace vant {
 
 SharedBlock* VistaMemoria = nullptr;
-float CabezaX = 0, CabezaXRef = 0, DesvioCabeza = 0, DesvioCabezaPrevio = 0, RitmoCabeza = 0;
 
 namespace {
 
@@ -157,6 +159,7 @@ void cockpit_path(const MouseState& m) {
 
 void view_direction_step() {
     MouseState m = input_source->read_mouse();
+    mouse_moved_vertically = m.y != 0;
     limit_mouse_jerk(m.x, 3);
     limit_mouse_jerk(m.y, 1);
     if (m.buttons[0] > 0) {
@@ -185,10 +188,6 @@ void view_direction_step() {
     Reinicia_Ejes(1);
 }
 
-void take_head_reference() {
-    CabezaXRef = VistaMemoria ? VistaMemoria->read_single(0) : 0.0f;
-}
-
 void write_tracking_mark() {
     // The block opens before the first pass; without it the mark has nowhere to go.
     if (VistaMemoria && VistaMemoria->is_open()) VistaMemoria->write_byte(8, MarcaSeguimiento);
@@ -196,7 +195,6 @@ void write_tracking_mark() {
 
 void reset_head_tracking_globals() {
     VistaMemoria = nullptr;
-    CabezaX = CabezaXRef = DesvioCabeza = DesvioCabezaPrevio = RitmoCabeza = 0;
 }
 
 }  // namespace vant

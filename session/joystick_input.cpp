@@ -8,7 +8,7 @@
 #include "records/records.h"
 #include "runtime/conversions.h"
 #include "session/joystick.h"
-#include "session/keyboard.h"
+#include "session/session.h"
 
 namespace vant {
 

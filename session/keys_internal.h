@@ -5,7 +5,7 @@
 
 #include "flight/flight.h"
 #include "platform/input/input.h"
-#include "session/keyboard.h"
+#include "session/session.h"
 
 namespace vant {
 

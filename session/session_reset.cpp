@@ -8,7 +8,8 @@ namespace vant {
 
 void reset_world_steps_globals() {
     TimerTerreno = 0;
-    CosturaPendiente = BuffersPendientes = TerrenoNuevo = false;
+    CosturaPendiente = BuffersPendientes = TerrenoNuevo = GrabaCamino = false;
+    OrigenForzado = 0;
     CentroNuevo = CentroVentana = OjoConstruccion = {};
     NumTexturasPaisaje = NumTexturasSuelo = 0;
     CeldaNubesX = CeldaNubesZ = 0;

@@ -35,6 +35,12 @@ int32_t AvgPing = 0;
 float DesfaseCliente = 0;
 int32_t CuentaEnvio = 0;
 int16_t IndicadorMotor = 0;
+float VelocidadMantener = 0;
+int16_t NivelInfo = 0;
+uint32_t ColorHUD = 0;
+bool VerJugadores = false;
+bool VerFrecuencia = false;
+bool PilotajeTeclado = false;
 float TiempoNubes = 0;
 float PeriodoSombras = 60;
 
@@ -65,8 +71,7 @@ void open_head_tracking() {
         return;
     }
     VistaMemoria = &head_tracking_block;
-    take_head_reference();
-    CabezaX = CabezaXRef;
+    CabezaX = CabezaXRef = head_tracking_block.read_single(0);
     MarcaSeguimiento = 1;   // the menu program grabs webcam frames while it is set
     write_tracking_mark();
 }
@@ -333,6 +338,10 @@ void reset_simulation_loop_globals() {
     DesfaseCliente = 0;
     CuentaEnvio = 0;
     IndicadorMotor = 0;
+    VelocidadMantener = 0;
+    NivelInfo = 0;
+    ColorHUD = 0;
+    VerJugadores = VerFrecuencia = PilotajeTeclado = false;
     TiempoNubes = 0;
     PeriodoSombras = 60;
 }

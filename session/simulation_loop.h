@@ -30,6 +30,12 @@ extern int32_t AvgPing;           // ms, mean ping; the network link keeps it
 extern float DesfaseCliente;      // s, a client's time lag (-10..10), kept by the state-block reader
 extern int32_t CuentaEnvio;       // ms, a client's send countdown
 extern int16_t IndicadorMotor;    // own type's engine-indicator flag
+extern float VelocidadMantener;   // m/s the speed keeping holds
+extern int16_t NivelInfo;         // HUD information level 0..4
+extern uint32_t ColorHUD;         // ARGB of the HUD text
+extern bool VerJugadores;         // players list shown
+extern bool VerFrecuencia;        // frame rate shown
+extern bool PilotajeTeclado;      // the pilot flies with the keys
 extern float TiempoNubes;         // s of cloud life since the session start
 extern float PeriodoSombras;      // s, half period of the cloud-shadow crossfade
 

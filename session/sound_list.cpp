@@ -1,7 +1,6 @@
 #include "session/sound_list.h"
 
 #include "session/sound_table.h"
-#include "flight/flight.h"   // SonidoVario
 
 namespace vant {
 
@@ -16,6 +15,7 @@ int16_t SonidoViento = 0, SonidoFreno = 1, SonidoVibraFrenos = 2, SonidoAterriza
         SonidoMotorElectrico = 36, SonidoZumbador = 37, SonidoDisparo = 38, SonidoImpacto = 39,
         SonidoBomba = 40, SonidoReactor = 41, SonidoHelice1 = 42;
 int32_t VolumenTonoVario = -200;
+bool SonidoVario = false;
 
 namespace {
 

@@ -20,6 +20,7 @@ constexpr int kSessionSounds = 43;
 // The vario tone's volume, hundredths of a decibel (-1500..0). Kept apart from the settings
 // file's volume field, which the session writes back at its end.
 extern int32_t VolumenTonoVario;
+extern bool SonidoVario;              // the audible variometer is on
 
 // Resets the table to its single free entry and loads the 43 sounds in slot order.
 void Carga_Sonidos_Sesion();

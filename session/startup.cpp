@@ -40,6 +40,8 @@ OneBasedTable<Vector3> ObjetosLejanos;
 float AlturaSeguridad = 0;
 float CeroAltimetro = 0;
 Vector3 DireccionRender;
+Vector3 PosicionOjo;
+float DistanciaVista = 0;
 uint32_t NowMs = 0, RelojOscilacion = 0, RelojTraza = 0, RelojRed = 0, RelojMeteo = 0, RelojVario = 0,
          RelojGuardado = 0, MarcaFrameRate = 0;
 float PasoOscilacion = 0;

@@ -9,8 +9,7 @@
 #include "records/geometry.h"
 #include "runtime/table.h"
 
-// MacCready, PosicionOjo and DistanciaVista are the view and flight-computer values of
-// flight/session_controls.h.
+// MacCready is the flight computer's value of flight/session_controls.h.
 #include "flight/flight.h"
 
 namespace vant {
@@ -37,6 +36,8 @@ extern OneBasedTable<Vector3> ObjetosLejanos;
 extern float AlturaSeguridad;              // final-glide safety altitude, m
 extern float CeroAltimetro;                // elevation of the own home airfield, m
 extern Vector3 DireccionRender;            // the renderer's view direction
+extern Vector3 PosicionOjo;                // camera eye
+extern float DistanciaVista;               // m, outside views
 extern uint32_t NowMs, RelojOscilacion, RelojTraza, RelojRed, RelojMeteo, RelojVario, RelojGuardado,
     MarcaFrameRate;                        // ms stamps of the main loop's periods
 extern float PasoOscilacion;

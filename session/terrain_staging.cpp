@@ -15,6 +15,8 @@ bool BuffersPendientes = false;
 Vector3 CentroNuevo;
 Vector3 CentroVentana;
 Vector3 OjoConstruccion;
+int32_t OrigenForzado = 0;
+bool GrabaCamino = false;
 bool TerrenoNuevo = false;
 int16_t NumTexturasPaisaje = 0, NumTexturasSuelo = 0;
 

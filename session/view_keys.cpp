@@ -20,7 +20,7 @@ Vector3 glider_position(int16_t i) { return Gliders.contains(i) ? Gliders[i].Pos
 // players are shown.
 bool may_view(int16_t k) {
     const Glider& g = Gliders[k];
-    return g.Terminado == 0 && !(SinJugadores && g.PorOrdenador != 0);
+    return g.Terminado == 0 && !(SinPilotosOrdenador && g.PorOrdenador != 0);
 }
 
 // Steps over 1..NumGliders from `from` in direction dir until a glider may be viewed; after one
@@ -218,9 +218,9 @@ KeyResult padlock_cycle() {
     }
     if (VistaPasada != 0) {
         CamaraLibre = -1;
-        DireccionVista = Vector3{PuntoMiradaAnterior.x - PosicionCamaraAnterior.x,
-                                 PuntoMiradaAnterior.y - PosicionCamaraAnterior.y,
-                                 PuntoMiradaAnterior.z - PosicionCamaraAnterior.z};
+        // From the last frame's eye towards the glider it looked at.
+        const Vector3 p = glider_position(CameraGlider);
+        DireccionVista = Vector3{p.x - PosicionCamara.x, p.y - PosicionCamara.y, p.z - PosicionCamara.z};
         if (Gliders[CameraGlider].VelocidadAire == 0) DireccionVista = Vector3{1, 0, 0};
         return KeyResult::Return;
     }
@@ -391,14 +391,14 @@ KeyResult next_glider_key() {
 
 namespace {
 
-void side_view(int16_t& mine, int16_t& other) {
+void side_view(bool& mine, bool& other) {
     if (tower_or_target()) force_camera_change();
     Candado = 0;
-    if (mine == 0 || CameraGlider != 1) {
-        mine = -1;
+    if (!mine || CameraGlider != 1) {
+        mine = true;
         ViewMode = -1;
     } else {
-        mine = 0;
+        mine = false;
         ViewMode = 0;
     }
     other = VistaObjetivo = VistaTorre = CandadoBase = CandadoRuta = 0;

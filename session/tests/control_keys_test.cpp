@@ -130,7 +130,7 @@ TEST_F(FlightKeys, ArrowKeysFlyTheGliderFromTheKeyboard) {
     // Right with the engine off: + DeltaT, then + DeltaT / 5.
     pass({vk::Right});
     EXPECT_FLOAT_EQ(AlabeoTeclado, 0.02f + 0.004f - 0.004f) << "the tail relaxes it by DeltaT / 5 in the same pass";
-    EXPECT_EQ(PilotajeTeclado, -1);
+    EXPECT_TRUE(PilotajeTeclado);
     EXPECT_EQ(Gliders[1].TimonAutomatico, -1);
     EXPECT_EQ(Gliders[1].CabeceoAutomatico, -1);
     pass({vk::Down});
@@ -144,7 +144,7 @@ TEST_F(FlightKeys, FlightKeysHandControlBack) {
     pass({kB});
     EXPECT_EQ(Gliders[1].PorOrdenador, 0);
     EXPECT_EQ(Gliders[1].Aerofrenos, 0) << "the hand-back is all the key does";
-    EXPECT_EQ(PilotajeTeclado, -1) << "no roll axis: the arrows fly it";
+    EXPECT_TRUE(PilotajeTeclado) << "no roll axis: the arrows fly it";
     later();
     pass({kB});
     EXPECT_EQ(Gliders[1].Aerofrenos, 0.25f);

@@ -24,19 +24,20 @@ TEST_F(DisplayKeys, PauseIsRefusedOnlineButScreenshotsWork) {
 
 TEST_F(DisplayKeys, ComputerGlidersKeyOnlyOnlineAndOnlyWhenTheSettingWasOff) {
     pass({kK});
-    EXPECT_FALSE(SinJugadores) << "offline";
+    EXPECT_FALSE(SinPilotosOrdenador) << "offline";
     later();
     ModoRed = 1;
     SinJugadoresInicial = true;
     pass({kK});
-    EXPECT_FALSE(SinJugadores) << "the setting was already on at start";
+    EXPECT_FALSE(SinPilotosOrdenador) << "the setting was already on at start";
     later();
     SinJugadoresInicial = false;
     Gliders[2].PorOrdenador = -1;
     CameraGlider = 2;
     GliderCandado = 2;
-    Candado = -1;
+    Candado = true;
     pass({kK});
+    EXPECT_TRUE(SinPilotosOrdenador);
     EXPECT_TRUE(SinJugadores);
     EXPECT_EQ(CameraGlider, 3) << "the camera steps past the computer-flown glider";
     EXPECT_EQ(GliderCandado, 3);
@@ -116,7 +117,7 @@ TEST_F(DisplayKeys, VarioVolumeFirstShowsItsIndicator) {
     VolumenVario = -1480;
     pass({vk::Shift, kE});
     EXPECT_EQ(VolumenVario, -1500);
-    EXPECT_EQ(SonidoVario, 0);
+    EXPECT_FALSE(SonidoVario);
 }
 
 TEST_F(DisplayKeys, HoldingShiftFourForTenSecondsSilencesEverything) {

@@ -29,12 +29,12 @@ protected:
 };
 
 TEST_F(HeadTracking, AMouseJerkIsLimitedAndSuspendsTracking) {
-    Candado = CandadoBase = -1;
+    Candado = CandadoBase = true;
     mouse(200, 0);
     view_direction_step();
     EXPECT_FLOAT_EQ(TiempoRaton, 3 - 0.02f);
-    EXPECT_EQ(Candado, 0);
-    EXPECT_EQ(CandadoBase, 0);
+    EXPECT_FALSE(Candado);
+    EXPECT_FALSE(CandadoBase);
     // The 200 counts turned the view by 50 / 500.
     EXPECT_FLOAT_EQ(GiroVista, 0.1f);
     mouse(0, -80);
@@ -121,7 +121,7 @@ TEST_F(HeadTracking, APadlockedGliderIsFollowedWithALagByDistance) {
     const Case cases[] = {{{1150, 800, 2050}, 6}, {{1300, 800, 2200}, 0.6f}};
     for (const Case& c : cases) {
         SetUp();
-        Candado = -1;
+        Candado = true;
         PuntoCandado = c.target;
         float yaw = 0, pitch = 0;
         Rota_Vector(yaw, pitch, c.target);
@@ -158,12 +158,12 @@ TEST_F(HeadTracking, TheWheelWorksTheThrottle) {
 TEST_F(HeadTracking, TheRightButtonBringsTheViewBackToTheOwnCockpit) {
     ViewMode = -1;
     CameraGlider = 3;
-    VistaTorre = -1;
+    VistaTorre = true;
     mouse(0, 0, 0, 0, 1);
     view_direction_step();
     EXPECT_EQ(ViewMode, 0);
     EXPECT_EQ(CameraGlider, 1);
-    EXPECT_EQ(VistaTorre, 0);
+    EXPECT_FALSE(VistaTorre);
     EXPECT_TRUE(called("InitializeGround"));
     EXPECT_EQ(OrigenForzado, -1000);
 }

@@ -10,11 +10,11 @@ constexpr int kEsc = 0x1B, kK = 0x4B, kP = 0x50, kY = 0x59, kN = 0x4E, kH = 0x48
 TEST_F(KeyboardPolling, OnlyTheKeyHighestInTheListActs) {
     ModoRed = 1;
     pass({kK, kP});
-    EXPECT_TRUE(SinJugadores) << "K comes before P";
+    EXPECT_TRUE(SinPilotosOrdenador) << "K comes before P";
     EXPECT_EQ(Pausa, 0);
     pass({kEsc, kK});
     EXPECT_EQ(EstadoSalida, 1) << "Esc wins over everything";
-    EXPECT_TRUE(SinJugadores) << "K did not act again";
+    EXPECT_TRUE(SinPilotosOrdenador) << "K did not act again";
 }
 
 TEST_F(KeyboardPolling, AKeyAndItsModifiersAreReleasedByTheHandler) {
@@ -58,7 +58,7 @@ TEST_F(KeyboardPolling, WhileAChatLineIsTypedNoKeyActsButTheTailRuns) {
     int yields = 0;
     keyboard_hooks.yield_events = [&] { ++yields; };
     TiempoEscritura = 3;
-    PilotajeTeclado = -1;
+    PilotajeTeclado = true;
     ProfundidadTeclado = 0.1f;
     pass({kY, vk::Space});
     EXPECT_EQ(EtiquetasAlternas, 0);
@@ -110,7 +110,7 @@ TEST_F(KeyboardPolling, AViewModeChangeResetsProjectionCloudMarksAndTrackingMark
 }
 
 TEST_F(KeyboardPolling, AForcedCameraChangeRebuildsTheGroundAndTheStratus) {
-    VistaTorre = -1;
+    VistaTorre = true;
     pass({0x75});   // F6 forces a camera change from the tower view
     EXPECT_TRUE(called("Pone_Camara"));
     EXPECT_TRUE(called("InitializeGround"));

@@ -13,15 +13,15 @@ using ViewKeys = InputTest;
 TEST_F(ViewKeys, F8TwiceOnTheSameNearestGliderDropsThePadlock) {
     pass({kF8});
     EXPECT_EQ(GliderCandado, 2) << "glider 2 is the nearest, 100 m away";
-    EXPECT_EQ(Candado, -1);
+    EXPECT_TRUE(Candado);
     later();
     pass({kF8});
-    EXPECT_EQ(Candado, 0);
+    EXPECT_FALSE(Candado);
 }
 
 TEST_F(ViewKeys, F10InTheTowerViewStepsTheViewedGlider) {
     pass({kF10});
-    EXPECT_EQ(VistaTorre, -1);
+    EXPECT_TRUE(VistaTorre);
     EXPECT_EQ(BaseVista, 1) << "the own home field";
     EXPECT_EQ(CameraGlider, 1);
     later();
@@ -37,17 +37,17 @@ TEST_F(ViewKeys, F10InTheTowerViewStepsTheViewedGlider) {
 
 TEST_F(ViewKeys, F2InTheFlyByViewFreesAndLocksTheCamera) {
     pass({kF5});
-    ASSERT_EQ(VistaPasada, -1);
+    ASSERT_TRUE(VistaPasada);
     // Fly-by point: 25 m along the side axis and 5 s of velocity ahead, 1 m up.
     EXPECT_EQ(PuntoPasada.x, 1100 + 25);
     EXPECT_EQ(PuntoPasada.y, 801);
     EXPECT_EQ(PuntoPasada.z, 2000 + 150);
     later();
     pass({kF2});
-    EXPECT_EQ(CamaraLibre, -1);
+    EXPECT_TRUE(CamaraLibre);
     later();
     pass({kF2});
-    EXPECT_EQ(CamaraLibre, 0);
+    EXPECT_FALSE(CamaraLibre);
 }
 
 TEST_F(ViewKeys, F7FromAnotherGliderPadlocksItAndReturnsToTheOwnCamera) {
@@ -55,8 +55,8 @@ TEST_F(ViewKeys, F7FromAnotherGliderPadlocksItAndReturnsToTheOwnCamera) {
     ViewMode = -1;
     pass({kF7});
     EXPECT_EQ(GliderCandado, 3);
-    EXPECT_EQ(Candado, -1);
-    EXPECT_EQ(VistaObjetivo, -1);
+    EXPECT_TRUE(Candado);
+    EXPECT_TRUE(VistaObjetivo);
     EXPECT_EQ(CameraGlider, 1);
     EXPECT_EQ(ViewMode, -1);
     EXPECT_EQ(DistanciaVista, 10);
@@ -78,7 +78,7 @@ TEST_F(ViewKeys, BirdKeyNeedsBirdTypesAndWrapsOverTheBirds) {
 }
 
 TEST_F(ViewKeys, NextGliderSkipsComputerGlidersWhileOnlyPlayersAreShown) {
-    SinJugadores = true;
+    SinPilotosOrdenador = true;
     Gliders[2].PorOrdenador = -1;
     pass({kN});
     EXPECT_EQ(CameraGlider, 3);
@@ -93,17 +93,17 @@ TEST_F(ViewKeys, NextGliderSkipsComputerGlidersWhileOnlyPlayersAreShown) {
 }
 
 TEST_F(ViewKeys, AHeldGlanceKeepsItsAnglesAndGivesThePadlockBack) {
-    Candado = -1;
+    Candado = true;
     for (int i = 0; i < 3; ++i) {
         pass({kNum4});
         EXPECT_FLOAT_EQ(GiroVista, -0.9f);
         EXPECT_FLOAT_EQ(InclinacionVista, -0.2f);
-        EXPECT_EQ(Candado, 0);
+        EXPECT_FALSE(Candado);
     }
     pass();
     EXPECT_EQ(GiroVista, 0);
     EXPECT_EQ(InclinacionVista, 0);
-    EXPECT_EQ(Candado, -1);
+    EXPECT_TRUE(Candado);
 }
 
 TEST_F(ViewKeys, FieldOfViewStopsAtItsLimits) {
@@ -126,9 +126,9 @@ TEST_F(ViewKeys, TheTourStepsEveryFiveSeconds) {
     pass({0x7A});
     ASSERT_EQ(RecorridoAutomatico, -1);
     for (int i = 0; i < 245; ++i) pass();
-    EXPECT_EQ(VistaPasada, 0) << "4.9 s";
+    EXPECT_FALSE(VistaPasada) << "4.9 s";
     for (int i = 0; i < 10; ++i) pass();
-    EXPECT_EQ(VistaPasada, -1) << "the first step opens the fly-by view";
+    EXPECT_TRUE(VistaPasada) << "the first step opens the fly-by view";
 }
 
 }  // namespace
