@@ -14,11 +14,6 @@
 #include <string>
 
 #include "records/records.h"
-#include "flight/thermal_field.h"
-#include "flight/cloud_dissipation.h"
-#include "flight/thermal_searches.h"
-#include "flight/launch_schedule.h"
-#include "flight/session_gliders.h"
 
 namespace vant {
 
@@ -32,6 +27,8 @@ enum SoundSlot : int16_t {
     kSoundWind = 0, kSoundBrake = 1, kSoundBuffBrakes = 2, kSoundLanding = 3, kSoundGasp = 4,
     kSoundBuffStructure = 5, kSoundSqueak = 6, kSoundWind2 = 7, kSoundProp = 8, kSoundFree = 9,
     kSoundKeepBehind = 10, kSoundCrash = 11, kSoundLoose = 12,
+    kSoundHook = 13, kSoundGear = 30, kSoundStartEngine = 33, kSoundStopEngine = 34,
+    kSoundImpact = 39,
 };
 
 // One start of the joystick's periodic force-feedback effect. Direction in hundredths of a
@@ -56,6 +53,8 @@ struct FlightHooks {
     // Reachable thermal on the periodic pattern; writes the target and a positive state value.
     std::function<float(int16_t zero, float glide_ratio, float x, float y, float z, float agl,
                         float& target_x, float& target_z, float& state)> Ciclo_Termica;
+    // Reachable thermal for the glider (16-bit boolean), also stored in its ObjetivoTermica.
+    std::function<int16_t(int16_t glider)> Termica_Glider;
     std::function<void()> Pone_Camara;
     std::function<void()> InitializeGround;
     // The launch service's parking of a glider in its airfield's launch queue and of a tow plane
@@ -94,6 +93,15 @@ extern float OjoSuelo[3];           // eye of the last full ground build; x = 0 
 extern float CentroSuelo[3];        // centre of the ground window
 extern int16_t MarcaTexturasSuelo;  // -1000 makes the next ground build redo the textures
 extern float CentroStratus[2];      // stratus point x, z; x >= 1e20 none
+// The camera as the session loop's camera placement leaves it each pass, for the terrain window.
+extern Vector3 CameraEye;           // m, world eye of the pass
+extern Vector3 OjoCamara;           // m, eye as placed; relative to ReferenciaCabina in the cockpit view
+extern Vector3 ReferenciaCabina;    // m, shown glider's position in the cockpit view, zero otherwise
+extern float SueloBajoOjo;          // m, ground height under the eye
+extern int16_t FlyByCamera;         // non-zero: fly-by camera
+extern int16_t TargetCamera;        // non-zero: camera centred on a second glider
+extern int16_t TowerCamera;         // non-zero: tower camera at an airfield
+extern uint32_t NowMs;               // ms clock of the last simulated pass
 
 // ---------------------------------------------------------------------------------------------
 // glider_start.cpp
@@ -205,5 +213,22 @@ void reset_flight_globals();
 #include "flight/trails.h"
 #include "flight/view_selection.h"
 #include "flight/step_routines.h"
+#include "flight/computer_pilot.h"
+#include "flight/final_glide.h"
+#include "flight/landing_circuit.h"
+#include "flight/lift_search.h"
+#include "flight/turn_control.h"
+#include "flight/thermal_field.h"
+#include "flight/cloud_dissipation.h"
+#include "flight/thermal_searches.h"
+#include "flight/launch_service.h"
+#include "flight/tow_plane_ground.h"
+#include "flight/tow_plane_flight.h"
+#include "flight/launch_flying.h"
+#include "flight/launch_schedule.h"
+#include "flight/session_gliders.h"
+#include "flight/lap_route.h"
+#include "flight/dogfight.h"
 #include "flight/shots.h"
 #include "flight/session_controls.h"
+#include "flight/simplified_movement.h"

@@ -203,7 +203,10 @@ void ground_roll(int16_t index, Glider& g, const AircraftDef& t, const Contact& 
         store(g.EjeVertical, kUp);
         store(g.EjeLateral, cross(kUp, {1, 0, 0}));
     }
-    const V3 dir = g.VelocidadAire == 0 ? V3{} : normalize(V3{g.EjeFrontal.x, 0, g.EjeFrontal.z});
+    // Only an aircraft without engine force stands still at zero airspeed: under power it must
+    // be able to start rolling from rest, when its airspeed of this step is still 0.
+    const bool standing = g.FuerzaMotor == 0 && g.VelocidadAire == 0;
+    const V3 dir = standing ? V3{} : normalize(V3{g.EjeFrontal.x, 0, g.EjeFrontal.z});
     store(g.Velocidad, s * dir);
     if (g.Estrellado != 0 || Pausa != 0) g.VelocidadAire = 0;
 

@@ -53,6 +53,7 @@ V3 aim(int16_t glider, const Glider& g) {
 void size_shot_table() {
     Disparos.redim(1, NumGliders, 1, DisparosPorGlider);
     Disparando.redim(NumGliders);
+    size_shot_list_tables();
 }
 
 void Dispara(int16_t glider) {
@@ -76,6 +77,7 @@ void reset_shots_globals() {
     Disparos.clear();
     Disparando.clear();
     RelojDisparoPropio = RelojDisparoOtros = 0;
+    reset_shot_list_globals();
 }
 
 }  // namespace vant

@@ -195,6 +195,7 @@ void install_thermal_services() {
                                     float& target_x, float& target_z, float& state) {
         return Ciclo_Termica(threshold, glide_ratio, x, y, z, target_x, target_z, state);
     };
+    flight_hooks.Termica_Glider = [](int16_t glider) -> int16_t { return Termica_Glider(glider) ? -1 : 0; };
 }
 
 }  // namespace vant

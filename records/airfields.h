@@ -11,7 +11,7 @@
 
 namespace vant {
 
-// One airfield, 232 bytes on file besides its name and its two queues. Vectors are world metres;
+// One airfield, 214 bytes of numbers on file besides its name and its two queues. Vectors are world metres;
 // u is the launch direction and p = (-u.z, 0, u.x) the unit vector 90 degrees to its left.
 struct BaseDef {
     std::string name;

@@ -81,8 +81,10 @@ int16_t tree_type(const std::string& name) {
     return round_to_int16(val(name.size() > 4 ? std::string_view(name).substr(4) : std::string_view()));
 }
 
-int32_t local_cell(const Tree& tree) {
-    return CeldasPorTesela * static_cast<int32_t>(std::floor(tree.x)) + static_cast<int32_t>(std::floor(tree.z)) + 1;
+// Kept as a double: a position far off the tile (a typo in the file) gives a cell far outside
+// 1..n^2 instead of one that wraps round into the tile.
+double local_cell(const Tree& tree) {
+    return CeldasPorTesela * std::floor(static_cast<double>(tree.x)) + std::floor(static_cast<double>(tree.z)) + 1;
 }
 
 // Drops trees at random down to about one per DistanciaArboles square of the tile, then packs
@@ -97,7 +99,8 @@ int32_t thin_trees(int16_t k, int32_t count) {
 
     // When every tree before the first change of cell went, the tree there stays as kind 1, so
     // that a thinned tile never starts empty.
-    int32_t previous_cell = 1, kept_before = 0;
+    double previous_cell = 1;
+    int32_t kept_before = 0;
     for (int32_t t = 1; t <= count; ++t) {
         if (local_cell(Arboles(k, t)) != previous_cell) {
             if (kept_before == 0) Arboles(k, t).type = 1;

@@ -203,7 +203,7 @@ KeyResult accelerated_time_key() {
     DeltaT = 0.001f;
     MantenerVelocidad = 0;
     ReferenciaAltura = g.AlturaSuelo;
-    OrigenForzado = -1000;
+    OrigenTexturas.x = -1000;   // the next InitializeGround rebuilds everything at once
     if (TiempoAcelerado == 0) start_accelerated_time(g);
     else end_accelerated_time();
     return KeyResult::Continue;

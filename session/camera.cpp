@@ -11,6 +11,7 @@
 #include "records/records.h"
 #include "session/simulation_loop.h"
 #include "session/world_steps.h"
+#include "terrain/terrain.h"
 
 namespace vant {
 using namespace flight;
@@ -99,8 +100,8 @@ void update_fly_by_point() {
     const Glider& v = viewed();
     if (!(v.DistanciaCamara > 200 && v.DistanciaCamara > 4 * v.VelocidadAire)) return;
     store(PuntoPasada, vec(v.Posicion) + 3.7f * vec(v.Velocidad) + V3{0, 1, 0});
-    if (TimerTerreno > 0) {
-        OrigenForzado = -1000;
+    if (TemporizadorSuelo > 0) {
+        OrigenTexturas.x = -1000;
         if (session_hooks.InitializeGround) session_hooks.InitializeGround();
     }
 }
@@ -167,6 +168,17 @@ void set_fog_of_pass() {
     if (gfx_device) gfx_device->set_render_state(RenderState::FogDensity, std::bit_cast<uint32_t>(FactorNiebla * 0.00012f));
 }
 
+// The terrain window follows the camera through these.
+void publish_for_terrain() {
+    OjoCamara = PosicionOjo;
+    ReferenciaCabina = DesplazamientoOjo;
+    store(CameraEye, vec(PosicionOjo) + vec(DesplazamientoOjo));
+    SueloBajoOjo = SueloVista;
+    FlyByCamera = VistaPasada ? -1 : 0;
+    TargetCamera = VistaObjetivo ? -1 : 0;
+    TowerCamera = VistaTorre ? -1 : 0;
+}
+
 }  // namespace
 
 void Pone_Camara() {
@@ -178,6 +190,7 @@ void Pone_Camara() {
         place_outside_eye();
     PosicionCamara = PuntoVista;
     AlturaVista = PuntoVista.y - SueloVista;
+    publish_for_terrain();
     smooth_view_height();
     set_fog_of_pass();
 }

@@ -54,15 +54,15 @@ void relay_live_clouds(float fx, float fz) {
             if (!Nubes.contains(i, j)) continue;
             Tipo_Nube& c = Nubes(i, j);
             if (c.state <= 0) continue;
-            c.x = CentroVentana.x + (static_cast<float>(i - r) - fx) * CeldaNubeX;
-            c.z = CentroVentana.z + (static_cast<float>(j - r) - fz) * CeldaNubeZ;
+            c.x = CentroSuelo[0] + (static_cast<float>(i - r) - fx) * CeldaNubeX;
+            c.z = CentroSuelo[2] + (static_cast<float>(j - r) - fz) * CeldaNubeZ;
             c.strength = cloud_strength(c);
             c.state = c.strength * 5 + 0.01f;
         }
 }
 
 void follow_grid_cell() {
-    const float xr = CentroVentana.x - DerivaNubesX, zr = CentroVentana.z - DerivaNubesZ;
+    const float xr = CentroSuelo[0] - DerivaNubesX, zr = CentroSuelo[2] - DerivaNubesZ;
     const float cx = std::floor(xr / CeldaNubeX), cz = std::floor(zr / CeldaNubeZ);
     const float fx = (xr - cx * CeldaNubeX) / CeldaNubeX, fz = (zr - cz * CeldaNubeZ) / CeldaNubeZ;
     if (cx != CeldaNubesX || cz != CeldaNubesZ) {

@@ -195,7 +195,7 @@ bool base_is_launching(const BaseDef& b) {
 void end_accelerated_time() {
     TiempoAcelerado = 0;
     VentanaCeldas = VentanaCeldasNormal;
-    OrigenForzado = -1000;
+    OrigenTexturas.x = -1000;
     call(session_hooks.InitializeGround);
     Coloca_En_Base();
 }

@@ -90,7 +90,7 @@ void shift_after_commit() {
         for (int32_t n = 1; n <= kParticles2; ++n) Estelas2(s, n).Y -= correction_of(g);
     }
     if (gun_smoke_shift) gun_smoke_shift(correction_of(CameraGlider));
-    TerrenoNuevo = false;
+    SueloCambiado = false;
 }
 
 }  // namespace
@@ -100,7 +100,7 @@ std::function<void(float)> gun_smoke_shift;
 void ground_step() {
     const int32_t last = NumGliders + NumAves;
     corrected.assign(static_cast<size_t>(last + 1), false);
-    const bool commit = TerrenoNuevo;
+    const bool commit = SueloCambiado;
     for (int16_t i = 1; i <= last && Gliders.contains(i); ++i) {
         Glider& g = Gliders[i];
         if (g.Terminado != 0) continue;

@@ -42,7 +42,7 @@ void back_to_own_cockpit() {
     ViewMode = 0;
     GiroVista = InclinacionVista = AlturaVistaSuave = 0;
     if (flight_hooks.Pone_Camara) flight_hooks.Pone_Camara();
-    OrigenForzado = -1000;
+    OrigenTexturas.x = -1000;   // the next InitializeGround rebuilds everything at once
     if (flight_hooks.InitializeGround) flight_hooks.InitializeGround();
 }
 

@@ -28,14 +28,11 @@ struct KeyboardHooks {
 };
 extern KeyboardHooks keyboard_hooks;
 
-// Sound slots, fixed by the session's sound load order.
-constexpr int16_t kSoundHook = 13;          // "Hook.wav"
+// Sound slots, fixed by the session's sound load order (Hook, Gear, StartEngine and StopEngine are
+// the flight core's SoundSlot values).
 constexpr int16_t kSoundPlayerReady = 25;   // "PlayerReady.wav"
-constexpr int16_t kSoundGear = 30;          // "Gear.wav"
 constexpr int16_t kSoundVarioUp = 31;       // "vario.wav"
 constexpr int16_t kSoundVarioDown = 32;     // "variodown.wav"
-constexpr int16_t kSoundStartEngine = 33;   // "StartEngine.wav"
-constexpr int16_t kSoundStopEngine = 34;    // "StopEngine.wav"
 
 // Once a pass, after the joystick: acts on the first key of the list that is down (or on the
 // exit prompt's answer), then relaxes the keyboard flying, ends released glances and redoes the

@@ -41,7 +41,7 @@ inline void place_camera() {
     if (flight_hooks.Pone_Camara) flight_hooks.Pone_Camara();
 }
 inline void rebuild_ground() {
-    OrigenForzado = -1000;
+    OrigenTexturas.x = -1000;   // the next InitializeGround rebuilds everything at once
     if (flight_hooks.InitializeGround) flight_hooks.InitializeGround();
 }
 void clear_padlock();

@@ -21,15 +21,11 @@ struct SessionHooks {
     std::function<void()> Pone_Luces;
     std::function<uint32_t()> fog_colour;   // ColorNiebla of the sun position
     std::function<void()> Recupera_3DInit;
-    // Terrain window.
+    // Terrain window (the staged rebuild itself is the terrain folder's).
     std::function<void()> InitializeGround;
-    std::function<void()> Cose_Malla_D1;
-    std::function<void()> Crea_GridBuffer;
-    std::function<void()> InitializeBlendedRivers;
-    std::function<void()> InitializeBlendedRoads;
+    // One piece of the staged rebuild (reset installs the terrain window's run_staged_terrain_pass).
+    std::function<void()> staged_terrain_pass;
     std::function<void(int32_t first, int32_t last)> CreaTexturaGround;
-    // The commit's copy of the built lattice and the swap of the tile buffer sets.
-    std::function<void()> commit_lattice;
     std::function<void()> CreaTexturaShadow;
     std::function<void()> CreaTexturaShadow_Ant;
     std::function<void()> CreaTexturaNubes;

@@ -7,14 +7,11 @@
 namespace vant {
 
 void reset_world_steps_globals() {
-    TimerTerreno = 0;
-    CosturaPendiente = BuffersPendientes = TerrenoNuevo = GrabaCamino = false;
-    OrigenForzado = 0;
-    CentroNuevo = CentroVentana = OjoConstruccion = {};
-    NumTexturasPaisaje = NumTexturasSuelo = 0;
+    GrabaCamino = false;
+    NumTexturasSuelo = 0;
     CeldaNubesX = CeldaNubesZ = 0;
     CicloSombras = MezclaSombras = EdadSombra = EdadSombraAnt = 0;
-    TexturasSuelo.redim(-1);
+    TeselasSinTextura.redim(-1);
     TexturaPendiente.redim(0);
     FrameRate = 0;
     RelojSombraNubes = 0;
@@ -56,6 +53,8 @@ void reset_session_globals() {
     session_hooks.Pone_Luces = Pone_Luces;
     session_hooks.Recupera_3DInit = Recupera_3DInit;
     session_hooks.fog_colour = [] { return ColorNiebla; };
+    session_hooks.InitializeGround = InitializeGround;
+    session_hooks.staged_terrain_pass = [] { run_staged_terrain_pass(); };
 }
 
 }  // namespace vant

@@ -42,7 +42,7 @@ float CeroAltimetro = 0;
 Vector3 DireccionRender;
 Vector3 PosicionOjo;
 float DistanciaVista = 0;
-uint32_t NowMs = 0, RelojOscilacion = 0, RelojTraza = 0, RelojRed = 0, RelojMeteo = 0, RelojVario = 0,
+uint32_t RelojOscilacion = 0, RelojTraza = 0, RelojRed = 0, RelojMeteo = 0, RelojVario = 0,
          RelojGuardado = 0, MarcaFrameRate = 0;
 float PasoOscilacion = 0;
 

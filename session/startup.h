@@ -38,7 +38,8 @@ extern float CeroAltimetro;                // elevation of the own home airfield
 extern Vector3 DireccionRender;            // the renderer's view direction
 extern Vector3 PosicionOjo;                // camera eye
 extern float DistanciaVista;               // m, outside views
-extern uint32_t NowMs, RelojOscilacion, RelojTraza, RelojRed, RelojMeteo, RelojVario, RelojGuardado,
+// NowMs is the flight core's (flight.h), where the terrain window reads it too.
+extern uint32_t RelojOscilacion, RelojTraza, RelojRed, RelojMeteo, RelojVario, RelojGuardado,
     MarcaFrameRate;                        // ms stamps of the main loop's periods
 extern float PasoOscilacion;
 

@@ -12,7 +12,7 @@
 namespace vant {
 using namespace flight;
 
-ZeroBasedTable<TileTexture> TexturasSuelo;
+ZeroBasedTable<int16_t> TeselasSinTextura;
 OneBasedTable<int16_t> TexturaPendiente;
 float FrameRate = 0;
 int16_t TurnoSombra = 0;
@@ -89,24 +89,30 @@ void cloud_shadow_texture(uint32_t t) {
     call(session_hooks.CreaTexturaNubes);
 }
 
+// The terrain window numbers its tiles from the centre: column - 13 + 27 x (row - 13).
+int16_t texture_of_tile(int32_t n) {
+    const int32_t k = n - kCentreTile - kTilesPerSide * kCentreTile;
+    return TexturasSuelo.contains(k) ? TexturasSuelo[k].Textura : 0;
+}
+
 // Two tiles that share a texture are served by one composition.
 void compose_tile_texture(int16_t k) {
     compose(k);
-    for (int32_t n = 0; n <= TexturasSuelo.upper(); ++n)
-        if (TexturasSuelo[n].texture == k) TexturasSuelo[n].compose = 0;
+    for (int32_t n = 0; n <= TeselasSinTextura.upper(); ++n)
+        if (texture_of_tile(n) == k) TeselasSinTextura[n] = 0;
 }
 
 void ground_textures_near_camera() {
-    if (TimerTerreno > 0 || TexturasSuelo.upper() < kTilesPerSide * kTilesPerSide - 1) return;
+    if (TemporizadorSuelo > 0 || TeselasSinTextura.upper() < kTilesPerSide * kTilesPerSide - 1) return;
     for (int32_t dx = -3; dx <= 3; ++dx)
         for (int32_t dz = -3; dz <= 3; ++dz) {
             const int32_t col = kCentreTile + dx, row = kCentreTile + dz;
-            const TileTexture& tile = TexturasSuelo[col + kTilesPerSide * row];
-            if (tile.compose == 0) continue;
+            const int32_t n = col + kTilesPerSide * row;
+            if (TeselasSinTextura[n] == 0) continue;
             const float x = static_cast<float>(col * CeldasPorTesela + OrigenVentanaC.x) * TamCeldaX + 2000;
             const float z = static_cast<float>(row * CeldasPorTesela + OrigenVentanaC.z) * TamCeldaZ + 2000;
             const float d2 = (x - PuntoVista.x) * (x - PuntoVista.x) + (z - PuntoVista.z) * (z - PuntoVista.z);
-            if (d2 < AlcanceTexturas2) compose_tile_texture(tile.texture);
+            if (d2 < AlcanceTexturas2) compose_tile_texture(texture_of_tile(n));
         }
     for (int16_t k = 1; k <= NumTexturasSuelo; ++k)
         if (TexturaPendiente.contains(k) && TexturaPendiente[k] != 0) compose(k);

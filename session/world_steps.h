@@ -7,21 +7,15 @@
 #include "records/geometry.h"
 #include "runtime/table.h"
 #include "session/session_hooks.h"
+#include "terrain/terrain.h"
 
 namespace vant {
 
-// terrain_staging.cpp. The terrain window's InitializeGround starts a rebuild by filling the
-// new heights, setting CosturaPendiente and TimerTerreno (6 staged, 0 at once) and CentroNuevo.
-extern float TimerTerreno;        // s left of the staged rebuild; 0 or less: none under way
-extern bool CosturaPendiente;     // new heights wait for their seams
-extern bool BuffersPendientes;    // stitched heights wait for their vertex buffers
-extern Vector3 CentroNuevo;       // centre of the window being built
-extern Vector3 CentroVentana;     // centre of the committed window; the cloud grid is laid round it
-extern Vector3 OjoConstruccion;   // eye at the last commit or rebuild start
-extern int32_t OrigenForzado;     // origin of the last window; -1000 forces a full rebuild at once
+// terrain_staging.cpp. The rebuild itself is the terrain window's (terrain/terrain_window.h): its
+// stage timer TemporizadorSuelo, the commit flag SueloCambiado that the ground step clears, the
+// committed centre CentroSuelo, and OrigenTexturas.x = -1000 to force a full rebuild at once.
 extern bool GrabaCamino;          // path recording, switched in the free camera
-extern bool TerrenoNuevo;         // a commit happened; the ground step re-takes heights
-extern int16_t NumTexturasPaisaje, NumTexturasSuelo;
+extern int16_t NumTexturasSuelo;  // last ground texture index
 
 // The recorded camera path is records' TerrainWay.
 // One piece of the staged rebuild per pass, or a new rebuild when the eye has gone 1000 m.
@@ -32,7 +26,7 @@ void record_camera_path();
 void save_altitudes_after_commit();
 
 // cloud_drift.cpp
-extern int16_t CeldaNubesX, CeldaNubesZ;   // drifting-frame cell of CentroVentana at the last rebuild
+extern int16_t CeldaNubesX, CeldaNubesZ;   // drifting-frame cell of CentroSuelo at the last rebuild
 extern float CicloSombras;        // s, crossfade clock running from T down to -T
 extern float MezclaSombras;       // blend weight of the two shadow textures, +-255
 extern float EdadSombra, EdadSombraAnt;   // s since the current / previous shadow texture was built
@@ -42,11 +36,9 @@ void set_shadow_period();
 void cloud_drift();
 
 // texture_passes.cpp
-struct TileTexture {
-    int16_t texture = 0;   // ground texture index
-    int16_t compose = 0;   // non-zero while the tile still lacks its composed texture
-};
-extern ZeroBasedTable<TileTexture> TexturasSuelo;   // 0..728: column + 27 x row
+// Per tile of the 27 x 27 window (column + 27 x row, centre 13 + 27 x 13): non-zero while the tile
+// still lacks its composed texture; its texture index is the terrain window's TexturasSuelo.
+extern ZeroBasedTable<int16_t> TeselasSinTextura;
 extern OneBasedTable<int16_t> TexturaPendiente;     // per ground texture: waiting to be composed
 extern float FrameRate;           // smoothed frames per second
 extern int16_t TurnoSombra;       // round robin of the glider shadow textures

@@ -172,6 +172,23 @@ TEST_F(GroundContactTest, TailContactNearTheViewerLowersTheNose) {
     EXPECT_NEAR(horizontal(Gliders[3]), 20 * 0.994f, 1e-4) << "beyond 200 m no prop-up";
 }
 
+// A tow plane at rest whose engine has just pushed it forward (0.008 m/s after one step) keeps
+// that speed along its nose: the airspeed read at the start of the step is still 0.
+TEST_F(GroundContactTest, PoweredAircraftStartsRollingFromRest) {
+    Glider& g = Gliders[2];
+    g.EnTierra = -1;
+    g.Posicion = {3000, 0.4f, 3000};
+    g.Velocidad = {0, 0, 0.008f};
+    g.VelocidadAire = 0;
+    g.FuerzaMotor = 300;
+    Contacto_Suelo(2);
+    EXPECT_NEAR(g.Velocidad.z, 0.008f * 0.994f, 1e-7);
+    g.FuerzaMotor = 0;   // without engine force it stays where it stands
+    g.Velocidad = {0, 0, 0.008f};
+    Contacto_Suelo(2);
+    EXPECT_EQ(g.Velocidad.z, 0);
+}
+
 TEST_F(GroundContactTest, ClimbingGliderLeavesTheGround) {
     Glider& g = Gliders[1];
     g.EnTierra = -1;

@@ -173,6 +173,8 @@ TEST_F(ThermalSearchTest, InstalledHooksReachTheSearches) {
     flight_hooks.Termica_Cercana(2, i, k, tx, tz, s);
     EXPECT_FLOAT_EQ(s, 3);
     EXPECT_TRUE(flight_hooks.Ciclo_Termica);
+    const bool direct = Termica_Glider(2);
+    EXPECT_EQ(flight_hooks.Termica_Glider(2), direct ? kTrue : 0);
 }
 
 }  // namespace

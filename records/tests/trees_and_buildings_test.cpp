@@ -126,6 +126,19 @@ TEST_F(TreesAndBuildings, TreesBeyondTheGapAreThinned) {
         }
 }
 
+// Trees placed far off the tile (a typo in x) lie beyond every local cell: after thinning, the
+// tile's ranges end before them. By hand: cells 1..62 hold 7 trees each, so cell 63 starts at
+// tree 435; the first far tree is tree 442, in cell 8 x 3e9 + 1, far above 64 and 65.
+TEST_F(TreesAndBuildings, TreesFarOffTheTileLieBeyondEveryCellAfterThinning) {
+    ScriptedRandom keep_all{0.0f};
+    random_source = &keep_all;
+    const std::string text = tree_lines(63, 7, 0) + "63, 3e9, 0.5\r\n" + "63, 1e30, 0.5\r\n";
+    ASSERT_EQ(Lee_Definicion_Arboles(1, file("landscape1.dat", text)), 443);
+    EXPECT_EQ(IndiceArboles(1, 63), 435);
+    EXPECT_EQ(IndiceArboles(1, 64), 442);
+    EXPECT_EQ(IndiceArboles(1, 65), 442);
+}
+
 TEST_F(TreesAndBuildings, NoTreeGapMeansNoThinning) {
     DistanciaArboles = 0;
     EXPECT_EQ(Lee_Definicion_Arboles(1, file("landscape1.dat", tree_lines(63, 7, 0))), 441);

@@ -156,11 +156,11 @@ TEST_F(CameraTest, FlyByPointWaitsAheadOnThePath) {
 TEST_F(CameraTest, FlyByPointRebuildsTheGroundAtOnceDuringAStagedRebuild) {
     ViewMode = -1;
     VistaPasada = true;
-    TimerTerreno = 3;
+    TemporizadorSuelo = 3;
     Gliders[1].DistanciaCamara = 250;
     Gliders[1].VelocidadAire = 50;
     Pone_Camara();
-    EXPECT_EQ(OrigenForzado, -1000);
+    EXPECT_EQ(OrigenTexturas.x, -1000);
     EXPECT_EQ(count("InitializeGround"), 1);
 }
 

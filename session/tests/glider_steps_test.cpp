@@ -312,12 +312,12 @@ TEST_F(GliderSteps, ACommitKeepsFlyingGlidersAtTheirHeightAndShiftsTheirTrails) 
     AlturasPrevias[2] = 9999;
     FuentesEstela[1].IndiceGlider = 2;
     Estelas(1, 1).Y = 9990;
-    TerrenoNuevo = true;
+    SueloCambiado = true;
     ground_step();
     const float new_altitude = g.CotaSuelo + 300;
     EXPECT_FLOAT_EQ(g.Posicion.y, new_altitude);
     EXPECT_FLOAT_EQ(Estelas(1, 1).Y, 9990 - (9999 - new_altitude));
-    EXPECT_FALSE(TerrenoNuevo);
+    EXPECT_FALSE(SueloCambiado);
 }
 
 TEST_F(GliderSteps, BirdsEaseTowardSixHundredMetresAboveTheGround) {

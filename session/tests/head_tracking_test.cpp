@@ -165,7 +165,7 @@ TEST_F(HeadTracking, TheRightButtonBringsTheViewBackToTheOwnCockpit) {
     EXPECT_EQ(CameraGlider, 1);
     EXPECT_FALSE(VistaTorre);
     EXPECT_TRUE(called("InitializeGround"));
-    EXPECT_EQ(OrigenForzado, -1000);
+    EXPECT_EQ(OrigenTexturas.x, -1000);
 }
 
 }  // namespace

@@ -115,7 +115,7 @@ TEST_F(KeyboardPolling, AForcedCameraChangeRebuildsTheGroundAndTheStratus) {
     EXPECT_TRUE(called("Pone_Camara"));
     EXPECT_TRUE(called("InitializeGround"));
     EXPECT_TRUE(called("Pos_Stratus"));
-    EXPECT_EQ(OrigenForzado, -1000);
+    EXPECT_EQ(OrigenTexturas.x, -1000);
 }
 
 // The exit prompt. States and answers as the prompt's table gives them.

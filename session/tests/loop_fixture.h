@@ -74,6 +74,7 @@ protected:
         h.Pos_Sun = [this](float, float) { steps.emplace_back("Pos_Sun"); };
         h.Pone_Luces = rec("Pone_Luces");
         h.InitializeGround = rec("InitializeGround");
+        h.staged_terrain_pass = rec("staged_terrain_pass");
         h.Render_Frame = [this] {
             steps.emplace_back("Render_Frame");
             clock.ms += work_ms;

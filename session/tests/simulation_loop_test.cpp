@@ -12,7 +12,7 @@ TEST_F(LoopOrder, NormalPassRunsItsStepsInOrder) {
     Gliders[2].Posicion.x = 5000;   // far computer glider: the reduced step
     run_passes(1);
     const std::vector<std::string> order = {"Lee_Joystick", "Send_NMEAData", "Accion_Tecla", "Mueve_En_Tierra",
-                                            "Atiende_Base", "final_glide_decisions", "view_direction", "Render_Frame"};
+                                            "Atiende_Base", "staged_terrain_pass", "final_glide_decisions", "view_direction", "Render_Frame"};
     int last = -1;
     for (const std::string& name : order) {
         const int at = position(name);
@@ -47,7 +47,7 @@ TEST_F(LoopOrder, AcceleratedTimeEndsWhenTheOwnGliderLandsBeforeAnyGliderIsStepp
     Gliders[1].PuntoTarea = -3;
     run_passes(1);
     EXPECT_EQ(TiempoAcelerado, 0);
-    EXPECT_EQ(OrigenForzado, -1000);
+    EXPECT_EQ(OrigenTexturas.x, -1000);
     EXPECT_LT(position("InitializeGround"), position("Mueve_En_Tierra"));
 }
 

@@ -1,4 +1,4 @@
-// The staged terrain rebuild, the cloud drift with its shadow crossfade, the texture passes and the
+// The camera path of the staged terrain work, the cloud drift with its shadow crossfade, the texture passes and the
 // sound mixing of a pass.
 #include <cmath>
 
@@ -13,11 +13,6 @@ protected:
         LoopTest::SetUp();
         SessionHooks& h = session_hooks;
         auto rec = [this](const char* name) { return [this, name] { steps.emplace_back(name); }; };
-        h.Cose_Malla_D1 = rec("Cose_Malla_D1");
-        h.Crea_GridBuffer = rec("Crea_GridBuffer");
-        h.InitializeBlendedRivers = rec("InitializeBlendedRivers");
-        h.InitializeBlendedRoads = rec("InitializeBlendedRoads");
-        h.commit_lattice = rec("commit_lattice");
         h.CreaTexturaShadow = rec("CreaTexturaShadow");
         h.CreaTexturaShadow_Ant = rec("CreaTexturaShadow_Ant");
         h.CreaTexturaNubes = rec("CreaTexturaNubes");
@@ -27,59 +22,12 @@ protected:
         };
         h.InitializeGround = [this] {
             steps.emplace_back("InitializeGround");
-            CosturaPendiente = true;
-            TimerTerreno = 6;
-            CentroNuevo = {4000, 0, 8000};
+            rebuild_forced_at_once = OrigenTexturas.x == -1000;
         };
         DeltaT = 0.02f;
     }
-    // Staged passes until the commit; the elapsed seconds of the timer.
-    float seconds_to_commit() {
-        float t = 0;
-        for (int k = 0; k < 1000 && count("commit_lattice") == 0; ++k) {
-            staged_terrain_work();
-            if (k >= 2) t += DeltaT;   // the seam and buffer passes do not count the timer
-        }
-        return t;
-    }
+    bool rebuild_forced_at_once = false;
 };
-
-TEST_F(WorldSteps, AStagedRebuildCommitsAboutThreeSecondsAfterItStarts) {
-    PosicionOjo = {1000.5f, 0, 0};   // just beyond 1000 m from the last build
-    staged_terrain_work();
-    ASSERT_EQ(count("InitializeGround"), 1);
-    const float t = seconds_to_commit();
-    EXPECT_NEAR(t, 3.04f, 0.03f);   // 6 -> 2 at the first value below 4 (2.02 s), then 1.0 s to 1.0
-    EXPECT_LT(position("InitializeBlendedRivers"), position("commit_lattice"));
-    EXPECT_EQ(position("Cose_Malla_D1") + 1, position("Crea_GridBuffer"));
-    EXPECT_TRUE(TerrenoNuevo);
-    EXPECT_FLOAT_EQ(CentroVentana.z, 8000);
-    EXPECT_FLOAT_EQ(TimerTerreno, 0);
-}
-
-TEST_F(WorldSteps, TheEyeMustGoMoreThanAThousandMetres) {
-    PosicionOjo = {1000, 0, 0};
-    staged_terrain_work();
-    EXPECT_EQ(count("InitializeGround"), 0);
-}
-
-TEST_F(WorldSteps, TheFlyByViewHoldsTheRebuild) {
-    VistaPasada = true;
-    TimerTerreno = 6;
-    for (int k = 0; k < 500; ++k) staged_terrain_work();
-    EXPECT_FLOAT_EQ(TimerTerreno, 6);
-    EXPECT_EQ(count("commit_lattice"), 0);
-}
-
-TEST_F(WorldSteps, ALongStepJumpsOverTheCommit) {
-    NumTexturasSuelo = 20;
-    TimerTerreno = 1.1f;
-    DeltaT = 1.2f;   // from above 1 to below 0 in one step
-    staged_terrain_work();
-    EXPECT_EQ(count("commit_lattice"), 0);
-    EXPECT_EQ(count("CreaTexturaGround 16 20"), 1);
-    EXPECT_FLOAT_EQ(TimerTerreno, 0);
-}
 
 TEST_F(WorldSteps, RecordingThePathAddsAPointEveryFiveHundredMetres) {
     CamaraLibre = GrabaCamino = true;
@@ -92,6 +40,7 @@ TEST_F(WorldSteps, RecordingThePathAddsAPointEveryFiveHundredMetres) {
     EXPECT_EQ(NumTerrainWay, 2);
     EXPECT_FLOAT_EQ(TerrainWay[2].x, 600);
     EXPECT_EQ(count("InitializeGround"), 2);
+    EXPECT_TRUE(rebuild_forced_at_once);
 }
 
 struct PeriodCase {
@@ -143,7 +92,7 @@ TEST_F(WorldSteps, LiveCloudsAreReLaidWithTheirStrength) {
     FuerzaNubes.redim(1, 1, 1, 1);
     FuerzaNubes(1, 1) = 1;
     CeldaNubeX = CeldaNubeZ = 2000;
-    CentroVentana = {10000, 0, 10000};
+    CentroSuelo[0] = CentroSuelo[2] = 10000;
     CeldaNubesX = CeldaNubesZ = 5;   // the reference cell: no rebuild
     DeltaT = 0.001f;
     AzarPaso = 0;
@@ -216,22 +165,22 @@ TEST_F(WorldSteps, AShadowIsRedrawnWhenTheAttitudeChangesBeyondTheTolerance) {
 }
 
 TEST_F(WorldSteps, TilesSharingATextureAreComposedOnceAndNotDuringARebuild) {
-    TexturasSuelo.redim(728);
+    TeselasSinTextura.redim(728);
+    TexturasSuelo.redim(364);
     CeldasPorTesela = 8;
     TamCeldaX = TamCeldaZ = 500;
     OrigenVentanaC = {-13 * 8, -13 * 8};   // the centre tile's corner at (0, 0)
     const int centre = 13 + 27 * 13;
-    TexturasSuelo[centre] = {40, 1};
-    TexturasSuelo[centre + 1] = {40, 1};
-    TexturasSuelo[0] = {40, 1};
+    for (int n : {centre, centre + 1, 0}) TeselasSinTextura[n] = 1;
+    TexturasSuelo[0].Textura = TexturasSuelo[1].Textura = TexturasSuelo[-364].Textura = 20;
     PuntoVista = {2000, 0, 2000};
-    TimerTerreno = 1;
+    TemporizadorSuelo = 1;
     texture_passes(1019);
-    EXPECT_EQ(count("CreaTexturaGround 40 40"), 0);
-    TimerTerreno = 0;
+    EXPECT_EQ(count("CreaTexturaGround 20 20"), 0);
+    TemporizadorSuelo = 0;
     texture_passes(1038);
-    EXPECT_EQ(count("CreaTexturaGround 40 40"), 1);
-    EXPECT_EQ(TexturasSuelo[0].compose, 0);
+    EXPECT_EQ(count("CreaTexturaGround 20 20"), 1);
+    EXPECT_EQ(TeselasSinTextura[0], 0);
 }
 
 TEST_F(WorldSteps, TheCloudShadowTextureIsRebuiltEveryFourSeconds) {

@@ -1,0 +1,331 @@
+// The computer glider pilot. Its whole state lives in the glider's record; PuntoTarea doubles as
+// its state: 1 and above racing to that route point, 0 free flight, -1 final glide, -2 to -9 the
+// landing circuit, -11 following the own glider, -12 going home.
+#include "flight/pilot_internal.h"
+
+namespace vant {
+using namespace flight;
+
+namespace {
+
+struct Pass {
+    int16_t index = 0;
+    int16_t decide_only = 0;
+    Glider* g = nullptr;
+    const AircraftDef* t = nullptr;
+    float h = 0;   // height above ground
+};
+
+void steer(const Pass& p, float x, float y, float z) {
+    if (p.decide_only == 0) Pilota_Viraje(p.index, x, y, z);
+}
+void steer_to_target(const Pass& p) { steer(p, p.g->Objetivo.x, p.g->Objetivo.y, p.g->Objetivo.z); }
+void centre(const Pass& p) {
+    if (p.decide_only == 0) Pilota_Centrado(p.index);
+}
+
+float distance_to_target(Glider& g) {
+    g.DistanciaObjetivo = horizontal_distance_to(g, g.Objetivo.x, g.Objetivo.z);
+    return g.DistanciaObjetivo;
+}
+
+// Route point k of the glider's own route (0 is its take-off); in the negative states there is
+// none, and the target stays.
+void aim_at_route_point(Glider& g, int32_t k) {
+    if (k < 0) return;
+    store(g.Objetivo, route_point(g, k));
+}
+
+void flaps_and_gear(const Pass& p) {
+    Glider& g = *p.g;
+    if (p.h < 15 && g.Remolcador == 0) {
+        if (g.EnTierra == 0 && p.t->Flaps != 0) g.Flaps = 1;
+    } else if (p.h > 20) {
+        if (g.PuntoTarea >= 0 && p.t->TrenRetractil != 0) g.MovimientoTren = -1;
+    } else {
+        g.Flaps = 0;
+    }
+}
+
+// Another glider will come close: ease to a slow speed and bank away to the left.
+void avoid_proximity(const Pass& p) {
+    Glider& g = *p.g;
+    const float dt = DeltaT, v = g.VelocidadAire, glide = p.t->FinezaMaxima;
+    const float slow = p.t->VelMinima + glide / 6;
+    g.VelocidadObjetivo = (g.VelocidadObjetivo + dt * slow) / (1 + dt);
+    const float s = (0.05f * v + dt * g.VelocidadObjetivo) / (0.05f + dt);
+    g.Profundidad = (0.5f * g.Profundidad - dt * (g.VelocidadObjetivo / (20 * glide) + g.EjeFrontal.y)) / (0.5f + dt);
+    g.Profundidad = clampf(g.Profundidad, -0.2f, 0.2f);
+    g.Alerones = -0.2f;
+    g.VelocidadCompensada = (1 - g.Profundidad / 2) * s;
+}
+
+void follow_own_glider(const Pass& p) {
+    Glider& g = *p.g;
+    const Glider& own = Gliders[1];
+    if (p.h < 200) {
+        g.PuntoTarea = -2;
+        return;
+    }
+    if (g.Posicion.y > own.Posicion.y || own.EnTermica == 0) {
+        g.ObjetivoFijado = kTrue;
+        g.Objetivo = {own.Posicion.x - 20 * own.EjeFrontal.x, own.Posicion.y, own.Posicion.z - 20 * own.EjeFrontal.z};
+        steer_to_target(p);
+    } else {
+        g.CeldaTermica = own.CeldaTermica;
+        g.ObjetivoFijado = kFalse;
+        centre(p);
+    }
+}
+
+void go_home(const Pass& p) {
+    Glider& g = *p.g;
+    g.ObjetivoTermica = kFalse;
+    if (g.Base >= 0 && g.Base < NumBases && Bases.contains(g.Base)) {
+        const Vector3& b = Bases[g.Base].position;
+        g.Objetivo = {b.x, b.y + 20, b.z};
+    }
+    steer_to_target(p);
+}
+
+// The thermal search of states 1 and above before the first turnpoint: upwind of the glider by
+// 500 s of wind, within 500 m; low down with nothing found the glider goes to land.
+void search_before_first_turnpoint(const Pass& p) {
+    Glider& g = *p.g;
+    g.ObjetivoTermica = Busca_Termica_Limite(g.Posicion.x - VientoX * 500, g.Posicion.y, g.Posicion.z - VientoZ * 500,
+                                             g.Objetivo.x, g.Objetivo.z)
+                            ? kTrue
+                            : kFalse;
+    if (g.ObjetivoTermica == 0 && p.h < 300) g.PuntoTarea = -2;
+}
+
+void cruise(const Pass& p) {
+    Glider& g = *p.g;
+    const int16_t k = g.PuntoTarea;
+    const float h = p.h;
+    const float distance = distance_to_target(g);
+    if (h < 300 && k == 1) {
+        thermal_for_glider(p.index);
+        g.TiempoCrucero = 0;
+        steer_to_target(p);
+    } else if (g.EnTermica != 0) {
+        if (h > 600) g.TiempoCrucero -= DeltaT;
+        g.ObjetivoFijado = kFalse;
+        centre(p);
+    } else if (distance > g.DistanciaPunto && g.DistanciaPunto < 4000) {
+        // The turnpoint is nearer than the target: go for the turnpoint.
+        if (k > 0 && h > 500) {
+            aim_at_route_point(g, k);
+            g.TiempoCrucero = 20;
+            g.ObjetivoFijado = g.NuevoTramo = kTrue;
+        }
+        g.Objetivo.y = g.Posicion.y;
+        steer_to_target(p);
+    } else if (distance < 150) {
+        if (h > 0.75f * TechoTermica && g.Variometro < 2) {
+            g.TiempoCrucero = std::max((h - 500) / 3, 150.0f);
+            aim_at_route_point(g, k);
+            g.ObjetivoFijado = g.NuevoTramo = kTrue;
+        } else if (AzarPaso > 0.9f) {
+            search_thermal(p.index, 0, 0);
+            if (g.ObjetivoTermica == 0 && k >= 0) {
+                const V3 r = route_point(g, k);
+                g.Objetivo.x = r.x;
+                g.Objetivo.z = r.z;
+            }
+            g.TiempoCrucero = 20;
+        }
+        g.Objetivo.y = g.Posicion.y;
+        steer_to_target(p);
+    } else {
+        // A descending cruise: the speed rule flies faster for the height to spare.
+        g.Objetivo.y = g.Posicion.y - h / 2;
+        steer_to_target(p);
+    }
+}
+
+void final_glide(const Pass& p) {
+    Glider& g = *p.g;
+    g.EnTermica = kFalse;
+    if (g.TareaTerminada != 0) g.PuntoTarea = -2;
+    if (Ruta.contains(g.NumPuntos)) {
+        const Tipo_Punto& r = Ruta[g.NumPuntos];
+        g.Objetivo = {r.x, r.y + 200, r.z};
+    }
+    steer_to_target(p);
+}
+
+void free_flight(const Pass& p) {
+    Glider& g = *p.g;
+    if (g.ObjetivoTermica == 0 || p.h < 300) thermal_for_glider(p.index);
+    if (g.ObjetivoTermica == 0 && flight_hooks.Termica_Cercana) {
+        int16_t i = 0, j = 0;
+        float x = 0, z = 0, strength = 0;
+        flight_hooks.Termica_Cercana(p.index, i, j, x, z, strength);
+        g.CeldaTermica = {i, j};
+        if (i > 0) {
+            g.ObjetivoTermica = kTrue;
+            g.Objetivo.x = x;
+            g.Objetivo.z = z;
+        }
+    }
+    if (g.NumPuntos > 0) g.PuntoTarea = 1;
+    const Glider& own = Gliders[1];
+    const float to_own = length(vec(own.Posicion) - vec(g.Posicion));
+    if (g.Posicion.y < own.Posicion.y && to_own < 500) steer(p, own.Posicion.x, own.Posicion.y, own.Posicion.z);
+    else steer_to_target(p);
+}
+
+void before_first_turnpoint(const Pass& p) {
+    Glider& g = *p.g;
+    if (g.ObjetivoTermica == 0) {
+        search_before_first_turnpoint(p);
+    } else {
+        g.Objetivo.y = g.Posicion.y;
+        if (AzarPaso > 0.99f && g.DistanciaObjetivo - g.DistanciaPunto > 3000) search_before_first_turnpoint(p);
+    }
+    const float distance = distance_to_target(g);
+    // High enough to leave for the first turnpoint, allowing for the climb still to come.
+    if (distance / 30 + TechoTermica - 500 < p.h) {
+        const float vc = p.t->VelCrucero;
+        g.TiempoCrucero = vc > 0 ? g.DistanciaPunto / vc : 0.0f;
+        g.ObjetivoTermica = kFalse;
+        g.ObjetivoFijado = kTrue;
+        if (Ruta.contains(1)) {
+            g.Objetivo.x = Ruta[1].x;
+            g.Objetivo.z = Ruta[1].z;
+        }
+        g.NuevoTramo = kTrue;
+        steer_to_target(p);
+        return;
+    }
+    g.ObjetivoFijado = kFalse;
+    if (distance < 300 && g.ObjetivoTermica != 0) {
+        g.EnTermica = kTrue;
+        centre(p);
+    } else {
+        steer_to_target(p);
+    }
+}
+
+void racing(const Pass& p) {
+    Glider& g = *p.g;
+    const int16_t k = g.PuntoTarea;
+    const float h = p.h;
+    if (h >= 200 && g.ObjetivoFijado == 0) {
+        g.ObjetivoFijado = kTrue;
+        return;
+    }
+    if (g.ObjetivoTermica == 0) {
+        const V3 r = route_point(g, k);
+        g.Objetivo.x = r.x;
+        g.Objetivo.z = r.z;
+        search_thermal(p.index, g.Objetivo.x, g.Objetivo.z);
+    } else if (AzarPaso > 0.99f && g.DistanciaObjetivo > g.DistanciaPunto + 3000) {
+        thermal_for_glider(p.index);
+    }
+    const float distance = distance_to_target(g);
+    if (distance < 300 && g.ObjetivoTermica != 0) {
+        g.EnTermica = kTrue;
+        if (g.CuentaTermicas > 0) --g.CuentaTermicas;
+        g.ObjetivoFijado = kFalse;
+        centre(p);
+        return;
+    }
+    const float v = g.VelocidadAire;
+    const float glide_need = -distance * g.Variometro / v;
+    const float vc = p.t->VelCrucero;
+    if (glide_need > h - 300) {
+        thermal_for_glider(p.index);
+        steer_to_target(p);
+        g.TiempoCrucero = vc > 0 ? distance / vc : 0.0f;
+        g.ObjetivoFijado = kTrue;
+        return;
+    }
+    // Height enough: a thermal beyond the turnpoint is not worth the detour.
+    if (distance > g.DistanciaPunto && h > 500) {
+        g.ObjetivoTermica = kFalse;
+        const V3 r = route_point(g, k);
+        g.Objetivo = {r.x, g.Posicion.y, r.z};
+        g.TiempoCrucero = 20;
+        g.ObjetivoFijado = kTrue;
+    }
+    steer_to_target(p);
+}
+
+// Low down the nearest airfield becomes home; within gliding range the glider goes to land there.
+// Out of range it flies on (the turn control looks for a field near the ground).
+bool land_at_nearest_airfield(const Pass& p) {
+    Glider& g = *p.g;
+    g.Base = Base_Cercana(p.index);
+    if (g.Base >= NumBases || !Bases.contains(g.Base)) return false;
+    const Vector3& b = Bases[g.Base].position;
+    if (horizontal_distance_to(g, b.x, b.z) / p.t->FinezaMaxima < p.h) {
+        g.PuntoTarea = -2;
+        return true;
+    }
+    return false;
+}
+
+// States -1 and above, in their order of priority.
+void soaring(const Pass& p) {
+    Glider& g = *p.g;
+    float escape_x = 0, escape_z = 0;
+    if (Evita_Terreno(p.index, escape_x, escape_z) != 0) {
+        thermal_for_glider(p.index);
+        g.Objetivo = {escape_x, g.Posicion.y, escape_z};
+        steer_to_target(p);
+    } else if (g.ModoBusqueda != 0 && g.EnTermica == 0) {
+        if (g.ModoBusqueda > 0) Pilota_Ladera(p.index, p.decide_only);
+        else Pilota_Contorno(p.index, p.decide_only);
+    } else if (g.TiempoCrucero > 0) {
+        cruise(p);
+    } else if (g.PuntoTarea == -1) {
+        final_glide(p);
+    } else if (g.EnTermica != 0) {
+        g.ObjetivoFijado = kFalse;
+        centre(p);
+    } else if (p.h < 200 && land_at_nearest_airfield(p)) {
+        // landing from the next pass on
+    } else if (g.PuntoTarea == 0) {
+        free_flight(p);
+    } else if (g.PuntoTarea == 1) {
+        before_first_turnpoint(p);
+    } else {
+        racing(p);
+    }
+}
+
+}  // namespace
+
+void Pilota_Glider(int16_t glider, int16_t decide_only) {
+    Pass p;
+    p.index = glider;
+    p.decide_only = decide_only;
+    p.g = &glider_at(glider);
+    p.t = &type_of(*p.g);
+    p.h = p.g->AlturaSuelo;
+    Glider& g = *p.g;
+
+    flaps_and_gear(p);
+    if (g.ClaseMotor > 0 && g.EstadoMotor == 2) {
+        fly_self_launch(glider);
+        return;
+    }
+    if (g.ClaseMotor > 0 && g.EstadoMotor != 0) return;
+    if (g.VelocidadAire < 1) return;
+    if (g.Remolcador != 0) {
+        fly_on_cable(glider);
+        return;
+    }
+    if (g.Proximidad != 0 && p.h > 50) {
+        avoid_proximity(p);
+        return;
+    }
+    if (g.PuntoTarea == -11) follow_own_glider(p);
+    else if (g.PuntoTarea == -12) go_home(p);
+    else if (g.PuntoTarea <= -2) fly_landing_circuit(glider, decide_only);
+    else soaring(p);
+}
+
+}  // namespace vant

@@ -1,0 +1,26 @@
+#pragma once
+// How a computer glider flies its own launch before it soars: the self-launch climb under its
+// engine, the aerotow behind its tow plane with the release, and the winch climb. Included from
+// flight/flight.h; the computer glider pilot calls these before any soaring logic.
+#include <cstdint>
+
+#include "records/records.h"
+
+namespace vant {
+
+// Steering on aerotow towards (x, y, z), the tow plane's position raised by 1 m: elevator and
+// commanded airspeed to hold the tow position, ailerons to follow.
+void Pilota_Remolque(int16_t glider, float x, float y, float z);
+
+// Steering on the winch cable: take-off roll, then a climb holding the nose at the cable angle.
+void Pilota_Cable(int16_t glider);
+
+// One pass of a self-launching glider with its engine running (ClaseMotor above 0, EstadoMotor
+// 2): take-off roll (-30), climb (-32), and the engine stop 500 m above its home airfield.
+void fly_self_launch(int16_t glider);
+
+// One pass of a glider on a cable (Remolcador not 0): the winch climb, or the aerotow behind its
+// tow plane with the release 3 s after the tow plane asks for it.
+void fly_on_cable(int16_t glider);
+
+}  // namespace vant

@@ -1,0 +1,40 @@
+#pragma once
+// Helpers shared by the launch traffic's files (queues, tow planes, launch flying); no other
+// folder includes this.
+#include "flight/flight_internal.h"
+
+namespace vant::flight {
+
+// Place k of a launch queue or tow line, or null when the array does not reach it (a queue not
+// sized yet, or a snapshot written with fewer gliders).
+inline int16_t* place_in(DynArray<int16_t>& places, int32_t k) {
+    const int64_t i = static_cast<int64_t>(k) - places.lower;
+    return (i >= 0 && i < static_cast<int64_t>(places.items.size())) ? &places.items[static_cast<size_t>(i)] : nullptr;
+}
+inline int16_t place_value(DynArray<int16_t>& places, int32_t k) {
+    const int16_t* p = place_in(places, k);
+    return p ? *p : 0;
+}
+inline void set_place(DynArray<int16_t>& places, int32_t k, int16_t value) {
+    if (int16_t* p = place_in(places, k)) *p = value;
+}
+
+inline BaseDef* base_of(const Glider& g) { return Bases.contains(g.Base) ? &Bases[g.Base] : nullptr; }
+inline Glider* glider_or_null(int32_t i) { return i > 0 && Gliders.contains(i) ? &Gliders[i] : nullptr; }
+
+inline void play_sound_if_viewed(int16_t index, int16_t sound) {
+    if (CameraGlider == index) play_sound(sound);
+}
+
+inline float horizontal_distance(V3 a, V3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+// The flag the types carry for flaps: any flap kind but 0.
+inline bool has_flaps(const AircraftDef& t) { return t.Flaps != 0; }
+
+// Height of the main wheel below the reference point (negative: below) and the distance of the
+// main wheel behind it: with them the take-off and landing phases hold an aircraft on its
+// wheels.
+inline float wheel_offset(const AircraftDef& t) { return t.AlturaRueda; }
+inline float tail_term(int16_t type) { return DistanciaRueda.contains(type) ? DistanciaRueda[type] : 0.0f; }
+
+}  // namespace vant::flight

@@ -1,0 +1,221 @@
+// The launch service of the airfields: launch queues, tow lines and the winch.
+#include "flight/launch_internal.h"
+
+namespace vant {
+
+using namespace flight;
+
+namespace {
+
+// The queue runs over places 1..NumGliders; a queue sized otherwise (a snapshot of another
+// session) is served as far as it reaches.
+int32_t last_queue_place(const BaseDef& b) {
+    return std::min<int32_t>(NumGliders, b.launch_queue.lower + static_cast<int32_t>(b.launch_queue.items.size()) - 1);
+}
+int32_t tow_line_places(int16_t base) {
+    return NumRemolcadores.contains(base) ? NumRemolcadores[base] : 0;
+}
+
+// The winch winds in at 10 m/s while nobody hangs on it; once the cable is in, the first glider
+// of the queue is hooked.
+void serve_winch(BaseDef& b) {
+    if (Glider* g = glider_or_null(b.glider_on_winch)) {
+        if (g->Remolcador == 0) {
+            if (place_value(b.launch_queue, 1) == b.glider_on_winch) set_place(b.launch_queue, 1, 0);
+            b.glider_on_winch = 0;
+        }
+        return;
+    }
+    b.glider_on_winch = 0;
+    b.cable_out -= 10 * DeltaT;
+    if (b.cable_out >= 0) return;
+    b.glider_on_winch = place_value(b.launch_queue, 1);
+    Glider* h = glider_or_null(b.glider_on_winch);
+    if (h == nullptr) {
+        b.glider_on_winch = 0;
+        return;
+    }
+    if (h->ClaseMotor >= 1) {
+        // Motor gliders (and tow planes) launch themselves.
+        if (h->AlturaSuelo > 5) set_place(b.launch_queue, 1, 0);
+        b.glider_on_winch = 0;
+    } else if (h->EnTierra == 0) {
+        h->Remolcador = 0;
+        set_place(b.launch_queue, 1, 0);
+    } else if (ModoRed != 2) {
+        // A network client leaves the pull to the host's data.
+        h->Remolcador = -1;
+    }
+}
+
+void serve_tow_base(BaseDef& b) {
+    if (Glider* t = glider_or_null(b.called_tow_plane)) {
+        if (t->AlturaSuelo > 5 || t->Estrellado != 0 ||
+            horizontal_distance(vec(t->Posicion), vec(b.tow_lineup)) > 500)
+            b.called_tow_plane = 0;
+    } else {
+        b.called_tow_plane = 0;
+    }
+    if (Glider* g = glider_or_null(place_value(b.launch_queue, 1)); g && g->AlturaSuelo > 5)
+        set_place(b.launch_queue, 1, 0);
+}
+
+// Closes the first gap of the queue by one glider's move: the nearest glider behind it taxis
+// towards the free place at 2.5 m/s and takes it once within 0.3 m. False when no glider waits
+// behind the gap.
+bool close_gap(BaseDef& b, int32_t i, int32_t last) {
+    int32_t j = i + 1;
+    while (j <= last && place_value(b.launch_queue, j) == 0) ++j;
+    if (j > last) return false;
+    const int16_t index = place_value(b.launch_queue, j);
+    Glider* g = glider_or_null(index);
+    if (g == nullptr) {
+        set_place(b.launch_queue, j, 0);
+        return true;
+    }
+    if (g->EnTierra == 0) set_place(b.launch_queue, j, 0);
+    Vector3 target;
+    Punto_Cola(target, g->Base, static_cast<int16_t>(i));
+    const float dx = target.x - g->Posicion.x, dz = target.z - g->Posicion.z;
+    const float d = std::hypot(dx, dz);
+    if (d <= 0.3f) {
+        set_place(b.launch_queue, i, index);
+        set_place(b.launch_queue, j, 0);
+    } else {
+        g->Posicion.x += dx / d * 2.5f * DeltaT;
+        g->Posicion.z += dz / d * 2.5f * DeltaT;
+        g->VelocidadRuedas = 2.5f;
+    }
+    return true;
+}
+
+void start_motor_glider_at_head(BaseDef& b) {
+    const int16_t index = place_value(b.launch_queue, 1);
+    Glider* g = glider_or_null(index);
+    if (g == nullptr || g->ClaseMotor != 1 || g->PorOrdenador == 0) return;
+    if (g->EstadoMotor == 0) {
+        g->EstadoMotor = 1;
+        g->PuntoTarea = -30;
+        g->FuerzaMotor = 0;
+        play_sound_if_viewed(index, kSoundStartEngine);
+    }
+    if (has_flaps(type_of(*g))) g->Flaps = 1.0f;
+    g->Aerofrenos = 0;
+}
+
+// At most one glider moves up per pass and airfield.
+void serve_queue(BaseDef& b) {
+    const int32_t last = last_queue_place(b);
+    for (int32_t i = 1; i <= last - 1; ++i) {
+        if (place_value(b.launch_queue, i) == 0) {
+            close_gap(b, i, last);
+            return;
+        }
+        if (i == 1) start_motor_glider_at_head(b);
+    }
+}
+
+}  // namespace
+
+void Atiende_Base(int16_t base) {
+    if (!Bases.contains(base)) return;
+    BaseDef& b = Bases[base];
+    if (b.winch_flag != 0) serve_winch(b);
+    else serve_tow_base(b);
+    serve_queue(b);
+}
+
+void Pon_En_Cola(int16_t glider) {
+    Glider* g = glider_or_null(glider);
+    if (g == nullptr) return;
+    BaseDef* b = base_of(*g);
+    if (b == nullptr) return;
+    int32_t k = 1;
+    const int32_t last = last_queue_place(*b);
+    while (k <= last && place_value(b->launch_queue, k) != 0) ++k;
+    if (k > last) return;
+    set_place(b->launch_queue, k, glider);
+    Punto_Cola(g->Posicion, g->Base, static_cast<int16_t>(k));
+    g->EnTierra = kTrue;
+    g->AlturaSuelo = 0;
+    g->PuntoTarea = 0;
+    // At rest: all three components, so that no sideways drift is left from before.
+    g->Velocidad = {};
+    g->VelocidadSimetrica = {};
+    g->VelocidadAire = 0;
+    g->PosicionTren = 1.0f;
+    g->EstadoMotor = 0;
+    g->CuentaArranque = 1.0f;
+    g->FuerzaMotor = 0;
+    g->DireccionSustentacion.y = 1.0f;
+    const Vector3 d = b->launch_direction;
+    g->EjeFrontal = d;
+    g->EjeVertical = {0, 1, 0};
+    g->EjeLateral = {d.z, 0, -d.x};
+}
+
+void Aparca_Remolcador(int16_t tow_plane) {
+    Glider* t = glider_or_null(tow_plane);
+    if (t == nullptr) return;
+    BaseDef* b = base_of(*t);
+    if (b == nullptr) return;
+    const int32_t n = tow_line_places(t->Base);
+    int32_t k = 1;
+    while (k <= n && place_value(b->tow_line, k) != 0) ++k;
+    if (k > n || place_in(b->tow_line, k) == nullptr) return;
+    set_place(b->tow_line, k, tow_plane);
+    const V3 d = vec(b->launch_direction);
+    const V3 head = vec(b->tow_line_head);
+    t->Posicion = {head.x - 30.0f * static_cast<float>(k - 1) * d.x, head.y, head.z - 30.0f * static_cast<float>(k - 1) * d.z};
+    t->EnTierra = kTrue;
+    t->AlturaSuelo = 0;
+    t->VelocidadCompensada = 1.0f;
+    t->Velocidad = {};
+    t->VelocidadSimetrica = {};
+    t->VelocidadAire = 0;
+    t->PosicionTren = 1.0f;
+    t->DireccionSustentacion.y = 1.0f;
+    t->EjeFrontal = b->launch_direction;
+    // Upright: a sideways tilt left in the up axis would leave the axes neither unit nor square.
+    t->EjeVertical = {0, 1, 0};
+    store(t->EjeLateral, cross(vec(t->EjeVertical), vec(t->EjeFrontal)));
+}
+
+int16_t Puesto_Remolcador(int16_t tow_plane) {
+    Glider* t = glider_or_null(tow_plane);
+    if (t == nullptr) return 0;
+    BaseDef* b = base_of(*t);
+    if (b == nullptr) return 0;
+    const int32_t n = tow_line_places(t->Base);
+    for (int32_t i = 1; i <= n - 1; ++i) {
+        if (place_value(b->tow_line, i) == 0 && place_in(b->tow_line, i + 1)) {
+            set_place(b->tow_line, i, place_value(b->tow_line, i + 1));
+            set_place(b->tow_line, i + 1, 0);
+        }
+    }
+    for (int32_t i = 1; i <= n; ++i)
+        if (place_value(b->tow_line, i) == tow_plane) return static_cast<int16_t>(i);
+    for (int32_t i = 1; i <= n; ++i) {
+        if (int16_t* p = place_in(b->tow_line, i); p && *p == 0) {
+            *p = tow_plane;
+            return static_cast<int16_t>(i);
+        }
+    }
+    return 0;
+}
+
+void Punto_Cola(Vector3& point, int16_t base, int16_t slot) {
+    if (!Bases.contains(base)) return;
+    const BaseDef& b = Bases[base];
+    const float along = static_cast<float>(11 * (slot - 1));
+    point.x = b.queue_head.x - along * b.launch_direction.x;
+    point.y = b.queue_head.y;
+    point.z = b.queue_head.z - along * b.launch_direction.z;
+}
+
+void install_launch_services() {
+    flight_hooks.Pon_En_Cola = [](int16_t glider) { Pon_En_Cola(glider); };
+    flight_hooks.Aparca_Remolcador = [](int16_t tow_plane) { Aparca_Remolcador(tow_plane); };
+}
+
+}  // namespace vant

@@ -1,0 +1,232 @@
+// Turning a target point into controls for computer-flown gliders and birds: the speed rule,
+// the elevator and aileron lags, the airbrake rules, and circling round a thermal.
+#include "flight/flight_internal.h"
+
+namespace vant {
+using namespace flight;
+
+namespace {
+
+// The home airfield, or none while the scenery has no airfields (or the index is stale).
+const BaseDef* home_airfield(const Glider& g) {
+    if (g.Base < 0 || g.Base >= NumBases || g.Base > Bases.upper()) return nullptr;
+    return &Bases[g.Base];
+}
+V3 launch_direction(const Glider& g) {
+    const BaseDef* b = home_airfield(g);
+    return b ? vec(b->launch_direction) : V3{};
+}
+float home_elevation(const Glider& g) {
+    const BaseDef* b = home_airfield(g);
+    return b ? b->position.y : 0.0f;
+}
+
+bool has_airbrakes(const Glider& g) {
+    return g.Tipo >= 1 && g.Tipo <= TieneAerofrenos.upper() && TieneAerofrenos[g.Tipo] != 0;
+}
+
+// Landing checks of a glider whose task is over: brake when it already runs along the runway
+// past its target, and near a reachable target either hand it to the circuit (high) or flag a
+// low final.
+void landing_checks(Glider& g, V3 u, float distance, float target_y, int16_t& low_final, int16_t& brake) {
+    const float glide = type_of(g).FinezaMaxima;
+    const int16_t state = g.PuntoTarea;
+    const V3 f = vec(g.EjeFrontal);
+    if ((state == -1 || state <= -7) && g.TareaTerminada != 0) {
+        if (u.x * f.x + u.z * f.z < 0) {
+            const V3 d = launch_direction(g);
+            if (d.x * f.x + d.z * f.z > 0) brake = kTrue;
+        } else {
+            const float excess = (g.VelocidadAire - g.VelocidadObjetivo) / 2 + g.Posicion.y - target_y;
+            if (distance / glide < excess) {
+                if (g.AlturaSuelo > 40) {
+                    g.PuntoTarea = -2;
+                } else {
+                    low_final = kTrue;
+                    if (3 * distance / glide < excess) brake = kTrue;
+                }
+            }
+        }
+    }
+    if (g.TareaTerminada != 0 && g.AlturaSuelo > 200) brake = kTrue;
+}
+
+// Below 50 m with nothing else steering: an outlanding roll below 10 m on a task, the final of
+// the circuit, or a search for the lowest field when far above the home airfield.
+void near_ground_states(int16_t index, Glider& g) {
+    if (g.ModoBusqueda != 0 || g.AlturaSuelo >= 50 || g.EnTierra != 0 || g.Remolcador != 0) return;
+    const int16_t state = g.PuntoTarea;
+    if (g.AlturaSuelo < 10) {
+        if (g.AlturaSuelo > 0 && state >= 1) g.PuntoTarea = -9;
+        return;
+    }
+    if (state >= -6 && state <= -1) g.PuntoTarea = -7;
+    else if (state >= 0 && g.Posicion.y > home_elevation(g) + 500) Busca_Celda_Baja(index);
+}
+
+// The computer pilot sets 1 for full airbrakes; a value above 1 is the mark that they were held
+// a pass too long and close.
+void airbrake_rules(Glider& g, int16_t low_final, int16_t brake) {
+    float& a = g.Aerofrenos;
+    const int16_t state = g.PuntoTarea;
+    const float step = DeltaT / 4;
+    if (state < -10 || state == -1) {
+        a = 0;
+    } else if (std::fabs(g.EjeLateral.y) > 0.3f) {
+        if (a > 1) a = 0;
+        else if (a > 0) a += step;
+    } else if (!has_airbrakes(g)) {
+        // nothing to move
+    } else if (brake != 0 || (low_final != 0 && g.AlturaSuelo > 100)) {
+        if (state != -7 && a < 1) a += step;
+    } else if (a > 1) {
+        a = 0;
+    } else if (a != 0) {
+        a += step;
+    }
+}
+
+float roll_demand(const Glider& g, V3 u, float distance) {
+    const int16_t state = g.PuntoTarea;
+    const float across = dot(u, vec(g.EjeLateral));
+    float s;
+    if (state < -10 || state == -1) {
+        s = -across;
+    } else if (state == -10 || state == -9) {
+        s = 0;   // wings level on the landing roll
+    } else if (g.ModoBusqueda != 0) {
+        s = -across;
+        if (g.TerrenoDelante == 0 && g.EnTermica == 0) s /= 3;
+    } else {
+        s = -across;
+        if (state == -6 && distance < 150) s = 0.8f;
+    }
+    if (sign_of(g.EjeLateral.y) != sign_of(g.Alerones)) s = (1 - std::fabs(g.EjeLateral.y)) * s;
+    return s;
+}
+
+}  // namespace
+
+void Pilota_Viraje(int16_t glider, float x, float y, float z) {
+    Glider& g = glider_at(glider);
+    const float v = g.VelocidadAire;
+    if (v < 1) return;
+    const AircraftDef& t = type_of(g);
+    const float dt = DeltaT;
+    const V3 to_target = V3{x, y, z} - vec(g.Posicion);
+    const V3 u = normalize(to_target);
+    const float distance = std::hypot(to_target.x, to_target.z);
+    g.DistanciaObjetivo = distance;
+
+    int16_t low_final = kFalse, brake = kFalse;
+    landing_checks(g, u, distance, y, low_final, brake);
+    const float loading = t.Superficie != 0 ? t.Masa / t.Superficie : 0.0f;
+    const float speed = Calcula_Velocidad(glider, y, t.VelMinima, t.VelTravesia, t.VelCrucero, t.FinezaMaxima,
+                                          loading, low_final, brake);
+    near_ground_states(glider, g);
+
+    // A 5 s lag on the target speed; the flown speed follows it within a twentieth of a second.
+    g.VelocidadObjetivo = (3 * g.VelocidadObjetivo + 0.6f * dt * speed) / (3 + 0.6f * dt);
+    const float s = (0.05f * v + dt * g.VelocidadObjetivo) / (0.05f + dt);
+
+    const float glide = t.FinezaMaxima;
+    const float fy = g.EjeFrontal.y;
+    if (glide <= 15) g.Profundidad = (g.Profundidad - (g.VelocidadObjetivo / (4 * glide) + fy) * dt) / (dt + 1);
+    else g.Profundidad = (0.5f * g.Profundidad - (g.VelocidadObjetivo / (20 * glide) + fy) * dt) / (dt + 0.5f);
+    g.Profundidad = clampf(g.Profundidad, -0.2f, 0.2f);
+
+    float commanded = (1 - 0.7f * g.Profundidad) * s;
+    if (commanded < t.VelMinima) commanded = t.VelMinima;
+    if (commanded > t.VelCrucero + 15) commanded = t.VelCrucero + 15;
+    g.VelocidadCompensada = commanded;
+
+    airbrake_rules(g, low_final, brake);
+
+    const float roll = roll_demand(g, u, distance);
+    if (g.EnTermica != 0 && g.PuntoTarea >= 0) g.Alerones = (0.17f * g.Alerones - 2 * roll * dt) / (dt + 0.17f);
+    else g.Alerones = (0.1f * g.Alerones - roll * dt) / (0.1f + dt);
+    g.Alerones = clampf(g.Alerones * g.VelocidadCompensada / v, -0.8f, 0.8f);
+}
+
+float Calcula_Velocidad(int16_t glider, float target_altitude, float vmin, float vx, float vc, float glide_ratio,
+                        float wing_loading, int16_t& low_final, int16_t& brake) {
+    (void)glide_ratio;
+    Glider& g = glider_at(glider);
+    const int16_t state = g.PuntoTarea;
+    const float h = g.AlturaSuelo, vy = g.Velocidad.y;
+    const float w = DeltaT != 0 ? g.DesplazamientoVertical / DeltaT : 0.0f;
+    if (state == -9) {
+        float speed;
+        if (h >= 1.5f) {
+            speed = (vy + 4) * 10 + vx;
+            if (g.VelocidadAire > vx && has_airbrakes(g)) g.Aerofrenos = 1;
+        } else {
+            speed = vy + 0.9f + vmin;
+            if (has_airbrakes(g)) g.Aerofrenos = 1;
+        }
+        low_final = brake = g.FrenoRueda = kTrue;
+        return speed;
+    }
+    if (g.Aerofrenos > 0) return h > 150 ? vy + 6 + vc : vc + 6;
+    if (state == -8 || state == -7) return vy + 1.2f + vx;
+    if (g.EnTermica != 0 && g.DistanciaObjetivo < 1000) {
+        float k = wing_loading != 0 ? (vc - vmin) * (1 - 33 / wing_loading) / 3.3f : 0.0f;
+        if (k > 0) k = 0;
+        return vmin + 3 - k;
+    }
+    if (g.DistanciaObjetivo < 200) {
+        if (state == -11) return g.DistanciaObjetivo / 40 + Gliders[1].VelocidadObjetivo;
+        return vmin + 3.5f;
+    }
+    if (g.CuentaTermicas > 0) {
+        if (h > TechoTermica - 200 || g.TareaTerminada != 0) g.CuentaTermicas = 0;
+        return std::max(vx - w, vmin + 3.5f);
+    }
+    if (h < 300 && state >= 1) return std::max(vx - w, vmin + 3.5f);
+    // The class speed is the type's never-exceed speed: a high glider dives off its excess height.
+    if (state == -2 && h > 150) return 0.85f * type_of(g).VelNuncaExceder;
+
+    const float excess = g.Posicion.y - target_altitude;
+    float speed;
+    if (excess > 500) speed = 1.2f * vc;
+    else if (excess > 0) speed = std::min(vx + (1.2f * vc - vx) * excess / 500, 2 * vc);
+    else speed = vx;
+    speed = std::max(speed, vx);
+    speed -= 3 * w;
+    speed -= (VientoX * g.EjeFrontal.x + VientoZ * g.EjeFrontal.z) * vc / 15;
+    speed = std::min(speed, vc + 15);
+    return std::max(speed, vmin + 3.5f);
+}
+
+void Pilota_Centrado(int16_t glider) {
+    const Glider& g = glider_at(glider);
+    const float cx = g.Objetivo.x - g.DesvioCentrado[0], cz = g.Objetivo.z - g.DesvioCentrado[1];
+    const float rx = cx - g.Posicion.x, rz = cz - g.Posicion.z;
+    const float r = std::hypot(rx, rz);
+    float ax = cx, az = cz;
+    if (r > 0) {
+        ax = cx + 50 * rz / r;
+        az = cz - 50 * rx / r;
+    }
+    Pilota_Viraje(glider, ax, g.Posicion.y, az);
+}
+
+void Busca_Celda_Baja(int16_t glider) {
+    Glider& g = glider_at(glider);
+    if (TamCeldaX <= 0 || TamCeldaZ <= 0) return;
+    const int32_t ci = static_cast<int32_t>(std::floor(g.Posicion.x / TamCeldaX));
+    const int32_t cj = static_cast<int32_t>(std::floor(g.Posicion.z / TamCeldaZ));
+    float lowest = 1e21f;
+    int16_t a = 0, b = 0;
+    do {
+        const int32_t i = ci + a, j = cj + b;
+        if (Celdas.contains(i, j) && Celdas(i, j).height < lowest) {
+            lowest = Celdas(i, j).height;
+            g.Objetivo.x = static_cast<float>(i) * TamCeldaX;
+            g.Objetivo.z = static_cast<float>(j) * TamCeldaZ;
+            g.ObjetivoTermica = kFalse;
+        }
+    } while (!Espiral_Paso(a, b, 2));
+}
+
+}  // namespace vant
