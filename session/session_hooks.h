@@ -1,8 +1,10 @@
 #pragma once
 // What the session loop calls in other parts of the simulator that sit beside or above it: the
 // keys and the joystick, the start-up's devices and sounds, the terrain window, the world
-// scenery, the frame renderer and the network link. The program's main installs the real ones;
-// tests install recorders. An empty hook is skipped, so a pass runs with whatever exists.
+// scenery, the frame renderer and the network link. reset_session_globals installs the ones that
+// exist below the loop (keys, joystick, view step, lights, terrain window, computer pilots); the
+// program's main installs the rest; tests install recorders. An empty hook is skipped, so a pass
+// runs with whatever exists.
 #include <cstdint>
 #include <functional>
 

@@ -55,6 +55,17 @@ void reset_session_globals() {
     session_hooks.fog_colour = [] { return ColorNiebla; };
     session_hooks.InitializeGround = InitializeGround;
     session_hooks.staged_terrain_pass = [] { run_staged_terrain_pass(); };
+    // The computer pilots, the launch service and the final glide are the flight core's.
+    session_hooks.Mueve_En_Tierra = Mueve_Simplificado;
+    session_hooks.Pilota_Glider = Pilota_Glider;
+    session_hooks.Pilota_Remolcador = Pilota_Remolcador;
+    session_hooks.Pilota_Decision = Pilota_Decision;
+    session_hooks.Pilota_Ruta = Pilota_Ruta;
+    session_hooks.Pilota_Torno = Rueda_Remolcador;
+    session_hooks.Pilota_Centrado = Pilota_Centrado;
+    session_hooks.Pilota_Viraje = Pilota_Viraje;
+    session_hooks.Atiende_Base = Atiende_Base;
+    session_hooks.final_glide_decisions = decide_final_glides;
 }
 
 }  // namespace vant
