@@ -12,7 +12,8 @@
 namespace vant {
 
 // Start values of every global of this folder. Also installs size_terrain_lattice as records'
-// on_terrain_grid_sized, so the terrain reader sizes the working lattice with the committed one.
+// on_terrain_grid_sized, so the terrain reader sizes the working lattice with the committed one,
+// and InitializeGround as the flight core's hook; run it after the records and flight resets.
 void reset_terrain_globals();
 
 }  // namespace vant

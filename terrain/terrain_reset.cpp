@@ -1,3 +1,4 @@
+#include "flight/flight.h"
 #include "records/records.h"
 #include "terrain/terrain.h"
 
@@ -10,6 +11,7 @@ void reset_terrain_globals() {
     reset_lattice_globals();
     reset_grid_buffers_globals();
     on_terrain_grid_sized = size_terrain_lattice;
+    flight_hooks.InitializeGround = InitializeGround;
 }
 
 }  // namespace vant

@@ -1,0 +1,70 @@
+#pragma once
+// The built-in cockpit panel of the own glider: its layout file read into panel geometry, the
+// small meshes of its dials, the panel's sun shadow, and the drawing of the whole cockpit view
+// (own wings and tail, canopy, shell, dials, compass, face, yaw string, shadow, gun sight, legs).
+// Positions are in the own glider's model space, metres: x along the fuselage, y up, z across.
+#include <cstdint>
+
+#include "platform/gfx/device.h"
+#include "records/geometry.h"
+#include "runtime/table.h"
+
+namespace vant {
+
+// panel_layout.cpp
+struct PanelDial {
+    float X = 0, Y = 0, Z = 0;
+    float Size = 0;   // drawn only above 0.02
+};
+extern uint8_t PanelMirror;      // non-zero: the file gives the left half; the right is its mirror image
+extern uint8_t PanelNoDepth;     // non-zero: the face is drawn without the depth test
+extern uint8_t PanelRimCut;      // 1: the cockpit rim ahead of the panel is cut down to the panel top
+extern float PanelTexWidth;      // W: width the face texture covers; divides both face texture coordinates
+extern float PanelTexTop;        // H: height of the texture's top edge above the panel origin
+extern float PanelX, PanelY, PanelZ;
+extern PanelDial DialAirspeed, DialAltimeter, DialVario, DialVario2, DialCompass, DialTurnSlip, DialHorizon,
+    DialRpm1, DialRpm2, DialClock, DialFuel, DialAdf, DialGunSight;
+extern int16_t PanelArcKind;     // arc cover: 0 none; only positive kinds are drawn
+extern float PanelArcX;
+extern float LegAngle;           // tilt of the pilot's legs, radians; below -1 no legs
+extern float PanelFaceShift;     // 0.02 for a first-version file, else 0
+extern int16_t PanelOutlineCount;
+extern OneBasedTable<Vector3> PanelOutline;   // 1..PanelOutlineCount, upper edge of the face
+extern VertexBufferHandle VB_Panel;
+// The thirteen slots in file order (1-based position in this list is the slot number).
+PanelDial* panel_dial_slot(int slot);
+
+// Reads the own type's panel layout ("\Aircrafts\Panels\" & the second item of its .def file)
+// and builds VB_Panel. A missing or short file stops the reading where it fails, silently; the
+// values read so far are kept and the face is built from the outline as it stands.
+void InitializePanel3D();
+
+// panel_shadow.cpp
+extern VertexBufferHandle VB_PanelShadow;
+// Rebuilds the panel's sun-shadow strip and sets the culling it is drawn with; a degenerate
+// case (sun along the panel, too few outline points) keeps the previous strip.
+void Actualiza_PanelBuffer();
+
+// panel_drawing.cpp
+// own_glider_seat.cpp: the own text-model glider's wings and tail seen from the seat, flexed,
+// with moving surfaces (a new VB_GliderFlex each frame).
+void draw_own_glider_seat_view();
+extern float LegRudderSmooth;   // smoothed rudder angle of the pilot's feet, kept between frames
+extern float PanelZp;           // lateral reference of the dials in this frame (0 unless the wings were drawn)
+
+// Draws the built-in panel in the cockpit view; world, view, projection, lights and material of
+// the scene are set by the caller. A failing device call is the caller's frame error.
+void Render_Panel();
+
+// panel_instruments.cpp: the dial faces and needles (drawn from Render_Panel).
+void draw_panel_dials();
+void draw_panel_compass();
+void draw_panel_gun_sight();
+// Needle angles of the built-in dials, radians.
+float airspeed_needle_angle(float airspeed_ms, bool imperial);
+float vario_needle_angle(float vario_ms, bool imperial);
+float vario2_needle_angle(float vario_ms, bool imperial);
+
+void reset_built_in_panel_globals();
+
+}  // namespace vant
