@@ -27,8 +27,6 @@ bool VistaF6 = false;
 bool VistaPasada = false;
 bool CamaraLibre = false;
 int16_t RitmoZoom = 0;
-float DistanciaVista = 15;
-Vector3 PosicionOjo;
 Vector3 DesplazamientoOjo;
 Vector3 PuntoPasada;
 float SueloVista = 0;
@@ -201,8 +199,7 @@ void reset_camera_globals() {
     Candado = CandadoBase = CandadoRuta = VistaObjetivo = VistaTorre = false;
     VistaF4 = VistaF6 = VistaPasada = CamaraLibre = false;
     GliderCandado = BaseVista = RitmoZoom = 0;
-    DistanciaVista = 15;
-    PosicionOjo = DesplazamientoOjo = PuntoPasada = {};
+    DesplazamientoOjo = PuntoPasada = {};
     SueloVista = AlturaVista = AlturaVistaSuave = FactorNiebla = NieblaNubes = 0;
     OjoAdelante = OjoArriba = OjoLado = 0;
     mouse_moved_vertically = false;

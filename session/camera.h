@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "records/geometry.h"
+#include "session/startup.h"   // PosicionOjo and DistanciaVista: eye offset in the cockpit, world eye outside
 
 namespace vant {
 
@@ -21,8 +22,6 @@ extern bool VistaF6;              // as VistaF4, lagging in height
 extern bool VistaPasada;          // fly-by view from PuntoPasada
 extern bool CamaraLibre;          // in the fly-by view, the eye stays where the keys put it
 extern int16_t RitmoZoom;         // -1, 0, 1: continuous change of DistanciaVista
-extern float DistanciaVista;      // m, outside-view distance from the viewed point to the eye
-extern Vector3 PosicionOjo;       // eye: world position outside, offset from the glider in the cockpit
 extern Vector3 DesplazamientoOjo; // base of the eye offset: the viewed glider in the cockpit, 0 outside
 extern Vector3 PuntoPasada;       // eye of the fly-by view
 extern float SueloVista;          // m, terrain under the eye

@@ -58,7 +58,7 @@ void crash(int16_t i) {
 }
 
 void bump_own_glider() {
-    play(loop_sounds.SonidoChoque);
+    play(SonidoChoque);
     Gliders[1].Velocidad.x *= 0.8f;
     Gliders[1].Velocidad.z *= 0.8f;
 }

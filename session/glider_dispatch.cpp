@@ -75,7 +75,7 @@ void powered_after_step(int16_t i, Glider& g) {
     if (g.EnTierra == 0) return;
     if (g.PuntoTarea > 0 && g.Velocidad.y > 2) {
         g.EstadoMotor = -1;
-        if (i == CameraGlider) play(loop_sounds.SonidoStopEngine);
+        if (i == CameraGlider) play(SonidoParoMotor);
         g.FuerzaMotor = 10;
         g.PuntoTarea = 0;
     } else if (g.PuntoTarea <= 0 && (g.Danos & kDamageBit4) != 0) {

@@ -31,7 +31,7 @@ void gear_travel(Glider& g) {
 
 void engine_failure(int16_t i, Glider& g) {
     g.EstadoMotor = -1;
-    if (i == CameraGlider) play(loop_sounds.SonidoStopEngine);
+    if (i == CameraGlider) play(SonidoParoMotor);
     g.FuerzaMotor = 10;
     g.PuntoTarea = kEngineFailedPoint;
     g.Danos = static_cast<int16_t>(g.Danos | kDamageBit2);

@@ -141,7 +141,7 @@ float horizontal_distance(const Vector3& a, const Vector3& b) {
 }
 
 void view_mode_changed() {
-    if (keyboard_hooks.Recupera_3DInit) keyboard_hooks.Recupera_3DInit();
+    if (session_hooks.Recupera_3DInit) session_hooks.Recupera_3DInit();
     clear_cloud_marks();
     if (UsarWebcam) {
         MarcaSeguimiento = ViewMode == 0 ? 1 : 0;
@@ -157,7 +157,7 @@ void camera_glider_changed() {
     const bool far = Gliders.contains(old) && Gliders.contains(CameraGlider) &&
                      horizontal_distance(Gliders[old].Posicion, Gliders[CameraGlider].Posicion) > 1000;
     if (old < 1 || far) rebuild_ground();
-    if (keyboard_hooks.Pos_Stratus) keyboard_hooks.Pos_Stratus();
+    if (session_hooks.Pos_Stratus) session_hooks.Pos_Stratus();
     clear_cloud_marks();
 }
 

@@ -1,7 +1,16 @@
 #pragma once
-// All that other folders include from session/: the simulator's main loop and what it does in a
-// pass, the camera, the keyboard, the joystick and head tracking, and the hooks through which it
-// reaches the parts above and beside it.
+// All that other folders and the program include from session/: the simulator's start-up, its
+// devices, its sounds, the main loop and what it does in a pass, the camera, the keyboard, the
+// joystick and head tracking, the end of a session, and the hooks
+// through which the loop reaches the parts above and beside it.
+#include "session/device_setup.h"
+#include "session/flight_order_reader.h"
+#include "session/form_load.h"
+#include "session/session_end.h"
+#include "session/sound_list.h"
+#include "session/sound_table.h"
+#include "session/startup.h"
+#include "session/startup_hooks.h"
 #include "session/session_hooks.h"
 #include "session/simulation_loop.h"
 #include "session/camera.h"
@@ -12,6 +21,6 @@
 #include "session/joystick.h"
 
 namespace vant {
-// Start-up values of every global of session/; test fixtures call it.
+// Start-up values of every global of session/ (hooks emptied too); test fixtures call it.
 void reset_session_globals();
 }  // namespace vant

@@ -6,12 +6,10 @@
 namespace vant {
 
 SessionHooks session_hooks;
-LoopSoundSlots loop_sounds;
 
 void reset_session_hooks_globals() {
     session_hooks = SessionHooks{};
     session_hooks.save_snapshot = [] { Guarda_Sesion(false); };
-    loop_sounds = LoopSoundSlots{};
 }
 
 }  // namespace vant

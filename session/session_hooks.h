@@ -65,17 +65,6 @@ struct SessionHooks {
 };
 extern SessionHooks session_hooks;
 
-// Sound slots the loop sets each pass. The session's sound list assigns them at start-up; -1 is
-// a sound that was not loaded, which the loop leaves alone.
-struct LoopSoundSlots {
-    int16_t SonidoAterrizaje = 3, SonidoVibraFrenos = 2, SonidoFreno = 1, SonidoViento2 = 7;
-    int16_t SonidoHelice = 8, SonidoHeliceB = 35, SonidoHelice1 = -1, SonidoReactor = -1;
-    int16_t SonidoMotorElectrico = -1, SonidoZumbador = -1, SonidoViento = 0;
-    int16_t SonidoVibraEstructura = 5, SonidoChoque = 11, SonidoRadio = -1, SonidoMantenDetras = 10;
-    int16_t SonidoStopEngine = -1, SonidoVarioSube = -1, SonidoVarioBaja = -1;
-};
-extern LoopSoundSlots loop_sounds;
-
 void reset_session_hooks_globals();
 
 }  // namespace vant

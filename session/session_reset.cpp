@@ -16,7 +16,7 @@ void reset_world_steps_globals() {
     TexturasSuelo.redim(-1);
     TexturaPendiente.redim(0);
     FrameRate = 0;
-    RelojFrame = RelojSombraNubes = 0;
+    RelojSombraNubes = 0;
     TurnoSombra = 0;
     AlcanceTexturas2 = 8e7f;
     PanelConTextura = false;
@@ -32,6 +32,13 @@ void reset_glider_steps_globals() {
 }
 
 void reset_session_globals() {
+    startup_hooks = StartupHooks{};
+    reset_device_setup_globals();
+    reset_flight_order_reader_globals();
+    reset_form_load_globals();
+    reset_sound_list_globals();
+    reset_sound_table_globals();
+    reset_startup_globals();
     reset_session_hooks_globals();
     reset_simulation_loop_globals();
     reset_camera_globals();

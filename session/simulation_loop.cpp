@@ -21,10 +21,7 @@
 
 namespace vant {
 
-uint32_t NowMs = 0;
-uint32_t RelojOscilacion = 0, RelojTraza = 0, RelojRed = 0, RelojMeteo = 0, RelojVario = 0, RelojGuardado = 0;
 uint32_t RelojNMEA = 0, RelojPing = 0;
-float PasoOscilacion = 0.1f;
 float AmplitudRafaga = 0;
 float RafagaPrevia = 0;
 float AgujaMotor = 0;
@@ -34,18 +31,13 @@ bool BucleEnMarcha = false;
 OneBasedTable<float> AlturasPrevias;
 int32_t AvgPing = 0;
 float DesfaseCliente = 0;
-float IntervaloRed = 50;
-int32_t CaducidadRed = 10000;
 int32_t CuentaEnvio = 0;
-OneBasedTable<int16_t> EventoNuevo;
 float VelocidadMantener = 0;
 int16_t NivelInfo = 0;
 uint32_t ColorHUD = 0;
 bool VerJugadores = false;
 bool VerFrecuencia = false;
-bool SonidoVario = true;
 int16_t IndicadorMotor = 0;
-int16_t PanelType = 0;
 float CabezaX = 0, CabezaXRef = 0;
 float TiempoNubes = 0;
 float PeriodoSombras = 60;
@@ -236,8 +228,8 @@ void vario_tone(uint32_t t) {
             sink = round_to_int32(v * 5000.0 + 47000);
         }
     }
-    set_tone(loop_sounds.SonidoVarioSube, climb);
-    set_tone(loop_sounds.SonidoVarioBaja, sink);
+    set_tone(SonidoVarioSube, climb);
+    set_tone(SonidoVarioBaja, sink);
 }
 
 void engine_needle() {
@@ -338,26 +330,19 @@ void Bucle_Simulacion() {
 
 void reset_simulation_loop_globals() {
     head_tracking_block.close();
-    NowMs = 0;
-    RelojOscilacion = RelojTraza = RelojRed = RelojMeteo = RelojVario = RelojGuardado = 0;
     RelojNMEA = RelojPing = 0;
-    PasoOscilacion = 0.1f;
     AmplitudRafaga = RafagaPrevia = AgujaMotor = 0;
     TramoRemolque = TermicaPropia = 0;
     BucleEnMarcha = false;
     AlturasPrevias.redim(0);
     AvgPing = 0;
     DesfaseCliente = 0;
-    IntervaloRed = 50;
-    CaducidadRed = 10000;
     CuentaEnvio = 0;
-    EventoNuevo.redim(0);
     VelocidadMantener = 0;
     NivelInfo = 0;
     ColorHUD = 0;
     VerJugadores = VerFrecuencia = false;
-    SonidoVario = true;
-    IndicadorMotor = PanelType = 0;
+    IndicadorMotor = 0;
     CabezaX = CabezaXRef = 0;
     TiempoNubes = 0;
     PeriodoSombras = 60;

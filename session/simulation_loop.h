@@ -6,15 +6,17 @@
 #include <cstdint>
 
 #include "runtime/table.h"
+#include "session/flight_order_reader.h"
+#include "session/form_load.h"
+#include "session/sound_list.h"
+#include "session/startup.h"
 
 namespace vant {
 
 // Millisecond stamps of the loop's clocks (values of clock_source->milliseconds(); differences
-// are taken in 32 bits so the wrap of the clock gives small differences).
-extern uint32_t NowMs;            // clock of the last simulated pass
-extern uint32_t RelojOscilacion, RelojTraza, RelojRed, RelojMeteo, RelojVario, RelojGuardado;
+// are taken in 32 bits so the wrap of the clock gives small differences). NowMs, the other
+// stamps and PasoOscilacion are set by the start-up (startup.h).
 extern uint32_t RelojNMEA, RelojPing;
-extern float PasoOscilacion;      // step of the triangle wave per 20 ms tick, +-0.1
 extern float AmplitudRafaga;      // random amplitude of the slow gust wave
 extern float RafagaPrevia;        // gust of the previous pass
 extern float AgujaMotor;          // smoothed engine-instrument needle of the own glider
@@ -26,18 +28,13 @@ extern OneBasedTable<float> AlturasPrevias;   // 1..NumGliders + NumAves, altitu
 // Session values the loop reads or writes that belong to no lower folder.
 extern int32_t AvgPing;           // ms, mean ping; the network link keeps it
 extern float DesfaseCliente;      // s, a client's time lag (-10..10), kept by the state-block reader
-extern float IntervaloRed;        // ms between network blocks
-extern int32_t CaducidadRed;      // ms after which a glider's network data is stale
 extern int32_t CuentaEnvio;       // ms, a client's send countdown
-extern OneBasedTable<int16_t> EventoNuevo;   // per glider: events not yet sent
 extern float VelocidadMantener;   // m/s the speed keeping holds
 extern int16_t NivelInfo;         // HUD information level
 extern uint32_t ColorHUD;         // ARGB of the HUD text
 extern bool VerJugadores;         // players list shown
 extern bool VerFrecuencia;        // frame rate shown
-extern bool SonidoVario;          // audible vario on
 extern int16_t IndicadorMotor;    // own type's engine-indicator flag
-extern int16_t PanelType;         // cockpit panel kind (2 = built-in)
 extern float CabezaX, CabezaXRef; // head-tracking offset and the reference it is measured from
 extern float TiempoNubes;         // s of cloud life since the session start
 extern float PeriodoSombras;      // s, half period of the cloud-shadow crossfade

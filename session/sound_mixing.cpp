@@ -25,28 +25,27 @@ constexpr int32_t kSilent = -10000;
 float flaps_heard = 0;
 float load_sign_heard = 0;
 
-const LoopSoundSlots& s() { return loop_sounds; }
 int32_t to_int(double v) { return round_to_int32(v); }
 int32_t clamp_volume(double v) { return std::clamp(to_int(v), -10000, 0); }
 
 void ground_roll(const Glider& o) {
     if (o.EnTierra != 0 && o.VelocidadAire >= 6) {
-        set_volume(s().SonidoAterrizaje, 0);
-        set_frequency(s().SonidoAterrizaje, std::min(to_int(o.VelocidadAire * 1000.0 + 20000), 170000));
+        set_volume(SonidoAterrizaje, 0);
+        set_frequency(SonidoAterrizaje, std::min(to_int(o.VelocidadAire * 1000.0 + 20000), 170000));
         if (force_feedback_available != 0 && session_hooks.square_effect) session_hooks.square_effect(1000, 0, 53100);
     } else {
-        set_volume(s().SonidoAterrizaje, kSilent);
+        set_volume(SonidoAterrizaje, kSilent);
     }
 }
 
 void airbrake_buffet(const Glider& o) {
     const bool heard = o.VelocidadAire >= 10 && o.Aerofrenos > 0;
-    set_volume(s().SonidoVibraFrenos, heard ? 0 : kSilent);
+    set_volume(SonidoVibraFrenos, heard ? 0 : kSilent);
 }
 
 void flap_lever(const Glider& o) {
     if (o.Flaps == flaps_heard) return;
-    play(s().SonidoFreno);
+    play(SonidoFreno);
     flaps_heard = o.Flaps;
 }
 
@@ -59,8 +58,8 @@ void whoosh_of_nearest() {
         f = std::min(to_int(1600000 / (half * half) + 5000), 19776);
         v = clamp_volume(100 - 2.0 * DistanciaCercano);
     }
-    set_frequency(s().SonidoViento2, to_int(f * 1.5));
-    set_volume(s().SonidoViento2, v);
+    set_frequency(SonidoViento2, to_int(f * 1.5));
+    set_volume(SonidoViento2, v);
 }
 
 // Pan of a sound at `source` heard in the cockpit of the own glider: positive on the right.
@@ -73,8 +72,8 @@ int32_t cockpit_pan(const Glider& o, V3 source) {
 void nearest_engine(const Glider& o) {
     const int16_t e = GliderMotor1;
     if (!(e > 0 && Gliders.contains(e))) {
-        set_volume(s().SonidoHelice, kSilent);
-        set_volume(s().SonidoReactor, kSilent);
+        set_volume(SonidoHelice, kSilent);
+        set_volume(SonidoReactor, kSilent);
         return;
     }
     const Glider& g = Gliders[e];
@@ -93,12 +92,12 @@ void nearest_engine(const Glider& o) {
         v = 600 - static_cast<double>(de) * de / 20;
         if (t.FactorEmpuje > 5000) v /= 4;
     }
-    int16_t sound = s().SonidoHelice;
+    int16_t sound = SonidoHelice;
     if (t.TipoMotor > 1)
-        sound = s().SonidoReactor;
+        sound = SonidoReactor;
     else if (g.FuerzaMotor > 600)
-        sound = s().SonidoHelice1;
-    for (int16_t other : {s().SonidoReactor, s().SonidoHelice1, s().SonidoHelice})
+        sound = SonidoHelice1;
+    for (int16_t other : {SonidoReactor, SonidoHelice1, SonidoHelice})
         if (other != sound) set_volume(other, kSilent);
     f = std::clamp(f, 100.0, 14000.0);
     set_frequency(sound, to_int(ViewMode != 0 ? 0.9 * f : f));
@@ -116,7 +115,7 @@ void nearest_engine(const Glider& o) {
 void second_engine(const Glider& o) {
     const int16_t e = GliderMotor2;
     if (!(e > 0 && Gliders.contains(e) && GliderTypes[Gliders[e].Tipo].TipoMotor <= 1)) {
-        set_volume(s().SonidoHeliceB, kSilent);
+        set_volume(SonidoHeliceB, kSilent);
         return;
     }
     const Glider& g = Gliders[e];
@@ -127,8 +126,8 @@ void second_engine(const Glider& o) {
         f = g.FuerzaMotor * 20000.0 / (t.FactorEmpuje != 0 ? t.FactorEmpuje : 1.0f) + 5000;
         v = 600 - 8.0 * d2;
     }
-    set_frequency(s().SonidoHeliceB, to_int(std::clamp(f, 100.0, 13000.0)));
-    set_volume(s().SonidoHeliceB, clamp_volume(v));
+    set_frequency(SonidoHeliceB, to_int(std::clamp(f, 100.0, 13000.0)));
+    set_volume(SonidoHeliceB, clamp_volume(v));
     int32_t pan = 0;
     if (ViewMode != 0) {
         // DireccionVista points from the viewed point back to the eye, hence the sign.
@@ -138,7 +137,7 @@ void second_engine(const Glider& o) {
     } else {
         pan = cockpit_pan(o, vec(g.Posicion));
     }
-    set_pan(s().SonidoHeliceB, pan);
+    set_pan(SonidoHeliceB, pan);
 }
 
 void break_tow(Glider& o) {
@@ -157,7 +156,7 @@ void overload(Glider& o) {
         o.CargaVertical = 0;
         o.EnPerdida = -1;
         if (o.ClaseMotor == 1) add_hit_trails(1);
-        play(s().SonidoChoque);
+        play(SonidoChoque);
     } else if (PilotajeTeclado) {
         o.Profundidad += (g > 0 ? -1 : 1) * DeltaT / 20;
     }
@@ -171,7 +170,7 @@ void structure(Glider& o) {
     const float sign = g > 0 ? 1.0f : (g < 0 ? -1.0f : 0.0f);
     if (sign != load_sign_heard) {
         load_sign_heard = sign;
-        play(s().SonidoVibraEstructura);
+        play(SonidoVibraEstructura);
         o.PenalizacionEntrenamiento += 0.5f;
     } else if (g > 55 || g < -30) {
         overload(o);
@@ -180,19 +179,19 @@ void structure(Glider& o) {
 
 void cockpit_sounds(Glider& o) {
     if (!(ViewMode == 0 && o.Estrellado == 0)) {
-        set_frequency(s().SonidoViento, 1000);
-        set_volume(s().SonidoMotorElectrico, kSilent);
-        set_volume(s().SonidoZumbador, kSilent);
+        set_frequency(SonidoViento, 1000);
+        set_volume(SonidoMotorElectrico, kSilent);
+        set_volume(SonidoZumbador, kSilent);
         return;
     }
-    set_volume(s().SonidoZumbador, o.TemperaturaMotor > 9 ? 0 : kSilent);
+    set_volume(SonidoZumbador, o.TemperaturaMotor > 9 ? 0 : kSilent);
     const float mast = session_state_of(1).mast_position;
-    set_volume(s().SonidoMotorElectrico, mast > 0.1f && mast < 0.9f ? 0 : kSilent);
+    set_volume(SonidoMotorElectrico, mast > 0.1f && mast < 0.9f ? 0 : kSilent);
     const AircraftDef& t = GliderTypes[o.Tipo];
     const double slip = std::fabs(o.AnguloDerrape);
     const double f = (o.VelocidadAire - t.VelMinima) * 1000.0 * (slip / 5 + 1) + 4000;
-    set_frequency(s().SonidoViento, to_int(std::clamp(f, 1000.0, 25000.0)));
-    set_volume(s().SonidoViento, to_int(VolumenVario / (2 * slip + 1)));
+    set_frequency(SonidoViento, to_int(std::clamp(f, 1000.0, 25000.0)));
+    set_volume(SonidoViento, to_int(VolumenVario / (2 * slip + 1)));
     structure(o);
 }
 
@@ -203,8 +202,8 @@ void tow_radio_call(Glider& o) {
     const V3 w = cross(vec(tow.Posicion) - vec(o.Posicion), vec(o.EjeFrontal));
     if (!(length(w) > 30 && TiempoMensaje < 0)) return;
     if (o.VelocidadAire > 0) {
-        play(s().SonidoRadio);
-        play(s().SonidoMantenDetras);
+        play(SonidoRadio);
+        play(SonidoMantenDetras);
         o.PenalizacionEntrenamiento += 1;
     }
     TiempoMensaje = 17;   // spaces the calls at least 17 s apart

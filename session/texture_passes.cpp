@@ -4,6 +4,7 @@
 #include "platform/gfx/device.h"
 #include "records/records.h"
 #include "session/camera.h"
+#include "session/startup.h"
 #include "session/glider_steps.h"
 #include "session/simulation_loop.h"
 #include "session/world_steps.h"
@@ -14,7 +15,6 @@ using namespace flight;
 ZeroBasedTable<TileTexture> TexturasSuelo;
 OneBasedTable<int16_t> TexturaPendiente;
 float FrameRate = 0;
-uint32_t RelojFrame = 0;
 int16_t TurnoSombra = 0;
 uint32_t RelojSombraNubes = 0;
 float AlcanceTexturas2 = 8e7f;
@@ -38,9 +38,9 @@ void render_state(RenderState s, uint32_t v) {
 }
 
 void frame_rate(uint32_t t) {
-    const int32_t ms = static_cast<int32_t>(t - RelojFrame);
+    const int32_t ms = static_cast<int32_t>(t - MarcaFrameRate);
     if (ms > 0) FrameRate = (20 * FrameRate + 1000.0f / static_cast<float>(ms)) / 21;
-    RelojFrame = t;
+    MarcaFrameRate = t;
 }
 
 // The colour function is handed components above 1; each saturates at full intensity.

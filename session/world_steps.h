@@ -49,7 +49,6 @@ struct TileTexture {
 extern ZeroBasedTable<TileTexture> TexturasSuelo;   // 0..728: column + 27 x row
 extern OneBasedTable<int16_t> TexturaPendiente;     // per ground texture: waiting to be composed
 extern float FrameRate;           // smoothed frames per second
-extern uint32_t RelojFrame;       // clock at the top of the previous pass
 extern int16_t TurnoSombra;       // round robin of the glider shadow textures
 extern uint32_t RelojSombraNubes; // last cloud-shadow texture build
 extern float AlcanceTexturas2;    // m², tiles nearer than this get their texture

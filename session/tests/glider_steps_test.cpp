@@ -271,10 +271,10 @@ TEST_F(GliderSteps, AFuselageContactCrashesTheOtherAndSlowsTheOwnGlider) {
     EXPECT_FLOAT_EQ(o.PenalizacionEntrenamiento, 10);
     EXPECT_FLOAT_EQ(o.Velocidad.x, 8);
     EXPECT_FLOAT_EQ(o.Velocidad.z, 24);
-    EXPECT_TRUE(recorded.played(loop_sounds.SonidoChoque));
+    EXPECT_TRUE(recorded.played(SonidoChoque));
     recorded.sounds.clear();
     own_contacts();   // the other is a wreck now: no sound, no slowing, but the damage goes on
-    EXPECT_FALSE(recorded.played(loop_sounds.SonidoChoque));
+    EXPECT_FALSE(recorded.played(SonidoChoque));
     EXPECT_FLOAT_EQ(o.Velocidad.x, 8);
     EXPECT_FLOAT_EQ(o.PenalizacionEntrenamiento, 20);
 }

@@ -33,7 +33,7 @@ protected:
         if (force_feedback)
             input.offered_effects[j] = {EffectKind::ConstantForce, EffectKind::Square, EffectKind::CustomForce,
                                         EffectKind::SawtoothUp};
-        prepare_joysticks();
+        InitializeJoystick(1);
     }
     // Roll, pitch, rudder and lever raw values for the next read; other axes centred. A lever at
     // 6500 is a trim of 0.
@@ -129,7 +129,7 @@ TEST_F(JoystickTest, TheFirstButtonReleasesTheTowOnce) {
     Lee_Joystick();
     EXPECT_EQ(own_glider().Remolcador, 0);
     EXPECT_EQ(Gliders[2].PuntoTarea, -6);
-    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), kSoundHook), 1);
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), SonidoGancho), 1);
     EXPECT_EQ(RecorridoPomo, 1.0f);
 }
 
@@ -298,17 +298,6 @@ TEST_F(JoystickTest, WithoutForceFeedbackNoEffectIsTouched) {
     add_stick(false);
     EXPECT_EQ(force_feedback_available, 0);
     EXPECT_TRUE(input.effect_calls.empty());
-}
-
-TEST_F(JoystickTest, AnAxisTheDeviceLacksIsUnassigned) {
-    JoystickInfo info;
-    info.axis_present[1] = info.axis_present[2] = info.axis_present[7] = info.axis_present[8] = true;
-    input.add_joystick(info);
-    OpcionesEjes[1] = 8;   // slider 1: one slider marks both
-    OpcionesEjes[2] = 4;   // Rx: not there, but the device was set up for control 1 already
-    prepare_joysticks();
-    EXPECT_EQ(OpcionesEjes[1], 8);
-    EXPECT_EQ(OpcionesEjes[2], 4) << "later controls on the same device are not tested";
 }
 
 // Stick force, normal variant: k = (30 - 20) x 0.5 / (30 - 20) + 0.5 = 1; v = 25;

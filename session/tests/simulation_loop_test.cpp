@@ -186,8 +186,9 @@ struct VarioCase {
 constexpr VarioCase kVarioCases[] = {{0.1f, 100, 100}, {1.0f, 17000, 100}, {10.0f, 35000, 100}, {-2.0f, 100, 37000}};
 
 TEST_F(LoopPeriodic, VarioTonesFollowTheVerticalSpeed) {
-    loop_sounds.SonidoVarioSube = 20;
-    loop_sounds.SonidoVarioBaja = 21;
+    SonidoVarioSube = 20;
+    SonidoVarioBaja = 21;
+    SonidoVario = true;
     UmbralVarioBajada = -0.5f;
     UmbralVarioSubida = 0.5f;
     uint32_t t = 1000;

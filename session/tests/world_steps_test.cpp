@@ -179,7 +179,7 @@ TEST_F(WorldSteps, TheWindCarriesTheFieldAndTheThermalTargets) {
 // Among passes at 60 per second, one of 100 ms: (20 x 60 + 10) / 21 = 57.62.
 TEST_F(WorldSteps, FrameRateIsSmoothedOverTwentyOnePasses) {
     FrameRate = 60;
-    RelojFrame = 1000;
+    MarcaFrameRate = 1000;
     texture_passes(1100);
     EXPECT_NEAR(FrameRate, 57.619f, 1e-3);
     EXPECT_EQ(count("Render_Frame"), 1);
@@ -260,13 +260,13 @@ TEST_F(SoundMixing, WhooshOfTheNearestGliderInOutsideViews) {
     for (const WhooshCase& c : kWhooshCases) {
         DistanciaCercano = c.distance;
         sound_mixing();
-        EXPECT_EQ(sound.frequency(loop_sounds.SonidoViento2), c.hz) << c.distance;
-        EXPECT_EQ(sound.volume(loop_sounds.SonidoViento2), c.volume) << c.distance;
+        EXPECT_EQ(sound.frequency(SonidoViento2), c.hz) << c.distance;
+        EXPECT_EQ(sound.volume(SonidoViento2), c.volume) << c.distance;
     }
     ViewMode = 0;
     DistanciaCercano = 61;
     sound_mixing();
-    EXPECT_EQ(sound.frequency(loop_sounds.SonidoViento2), 750);
+    EXPECT_EQ(sound.frequency(SonidoViento2), 750);
 }
 
 // Rolling: silent below 6 m/s, airspeed x 1000 + 20000 from there, at most 170000.
@@ -275,18 +275,18 @@ TEST_F(SoundMixing, GroundRollFollowsTheAirspeed) {
     o.EnTierra = -1;
     o.VelocidadAire = 5.9f;
     sound_mixing();
-    EXPECT_EQ(sound.volume(loop_sounds.SonidoAterrizaje), -10000);
+    EXPECT_EQ(sound.volume(SonidoAterrizaje), -10000);
     o.VelocidadAire = 6;
     sound_mixing();
-    EXPECT_EQ(sound.volume(loop_sounds.SonidoAterrizaje), 0);
-    EXPECT_EQ(sound.frequency(loop_sounds.SonidoAterrizaje), 26000);
+    EXPECT_EQ(sound.volume(SonidoAterrizaje), 0);
+    EXPECT_EQ(sound.frequency(SonidoAterrizaje), 26000);
     o.VelocidadAire = 200;
     sound_mixing();
-    EXPECT_EQ(sound.frequency(loop_sounds.SonidoAterrizaje), 170000);
+    EXPECT_EQ(sound.frequency(SonidoAterrizaje), 170000);
 }
 
 TEST_F(SoundMixing, BuzzerAboveNineOfEngineHeat) {
-    loop_sounds.SonidoZumbador = 30;
+    SonidoZumbador = 30;
     Gliders[1].TemperaturaMotor = 9;
     sound_mixing();
     EXPECT_EQ(sound.volume(30), -10000);
@@ -304,16 +304,16 @@ TEST_F(SoundMixing, NearestEngineByDistance) {
     ViewMode = -1;
     DistanciaMotor1 = 1501;
     sound_mixing();
-    EXPECT_EQ(sound.volume(loop_sounds.SonidoHelice), -5000);
-    EXPECT_EQ(sound.frequency(loop_sounds.SonidoHelice), 4500);   // 0.9 x 5000 outside
+    EXPECT_EQ(sound.volume(SonidoHelice), -5000);
+    EXPECT_EQ(sound.frequency(SonidoHelice), 4500);   // 0.9 x 5000 outside
     DistanciaMotor1 = 1500;
     sound_mixing();
-    EXPECT_EQ(sound.volume(loop_sounds.SonidoHelice), -10000);
+    EXPECT_EQ(sound.volume(SonidoHelice), -10000);
     DistanciaMotor1 = 10;
     sound_mixing();
-    EXPECT_EQ(sound.volume(loop_sounds.SonidoHelice), 0);
+    EXPECT_EQ(sound.volume(SonidoHelice), 0);
     // 500 x 9600 / 1000 + 6000 = 10800, x 0.9 outside
-    EXPECT_EQ(sound.frequency(loop_sounds.SonidoHelice), 9720);
+    EXPECT_EQ(sound.frequency(SonidoHelice), 9720);
 }
 
 TEST_F(SoundMixing, AnOverloadBreaksAGlider) {
@@ -333,7 +333,7 @@ TEST_F(SoundMixing, TheTowPilotCallsAtMostEverySeventeenSeconds) {
     o.Remolcador = 2;
     Gliders[2].Posicion = {o.Posicion.x + 31, o.Posicion.y, o.Posicion.z + 50};
     TiempoMensaje = -0.1f;
-    loop_sounds.SonidoRadio = 33;
+    SonidoRadio = 33;
     sound_mixing();
     EXPECT_TRUE(recorded.played(33));
     EXPECT_FLOAT_EQ(TiempoMensaje, 17);
