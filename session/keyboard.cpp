@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "session/head_tracking.h"
+#include "session/joystick.h"
 #include "session/keys_internal.h"
 
 namespace vant {
@@ -194,11 +195,18 @@ void Accion_Tecla() {
     tail();
 }
 
-void clear_key_repeat(uint32_t now_ms) {
-    if (static_cast<int32_t>(now_ms) - TiempoUltimaTecla > 300) {
-        TiempoUltimaTecla = static_cast<int32_t>(now_ms);
-        UltimaTecla = -1;
-    }
+void install_input_services() {
+    session_hooks.Accion_Tecla = Accion_Tecla;
+    session_hooks.Lee_Joystick = Lee_Joystick;
+    session_hooks.view_direction = view_direction_step;
+    session_hooks.square_effect = [](int32_t magnitude, int32_t offset, int32_t period) {
+        PeriodicEffect e;
+        e.magnitude = magnitude;
+        e.offset = offset;
+        e.period = period;
+        play_square_effect(e);
+    };
+    flight_hooks.periodic_effect = play_square_effect;
 }
 
 void reset_keyboard_globals() {

@@ -97,11 +97,15 @@ protected:
         Accion_Tecla();
         for (int k : keys) input.send_key(k, true);
     }
-    // The main loop's clearing of the repeat guard, 300 ms on.
-    void later() {
-        clock.ms += 301;
-        clear_key_repeat(clock.ms);
+    // Time passes; the main loop frees the last key 300 ms after it was accepted.
+    void advance(uint32_t ms) {
+        clock.ms += ms;
+        if (static_cast<int32_t>(clock.ms) - TiempoUltimaTecla > 300) {
+            TiempoUltimaTecla = static_cast<int32_t>(clock.ms);
+            UltimaTecla = -1;
+        }
     }
+    void later() { advance(301); }
     bool called(const std::string& what) const { return std::count(calls.begin(), calls.end(), what) > 0; }
     bool played(int16_t s) const { return std::count(sounds.begin(), sounds.end(), s) > 0; }
 

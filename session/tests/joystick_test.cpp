@@ -354,5 +354,24 @@ TEST_F(JoystickTest, UnderAutomaticFlightOnlyTheStickForceIsSet) {
     EXPECT_EQ(set->params.direction, 34596);
 }
 
+TEST_F(JoystickTest, TheFlightModelsJoltsPlayTheSquareEffect) {
+    add_stick(true);
+    install_input_services();
+    PeriodicEffect e;
+    e.magnitude = 500;
+    e.period = 1000;
+    e.direction = 4500;
+    e.has_direction = true;
+    flight_hooks.periodic_effect(e);
+    const auto* set = last_set(1);
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->fields, 0x140u);
+    EXPECT_EQ(set->params.magnitude, 500);
+    EXPECT_EQ(set->params.period_us, 1000);
+    EXPECT_EQ(set->params.direction, 4500);
+    EXPECT_EQ(input.effect_calls.back().what, ScriptedInput::EffectCall::Start);
+    EXPECT_TRUE(session_hooks.Accion_Tecla && session_hooks.Lee_Joystick && session_hooks.view_direction);
+}
+
 }  // namespace
 }  // namespace vant::session_testing
