@@ -16,6 +16,7 @@
 #include "runtime/dates.h"
 #include "session/camera.h"
 #include "session/glider_steps.h"
+#include "session/head_tracking.h"
 #include "session/session_hooks.h"
 #include "session/world_steps.h"
 
@@ -69,6 +70,7 @@ void open_head_tracking() {
         return;
     }
     CabezaX = CabezaXRef = head_tracking_block.read_single(0);
+    VistaMemoria = &head_tracking_block;   // the view step and the keys read and mark it there
     head_tracking_block.write_byte(8, 1);   // the menu program grabs webcam frames while it is set
 }
 
