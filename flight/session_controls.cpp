@@ -10,8 +10,9 @@ int16_t CandadoPrevio = 0;
 float TiempoRaton = 0;
 
 int16_t MapaVisible = 0, EscalaMapa = 12, ComputadorVisible = 0, ComputerPage = 0, ComputerWaypoint = 0;
+float MacCready = 0;
 int16_t IndiceColorHUD = 0;
-int16_t VerEtiquetas = 0, VerReferencias = 0, VerNorte = 0, NorteRelativo = 0;
+int16_t VerEtiquetas = 0, VerReferencias = 0, EtiquetasAlternas = 0, VerNorte = 0, NorteRelativo = 0;
 float RumboReferencia = 0;
 int16_t VerHorizonte = 0;
 std::string TextoEscrito;
@@ -34,8 +35,9 @@ void reset_session_controls_globals() {
     TiempoRaton = 0;
     MapaVisible = ComputadorVisible = ComputerPage = ComputerWaypoint = 0;
     EscalaMapa = 12;
+    MacCready = 0;
     IndiceColorHUD = 0;
-    VerEtiquetas = VerReferencias = VerNorte = NorteRelativo = 0;
+    VerEtiquetas = VerReferencias = EtiquetasAlternas = VerNorte = NorteRelativo = 0;
     RumboReferencia = 0;
     VerHorizonte = 0;
     TextoEscrito.clear();

@@ -25,8 +25,9 @@ extern int16_t EscalaMapa;        // map scale step, 6 or more
 extern int16_t ComputadorVisible;
 extern int16_t ComputerPage;      // 0..4
 extern int16_t ComputerWaypoint;  // route point the flight computer shows
+extern float MacCready;           // m/s, 0 or more
 extern int16_t IndiceColorHUD;    // 0..6
-extern int16_t VerEtiquetas, VerReferencias;
+extern int16_t VerEtiquetas, VerReferencias, EtiquetasAlternas;
 extern int16_t VerNorte, NorteRelativo;
 extern float RumboReferencia;     // heading the north arrow is turned by, rad
 extern int16_t VerHorizonte;

@@ -27,16 +27,16 @@ bool VistaF6 = false;
 bool VistaPasada = false;
 bool CamaraLibre = false;
 int16_t RitmoZoom = 0;
-Vector3 DesplazamientoOjo;
 Vector3 PuntoPasada;
-float SueloVista = 0;
 float AlturaVista = 0;
 float AlturaVistaSuave = 0;
+float CabezaX = 0, CabezaXRef = 0, DesvioCabeza = 0, DesvioCabezaPrevio = 0, RitmoCabeza = 0;
+Vector3 DesplazamientoOjo;
+float SueloVista = 0;
 float FactorNiebla = 0;
 float NieblaNubes = 0;
 float OjoAdelante = 0, OjoArriba = 0, OjoLado = 0;
 bool mouse_moved_vertically = false;
-float DesvioCabeza = 0, DesvioCabezaPrevio = 0, RitmoCabeza = 0;
 float DesnivelTerreno = 0;
 
 namespace {
@@ -201,9 +201,9 @@ void reset_camera_globals() {
     GliderCandado = BaseVista = RitmoZoom = 0;
     DesplazamientoOjo = PuntoPasada = {};
     SueloVista = AlturaVista = AlturaVistaSuave = FactorNiebla = NieblaNubes = 0;
+    CabezaX = CabezaXRef = DesvioCabeza = DesvioCabezaPrevio = RitmoCabeza = 0;
     OjoAdelante = OjoArriba = OjoLado = 0;
     mouse_moved_vertically = false;
-    DesvioCabeza = DesvioCabezaPrevio = RitmoCabeza = 0;
     DesnivelTerreno = 0;
 }
 

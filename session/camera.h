@@ -6,7 +6,9 @@
 #include <cstdint>
 
 #include "records/geometry.h"
-#include "session/startup.h"   // PosicionOjo and DistanciaVista: eye offset in the cockpit, world eye outside
+// PosicionOjo (the eye offset in the cockpit, the world eye outside) and DistanciaVista are the
+// start-up's.
+#include "session/startup.h"
 
 namespace vant {
 
@@ -22,17 +24,18 @@ extern bool VistaF6;              // as VistaF4, lagging in height
 extern bool VistaPasada;          // fly-by view from PuntoPasada
 extern bool CamaraLibre;          // in the fly-by view, the eye stays where the keys put it
 extern int16_t RitmoZoom;         // -1, 0, 1: continuous change of DistanciaVista
-extern Vector3 DesplazamientoOjo; // base of the eye offset: the viewed glider in the cockpit, 0 outside
 extern Vector3 PuntoPasada;       // eye of the fly-by view
-extern float SueloVista;          // m, terrain under the eye
 extern float AlturaVista;         // m, viewpoint above SueloVista
 extern float AlturaVistaSuave;    // m, smoothed AlturaVista; 0 restarts from the current height
+// Head tracking: the offset read this pass, its straight-ahead reference, and the scaled offset
+// the view step works out; the cockpit front view re-centres them.
+extern float CabezaX, CabezaXRef, DesvioCabeza, DesvioCabezaPrevio, RitmoCabeza;
+extern Vector3 DesplazamientoOjo; // base of the eye offset: the viewed glider in the cockpit, 0 outside
+extern float SueloVista;          // m, terrain under the eye
 extern float FactorNiebla;        // fog factor of the pass
 extern float NieblaNubes;         // fog factor of the sky and clouds
 extern float OjoAdelante, OjoArriba, OjoLado;   // m, cockpit eye along the body axes
 extern bool mouse_moved_vertically;             // set by the view step for this pass
-// Head tracking, re-centred by the cockpit front view.
-extern float DesvioCabeza, DesvioCabezaPrevio, RitmoCabeza;
 extern float DesnivelTerreno;     // m, highest minus lowest terrain cell
 
 // Places the camera for the active view, publishes PosicionCamara and sets the fog of the pass

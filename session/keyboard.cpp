@@ -195,6 +195,13 @@ void Accion_Tecla() {
     tail();
 }
 
+void clear_key_repeat(uint32_t now_ms) {
+    if (static_cast<int32_t>(now_ms) - TiempoUltimaTecla > 300) {
+        TiempoUltimaTecla = static_cast<int32_t>(now_ms);
+        UltimaTecla = -1;
+    }
+}
+
 void install_input_services() {
     session_hooks.Accion_Tecla = Accion_Tecla;
     session_hooks.Lee_Joystick = Lee_Joystick;

@@ -30,6 +30,10 @@ extern KeyboardHooks keyboard_hooks;
 // camera when the view changed. Reads input_source; changes the view, control and HUD globals.
 void Accion_Tecla();
 
+// The main loop's half of the key-repeat guard: 300 ms after the last accepted key, the same key
+// may act again.
+void clear_key_repeat(uint32_t now_ms);
+
 // Installs the keyboard, the joystick read, the view-direction step and the force-feedback jolts
 // as the loop's and the flight core's hooks (session_hooks.Accion_Tecla, Lee_Joystick,
 // view_direction and square_effect; flight_hooks.periodic_effect). The program calls it once the

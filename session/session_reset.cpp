@@ -2,14 +2,15 @@
 // core's default camera placement.
 #include "flight/flight.h"
 #include "session/session.h"
+#include "session/device_setup.h"
 
 namespace vant {
 
 void reset_world_steps_globals() {
     TimerTerreno = 0;
     CosturaPendiente = BuffersPendientes = TerrenoNuevo = GrabaCamino = false;
-    CentroNuevo = CentroVentana = OjoConstruccion = {};
     OrigenForzado = 0;
+    CentroNuevo = CentroVentana = OjoConstruccion = {};
     NumTexturasPaisaje = NumTexturasSuelo = 0;
     CeldaNubesX = CeldaNubesZ = 0;
     CicloSombras = MezclaSombras = EdadSombra = EdadSombraAnt = 0;
@@ -28,7 +29,6 @@ void reset_glider_steps_globals() {
     SinPilotosOrdenador = false;
     TurnoProximidad = 0;
     gun_smoke_shift = nullptr;
-    PilotajeTeclado = false;
 }
 
 void reset_session_globals() {
@@ -39,15 +39,22 @@ void reset_session_globals() {
     reset_sound_list_globals();
     reset_sound_table_globals();
     reset_startup_globals();
+    reset_keyboard_globals();
+    reset_head_tracking_globals();
+    reset_joystick_globals();
     reset_session_hooks_globals();
     reset_simulation_loop_globals();
     reset_camera_globals();
     reset_glider_steps_globals();
     reset_world_steps_globals();
-    reset_keyboard_globals();
-    reset_head_tracking_globals();
-    reset_joystick_globals();
     flight_hooks.Pone_Camara = Pone_Camara;
+    // The loop's own neighbours in this folder answer its hooks unless a test replaces them.
+    session_hooks.Lee_Joystick = Lee_Joystick;
+    session_hooks.Accion_Tecla = Accion_Tecla;
+    session_hooks.view_direction = view_direction_step;
+    session_hooks.Pone_Luces = Pone_Luces;
+    session_hooks.Recupera_3DInit = Recupera_3DInit;
+    session_hooks.fog_colour = [] { return ColorNiebla; };
 }
 
 }  // namespace vant

@@ -15,8 +15,9 @@
 #include "runtime/conversions.h"
 #include "runtime/dates.h"
 #include "session/camera.h"
-#include "session/glider_steps.h"
 #include "session/head_tracking.h"
+#include "session/keyboard.h"
+#include "session/glider_steps.h"
 #include "session/session_hooks.h"
 #include "session/world_steps.h"
 
@@ -33,13 +34,13 @@ OneBasedTable<float> AlturasPrevias;
 int32_t AvgPing = 0;
 float DesfaseCliente = 0;
 int32_t CuentaEnvio = 0;
+int16_t IndicadorMotor = 0;
 float VelocidadMantener = 0;
 int16_t NivelInfo = 0;
 uint32_t ColorHUD = 0;
 bool VerJugadores = false;
 bool VerFrecuencia = false;
-int16_t IndicadorMotor = 0;
-float CabezaX = 0, CabezaXRef = 0;
+bool PilotajeTeclado = false;
 float TiempoNubes = 0;
 float PeriodoSombras = 60;
 
@@ -66,12 +67,13 @@ void set_tone(int16_t slot, int32_t hz) {
 void open_head_tracking() {
     if (!UsarWebcam) return;
     if (!head_tracking_block.open_existing(kSharedBlockName)) {
-        UsarWebcam = false;   // for this session only; the settings keep their start value
+        UsarWebcam = false;   // for this session only; the session end restores the setting
         return;
     }
+    VistaMemoria = &head_tracking_block;
     CabezaX = CabezaXRef = head_tracking_block.read_single(0);
-    VistaMemoria = &head_tracking_block;   // the view step and the keys read and mark it there
-    head_tracking_block.write_byte(8, 1);   // the menu program grabs webcam frames while it is set
+    MarcaSeguimiento = 1;   // the menu program grabs webcam frames while it is set
+    write_tracking_mark();
 }
 
 void prepare_own_glider_and_link() {
@@ -137,12 +139,6 @@ int32_t set_step_of_pass(uint32_t t) {
 
 // ----------------------------------------------------------------------------------------------
 // Steps of a pass.
-
-void clear_key_repeat(uint32_t t) {
-    if (since(t, static_cast<uint32_t>(TiempoUltimaTecla)) <= kKeyRepeatMs) return;
-    TiempoUltimaTecla = static_cast<int32_t>(t);
-    UltimaTecla = -1;
-}
 
 void weather_sun_and_light(uint32_t t) {
     if (since(t, RelojMeteo) <= kWeatherMs) return;
@@ -331,6 +327,7 @@ void Bucle_Simulacion() {
 }
 
 void reset_simulation_loop_globals() {
+    if (VistaMemoria == &head_tracking_block) VistaMemoria = nullptr;
     head_tracking_block.close();
     RelojNMEA = RelojPing = 0;
     AmplitudRafaga = RafagaPrevia = AgujaMotor = 0;
@@ -340,12 +337,11 @@ void reset_simulation_loop_globals() {
     AvgPing = 0;
     DesfaseCliente = 0;
     CuentaEnvio = 0;
+    IndicadorMotor = 0;
     VelocidadMantener = 0;
     NivelInfo = 0;
     ColorHUD = 0;
-    VerJugadores = VerFrecuencia = false;
-    IndicadorMotor = 0;
-    CabezaX = CabezaXRef = 0;
+    VerJugadores = VerFrecuencia = PilotajeTeclado = false;
     TiempoNubes = 0;
     PeriodoSombras = 60;
 }

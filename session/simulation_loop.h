@@ -29,21 +29,19 @@ extern OneBasedTable<float> AlturasPrevias;   // 1..NumGliders + NumAves, altitu
 extern int32_t AvgPing;           // ms, mean ping; the network link keeps it
 extern float DesfaseCliente;      // s, a client's time lag (-10..10), kept by the state-block reader
 extern int32_t CuentaEnvio;       // ms, a client's send countdown
+extern int16_t IndicadorMotor;    // own type's engine-indicator flag
 extern float VelocidadMantener;   // m/s the speed keeping holds
-extern int16_t NivelInfo;         // HUD information level
+extern int16_t NivelInfo;         // HUD information level 0..4
 extern uint32_t ColorHUD;         // ARGB of the HUD text
 extern bool VerJugadores;         // players list shown
 extern bool VerFrecuencia;        // frame rate shown
-extern int16_t IndicadorMotor;    // own type's engine-indicator flag
-extern float CabezaX, CabezaXRef; // head-tracking offset and the reference it is measured from
+extern bool PilotajeTeclado;      // the pilot flies with the keys
 extern float TiempoNubes;         // s of cloud life since the session start
 extern float PeriodoSombras;      // s, half period of the cloud-shadow crossfade
-extern bool PilotajeTeclado;      // the pilot flies with the keys
 
 // Fixed intervals of the loop, ms.
 constexpr int32_t kOscillatorTickMs = 20;
 constexpr int32_t kVarioToneMs = 100;
-constexpr int32_t kKeyRepeatMs = 300;
 constexpr int32_t kTrackMs = 4000, kTrackAcceleratedMs = 2000;
 constexpr int32_t kWeatherMs = 60000;
 constexpr int32_t kSnapshotMs = 270000;

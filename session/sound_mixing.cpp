@@ -15,8 +15,6 @@ namespace vant {
 using namespace flight;
 using namespace session;
 
-bool PilotajeTeclado = false;
-
 namespace {
 
 constexpr int32_t kSilent = -10000;

@@ -16,8 +16,8 @@ Vector3 CentroNuevo;
 Vector3 CentroVentana;
 Vector3 OjoConstruccion;
 int32_t OrigenForzado = 0;
-bool TerrenoNuevo = false;
 bool GrabaCamino = false;
+bool TerrenoNuevo = false;
 int16_t NumTexturasPaisaje = 0, NumTexturasSuelo = 0;
 
 namespace {

@@ -19,8 +19,8 @@ extern Vector3 CentroNuevo;       // centre of the window being built
 extern Vector3 CentroVentana;     // centre of the committed window; the cloud grid is laid round it
 extern Vector3 OjoConstruccion;   // eye at the last commit or rebuild start
 extern int32_t OrigenForzado;     // origin of the last window; -1000 forces a full rebuild at once
-extern bool TerrenoNuevo;         // a commit happened; the ground step re-takes heights
 extern bool GrabaCamino;          // path recording, switched in the free camera
+extern bool TerrenoNuevo;         // a commit happened; the ground step re-takes heights
 extern int16_t NumTexturasPaisaje, NumTexturasSuelo;
 
 // The recorded camera path is records' TerrainWay.

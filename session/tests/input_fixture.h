@@ -100,10 +100,7 @@ protected:
     // Time passes; the main loop frees the last key 300 ms after it was accepted.
     void advance(uint32_t ms) {
         clock.ms += ms;
-        if (static_cast<int32_t>(clock.ms) - TiempoUltimaTecla > 300) {
-            TiempoUltimaTecla = static_cast<int32_t>(clock.ms);
-            UltimaTecla = -1;
-        }
+        clear_key_repeat(clock.ms);
     }
     void later() { advance(301); }
     bool called(const std::string& what) const { return std::count(calls.begin(), calls.end(), what) > 0; }

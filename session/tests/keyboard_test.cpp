@@ -20,7 +20,7 @@ TEST_F(KeyboardPolling, OnlyTheKeyHighestInTheListActs) {
 TEST_F(KeyboardPolling, AKeyAndItsModifiersAreReleasedByTheHandler) {
     hold({vk::Shift, vk::Control, kY});
     Accion_Tecla();
-    EXPECT_TRUE(EtiquetasAlternas);
+    EXPECT_EQ(EtiquetasAlternas, -1);
     EXPECT_FALSE(input.key_down(kY));
     EXPECT_FALSE(input.key_down(vk::Shift)) << "Y does not use Shift but releases it all the same";
     EXPECT_FALSE(input.key_down(vk::Control));
@@ -28,19 +28,19 @@ TEST_F(KeyboardPolling, AKeyAndItsModifiersAreReleasedByTheHandler) {
 
 TEST_F(KeyboardPolling, AHeldDebouncedKeyActsAgainOnlyAfterTheGuardIsCleared) {
     pass({kY});
-    EXPECT_TRUE(EtiquetasAlternas);
+    EXPECT_EQ(EtiquetasAlternas, -1);
     pass({kY});   // the keyboard's auto-repeat brings it back down
-    EXPECT_TRUE(EtiquetasAlternas) << "the guard rejects the same key";
+    EXPECT_EQ(EtiquetasAlternas, -1) << "the guard rejects the same key";
     pass({kU});
     EXPECT_EQ(VerHorizonte, -1) << "a different key acts at once";
     pass({kY});
-    EXPECT_FALSE(EtiquetasAlternas) << "Y is no longer the last key";
+    EXPECT_EQ(EtiquetasAlternas, 0) << "Y is no longer the last key";
     advance(200);
     pass({kY});
-    EXPECT_FALSE(EtiquetasAlternas) << "200 ms: still guarded";
+    EXPECT_EQ(EtiquetasAlternas, 0) << "200 ms: still guarded";
     later();
     pass({kY});
-    EXPECT_TRUE(EtiquetasAlternas);
+    EXPECT_EQ(EtiquetasAlternas, -1);
 }
 
 TEST_F(KeyboardPolling, ARejectedRepeatLeavesBeforeTheTail) {
@@ -60,7 +60,7 @@ TEST_F(KeyboardPolling, WhileAChatLineIsTypedNoKeyActsButTheTailRuns) {
     PilotajeTeclado = true;
     ProfundidadTeclado = 0.1f;
     pass({kY, vk::Space});
-    EXPECT_FALSE(EtiquetasAlternas);
+    EXPECT_EQ(EtiquetasAlternas, 0);
     EXPECT_EQ(yields, 1);
     // Tail: the keyboard pitch relaxes by DeltaT / 300 = 0.02 / 300.
     EXPECT_FLOAT_EQ(ProfundidadTeclado, 0.1f - 0.02f / 300);

@@ -110,7 +110,8 @@ protected:
         sound_output = &sound;
         input_source = &input;
         messages.install();
-        set_event_pump_hook([this] { ++pumps; });
+        // Waits run on the fixed clock: each turn of the event queue lets 10 ms pass.
+        set_event_pump_hook([this] { ++pumps; clock.ms += 10; });
         startup_hooks.end_program = [] { throw ProgramEnded{}; };
         startup_hooks.create_device = [this](const PresentParameters& pp, bool reference) -> std::unique_ptr<Device> {
             device_requests.push_back(reference);
