@@ -109,6 +109,23 @@ TEST_F(JoystickTest, ButtonsStandForKeysOfTheKeyMap) {
     EXPECT_TRUE(input.key_down(0x41));
 }
 
+TEST_F(JoystickTest, AHeldButtonActsLikeAHeldKeyThroughTheKeyList) {
+    add_stick();
+    KeyDefs[1] = KeyDef{0x55, false, false};   // button 2: U, the artificial horizon
+    stick(5000, 5000, 5000, 6500, -1, {1});
+    Lee_Joystick();
+    Accion_Tecla();
+    EXPECT_EQ(VerHorizonte, -1);
+    EXPECT_FALSE(input.key_down(0x55)) << "the key handler released the injected key";
+    Lee_Joystick();
+    Accion_Tecla();
+    EXPECT_EQ(VerHorizonte, -1) << "injected again, but the repeat guard holds it";
+    later();
+    Lee_Joystick();
+    Accion_Tecla();
+    EXPECT_EQ(VerHorizonte, 0);
+}
+
 TEST_F(JoystickTest, ARollStickWithoutAHatGivesNoButtons) {
     add_stick(false, 0);
     KeyDefs[2] = KeyDef{0x78, false, false};

@@ -106,6 +106,17 @@ TEST_F(ViewKeys, AHeldGlanceKeepsItsAnglesAndGivesThePadlockBack) {
     EXPECT_TRUE(Candado);
 }
 
+TEST_F(ViewKeys, WithHeadTrackingNumpadEightTogglesALookDown) {
+    UsarWebcam = true;
+    TiempoRaton = 0;
+    pass({0x68});
+    EXPECT_FLOAT_EQ(InclinacionVista, -0.9f);
+    EXPECT_EQ(MiradaTecla8, 0) << "no glance";
+    later();
+    pass({0x68});
+    EXPECT_EQ(InclinacionVista, 0);
+}
+
 TEST_F(ViewKeys, FieldOfViewStopsAtItsLimits) {
     for (int i = 0; i < 20; ++i) pass({vk::Shift, kZ});
     EXPECT_FLOAT_EQ(CampoVision, 3.14159265f / 2.3f);
