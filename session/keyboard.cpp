@@ -214,6 +214,7 @@ void install_input_services() {
         play_square_effect(e);
     };
     flight_hooks.periodic_effect = play_square_effect;
+    startup_hooks.InitializeJoystick = [](int j) { InitializeJoystick(j); };
 }
 
 void reset_keyboard_globals() {

@@ -34,9 +34,10 @@ void Accion_Tecla();
 // may act again.
 void clear_key_repeat(uint32_t now_ms);
 
-// Installs the keyboard, the joystick read, the view-direction step and the force-feedback jolts
-// as the loop's and the flight core's hooks (session_hooks.Accion_Tecla, Lee_Joystick,
-// view_direction and square_effect; flight_hooks.periodic_effect). The program calls it once the
+// Installs the keyboard, the joystick read and set-up, the view-direction step and the
+// force-feedback jolts as the loop's, the start-up's and the flight core's hooks
+// (session_hooks.Accion_Tecla, Lee_Joystick, view_direction and square_effect;
+// startup_hooks.InitializeJoystick; flight_hooks.periodic_effect). The program calls it once the
 // input layer is installed.
 void install_input_services();
 

@@ -63,6 +63,7 @@ int main() {
     window.set_input(&input);
     window.install_hooks();
     install_session_hooks(window);
+    vant::install_input_services();
     input.set_key_press_handler([](uint8_t) {
         if (!vant::SimulacionArrancada) vant::TerminaVantNow();
     });
