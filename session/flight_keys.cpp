@@ -22,13 +22,13 @@ float roll_step(bool right) {
     return 1.5f * DeltaT * g.VelocidadObjetivo / g.VelocidadAire;
 }
 
-// The free camera moves with the arrows instead; nothing is released.
+// The free camera moves with the arrows instead, over the ground at its height; nothing is
+// released.
 void free_camera_arrow(int vk) {
     if (vk == vk::Up || vk == vk::Down) {
         const float k = (vk == vk::Up ? 1.0f : -1.0f) * AlturaVista / 10;
         PosicionOjo.x += k * DireccionVista.x;
         PosicionOjo.z += k * DireccionVista.z;
-        PosicionOjo.y += k * DireccionVista.y;
         return;
     }
     float a = Angulo_Vector(DireccionVista.x, DireccionVista.z);
