@@ -20,7 +20,6 @@ float TiempoEnvioChat = 0;
 int16_t HostVersionDiffers = 0;
 int32_t VolumenGeneral = 0;
 uint8_t MarcaSeguimiento = 0;
-float PanelY = 0;
 int16_t ContadorCapturas = 0;
 
 float AlabeoTeclado = 0, ProfundidadTeclado = 0;
@@ -45,7 +44,6 @@ void reset_session_controls_globals() {
     HostVersionDiffers = 0;
     VolumenGeneral = 0;
     MarcaSeguimiento = 0;
-    PanelY = 0;
     ContadorCapturas = 0;
     MantenerVelocidad = 0;
     AlabeoTeclado = ProfundidadTeclado = ReferenciaAltura = RecorridoPomo = CicloArma = 0;

@@ -36,7 +36,6 @@ extern float TiempoEnvioChat;     // s the last typed line is still being sent
 extern int16_t HostVersionDiffers;
 extern int32_t VolumenGeneral;    // master volume, hundredths of a decibel, -10000..0
 extern uint8_t MarcaSeguimiento;  // byte at offset 8 of the shared block: 1 grab webcam frames
-extern float PanelY;              // built-in panel height offset, m
 extern int16_t ContadorCapturas;  // screenshots taken in this session
 
 // Keyboard flying, speed keeping and the cockpit's moving parts.

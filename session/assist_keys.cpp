@@ -130,7 +130,7 @@ KeyResult keep_speed_key() {
     if (Tecla_Repetida(0x4A)) return KeyResult::Return;
     Glider& g = own();
     auto front_view = [&g] {
-        if (keyboard_hooks.Vision_Frontal) keyboard_hooks.Vision_Frontal();
+        Vision_Frontal();
         g.Profundidad = 0;
     };
     if (MantenerVelocidad != 0) {
@@ -284,7 +284,7 @@ KeyResult relaunch_key() {
     if (ViewMode != 0) return KeyResult::Continue;
     if (g.NuevoTramo == 0) {
         g.NuevoTramo = -1;
-        play(kSoundPlayerReady);
+        play(SonidoJugadorListo);
         MensajeHUD = "# # #  Player ready to start";
         TiempoMensaje = 8;
     }

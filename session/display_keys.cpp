@@ -50,9 +50,9 @@ KeyResult pause_key() {
         if (Pausa == 0) GrabaCamino = 0;
         return KeyResult::Continue;
     }
-    play(kSoundHook);
+    play(SonidoGancho);
     Captura_Pantalla(ContadorCapturas);
-    play(kSoundHook);
+    play(SonidoGancho);
     ++ContadorCapturas;
     return KeyResult::Continue;
 }
@@ -184,14 +184,14 @@ KeyResult page_key(int vk) {
     }
     if (ViewMode != 0) return KeyResult::Continue;
     if (shift) {
-        CabinaMinX += up ? 0.01f : -0.01f;
+        PanelX += up ? 0.01f : -0.01f;
         return KeyResult::Continue;
     }
     const Point4 eye = PosicionPiloto.contains(MiAvion) ? PosicionPiloto[MiAvion] : Point4{};
     DesplazaPanelX += up ? -0.02f : 0.02f;
     recompute_eye();
     if (text_model()) {
-        if (up && OjoCabinaX < CabinaMinX + 0.2f) OjoCabinaX = CabinaMinX + 0.2f;
+        if (up && OjoCabinaX < PanelX + 0.2f) OjoCabinaX = PanelX + 0.2f;
         if (!up && OjoCabinaX > CabinaMaxX - 0.1f) OjoCabinaX = CabinaMaxX - 0.1f;
         DesplazaPanelX = OjoCabinaX - eye.x;
     }
@@ -300,19 +300,17 @@ KeyResult vario_key() {
     TiempoVolumenVario = 2;
     const int32_t step = round_to_int32(DeltaT * 3000.0);
     if (!shift) {
-        VolumenVario = std::min(VolumenVario + step, 0);
-        SonidoVario = -1;
+        VolumenTonoVario = std::min(VolumenTonoVario + step, 0);
+        SonidoVario = true;
     } else {
-        VolumenVario -= step;
-        if (VolumenVario < -1500) {
-            VolumenVario = -1500;
-            SonidoVario = 0;
+        VolumenTonoVario -= step;
+        if (VolumenTonoVario < -1500) {
+            VolumenTonoVario = -1500;
+            SonidoVario = false;
         }
     }
-    if (keyboard_hooks.Volumen_Sonido) {
-        keyboard_hooks.Volumen_Sonido(kSoundVarioUp, VolumenVario);
-        keyboard_hooks.Volumen_Sonido(kSoundVarioDown, VolumenVario);
-    }
+    Volumen_Sonido(SonidoVarioSube, VolumenTonoVario);
+    Volumen_Sonido(SonidoVarioBaja, VolumenTonoVario);
     return KeyResult::Continue;
 }
 

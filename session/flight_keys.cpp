@@ -22,13 +22,13 @@ float roll_step(bool right) {
     return 1.5f * DeltaT * g.VelocidadObjetivo / g.VelocidadAire;
 }
 
-// The free camera moves with the arrows instead; nothing is released.
+// The free camera moves with the arrows instead, over the ground at its height; nothing is
+// released.
 void free_camera_arrow(int vk) {
     if (vk == vk::Up || vk == vk::Down) {
         const float k = (vk == vk::Up ? 1.0f : -1.0f) * AlturaVista / 10;
         PosicionOjo.x += k * DireccionVista.x;
         PosicionOjo.z += k * DireccionVista.z;
-        PosicionOjo.y += k * DireccionVista.y;
         return;
     }
     float a = Angulo_Vector(DireccionVista.x, DireccionVista.z);
@@ -198,10 +198,10 @@ KeyResult gear_key() {
     if (t.TrenRetractil == 0) return KeyResult::TailOnly;
     if (g.PosicionTren == 0) {
         g.MovimientoTren = 1;
-        play(kSoundGear);
+        play(SonidoTren);
     } else if (g.PosicionTren >= 1) {
         g.MovimientoTren = -1;
-        play(kSoundGear);
+        play(SonidoTren);
     }
     if (flying_automatically()) Conmuta_Automatico();
     return KeyResult::Continue;
@@ -219,7 +219,7 @@ KeyResult engine_key() {
     if (g.Danos != 0) return KeyResult::Return;
     if (g.EstadoMotor == 2) {
         g.EstadoMotor = -1;
-        play(kSoundStopEngine);
+        play(SonidoParoMotor);
         g.FuerzaMotor = 10;
         g.VelocidadObjetivo = g.VelocidadAire;
         if (OpcionesEjes[2] == 0 && g.ClaseMotor < 2) g.CabeceoAutomatico = -1;
@@ -231,7 +231,7 @@ KeyResult engine_key() {
         int16_t glider = 1, flag = 0;
         float x = 0, y = 0, z = 0;
         if (t.TipoMotor >= 2) Anade_Estela(glider, flag, x, y, z);
-        if (t.TipoMotor == 0) play(kSoundStartEngine);
+        if (t.TipoMotor == 0) play(SonidoArranqueMotor);
     }
     return KeyResult::Return;
 }
@@ -241,7 +241,7 @@ namespace {
 // The tow release: the knob moves and the hook sounds even when nothing is on the hook.
 void release_tow() {
     Glider& g = own();
-    play(kSoundHook);
+    play(SonidoGancho);
     RecorridoPomo = 1.0f;
     const int16_t k = g.Remolcador;
     if (k > 0 && Gliders.contains(k)) {

@@ -22,10 +22,8 @@ extern int16_t EfectoConstante, EfectoCuadrado, EfectoSierra;   // elements of E
 extern EffectParameters ParametrosFF;                    // the one record every effect change goes through
 
 // Start-up: prepares device j (1-based in the device list) once; false when it cannot be used.
+// reset_joystick_globals installs it as startup_hooks.InitializeJoystick.
 bool InitializeJoystick(int j);
-// Start-up, for each control a = 1..4 with a device: sets the device up once and clears the
-// control's axis when the device lacks it.
-void prepare_joysticks();
 // The description an effect is created with.
 EffectParameters CreaEfectosFF(EffectKind kind);
 // Sends ParametrosFF to effect index i of EfectosFF with the given fields; false on failure.

@@ -4,6 +4,7 @@
 #include "session/joystick.h"
 
 #include "records/records.h"
+#include "session/startup_hooks.h"
 
 namespace vant {
 
@@ -99,17 +100,6 @@ bool InitializeJoystick(int j) {
     return true;
 }
 
-void prepare_joysticks() {
-    for (int a = 1; a <= 4; ++a) {
-        const int j = EjesJoystick[a];
-        if (j <= 0 || (j <= kMaxJoysticks && joystick_open[j])) continue;
-        InitializeJoystick(j);
-        const int axis = OpcionesEjes[a];
-        const bool present = j <= kMaxJoysticks && axis >= 1 && axis <= kAxisNumbers && EjesPresentes[j][axis] != 0;
-        if (!present) OpcionesEjes[a] = 0;
-    }
-}
-
 void play_square_effect(const PeriodicEffect& effect) {
     if (force_feedback_available == 0) return;
     ParametrosFF.magnitude = effect.magnitude;
@@ -131,6 +121,7 @@ void reset_joystick_globals() {
     EfectosFF.clear();
     EfectoConstante = EfectoCuadrado = EfectoSierra = 0;
     ParametrosFF = EffectParameters{};
+    startup_hooks.InitializeJoystick = [](int j) { InitializeJoystick(j); };
 }
 
 }  // namespace vant

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "session/head_tracking.h"
+#include "session/joystick.h"
 #include "session/keys_internal.h"
 
 namespace vant {
@@ -141,7 +142,7 @@ float horizontal_distance(const Vector3& a, const Vector3& b) {
 }
 
 void view_mode_changed() {
-    if (keyboard_hooks.Recupera_3DInit) keyboard_hooks.Recupera_3DInit();
+    if (session_hooks.Recupera_3DInit) session_hooks.Recupera_3DInit();
     clear_cloud_marks();
     if (UsarWebcam) {
         MarcaSeguimiento = ViewMode == 0 ? 1 : 0;
@@ -157,7 +158,7 @@ void camera_glider_changed() {
     const bool far = Gliders.contains(old) && Gliders.contains(CameraGlider) &&
                      horizontal_distance(Gliders[old].Posicion, Gliders[CameraGlider].Posicion) > 1000;
     if (old < 1 || far) rebuild_ground();
-    if (keyboard_hooks.Pos_Stratus) keyboard_hooks.Pos_Stratus();
+    if (session_hooks.Pos_Stratus) session_hooks.Pos_Stratus();
     clear_cloud_marks();
 }
 
@@ -199,6 +200,21 @@ void clear_key_repeat(uint32_t now_ms) {
         TiempoUltimaTecla = static_cast<int32_t>(now_ms);
         UltimaTecla = -1;
     }
+}
+
+void install_input_services() {
+    session_hooks.Accion_Tecla = Accion_Tecla;
+    session_hooks.Lee_Joystick = Lee_Joystick;
+    session_hooks.view_direction = view_direction_step;
+    session_hooks.square_effect = [](int32_t magnitude, int32_t offset, int32_t period) {
+        PeriodicEffect e;
+        e.magnitude = magnitude;
+        e.offset = offset;
+        e.period = period;
+        play_square_effect(e);
+    };
+    flight_hooks.periodic_effect = play_square_effect;
+    startup_hooks.InitializeJoystick = [](int j) { InitializeJoystick(j); };
 }
 
 void reset_keyboard_globals() {

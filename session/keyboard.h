@@ -7,16 +7,13 @@
 
 namespace vant {
 
-// Services of other session parts that some keys call; an empty one is skipped. The camera
+// Services of parts above the session that some keys call; an empty one is skipped. The camera
 // placement (Pone_Camara), the ground rebuild (InitializeGround) and sounds (Reproduce_Sonido)
-// go through flight_hooks.
+// go through flight_hooks, the projection (Recupera_3DInit) and the stratus (Pos_Stratus)
+// through session_hooks.
 struct KeyboardHooks {
-    std::function<void()> Vision_Frontal;        // cockpit front view, head-tracking reference taken again
-    std::function<void()> Recupera_3DInit;       // projection and render states again (field of view)
-    std::function<void()> Pos_Stratus;
     std::function<void()> InitializeMapa;        // in-flight map at EscalaMapa
     std::function<void()> Calcula_Velocidades;   // flight computer after a MacCready change
-    std::function<void(int16_t slot, int32_t volume_hundredths_db)> Volumen_Sonido;
     std::function<void()> yield_events;          // lets the chat key-press event run
     // The viewed glider changed: the cloud-shadow texture's drift accumulator and the clock of the
     // 4-second cloud-shadow refresh go back to 0.
@@ -28,12 +25,6 @@ struct KeyboardHooks {
 };
 extern KeyboardHooks keyboard_hooks;
 
-// Sound slots, fixed by the session's sound load order (Hook, Gear, StartEngine and StopEngine are
-// the flight core's SoundSlot values).
-constexpr int16_t kSoundPlayerReady = 25;   // "PlayerReady.wav"
-constexpr int16_t kSoundVarioUp = 31;       // "vario.wav"
-constexpr int16_t kSoundVarioDown = 32;     // "variodown.wav"
-
 // Once a pass, after the joystick: acts on the first key of the list that is down (or on the
 // exit prompt's answer), then relaxes the keyboard flying, ends released glances and redoes the
 // camera when the view changed. Reads input_source; changes the view, control and HUD globals.
@@ -42,6 +33,13 @@ void Accion_Tecla();
 // The main loop's half of the key-repeat guard: 300 ms after the last accepted key, the same key
 // may act again.
 void clear_key_repeat(uint32_t now_ms);
+
+// Installs the keyboard, the joystick read and set-up, the view-direction step and the
+// force-feedback jolts as the loop's, the start-up's and the flight core's hooks
+// (session_hooks.Accion_Tecla, Lee_Joystick, view_direction and square_effect;
+// startup_hooks.InitializeJoystick; flight_hooks.periodic_effect). The program calls it once the
+// input layer is installed.
+void install_input_services();
 
 // The automatic-flight toggle that A runs and that the flight keys use to hand control back.
 void Conmuta_Automatico();

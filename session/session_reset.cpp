@@ -45,7 +45,6 @@ void reset_session_globals() {
     reset_glider_steps_globals();
     reset_world_steps_globals();
     flight_hooks.Pone_Camara = Pone_Camara;
-    keyboard_hooks.Vision_Frontal = Vision_Frontal;
     // The loop's own neighbours in this folder answer its hooks unless a test replaces them.
     session_hooks.Lee_Joystick = Lee_Joystick;
     session_hooks.Accion_Tecla = Accion_Tecla;

@@ -29,7 +29,6 @@ ZeroBasedTable<TextureHandle> SombrasTipos;
 int16_t NumSombrasTipos = 1;
 float EscalaModeloPropio = 1;
 int16_t EstiloPanel = 0;
-float PanelX = 0;
 
 int16_t NumDiasTarea = 0;
 double InicioSalidas = 0;

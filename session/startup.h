@@ -10,6 +10,7 @@
 #include "runtime/table.h"
 
 // MacCready is the flight computer's value of flight/session_controls.h.
+#include "aircraft/panel/built_in_panel.h"
 #include "flight/flight.h"
 
 namespace vant {
@@ -24,7 +25,7 @@ extern ZeroBasedTable<TextureHandle> SombrasTipos;     // per-type shadows, 0..N
 extern int16_t NumSombrasTipos;                        // 0 tow-plane shadow, 1 glider shadow, then the types' own
 extern float EscalaModeloPropio;                       // scale of the own x-file model
 extern int16_t EstiloPanel;                            // style number of the built-in panel
-extern float PanelX;                                   // cockpit panel position along the nose axis, m
+// PanelX and PanelY, the built-in panel's position, are the cockpit's (aircraft/panel).
 
 // Values the start-up leaves for the main loop, the camera and the renderers.
 extern int16_t NumDiasTarea;               // Lee_Traza_Dia reads its file only while not 0

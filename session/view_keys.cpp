@@ -70,7 +70,7 @@ KeyResult f1_key() {
     if (!start_handler(0x70)) return KeyResult::Return;
     if (tower_or_target() || CamaraLibre != 0) force_camera_change();
     if (!shift && !ctrl) {
-        if (keyboard_hooks.Vision_Frontal) keyboard_hooks.Vision_Frontal();
+        Vision_Frontal();
         return KeyResult::Continue;
     }
     if (!shift) {
@@ -522,7 +522,7 @@ KeyResult field_of_view_key(bool shift, bool ctrl) {
     key_up(0x5A);
     if (shift) CampoVision = std::min(CampoVision + 0.03f, kPi / 2.3f);
     else if (ctrl) CampoVision = std::max(CampoVision - 0.03f, kPi / 4);
-    if (keyboard_hooks.Recupera_3DInit) keyboard_hooks.Recupera_3DInit();
+    if (session_hooks.Recupera_3DInit) session_hooks.Recupera_3DInit();
     return KeyResult::Return;
 }
 

@@ -69,7 +69,7 @@ TEST_F(FlightKeys, GearOnlyInTheAirAndOnlyWhenStill) {
     Gliders[1].PosicionTren = 1;
     pass({kG});
     EXPECT_EQ(Gliders[1].MovimientoTren, -1);
-    EXPECT_TRUE(played(kSoundGear));
+    EXPECT_TRUE(played(SonidoTren));
 }
 
 TEST_F(FlightKeys, TheRocketTypeDropsToGearPositionZero) {
@@ -92,7 +92,7 @@ TEST_F(FlightKeys, CtrlEOnADamagedEngineOnlyStoresTheReferenceHeight) {
     Gliders[1].Danos = 0;
     pass({vk::Control, kE});
     EXPECT_EQ(Gliders[1].EstadoMotor, 1);
-    EXPECT_TRUE(played(kSoundStartEngine));
+    EXPECT_TRUE(played(SonidoArranqueMotor));
     later();
     Gliders[1].EstadoMotor = 2;
     OpcionesEjes[2] = 0;
@@ -122,7 +122,7 @@ TEST_F(FlightKeys, SpaceInTheAirReleasesTheTow) {
     RecorridoPomo = 0;
     later();
     pass({vk::Space});
-    EXPECT_TRUE(played(kSoundHook)) << "not on tow: the knob still moves and the hook sounds";
+    EXPECT_TRUE(played(SonidoGancho)) << "not on tow: the knob still moves and the hook sounds";
     EXPECT_EQ(RecorridoPomo, 1.0f);
 }
 
@@ -188,7 +188,7 @@ TEST_F(AssistKeys, KeepSpeedKeyWalksItsStates) {
     pass({kJ});
     EXPECT_EQ(MantenerVelocidad, 0);
     EXPECT_FALSE(CandadoVelocidad);
-    EXPECT_TRUE(called("Vision_Frontal"));
+    EXPECT_EQ(ViewMode, 0) << "back to the front view";
 }
 
 TEST_F(AssistKeys, AcceleratedTimeOnlyWhereAndWhenItIsAllowed) {
@@ -224,7 +224,7 @@ TEST_F(AssistKeys, ROnAnUndamagedGliderAnnouncesReadinessOnce) {
     later();
     sounds.clear();
     pass({kR});
-    EXPECT_FALSE(played(kSoundPlayerReady));
+    EXPECT_FALSE(played(SonidoJugadorListo));
     EXPECT_EQ(Gliders[1].Posicion.y, 800) << "no relaunch";
 }
 

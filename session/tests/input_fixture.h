@@ -28,12 +28,10 @@ protected:
         flight_hooks.Reproduce_Sonido = [this](int16_t s) { sounds.push_back(s); };
         flight_hooks.Pone_Camara = [this] { calls.push_back("Pone_Camara"); };
         flight_hooks.InitializeGround = [this] { calls.push_back("InitializeGround"); };
-        keyboard_hooks.Vision_Frontal = [this] { calls.push_back("Vision_Frontal"); };
-        keyboard_hooks.Recupera_3DInit = [this] { calls.push_back("Recupera_3DInit"); };
+        session_hooks.Recupera_3DInit = [this] { calls.push_back("Recupera_3DInit"); };
         keyboard_hooks.InitializeMapa = [this] { calls.push_back("InitializeMapa"); };
         keyboard_hooks.Calcula_Velocidades = [this] { calls.push_back("Calcula_Velocidades"); };
-        keyboard_hooks.Pos_Stratus = [this] { calls.push_back("Pos_Stratus"); };
-        keyboard_hooks.Volumen_Sonido = [this](int16_t s, int32_t v) { volumes.push_back({s, v}); };
+        session_hooks.Pos_Stratus = [this] { calls.push_back("Pos_Stratus"); };
         flight_core_services.anade_estela = [this](int16_t&, int16_t&, float&, float&, float&) { ++trails; };
         add_type();
         set_gliders(3);
@@ -99,11 +97,12 @@ protected:
         Accion_Tecla();
         for (int k : keys) input.send_key(k, true);
     }
-    // The main loop's clearing of the repeat guard, 300 ms on.
-    void later() {
-        clock.ms += 301;
+    // Time passes; the main loop frees the last key 300 ms after it was accepted.
+    void advance(uint32_t ms) {
+        clock.ms += ms;
         clear_key_repeat(clock.ms);
     }
+    void later() { advance(301); }
     bool called(const std::string& what) const { return std::count(calls.begin(), calls.end(), what) > 0; }
     bool played(int16_t s) const { return std::count(sounds.begin(), sounds.end(), s) > 0; }
 
@@ -112,7 +111,6 @@ protected:
     SeededRandom random{1};
     std::vector<int16_t> sounds;
     std::vector<std::string> calls;
-    std::vector<std::pair<int16_t, int32_t>> volumes;
     int trails = 0;
 };
 

@@ -33,7 +33,7 @@ protected:
         if (force_feedback)
             input.offered_effects[j] = {EffectKind::ConstantForce, EffectKind::Square, EffectKind::CustomForce,
                                         EffectKind::SawtoothUp};
-        prepare_joysticks();
+        InitializeJoystick(1);
     }
     // Roll, pitch, rudder and lever raw values for the next read; other axes centred. A lever at
     // 6500 is a trim of 0.
@@ -109,6 +109,23 @@ TEST_F(JoystickTest, ButtonsStandForKeysOfTheKeyMap) {
     EXPECT_TRUE(input.key_down(0x41));
 }
 
+TEST_F(JoystickTest, AHeldButtonActsLikeAHeldKeyThroughTheKeyList) {
+    add_stick();
+    KeyDefs[1] = KeyDef{0x55, false, false};   // button 2: U, the artificial horizon
+    stick(5000, 5000, 5000, 6500, -1, {1});
+    Lee_Joystick();
+    Accion_Tecla();
+    EXPECT_EQ(VerHorizonte, -1);
+    EXPECT_FALSE(input.key_down(0x55)) << "the key handler released the injected key";
+    Lee_Joystick();
+    Accion_Tecla();
+    EXPECT_EQ(VerHorizonte, -1) << "injected again, but the repeat guard holds it";
+    later();
+    Lee_Joystick();
+    Accion_Tecla();
+    EXPECT_EQ(VerHorizonte, 0);
+}
+
 TEST_F(JoystickTest, ARollStickWithoutAHatGivesNoButtons) {
     add_stick(false, 0);
     KeyDefs[2] = KeyDef{0x78, false, false};
@@ -129,7 +146,7 @@ TEST_F(JoystickTest, TheFirstButtonReleasesTheTowOnce) {
     Lee_Joystick();
     EXPECT_EQ(own_glider().Remolcador, 0);
     EXPECT_EQ(Gliders[2].PuntoTarea, -6);
-    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), kSoundHook), 1);
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), SonidoGancho), 1);
     EXPECT_EQ(RecorridoPomo, 1.0f);
 }
 
@@ -300,17 +317,6 @@ TEST_F(JoystickTest, WithoutForceFeedbackNoEffectIsTouched) {
     EXPECT_TRUE(input.effect_calls.empty());
 }
 
-TEST_F(JoystickTest, AnAxisTheDeviceLacksIsUnassigned) {
-    JoystickInfo info;
-    info.axis_present[1] = info.axis_present[2] = info.axis_present[7] = info.axis_present[8] = true;
-    input.add_joystick(info);
-    OpcionesEjes[1] = 8;   // slider 1: one slider marks both
-    OpcionesEjes[2] = 4;   // Rx: not there, but the device was set up for control 1 already
-    prepare_joysticks();
-    EXPECT_EQ(OpcionesEjes[1], 8);
-    EXPECT_EQ(OpcionesEjes[2], 4) << "later controls on the same device are not tested";
-}
-
 // Stick force, normal variant: k = (30 - 20) x 0.5 / (30 - 20) + 0.5 = 1; v = 25;
 // fy = (30 - 25) / 25 x 2000 - 4 x 9.8 = 360.8; fx = 0.01 x 8000 = 80;
 // offset = sqrt(360.8^2 + 80^2) = 369.56; direction = atan2(80, 360.8) x 18000 / pi = 1250.19.
@@ -363,6 +369,26 @@ TEST_F(JoystickTest, UnderAutomaticFlightOnlyTheStickForceIsSet) {
     ASSERT_NE(set, nullptr);
     EXPECT_EQ(set->params.offset, 31250);
     EXPECT_EQ(set->params.direction, 34596);
+}
+
+TEST_F(JoystickTest, TheFlightModelsJoltsPlayTheSquareEffect) {
+    add_stick(true);
+    install_input_services();
+    PeriodicEffect e;
+    e.magnitude = 500;
+    e.period = 1000;
+    e.direction = 4500;
+    e.has_direction = true;
+    flight_hooks.periodic_effect(e);
+    const auto* set = last_set(1);
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->fields, 0x140u);
+    EXPECT_EQ(set->params.magnitude, 500);
+    EXPECT_EQ(set->params.period_us, 1000);
+    EXPECT_EQ(set->params.direction, 4500);
+    EXPECT_EQ(input.effect_calls.back().what, ScriptedInput::EffectCall::Start);
+    EXPECT_TRUE(session_hooks.Accion_Tecla && session_hooks.Lee_Joystick && session_hooks.view_direction);
+    EXPECT_TRUE(startup_hooks.InitializeJoystick && session_hooks.square_effect);
 }
 
 }  // namespace

@@ -35,8 +35,7 @@ TEST_F(KeyboardPolling, AHeldDebouncedKeyActsAgainOnlyAfterTheGuardIsCleared) {
     EXPECT_EQ(VerHorizonte, -1) << "a different key acts at once";
     pass({kY});
     EXPECT_EQ(EtiquetasAlternas, 0) << "Y is no longer the last key";
-    clock.ms += 200;
-    clear_key_repeat(clock.ms);
+    advance(200);
     pass({kY});
     EXPECT_EQ(EtiquetasAlternas, 0) << "200 ms: still guarded";
     later();

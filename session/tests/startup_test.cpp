@@ -216,3 +216,31 @@ TEST_F(Startup, DogfightTeamsSplitByCountryOnlyWithTwoAirfields) {
 
 }  // namespace
 }  // namespace vant
+
+namespace vant {
+namespace {
+
+TEST_F(Startup, SessionEndPutsBackToggledSettingsButKeepsTheLapTasksGroundStartCleared) {
+    reset_records_globals();
+    Lee_Ini();   // the defaults
+    ProcedimientoSalida = true;
+    SinJugadores = true;
+    UsarWebcam = false;
+    ASSERT_TRUE(Escribe_Ini());
+    startup_hooks.Bucle_Simulacion = [] {
+        // Keys toggle only-players and head tracking during the flight.
+        SinJugadores = !SinJugadores;
+        UsarWebcam = !UsarWebcam;
+    };
+    testing::OrderText order;
+    order.laps = "\" 3 laps\"";
+    ASSERT_TRUE(run(order));
+    reset_records_globals();
+    ASSERT_TRUE(Lee_Ini());
+    EXPECT_FALSE(ProcedimientoSalida);
+    EXPECT_TRUE(SinJugadores);
+    EXPECT_FALSE(UsarWebcam);
+}
+
+}  // namespace
+}  // namespace vant

@@ -106,6 +106,37 @@ TEST_F(ViewKeys, AHeldGlanceKeepsItsAnglesAndGivesThePadlockBack) {
     EXPECT_TRUE(Candado);
 }
 
+TEST_F(ViewKeys, WithHeadTrackingNumpadEightTogglesALookDown) {
+    UsarWebcam = true;
+    TiempoRaton = 0;
+    pass({0x68});
+    EXPECT_FLOAT_EQ(InclinacionVista, -0.9f);
+    EXPECT_EQ(MiradaTecla8, 0) << "no glance";
+    later();
+    pass({0x68});
+    EXPECT_EQ(InclinacionVista, 0);
+}
+
+TEST_F(ViewKeys, TheFreeCameraMovesWithTheArrowsAndA) {
+    CamaraLibre = true;
+    VistaPasada = true;
+    PosicionOjo = Vector3{0, 500, 0};
+    AlturaVista = 300;
+    DireccionVista = Vector3{0, 0.6f, 0.8f};
+    hold({vk::Up});
+    Accion_Tecla();
+    // 300 / 10 along the direction, height kept.
+    EXPECT_FLOAT_EQ(PosicionOjo.z, 24);
+    EXPECT_FLOAT_EQ(PosicionOjo.y, 500);
+    EXPECT_TRUE(input.key_down(vk::Up)) << "nothing is released";
+    input.send_key(vk::Up, true);
+    pass({vk::Right});
+    EXPECT_NEAR(DireccionVista.x, std::sin(3.14159265f / 30), 1e-6);
+    EXPECT_NEAR(DireccionVista.z, std::cos(3.14159265f / 30), 1e-6);
+    pass({0x41});
+    EXPECT_NEAR(PosicionOjo.x, 20 * std::sin(3.14159265f / 30), 1e-4);
+}
+
 TEST_F(ViewKeys, FieldOfViewStopsAtItsLimits) {
     for (int i = 0; i < 20; ++i) pass({vk::Shift, kZ});
     EXPECT_FLOAT_EQ(CampoVision, 3.14159265f / 2.3f);
