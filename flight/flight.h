@@ -206,3 +206,4 @@ void reset_flight_globals();
 #include "flight/view_selection.h"
 #include "flight/step_routines.h"
 #include "flight/shots.h"
+#include "flight/session_controls.h"

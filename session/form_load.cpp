@@ -13,7 +13,6 @@ namespace vant {
 
 ZeroBasedTable<std::string> FrameNames;
 int16_t NumFrameNames = 0;
-bool EtiquetasAlternas = false;
 bool SimulacionArrancada = false;
 int16_t LongDatosB = 0, LongDatosBCorto = 0;
 std::vector<uint8_t> Datos_B;

@@ -37,7 +37,6 @@ int32_t CaducidadRed = 10000;
 int16_t RangoNubes = 0;
 int16_t NumObjetosLejanos = 0;
 OneBasedTable<Vector3> ObjetosLejanos;
-float MacCready = 0;
 float AlturaSeguridad = 0;
 float CeroAltimetro = 0;
 Vector3 DireccionRender;

@@ -9,6 +9,9 @@
 #include "records/geometry.h"
 #include "runtime/table.h"
 
+// MacCready is the flight computer's value of flight/session_controls.h.
+#include "flight/flight.h"
+
 namespace vant {
 
 // startup.cpp: what Run3D makes and keeps until the teardown.
@@ -30,7 +33,6 @@ extern int32_t CaducidadRed;               // ms without a network update before
 extern int16_t RangoNubes;                 // drawing range of the clouds
 extern int16_t NumObjetosLejanos;          // far moving objects of the renderer (2; 0 in a dogfight)
 extern OneBasedTable<Vector3> ObjetosLejanos;
-extern float MacCready;                    // m/s
 extern float AlturaSeguridad;              // final-glide safety altitude, m
 extern float CeroAltimetro;                // elevation of the own home airfield, m
 extern Vector3 DireccionRender;            // the renderer's view direction
