@@ -307,3 +307,24 @@ TEST_F(Startup, AContinuedReplayStartsOnTheEndOfTheDayTrack) {
 
 }  // namespace
 }  // namespace vant
+
+namespace vant {
+namespace {
+
+TEST_F(Startup, AMissingGreyTextureEndsAtOnceWithoutTheSessionEnd) {
+    testing::write_program_folder(folder);
+    std::filesystem::remove(folder.root() / "Textures/grey.bmp");
+    bool ended = false;
+    try {
+        Form_Load();
+    } catch (const ProgramEnded&) {
+        ended = true;
+    }
+    EXPECT_TRUE(ended);
+    EXPECT_FALSE(at_first_pass.entered);
+    EXPECT_TRUE(activated.empty());
+    EXPECT_FALSE(folder.exists("Vant.ini"));
+}
+
+}  // namespace
+}  // namespace vant
