@@ -58,7 +58,7 @@ void caption(const std::string& text) {
 void Form_Load() {
     fill_frame_names();
     if (startup_hooks.show_window) startup_hooks.show_window();
-    EtiquetasAlternas = true;
+    EtiquetasAlternas = -1;
     Lee_Vuelo();
     if (startup_hooks.set_window_size) startup_hooks.set_window_size(AnchoPantalla, AltoPantalla);
     InicioSalidas = FechaVuelo;
@@ -99,7 +99,6 @@ void Arranca_Simulacion() {
 void reset_form_load_globals() {
     FrameNames.clear();
     NumFrameNames = 0;
-    EtiquetasAlternas = false;
     SimulacionArrancada = false;
     LongDatosB = LongDatosBCorto = 0;
     Datos_B.clear();

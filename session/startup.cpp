@@ -17,6 +17,7 @@
 #include "session/session_end.h"
 #include "session/sound_list.h"
 #include "session/startup_hooks.h"
+#include "session/world_steps.h"
 
 namespace vant {
 
@@ -109,7 +110,8 @@ void prepare_panels() {
         EstiloPanel = 0;
         CabinaMaxX = PanelX + 2.0f;
     }
-    OjoSuelo[0] = -1e21f;   // the first re-centring test finds the eye far away
+    OjoConstruccion.x = -1e21f;   // the first re-centring test finds the eye far away
+    OjoSuelo[0] = -1e21f;
     CampoVision = 3.14159265f / 4;
 }
 
@@ -319,7 +321,8 @@ void place_camera_and_ground() {
     if (startup_hooks.Pos_Sun) startup_hooks.Pos_Sun(hour, minute);
     run_step("create ground tile tables");
     DireccionRender = Gliders[1].EjeFrontal;
-    MarcaTexturasSuelo = -1000;   // forces a full ground build
+    OrigenForzado = -1000;   // forces a full ground build
+    MarcaTexturasSuelo = -1000;
     if (flight_hooks.InitializeGround) flight_hooks.InitializeGround();
 }
 

@@ -10,6 +10,7 @@
 #include "platform/sound/openal_sound.h"
 #include "platform/ui/ui.h"
 #include "platform/window/window.h"
+#include "flight/flight.h"
 #include "records/records.h"
 #include "session/session.h"
 
@@ -46,11 +47,18 @@ void install_session_hooks(vant::SimulatorWindow& window) {
         return vant::create_gl_device(window.native_window(), pp);
     };
     hooks.end_program = [] { throw vant::ProgramEnded{}; };
+    // The main loop runs the session and, when it ends, unloads the window.
+    hooks.Bucle_Simulacion = vant::Bucle_Simulacion;
+    vant::session_hooks.unload_form = vant::Form_Unload;
 }
 
 }  // namespace
 
 int main() {
+    // The start values install each folder's own services in the hooks of the folders below it.
+    vant::reset_records_globals();
+    vant::reset_flight_globals();
+    vant::reset_session_globals();
     vant::SteadyClock clock;
     vant::clock_source = &clock;
     vant::SeededRandom random(static_cast<uint32_t>(clock.milliseconds()));

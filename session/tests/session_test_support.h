@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the session tests: small wave files and the sound folder of a program folder.
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "testing/temp_program_folder.h"
@@ -96,6 +97,7 @@ inline void write_program_folder(const TempProgramFolder& folder, const OrderTex
     folder.write("Textures/grey0.bmp", picture);
     folder.write("Textures/grey.bmp", picture);
     write_session_sounds(folder);
+    std::filesystem::create_directories(folder.root() / "Results");
 }
 
 // The doubles of a session test, installed and taken away again.

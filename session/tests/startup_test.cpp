@@ -244,3 +244,87 @@ TEST_F(Startup, SessionEndPutsBackToggledSettingsButKeepsTheLapTasksGroundStartC
 
 }  // namespace
 }  // namespace vant
+
+namespace vant {
+namespace {
+
+void three_fixes() {
+    NumTraza = 3;
+    Traza.redim(3);
+    for (int i = 1; i <= 3; ++i) Traza[i] = {1000.0f * i, 900, 2000, FechaVuelo, 1};
+}
+
+TEST_F(Startup, ASessionResumedFromItsSnapshotSkipsTheNewGliders) {
+    testing::OrderText order;
+    order.kind = "4";
+    startup_hooks.Bucle_Simulacion = three_fixes;
+    ASSERT_TRUE(run(order));
+    ASSERT_TRUE(folder.exists("Results/Ann.dat"));
+
+    captions.clear();
+    startup_hooks.Bucle_Simulacion = nullptr;
+    reset_records_globals();
+    reset_session_globals();
+    SetUp();
+    order.kind = "-4";
+    ASSERT_TRUE(run(order));
+    EXPECT_EQ(TipoVuelo, 4);
+    EXPECT_EQ(std::count(captions.begin(), captions.end(), "Initiating gliders"), 0);
+    EXPECT_EQ(std::count(captions.begin(), captions.end(), "Initiating objets"), 1);
+    EXPECT_EQ(NumGliders, 3);
+}
+
+TEST_F(Startup, AContinuedReplayStartsOnTheEndOfTheDayTrack) {
+    // The day track of day 1 of "Club": two fixes heading east.
+    std::filesystem::create_directories(folder.root() / "Results");
+    NombreClub = "Club";
+    DiaCompeticion = 1;
+    NumPuntosRuta = 0;
+    NumTraza = 2;
+    Traza.redim(2);
+    Traza[1] = {3000, 800, 4000, 0, 1};
+    Traza[2] = {3500, 850, 4000, 0, 1};
+    ASSERT_TRUE(Escribe_Traza_Dia());
+    reset_records_globals();
+    Vector3 own_position, own_forward, own_velocity;
+    startup_hooks.Bucle_Simulacion = [&] {
+        own_position = Gliders[1].Posicion;
+        own_forward = Gliders[1].EjeFrontal;
+        own_velocity = Gliders[1].Velocidad;
+    };
+    testing::OrderText order;
+    order.kind = "-100";
+    ASSERT_TRUE(run(order));
+    EXPECT_EQ(TipoVuelo, 10);
+    EXPECT_EQ(own_position, (Vector3{3500, 850, 4000}));
+    EXPECT_FLOAT_EQ(own_forward.x, 1);
+    EXPECT_FLOAT_EQ(own_forward.z, 0);
+    EXPECT_GT(own_velocity.x, 0);
+    EXPECT_FLOAT_EQ(own_velocity.z, 0);
+    // The day track was read, not deleted.
+    EXPECT_TRUE(folder.exists("Results/Club.1"));
+}
+
+}  // namespace
+}  // namespace vant
+
+namespace vant {
+namespace {
+
+TEST_F(Startup, AMissingGreyTextureEndsAtOnceWithoutTheSessionEnd) {
+    testing::write_program_folder(folder);
+    std::filesystem::remove(folder.root() / "Textures/grey.bmp");
+    bool ended = false;
+    try {
+        Form_Load();
+    } catch (const ProgramEnded&) {
+        ended = true;
+    }
+    EXPECT_TRUE(ended);
+    EXPECT_FALSE(at_first_pass.entered);
+    EXPECT_TRUE(activated.empty());
+    EXPECT_FALSE(folder.exists("Vant.ini"));
+}
+
+}  // namespace
+}  // namespace vant
