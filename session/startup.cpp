@@ -110,8 +110,7 @@ void prepare_panels() {
         EstiloPanel = 0;
         CabinaMaxX = PanelX + 2.0f;
     }
-    OjoConstruccion.x = -1e21f;   // the first re-centring test finds the eye far away
-    OjoSuelo[0] = -1e21f;
+    OjoSuelo[0] = -1e21f;   // the first re-centring test finds the eye far away
     CampoVision = 3.14159265f / 4;
 }
 
@@ -321,7 +320,7 @@ void place_camera_and_ground() {
     if (startup_hooks.Pos_Sun) startup_hooks.Pos_Sun(hour, minute);
     run_step("create ground tile tables");
     DireccionRender = Gliders[1].EjeFrontal;
-    OrigenForzado = -1000;   // forces a full ground build
+    OrigenTexturas.x = -1000;   // forces a full ground build
     MarcaTexturasSuelo = -1000;
     if (flight_hooks.InitializeGround) flight_hooks.InitializeGround();
 }
