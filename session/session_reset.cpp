@@ -45,6 +45,8 @@ void reset_session_globals() {
     reset_glider_steps_globals();
     reset_world_steps_globals();
     flight_hooks.Pone_Camara = Pone_Camara;
+    flight_hooks.Reproduce_Sonido = [](int16_t slot) { Reproduce_Sonido(slot); };
+    flight_hooks.Sonido_Distancia = Sonido_Distancia;
     // The loop's own neighbours in this folder answer its hooks unless a test replaces them.
     session_hooks.Lee_Joystick = Lee_Joystick;
     session_hooks.Accion_Tecla = Accion_Tecla;

@@ -189,7 +189,7 @@ void cockpit_sounds(Glider& o) {
     const double slip = std::fabs(o.AnguloDerrape);
     const double f = (o.VelocidadAire - t.VelMinima) * 1000.0 * (slip / 5 + 1) + 4000;
     set_frequency(SonidoViento, to_int(std::clamp(f, 1000.0, 25000.0)));
-    set_volume(SonidoViento, to_int(VolumenVario / (2 * slip + 1)));
+    set_volume(SonidoViento, to_int(VolumenGeneral / (2 * slip + 1)));
     structure(o);
 }
 

@@ -23,6 +23,8 @@ protected:
     void SetUp() override {
         SessionTest::SetUp();
         reset_session_globals();
+        flight_hooks.Reproduce_Sonido = [this](int16_t s) { recorded.sounds.push_back(s); };
+        flight_hooks.Sonido_Distancia = [this](float, float, float, float) { ++recorded.crash_sounds; };
         session(3);
         gfx_device = &device;
         sound_output = &sound;
