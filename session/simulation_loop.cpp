@@ -219,12 +219,10 @@ void vario_tone(uint32_t t) {
     int32_t climb = 100, sink = 100;
     if (ViewMode == 0 && SonidoVario && Gliders.contains(1)) {
         const float v = Gliders[1].Variometro;
-        if (v > UmbralVarioBajada && v < UmbralVarioSubida) {
-        } else if (v > 0) {
-            climb = round_to_int32(v * 2000.0 + 15000);
-        } else {
-            sink = round_to_int32(v * 5000.0 + 47000);
-        }
+        // Both tones rest inside the silence band; a formula below 0 Hz is passed on as it is.
+        const bool silent = v > UmbralVarioBajada && v < UmbralVarioSubida;
+        if (!silent && v > 0) climb = round_to_int32(v * 2000.0 + 15000);
+        if (!silent && v <= 0) sink = round_to_int32(v * 5000.0 + 47000);
     }
     set_tone(SonidoVarioSube, climb);
     set_tone(SonidoVarioBaja, sink);

@@ -231,3 +231,39 @@ TEST_F(LoopPeriodic, PreparationSetsInertiasAndHudDefaults) {
 
 }  // namespace
 }  // namespace vant::session::testing
+
+namespace vant::session::testing {
+namespace {
+
+using LoopValues = LoopTest;
+
+// At NowMs = 0: (sin(pi / 4) + 2 x A x sin 0) / 1000 = 0.000707107; x 0.8 in the F4 view.
+TEST_F(LoopValues, GustFollowsTheClock) {
+    NowMs = 0;
+    gust();
+    EXPECT_NEAR(Rafaga, 0.000707107f, 1e-9);
+    VistaF4 = true;
+    gust();
+    EXPECT_NEAR(Rafaga, 0.8f * 0.000707107f, 1e-9);
+}
+
+// Indicator types: state 2 gives power / rated x 300 + 4100, any other running state power x 410.
+TEST_F(LoopValues, EngineNeedleOfAnIndicatorType) {
+    IndicadorMotor = 1;
+    GliderTypes[1].FactorEmpuje = 1000;
+    Glider& own = Gliders[1];
+    own.FuerzaMotor = 500;
+    own.EstadoMotor = 2;
+    engine_needle();
+    EXPECT_FLOAT_EQ(AgujaMotor, 4250);
+    own.EstadoMotor = 1;
+    own.FuerzaMotor = 5;
+    engine_needle();
+    EXPECT_FLOAT_EQ(AgujaMotor, 2050);
+    own.EstadoMotor = 0;
+    engine_needle();
+    EXPECT_FLOAT_EQ(AgujaMotor, 0);
+}
+
+}  // namespace
+}  // namespace vant::session::testing
