@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/gfx/device.h"
+#include "terrain/vertices.h"
 
 namespace vant {
 
@@ -16,9 +17,11 @@ struct LitVertex {
 };
 static_assert(sizeof(LitVertex) == 40, "the lit vertex is 40 bytes on the stream");
 
+// Appends one vertex with the specular colour the light set-up has made current, as every mesh
+// built in code stores it.
 inline void add_lit_vertex(std::vector<LitVertex>& out, float x, float y, float z, uint32_t diffuse, float nx,
                            float ny, float nz, float tu, float tv) {
-    out.push_back({x, y, z, nx, ny, nz, diffuse, 0, tu, tv});
+    out.push_back({x, y, z, nx, ny, nz, diffuse, ColorEspecular, tu, tv});
 }
 
 // A managed buffer of format 0x1D2 holding the vertices; 0 when it cannot be made or filled.

@@ -87,14 +87,17 @@ bool read_header(LayoutReader& r, bool& long_form) {
     float first = 0;
     if (!r.number(first)) return false;
     long_form = first == kVersion2 || first == kVersion3;
+    // The fixed values of a version follow its header items, so a header cut short keeps the old ones.
     if (first == kVersion2) {
+        if (!(r.byte(PanelMirror) && r.number(PanelTexWidth))) return false;
         PanelRimCut = 1;
         PanelFaceShift = 0;
-        return r.byte(PanelMirror) && r.number(PanelTexWidth);
+        return true;
     }
     if (first == kVersion3) {
+        if (!(r.byte(PanelMirror) && r.byte(PanelRimCut) && r.number(PanelTexWidth) && r.skip(20))) return false;
         PanelFaceShift = 0;
-        return r.byte(PanelMirror) && r.byte(PanelRimCut) && r.number(PanelTexWidth) && r.skip(20);
+        return true;
     }
     PanelTexWidth = first;
     PanelMirror = 0;
