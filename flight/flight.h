@@ -230,5 +230,6 @@ void reset_flight_globals();
 #include "flight/lap_route.h"
 #include "flight/dogfight.h"
 #include "flight/shots.h"
+#include "flight/session_controls.h"
 #include "flight/simplified_movement.h"
 #include "flight/view_values.h"

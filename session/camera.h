@@ -1,0 +1,49 @@
+#pragma once
+// The camera of the flight session: the view state every renderer, sound and distance test reads,
+// and its placement once a pass. DireccionVista, PuntoCandado, GiroVista and InclinacionVista
+// live with the viewed-glider selection in flight/, PuntoVista with the thermal field, and
+// PosicionCamara with the snapshot; their meaning is kept here.
+#include <cstdint>
+
+#include "records/geometry.h"
+// PosicionOjo (the eye offset in the cockpit, the world eye outside) and DistanciaVista are the
+// start-up's.
+#include "session/startup.h"
+
+namespace vant {
+
+extern bool Candado;              // padlock on: the view follows a target
+extern int16_t GliderCandado;     // padlocked glider, 0 none (then an airfield or task point)
+extern bool CandadoBase;          // the padlock target is the airfield BaseVista
+extern int16_t BaseVista;         // airfield number: Bases index + 1, 0 none chosen
+extern bool CandadoRuta;          // the padlock target is the own glider's task point
+extern bool VistaObjetivo;        // outside view placed round the padlocked glider
+extern bool VistaTorre;           // tower view from the airfield BaseVista
+extern bool VistaF4;              // outside view turning with the viewed glider
+extern bool VistaF6;              // as VistaF4, lagging in height
+extern bool VistaPasada;          // fly-by view from PuntoPasada
+extern bool CamaraLibre;          // in the fly-by view, the eye stays where the keys put it
+extern int16_t RitmoZoom;         // -1, 0, 1: continuous change of DistanciaVista
+extern Vector3 PuntoPasada;       // eye of the fly-by view
+extern float AlturaVista;         // m, viewpoint above SueloVista
+extern float AlturaVistaSuave;    // m, smoothed AlturaVista; 0 restarts from the current height
+// Head tracking: the offset read this pass, its straight-ahead reference, and the scaled offset
+// the view step works out; the cockpit front view re-centres them.
+extern float CabezaX, CabezaXRef, DesvioCabeza, DesvioCabezaPrevio, RitmoCabeza;
+extern Vector3 DesplazamientoOjo; // base of the eye offset: the viewed glider in the cockpit, 0 outside
+extern float SueloVista;          // m, terrain under the eye
+extern float FactorNiebla;        // fog factor of the pass
+extern float NieblaNubes;         // fog factor of the sky and clouds
+extern float OjoAdelante, OjoArriba, OjoLado;   // m, cockpit eye along the body axes
+extern bool mouse_moved_vertically;             // set by the view step for this pass
+extern float DesnivelTerreno;     // m, highest minus lowest terrain cell
+
+// Places the camera for the active view, publishes PosicionCamara and sets the fog of the pass
+// (the device's fog density when a device is installed).
+void Pone_Camara();
+// Back to the cockpit front view of the own glider; pressed twice, it re-centres head tracking.
+void Vision_Frontal();
+
+void reset_camera_globals();
+
+}  // namespace vant

@@ -1,0 +1,110 @@
+#include "session/form_load.h"
+
+#include "flight/flight.h"
+#include "platform/ui/ui.h"
+#include "records/records.h"
+#include "session/device_setup.h"
+#include "session/flight_order_reader.h"
+#include "session/session_end.h"
+#include "session/startup.h"
+#include "session/startup_hooks.h"
+
+namespace vant {
+
+ZeroBasedTable<std::string> FrameNames;
+int16_t NumFrameNames = 0;
+bool SimulacionArrancada = false;
+int16_t LongDatosB = 0, LongDatosBCorto = 0;
+std::vector<uint8_t> Datos_B;
+std::vector<uint8_t> BufferDatosB;
+std::vector<uint8_t> BufferDatosBCorto;
+int32_t IntervaloRed = 0;
+
+namespace {
+
+constexpr int16_t kHost = 1, kClient = 2;
+constexpr int kHostPort = 9232, kClientPort = 9231;
+
+// Model frames are told apart by these names; the number of a name is its index + 1.
+constexpr const char* kFrameNames[49] = {
+    "elevatorl", "elevatorr", "rudderl", "rudderr", "aileronl", "aileronr", "elevonl", "elevonr",
+    "spropl", "spropr", "sproptl", "sproptr", "strotor", "srotor", "fpropl", "fpropr", "fproptl",
+    "fproptr", "frotor", "ftrotor", "brakel", "braker", "flapl", "flapr", "vtaill", "vtailr",
+    "flamel", "flamer", "flamem", "stickl", "stickr", "wheell", "wheelr", "string", "Glass",
+    "Wheels", "wing", "tires", "Panel", "IDCompetit", "Regnumber", "brakeh", "trimh", "pcable",
+    "thrott", "mixt", "Gunsight", "slots", "mirror"};
+
+void fill_frame_names() {
+    NumFrameNames = 49;
+    FrameNames.redim(NumFrameNames - 1);
+    for (int i = 0; i < NumFrameNames; ++i) FrameNames[i] = kFrameNames[i];
+}
+
+void size_network_blocks() {
+    LongDatosB = 131;
+    LongDatosBCorto = 91;
+    Datos_B.assign(131, 0);
+    BufferDatosB.assign(136, 0);
+    BufferDatosBCorto.assign(96, 0);
+    IntervaloRed = 50;
+}
+
+void caption(const std::string& text) {
+    if (startup_hooks.show_caption) startup_hooks.show_caption(text);
+}
+
+}  // namespace
+
+void Form_Load() {
+    fill_frame_names();
+    if (startup_hooks.show_window) startup_hooks.show_window();
+    EtiquetasAlternas = -1;
+    Lee_Vuelo();
+    if (startup_hooks.set_window_size) startup_hooks.set_window_size(AnchoPantalla, AltoPantalla);
+    InicioSalidas = FechaVuelo;
+    MinutosSalidas = 1.4f * static_cast<float>(NumGliders);
+    FechaVuelo += MinutosSalidas / 1440.0;
+    Clientes.clear();
+    NumClientes = 0;
+    if (ModoRed != 0) size_network_blocks();
+
+    if (ModoRed == kHost) {
+        if (startup_hooks.udp_close) startup_hooks.udp_close();
+        if (startup_hooks.udp_open) startup_hooks.udp_open("", kClientPort, kHostPort);
+        Arranca_Simulacion();
+    } else if (ModoRed == kClient) {
+        if (startup_hooks.udp_close) startup_hooks.udp_close();
+        if (startup_hooks.udp_open) startup_hooks.udp_open(ServidorSesion, kHostPort, kClientPort);
+        caption("Waiting for answer from the host " + ServidorSesion);
+        if (startup_hooks.join_timer) startup_hooks.join_timer(true);
+    } else {
+        Arranca_Simulacion();
+    }
+}
+
+void Arranca_Simulacion() {
+    if (SimulacionArrancada) return;
+    SimulacionArrancada = true;
+    if (startup_hooks.join_timer) startup_hooks.join_timer(false);
+    if (Windowed && startup_hooks.set_window_title) startup_hooks.set_window_title("VantNow");
+    pump_events();
+    VectorArriba = {0, 1, 0};
+    Run3D();
+    caption("");
+    if (startup_hooks.Bucle_Simulacion) startup_hooks.Bucle_Simulacion();
+    // The loop ends by unloading the window; a loop that returns ends the session the same way.
+    Form_Unload();
+}
+
+void reset_form_load_globals() {
+    FrameNames.clear();
+    NumFrameNames = 0;
+    SimulacionArrancada = false;
+    LongDatosB = LongDatosBCorto = 0;
+    Datos_B.clear();
+    BufferDatosB.clear();
+    BufferDatosBCorto.clear();
+    IntervaloRed = 0;
+}
+
+}  // namespace vant

@@ -1,0 +1,32 @@
+#pragma once
+// The simulator window's load: the fixed name tables, the flight order, the window size, the
+// session clock moved to the end of the launch period, the network role, and the start of the
+// session (at once when alone or hosting, on the host's answer for a client).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "runtime/table.h"
+
+namespace vant {
+
+// form_load.cpp
+extern ZeroBasedTable<std::string> FrameNames;   // 0..48; numbered 1..49 by the model loader
+extern int16_t NumFrameNames;                    // 49
+extern bool SimulacionArrancada;                 // never cleared once the session has started
+extern int16_t LongDatosB, LongDatosBCorto;      // bytes of the long and short state blocks
+extern std::vector<uint8_t> Datos_B;             // 1..131 at 0..130
+extern std::vector<uint8_t> BufferDatosB;        // 0..135
+extern std::vector<uint8_t> BufferDatosBCorto;   // 0..95
+extern int32_t IntervaloRed;                     // ms between two network blocks of the loop
+
+// For the alone and host roles the whole session runs inside and the program ends there; a
+// client returns waiting for its host.
+void Form_Load();
+// Runs the start-up and the main loop; the program ends from within. A second call (a second
+// copy of the host's answer) does nothing.
+void Arranca_Simulacion();
+
+void reset_form_load_globals();
+
+}  // namespace vant

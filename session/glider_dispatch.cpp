@@ -1,0 +1,241 @@
+// Which step each player glider gets in a pass: by who flies it, its engine class, its task state
+// and where it is.
+#include <cmath>
+
+#include "flight/vector_math.h"
+#include "session/camera.h"
+#include "session/glider_steps.h"
+#include "session/session_internal.h"
+#include "session/simulation_loop.h"
+#include "session/world_steps.h"
+
+namespace vant {
+using namespace flight;
+using namespace session;
+
+OneBasedTable<GliderSessionState> EstadoGliders;
+bool SinPilotosOrdenador = false;
+
+namespace {
+
+constexpr int16_t kWaitingAtBase = -10, kLeavingBase = -9, kLandedPoint = -6;
+constexpr int32_t kCrashedStaleMs = 4000;
+constexpr float kFarStepDistance = 1500;
+constexpr int16_t kDamageBit4 = 4;
+
+void pilot_glider(int16_t i) {
+    if (session_hooks.Pilota_Glider) session_hooks.Pilota_Glider(i, 0);
+}
+void model_and_pilot(int16_t i) {
+    Modelo_Vuelo(i);
+    pilot_glider(i);
+}
+void model_and(int16_t i, const std::function<void(int16_t)>& pilot) {
+    Modelo_Vuelo(i);
+    call(pilot, i);
+}
+
+bool is_stale(const Glider& g, int32_t limit_ms) { return since(NowMs, static_cast<uint32_t>(g.UltimaRed)) > limit_ms; }
+
+// A type kept level on the ground (its second wheel point has a height): the nose settles as it rolls.
+bool held_level(const Glider& g) { return SegundaRueda.contains(g.Tipo) && SegundaRueda[g.Tipo].z != 0; }
+
+void airborne_bookkeeping(int16_t i, Glider& g) {
+    if (NumVueltas > 0)
+        Comprueba_Ruta(i);
+    else
+        Comprueba_Llegada(i);
+    if (g.EstadoMotor == 0) Analiza_Terreno(i);
+    dump_ballast(i);
+}
+
+// False when the glider gets no further step this pass.
+bool on_ground_bookkeeping(int16_t i, Glider& g) {
+    if (g.Estrellado != 0) {
+        if (is_stale(g, kCrashedStaleMs)) g.ActualizadoRed = 0;
+        g.Velocidad = {};
+        return false;
+    }
+    if (held_level(g)) {
+        if (g.VelocidadAire < GliderTypes[g.Tipo].VelMinima) {
+            Alinea_En_Pista(i);
+        } else {
+            V3 side = vec(g.EjeLateral);
+            side.y /= 1 + DeltaT;
+            side = normalize(side);
+            store(g.EjeLateral, side);
+            store(g.EjeVertical, cross(vec(g.EjeFrontal), side));
+        }
+    }
+    dump_ballast(i);
+    return true;
+}
+
+void powered_after_step(int16_t i, Glider& g) {
+    if (g.EnTierra == 0) return;
+    if (g.PuntoTarea > 0 && g.Velocidad.y > 2) {
+        g.EstadoMotor = -1;
+        if (i == CameraGlider) play(SonidoParoMotor);
+        g.FuerzaMotor = 10;
+        g.PuntoTarea = 0;
+    } else if (g.PuntoTarea <= 0 && (g.Danos & kDamageBit4) != 0) {
+        if (g.Estrellado == 0) {
+            if (flight_hooks.Sonido_Distancia)
+                flight_hooks.Sonido_Distancia(static_cast<float>(g.ClaseMotor), g.Posicion.x, g.Posicion.y + 1, g.Posicion.z);
+            g.Posicion.y -= 1;
+        }
+        g.Estrellado = -1;
+    }
+}
+
+void powered_aircraft_step(int16_t i, Glider& g) {
+    const SessionHooks& h = session_hooks;
+    if (g.PuntoTarea == kWaitingAtBase) {
+        if (g.EnTierra == 0) g.PuntoTarea = kLeavingBase;
+        g.VelocidadAire = 0;
+        if (g.AlturaSuelo > 2) g.PuntoTarea = 0;
+        if (ModoRed != 2) call(h.Pilota_Torno, i);
+    } else if (TipoVuelo == 20) {
+        if (g.PuntoTarea < 0) {
+            Modelo_Vuelo(i);
+            if ((g.Danos & kDamageBit4) != 0)
+                g.Alerones = 0.8f;   // a hit aircraft rolls away
+            else
+                call(h.Pilota_Remolcador, i);
+        } else {
+            model_and(i, h.Pilota_Decision);
+            if (g.EnTierra != 0) g.PuntoTarea = kLandedPoint;
+        }
+    } else if (NumVueltas > 0) {
+        model_and(i, g.PuntoTarea < 0 ? h.Pilota_Remolcador : h.Pilota_Ruta);
+    } else {
+        model_and(i, h.Pilota_Remolcador);
+    }
+    powered_after_step(i, g);
+}
+
+// Roll-out of a landed computer glider without the flight model: 2 m/s² of braking along its heading.
+void roll_out(Glider& g) {
+    g.Posicion.x += g.Velocidad.x * DeltaT;
+    g.Posicion.z += g.Velocidad.z * DeltaT;
+    g.Posicion.y -= DeltaT;
+    g.Velocidad.x -= 2 * DeltaT * g.EjeFrontal.x;
+    g.Velocidad.z -= 2 * DeltaT * g.EjeFrontal.z;
+    g.Velocidad.y = 0;
+    g.VelocidadAire = std::hypot(g.Velocidad.x, g.Velocidad.z);
+    g.VelocidadObjetivo = g.VelocidadAire;
+    g.Variometro = 0;
+}
+
+void computer_glider_step(int16_t i, Glider& g) {
+    if (g.EstadoMotor != 0)
+        model_and_pilot(i);
+    else if (g.EnTierra != 0 && g.VelocidadAire > 12 && g.PuntoTarea < 0)
+        roll_out(g);
+    else if (ModoRed != 0 || g.PuntoTarea < -1)
+        model_and_pilot(i);
+    else if (g.DistanciaCamara > kFarStepDistance && g.Remolcador == 0)
+        call(session_hooks.Mueve_En_Tierra, i);
+    else
+        model_and_pilot(i);
+}
+
+void computer_step(int16_t i, Glider& g) {
+    if (is_stale(g, CaducidadRed)) g.ActualizadoRed = 0;
+    if (g.ClaseMotor == 2)
+        powered_aircraft_step(i, g);
+    else
+        computer_glider_step(i, g);
+}
+
+// A silent player glides on straight at most at its type's typical speed and slowly sinks.
+void glide_on_when_silent(Glider& g) {
+    g.ActualizadoRed = 0;
+    const float s = std::hypot(g.VelocidadEnviada.x, g.VelocidadEnviada.z);
+    const float typical = GliderTypes[g.Tipo].VelCrucero;
+    if (s > typical && s > 0) {
+        g.VelocidadEnviada.x *= typical / s;
+        g.VelocidadEnviada.z *= typical / s;
+    }
+    g.VelocidadEnviada.y = -1;
+    g.Velocidad = g.VelocidadEnviada;
+}
+
+V3 ease(V3 shown, V3 target) { return (shown + DeltaT * target) / (1 + DeltaT); }
+
+// Between the state blocks a remote player is moved by dead reckoning, eased over about a second.
+void remote_player_step(int16_t i, Glider& g) {
+    if (is_stale(g, CaducidadRed)) glide_on_when_silent(g);
+    if (g.EnTierra != 0) return;
+    GliderSessionState& s = session_state_of(i);
+    store(s.target_position, vec(s.target_position) + DeltaT * vec(g.VelocidadEnviada));
+    store(g.Posicion, ease(vec(g.Posicion), vec(s.target_position)));
+    const V3 a1 = normalize(ease(vec(g.EjeFrontal), vec(s.target_axis1)));
+    const V3 a2 = normalize(project_out(ease(vec(g.EjeVertical), vec(s.target_axis2)), a1));
+    store(g.EjeFrontal, a1);
+    store(g.EjeVertical, a2);
+    store(g.EjeLateral, cross(a2, a1));
+}
+
+void human_step(int16_t i, Glider& g) {
+    if (i == 1) {
+        if (is_stale(g, CaducidadRed)) g.ActualizadoRed = 0;
+        Modelo_Vuelo(1);
+    } else {
+        remote_player_step(i, g);
+    }
+}
+
+bool base_is_launching(const BaseDef& b) {
+    for (int16_t v : b.launch_queue.items)
+        if (v != 0) return true;
+    return b.glider_on_winch != 0 || b.called_tow_plane != 0;
+}
+
+void end_accelerated_time() {
+    TiempoAcelerado = 0;
+    VentanaCeldas = VentanaCeldasNormal;
+    OrigenTexturas.x = -1000;
+    call(session_hooks.InitializeGround);
+    Coloca_En_Base();
+}
+
+}  // namespace
+
+GliderSessionState& session_state_of(int32_t glider) {
+    if (!EstadoGliders.contains(glider)) EstadoGliders.redim_preserve(std::max(glider, Gliders.upper()));
+    return EstadoGliders[glider];
+}
+
+void step_gliders_normal() {
+    for (int16_t i = 1; i <= NumGliders && Gliders.contains(i); ++i) {
+        Glider& g = Gliders[i];
+        if (SinPilotosOrdenador && g.PorOrdenador != 0) continue;
+        glider_systems(i);
+        if (g.EnTierra == 0)
+            airborne_bookkeeping(i, g);
+        else if (!on_ground_bookkeeping(i, g))
+            continue;
+        if (g.Terminado != 0) continue;
+        if (g.PorOrdenador != 0)
+            computer_step(i, g);
+        else
+            human_step(i, g);
+    }
+}
+
+void step_gliders_accelerated() {
+    if (Gliders[1].PuntoTarea < -1) end_accelerated_time();
+    TermicaPropia = Gliders[1].EnTermica;
+    for (int16_t i = 1; i <= NumGliders && Gliders.contains(i); ++i) {
+        if (Gliders[i].Terminado != 0) continue;
+        Comprueba_Llegada(i);
+        Analiza_Terreno(i);
+        call(session_hooks.Mueve_En_Tierra, i);
+    }
+    if (!session_hooks.Atiende_Base) return;
+    for (int16_t b = 0; b < NumBases; ++b)
+        if (Bases.contains(b) && base_is_launching(Bases[b])) session_hooks.Atiende_Base(b);
+}
+
+}  // namespace vant

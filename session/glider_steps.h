@@ -1,0 +1,49 @@
+#pragma once
+// The aircraft's steps of a pass: the per-glider dispatch with its bookkeeping of gear, engine,
+// laps and ballast, the reduced step of accelerated time, the birds, proximity and contacts, and
+// the ground step with the drawing matrices.
+#include <cstdint>
+#include <functional>
+
+#include "records/geometry.h"
+#include "runtime/table.h"
+
+namespace vant {
+
+// Per-glider state the session keeps beside the shared record.
+struct GliderSessionState {
+    float propeller_angle = 0;      // radians, drawn by the aircraft renderer
+    float mast_position = 1;        // engine on a retractable mast: 1 stowed .. 0 out
+    Vector3 target_position;        // dead reckoning of a remote player
+    Vector3 target_axis1, target_axis2;
+    double moved_ahead_days = 0;    // last time a bird was moved ahead of the own glider
+    Vector3 shadow_axis1, shadow_axis2;   // attitude of the last shadow texture; axis2.y 0: none yet
+};
+extern OneBasedTable<GliderSessionState> EstadoGliders;   // grows with Gliders
+GliderSessionState& session_state_of(int32_t glider);
+
+extern bool SinPilotosOrdenador;  // computer players left out
+extern int16_t TurnoProximidad;   // glider whose proximity flag was worked out last
+
+// glider_dispatch.cpp
+void step_gliders_normal();
+// Ends accelerated time when the own glider drops into a launch or landing state; then the
+// reduced step of every glider and the bases with launch activity.
+void step_gliders_accelerated();
+// glider_systems.cpp
+void glider_systems(int16_t glider);
+void dump_ballast(int16_t glider);
+// birds.cpp
+void step_birds();
+// contacts.cpp
+void proximity_round();
+void own_contacts();
+// ground_step.cpp
+void ground_step();
+// The gun-smoke puffs belong to the shot list; after a terrain commit it moves the live ones
+// down by this height correction (that of the viewed glider, whose guns made them).
+extern std::function<void(float correction_m)> gun_smoke_shift;
+
+void reset_glider_steps_globals();
+
+}  // namespace vant

@@ -1,0 +1,49 @@
+#pragma once
+// The flight session's keyboard: the polled key list, the exit prompt and the key actions on the
+// view, the controls, the assists and the display. Joystick buttons reach the same list as
+// injected key-downs.
+#include <cstdint>
+#include <functional>
+
+namespace vant {
+
+// Services of parts above the session that some keys call; an empty one is skipped. The camera
+// placement (Pone_Camara), the ground rebuild (InitializeGround) and sounds (Reproduce_Sonido)
+// go through flight_hooks, the projection (Recupera_3DInit) and the stratus (Pos_Stratus)
+// through session_hooks.
+struct KeyboardHooks {
+    std::function<void()> InitializeMapa;        // in-flight map at EscalaMapa
+    std::function<void()> Calcula_Velocidades;   // flight computer after a MacCready change
+    std::function<void()> yield_events;          // lets the chat key-press event run
+    // The viewed glider changed: the cloud-shadow texture's drift accumulator and the clock of the
+    // 4-second cloud-shadow refresh go back to 0.
+    std::function<void()> camera_changed;
+    // The terrain window's half-size: the accelerated-time value or the scenery's own.
+    std::function<void(bool accelerated)> set_terrain_window;
+    // Marks the own glider's damage event so that the network link sends its cleared damage.
+    std::function<void()> own_damage_event;
+};
+extern KeyboardHooks keyboard_hooks;
+
+// Once a pass, after the joystick: acts on the first key of the list that is down (or on the
+// exit prompt's answer), then relaxes the keyboard flying, ends released glances and redoes the
+// camera when the view changed. Reads input_source; changes the view, control and HUD globals.
+void Accion_Tecla();
+
+// The main loop's half of the key-repeat guard: 300 ms after the last accepted key, the same key
+// may act again.
+void clear_key_repeat(uint32_t now_ms);
+
+// Installs the keyboard, the joystick read and set-up, the view-direction step and the
+// force-feedback jolts as the loop's, the start-up's and the flight core's hooks
+// (session_hooks.Accion_Tecla, Lee_Joystick, view_direction and square_effect;
+// startup_hooks.InitializeJoystick; flight_hooks.periodic_effect). The program calls it once the
+// input layer is installed.
+void install_input_services();
+
+// The automatic-flight toggle that A runs and that the flight keys use to hand control back.
+void Conmuta_Automatico();
+
+void reset_keyboard_globals();
+
+}  // namespace vant

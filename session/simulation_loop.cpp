@@ -1,0 +1,347 @@
+// The simulator's frame driver.
+#include "session/simulation_loop.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "flight/flight.h"
+#include "platform/clock/clock.h"
+#include "platform/gfx/device.h"
+#include "platform/random/random.h"
+#include "platform/shm/shared_block.h"
+#include "platform/sound/sound.h"
+#include "platform/ui/ui.h"
+#include "records/records.h"
+#include "runtime/conversions.h"
+#include "runtime/dates.h"
+#include "session/camera.h"
+#include "session/head_tracking.h"
+#include "session/keyboard.h"
+#include "session/glider_steps.h"
+#include "session/session_hooks.h"
+#include "session/world_steps.h"
+
+namespace vant {
+
+uint32_t RelojNMEA = 0, RelojPing = 0;
+float AmplitudRafaga = 0;
+float RafagaPrevia = 0;
+float AgujaMotor = 0;
+int16_t TramoRemolque = 0;
+int16_t TermicaPropia = 0;
+bool BucleEnMarcha = false;
+OneBasedTable<float> AlturasPrevias;
+int32_t AvgPing = 0;
+float DesfaseCliente = 0;
+int32_t CuentaEnvio = 0;
+int16_t IndicadorMotor = 0;
+float VelocidadMantener = 0;
+int16_t NivelInfo = 0;
+uint32_t ColorHUD = 0;
+bool VerJugadores = false;
+bool VerFrecuencia = false;
+bool PilotajeTeclado = false;
+float TiempoNubes = 0;
+float PeriodoSombras = 60;
+
+namespace {
+
+// The block the menu program shares while head tracking is on; open for the whole session.
+SharedBlock head_tracking_block;
+
+// Milliseconds from stamp to t on the wrapping 32-bit clock.
+int32_t since(uint32_t t, uint32_t stamp) { return static_cast<int32_t>(t - stamp); }
+uint32_t clock_now() { return clock_source->milliseconds(); }
+
+void call(const std::function<void()>& hook) {
+    if (hook) hook();
+}
+
+void set_tone(int16_t slot, int32_t hz) {
+    if (sound_output && slot >= 0) sound_output->set_frequency(slot, hz);
+}
+
+// ----------------------------------------------------------------------------------------------
+// Before the first pass.
+
+void open_head_tracking() {
+    if (!UsarWebcam) return;
+    if (!head_tracking_block.open_existing(kSharedBlockName)) {
+        UsarWebcam = false;   // for this session only; the session end restores the setting
+        return;
+    }
+    VistaMemoria = &head_tracking_block;
+    CabezaX = CabezaXRef = head_tracking_block.read_single(0);
+    MarcaSeguimiento = 1;   // the menu program grabs webcam frames while it is set
+    write_tracking_mark();
+}
+
+void prepare_own_glider_and_link() {
+    Glider& own = Gliders[1];
+    own.PorOrdenador = 0;
+    AvgPing = 300;
+    // The peer table is one-based here, so there is no record 0 to point at the own glider.
+    if (GliderTypes.contains(MiAvion)) VelocidadMantener = GliderTypes[MiAvion].VelCrucero;
+    own.UltimaRed = static_cast<int32_t>(clock_now());
+}
+
+void prepare_displays() {
+    NivelInfo = 1;
+    ColorHUD = 0xFFCCCCFF;
+    if (GliderTypes.contains(MiAvion) && GliderTypes[MiAvion].Potencia == 0) RuedaGas = false;
+}
+
+void prepare_own_inertias() {
+    if (!GliderTypes.contains(MiAvion)) return;
+    const float m = GliderTypes[MiAvion].Masa, b = GliderTypes[MiAvion].SemiEnvergadura;
+    Inercias[0] = m * (b / 8) * (b / 8);
+    Inercias[1] = m * (b / 4) * (b / 4);
+    Inercias[2] = std::max(m * (b / 6) * (b / 6), 800.0f);
+    Inercias[3] = b / 4;
+    Inercias[4] = b / 2;
+}
+
+void prepare_network_displays() {
+    if (ModoRed != 1) RedCadaPaso = false;
+    if (ModoRed > 0) VerJugadores = true;
+    VerFrecuencia = false;
+}
+
+// ----------------------------------------------------------------------------------------------
+// The spin and the frame timing.
+
+// Spins, yielding each time, until 20 ms of (scaled) time have passed since NowMs; t is the
+// clock of the pass. False when the exit state passed 10 at the loop top.
+bool wait_for_pass(uint32_t& t) {
+    for (;;) {
+        if (EstadoSalida > 10) return false;
+        AzarPaso = Rnd();
+        pump_events();
+        t = clock_now();
+        DeltaT = static_cast<float>(since(t, NowMs)) / 1000;
+        if (ModoRed == 2) DeltaT = DeltaT * (1 + DesfaseCliente / 30);
+        if (DeltaT >= kMinStepS) return true;
+    }
+}
+
+// Capped so that one slow pass (a window drag, a ground rebuild) is not one huge step; the cap
+// comes before the accelerated-time factor.
+int32_t set_step_of_pass(uint32_t t) {
+    DeltaT = std::min(DeltaT, kMaxStepS);
+    NowMs = t;
+    if (TiempoAcelerado != 0) {
+        DeltaT *= kAcceleratedFactor;
+        return kTrackAcceleratedMs;
+    }
+    call(session_hooks.Lee_Joystick);
+    return kTrackMs;
+}
+
+// ----------------------------------------------------------------------------------------------
+// Steps of a pass.
+
+void weather_sun_and_light(uint32_t t) {
+    if (since(t, RelojMeteo) <= kWeatherMs) return;
+    if (UsarMeteo && MeteoActivo) Actualiza_Meteo();
+    RelojMeteo = t;
+    const DateParts now = split_date(FechaVuelo);
+    if (session_hooks.Pos_Sun) session_hooks.Pos_Sun(static_cast<float>(now.hour), static_cast<float>(now.minute));
+    call(session_hooks.Pone_Luces);
+    if (gfx_device && session_hooks.fog_colour) gfx_device->set_render_state(RenderState::FogColor, session_hooks.fog_colour());
+    Paso_Bases();
+}
+
+void resume_snapshot(uint32_t t) {
+    if (since(t, RelojGuardado) <= kSnapshotMs) return;
+    RelojGuardado = t;
+    call(session_hooks.save_snapshot);
+}
+
+void age_trails() {
+    for (int16_t s = 1; s <= kTrails1; ++s)
+        if (FuentesEstela.contains(s) && FuentesEstela[s].IndiceGlider != 0) Actualiza_Estelas(s);
+    for (int16_t s = 1; s <= kTrails2; ++s)
+        if (FuentesEstela2.contains(s) && FuentesEstela2[s].IndiceGlider != 0) Actualiza_Estelas2(s);
+}
+
+void launch_service() {
+    if (!session_hooks.Atiende_Base) return;
+    for (int16_t b = 0; b < NumBases; ++b) session_hooks.Atiende_Base(b);
+}
+
+void normal_pass() {
+    FechaVuelo += DeltaT / 86400.0;
+    TramoRemolque = 0;
+    age_trails();
+    engine_needle();
+    gust();
+    step_gliders_normal();
+    step_birds();
+    own_contacts();
+    launch_service();
+}
+
+void accelerated_pass() {
+    FechaVuelo += DeltaT / 86400.0;
+    step_gliders_accelerated();
+}
+
+void place_camera_after_view_step() {
+    if (session_hooks.view_direction)
+        session_hooks.view_direction();
+    else
+        Pone_Camara();
+}
+
+void end_of_pass(uint32_t t) {
+    NowMs = t - 1;
+    BucleEnMarcha = true;
+}
+
+}  // namespace
+
+// ----------------------------------------------------------------------------------------------
+
+void oscillator_tick(uint32_t t) {
+    if (since(t, RelojOscilacion) <= kOscillatorTickMs) return;
+    RelojOscilacion = t;
+    OndaTriangular += PasoOscilacion;
+    if (OndaTriangular > 10)
+        PasoOscilacion = -0.1f;
+    else if (OndaTriangular < -10)
+        PasoOscilacion = 0.1f;
+    OscilLimitada = std::clamp(OndaTriangular, -0.785f, 0.785f);
+}
+
+void vario_tone(uint32_t t) {
+    if (since(t, RelojVario) <= kVarioToneMs) return;
+    RelojVario = t;
+    int32_t climb = 100, sink = 100;
+    if (ViewMode == 0 && SonidoVario && Gliders.contains(1)) {
+        const float v = Gliders[1].Variometro;
+        // Both tones rest inside the silence band; a formula below 0 Hz is passed on as it is.
+        const bool silent = v > UmbralVarioBajada && v < UmbralVarioSubida;
+        if (!silent && v > 0) climb = round_to_int32(v * 2000.0 + 15000);
+        if (!silent && v <= 0) sink = round_to_int32(v * 5000.0 + 47000);
+    }
+    set_tone(SonidoVarioSube, climb);
+    set_tone(SonidoVarioBaja, sink);
+}
+
+void engine_needle() {
+    const Glider& own = Gliders[1];
+    if (!GliderTypes.contains(own.Tipo)) return;
+    const float rated = GliderTypes[own.Tipo].FactorEmpuje;
+    if (IndicadorMotor != 0) {
+        if (own.EstadoMotor == 0)
+            AgujaMotor = 0;
+        else if (own.EstadoMotor == 2)
+            AgujaMotor = rated != 0 ? own.FuerzaMotor / rated * 300 + 4100 : 4100;
+        else
+            AgujaMotor = own.FuerzaMotor * 410;
+    } else if (own.EstadoMotor == 2 && PanelType == 2 && rated != 0) {
+        const float r = std::max(own.FuerzaMotor / rated, 0.15f);
+        AgujaMotor = (AgujaMotor / 2 + r * 7000 * DeltaT) / (DeltaT + 0.5f);
+    }
+}
+
+void gust() {
+    const double now = NowMs;
+    Rafaga = static_cast<float>((std::sin(now / 250 + 3.14159265 / 4) + 2 * AmplitudRafaga * std::sin(now / 1000)) / 1000);
+    if (Rafaga <= 0 && RafagaPrevia >= 0) AmplitudRafaga = Rnd();
+    RafagaPrevia = Rafaga;
+    if (VistaF4) Rafaga *= 0.8f;
+}
+
+void track_point(uint32_t t, int32_t interval_ms) {
+    if (since(t, RelojTraza) <= interval_ms) return;
+    RelojTraza = t;
+    NumTraza += 1;
+    if (NumTraza > CapacidadTraza) {
+        CapacidadTraza += 100;
+        Traza.redim_preserve(CapacidadTraza);
+    }
+    const Glider& own = Gliders[1];
+    Tipo_Traza& p = Traza[NumTraza];
+    p.x = own.Posicion.x;
+    p.y = own.Posicion.y;
+    p.z = own.Posicion.z;
+    p.time = FechaVuelo;
+    p.flag = own.PorOrdenador != 0 ? 1 : (TiempoAcelerado != 0 ? 2 : 0);
+}
+
+void prepare_first_pass() {
+    open_head_tracking();
+    pump_events();
+    prepare_own_glider_and_link();
+    prepare_displays();
+    prepare_own_inertias();
+    AlturasPrevias.redim(NumGliders + NumAves);
+    prepare_network_displays();
+    set_shadow_period();
+    call(session_hooks.Pos_Stratus);
+}
+
+bool run_one_pass() {
+    uint32_t t = 0;
+    if (!wait_for_pass(t)) return false;
+    const int32_t track_interval = set_step_of_pass(t);
+    oscillator_tick(t);
+    network_steps(t);
+    vario_tone(t);
+    clear_key_repeat(t);
+    call(session_hooks.Accion_Tecla);
+    Distancia_Gliders();
+    if (Pausa == 0) {
+        track_point(t, track_interval);
+        cloud_drift();
+        weather_sun_and_light(t);
+        resume_snapshot(t);
+    }
+    proximity_round();
+    if (Pausa != 0)
+        record_camera_path();
+    else if (TiempoAcelerado != 0)
+        accelerated_pass();
+    else
+        normal_pass();
+    staged_terrain_work();
+    save_altitudes_after_commit();
+    ground_step();
+    call(session_hooks.final_glide_decisions);
+    Mensajes_Entrenamiento();
+    place_camera_after_view_step();
+    texture_passes(t);
+    sound_mixing();
+    end_of_pass(t);
+    return true;
+}
+
+void Bucle_Simulacion() {
+    prepare_first_pass();
+    while (run_one_pass()) {
+    }
+    call(session_hooks.unload_form);
+}
+
+void reset_simulation_loop_globals() {
+    if (VistaMemoria == &head_tracking_block) VistaMemoria = nullptr;
+    head_tracking_block.close();
+    RelojNMEA = RelojPing = 0;
+    AmplitudRafaga = RafagaPrevia = AgujaMotor = 0;
+    TramoRemolque = TermicaPropia = 0;
+    BucleEnMarcha = false;
+    AlturasPrevias.redim(0);
+    AvgPing = 0;
+    DesfaseCliente = 0;
+    CuentaEnvio = 0;
+    IndicadorMotor = 0;
+    VelocidadMantener = 0;
+    NivelInfo = 0;
+    ColorHUD = 0;
+    VerJugadores = VerFrecuencia = PilotajeTeclado = false;
+    TiempoNubes = 0;
+    PeriodoSombras = 60;
+}
+
+}  // namespace vant

@@ -1,0 +1,255 @@
+#include "session/tests/input_fixture.h"
+
+namespace vant::session_testing {
+namespace {
+
+constexpr int kKey1 = 0x31, kKey2 = 0x32, kB = 0x42, kD = 0x44, kQ = 0x51, kG = 0x47, kE = 0x45, kA = 0x41,
+              kJ = 0x4A, kS = 0x53, kR = 0x52;
+
+using FlightKeys = InputTest;
+
+// Throttle with the engine running and no lever axis: steps of 0.05 with 0.15 as the idle floor.
+TEST_F(FlightKeys, ThrottleKeysStepBetweenIdleAndFull) {
+    struct Case { int key; float from; float want; };
+    const Case cases[] = {{kKey2, 0, 0.15f}, {kKey2, 0.5f, 0.55f}, {kKey2, 0.98f, 1.0f},
+                          {kKey1, 0.15f, 0}, {kKey1, 0.18f, 0}, {kKey1, 0.5f, 0.45f}};
+    for (const Case& c : cases) {
+        SetUp();
+        OpcionesEjes[4] = 0;
+        Gliders[1].EstadoMotor = 2;
+        Gliders[1].Gases = c.from;
+        TiempoPalanca = 1;
+        pass({c.key});
+        EXPECT_FLOAT_EQ(Gliders[1].Gases, c.want) << c.key << " from " << c.from;
+    }
+}
+
+TEST_F(FlightKeys, TheFirstTrimPressAfterTheIndicatorWentOnlyShowsIt) {
+    TiempoPalanca = -0.1f;
+    pass({kKey2});
+    EXPECT_EQ(Gliders[1].Compensador, 0);
+    EXPECT_EQ(TiempoPalanca, 2);
+    pass({kKey2});
+    EXPECT_FLOAT_EQ(Gliders[1].Compensador, 0.2f * 0.02f);
+}
+
+TEST_F(FlightKeys, FlapsStopAtTheTypesRange) {
+    struct Case { int16_t range; float from; float want; };
+    const Case cases[] = {{1, 0.1f, 0}, {-1, -0.3f, -0.4f}, {1, 0.205f, 0}, {1, 0.9f, 0.7f}};
+    for (const Case& c : cases) {
+        SetUp();
+        GliderTypes[1].Flaps = c.range;
+        Gliders[1].Flaps = c.from;
+        pass({kD});
+        EXPECT_NEAR(Gliders[1].Flaps, c.want, 1e-6) << c.from;
+    }
+}
+
+TEST_F(FlightKeys, BallastDumpNeedsWaterAndStartsTheTrail) {
+    pass({kQ});
+    EXPECT_EQ(Gliders[1].VaciaLastre, 0);
+    later();
+    Gliders[1].Lastre = 50;
+    pass({kQ});
+    EXPECT_EQ(Gliders[1].VaciaLastre, -1);
+    EXPECT_EQ(trails, 1);
+}
+
+TEST_F(FlightKeys, GearOnlyInTheAirAndOnlyWhenStill) {
+    GliderTypes[1].TrenRetractil = 1;
+    Gliders[1].EnTierra = -1;
+    pass({kG});
+    EXPECT_EQ(Gliders[1].MovimientoTren, 0);
+    later();
+    Gliders[1].EnTierra = 0;
+    Gliders[1].PosicionTren = 0.5f;
+    pass({kG});
+    EXPECT_EQ(Gliders[1].MovimientoTren, 0) << "a gear in motion is left alone";
+    later();
+    Gliders[1].PosicionTren = 1;
+    pass({kG});
+    EXPECT_EQ(Gliders[1].MovimientoTren, -1);
+    EXPECT_TRUE(played(SonidoTren));
+}
+
+TEST_F(FlightKeys, TheRocketTypeDropsToGearPositionZero) {
+    GliderTypes[1].Nombre = "Me-163";
+    GliderTypes[1].TrenRetractil = 1;
+    Gliders[1].PosicionTren = 1;
+    pass({kG});
+    EXPECT_EQ(Gliders[1].PosicionTren, 0);
+    EXPECT_EQ(Gliders[1].MovimientoTren, 1);
+}
+
+TEST_F(FlightKeys, CtrlEOnADamagedEngineOnlyStoresTheReferenceHeight) {
+    GliderTypes[1].Potencia = 20;
+    Gliders[1].Danos = 2;
+    Gliders[1].AlturaSuelo = 321;
+    pass({vk::Control, kE});
+    EXPECT_EQ(ReferenciaAltura, 321);
+    EXPECT_EQ(Gliders[1].EstadoMotor, 0);
+    later();
+    Gliders[1].Danos = 0;
+    pass({vk::Control, kE});
+    EXPECT_EQ(Gliders[1].EstadoMotor, 1);
+    EXPECT_TRUE(played(SonidoArranqueMotor));
+    later();
+    Gliders[1].EstadoMotor = 2;
+    OpcionesEjes[2] = 0;
+    pass({vk::Control, kE});
+    EXPECT_EQ(Gliders[1].EstadoMotor, -1);
+    EXPECT_EQ(Gliders[1].FuerzaMotor, 10);
+    EXPECT_EQ(Gliders[1].CabeceoAutomatico, -1) << "no pitch axis: the speed assist takes over";
+}
+
+TEST_F(FlightKeys, SpaceOnTheGroundBrakesOnlyForItsOwnPass) {
+    Gliders[1].EnTierra = -1;
+    pass({vk::Space});
+    EXPECT_EQ(Gliders[1].FrenoRueda, -1);
+    pass();
+    EXPECT_EQ(Gliders[1].FrenoRueda, 0);
+}
+
+TEST_F(FlightKeys, SpaceInTheAirReleasesTheTow) {
+    Gliders[2].Remolcado = 1;
+    Gliders[1].Remolcador = 2;
+    pass({vk::Space});
+    EXPECT_EQ(Gliders[1].Remolcador, 0);
+    EXPECT_EQ(Gliders[2].Remolcado, 0);
+    EXPECT_EQ(Gliders[2].PuntoTarea, -6);
+    EXPECT_EQ(RecorridoPomo, 1.0f);
+    sounds.clear();
+    RecorridoPomo = 0;
+    later();
+    pass({vk::Space});
+    EXPECT_TRUE(played(SonidoGancho)) << "not on tow: the knob still moves and the hook sounds";
+    EXPECT_EQ(RecorridoPomo, 1.0f);
+}
+
+TEST_F(FlightKeys, ArrowKeysFlyTheGliderFromTheKeyboard) {
+    // Right with the engine off: + DeltaT, then + DeltaT / 5.
+    pass({vk::Right});
+    EXPECT_FLOAT_EQ(AlabeoTeclado, 0.02f + 0.004f - 0.004f) << "the tail relaxes it by DeltaT / 5 in the same pass";
+    EXPECT_TRUE(PilotajeTeclado);
+    EXPECT_EQ(Gliders[1].TimonAutomatico, -1);
+    EXPECT_EQ(Gliders[1].CabeceoAutomatico, -1);
+    pass({vk::Down});
+    EXPECT_EQ(ProfundidadTeclado, 0) << "a pure glider ignores Down";
+}
+
+TEST_F(FlightKeys, FlightKeysHandControlBack) {
+    Gliders[1].PorOrdenador = -1;
+    TieneAerofrenos[1] = 1;
+    OpcionesEjes[1] = 0;
+    pass({kB});
+    EXPECT_EQ(Gliders[1].PorOrdenador, 0);
+    EXPECT_EQ(Gliders[1].Aerofrenos, 0) << "the hand-back is all the key does";
+    EXPECT_TRUE(PilotajeTeclado) << "no roll axis: the arrows fly it";
+    later();
+    pass({kB});
+    EXPECT_EQ(Gliders[1].Aerofrenos, 0.25f);
+}
+
+using AssistKeys = InputTest;
+
+TEST_F(AssistKeys, InANetworkSessionAutomaticFlightGoesOffButNeverOn) {
+    ModoRed = 2;
+    pass({kA});
+    EXPECT_EQ(Gliders[1].PorOrdenador, 0);
+    later();
+    Gliders[1].PorOrdenador = -1;
+    pass({kA});
+    EXPECT_EQ(Gliders[1].PorOrdenador, 0);
+}
+
+TEST_F(AssistKeys, LowNearHomeTheGliderIsTakenAsReleasedFirst) {
+    Gliders[1].AlturaSuelo = 80;
+    Gliders[1].PuntoTarea = 2;
+    pass({kA});
+    EXPECT_EQ(Gliders[1].PuntoTarea, -6);
+    EXPECT_EQ(Gliders[1].PorOrdenador, -1);
+}
+
+TEST_F(AssistKeys, ShiftACyclesTheAssistsWithEveryAxisAssigned) {
+    const int16_t want[][2] = {{0, -1}, {-1, 0}, {-1, -1}, {0, 0}};   // rudder, speed
+    for (const auto& w : want) {
+        pass({vk::Shift, kA});
+        later();
+        EXPECT_EQ(Gliders[1].TimonAutomatico, w[0]);
+        EXPECT_EQ(Gliders[1].CabeceoAutomatico, w[1]);
+    }
+}
+
+TEST_F(AssistKeys, KeepSpeedKeyWalksItsStates) {
+    pass({kJ});
+    EXPECT_TRUE(CandadoVelocidad);
+    later();
+    MantenerVelocidad = -1;
+    pass({kJ});
+    EXPECT_EQ(MantenerVelocidad, 0);
+    EXPECT_FALSE(CandadoVelocidad);
+    EXPECT_EQ(ViewMode, 0) << "back to the front view";
+}
+
+TEST_F(AssistKeys, AcceleratedTimeOnlyWhereAndWhenItIsAllowed) {
+    struct Case { const char* what; int16_t kind; int16_t net; float airspeed; float agl; int16_t want; };
+    const Case cases[] = {
+        {"standing on the ground", 9, 0, 0, 0, 0},
+        {"contest day in the air", 10, 0, 30, 600, -1},
+        {"rolling on the ground", 9, 0, 5, 0, -1},
+        {"training task", 3, 0, 30, 600, 0},
+        {"repeated flight", -10, 0, 30, 600, 0},
+        {"network session", 10, 1, 30, 600, 0},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        bool window = false;
+        keyboard_hooks.set_terrain_window = [&](bool accelerated) { window = accelerated; };
+        TipoVuelo = c.kind;
+        ModoRed = c.net;
+        Gliders[1].VelocidadAire = c.airspeed;
+        Gliders[1].AlturaSuelo = c.agl;
+        pass({kS});
+        EXPECT_EQ(TiempoAcelerado, c.want) << c.what;
+        EXPECT_EQ(window, c.want != 0) << c.what;
+    }
+}
+
+TEST_F(AssistKeys, ROnAnUndamagedGliderAnnouncesReadinessOnce) {
+    Gliders[1].NuevoTramo = 0;
+    pass({kR});
+    EXPECT_EQ(Gliders[1].NuevoTramo, -1);
+    EXPECT_EQ(MensajeHUD, "# # #  Player ready to start");
+    EXPECT_EQ(TiempoMensaje, 8);
+    later();
+    sounds.clear();
+    pass({kR});
+    EXPECT_FALSE(played(SonidoJugadorListo));
+    EXPECT_EQ(Gliders[1].Posicion.y, 800) << "no relaunch";
+}
+
+TEST_F(AssistKeys, RelaunchHeights) {
+    struct Case { const char* what; int16_t kind; int16_t laps; int16_t net; float agl; int16_t damage; float want_y; float want_x; };
+    // Home field at (1000, 200, 2000); the own glider flies at (1100, 800, 2000).
+    const Case cases[] = {
+        {"damaged: 600 m over home", 9, 0, 0, 600, 8, 800, 1000},
+        {"lap task: 100 m over home", 9, 2, 0, 600, 8, 300, 1000},
+        {"dogfight: in place", 20, 0, 0, 600, 8, 1400, 1100},
+        {"network, near the ground", 9, 0, 1, 3, 0, 800, 1000},
+        {"network, high: only readiness", 9, 0, 1, 600, 0, 800, 1100},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        TipoVuelo = c.kind;
+        NumVueltas = c.laps;
+        ModoRed = c.net;
+        Gliders[1].AlturaSuelo = c.agl;
+        Gliders[1].Danos = c.damage;
+        pass({kR});
+        EXPECT_EQ(Gliders[1].Posicion.y, c.want_y) << c.what;
+        EXPECT_EQ(Gliders[1].Posicion.x, c.want_x) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace vant::session_testing

@@ -1,0 +1,340 @@
+// The per-glider dispatch with gear, engine, laps and ballast, the birds, proximity and contacts,
+// and the ground step.
+#include <cmath>
+
+#include "session/tests/loop_fixture.h"
+
+namespace vant::session::testing {
+namespace {
+
+class GliderSteps : public LoopTest {
+protected:
+    void SetUp() override {
+        LoopTest::SetUp();
+        session_hooks.Pilota_Remolcador = [this](int16_t g) { steps.push_back("Pilota_Remolcador " + std::to_string(g)); };
+        session_hooks.Pilota_Torno = [this](int16_t g) { steps.push_back("Pilota_Torno " + std::to_string(g)); };
+        session_hooks.Mueve_En_Tierra = [this](int16_t g) { steps.push_back("Mueve_En_Tierra " + std::to_string(g)); };
+        session_hooks.Pilota_Glider = [this](int16_t g, int16_t) { steps.push_back("Pilota_Glider " + std::to_string(g)); };
+        DeltaT = 0.02f;
+        NowMs = 100000;
+        for (int i = 1; i <= NumGliders; ++i) Gliders[i].UltimaRed = static_cast<int32_t>(NowMs);
+    }
+};
+
+// The reduced step beyond 1500 m from the viewer in a solo session; the full one at 1500 m.
+TEST_F(GliderSteps, FarComputerGlidersGetTheReducedStep) {
+    Gliders[2].DistanciaCamara = 1501;
+    Gliders[3].DistanciaCamara = 1500;
+    step_gliders_normal();
+    EXPECT_EQ(count("Mueve_En_Tierra 2"), 1);
+    EXPECT_EQ(count("Pilota_Glider 2"), 0);
+    EXPECT_EQ(count("Pilota_Glider 3"), 1);
+    steps.clear();
+    ModoRed = 1;
+    step_gliders_normal();
+    EXPECT_EQ(count("Pilota_Glider 2"), 1);   // in a network session every computer glider flies fully
+}
+
+TEST_F(GliderSteps, LeftOutComputerPlayersKeepTheirState) {
+    SinPilotosOrdenador = true;
+    Gliders[2].MovimientoTren = 1;
+    Gliders[2].PosicionTren = 0;
+    const Glider before = Gliders[2];
+    step_gliders_normal();
+    EXPECT_EQ(Gliders[2], before);
+}
+
+// 20 m/s with 2 m/s² of braking over 0.02 s: 19.96 m/s.
+TEST_F(GliderSteps, ALandedComputerGliderRollsOutWithoutTheFlightModel) {
+    Glider& g = Gliders[2];
+    g.EnTierra = -1;
+    g.PuntoTarea = -3;
+    g.Velocidad = {0, 0, 20};
+    g.VelocidadAire = 20;
+    const float z = g.Posicion.z;
+    step_gliders_normal();
+    EXPECT_FLOAT_EQ(g.VelocidadAire, 19.96f);
+    EXPECT_FLOAT_EQ(g.Posicion.z, z + 0.4f);
+    EXPECT_EQ(count("Pilota_Glider 2"), 0);
+}
+
+TEST_F(GliderSteps, AWaitingTowPlaneLeavesWaitingWhenLifted) {
+    Glider& t = Gliders[3];
+    t.ClaseMotor = 2;
+    t.PuntoTarea = -10;
+    t.EnTierra = 0;
+    t.AlturaSuelo = 2.5f;
+    ModoRed = 2;
+    step_gliders_normal();
+    EXPECT_EQ(t.PuntoTarea, 0);
+    EXPECT_EQ(count("Pilota_Torno 3"), 0);   // a client never runs the launch step
+}
+
+TEST_F(GliderSteps, AHitDogfightAircraftRollsAway) {
+    Glider& t = Gliders[3];
+    t.ClaseMotor = 2;
+    t.PuntoTarea = -1;
+    t.Danos = 4;
+    TipoVuelo = 20;
+    step_gliders_normal();
+    EXPECT_FLOAT_EQ(t.Alerones, 0.8f);
+    EXPECT_EQ(count("Pilota_Remolcador 3"), 0);
+}
+
+// Stale only when more than 10000 ms old; a stale one glides on at most at its typical speed.
+TEST_F(GliderSteps, ARemotePlayerGoesStaleAfterTenSeconds) {
+    Glider& r = Gliders[2];
+    r.PorOrdenador = 0;
+    r.ActualizadoRed = -1;
+    r.UltimaRed = static_cast<int32_t>(NowMs) - 10000;
+    r.VelocidadEnviada = {0, 0, 72};
+    session_state_of(2).target_position = r.Posicion;
+    session_state_of(2).target_axis1 = r.EjeFrontal;
+    session_state_of(2).target_axis2 = r.EjeVertical;
+    step_gliders_normal();
+    EXPECT_EQ(r.ActualizadoRed, -1);
+    r.UltimaRed -= 1;
+    step_gliders_normal();
+    EXPECT_EQ(r.ActualizadoRed, 0);
+    EXPECT_FLOAT_EQ(r.Velocidad.z, GliderTypes[1].VelCrucero);
+    EXPECT_FLOAT_EQ(r.Velocidad.y, -1);
+}
+
+// p = (p + 0.02 x target) / 1.02: 1 m toward a target 51 m ahead.
+TEST_F(GliderSteps, ARemotePlayerEasesTowardItsTarget) {
+    Glider& r = Gliders[2];
+    r.PorOrdenador = 0;
+    r.VelocidadEnviada = {};
+    session_state_of(2).target_position = {r.Posicion.x, r.Posicion.y, r.Posicion.z + 51};
+    session_state_of(2).target_axis1 = r.EjeFrontal;
+    session_state_of(2).target_axis2 = r.EjeVertical;
+    const float z = r.Posicion.z;
+    step_gliders_normal();
+    EXPECT_NEAR(r.Posicion.z, z + 1, 1e-3);
+}
+
+// Travel 2 s in passes of 0.06 s: 0.03 a pass, 34 passes to 1.
+TEST_F(GliderSteps, GearTravelsItsStrokeInItsTime) {
+    GliderTypes[1].TiempoTren = 2;
+    Glider& g = Gliders[1];
+    g.PosicionTren = 0;
+    g.MovimientoTren = 1;
+    DeltaT = 0.06f;
+    for (int k = 0; k < 33; ++k) glider_systems(1);
+    EXPECT_LT(g.PosicionTren, 1);
+    glider_systems(1);
+    EXPECT_FLOAT_EQ(g.PosicionTren, 1);
+    EXPECT_EQ(g.MovimientoTren, 0);
+}
+
+class EngineSteps : public GliderSteps {
+protected:
+    void SetUp() override {
+        GliderSteps::SetUp();
+        AircraftDef& t = GliderTypes[1];
+        t.FactorEmpuje = 1000;   // the rated power P
+        t.Potencia = 100;
+        t.TipoMotor = 2;
+        t.VelLimite = 30;
+        Glider& g = Gliders[1];
+        g.ClaseMotor = 1;
+        g.Combustible = 1e6f;
+        g.EstadoMotor = 2;
+    }
+};
+
+struct HeatCase {
+    float power;
+    int16_t damage;
+    float seconds;
+    bool failed;
+};
+// At 90 % of P no heat; at 100 % 0.1 per second, 10 after 100 s; bit 4 fails after 10 s, bit 1
+// after 50 s.
+constexpr HeatCase kHeatCases[] = {{900, 0, 200, false}, {1000, 4, 10.1f, true}, {1000, 1, 50.1f, true}, {1000, 1, 49.9f, false}};
+
+TEST_F(EngineSteps, EngineHeatAndFailure) {
+    for (const HeatCase& c : kHeatCases) {
+        Glider& g = Gliders[1];
+        g.EstadoMotor = 2;
+        g.TemperaturaMotor = 0;
+        g.FuerzaMotor = c.power;
+        g.Danos = c.damage;
+        g.PuntoTarea = 1;
+        DeltaT = 0.05f;
+        for (int k = 0; k < static_cast<int>(std::lround(c.seconds / 0.05f)); ++k) {
+            g.FuerzaMotor = c.power;
+            if (g.EstadoMotor == 2) glider_systems(1);
+        }
+        EXPECT_EQ(g.EstadoMotor == -1 && g.PuntoTarea == -8, c.failed) << c.power << " " << c.damage << " " << c.seconds;
+        if (c.damage == 0) {
+            EXPECT_NEAR(g.TemperaturaMotor, 0, 1e-3);
+        }
+    }
+}
+
+TEST_F(EngineSteps, OverRevvingForAHundredSecondsEndsTheTaskWithSmoke) {
+    Glider& g = Gliders[1];
+    g.PuntoTarea = 1;
+    DeltaT = 0.05f;
+    for (int k = 0; k < 2010; ++k) {
+        g.FuerzaMotor = 1000;
+        glider_systems(1);
+    }
+    EXPECT_GT(g.TemperaturaMotor, 10);
+    EXPECT_EQ(g.PuntoTarea, -6);
+    EXPECT_GT(recorded.trails, 0);
+}
+
+// A mast engine deploys for 4 s, then its power rises 10 per second to the running state.
+TEST_F(EngineSteps, AMastEngineDeploysBeforeItStarts) {
+    GliderTypes[1].TipoMotor = 1;
+    Glider& g = Gliders[1];
+    g.EstadoMotor = 1;
+    g.FuerzaMotor = 0;
+    DeltaT = 0.05f;
+    for (int k = 0; k < 80; ++k) glider_systems(1);
+    EXPECT_FLOAT_EQ(g.FuerzaMotor, 0);
+    for (int k = 0; k < 22; ++k) glider_systems(1);
+    EXPECT_EQ(g.EstadoMotor, 2);
+}
+
+TEST_F(EngineSteps, TheLastLapEndsTheTaskAndIsAnnounced) {
+    NumVueltas = 2;
+    NumPuntosRuta = 4;
+    Glider& g = Gliders[3];
+    g.ClaseMotor = 2;
+    g.EstadoMotor = 0;
+    g.Piloto = "Ann";
+    g.Vueltas = 1;
+    g.PuntoTarea = 4;
+    glider_systems(3);
+    EXPECT_EQ(g.Vueltas, 2);
+    EXPECT_EQ(g.PuntoTarea, -6);
+    EXPECT_EQ(g.TareaTerminada, -1);
+    EXPECT_EQ(MensajeHUD, "# # #  Ann( 3)  2 laps");
+    EXPECT_FLOAT_EQ(TiempoMensaje, 4);
+}
+
+// 2 units a second: a ballast of 100 drains in 50 s.
+TEST_F(GliderSteps, BallastDrainsAndTheValveClosesOnTheGround) {
+    Glider& g = Gliders[1];
+    g.Lastre = 100;
+    g.VaciaLastre = -1;
+    DeltaT = 0.5f;
+    for (int k = 0; k < 100; ++k) dump_ballast(1);
+    EXPECT_FLOAT_EQ(g.Lastre, 0);
+    EXPECT_EQ(g.VaciaLastre, -1);
+    dump_ballast(1);
+    EXPECT_EQ(g.VaciaLastre, 0);
+    g.VaciaLastre = -1;
+    g.Lastre = 50;
+    g.EnTierra = -1;
+    dump_ballast(1);
+    EXPECT_EQ(g.VaciaLastre, 0);
+    EXPECT_FLOAT_EQ(g.Lastre, 50);
+}
+
+TEST_F(GliderSteps, ProximityFlagsTheChosenGliderOnly) {
+    Gliders[1].PorOrdenador = 0;
+    for (int i = 1; i <= 3; ++i) Gliders[i].DistanciaCamara = 100;
+    Gliders[2].Posicion = {0, 1000, 0};
+    Gliders[3].Posicion = {19, 1000, 0};
+    proximity_round();   // turn 1 is the own glider: 2 is taken instead
+    EXPECT_EQ(Gliders[2].Proximidad, -1);
+    proximity_round();   // 3 is compared against 2 only, whose flag is set: skipped
+    EXPECT_EQ(Gliders[3].Proximidad, 0);
+}
+
+TEST_F(GliderSteps, ProximityIgnoresGlidersExactlyFiveHundredMetresAway) {
+    for (int i = 1; i <= 3; ++i) Gliders[i].DistanciaCamara = 500;
+    Gliders[2].Posicion = {0, 1000, 0};
+    Gliders[3].Posicion = {5, 1000, 0};
+    proximity_round();
+    EXPECT_EQ(Gliders[2].Proximidad, 0);
+}
+
+// The other's tail (4 m behind it) on the own nose (1 m ahead): a fuselage contact, which crashes
+// the other, slows the own glider by a fifth and raises its damage by 10 on every pass.
+TEST_F(GliderSteps, AFuselageContactCrashesTheOtherAndSlowsTheOwnGlider) {
+    Glider& o = Gliders[1];
+    Glider& other = Gliders[2];
+    other.Posicion = {o.Posicion.x, o.Posicion.y, o.Posicion.z + 5};
+    other.Velocidad = o.Velocidad = {10, 0, 30};
+    o.DistanciaCamara = other.DistanciaCamara = 0;
+    Gliders[3].DistanciaCamara = 1000;
+    own_contacts();
+    EXPECT_EQ(other.Estrellado, -1);
+    EXPECT_FLOAT_EQ(other.PenalizacionEntrenamiento, 1000);
+    EXPECT_EQ(o.Estrellado, 0);
+    EXPECT_EQ(o.Contacto, -1);
+    EXPECT_FLOAT_EQ(o.PenalizacionEntrenamiento, 10);
+    EXPECT_FLOAT_EQ(o.Velocidad.x, 8);
+    EXPECT_FLOAT_EQ(o.Velocidad.z, 24);
+    EXPECT_TRUE(recorded.played(SonidoChoque));
+    recorded.sounds.clear();
+    own_contacts();   // the other is a wreck now: no sound, no slowing, but the damage goes on
+    EXPECT_FALSE(recorded.played(SonidoChoque));
+    EXPECT_FLOAT_EQ(o.Velocidad.x, 8);
+    EXPECT_FLOAT_EQ(o.PenalizacionEntrenamiento, 20);
+}
+
+TEST_F(GliderSteps, GroundStepKeepsGlidersOnTheGroundAndWritesDrawingMatrices) {
+    Glider& g = Gliders[2];
+    g.EnTierra = -1;
+    g.PorOrdenador = 0;   // a remote player: no ground contact of this machine's own
+    g.Posicion.y = 500;
+    ground_step();
+    const float cota = g.CotaSuelo;
+    EXPECT_FLOAT_EQ(g.Posicion.y, cota - GliderTypes[1].AlturaRueda);   // level: the wheel under it
+    EXPECT_FLOAT_EQ(g.MatrizMundo.m[2], -1);    // row 1 = -axis 1 = (0, 0, -1)
+    EXPECT_FLOAT_EQ(g.MatrizMundo.m[5], 1);     // row 2 = axis 2
+    EXPECT_FLOAT_EQ(g.MatrizMundo.m[8], -1);    // row 3 = -axis 3
+    EXPECT_FLOAT_EQ(g.MatrizMundo.m[15], 1);
+    EXPECT_FLOAT_EQ(Gliders[1].AlturaSuelo, Gliders[1].Posicion.y - Gliders[1].CotaSuelo);
+}
+
+TEST_F(GliderSteps, ASilentRemotePlayerBelowTheGroundLeavesTheSession) {
+    Glider& r = Gliders[3];
+    r.PorOrdenador = 0;
+    r.ActualizadoRed = 0;
+    r.Posicion.y = Altura_Terreno1(r.Posicion.x, 0, r.Posicion.z) - 0.5f;
+    ground_step();
+    EXPECT_EQ(r.Terminado, -1);
+}
+
+// After a commit a glider 300 m up keeps its 300 m; its trail moves with the change of altitude.
+TEST_F(GliderSteps, ACommitKeepsFlyingGlidersAtTheirHeightAndShiftsTheirTrails) {
+    Glider& g = Gliders[2];
+    g.AlturaSuelo = 300;
+    g.Posicion.y = 9999;   // the altitude over the old ground, now wrong
+    AlturasPrevias.redim(3);
+    AlturasPrevias[2] = 9999;
+    FuentesEstela[1].IndiceGlider = 2;
+    Estelas(1, 1).Y = 9990;
+    SueloCambiado = true;
+    ground_step();
+    const float new_altitude = g.CotaSuelo + 300;
+    EXPECT_FLOAT_EQ(g.Posicion.y, new_altitude);
+    EXPECT_FLOAT_EQ(Estelas(1, 1).Y, 9990 - (9999 - new_altitude));
+    EXPECT_FALSE(SueloCambiado);
+}
+
+TEST_F(GliderSteps, BirdsEaseTowardSixHundredMetresAboveTheGround) {
+    NumAves = 1;
+    Gliders.redim_preserve(4);
+    Glider& b = Gliders[4];
+    b = Gliders[3];
+    b.Tipo = 1;
+    b.CotaSuelo = 100;
+    b.Posicion.y = 100;
+    b.DistanciaCamara = 5000;
+    DeltaT = 1;
+    step_birds();
+    // (100 x 10 + 100 + 600 + 5) / 11
+    EXPECT_NEAR(b.Posicion.y, 1705.0f / 11, 1e-3);
+    EXPECT_FLOAT_EQ(b.Profundidad, 0);
+}
+
+}  // namespace
+}  // namespace vant::session::testing

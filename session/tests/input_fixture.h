@@ -1,0 +1,117 @@
+#pragma once
+// A flight session's controls in miniature: the scripted input, a fixed clock, one glider type,
+// a few gliders over one airfield, every control axis assigned, and hooks that record what the
+// keys asked of the other parts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "flight/flight.h"
+#include "platform/clock/clock.h"
+#include "platform/input/scripted_input.h"
+#include "platform/random/random.h"
+#include "session/session.h"
+
+namespace vant::session_testing {
+
+class InputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reset_records_globals();
+        reset_flight_globals();
+        reset_session_globals();
+        clock_source = &clock;
+        random_source = &random;
+        input_source = &input;
+        flight_hooks.Reproduce_Sonido = [this](int16_t s) { sounds.push_back(s); };
+        flight_hooks.Pone_Camara = [this] { calls.push_back("Pone_Camara"); };
+        flight_hooks.InitializeGround = [this] { calls.push_back("InitializeGround"); };
+        session_hooks.Recupera_3DInit = [this] { calls.push_back("Recupera_3DInit"); };
+        keyboard_hooks.InitializeMapa = [this] { calls.push_back("InitializeMapa"); };
+        keyboard_hooks.Calcula_Velocidades = [this] { calls.push_back("Calcula_Velocidades"); };
+        session_hooks.Pos_Stratus = [this] { calls.push_back("Pos_Stratus"); };
+        flight_core_services.anade_estela = [this](int16_t&, int16_t&, float&, float&, float&) { ++trails; };
+        add_type();
+        set_gliders(3);
+        NumBases = 1;
+        Bases.redim(0);
+        Bases[0].position = Vector3{1000, 200, 2000};
+        for (int a = 1; a <= 4; ++a) {
+            EjesJoystick[a] = 1;
+            OpcionesEjes[a] = static_cast<int16_t>(a);
+        }
+        for (int a = 1; a <= 3; ++a) Sensibilidad[a] = 1;
+        DeltaT = 0.02f;
+        TipoVuelo = 9;
+        NumTraza = 10;
+        clock.ms = 100000;
+    }
+    void TearDown() override {
+        clock_source = nullptr;
+        random_source = nullptr;
+        input_source = nullptr;
+    }
+
+    void add_type() {
+        NumTipos = 1;
+        GliderTypes.redim(1);
+        size_type_side_tables(1);
+        AircraftDef& t = GliderTypes[1];
+        t.Nombre = "Standard";
+        t.Clase = "Standard Class";
+        t.Masa = 450;
+        t.SemiEnvergadura = 7.5f;
+        t.VelMinima = 20;
+        t.VelReferencia = 25;
+        t.VelCrucero = 30;
+        t.VelTravesia = 40;
+        t.CapacidadAgua = 100;
+        MiAvion = 1;
+    }
+    void set_gliders(int n) {
+        NumGliders = static_cast<int16_t>(n);
+        Gliders.redim(n);
+        for (int i = 1; i <= n; ++i) {
+            Glider& g = Gliders[i];
+            g.Slot = static_cast<int16_t>(i);
+            g.Tipo = 1;
+            g.Posicion = Vector3{1000.0f + 100 * i, 800, 2000};
+            g.Velocidad = Vector3{0, 0, 30};
+            g.VelocidadAire = 30;
+            g.AlturaSuelo = 600;
+            g.EjeFrontal = Vector3{0, 0, 1};
+            g.EjeVertical = Vector3{0, 1, 0};
+            g.EjeLateral = Vector3{1, 0, 0};
+        }
+    }
+
+    // Keys held for the next call: a key-down each, as the keyboard gives them.
+    void hold(std::initializer_list<int> keys) {
+        for (int k : keys) input.send_key(k, false);
+    }
+    // One call of the key handler with those keys down; the keys are let go afterwards.
+    void pass(std::initializer_list<int> keys = {}) {
+        hold(keys);
+        Accion_Tecla();
+        for (int k : keys) input.send_key(k, true);
+    }
+    // Time passes; the main loop frees the last key 300 ms after it was accepted.
+    void advance(uint32_t ms) {
+        clock.ms += ms;
+        clear_key_repeat(clock.ms);
+    }
+    void later() { advance(301); }
+    bool called(const std::string& what) const { return std::count(calls.begin(), calls.end(), what) > 0; }
+    bool played(int16_t s) const { return std::count(sounds.begin(), sounds.end(), s) > 0; }
+
+    ScriptedInput input;
+    FixedClock clock;
+    SeededRandom random{1};
+    std::vector<int16_t> sounds;
+    std::vector<std::string> calls;
+    int trails = 0;
+};
+
+}  // namespace vant::session_testing

@@ -1,0 +1,199 @@
+#include "session/tests/input_fixture.h"
+
+namespace vant::session_testing {
+namespace {
+
+using KeyboardPolling = InputTest;
+
+constexpr int kEsc = 0x1B, kK = 0x4B, kP = 0x50, kY = 0x59, kN = 0x4E, kH = 0x48, kU = 0x55;
+
+TEST_F(KeyboardPolling, OnlyTheKeyHighestInTheListActs) {
+    ModoRed = 1;
+    pass({kK, kP});
+    EXPECT_TRUE(SinPilotosOrdenador) << "K comes before P";
+    EXPECT_EQ(Pausa, 0);
+    pass({kEsc, kK});
+    EXPECT_EQ(EstadoSalida, 1) << "Esc wins over everything";
+    EXPECT_TRUE(SinPilotosOrdenador) << "K did not act again";
+}
+
+TEST_F(KeyboardPolling, AKeyAndItsModifiersAreReleasedByTheHandler) {
+    hold({vk::Shift, vk::Control, kY});
+    Accion_Tecla();
+    EXPECT_EQ(EtiquetasAlternas, -1);
+    EXPECT_FALSE(input.key_down(kY));
+    EXPECT_FALSE(input.key_down(vk::Shift)) << "Y does not use Shift but releases it all the same";
+    EXPECT_FALSE(input.key_down(vk::Control));
+}
+
+TEST_F(KeyboardPolling, AHeldDebouncedKeyActsAgainOnlyAfterTheGuardIsCleared) {
+    pass({kY});
+    EXPECT_EQ(EtiquetasAlternas, -1);
+    pass({kY});   // the keyboard's auto-repeat brings it back down
+    EXPECT_EQ(EtiquetasAlternas, -1) << "the guard rejects the same key";
+    pass({kU});
+    EXPECT_EQ(VerHorizonte, -1) << "a different key acts at once";
+    pass({kY});
+    EXPECT_EQ(EtiquetasAlternas, 0) << "Y is no longer the last key";
+    advance(200);
+    pass({kY});
+    EXPECT_EQ(EtiquetasAlternas, 0) << "200 ms: still guarded";
+    later();
+    pass({kY});
+    EXPECT_EQ(EtiquetasAlternas, -1);
+}
+
+TEST_F(KeyboardPolling, ARejectedRepeatLeavesBeforeTheTail) {
+    UltimaTecla = kY;
+    pass({0x65});   // numpad 5 glance
+    ASSERT_EQ(MiradaTecla5, -1);
+    pass({kY});     // rejected: the glance is not ended on this pass
+    EXPECT_EQ(MiradaTecla5, -1);
+    pass();
+    EXPECT_EQ(MiradaTecla5, 0) << "the next pass without the glance key ends it";
+}
+
+TEST_F(KeyboardPolling, WhileAChatLineIsTypedNoKeyActsButTheTailRuns) {
+    int yields = 0;
+    keyboard_hooks.yield_events = [&] { ++yields; };
+    TiempoEscritura = 3;
+    PilotajeTeclado = true;
+    ProfundidadTeclado = 0.1f;
+    pass({kY, vk::Space});
+    EXPECT_EQ(EtiquetasAlternas, 0);
+    EXPECT_EQ(yields, 1);
+    // Tail: the keyboard pitch relaxes by DeltaT / 300 = 0.02 / 300.
+    EXPECT_FLOAT_EQ(ProfundidadTeclado, 0.1f - 0.02f / 300);
+}
+
+TEST_F(KeyboardPolling, InAcceleratedTimeTheKeysFromHOnAndSpaceDoNothing) {
+    TiempoAcelerado = -1;
+    NumBirdTypes = 1;
+    NumAves = 1;
+    Gliders.redim_preserve(4);
+    Gliders[1].EnTierra = -1;
+    pass({kH});
+    EXPECT_EQ(CameraGlider, 1);
+    pass({vk::Space});
+    EXPECT_EQ(Gliders[1].FrenoRueda, 0);
+    pass({kU});
+    EXPECT_EQ(VerHorizonte, -1) << "U is above the gate";
+}
+
+TEST_F(KeyboardPolling, NoArrowKeyClearsRudderKeysWheelBrakeAndZoom) {
+    Gliders[1].SentidoGiro = 1;
+    Gliders[1].FrenoRueda = -1;
+    RitmoZoom = 1;
+    pass();
+    EXPECT_EQ(Gliders[1].SentidoGiro, 0);
+    EXPECT_EQ(Gliders[1].FrenoRueda, 0);
+    EXPECT_EQ(RitmoZoom, 0);
+}
+
+TEST_F(KeyboardPolling, AViewModeChangeResetsProjectionCloudMarksAndTrackingMark) {
+    Nubes.redim(0, 2, 0, 2);
+    Nubes(1, 1).drawn = -1;
+    SharedBlock block;
+    ASSERT_TRUE(block.create("vant_keyboard_test_block"));
+    VistaMemoria = &block;
+    UsarWebcam = true;
+    pass({0x72});   // F3: cockpit to outside view
+    EXPECT_EQ(ViewMode, -1);
+    EXPECT_TRUE(called("Recupera_3DInit"));
+    EXPECT_EQ(Nubes(1, 1).drawn, 0);
+    EXPECT_EQ(block.read_byte(8), 0) << "outside view: the menu stops grabbing frames";
+    later();
+    pass({0x72});
+    EXPECT_EQ(ViewMode, 0);
+    EXPECT_EQ(block.read_byte(8), 1);
+}
+
+TEST_F(KeyboardPolling, AForcedCameraChangeRebuildsTheGroundAndTheStratus) {
+    VistaTorre = true;
+    pass({0x75});   // F6 forces a camera change from the tower view
+    EXPECT_TRUE(called("Pone_Camara"));
+    EXPECT_TRUE(called("InitializeGround"));
+    EXPECT_TRUE(called("Pos_Stratus"));
+    EXPECT_EQ(OrigenTexturas.x, -1000);
+}
+
+// The exit prompt. States and answers as the prompt's table gives them.
+using ExitPrompt = InputTest;
+
+struct PromptCase {
+    const char* what;
+    int16_t kind;
+    bool on_ground;
+    int32_t track_points;
+    int first_answer;
+    int16_t after_first;
+};
+
+TEST_F(ExitPrompt, AnswersLeadToTheStatesOfTheTable) {
+    const PromptCase cases[] = {
+        {"free flight ends at once", 9, false, 10, kY, 99},
+        {"training 6", 6, false, 10, kY, 99},
+        {"training 7", 7, false, 10, kY, 99},
+        {"training 1", 1, false, 10, kY, 98},
+        {"training 8", 8, false, 10, kY, 98},
+        {"dogfight", 20, false, 10, kY, 98},
+        {"contest day in the air asks again", 10, false, 10, kY, 4},
+        {"repeated contest day in the air", -10, false, 10, kY, 4},
+        {"contest day on the ground", 10, true, 10, kY, 98},
+        {"short track: too short to register", 10, false, 2, kY, 99},
+        {"N cancels", 10, false, 10, kN, 0},
+        {"N cancels the short-track prompt", 1, false, 2, kN, 0},
+    };
+    for (const PromptCase& c : cases) {
+        SetUp();
+        TipoVuelo = c.kind;
+        NumTraza = c.track_points;
+        Gliders[1].EnTierra = c.on_ground ? -1 : 0;
+        pass({kEsc});
+        ASSERT_EQ(EstadoSalida, c.track_points < 3 ? 3 : 1) << c.what;
+        pass();
+        EXPECT_EQ(Pausa, -1) << c.what;
+        pass({c.first_answer});
+        EXPECT_EQ(EstadoSalida, c.after_first) << c.what;
+        EXPECT_EQ(Pausa, c.after_first == 0 ? 0 : -1) << c.what;
+    }
+}
+
+TEST_F(ExitPrompt, TheSecondQuestionNeedsItsOwnKeyPress) {
+    TipoVuelo = 10;
+    pass({kEsc});
+    pass({kY});
+    ASSERT_EQ(EstadoSalida, 4);
+    pass({kY});
+    EXPECT_EQ(EstadoSalida, 4) << "a held Y does not answer the second question at once";
+    later();
+    pass({kY});
+    EXPECT_EQ(EstadoSalida, 98);
+}
+
+TEST_F(ExitPrompt, NOnTheSecondQuestionEndsWithoutClosingTheDay) {
+    TipoVuelo = 10;
+    pass({kEsc});
+    pass({kY});
+    later();
+    pass({kN});
+    EXPECT_EQ(EstadoSalida, 97);
+}
+
+TEST_F(ExitPrompt, NWinsOverYAndCancellingResumesAPausedFlight) {
+    pass({kP});
+    ASSERT_EQ(Pausa, -1);
+    pass({kEsc});
+    pass({kY, kN});
+    EXPECT_EQ(EstadoSalida, 0);
+    EXPECT_EQ(Pausa, 0);
+}
+
+TEST_F(ExitPrompt, WhileOpenNoKeyOfTheListActs) {
+    pass({kEsc});
+    pass({kU});
+    EXPECT_EQ(VerHorizonte, 0);
+}
+
+}  // namespace
+}  // namespace vant::session_testing

@@ -1,0 +1,269 @@
+// The main loop: order of the steps of a pass, frame timing, periodic work and the end.
+#include "session/tests/loop_fixture.h"
+
+namespace vant::session::testing {
+namespace {
+
+using LoopOrder = LoopTest;
+
+TEST_F(LoopOrder, NormalPassRunsItsStepsInOrder) {
+    PuertoNMEA = 1;
+    IntervaloNMEA = 0;
+    Gliders[2].Posicion.x = 5000;   // far computer glider: the reduced step
+    run_passes(1);
+    const std::vector<std::string> order = {"Lee_Joystick", "Send_NMEAData", "Accion_Tecla", "Mueve_En_Tierra",
+                                            "Atiende_Base", "staged_terrain_pass", "final_glide_decisions", "view_direction", "Render_Frame"};
+    int last = -1;
+    for (const std::string& name : order) {
+        const int at = position(name);
+        EXPECT_GT(at, last) << name << " out of order";
+        last = at;
+    }
+}
+
+TEST_F(LoopOrder, PausedPassMovesNothingButStillDrawsAndReadsKeys) {
+    Pausa = -1;
+    const double date = FechaVuelo;
+    const Vector3 where = Gliders[1].Posicion;
+    run_passes(3);
+    EXPECT_EQ(FechaVuelo, date);
+    EXPECT_EQ(Gliders[1].Posicion, where);
+    EXPECT_EQ(count("Accion_Tecla"), 3);
+    EXPECT_EQ(count("Render_Frame"), 3);
+    EXPECT_EQ(count("Atiende_Base"), 0);
+    EXPECT_EQ(count("Pilota_Glider"), 0);
+}
+
+TEST_F(LoopOrder, AcceleratedPassSkipsTheJoystickAndTakesTheReducedStep) {
+    TiempoAcelerado = -1;
+    run_passes(1);
+    EXPECT_EQ(count("Lee_Joystick"), 0);
+    EXPECT_EQ(count("Mueve_En_Tierra"), 3);   // the own glider too
+    EXPECT_EQ(count("Pilota_Glider"), 0);
+}
+
+TEST_F(LoopOrder, AcceleratedTimeEndsWhenTheOwnGliderLandsBeforeAnyGliderIsStepped) {
+    TiempoAcelerado = -1;
+    Gliders[1].PuntoTarea = -3;
+    run_passes(1);
+    EXPECT_EQ(TiempoAcelerado, 0);
+    EXPECT_EQ(OrigenTexturas.x, -1000);
+    EXPECT_LT(position("InitializeGround"), position("Mueve_En_Tierra"));
+}
+
+// Expected steps worked by hand from the clock the yields and the drawing move.
+using LoopTiming = LoopTest;
+
+TEST_F(LoopTiming, AQuickPassSpinsUntilTwentyMillisecondsHavePassed) {
+    yield_ms = 5;
+    run_passes(1);
+    EXPECT_EQ(pass_clock[0], 1020u);
+    EXPECT_FLOAT_EQ(pass_step[0], 0.02f);
+}
+
+TEST_F(LoopTiming, PassesStartAtLeastNineteenMillisecondsApart) {
+    run_passes(5);
+    for (size_t k = 1; k < pass_clock.size(); ++k) {
+        EXPECT_EQ(pass_clock[k] - pass_clock[k - 1], 19u);
+        EXPECT_FLOAT_EQ(pass_step[k], 0.02f);   // 19 ms plus the 1 ms NowMs is set back
+    }
+}
+
+TEST_F(LoopTiming, WorkInAPassShortensTheNextSpin) {
+    work_ms = 10;
+    run_passes(2);
+    EXPECT_EQ(pass_clock[1] - pass_clock[0], 19u);
+}
+
+struct StepCase {
+    uint32_t stall_ms;
+    bool accelerated;
+    float want;
+};
+// A stall is capped at 0.06 s before the accelerated factor of 20.
+constexpr StepCase kStepCases[] = {{300, false, 0.06f}, {300, true, 1.2f}, {40, false, 0.04f}, {40, true, 0.8f}};
+
+TEST_F(LoopTiming, StepIsCappedThenMultipliedInAcceleratedTime) {
+    for (const StepCase& c : kStepCases) {
+        start_clocks(1000);
+        TiempoAcelerado = c.accelerated ? -1 : 0;
+        yield_ms = c.stall_ms;
+        ASSERT_TRUE(run_one_pass());
+        EXPECT_FLOAT_EQ(DeltaT, c.want) << "stall " << c.stall_ms << " accelerated " << c.accelerated;
+    }
+}
+
+TEST_F(LoopTiming, AClientRunsItsClockFasterWhenItLags) {
+    ModoRed = 2;
+    DesfaseCliente = 10;   // x 4/3: 15 ms of clock make 20 ms of step
+    run_passes(1);
+    EXPECT_EQ(pass_clock[0], 1015u);
+    EXPECT_NEAR(pass_step[0], 0.02f, 1e-6);
+    start_clocks(1000);
+    pass_clock.clear();
+    DesfaseCliente = -7.5f;   // x 3/4: 27 ms of clock make 20.25 ms
+    run_passes(1);
+    EXPECT_EQ(pass_clock[0], 1027u);
+}
+
+TEST_F(LoopTiming, ExitStateAboveTenEndsTheLoopBeforeAnyStep) {
+    EstadoSalida = 10;
+    run_passes(1);
+    EstadoSalida = 11;
+    steps.clear();
+    EXPECT_FALSE(run_one_pass());
+    EXPECT_TRUE(steps.empty());
+}
+
+TEST_F(LoopTiming, BucleSimulacionPreparesRunsAndUnloadsTheForm) {
+    int passes = 0;
+    on_keys = [&] {
+        if (++passes == 4) EstadoSalida = 97;
+    };
+    Bucle_Simulacion();
+    EXPECT_EQ(passes, 4);
+    EXPECT_EQ(count("Render_Frame"), 4);
+    EXPECT_EQ(count("unload_form"), 1);
+    EXPECT_EQ(position("Pos_Stratus"), 0);
+    EXPECT_TRUE(BucleEnMarcha);
+}
+
+// Passes at 1020 + 19 k ms from stamps at 1000: the weather first at +60003 and then every
+// 60002 ms, the snapshot at +270010, the track at +4010 and then every 4009 ms (2015 and 2014 in
+// accelerated time). 15789 passes end at +299992.
+using LoopPeriodic = LoopTest;
+
+TEST_F(LoopPeriodic, WeatherSunSnapshotAndTrackOverFiveMinutes) {
+    run_passes(15789);
+    EXPECT_EQ(pass_clock.back(), 1000u + 299992u);
+    EXPECT_EQ(count("Pos_Sun"), 4);
+    EXPECT_EQ(count("Pone_Luces"), 4);
+    EXPECT_EQ(RelojMeteo, 1000u + 240009u);
+    EXPECT_EQ(count("save_snapshot"), 1);
+    EXPECT_EQ(RelojGuardado, 1000u + 270010u);
+    EXPECT_EQ(NumTraza, 74);
+    EXPECT_EQ(RelojTraza, 1000u + 4010u + 73 * 4009u);
+    EXPECT_EQ(Traza[1].flag, 0);
+}
+
+TEST_F(LoopPeriodic, NothingPeriodicRunsWhilePaused) {
+    Pausa = -1;
+    run_passes(3700);
+    EXPECT_EQ(count("Pos_Sun"), 0);
+    EXPECT_EQ(NumTraza, 0);
+}
+
+TEST_F(LoopPeriodic, AcceleratedTimeLogsTheTrackEveryTwoSeconds) {
+    TiempoAcelerado = -1;
+    Gliders[1].PuntoTarea = 0;
+    run_passes(526);   // to +9995
+    EXPECT_EQ(NumTraza, 4);   // at +2015, 4029, 6043, 8057
+    EXPECT_EQ(Traza[1].flag, 2);
+}
+
+TEST_F(LoopPeriodic, TheTrackTableGrowsInBlocksOfAHundred) {
+    for (int k = 1; k <= 101; ++k) {
+        track_point(static_cast<uint32_t>(k) * 5000 + 1000, kTrackMs);
+        if (k == 1) {
+            EXPECT_EQ(CapacidadTraza, 100);
+        }
+    }
+    EXPECT_EQ(NumTraza, 101);
+    EXPECT_EQ(CapacidadTraza, 200);
+}
+
+TEST_F(LoopPeriodic, TheSessionClockAdvancesWithTheStep) {
+    const double date = FechaVuelo;
+    run_passes(50);   // 50 steps of 0.02 s
+    EXPECT_NEAR((FechaVuelo - date) * 86400, 1.0, 1e-3);
+}
+
+// Tones worked by hand: climb v x 2000 + 15000, sink v x 5000 + 47000, 100 at rest.
+struct VarioCase {
+    float v;
+    int32_t climb, sink;
+};
+constexpr VarioCase kVarioCases[] = {{0.1f, 100, 100}, {1.0f, 17000, 100}, {10.0f, 35000, 100}, {-2.0f, 100, 37000}};
+
+TEST_F(LoopPeriodic, VarioTonesFollowTheVerticalSpeed) {
+    SonidoVarioSube = 20;
+    SonidoVarioBaja = 21;
+    SonidoVario = true;
+    UmbralVarioBajada = -0.5f;
+    UmbralVarioSubida = 0.5f;
+    uint32_t t = 1000;
+    for (const VarioCase& c : kVarioCases) {
+        Gliders[1].Variometro = c.v;
+        t += 101;
+        vario_tone(t);
+        EXPECT_EQ(sound.frequency(20), c.climb) << c.v;
+        EXPECT_EQ(sound.frequency(21), c.sink) << c.v;
+    }
+    ViewMode = -1;
+    t += 101;
+    vario_tone(t);
+    EXPECT_EQ(sound.frequency(20), 100);
+}
+
+TEST_F(LoopPeriodic, TheOscillatorTicksAtMostOncePerTwentyMilliseconds) {
+    OndaTriangular = 9.95f;
+    oscillator_tick(1021);
+    EXPECT_FLOAT_EQ(OndaTriangular, 10.05f);
+    EXPECT_FLOAT_EQ(PasoOscilacion, -0.1f);
+    EXPECT_FLOAT_EQ(OscilLimitada, 0.785f);
+    oscillator_tick(1041);   // exactly 20 ms: no tick
+    EXPECT_FLOAT_EQ(OndaTriangular, 10.05f);
+}
+
+TEST_F(LoopPeriodic, PreparationSetsInertiasAndHudDefaults) {
+    GliderTypes[1].SemiEnvergadura = 3;   // m (b/6)^2 = 112.5 kg m^2: raised to 800
+    GliderTypes[1].Potencia = 0;
+    RuedaGas = true;
+    prepare_first_pass();
+    EXPECT_FLOAT_EQ(Inercias[2], 800);
+    EXPECT_FLOAT_EQ(Inercias[0], 450 * (3.0f / 8) * (3.0f / 8));
+    EXPECT_FALSE(RuedaGas);
+    EXPECT_EQ(ColorHUD, 0xFFCCCCFFu);
+    EXPECT_EQ(NivelInfo, 1);
+    EXPECT_EQ(AvgPing, 300);
+    EXPECT_EQ(AlturasPrevias.upper(), 3);
+}
+
+}  // namespace
+}  // namespace vant::session::testing
+
+namespace vant::session::testing {
+namespace {
+
+using LoopValues = LoopTest;
+
+// At NowMs = 0: (sin(pi / 4) + 2 x A x sin 0) / 1000 = 0.000707107; x 0.8 in the F4 view.
+TEST_F(LoopValues, GustFollowsTheClock) {
+    NowMs = 0;
+    gust();
+    EXPECT_NEAR(Rafaga, 0.000707107f, 1e-9);
+    VistaF4 = true;
+    gust();
+    EXPECT_NEAR(Rafaga, 0.8f * 0.000707107f, 1e-9);
+}
+
+// Indicator types: state 2 gives power / rated x 300 + 4100, any other running state power x 410.
+TEST_F(LoopValues, EngineNeedleOfAnIndicatorType) {
+    IndicadorMotor = 1;
+    GliderTypes[1].FactorEmpuje = 1000;
+    Glider& own = Gliders[1];
+    own.FuerzaMotor = 500;
+    own.EstadoMotor = 2;
+    engine_needle();
+    EXPECT_FLOAT_EQ(AgujaMotor, 4250);
+    own.EstadoMotor = 1;
+    own.FuerzaMotor = 5;
+    engine_needle();
+    EXPECT_FLOAT_EQ(AgujaMotor, 2050);
+    own.EstadoMotor = 0;
+    engine_needle();
+    EXPECT_FLOAT_EQ(AgujaMotor, 0);
+}
+
+}  // namespace
+}  // namespace vant::session::testing

@@ -1,0 +1,59 @@
+#pragma once
+// The world's steps of a pass: the staged terrain rebuild, the cloud field's drift with its
+// shadow crossfade, the frame rate and the texture passes before the frame, and the mixing of
+// the looped sounds after it.
+#include <cstdint>
+
+#include "records/geometry.h"
+#include "runtime/table.h"
+#include "session/session_hooks.h"
+#include "terrain/terrain.h"
+
+namespace vant {
+
+// terrain_staging.cpp. The rebuild itself is the terrain window's (terrain/terrain_window.h): its
+// stage timer TemporizadorSuelo, the commit flag SueloCambiado that the ground step clears, the
+// committed centre CentroSuelo, and OrigenTexturas.x = -1000 to force a full rebuild at once.
+extern bool GrabaCamino;          // path recording, switched in the free camera
+extern int16_t NumTexturasSuelo;  // last ground texture index
+
+// The recorded camera path is records' TerrainWay.
+// One piece of the staged rebuild per pass, or a new rebuild when the eye has gone 1000 m.
+void staged_terrain_work();
+// Paused free camera with path recording: a point every 500 m, each rebuilding the ground.
+void record_camera_path();
+// After the staged work of a pass with a commit: every glider's altitude into AlturasPrevias.
+void save_altitudes_after_commit();
+
+// cloud_drift.cpp
+extern int16_t CeldaNubesX, CeldaNubesZ;   // drifting-frame cell of CentroSuelo at the last rebuild
+extern float CicloSombras;        // s, crossfade clock running from T down to -T
+extern float MezclaSombras;       // blend weight of the two shadow textures, +-255
+extern float EdadSombra, EdadSombraAnt;   // s since the current / previous shadow texture was built
+// Before the first pass: the crossfade half period from the wind.
+void set_shadow_period();
+// On every pass that is not paused.
+void cloud_drift();
+
+// texture_passes.cpp
+// Per tile of the 27 x 27 window (column + 27 x row, centre 13 + 27 x 13): non-zero while the tile
+// still lacks its composed texture; its texture index is the terrain window's TexturasSuelo.
+extern ZeroBasedTable<int16_t> TeselasSinTextura;
+extern OneBasedTable<int16_t> TexturaPendiente;     // per ground texture: waiting to be composed
+extern float FrameRate;           // smoothed frames per second
+extern int16_t TurnoSombra;       // round robin of the glider shadow textures
+extern uint32_t RelojSombraNubes; // last cloud-shadow texture build
+extern float AlcanceTexturas2;    // m², tiles nearer than this get their texture
+extern bool PanelConTextura;      // the x-file panel shows the rendered instrument texture
+// Frame rate, glider shadows, cloud shadows, ground textures, instrument texture, then the frame.
+void texture_passes(uint32_t t);
+
+// sound_mixing.cpp
+// Levels, pitches and pans of the looped sounds, the one-shots of the own glider, and the tow
+// pilot's radio call.
+void sound_mixing();
+void reset_sound_mixing_state();
+
+void reset_world_steps_globals();
+
+}  // namespace vant
