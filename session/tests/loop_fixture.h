@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <unistd.h>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -48,9 +49,12 @@ protected:
         const std::string data(200, '\x80');
         const std::string body = "WAVE" + ("fmt " + u32(16) + u16(1) + u16(1) + u32(22050) + u32(22050) + u16(1) + u16(8)) +
                                  "data" + u32(static_cast<uint32_t>(data.size())) + data;
-        const std::filesystem::path path = std::filesystem::temp_directory_path() / "vant_session_loop_tone.wav";
+        // One file per process: tests run side by side and must not read each other's half-written file.
+        const std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("vant_session_loop_tone_" + std::to_string(::getpid()) + ".wav");
         std::ofstream(path, std::ios::binary) << "RIFF" + u32(static_cast<uint32_t>(body.size())) + body;
         for (int slot = 0; slot < 40; ++slot) sound.load(slot, path.string(), {true, true, true});
+        std::filesystem::remove(path);
     }
 
     // Every stamp of the loop at the clock value ms, as the start-up leaves them.
