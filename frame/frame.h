@@ -1,0 +1,12 @@
+#pragma once
+// The frame renderer: what the session calls once a pass to draw the picture, and the overlays
+// it draws on top.
+#include "frame/flight_computer.h"
+#include "frame/speed_to_fly.h"
+
+namespace vant {
+
+// Start-up values of every global of the folder.
+void reset_frame_globals();
+
+}  // namespace vant

@@ -1,0 +1,10 @@
+#include "frame/frame.h"
+
+namespace vant {
+
+void reset_frame_globals() {
+    reset_speed_to_fly_globals();
+    reset_flight_computer_globals();
+}
+
+}  // namespace vant
