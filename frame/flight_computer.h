@@ -33,7 +33,6 @@ struct ComputerItem {
     Image image = Image::Screen;
     Vec2 scaling{1, 1}, centre{0, 0}, translation{0, 0};
     float rotation = 0;   // radians, positive counter-clockwise on screen
-    bool operator==(const ComputerItem&) const = default;
 };
 
 // The textures the pages draw, loaded with the cockpit's 2-D images.

@@ -242,6 +242,8 @@ TEST_F(FlightComputerTest, FinalGlidePage) {
     g.PuntoTarea = 1;   // before the start: the whole task
     texts(3);
     EXPECT_NEAR(FinalGlideAltitude, 34142.0f / 28 + 300, 0.1f);
+    LD_Calc = 0;        // no glide ratio: the needed height is beyond the field
+    EXPECT_TRUE(has(texts(3), {70, 473, "******"}));
 }
 
 TEST_F(FlightComputerTest, FinalGlideWithoutATaskOrWaterInImperialUnits) {
