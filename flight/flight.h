@@ -93,6 +93,15 @@ extern float OjoSuelo[3];           // eye of the last full ground build; x = 0 
 extern float CentroSuelo[3];        // centre of the ground window
 extern int16_t MarcaTexturasSuelo;  // -1000 makes the next ground build redo the textures
 extern float CentroStratus[2];      // stratus point x, z; x >= 1e20 none
+// The camera as the session loop's camera placement leaves it each pass, for the terrain window.
+extern Vector3 CameraEye;           // m, world eye of the pass
+extern Vector3 OjoCamara;           // m, eye as placed; relative to ReferenciaCabina in the cockpit view
+extern Vector3 ReferenciaCabina;    // m, shown glider's position in the cockpit view, zero otherwise
+extern float SueloBajoOjo;          // m, ground height under the eye
+extern int16_t FlyByCamera;         // non-zero: fly-by camera
+extern int16_t TargetCamera;        // non-zero: camera centred on a second glider
+extern int16_t TowerCamera;         // non-zero: tower camera at an airfield
+extern int32_t NowMs;               // ms clock of the last simulated pass
 
 // ---------------------------------------------------------------------------------------------
 // glider_start.cpp

@@ -30,6 +30,14 @@ float OjoSuelo[3] = {};
 float CentroSuelo[3] = {};
 int16_t MarcaTexturasSuelo = 0;
 float CentroStratus[2] = {1e20f, 1e20f};
+Vector3 CameraEye;
+Vector3 OjoCamara;
+Vector3 ReferenciaCabina;
+float SueloBajoOjo = 0;
+int16_t FlyByCamera = 0;
+int16_t TargetCamera = 0;
+int16_t TowerCamera = 0;
+int32_t NowMs = 0;
 
 void reset_flight_globals() {
     flight_hooks = FlightHooks{};
@@ -46,6 +54,10 @@ void reset_flight_globals() {
     for (float& v : OjoSuelo) v = 0;
     for (float& v : CentroSuelo) v = 0;
     CentroStratus[0] = CentroStratus[1] = 1e20f;
+    CameraEye = OjoCamara = ReferenciaCabina = Vector3{};
+    SueloBajoOjo = 0;
+    FlyByCamera = TargetCamera = TowerCamera = 0;
+    NowMs = 0;
     SuavizadoCamara = 0;
     MensajeHUD.clear();
     reset_flight_model_state();

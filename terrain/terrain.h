@@ -1,0 +1,18 @@
+#pragma once
+// All that other folders include from terrain/: the ground mesh round the camera (window,
+// lattice, elevation tiles, level of detail, seams, vertex buffers, cell diagonals) and the lit
+// vertex every mesh builder uses.
+#include "terrain/diagonals.h"
+#include "terrain/elevation_tiles.h"
+#include "terrain/grid_buffers.h"
+#include "terrain/lattice.h"
+#include "terrain/terrain_window.h"
+#include "terrain/vertices.h"
+
+namespace vant {
+
+// Start values of every global of this folder. Also installs size_terrain_lattice as records'
+// on_terrain_grid_sized, so the terrain reader sizes the working lattice with the committed one.
+void reset_terrain_globals();
+
+}  // namespace vant

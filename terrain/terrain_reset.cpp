@@ -1,0 +1,15 @@
+#include "records/records.h"
+#include "terrain/terrain.h"
+
+namespace vant {
+
+void reset_terrain_globals() {
+    reset_vertices_globals();
+    reset_terrain_window_globals();
+    reset_elevation_tiles_globals();
+    reset_lattice_globals();
+    reset_grid_buffers_globals();
+    on_terrain_grid_sized = size_terrain_lattice;
+}
+
+}  // namespace vant
