@@ -1,11 +1,16 @@
 #pragma once
 // All that other folders include from terrain/: the ground mesh round the camera (window,
-// lattice, elevation tiles, level of detail, seams, vertex buffers, cell diagonals) and the lit
-// vertex every mesh builder uses.
+// lattice, elevation tiles, level of detail, seams, vertex buffers, cell diagonals), the lit
+// vertex every mesh builder uses, and the session textures.
+#include "terrain/cloud_types.h"
 #include "terrain/diagonals.h"
 #include "terrain/elevation_tiles.h"
 #include "terrain/grid_buffers.h"
+#include "terrain/landscape_textures.h"
 #include "terrain/lattice.h"
+#include "terrain/photo_tiles.h"
+#include "terrain/scenery_definitions.h"
+#include "terrain/session_textures.h"
 #include "terrain/terrain_window.h"
 #include "terrain/vertices.h"
 

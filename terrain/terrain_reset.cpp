@@ -10,6 +10,11 @@ void reset_terrain_globals() {
     reset_lattice_globals();
     reset_grid_buffers_globals();
     on_terrain_grid_sized = size_terrain_lattice;
+    reset_session_textures_globals();
+    reset_landscape_textures_globals();
+    reset_cloud_types_globals();
+    reset_photo_tiles_globals();
+    reset_scenery_definitions_globals();
 }
 
 }  // namespace vant

@@ -1,0 +1,104 @@
+#include "terrain/cloud_types.h"
+
+#include "flight/flight.h"
+#include "platform/gfx/texture_files.h"
+#include "platform/ui/ui.h"
+#include "records/records.h"
+#include "runtime/conversions.h"
+#include "runtime/paths.h"
+#include "runtime/text_file.h"
+
+namespace vant {
+
+OneBasedTable<TextureHandle> TexFSCloud;
+TextureHandle TexImpostor = 0;
+
+namespace {
+
+std::string cloud_file(int32_t n) { return program_folder() + "\\Clouds\\Cloud" + std::to_string(n) + ".dat"; }
+
+bool load_puff_textures() {
+    TexFSCloud.redim(16);
+    for (int n = 1; n <= 16; ++n) {
+        TexFSCloud[n] = create_texture_from_file_ex(
+            *gfx_device, program_path("\\Clouds\\FSCloud" + std::to_string(n) + ".dds"), texture_loads::clouds());
+        if (TexFSCloud[n] == 0) return false;
+    }
+    TexImpostor = create_texture_from_file_ex(*gfx_device, program_path("\\Clouds\\Impostor.dds"), texture_loads::clouds());
+    return TexImpostor != 0;
+}
+
+}  // namespace
+
+bool read_cloud_type(const std::string& path, int16_t n) {
+    TextReader in;
+    if (!in.open(real_path(path))) return false;
+    Tipo_ClaseNube& type = CloudTypes[n];
+    int16_t puffs = 0;
+    if (!in.input(puffs) || puffs < 0) return false;
+    type.NumPuffs = puffs;
+    type.Posiciones.redim(puffs);
+    type.ValorEntero1.redim(puffs);
+    type.ValorReal1.redim(puffs);
+    type.ValorReal2.redim(puffs);
+    type.ValorEntero2.redim(puffs);
+    for (int32_t k = 1; k <= puffs; ++k) {
+        Vector3& p = type.Posiciones[k];
+        if (!(in.input(p.x) && in.input(p.y) && in.input(p.z) && in.input(type.ValorEntero1[k]) &&
+              in.input(type.ValorReal1[k]) && in.input(type.ValorEntero2[k])))
+            return false;
+    }
+    type.AlturaMinima = 1e21f;
+    for (int32_t k = 1; k <= puffs; ++k)
+        if (type.AlturaMinima >= type.Posiciones[k].y) type.AlturaMinima = type.Posiciones[k].y;
+    return true;
+}
+
+void fill_cluster_map() {
+    const int32_t l = PeriodoNubes * NumCloudTypes;
+    LadoMapaClusters = l;
+    MapaClusters.redim(0, l, 0, l);
+    for (int32_t i = 1; i <= l; ++i) {
+        for (int32_t j = 1; j <= l; ++j) {
+            // The share is a Single, so 0.7 and 0.9 fall a hair short and ten types give 7 and 9
+            // where the decimal product would give 8 and 10; the map keeps those bands.
+            const float f = static_cast<float>((i + j) % 10) / 10.0f;
+            MapaClusters(i, j) = static_cast<int16_t>(int_part(static_cast<double>(NumCloudTypes) * f) + 1);
+        }
+    }
+}
+
+CloudLoad Lee_Texturas_Nubes() {
+    Inicia_Campo_Nubes();
+    if (!load_puff_textures()) return CloudLoad::Failed;
+    NumCloudTypes = 0;
+    CloudTypes.clear();
+    while (Existe_Fichero(cloud_file(NumCloudTypes + 1))) {
+        ++NumCloudTypes;
+        CloudTypes.redim_preserve(NumCloudTypes);
+        if (!read_cloud_type(cloud_file(NumCloudTypes), NumCloudTypes)) return CloudLoad::Failed;
+    }
+    if (NumCloudTypes == 0) {
+        message_box("not cloud definitions found");
+        return CloudLoad::NoTypes;
+    }
+    fill_cluster_map();
+    return CloudLoad::Loaded;
+}
+
+void release_cloud_textures() {
+    if (gfx_device) {
+        for (int32_t n = 1; n <= TexFSCloud.upper(); ++n)
+            if (TexFSCloud[n] != 0) gfx_device->release_texture(TexFSCloud[n]);
+        if (TexImpostor != 0) gfx_device->release_texture(TexImpostor);
+    }
+    TexFSCloud.clear();
+    TexImpostor = 0;
+}
+
+void reset_cloud_types_globals() {
+    TexFSCloud.clear();
+    TexImpostor = 0;
+}
+
+}  // namespace vant

@@ -1,0 +1,31 @@
+#pragma once
+// The cumulus puff textures, the cloud types of the program's "\Clouds\Cloud<n>.dat" files and
+// the cloud-cluster map that tells which type grows where. The tables themselves (CloudTypes,
+// NumCloudTypes, MapaClusters, LadoMapaClusters) belong to the flight core's cloud field.
+#include <cstdint>
+#include <string>
+
+#include "platform/gfx/device.h"
+#include "runtime/table.h"
+
+namespace vant {
+
+// cloud_types.cpp
+extern OneBasedTable<TextureHandle> TexFSCloud;   // 1..16 puff textures
+extern TextureHandle TexImpostor;                 // far clouds of the first four types
+
+enum class CloudLoad { Loaded, NoTypes, Failed };
+// Sets up the cloud field tables, loads the puff and impostor textures, reads every cloud-type
+// file from number 1 until the first missing number and fills the cluster map. NoTypes (after
+// the message "not cloud definitions found") when there is no first file; Failed when a
+// texture cannot be loaded or a type file does not read.
+CloudLoad Lee_Texturas_Nubes();
+// Reads one cloud-type file into CloudTypes[n]; false when it does not hold the items it promises.
+bool read_cloud_type(const std::string& path, int16_t n);
+// Fills MapaClusters for NumCloudTypes types in bands along the diagonals.
+void fill_cluster_map();
+
+void release_cloud_textures();
+void reset_cloud_types_globals();
+
+}  // namespace vant
