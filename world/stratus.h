@@ -1,0 +1,24 @@
+#pragma once
+// The stratus deck that goes with the nearest weather front: a slightly curved textured layer
+// 72 km across at 5000 m, slid toward the front point and down over the horizon with its distance.
+#include "platform/gfx/device.h"
+
+namespace vant {
+
+// stratus.cpp
+extern VertexBufferHandle StratusBuffer;   // 84 lit vertices, six strips of 12 triangles
+extern float RadioStratus;                 // m, apex height above the mesh's pivot
+extern float FrenteX, FrenteZ;             // m, nearest front point; 1E+21 when there is none
+extern float DistanciaFrente;              // m, camera to front point (0 between two fronts)
+extern float RumboFrente;                  // radians, heading from the front point toward the camera
+
+bool InitializeStratus();
+// Finds the point of the nearest cold or warm front line closest to the camera.
+void Pos_Stratus();
+// Draws the layer while the weather is in force and a front lies within 3000 km.
+void Render_Stratus();
+
+void release_stratus();
+void reset_stratus_globals();
+
+}  // namespace vant
