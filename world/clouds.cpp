@@ -159,6 +159,7 @@ void draw_puffs(const CallSetup& s, const Tipo_Nube& cloud, Tipo_ClaseNube& type
 
 void draw_cell(const CallSetup& s, int32_t i, int32_t j, int32_t q) {
     const int32_t r = RadioNubes;
+    if (!Nubes.contains(r + i, r + j)) return;
     Tipo_Nube& cloud = Nubes(r + i, r + j);
     if (cloud.strength < 0.05f) {
         cloud.drawn = -1;

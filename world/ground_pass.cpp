@@ -195,7 +195,7 @@ FrameSetup prepare_frame(const Matrix& world) {
 }  // namespace
 
 std::vector<TileVisit> ground_ring_walk(int16_t r) {
-    if (r == 0) return {{0, 0, 0, false}};
+    if (r == 0) return {{0, 0, 0, true}};
     const std::vector<TileVisit> all = ring_in_walk_order(r);
     std::vector<TileVisit> corners, beside, rest;
     for (const TileVisit& t : all) {

@@ -13,7 +13,6 @@ namespace vant {
 
 VertexBufferHandle StratusBuffer = 0;
 float RadioStratus = 0;
-float FrenteX = 1e21f, FrenteZ = 1e21f;
 float DistanciaFrente = 0;
 float RumboFrente = 0;
 
@@ -111,19 +110,20 @@ void Pos_Stratus() {
     const float dcx = cold.found ? cold.b.x - cold.a.x : 0, dcz = cold.found ? cold.b.z - cold.a.z : 0;
     const float dwx = warm.found ? warm.b.x - warm.a.x : 0, dwz = warm.found ? warm.b.z - warm.a.z : 0;
     if (dcx * dwx + dcz * dwz < 0) {
-        FrenteX = CameraEye.x;
-        FrenteZ = CameraEye.z;
+        CentroStratus[0] = CameraEye.x;
+        CentroStratus[1] = CameraEye.z;
     } else {
         const KindNearest& k = cold.distance_sq < warm.distance_sq ? cold : warm;
         Point2 hit;
         if (k.found && cross_front(k, camera, hit)) {
-            FrenteX = hit.x / sx;
-            FrenteZ = hit.z / sz;
+            CentroStratus[0] = hit.x / sx;
+            CentroStratus[1] = hit.z / sz;
         } else {
-            FrenteX = FrenteZ = kNone;
+            CentroStratus[0] = CentroStratus[1] = kNone;
         }
     }
-    const double ex = static_cast<double>(FrenteX) - CameraEye.x, ez = static_cast<double>(FrenteZ) - CameraEye.z;
+    const double ex = static_cast<double>(CentroStratus[0]) - CameraEye.x;
+    const double ez = static_cast<double>(CentroStratus[1]) - CameraEye.z;
     DistanciaFrente = static_cast<float>(std::sqrt(ex * ex + ez * ez));
     RumboFrente = Angulo_Vector(static_cast<float>(ex), static_cast<float>(ez)) - 3.14159265f;
     if (RumboFrente < 0) RumboFrente += 6.2831855f;
@@ -135,8 +135,8 @@ void Render_Stratus() {
     // Re-placed at random, more often the nearer the viewed glider flies to the layer.
     const float w = std::fabs(5000 - altitude) * AzarPaso * FrameRate / 5000;
     if (w < 0.2f) Pos_Stratus();
-    if (FrenteX > 1e20f) return;
-    const Vector3 q{CameraEye.z - FrenteZ, 0, FrenteX - CameraEye.x};
+    if (CentroStratus[0] >= 1e20f) return;
+    const Vector3 q{CameraEye.z - CentroStratus[1], 0, CentroStratus[0] - CameraEye.x};
     const float l = std::sqrt(q.x * q.x + q.z * q.z);
     if (l > 3000000) return;
     Matrix world = l > 0 ? matrix_rotation_axis(Vec3{q.x / l, 0, q.z / l}, -l / 7500000) : matrix_identity();
@@ -162,7 +162,6 @@ void release_stratus() {
 void reset_stratus_globals() {
     StratusBuffer = 0;
     RadioStratus = 0;
-    FrenteX = FrenteZ = kNone;
     DistanciaFrente = 0;
     RumboFrente = 0;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The stratus deck that goes with the nearest weather front: a slightly curved textured layer
 // 72 km across at 5000 m, slid toward the front point and down over the horizon with its distance.
+// The front point itself is flight's CentroStratus (x 1E+20 or more: no front), which the cloud
+// field also reads.
 #include "platform/gfx/device.h"
 
 namespace vant {
@@ -8,12 +10,11 @@ namespace vant {
 // stratus.cpp
 extern VertexBufferHandle StratusBuffer;   // 84 lit vertices, six strips of 12 triangles
 extern float RadioStratus;                 // m, apex height above the mesh's pivot
-extern float FrenteX, FrenteZ;             // m, nearest front point; 1E+21 when there is none
 extern float DistanciaFrente;              // m, camera to front point (0 between two fronts)
 extern float RumboFrente;                  // radians, heading from the front point toward the camera
 
 bool InitializeStratus();
-// Finds the point of the nearest cold or warm front line closest to the camera.
+// Finds the point of the nearest cold or warm front line closest to the camera, or none.
 void Pos_Stratus();
 // Draws the layer while the weather is in force and a front lies within 3000 km.
 void Render_Stratus();

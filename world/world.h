@@ -14,6 +14,9 @@
 
 namespace vant {
 
+// Releases every vertex buffer this folder built (the session's teardown).
+void release_world_buffers();
+
 // Start values of every global of this folder; test fixtures call it.
 void reset_world_globals();
 

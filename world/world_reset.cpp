@@ -2,6 +2,13 @@
 
 namespace vant {
 
+void release_world_buffers() {
+    release_quads();
+    release_sky();
+    release_stratus();
+    release_cables();
+}
+
 void reset_world_globals() {
     reset_frame_values_globals();
     reset_sun_globals();

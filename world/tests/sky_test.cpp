@@ -67,7 +67,7 @@ TEST_F(SkyTest, RingRisesWithTheEyeAndStratusIsDrawnOnlyBelow5000) {
     ASSERT_TRUE(InitializeStratus());
     ConMeteo = true;
     AzarPaso = 0.99f;
-    FrenteX = FrenteZ = 0;   // a front under the camera: the layer is drawn when called
+    CentroStratus[0] = CentroStratus[1] = 0;   // a front under the camera: the layer is drawn when called
     for (const ElevationCase& c : kElevations) {
         OjoCamara = {0, c.eye, 0};
         device.forget_calls();

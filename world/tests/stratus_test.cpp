@@ -38,7 +38,7 @@ TEST_F(StratusTest, WithoutFrontsThereIsNoFrontPointAndNoLayer) {
     element(1, 1, 5, 5);
     element(2, 2, -5, 5);
     Pos_Stratus();
-    EXPECT_EQ(FrenteX, 1e21f);
+    EXPECT_EQ(CentroStratus[0], 1e21f);
     EXPECT_NEAR(DistanciaFrente, 1.4142e21, 1e18);
     ConMeteo = true;
     AzarPaso = 0.99f;
@@ -54,8 +54,8 @@ TEST_F(StratusTest, ColdFrontAloneDecidesTheFrontPoint) {
     element(1, 1, 10, 10);
     element(2, 3, 10, -10).owning_low = 1;
     Pos_Stratus();
-    EXPECT_NEAR(FrenteX, 62296, 300);
-    EXPECT_NEAR(FrenteZ, -3970, 300);
+    EXPECT_NEAR(CentroStratus[0], 62296, 300);
+    EXPECT_NEAR(CentroStratus[1], -3970, 300);
     EXPECT_NEAR(DistanciaFrente, 62422, 300);
     // The heading from the front point back toward the camera: roughly west, a little north.
     EXPECT_NEAR(RumboFrente, 3 * 3.14159265 / 2 + 0.0636, 0.01);
@@ -67,7 +67,7 @@ TEST_F(StratusTest, LayerTiltsTowardTheFrontAndStopsBeyond3000Km) {
     Gliders.redim(1);
     CameraGlider = 1;
     Gliders[1].Posicion.y = 1000;   // w = 4000 x 0.99 x 50 / 5000 = 39.6: no re-placement
-    FrenteX = 2000000, FrenteZ = 0;
+    CentroStratus[0] = 2000000, CentroStratus[1] = 0;
     Render_Stratus();
     ASSERT_EQ(draws(), 6u);
     const auto calls = device.calls_of(Call::DrawPrimitive);
@@ -76,7 +76,7 @@ TEST_F(StratusTest, LayerTiltsTowardTheFrontAndStopsBeyond3000Km) {
     const Matrix w = device.draw_states[0].matrix(TransformState::World);
     EXPECT_NEAR(w.m[1][1], std::cos(2000000.0 / 7500000), 1e-4);
     EXPECT_NEAR(w.m[3][1], 5000 - RadioStratus, 1);
-    FrenteX = 3000001;
+    CentroStratus[0] = 3000001;
     device.forget_calls();
     Render_Stratus();
     EXPECT_EQ(draws(), 0u);
@@ -88,9 +88,9 @@ TEST_F(StratusTest, ViewedGliderAt5000MReplacesTheLayerEveryFrame) {
     Gliders.redim(1);
     CameraGlider = 1;
     Gliders[1].Posicion.y = 5000;
-    FrenteX = FrenteZ = 10;
+    CentroStratus[0] = CentroStratus[1] = 10;
     Render_Stratus();   // no front in the weather: the placement finds none
-    EXPECT_EQ(FrenteX, 1e21f);
+    EXPECT_EQ(CentroStratus[0], 1e21f);
     EXPECT_EQ(draws(), 0u);
 }
 
