@@ -26,10 +26,8 @@ extern int32_t AnilloNubes;         // lowest ground ring that draws clouds ring
 extern float FundidoSombraNubes;    // -255..255, fade between the two cloud-shadow textures
 extern float FrameRate;             // frames per second
 extern uint32_t ModoZBuffer;        // the ZEnable value that turns depth testing on
-extern bool ConWBuffer;
 extern bool ConNubes;               // clouds on for this session
 extern bool ConMeteo;               // weather elements in force
-extern bool SoloHumanos;            // network view of human gliders only: no launch cables
 extern float EscalaMapaX, EscalaMapaZ;   // weather map: map x = world x * 0.0002 / EscalaMapaX
 extern Light LuzEscena;             // light 0 of the world passes, built by the light set-up
 extern Material MaterialEscena;     // material of the world passes, built by the light set-up
