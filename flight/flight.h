@@ -231,3 +231,4 @@ void reset_flight_globals();
 #include "flight/dogfight.h"
 #include "flight/shots.h"
 #include "flight/simplified_movement.h"
+#include "flight/view_values.h"

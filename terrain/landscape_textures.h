@@ -7,9 +7,10 @@
 
 #include "platform/gfx/device.h"
 #include "runtime/table.h"
-#include "terrain/terrain_window.h"   // UltimaTexturaVentana
+#include "terrain/terrain_window.h"
 
 namespace vant {
+
 
 // landscape_textures.cpp
 extern OneBasedTable<TextureHandle> TexLandscape;       // 1..UltimaTexturaVentana + NumSlotsFoto

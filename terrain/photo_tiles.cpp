@@ -6,6 +6,7 @@
 #include "records/records.h"
 #include "runtime/conversions.h"
 #include "runtime/paths.h"
+#include "terrain/elevation_tiles.h"
 #include "terrain/landscape_textures.h"
 #include "terrain/scenery_definitions.h"
 #include "terrain/terrain_window.h"
@@ -15,7 +16,6 @@ namespace vant {
 ZeroBasedTable<Tipo_SlotFoto> SlotsFoto;
 ZeroBasedTable<Tipo_CandidatoFoto> CandidatosFoto;
 int16_t NumCandidatosFoto = 0;
-std::function<void()> Lee_DMs_hook;
 
 namespace {
 
@@ -135,7 +135,7 @@ bool Lee_Texturas_Foto(Format) {
     } else {
         clear_tree_tables();
     }
-    if (Lee_DMs_hook) Lee_DMs_hook();
+    Lee_DMs();
     return true;
 }
 
@@ -211,7 +211,6 @@ void reset_photo_tiles_globals() {
     SlotsFoto.clear();
     CandidatosFoto.clear();
     NumCandidatosFoto = 0;
-    Lee_DMs_hook = nullptr;
 }
 
 }  // namespace vant

@@ -38,9 +38,6 @@ int16_t TexturaLibre(int16_t tile);
 // The composed window texture covering photo tile entry (three levels of detail).
 int16_t iGridTexture(const Tipo_TexturaTerreno& entry);
 
-// What the photo-tile listing calls after the building and tree files: the elevation tiles.
-extern std::function<void()> Lee_DMs_hook;
-
 void release_photo_textures();
 void reset_photo_tiles_globals();
 

@@ -8,8 +8,12 @@
 #include "records/records.h"
 #include "runtime/paths.h"
 #include "terrain/cloud_types.h"
+#include "terrain/diagonals.h"
 #include "terrain/landscape_textures.h"
+#include "terrain/ground_composition.h"
 #include "terrain/photo_tiles.h"
+#include "terrain/river_road_strips.h"
+#include "terrain/sky_textures.h"
 
 namespace vant {
 
@@ -245,7 +249,7 @@ bool load_all(Loader& l) {
     if (texture_load_hooks.Texturas_Bases && !texture_load_hooks.Texturas_Bases()) return l.fail();
     l.name = "pictures";
     if (!Lee_Texturas_Foto(kTargetFormat)) return l.fail();
-    if (texture_load_hooks.DefineDiagonales) texture_load_hooks.DefineDiagonales();
+    DefineDiagonales();
     return load_masks(l) && load_map_and_structures(l) && load_sky(l) && load_cloud_shadow_work(l) &&
            load_effects(l) && load_ground_details(l);
 }
@@ -283,6 +287,9 @@ void release_session_textures() {
     release_cloud_textures();
     release_landscape_textures();
     release_photo_textures();
+    release_river_road_strips();
+    release_composition_quads();
+    release_sky_textures();
     reset_session_textures_globals();
 }
 

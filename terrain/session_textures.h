@@ -37,12 +37,10 @@ extern TextureHandle TexRunway01, TexFinishLine, TexManga, TexRiver, TexRiverCro
 // cannot start. Needs gfx_device, the terrain file and the scenery lists read.
 bool Texturas_Terreno_y_Cielo();
 
-// What the loader calls on the way that lives in other folders or later in the start-up; each
-// may stay empty. Texturas_Bases places the airfields; a false return fails the load under
-// "bases". DefineDiagonales chooses the cell diagonals.
+// The airfield placement the loader calls on the way lives with the world scenery; it may stay
+// empty. A false return fails the load under "bases".
 struct TextureLoadHooks {
     std::function<bool()> Texturas_Bases;
-    std::function<void()> DefineDiagonales;
 };
 extern TextureLoadHooks texture_load_hooks;
 

@@ -1,0 +1,440 @@
+#include "terrain/ground_composition.h"
+
+#include <cmath>
+
+#include "flight/flight.h"
+#include "records/records.h"
+#include "runtime/conversions.h"
+#include "terrain/landscape_textures.h"
+#include "terrain/photo_tiles.h"
+#include "terrain/river_road_strips.h"
+#include "terrain/session_textures.h"
+#include "terrain/terrain_window.h"
+#include "terrain/vertices.h"
+
+namespace vant {
+
+int16_t HayCosta = 0;
+TextureHandle TexWingShadow = 0;
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+constexpr uint32_t kBlackKey = 0xFF000000;
+using TSS = TextureStageState;
+
+// A failing call ends the whole composition without a message; the caller goes on as usual.
+struct Abort {};
+
+void need(bool ok) {
+    if (!ok) throw Abort{};
+}
+
+void tss(uint32_t stage, TSS state, uint32_t value) { gfx_device->set_texture_stage_state(stage, state, value); }
+void tss(uint32_t stage, TSS state, TextureOp op) { tss(stage, state, static_cast<uint32_t>(op)); }
+void rs(RenderState state, uint32_t value) { gfx_device->set_render_state(state, value); }
+template <class E>
+void rs(RenderState state, E value) { rs(state, static_cast<uint32_t>(value)); }
+void filters(uint32_t stage, TextureFilter min, TextureFilter mag) {
+    tss(stage, TSS::MinFilter, static_cast<uint32_t>(min));
+    tss(stage, TSS::MagFilter, static_cast<uint32_t>(mag));
+}
+
+Matrix scaled(float sx, float sy, float sz, float ty, float tz) {
+    Matrix m = matrix_scaling(sx, sy, sz);
+    m.m[3][1] = ty;
+    m.m[3][2] = tz;
+    return m;
+}
+void world(const Matrix& m) { gfx_device->set_transform(TransformState::World, m); }
+
+void draw_quad(VertexBufferHandle vb, TextureHandle texture) {
+    need(vb != 0 && texture != 0);
+    gfx_device->set_texture(0, texture);
+    gfx_device->set_stream_source(0, vb, TamVertice);
+    gfx_device->draw_primitive(PrimitiveType::TriangleStrip, 0, 2);
+}
+
+// Everything drawn in one call goes through one of the two targets at one pixel size.
+struct Pass {
+    uint32_t size = 0;
+    bool small = false;   // the 64-pixel set
+    Viewport viewport;
+    TextureHandle target() const { return small ? RTSueloBaja : RTSuelo; }
+    TextureHandle picture(int16_t t) const { return small ? TexLandscapeBaja[t] : TexLandscape[t]; }
+    void begin(TextureHandle surface) const {
+        need(surface != 0 && gfx_device->begin_render_to_surface(surface, viewport));
+        gfx_device->clear(clear_flags::Target, 0xFF000000, 1, 0);
+    }
+    void end_into(TextureHandle dest) const {
+        gfx_device->end_render_to_surface();
+        need(dest != 0 && gfx_device->load_surface_from_surface(dest, target(), {false, kBlackKey}));
+    }
+};
+
+int32_t tile_index(int32_t a, int32_t b) { return 27 * b + a; }
+
+// Step 1: which set the call draws, and the banks the renderer takes each tile from.
+Pass choose_set(int16_t first, int16_t last) {
+    Pass p;
+    p.small = last == UltimaTexturaVentana && first != last;
+    p.size = static_cast<uint32_t>(p.small ? ResolucionBaja : ResolucionSuelo);
+    p.viewport = Viewport{0, 0, p.size, p.size, 0, 1};
+    if (p.small)
+        for (int32_t k = TexturasSuelo.lower(); k <= TexturasSuelo.upper(); ++k) TexturasSuelo[k].Banco = -1;
+    if (first != last)
+        for (int32_t a = -1; a <= 1; ++a)
+            for (int32_t b = -1; b <= 1; ++b) TexturasSuelo[tile_index(a, b)].Banco = 0;
+    return p;
+}
+
+void set_up_composition_space(const Pass& p) {
+    if (p.size <= 256) filters(0, TextureFilter::Linear, TextureFilter::Point);
+    else filters(0, TextureFilter::Linear, TextureFilter::Linear);
+    filters(1, TextureFilter::Linear, TextureFilter::Linear);
+    for (uint32_t stage : {0u, 1u}) {
+        tss(stage, TSS::AddressU, static_cast<uint32_t>(TextureAddress::Clamp));
+        tss(stage, TSS::AddressV, static_cast<uint32_t>(TextureAddress::Clamp));
+    }
+    gfx_device->set_transform(TransformState::Projection, matrix_perspective_fov_lh(kPi / 4, 1, 1, 200));
+    gfx_device->set_transform(TransformState::View,
+                              matrix_look_at_lh({-1 / std::tan(kPi / 8), 0, 0}, {0, 0, 0}, {0, 1, 0}));
+    gfx_device->set_viewport(p.viewport);
+    gfx_device->set_vertex_shader(fvf::Lit);
+    rs(RenderState::CullMode, Cull::None);
+    rs(RenderState::Lighting, 0);
+}
+
+// The states under which a drawn triangle lays stage 0's texture over the picture weighted by
+// the alpha of the mask on stage 1.
+void set_mask_blend(TextureHandle over) {
+    rs(RenderState::AlphaBlendEnable, 1);
+    rs(RenderState::SrcBlend, Blend::SrcAlpha);
+    rs(RenderState::DestBlend, Blend::InvSrcAlpha);
+    gfx_device->set_vertex_shader(fvf::Lit2);
+    need(over != 0);
+    gfx_device->set_texture(0, over);
+    tss(0, TSS::ColorOp, TextureOp::Modulate);
+    tss(0, TSS::ColorArg1, texture_arg::Texture);
+    tss(0, TSS::ColorArg2, texture_arg::Diffuse);
+    tss(0, TSS::AlphaOp, TextureOp::Modulate);
+    tss(0, TSS::AlphaArg1, texture_arg::Texture);
+    tss(0, TSS::AlphaArg2, texture_arg::Diffuse);
+    tss(1, TSS::ColorOp, TextureOp::SelectArg2);
+    tss(1, TSS::ColorArg1, texture_arg::Texture);
+    tss(1, TSS::ColorArg2, texture_arg::Current);
+    tss(1, TSS::AlphaOp, TextureOp::SelectArg1);
+    tss(1, TSS::AlphaArg1, texture_arg::Texture);
+    tss(1, TSS::AlphaArg2, texture_arg::Current);
+    tss(0, TSS::ColorOp, TextureOp::SelectArg1);
+}
+
+// Foam masks lay their own colour, weighted by their own alpha.
+void set_foam_blend() {
+    tss(0, TSS::AlphaOp, TextureOp::SelectArg1);
+    tss(1, TSS::ColorOp, TextureOp::SelectArg2);
+    tss(1, TSS::ColorArg2, texture_arg::Texture);
+    tss(1, TSS::ColorArg1, texture_arg::Current);
+}
+
+void back_to_base_state() {
+    tss(1, TSS::ColorOp, TextureOp::Disable);
+    tss(1, TSS::AlphaOp, TextureOp::Disable);
+    tss(0, TSS::AlphaOp, TextureOp::SelectArg1);
+    tss(0, TSS::ColorOp, TextureOp::Modulate);
+    rs(RenderState::AlphaBlendEnable, 0);
+    gfx_device->set_vertex_shader(fvf::Lit);
+}
+
+int16_t cell_tile_a(int32_t j) { return static_cast<int16_t>(j % CeldasPorTesela); }
+int16_t cell_tile_b(int32_t i) { return static_cast<int16_t>(CeldasPorTesela - 1 - i % CeldasPorTesela); }
+
+// Step 4: a photo texture that has just entered its slot is blended once into its ring.
+void blend_new_photo_tiles(const Pass& p) {
+    const int32_t t = CeldasPorTesela;
+    for (int16_t s = 1; s <= NumCandidatosFoto && s <= SlotsFoto.upper(); ++s) {
+        const int16_t tile = SlotsFoto[s].Tesela;
+        if (tile == 0 || SlotsFoto[s].Procesada != 0) continue;
+        SlotsFoto[s].Procesada = -1;
+        const TextureHandle photo = TexLandscape[UltimaTexturaVentana + s];
+        const int32_t x0 = TablaTexturasSuelo[tile].EsquinaX, z0 = TablaTexturasSuelo[tile].EsquinaZ;
+        auto land = [](int32_t i, int32_t j) { return Celdas.contains(i, j) ? Celdas(i, j).land_type : int16_t{0}; };
+        auto draw = [](VertexBufferHandle tri, TextureHandle mask) {
+            need(tri != 0 && mask != 0);
+            gfx_device->set_stream_source(0, tri, TamVertice2);
+            gfx_device->set_texture(1, mask);
+            gfx_device->draw_primitive(PrimitiveType::TriangleList, 0, 1);
+        };
+        auto start = [&](TextureHandle over) {
+            p.begin(RTSuelo);
+            world(scaled(1, 1.0f / 125, 1.0f / 125, 0, 0));
+            draw_quad(QuadTextura, photo);
+            world(matrix_identity());
+            set_mask_blend(over);
+            world(matrix_identity());
+        };
+        auto finish = [&] {
+            back_to_base_state();
+            gfx_device->end_render_to_surface();
+            need(gfx_device->load_surface_from_surface(photo, RTSuelo, {false, kBlackKey}));
+        };
+        if (!Celda_Libre(tile)) {
+            start(TexLandscape[1]);
+            for (int32_t j = 0; j < t; ++j) {
+                if (land(x0, z0 + 1 + j) == 1) draw(TriCelda1A(j, t - 1), TexTrans[2]);
+                if (land(x0 + t + 1, z0 + 1 + j) == 1) draw(TriCelda1B(j, 0), TexTrans[2]);
+            }
+            for (int32_t i = 0; i < t; ++i) {
+                if (land(x0 + 1 + i, z0 + t + 1) == 1) draw(TriCelda1B(t - 1, t - 1 - i), TexTrans[3]);
+                if (land(x0 + 1 + i, z0) == 1) draw(TriCelda1A(0, t - 1 - i), TexTrans[3]);
+            }
+            finish();
+        }
+        if (!Celda_Libre1(tile)) {
+            start(TexLandscape[2]);
+            for (int32_t j = 0; j < t; ++j)
+                for (int32_t i = 0; i < t; ++i)
+                    PoneTransition(cell_tile_a(j), cell_tile_b(i), static_cast<int16_t>(x0 + 1 + i),
+                                   static_cast<int16_t>(z0 + 1 + j));
+            finish();
+        }
+    }
+}
+
+// Step 5: after a move of one tile the near pictures that stay valid move to their new places.
+void carry_near_textures_over(int32_t dx, int32_t dz, const Pass& p, bool (&z_moved)[10], bool (&x_moved)[10]) {
+    const int16_t n = NumTiposTerreno;
+    const std::vector<Rect> whole = {Rect{0, 0, static_cast<int32_t>(p.size), static_cast<int32_t>(p.size)}};
+    const std::vector<Point> origin = {Point{0, 0}};
+    auto copy = [&](int from, int to) {
+        need(gfx_device->copy_rects(TexLandscape[n + from], whole, TexLandscape[n + to], origin));
+    };
+    if (dz < 0) {
+        for (int k = 6; k >= 1; --k) copy(k, k + 3), z_moved[k + 3] = true;
+    } else if (dz > 0) {
+        for (int k = 1; k <= 6; ++k) copy(k + 3, k), z_moved[k] = true;
+    }
+    if (dx > 0) {
+        for (int k : {2, 5, 8, 3, 6, 9}) copy(k, k - 1), x_moved[k - 1] = true;
+    } else if (dx < 0) {
+        for (int k : {2, 5, 8, 1, 4, 7}) copy(k, k + 1), x_moved[k + 1] = true;
+    }
+}
+
+struct Area {
+    int16_t t = 0;
+    float e = 1;
+    int32_t corner_x = 0, corner_z = 0;   // EsquinaX, EsquinaZ
+    int32_t cells = 0;                    // cells per side
+    int32_t xlo = 1000, xhi = 0, zlo = -1, zhi = 0;
+    bool redrawn(int32_t i, int32_t j) const { return j <= zlo || j >= zhi || i <= xlo || i >= xhi; }
+    // The window cell record of the area's cell (i, j); false outside the cell window.
+    bool window_cell(int32_t i, int32_t j, int32_t& ci, int32_t& cj) const {
+        ci = corner_x + 1 + i - EsquinaCeldas.x;
+        cj = corner_z + 1 + j - EsquinaCeldas.z;
+        const int32_t h2 = 2 * VentanaCeldas;
+        return ci >= 0 && ci <= h2 && cj >= 0 && cj <= h2;
+    }
+    Matrix tile_transform(int32_t i, int32_t j) const {
+        const int32_t t = CeldasPorTesela;
+        return scaled(1, e, e, 2 * e * (j / t) - (1 - e), (1 - e) - 2 * e * (i / t));
+    }
+};
+
+TextureHandle class_texture(int16_t cls) {
+    return TexLandscape.contains(cls) ? TexLandscape[cls] : TextureHandle{0};
+}
+
+void draw_tile_cells(const Area& area) {
+    const int32_t t = CeldasPorTesela;
+    world(matrix_identity());
+    for (int32_t j = 0; j < t; ++j)
+        for (int32_t i = 0; i < t; ++i) {
+            int32_t ci = 0, cj = 0;
+            const bool inside = area.window_cell(i, j, ci, cj);
+            draw_quad(QuadCelda(j % t, t - 1 - i % t), inside ? class_texture(CeldasVentana(ci, cj).Clase) : TexLandscape[6]);
+        }
+}
+
+void draw_area_cells(const Area& area, int32_t dx, int32_t dz, const Pass& p) {
+    const int32_t t = CeldasPorTesela;
+    if (area.xlo != 1000) {
+        // The area's previous picture, shifted one tile of the area against the window's move.
+        world(scaled(1, 1.0f / 125, 1.0f / 125, -2 * area.e * dz, 2 * area.e * dx));
+        draw_quad(QuadTextura, p.picture(area.t));
+    }
+    for (int32_t j = 0; j < area.cells; ++j)
+        for (int32_t i = 0; i < area.cells; ++i) {
+            if (!area.redrawn(i, j)) continue;
+            int32_t ci = 0, cj = 0;
+            const bool inside = area.window_cell(i, j, ci, cj);
+            const TextureHandle tex = inside ? class_texture(CeldasVentana(ci, cj).Clase) : TexLandscape[6];
+            world(area.tile_transform(i, j));
+            draw_quad(QuadCelda(j % t, t - 1 - i % t), tex);
+        }
+}
+
+void transitions_of_cell(const Area& area, int32_t i, int32_t j, bool foam) {
+    const int16_t a = cell_tile_a(j), b = cell_tile_b(i);
+    const int16_t ci = static_cast<int16_t>(area.corner_x + 1 + i), cj = static_cast<int16_t>(area.corner_z + 1 + j);
+    if (foam) {
+        PoneEspumaTransition(a, b, ci, cj);
+    } else {
+        PoneTransition(a, b, ci, cj);
+        PoneCoastTransition(a, b, ci, cj);
+    }
+}
+
+void draw_transitions(const Area& area) {
+    set_mask_blend(TexLandscape[2]);
+    HayCosta = 0;
+    const bool one_tile = area.e == 1;
+    auto run = [&](bool foam) {
+        if (one_tile) world(matrix_scaling(1, 1, 1));
+        for (int32_t j = 0; j < area.cells; ++j)
+            for (int32_t i = 0; i < area.cells; ++i) {
+                if (!one_tile) {
+                    if (!area.redrawn(i, j)) continue;
+                    world(area.tile_transform(i, j));
+                }
+                transitions_of_cell(area, i, j, foam);
+            }
+    };
+    run(false);
+    if (HayCosta != 0) {
+        set_foam_blend();
+        run(true);
+    }
+    back_to_base_state();
+}
+
+void draw_strips(const Area& area) {
+    rs(RenderState::AlphaBlendEnable, 1);
+    const float s = 2.0f / 4000.0f * area.e;
+    world(scaled(1, s, -s, -1 - (area.corner_z + 1) * TamCeldaZ * s, 1 + (area.corner_x + 1) * TamCeldaX * s));
+    auto rings = [](TextureHandle texture, VertexBufferHandle vb, const ZeroBasedTable<int32_t>& first) {
+        const int32_t h = VentanaCeldas;
+        for (int32_t k = 0; k <= h; ++k) {
+            const int32_t r = h - k;
+            if (!first.contains(r + 1)) continue;
+            const int32_t n = first[r + 1] - first[r];
+            if (n <= 0) continue;
+            need(texture != 0 && vb != 0);
+            gfx_device->set_texture(0, texture);
+            gfx_device->set_stream_source(0, vb, TamVertice);
+            gfx_device->draw_primitive(PrimitiveType::TriangleList, static_cast<uint32_t>(3 * first[r]),
+                                       static_cast<uint32_t>(n));
+        }
+    };
+    rings(TexRiver, BufferRios, AnillosRios);
+    rings(TexRoad, BufferCarreteras, AnillosCarreteras);
+    rs(RenderState::AlphaBlendEnable, 0);
+}
+
+void compose(int16_t t, int32_t dx, int32_t dz, const Pass& p) {
+    const Tipo_TexturaTerreno& rec = TablaTexturasSuelo[t];
+    Area area;
+    area.t = t;
+    area.e = rec.Escala;
+    area.corner_x = rec.EsquinaX;
+    area.corner_z = rec.EsquinaZ;
+    const int32_t t_cells = CeldasPorTesela;
+    area.cells = round_to_int32(t_cells / area.e);
+    area.zlo = -1;
+    area.zhi = area.xhi = area.cells;
+    area.xlo = -1;
+    if (dx == 0 && dz == 0) area.xlo = 1000;
+    if (dx > 0) area.xhi = round_to_int32(t_cells / area.e - dx * t_cells);
+    if (dx < 0) area.xlo = -1 - dx * t_cells;
+    if (dz > 0) area.zhi = round_to_int32(t_cells / area.e - dz * t_cells);
+    if (dz < 0) area.zlo = -1 - dz * t_cells;
+
+    p.begin(p.target());
+    if (area.e == 1) {
+        area.xlo = 1000;
+        draw_tile_cells(area);
+    } else {
+        draw_area_cells(area, dx, dz, p);
+    }
+    if (area.e == 1 || area.e == 1.0f / 3) draw_transitions(area);
+    if (area.e > 1.0f / 9) draw_strips(area);
+    p.end_into(p.picture(t));
+}
+
+void compose_range(int16_t first, int16_t last, bool (&z_moved)[10], bool (&x_moved)[10]) {
+    const Pass p = choose_set(first, last);
+    const int32_t t = CeldasPorTesela;
+    int32_t dx = static_cast<int16_t>(OrigenVentana.x - OrigenTexturas.x) / t;
+    int32_t dz = static_cast<int16_t>(OrigenVentana.z - OrigenTexturas.z) / t;
+    if (std::abs(dx) > 1 || std::abs(dz) > 1) dx = dz = 0;
+    OrigenTexturas = OrigenVentana;
+
+    set_up_composition_space(p);
+    blend_new_photo_tiles(p);
+    carry_near_textures_over(dx, dz, p, z_moved, x_moved);
+    for (int16_t k = first; k <= last; ++k) {
+        if (TexturaPendiente.contains(k)) TexturaPendiente[k] = 0;
+        const int16_t near = static_cast<int16_t>(k - NumTiposTerreno);
+        if (k < NumTiposTerreno + 10 && near >= 1 && x_moved[near] && z_moved[near]) continue;
+        const Tipo_TexturaTerreno& rec = TablaTexturasSuelo[k];
+        if (rec.Escala == 0) continue;
+        if (rec.Escala == 1) {
+            const int16_t cls = CeldasVentana(rec.EsquinaX + 1 - EsquinaCeldas.x, rec.EsquinaZ + 1 - EsquinaCeldas.z).Clase;
+            if (cls > UltimaTexturaVentana) {
+                // A near tile under a loaded photo is the photo itself.
+                need(TexLandscape.contains(cls) &&
+                     gfx_device->load_surface_from_surface(TexLandscape[k], TexLandscape[cls], {false, kBlackKey}));
+                continue;
+            }
+        }
+        compose(k, dx, dz, p);
+    }
+}
+
+}  // namespace
+
+void CreaTexturaGround(int16_t first, int16_t last) {
+    if (!gfx_device || TexLandscape.empty() || RTSuelo == 0) {
+        // Nothing to draw with yet; the window still counts as composed for its origin.
+        OrigenTexturas = OrigenVentana;
+        return;
+    }
+    bool z_moved[10] = {}, x_moved[10] = {};
+    try {
+        compose_range(first, last, z_moved, x_moved);
+    } catch (const Abort&) {
+        // Drawing goes back to the back buffer, or the next frame would land in the target.
+        gfx_device->end_render_to_surface();
+        return;
+    }
+    if (first == NumTiposTerreno + 1) CreaShadowBuildings(z_moved, x_moved);
+    filters(0, TextureFilter::Linear, TextureFilter::Linear);
+    filters(1, TextureFilter::Linear, TextureFilter::Linear);
+}
+
+void upkeep_ground_textures() {
+    const int32_t t = CeldasPorTesela;
+    for (int32_t a = -3; a <= 3; ++a) {
+        for (int32_t b = -3; b <= 3; ++b) {
+            const TexturaSuelo& tile = TexturasSuelo[27 * b + a];
+            if (tile.Banco == 0) continue;
+            const float x = ((a + 13) * t + OrigenVentanaC.x) * TamCeldaX + 2000;
+            const float z = ((b + 13) * t + OrigenVentanaC.z) * TamCeldaZ + 2000;
+            const float ex = x - CameraEye.x, ez = z - CameraEye.z;
+            if (ex * ex + ez * ez >= DistanciaVision2) continue;
+            const int16_t k = tile.Textura;
+            CreaTexturaGround(k, k);
+            for (int32_t n = TexturasSuelo.lower(); n <= TexturasSuelo.upper(); ++n)
+                if (TexturasSuelo[n].Textura == k) TexturasSuelo[n].Banco = 0;
+        }
+    }
+    for (int16_t k = 1; k <= UltimaTexturaVentana && k <= TexturaPendiente.upper(); ++k)
+        if (TexturaPendiente[k] != 0) CreaTexturaGround(k, k);
+}
+
+void reset_ground_composition_globals() {
+    HayCosta = 0;
+    TexWingShadow = 0;
+}
+
+}  // namespace vant
