@@ -101,7 +101,7 @@ extern float SueloBajoOjo;          // m, ground height under the eye
 extern int16_t FlyByCamera;         // non-zero: fly-by camera
 extern int16_t TargetCamera;        // non-zero: camera centred on a second glider
 extern int16_t TowerCamera;         // non-zero: tower camera at an airfield
-extern int32_t NowMs;               // ms clock of the last simulated pass
+extern uint32_t NowMs;               // ms clock of the last simulated pass
 
 // ---------------------------------------------------------------------------------------------
 // glider_start.cpp

@@ -37,7 +37,7 @@ float SueloBajoOjo = 0;
 int16_t FlyByCamera = 0;
 int16_t TargetCamera = 0;
 int16_t TowerCamera = 0;
-int32_t NowMs = 0;
+uint32_t NowMs = 0;
 
 void reset_flight_globals() {
     flight_hooks = FlightHooks{};

@@ -22,7 +22,8 @@ namespace vant {
 
 // Start values of every global of this folder. Also installs size_terrain_lattice as records'
 // on_terrain_grid_sized, so the terrain reader sizes the working lattice with the committed one,
-// and the texture work of this folder into the window's hooks.
+// the texture work of this folder into the window's hooks, and InitializeGround as the flight
+// core's hook; run it after the records and flight resets.
 void reset_terrain_globals();
 
 }  // namespace vant

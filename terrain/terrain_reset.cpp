@@ -1,3 +1,4 @@
+#include "flight/flight.h"
 #include "records/records.h"
 #include "terrain/terrain.h"
 
@@ -29,6 +30,7 @@ void reset_terrain_globals() {
         if (SueloCambiado) EdadTexturaShadow_Ant = PeriodoSombras;
         CreaTexturaShadow_Ant();
     };
+    flight_hooks.InitializeGround = InitializeGround;
 }
 
 }  // namespace vant

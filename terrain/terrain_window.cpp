@@ -1,5 +1,6 @@
 #include "terrain/terrain_window.h"
 
+#include <cassert>
 #include <cmath>
 
 #include "flight/flight.h"
@@ -232,9 +233,7 @@ void commit_staged_rebuild() {
     call(terrain_hooks.CreaTexturaShadow);
     call(terrain_hooks.CreaTexturaShadow_Ant);
     SueloCambiado = true;
-    for (int32_t i = CeldasVentana.lower1(); i <= CeldasVentana.upper1(); ++i)
-        for (int32_t j = CeldasVentana.lower2(); j <= CeldasVentana.upper2(); ++j) CeldasVentana(i, j).ArbolesPendientes = -1;
-    commit_staged_grid_buffers();
+    commit_staged_terrain_window();
     remember_eye();
 }
 
@@ -312,12 +311,20 @@ void commit_terrain_lattice() {
     OrigenVentanaC = OrigenVentana;
 }
 
+void commit_staged_terrain_window() {
+    for (int32_t i = CeldasVentana.lower1(); i <= CeldasVentana.upper1(); ++i)
+        for (int32_t j = CeldasVentana.lower2(); j <= CeldasVentana.upper2(); ++j) CeldasVentana(i, j).ArbolesPendientes = -1;
+    commit_staged_grid_buffers();
+}
+
 void InitializeGround() {
     // The flight core cannot see this folder and asks for a full rebuild through its own marker.
     if (MarcaTexturasSuelo == kFullRebuild) {
         OrigenTexturas.x = kFullRebuild;
         MarcaTexturasSuelo = 0;
     }
+    assert(CeldasVentana.upper1() >= 2 * VentanaCeldas + 1 && TexturasSuelo[0].Textura != 0 &&
+           "size_terrain_window must run after the terrain file is read and before the first InitializeGround");
     remember_eye();
     int16_t cx = 0, cz = 0;
     place_window(cx, cz);
@@ -333,7 +340,7 @@ void InitializeGround() {
     if (OrigenTexturas.x == kFullRebuild || TiempoAcelerado != 0) start_full_rebuild();
     Malla_TerD();
     if (TemporizadorSuelo == 0) finish_full_rebuild();
-    NowMs = static_cast<int32_t>((clock_source ? clock_source->milliseconds() : 0) + 1);
+    NowMs = (clock_source ? clock_source->milliseconds() : 0) + 1;
 }
 
 bool run_staged_terrain_pass() {

@@ -89,6 +89,10 @@ void InitializeGround();
 bool run_staged_terrain_pass();
 // Copies the working lattice, its marks and the window origin into the committed set.
 void commit_terrain_lattice();
+// The rest of a staged commit that belongs to the window: every cell's trees re-take their ground
+// height and the staged tile buffers become the drawn ones. The staged pass's commit runs it
+// after commit_terrain_lattice.
+void commit_staged_terrain_window();
 
 // The composed ground texture covering the tile whose 0-based corner cell is (cx, cz); records
 // that block's corner and scale in TablaTexturasSuelo and marks it needed.

@@ -126,3 +126,28 @@ TEST_F(DetailTest, WholeLatticeEdgesFollowTileCorners) {
 
 }  // namespace
 }  // namespace vant::test
+
+namespace vant::test {
+namespace {
+
+// By hand: the step tolerance at the detail centre is 100 / f, f = (visibility - b) / 6000 + 1,
+// b = 10000 m below 20000 m of visibility and 15000 m from there on: 37.5 m at 19999 m, 54.5 m at
+// 20000 m, 28.6 m at 30000 m. Steps stay below 50 m, where the bend test would split anyway.
+struct ToleranceCase { float visibility, step; bool split; };
+constexpr ToleranceCase kTolerances[] = {{19999, 38.3f, true}, {19999, 36.7f, false}, {20000, 40, false},
+                                         {15000, 40, false},   {30000, 29.2f, true},  {30000, 28.0f, false}};
+
+TEST_F(DetailTest, StepToleranceAtTheDetailCentreFollowsTheVisibility) {
+    put_camera(world(40), world(60));
+    for (const ToleranceCase& c : kTolerances) {
+        DistanciaVision = c.visibility;
+        for (int i = 0; i <= 146; ++i)
+            for (int k = 0; k <= 146; ++k) Alturas(i, k) = 0;
+        Alturas(40, 60) = c.step;
+        Reduce_Malla_D1_New();
+        EXPECT_EQ(tile_whole(2, 3), !c.split) << "visibility " << c.visibility << ", step " << c.step;
+    }
+}
+
+}  // namespace
+}  // namespace vant::test

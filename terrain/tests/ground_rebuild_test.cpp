@@ -41,7 +41,7 @@ TEST_F(GroundRebuildTest, FullRebuildCommitsEveryCentralTileAtOnce) {
     EXPECT_EQ(OrigenVentanaC.x, -7);
     EXPECT_EQ(CentroSuelo[0], 50000.0f);
     EXPECT_TRUE(SueloCambiado);
-    EXPECT_EQ(NowMs, 5001);
+    EXPECT_EQ(NowMs, 5001u);
     EXPECT_EQ(TemporizadorSuelo, 0.0f);
     EXPECT_EQ(buffers_created(Pool::Managed), 289);
     EXPECT_EQ(TexturasSuelo[0].Buffer, 365);
@@ -80,7 +80,7 @@ TEST_F(GroundRebuildTest, UnmovedWindowOnlyRefreshesTheCells) {
     full_rebuild();
     device.forget_calls();
     clock.ms = 9000;
-    const int32_t now_before = NowMs;
+    const uint32_t now_before = NowMs;
     put_camera(100 * 500 + 1200, 100 * 500 + 250);   // same tile
     InitializeGround();
     EXPECT_EQ(NowMs, now_before);
@@ -162,25 +162,35 @@ float drawn_height(RecordingDevice& device, VertexBufferHandle vb, int32_t trian
 }
 
 TEST_F(GroundRebuildTest, HeightQueriesAnswerTheGroundThatIsDrawn) {
-    for (int x = 0; x <= 161; ++x)
-        for (int z = 0; z <= 161; ++z)
-            set_height(x, z, 500 + 350 * std::sin(x * 0.9f) * std::cos(z * 0.4f) + 20 * ((x * z) % 7));
-    full_rebuild();
-    int compared = 0;
-    for (int ti : {-4, 0, 1, 4})
-        for (int tj : {-3, 0, 2, 4}) {
-            const int slot = 27 * (tj + 13) + (ti + 13) + 1;
-            // Points spread over the tile (local metres), away from the exact grid lines.
-            const float x0 = (-7 + (ti + 13) * 8) * 500.0f - 50000, z0 = (-7 + (tj + 13) * 8) * 500.0f - 50000;
-            for (int n = 0; n < 40; ++n) {
-                const float x = x0 + 37.3f + 97.1f * n, z = z0 + 11.9f + 83.7f * ((n * 7) % 40);
-                const float drawn = drawn_height(device, VBSuelo[slot], TriangulosSuelo[slot], x, z);
-                ASSERT_FALSE(std::isnan(drawn)) << ti << "," << tj << " point " << n;
-                EXPECT_NEAR(Altura_Terreno1(x + 50000, 0, z + 50000), drawn, 0.05f) << ti << "," << tj << " " << n;
-                ++compared;
+    // (cells per tile, lattice steps per tile, grid cells, camera cell): 500 m cells with 16
+    // steps, and 250 m cells with 32 steps (five quadtree levels).
+    struct Case { int16_t t, m, cells; int camera_cell; };
+    for (const Case c : {Case{8, 16, 160, 100}, Case{16, 32, 320, 200}}) {
+        make_scenery(c.t, c.m, c.cells);
+        const float w = 4000.0f / c.t;
+        for (int x = 0; x <= c.cells + 1; ++x)
+            for (int z = 0; z <= c.cells + 1; ++z)
+                set_height(x, z, 500 + 350 * std::sin(x * 0.9f * 8 / c.t) * std::cos(z * 0.4f * 8 / c.t) + 20 * ((x * z) % 7));
+        put_camera(c.camera_cell * w + w / 2, c.camera_cell * w + w / 2);
+        full_rebuild();
+        int compared = 0;
+        for (int ti : {-4, 0, 1, 4})
+            for (int tj : {-3, 0, 2, 4}) {
+                const int slot = 27 * (tj + 13) + (ti + 13) + 1;
+                // Points spread over the tile (local metres), away from the exact grid lines.
+                const float x0 = (OrigenVentana.x + (ti + 13) * c.t) * w - OrigenLocal.x;
+                const float z0 = (OrigenVentana.z + (tj + 13) * c.t) * w - OrigenLocal.z;
+                for (int n = 0; n < 40; ++n) {
+                    const float x = x0 + 37.3f + 97.1f * n, z = z0 + 11.9f + 83.7f * ((n * 7) % 40);
+                    const float drawn = drawn_height(device, VBSuelo[slot], TriangulosSuelo[slot], x, z);
+                    ASSERT_FALSE(std::isnan(drawn)) << ti << "," << tj << " point " << n;
+                    EXPECT_NEAR(Altura_Terreno1(x + OrigenLocal.x, 0, z + OrigenLocal.z), drawn, 0.05f)
+                        << "M = " << c.m << ", tile " << ti << "," << tj << ", point " << n;
+                    ++compared;
+                }
             }
-        }
-    EXPECT_EQ(compared, 640);
+        EXPECT_EQ(compared, 640);
+    }
 }
 
 }  // namespace
