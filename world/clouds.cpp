@@ -257,7 +257,7 @@ void Render_Clouds(int32_t k, bool whole_grid) {
 
 void Render_Dentro_Nube(float& alpha) {
     Device& d = *gfx_device;
-    d.set_stream_source(0, QuadBuffer, TamVertice);
+    d.set_stream_source(0, QuadTextura, TamVertice);
     d.set_render_state(RenderState::AlphaBlendEnable, 1);
     d.set_render_state(RenderState::SrcBlend, static_cast<uint32_t>(Blend::SrcAlpha));
     d.set_render_state(RenderState::DestBlend, static_cast<uint32_t>(Blend::InvSrcAlpha));

@@ -2,45 +2,35 @@
 
 namespace vant {
 
-Vector3 OrigenRender;
 Vector3 CamaraMira;
 Vector3 CamaraDir{0, 0, 1};
 Vector3 CamaraDirInversa{0, 0, -1};
 Vector3 VectorArriba{0, 1, 0};
-float AlturaCamara = 0;
 float FactorNiebla = 1;
 float FactorNieblaAltura = 1;
 float BaseNubesEfectiva = 1000;
 int32_t AnilloNubes = 4;
-float FundidoSombraNubes = 255;
 float FrameRate = 50;
 uint32_t ModoZBuffer = 1;
 bool ConNubes = true;
 bool ConMeteo = false;
 float EscalaMapaX = 1, EscalaMapaZ = 1;
-Light LuzEscena;
-Material MaterialEscena;
 float PosicionPanelInterno = 0;
 
 void reset_frame_values_globals() {
-    OrigenRender = {};
     CamaraMira = {};
     CamaraDir = {0, 0, 1};
     CamaraDirInversa = {0, 0, -1};
     VectorArriba = {0, 1, 0};
-    AlturaCamara = 0;
     FactorNiebla = 1;
     FactorNieblaAltura = 1;
     BaseNubesEfectiva = 1000;
     AnilloNubes = 4;
-    FundidoSombraNubes = 255;
     FrameRate = 50;
     ModoZBuffer = 1;
     ConNubes = true;
     ConMeteo = false;
     EscalaMapaX = EscalaMapaZ = 1;
-    LuzEscena = {};
-    MaterialEscena = {};
     PosicionPanelInterno = 0;
 }
 

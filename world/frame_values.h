@@ -13,24 +13,19 @@
 namespace vant {
 
 // frame_values.cpp
-extern Vector3 OrigenRender;        // m, every world position is drawn relative to it
 extern Vector3 CamaraMira;          // m, look-at point of the frame
 extern Vector3 CamaraDir;           // unit view direction of the frame
 extern Vector3 CamaraDirInversa;    // unit, from the look-at point back toward the eye
 extern Vector3 VectorArriba;        // (0, 1, 0)
-extern float AlturaCamara;          // m, eye above the ground under it
 extern float FactorNiebla;          // fog factor of the pass
 extern float FactorNieblaAltura;    // fog factor of sky and clouds, at least 0.1
 extern float BaseNubesEfectiva;     // m above the ground: cloud base as drawn
 extern int32_t AnilloNubes;         // lowest ground ring that draws clouds ring by ring (4)
-extern float FundidoSombraNubes;    // -255..255, fade between the two cloud-shadow textures
 extern float FrameRate;             // frames per second
 extern uint32_t ModoZBuffer;        // the ZEnable value that turns depth testing on
 extern bool ConNubes;               // clouds on for this session
 extern bool ConMeteo;               // weather elements in force
 extern float EscalaMapaX, EscalaMapaZ;   // weather map: map x = world x * 0.0002 / EscalaMapaX
-extern Light LuzEscena;             // light 0 of the world passes, built by the light set-up
-extern Material MaterialEscena;     // material of the world passes, built by the light set-up
 extern float PosicionPanelInterno;  // m, built-in panel along the first body axis (keys move it)
 
 void reset_frame_values_globals();

@@ -109,7 +109,7 @@ void draw_tile(const FrameSetup& f, const TileVisit& t) {
         d.set_texture_stage_state(0, TextureStageState::AlphaArg1, texture_arg::Texture);
         d.set_texture_stage_state(0, TextureStageState::AlphaArg2, texture_arg::TFactor);
         // The newer shadow picture fades in as the older one fades out.
-        const int32_t a = std::clamp(round_to_int32(std::fabs(FundidoSombraNubes)), 0, 255);
+        const int32_t a = std::clamp(round_to_int32(std::fabs(FundidoSombras)), 0, 255);
         d.set_render_state(RenderState::TextureFactor, static_cast<uint32_t>(a) << 24 | 0x00FFFFFF);
         d.set_texture(0, TexShadowNow);
         d.draw_primitive(PrimitiveType::TriangleList, 0, triangles);

@@ -7,26 +7,21 @@
 #include <vector>
 
 #include "platform/gfx/device.h"
-#include "runtime/table.h"
 #include "terrain/vertices.h"
 
 namespace vant {
 
 struct ShotDrawing;
 
-// quads.cpp
-extern VertexBufferHandle QuadBuffer;         // 250 m square, 2-triangle strip
-extern VertexBufferHandle QuadCentroBuffer;   // the same showing the middle third of its texture
-extern Table2D<VertexBufferHandle> CeldaQuadBuffers;    // (0..n-1, 0..n-1), n = CeldasPorTesela
-extern Table2D<VertexBufferHandle> CeldaTriBuffersA1;   // half cells, two-texture vertices, 1 triangle
-extern Table2D<VertexBufferHandle> CeldaTriBuffersA2;
-extern Table2D<VertexBufferHandle> CeldaTriBuffersB1;
-extern Table2D<VertexBufferHandle> CeldaTriBuffersB2;
+// quads.cpp. The 250 m square is terrain's QuadTextura, its middle-third copy QuadShadowBuilding,
+// the cell squares and half-cell triangles QuadCelda and TriCelda1A .. TriCelda2B: the ground
+// composer draws them too.
 extern VertexBufferHandle ShotBuffer;         // 3-triangle fan
 extern VertexBufferHandle CloudQuadBuffer;    // 1500 m square, 2-triangle strip
 
 // Each builds its meshes into managed vertex buffers; false when the device refuses one (what
-// was built stays).
+// was built stays). InitializeGroundQuads builds terrain's squares and cell pieces for
+// CeldasPorTesela cells per tile.
 bool InitializeGroundQuads();
 bool InitializeShot();
 bool InitializeFarQuads();

@@ -21,7 +21,6 @@ VertexBufferHandle SkyBuffer = 0;
 VertexBufferHandle SkyBaseBuffer = 0;
 OneBasedTable<VertexBufferHandle> HorizonBuffers;
 float ElevacionCielo = 0;
-float DescensoHorizonte = 0;
 TextureHandle TexturaGearDoor = 0;
 
 namespace {
@@ -78,12 +77,12 @@ bool InitializeSky() {
     const float t = hour_of_flight();
     std::vector<VerticeLuz> v;
     int32_t n = 0;
-    Add_Vertice(n, v, 0, 1000, 0, pack(sky_fan_colour(t, DistanciaFrente, -1)), 0, 1, 0, 0, 0.9f);
+    Add_Vertice(n, v, 0, 1000, 0, pack(sky_fan_colour(t, DistanciaStratus, -1)), 0, 1, 0, 0, 0.9f);
     for (int i = 0; i <= 20; ++i) {
         const float phi = static_cast<float>(i) * kPi / 10;
         const float x = 80000 * std::sin(phi), z = 80000 * std::cos(phi);
         const float len = std::sqrt(x * x + z * z);
-        Add_Vertice(n, v, x, 0, z, pack(sky_fan_colour(t, DistanciaFrente, i)), x / len, 0, z / len, 0, 0.9f);
+        Add_Vertice(n, v, x, 0, z, pack(sky_fan_colour(t, DistanciaStratus, i)), x / len, 0, z / len, 0, 0.9f);
     }
     const uint32_t bytes = static_cast<uint32_t>(v.size() * sizeof(VerticeLuz));
     const VertexBufferHandle vb = gfx_device->create_vertex_buffer(bytes, 0, 0x1D2, Pool::Default);
@@ -187,7 +186,7 @@ void Render_Sky() {
     gfx_device->set_render_state(RenderState::Lighting, 1);
     if (5000 - OjoCamara.y - ReferenciaCabina.y > 0) Render_Stratus();
 
-    gfx_device->set_stream_source(0, QuadBuffer, TamVertice);
+    gfx_device->set_stream_source(0, QuadTextura, TamVertice);
     gfx_device->set_render_state(RenderState::AlphaBlendEnable, 1);
     gfx_device->set_render_state(RenderState::FogEnable, 0);
     if (ViewMode == 0 && SolVector.y < -0.01f) draw_glare();
@@ -210,7 +209,7 @@ void Render_Horizon() {
     d.set_render_state(RenderState::ZWriteEnable, 0);
     d.set_render_state(RenderState::FogEnable, 0);
     d.set_render_state(RenderState::Lighting, 1);
-    set_world(matrix_translation(0, 1000 - OrigenRender.y + ElevacionCielo - DescensoHorizonte, 0));
+    set_world(matrix_translation(0, 1000 - OrigenRender.y + ElevacionCielo - AlturaHorizonte, 0));
     d.set_texture(1, TexCloudHorizon);
     tss(0, TextureStageState::ColorArg1, texture_arg::Texture);
     tss(0, TextureStageState::ColorOp, op(TextureOp::SelectArg1));
@@ -253,7 +252,6 @@ void reset_sky_globals() {
     SkyBuffer = SkyBaseBuffer = 0;
     HorizonBuffers.clear();
     ElevacionCielo = 0;
-    DescensoHorizonte = 0;
     TexturaGearDoor = 0;
 }
 

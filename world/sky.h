@@ -14,7 +14,6 @@ extern VertexBufferHandle SkyBuffer;                    // the fan, 22 lit verti
 extern VertexBufferHandle SkyBaseBuffer;                // the ring, 18 coloured vertices
 extern OneBasedTable<VertexBufferHandle> HorizonBuffers;   // 1..8 horizon panels
 extern float ElevacionCielo;                            // m, rise of the ring and band with the eye
-extern float DescensoHorizonte;                         // m, the band's drop (set with the horizon pictures)
 extern TextureHandle TexturaGearDoor;                   // the fan's texture, loaded with the aircraft textures
 
 // One sky-fan vertex colour (red, green, blue) for the hour, front distance and rim vertex
@@ -25,7 +24,7 @@ struct SkyColour {
 };
 SkyColour sky_fan_colour(float hour_of_day, float front_distance_m, int rim_vertex);
 
-// Builds SkyBuffer for the time of FechaVuelo and DistanciaFrente; false when the device refuses.
+// Builds SkyBuffer for the time of FechaVuelo and DistanciaStratus; false when the device refuses.
 bool InitializeSky();
 // Builds HorizonBuffers and SkyBaseBuffer (after the terrain file); false when the device refuses.
 bool InitializeSkyDisc();

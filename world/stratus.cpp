@@ -13,8 +13,6 @@ namespace vant {
 
 VertexBufferHandle StratusBuffer = 0;
 float RadioStratus = 0;
-float DistanciaFrente = 0;
-float RumboFrente = 0;
 
 namespace {
 constexpr float kNone = 1e21f;
@@ -124,9 +122,9 @@ void Pos_Stratus() {
     }
     const double ex = static_cast<double>(CentroStratus[0]) - CameraEye.x;
     const double ez = static_cast<double>(CentroStratus[1]) - CameraEye.z;
-    DistanciaFrente = static_cast<float>(std::sqrt(ex * ex + ez * ez));
-    RumboFrente = Angulo_Vector(static_cast<float>(ex), static_cast<float>(ez)) - 3.14159265f;
-    if (RumboFrente < 0) RumboFrente += 6.2831855f;
+    DistanciaStratus = static_cast<float>(std::sqrt(ex * ex + ez * ez));
+    RumboStratus = Angulo_Vector(static_cast<float>(ex), static_cast<float>(ez)) - 3.14159265f;
+    if (RumboStratus < 0) RumboStratus += 6.2831855f;
 }
 
 void Render_Stratus() {
@@ -162,8 +160,6 @@ void release_stratus() {
 void reset_stratus_globals() {
     StratusBuffer = 0;
     RadioStratus = 0;
-    DistanciaFrente = 0;
-    RumboFrente = 0;
 }
 
 }  // namespace vant

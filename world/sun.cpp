@@ -6,6 +6,7 @@
 #include "platform/random/random.h"
 #include "records/records.h"
 #include "runtime/conversions.h"
+#include "terrain/terrain.h"
 #include "world/frame_values.h"
 #include "world/sky.h"
 
@@ -53,21 +54,22 @@ void set_colours(float tc) {
     const float c1 = 0.6f * std::sin((tc - 4) / 16 * kPi);
     const float c0 = 0.6f * std::sin((tc - 2) / 20 * kPi);
     AmbienteBase = rgb(c0, c1, c1);
-    ColorSol = color_argb(rgb(c0 * LuzSol, c1 * LuzSol, c1 * LuzSol));
+    ColorSol = color_argb(rgb(c0 * sun_light_level, c1 * sun_light_level, c1 * sun_light_level));
     if (tc > 12) {
         const float e = 0.6f * std::sin(tc / 24 * kPi);
         LuzHorizonte = rgb(1, e / 0.6f, e / 0.6f);
         ColorDiscoSol = color_argb(rgb(0.7f * std::sin((tc - 2) / 30 * kPi), e, e));
     } else {
         LuzHorizonte = rgb(1, 1, 1);
-        ColorDiscoSol = color_argb(rgb(0.7f * std::sin(kPi / 3), 0.6f * LuzSol, 0.6f));
+        ColorDiscoSol = color_argb(rgb(0.7f * std::sin(kPi / 3), 0.6f * sun_light_level, 0.6f));
     }
-    const float l2 = LuzSol * LuzSol;
+    const float l2 = sun_light_level * sun_light_level;
     LuzHorizonte = rgb(LuzHorizonte.r * l2, LuzHorizonte.g * l2, LuzHorizonte.b * l2);
     ColorHorizonte = color_argb(LuzHorizonte);
     LongitudSombra = std::fabs(tc - 12);
     const auto byte = [](float v) { return static_cast<uint32_t>(round_to_int32(v)) & 0xFF; };
-    ColorNiebla = 0xFF000000u | byte(175 * LuzSol) << 16 | byte(196 * LuzSol) << 8 | byte(211 * LuzSol);
+    const float l = sun_light_level;
+    ColorNiebla = 0xFF000000u | byte(175 * l) << 16 | byte(196 * l) << 8 | byte(211 * l);
 }
 
 void mark_shadow(int32_t glider) {
@@ -75,23 +77,19 @@ void mark_shadow(int32_t glider) {
 }
 
 void submit_light_and_material() {
-    gfx_device->set_light(0, LuzEscena);
-    gfx_device->set_material(MaterialEscena);
+    gfx_device->set_light(0, LuzSol);
+    gfx_device->set_material(MaterialEstandar);
 }
 }  // namespace
 
-Vector3 SolVector{0, -1, 0};
 float AzimutSol = 0;
-float LuzSol = 1;
+float sun_light_level = 1;
 ColorValue AmbienteBase;
-uint32_t ColorSol = 0;
 ColorValue LuzHorizonte{1, 1, 1, 1};
 uint32_t ColorHorizonte = 0xFFFFFFFF;
 uint32_t ColorDiscoSol = 0xFFFFFFFF;
 uint32_t ColorNiebla = 0xFFAFC4D3;
 float LongitudSombra = 0;
-std::array<float, 2> DesplazamientoSombraNubes{};
-int16_t TurnoSombra = 0;
 
 void Pos_Sun(float hour, float minute) {
     const float t = minute / 60 + hour;
@@ -106,54 +104,51 @@ void Pos_Sun(float hour, float minute) {
     if (alpha > 3.1415927f) alpha -= 6.2831853f;
     AzimutSol = alpha + kPi;
 
-    LuzSol = light_level(t);
+    sun_light_level = light_level(t);
     set_colours(colour_hour(t));
 
     // The shadow of a cloud lands away from the sun by the cloud base times the sun's slope.
     const float h = std::sqrt(SolVector.z * SolVector.z + SolVector.x * SolVector.x);
     const float k = BaseNubesEfectiva * h / SolVector.y;
-    DesplazamientoSombraNubes = {dx * k, dz * k};
+    SombraSolX = dx * k;
+    SombraSolZ = dz * k;
 
     if (gfx_device != nullptr) InitializeSky();
 
-    mark_shadow(TurnoSombra);
+    mark_shadow(CursorSombras);
     mark_shadow(CameraGlider);
     mark_shadow(round_to_int32(Rnd() * NumGliders));
     mark_shadow(1);
 }
 
 void Luz_Montana() {
-    LuzEscena.diffuse = {10, 10, 10, 1};
-    LuzEscena.direction = {SolVector.x, -std::fabs(SolVector.y) * 0.2f / 2, SolVector.z};
-    MaterialEscena.diffuse = MaterialEscena.ambient = {0.7f, 0.7f, 0.7f, 1};
+    LuzSol.diffuse = {10, 10, 10, 1};
+    LuzSol.direction = {SolVector.x, -std::fabs(SolVector.y) * 0.2f / 2, SolVector.z};
+    MaterialEstandar.diffuse = MaterialEstandar.ambient = {0.7f, 0.7f, 0.7f, 1};
     submit_light_and_material();
 }
 
 void Recupera_Luz() {
-    LuzEscena.diffuse = {1, 1, 1, 1};
-    LuzEscena.direction = {SolVector.x, -std::fabs(SolVector.y), SolVector.z};
-    MaterialEscena.diffuse = MaterialEscena.ambient = {1, 1, 1, 1};
+    LuzSol.diffuse = {1, 1, 1, 1};
+    LuzSol.direction = {SolVector.x, -std::fabs(SolVector.y), SolVector.z};
+    MaterialEstandar.diffuse = MaterialEstandar.ambient = {1, 1, 1, 1};
     submit_light_and_material();
 }
 
 void Recupera_Luz_Piloto() {
-    LuzEscena.diffuse = {3, 3, 3, 1};
-    MaterialEscena.diffuse = MaterialEscena.ambient = {0.6f, 0.6f, 0.6f, 1};
+    LuzSol.diffuse = {3, 3, 3, 1};
+    MaterialEstandar.diffuse = MaterialEstandar.ambient = {0.6f, 0.6f, 0.6f, 1};
     submit_light_and_material();
 }
 
 void reset_sun_globals() {
-    SolVector = {0, -1, 0};
     AzimutSol = 0;
-    LuzSol = 1;
+    sun_light_level = 1;
     AmbienteBase = {};
-    ColorSol = 0;
     LuzHorizonte = {1, 1, 1, 1};
     ColorHorizonte = ColorDiscoSol = 0xFFFFFFFF;
     ColorNiebla = 0xFFAFC4D3;
     LongitudSombra = 0;
-    DesplazamientoSombraNubes = {};
-    TurnoSombra = 0;
 }
 
 }  // namespace vant

@@ -122,10 +122,10 @@ TEST_F(GroundPassTest, RingObjectsGetTheirCellRangesAndHeightLimits) {
     EXPECT_EQ(structures.size(), 8u);
 }
 
-// FundidoSombraNubes -100: the current shadow at alpha 100, the previous one at 155.
+// FundidoSombras -100: the current shadow at alpha 100, the previous one at 155.
 TEST_F(GroundPassTest, CloudShadowsBlendTheTwoShadowTexturesByTheFade) {
     SombraNubes = true;
-    FundidoSombraNubes = -100;
+    FundidoSombras = -100;
     TexShadowNow = 21, TexShadowPrev = 22;
     TexturasSuelo[0].BufferSombra = 5;
     VBSombraSuelo[5] = 99;

@@ -24,8 +24,8 @@ struct Corner {
 TEST_F(QuadsTest, CellSquaresCarryTheirPartOfTheTexture) {
     CeldasPorTesela = 4;
     ASSERT_TRUE(InitializeGroundQuads());
-    EXPECT_EQ(CeldaQuadBuffers.upper1(), 3);
-    const auto v = read<VerticeLuz>(CeldaQuadBuffers(0, 0), 4);
+    EXPECT_EQ(QuadCelda.upper1(), 3);
+    const auto v = read<VerticeLuz>(QuadCelda(0, 0), 4);
     constexpr Corner kWant[] = {{-0.5f, -0.5f, 0.75f, 0.75f}, {-1, -0.5f, 0.75f, 1}, {-0.5f, -1, 1, 0.75f}, {-1, -1, 1, 1}};
     for (int k = 0; k < 4; ++k) {
         EXPECT_FLOAT_EQ(v[k].X, 0);
@@ -40,7 +40,7 @@ TEST_F(QuadsTest, CellSquaresCarryTheirPartOfTheTexture) {
 TEST_F(QuadsTest, OneCellPerTileCoversTheWholeSquareAndEachDiagonalPairCoversItOnce) {
     CeldasPorTesela = 1;
     ASSERT_TRUE(InitializeGroundQuads());
-    const auto q = read<VerticeLuz>(CeldaQuadBuffers(0, 0), 4);
+    const auto q = read<VerticeLuz>(QuadCelda(0, 0), 4);
     EXPECT_FLOAT_EQ(q[0].TU, 0);
     EXPECT_FLOAT_EQ(q[3].TV, 1);
     // Twice the signed area of each triangle in (y, z): the pair of one diagonal adds up to the
@@ -49,14 +49,16 @@ TEST_F(QuadsTest, OneCellPerTileCoversTheWholeSquareAndEachDiagonalPairCoversItO
         const auto t = read<VerticeLuz2>(vb, 3);
         return std::abs((t[1].Y - t[0].Y) * (t[2].Z - t[0].Z) - (t[2].Y - t[0].Y) * (t[1].Z - t[0].Z));
     };
-    EXPECT_FLOAT_EQ(area2(CeldaTriBuffersA1(0, 0)) + area2(CeldaTriBuffersA2(0, 0)), 8);
-    EXPECT_FLOAT_EQ(area2(CeldaTriBuffersB1(0, 0)) + area2(CeldaTriBuffersB2(0, 0)), 8);
-    // The second texture pair is 0 at the right-angle corner: A1's is (y0, z0), its vertex 2.
-    const auto a1 = read<VerticeLuz2>(CeldaTriBuffersA1(0, 0), 3);
-    EXPECT_FLOAT_EQ(a1[1].Y, -1);
-    EXPECT_FLOAT_EQ(a1[1].Z, -1);
-    EXPECT_FLOAT_EQ(a1[1].TU2, 0);
-    EXPECT_FLOAT_EQ(a1[1].TV2, 0);
+    EXPECT_FLOAT_EQ(area2(TriCelda2A(0, 0)) + area2(TriCelda2B(0, 0)), 8);
+    EXPECT_FLOAT_EQ(area2(TriCelda1A(0, 0)) + area2(TriCelda1B(0, 0)), 8);
+    // The second texture pair is 0 at the right-angle corner, (y0, z0) for the half below
+    // diagonal A, and runs to 1 along the cell's z edge.
+    const auto a1 = read<VerticeLuz2>(TriCelda2A(0, 0), 3);
+    EXPECT_FLOAT_EQ(a1[0].Y, -1);
+    EXPECT_FLOAT_EQ(a1[0].Z, -1);
+    EXPECT_FLOAT_EQ(a1[0].TU2, 0);
+    EXPECT_FLOAT_EQ(a1[0].TV2, 0);
+    EXPECT_FLOAT_EQ(a1[2].Z, 1);
     EXPECT_FLOAT_EQ(a1[2].TU2, 1);
 }
 
@@ -64,7 +66,7 @@ TEST_F(QuadsTest, CentreSquareShowsTheMiddleThirdAndTheCloudSquareLeansItsNormal
     CeldasPorTesela = 2;
     ASSERT_TRUE(InitializeGroundQuads());
     ASSERT_TRUE(InitializeFarQuads());
-    const auto c = read<VerticeLuz>(QuadCentroBuffer, 4);
+    const auto c = read<VerticeLuz>(QuadShadowBuilding, 4);
     EXPECT_FLOAT_EQ(c[0].Y, 125);
     EXPECT_FLOAT_EQ(c[0].TU, 1.0f / 3);
     EXPECT_FLOAT_EQ(c[3].TV, 2.0f / 3);
@@ -86,7 +88,7 @@ TEST_F(QuadsTest, ShotFanAndTheShotsDrawingTakeTheSharedMeshes) {
     EXPECT_FLOAT_EQ(f[4].TV, 0.7f);
     ShotDrawing d;
     give_shot_meshes(d);
-    EXPECT_EQ(d.quad, QuadBuffer);
+    EXPECT_EQ(d.quad, QuadTextura);
     EXPECT_EQ(d.flash_fan, ShotBuffer);
 }
 

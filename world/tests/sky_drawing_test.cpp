@@ -39,7 +39,7 @@ protected:
 // the row just below it passes under the fan and meets the ring (41, 82, 255) 36 km out.
 TEST_F(SkyDrawingTest, SkyDomeShowsItsApexOverheadAndTheMixAtTheHorizon) {
     Lat0 = 45;
-    DistanciaFrente = 500000;
+    DistanciaStratus = 500000;
     FechaVuelo = 0.5;   // noon
     Pos_Sun(12, 0);
     AlturaMinCeldas = -1000;
@@ -68,8 +68,8 @@ TEST_F(SkyDrawingTest, SkyDomeShowsItsApexOverheadAndTheMixAtTheHorizon) {
 TEST_F(SkyDrawingTest, CloudPuffShowsWhereItIsPlaced) {
     Lat0 = 45;
     Pos_Sun(12, 0);
-    MaterialEscena.ambient = MaterialEscena.diffuse = {1, 1, 1, 1};
-    gl_->set_material(MaterialEscena);
+    MaterialEstandar.ambient = MaterialEstandar.diffuse = {1, 1, 1, 1};
+    gl_->set_material(MaterialEstandar);
     gl_->set_render_state(RenderState::Lighting, 1);
     gl_->set_render_state(RenderState::AlphaBlendEnable, 1);
     gl_->set_render_state(RenderState::SrcBlend, static_cast<uint32_t>(Blend::SrcAlpha));

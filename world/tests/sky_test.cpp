@@ -39,7 +39,7 @@ TEST_F(SkyTest, FanColoursFollowTheHourAndTheFront) {
 
 TEST_F(SkyTest, FanBufferHoldsApexAndClosedRimWithTheFlightsHourColours) {
     FechaVuelo = date_serial(2020, 6, 1) + time_serial(18, 0, 0);
-    DistanciaFrente = 500000;
+    DistanciaStratus = 500000;
     ASSERT_TRUE(InitializeSky());
     std::vector<VerticeLuz> v(22);
     ASSERT_TRUE(device.read_vertex_buffer(SkyBuffer, 0, v.data(), 22 * sizeof(VerticeLuz)));
@@ -144,7 +144,7 @@ TEST_F(SkyTest, HorizonBandHeightsAndTheStatesItLeaves) {
         OrigenRender = {0, c.eye, 0};
         CeldasPorTesela = 1;
         Render_Sky();
-        DescensoHorizonte = c.drop;
+        AlturaHorizonte = c.drop;
         device.forget_calls();
         Render_Horizon();
         ASSERT_EQ(device.draw_states.size(), 8u);

@@ -39,7 +39,7 @@ TEST_F(StratusTest, WithoutFrontsThereIsNoFrontPointAndNoLayer) {
     element(2, 2, -5, 5);
     Pos_Stratus();
     EXPECT_EQ(CentroStratus[0], 1e21f);
-    EXPECT_NEAR(DistanciaFrente, 1.4142e21, 1e18);
+    EXPECT_NEAR(DistanciaStratus, 1.4142e21, 1e18);
     ConMeteo = true;
     AzarPaso = 0.99f;
     Render_Stratus();
@@ -56,9 +56,9 @@ TEST_F(StratusTest, ColdFrontAloneDecidesTheFrontPoint) {
     Pos_Stratus();
     EXPECT_NEAR(CentroStratus[0], 62296, 300);
     EXPECT_NEAR(CentroStratus[1], -3970, 300);
-    EXPECT_NEAR(DistanciaFrente, 62422, 300);
+    EXPECT_NEAR(DistanciaStratus, 62422, 300);
     // The heading from the front point back toward the camera: roughly west, a little north.
-    EXPECT_NEAR(RumboFrente, 3 * 3.14159265 / 2 + 0.0636, 0.01);
+    EXPECT_NEAR(RumboStratus, 3 * 3.14159265 / 2 + 0.0636, 0.01);
 }
 
 TEST_F(StratusTest, LayerTiltsTowardTheFrontAndStopsBeyond3000Km) {

@@ -38,7 +38,7 @@ TEST_F(SunTest, DirectionLevelAndColoursFollowTheHourAtLatitude45) {
         EXPECT_NEAR(SolVector.y, c.sun.y, 1e-4);
         EXPECT_NEAR(SolVector.z, c.sun.z, 1e-4);
         EXPECT_NEAR(AzimutSol, c.azimuth, 1e-4);
-        EXPECT_NEAR(LuzSol, c.level, 1e-4);
+        EXPECT_NEAR(sun_light_level, c.level, 1e-4);
         EXPECT_NEAR(AmbienteBase.r, c.ambient_r, 1e-4);
         EXPECT_NEAR(AmbienteBase.g, c.ambient_gb, 1e-4);
         EXPECT_NEAR(AmbienteBase.b, c.ambient_gb, 1e-4);
@@ -83,7 +83,7 @@ TEST_F(SunTest, LightLevelNeverFallsBelowPointSix) {
     constexpr Case kCases[] = {{4, 0, 0.6f}, {4, 30, 0.75f}, {19, 30, 0.8333f}, {2, 0, 0.6f}, {5, 1, 1}};
     for (const Case& c : kCases) {
         Pos_Sun(c.hour, c.minute);
-        EXPECT_NEAR(LuzSol, c.level, 1e-4) << c.hour << ":" << c.minute;
+        EXPECT_NEAR(sun_light_level, c.level, 1e-4) << c.hour << ":" << c.minute;
     }
 }
 
@@ -92,15 +92,15 @@ TEST_F(SunTest, CloudShadowOffsetFollowsTheCloudBaseAndTheSunSlope) {
     Lat0 = 45;
     BaseNubesEfectiva = 1000;
     Pos_Sun(12, 0);   // S = (0, -0.7071, 0.7071): k = 1000 x 0.7071 / -0.7071 = -1000
-    EXPECT_NEAR(DesplazamientoSombraNubes[0], 0, 1e-3);
-    EXPECT_NEAR(DesplazamientoSombraNubes[1], -1000, 0.5);
+    EXPECT_NEAR(SombraSolX, 0, 1e-3);
+    EXPECT_NEAR(SombraSolZ, -1000, 0.5);
 }
 
 TEST_F(SunTest, MarksTheShadowsOfTurnViewedRandomAndOwnGliders) {
     Gliders.redim(6);
     NumGliders = 6;
     for (int i = 1; i <= 6; ++i) Gliders[i].extra_vector_2.y = 1;
-    TurnoSombra = 3;
+    CursorSombras = 3;
     CameraGlider = 5;
     random = ScriptedRandom{0.4f};   // 0.4 x 6 = 2.4, rounds to 2
     Pos_Sun(12, 0);
@@ -111,8 +111,8 @@ TEST_F(SunTest, MarksTheShadowsOfTurnViewedRandomAndOwnGliders) {
 TEST_F(SunTest, PresetsChangeOnlyTheirFieldsAndSubmitLightThenMaterial) {
     Lat0 = 45;
     Pos_Sun(12, 0);   // S = (0, -0.7071, 0.7071)
-    LuzEscena.specular = {2, 2, 2, 1};
-    MaterialEscena.power = 100;
+    LuzSol.specular = {2, 2, 2, 1};
+    MaterialEstandar.power = 100;
     device.forget_calls();
     Luz_Montana();
     ASSERT_EQ(device.calls.size(), 2u);
