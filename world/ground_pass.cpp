@@ -57,7 +57,7 @@ void clear_around_airfields(int16_t cx, int16_t cz) {
         if (h == 0) h = 1;
         for (int32_t a = ci - h; a <= ci + h - 1; ++a)
             for (int32_t bb = cj - h; bb <= cj + h - 1; ++bb)
-                if (RejillaArboles.contains(a, bb) && a <= 2 * radius && bb <= 2 * radius) RejillaArboles(a, bb) = 1;
+                if (RejillaArboles.contains(a, bb)) RejillaArboles(a, bb) = 1;
     }
 }
 
