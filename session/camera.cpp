@@ -34,7 +34,6 @@ float AlturaVistaSuave = 0;
 float CabezaX = 0, CabezaXRef = 0, DesvioCabeza = 0, DesvioCabezaPrevio = 0, RitmoCabeza = 0;
 Vector3 DesplazamientoOjo;
 float SueloVista = 0;
-float FactorNiebla = 0;
 float NieblaNubes = 0;
 float OjoAdelante = 0, OjoArriba = 0, OjoLado = 0;
 bool mouse_moved_vertically = false;
@@ -213,7 +212,7 @@ void reset_camera_globals() {
     VistaF4 = VistaF6 = VistaPasada = CamaraLibre = false;
     GliderCandado = BaseVista = RitmoZoom = 0;
     DesplazamientoOjo = PuntoPasada = {};
-    SueloVista = AlturaVista = AlturaVistaSuave = FactorNiebla = NieblaNubes = 0;
+    SueloVista = AlturaVista = AlturaVistaSuave = NieblaNubes = 0;
     CabezaX = CabezaXRef = DesvioCabeza = DesvioCabezaPrevio = RitmoCabeza = 0;
     OjoAdelante = OjoArriba = OjoLado = 0;
     mouse_moved_vertically = false;

@@ -20,9 +20,6 @@ Material MaterialGeneral;
 PresentParameters ParametrosPresentacion;
 int32_t ScreenWidth = 0, ScreenHeight = 0;
 Vec3 VectorArriba{0, 1, 0};
-Vec3 SolVector{0, -1, 0};
-uint32_t ColorSol = 0;
-uint32_t ColorNiebla = 0;
 
 const char* const kWindowedDeviceMessage = "In windows mode only 16-bit color configuration is allowed";
 
@@ -159,8 +156,6 @@ void reset_device_setup_globals() {
     ParametrosPresentacion = PresentParameters{};
     ScreenWidth = ScreenHeight = 0;
     VectorArriba = {0, 1, 0};
-    SolVector = {0, -1, 0};
-    ColorSol = ColorNiebla = 0;
 }
 
 }  // namespace vant

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "aircraft/cockpit_values.h"   // SolVector, ColorSol
 #include "platform/gfx/device.h"
+#include "world/sun.h"                 // ColorNiebla
 
 namespace vant {
 
@@ -19,11 +21,8 @@ extern Material MaterialGeneral;
 extern PresentParameters ParametrosPresentacion;
 extern int32_t ScreenWidth, ScreenHeight;   // the back buffer, pixels
 extern Vec3 VectorArriba;                   // (0, 1, 0), the up of every look-at view
-
-// Sun and fog values the world's sun position sets; read here and by the main loop.
-extern Vec3 SolVector;                      // sun direction
-extern uint32_t ColorSol;                   // ambient, ARGB
-extern uint32_t ColorNiebla;                // fog and background, ARGB
+// The sun and fog values read here (SolVector, ColorSol, ColorNiebla) are the world's sun
+// position's, kept with aircraft/ and world/.
 
 // Makes the device through startup_hooks.create_device (hardware, then reference). Without one
 // it shows the windowed or full-screen message and ends the program, writing no file.

@@ -12,8 +12,6 @@ void reset_world_steps_globals() {
     CeldaNubesX = CeldaNubesZ = 0;
     CicloSombras = MezclaSombras = EdadSombra = EdadSombraAnt = 0;
     TeselasSinTextura.redim(-1);
-    TexturaPendiente.redim(0);
-    FrameRate = 0;
     RelojSombraNubes = 0;
     TurnoSombra = 0;
     AlcanceTexturas2 = 8e7f;

@@ -5,7 +5,6 @@ namespace vant {
 Vector3 CamaraMira;
 Vector3 CamaraDir{0, 0, 1};
 Vector3 CamaraDirInversa{0, 0, -1};
-Vector3 VectorArriba{0, 1, 0};
 float FactorNiebla = 1;
 float FactorNieblaAltura = 1;
 float BaseNubesEfectiva = 1000;
@@ -21,7 +20,6 @@ void reset_frame_values_globals() {
     CamaraMira = {};
     CamaraDir = {0, 0, 1};
     CamaraDirInversa = {0, 0, -1};
-    VectorArriba = {0, 1, 0};
     FactorNiebla = 1;
     FactorNieblaAltura = 1;
     BaseNubesEfectiva = 1000;

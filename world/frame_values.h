@@ -16,7 +16,6 @@ namespace vant {
 extern Vector3 CamaraMira;          // m, look-at point of the frame
 extern Vector3 CamaraDir;           // unit view direction of the frame
 extern Vector3 CamaraDirInversa;    // unit, from the look-at point back toward the eye
-extern Vector3 VectorArriba;        // (0, 1, 0)
 extern float FactorNiebla;          // fog factor of the pass
 extern float FactorNieblaAltura;    // fog factor of sky and clouds, at least 0.1
 extern float BaseNubesEfectiva;     // m above the ground: cloud base as drawn

@@ -14,6 +14,7 @@ struct V3 {
     float x = 0, y = 0, z = 0;
 };
 V3 vec(const Vector3& v) { return {v.x, v.y, v.z}; }
+V3 vec(const Vec3& v) { return {v.x, v.y, v.z}; }
 V3 normalize(V3 v) {
     const float l = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
     return l > 0 ? V3{v.x / l, v.y / l, v.z / l} : v;

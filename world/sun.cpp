@@ -94,7 +94,7 @@ float LongitudSombra = 0;
 void Pos_Sun(float hour, float minute) {
     const float t = minute / 60 + hour;
     const Vector3 s = sun_direction(t);
-    SolVector = s;
+    SolVector = {s.x, s.y, s.z};
     const float len = std::sqrt(s.x * s.x + s.y * s.y + s.z * s.z);
     if (len > 0) SolVector = {s.x / len, s.y / len, s.z / len};
     const float hlen = std::sqrt(s.x * s.x + s.z * s.z);

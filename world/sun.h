@@ -5,13 +5,15 @@
 #include <array>
 #include <cstdint>
 
+#include "aircraft/cockpit_values.h"   // SolVector, ColorSol, LuzSol
+#include "flight/flight.h"             // SombraSolX, SombraSolZ, MaterialEstandar
 #include "platform/gfx/device.h"
 #include "records/geometry.h"
 
 namespace vant {
 
-// sun.cpp: written only by Pos_Sun, as are flight's SolVector, ColorSol, SombraSolX and
-// SombraSolZ (the cloud shadows' sideways throw), which the terrain reads too.
+// sun.cpp: written only by Pos_Sun, as are aircraft's SolVector, ColorSol and LuzSol and
+// flight's SombraSolX and SombraSolZ (the cloud shadows' sideways throw), which the terrain reads too.
 extern float AzimutSol;                   // radians, (0, 2 pi], toward the sun from +z toward +x
 extern float sun_light_level;             // 0.6..1; only the sun colours read it
 extern ColorValue AmbienteBase;           // ambient before the light level (r, g, b; a = 1)

@@ -34,7 +34,7 @@ void Pone_WingShadow(int16_t Indice) {
     const float span = GliderTypes[g.Tipo].SemiEnvergadura;
     gfx_device->set_vertex_shader(0x1D2);
     gfx_device->set_stream_source(0, VB_WingShadow, 40);
-    gfx_device->set_material(MaterialEscena);
+    gfx_device->set_material(MaterialEstandar);
     gfx_device->set_texture(0, TexPanelShadow);
     gfx_device->set_render_state(RenderState::CullMode, static_cast<uint32_t>(Cull::Cw));
     Matrix orientation;

@@ -14,7 +14,6 @@ Vec3 EyePos;
 Vec3 ViewBack{0, 0, -1};
 Vec3 SolVector{0, -1, 0};
 uint32_t ZBufferMode = 1;
-Material MaterialEscena;
 OneBasedTable<float> FlexAla;
 OneBasedTable<float> AnguloHelice;
 VertexBufferHandle VB_GliderFlex = 0;
@@ -265,7 +264,6 @@ void reset_glider_draw_globals() {
     ViewBack = {0, 0, -1};
     SolVector = {0, -1, 0};
     ZBufferMode = 1;
-    MaterialEscena = {};
     FlexAla.clear();
     AnguloHelice.clear();
     VB_GliderFlex = 0;

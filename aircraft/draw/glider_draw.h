@@ -17,7 +17,6 @@ extern Vec3 EyePos;            // render origin, world metres
 extern Vec3 ViewBack;          // unit vector from the looked-at point back towards the eye
 extern Vec3 SolVector;         // unit direction in which the sunlight travels
 extern uint32_t ZBufferMode;   // the session's depth-buffer value (1 z-buffer, 2 w-buffer)
-extern Material MaterialEscena;   // the scene material the lights set
 
 // Per glider (index as in Gliders); the tables grow to reach a glider they are asked about.
 extern OneBasedTable<float> FlexAla;       // wing-bend coefficient of the last rebuild

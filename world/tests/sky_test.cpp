@@ -95,7 +95,7 @@ TEST_F(SkyTest, GlareOnlyInTheCockpitWithTheSunUpAndTheMoonAtNight) {
                            {0, {0.9999f, -0.005f, 0}, false, 11}, {0, {0.8629f, 0.3574f, -0.3574f}, false, 12}};
     for (const Case& c : kCases) {
         ViewMode = c.view;
-        SolVector = c.sun;
+        SolVector = {c.sun.x, c.sun.y, c.sun.z};
         device.forget_calls();
         Render_Sky();
         std::vector<TextureHandle> bound;

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "aircraft/aircraft.h"
 #include "flight/flight.h"
 #include "platform/gfx/recording_device.h"
 #include "platform/random/random.h"
@@ -20,6 +21,7 @@ protected:
         reset_records_globals();
         reset_flight_globals();
         reset_terrain_globals();
+        reset_aircraft_globals();
         reset_world_globals();
         gfx_device = &device;
         random_source = &random;
