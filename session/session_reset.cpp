@@ -3,6 +3,7 @@
 #include "flight/flight.h"
 #include "session/session.h"
 #include "session/device_setup.h"
+#include "world/world.h"
 
 namespace vant {
 
@@ -49,6 +50,8 @@ void reset_session_globals() {
     session_hooks.Lee_Joystick = Lee_Joystick;
     session_hooks.Accion_Tecla = Accion_Tecla;
     session_hooks.view_direction = view_direction_step;
+    session_hooks.Pos_Sun = Pos_Sun;
+    session_hooks.Pos_Stratus = Pos_Stratus;
     session_hooks.Pone_Luces = Pone_Luces;
     session_hooks.Recupera_3DInit = Recupera_3DInit;
     session_hooks.fog_colour = [] { return ColorNiebla; };
