@@ -10,7 +10,6 @@ float FactorNieblaAltura = 1;
 float BaseNubesEfectiva = 1000;
 int32_t AnilloNubes = 4;
 float FrameRate = 50;
-uint32_t ModoZBuffer = 1;
 bool ConNubes = true;
 bool ConMeteo = false;
 float EscalaMapaX = 1, EscalaMapaZ = 1;
@@ -25,7 +24,6 @@ void reset_frame_values_globals() {
     BaseNubesEfectiva = 1000;
     AnilloNubes = 4;
     FrameRate = 50;
-    ModoZBuffer = 1;
     ConNubes = true;
     ConMeteo = false;
     EscalaMapaX = EscalaMapaZ = 1;

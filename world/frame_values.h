@@ -7,6 +7,7 @@
 // ground under it SueloBajoOjo, the field of view CampoVision and the clock NowMs.
 #include <cstdint>
 
+#include "aircraft/draw/glider_draw.h"   // ZBufferMode, the ZEnable value that turns depth testing on
 #include "platform/gfx/device.h"
 #include "records/geometry.h"
 
@@ -21,7 +22,6 @@ extern float FactorNieblaAltura;    // fog factor of sky and clouds, at least 0.
 extern float BaseNubesEfectiva;     // m above the ground: cloud base as drawn
 extern int32_t AnilloNubes;         // lowest ground ring that draws clouds ring by ring (4)
 extern float FrameRate;             // frames per second
-extern uint32_t ModoZBuffer;        // the ZEnable value that turns depth testing on
 extern bool ConNubes;               // clouds on for this session
 extern bool ConMeteo;               // weather elements in force
 extern float EscalaMapaX, EscalaMapaZ;   // weather map: map x = world x * 0.0002 / EscalaMapaX

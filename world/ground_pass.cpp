@@ -92,7 +92,7 @@ void draw_tile(const FrameSetup& f, const TileVisit& t) {
     const TexturaSuelo& rec = TexturasSuelo[index];
     d.set_transform(TransformState::World, f.world);
     d.set_render_state(RenderState::FogDensity, f.fog_tiles);
-    d.set_render_state(RenderState::ZEnable, ModoZBuffer);
+    d.set_render_state(RenderState::ZEnable, ZBufferMode);
     const VertexBufferHandle vb = VBSuelo.contains(rec.Buffer) ? VBSuelo[rec.Buffer] : 0;
     const uint32_t triangles = TriangulosSuelo.contains(rec.Buffer) ? static_cast<uint32_t>(TriangulosSuelo[rec.Buffer]) : 0;
     d.set_stream_source(0, vb, TamVertice);
@@ -224,7 +224,7 @@ void Render_Ground(const Matrix& world) {
         Render_Clouds(0, true);
     }
     d.set_render_state(RenderState::CullMode, static_cast<uint32_t>(Cull::Ccw));
-    d.set_render_state(RenderState::ZEnable, ModoZBuffer);
+    d.set_render_state(RenderState::ZEnable, ZBufferMode);
 }
 
 void reset_ground_pass_globals() { world_object_hooks = {}; }

@@ -3,6 +3,7 @@
 // 100 m, one airfield, three gliders), a fixed clock that each yield moves on by 1 ms, a
 // recording device and sound table, and hooks that record the steps of every pass by name.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -48,9 +49,13 @@ protected:
         const std::string data(200, '\x80');
         const std::string body = "WAVE" + ("fmt " + u32(16) + u16(1) + u16(1) + u32(22050) + u32(22050) + u16(1) + u16(8)) +
                                  "data" + u32(static_cast<uint32_t>(data.size())) + data;
-        const std::filesystem::path path = std::filesystem::temp_directory_path() / "vant_session_loop_tone.wav";
+        // One file per process: the test runner runs tests side by side, and a tone half rewritten
+        // by another process loads as no buffer.
+        const std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("vant_session_loop_tone_" + std::to_string(::getpid()) + ".wav");
         std::ofstream(path, std::ios::binary) << "RIFF" + u32(static_cast<uint32_t>(body.size())) + body;
         for (int slot = 0; slot < 40; ++slot) sound.load(slot, path.string(), {true, true, true});
+        std::filesystem::remove(path);
     }
 
     // Every stamp of the loop at the clock value ms, as the start-up leaves them.

@@ -98,7 +98,7 @@ TEST_F(GroundPassTest, BelowTheCloudsEachRingDrawsItsCloudsAndTheHorizonComesOnc
     Render_Ground(matrix_identity());
     EXPECT_EQ(cloud_calls(), 0);
     EXPECT_EQ(horizon_draws(), 0);
-    EXPECT_EQ(device.state().get(RenderState::ZEnable), ModoZBuffer);
+    EXPECT_EQ(device.state().get(RenderState::ZEnable), ZBufferMode);
     EXPECT_EQ(device.state().get(RenderState::CullMode), static_cast<uint32_t>(Cull::Ccw));
 }
 
