@@ -4,7 +4,6 @@ namespace vant {
 
 Vector3 CamaraMira;
 Vector3 CamaraDir{0, 0, 1};
-Vector3 CamaraDirInversa{0, 0, -1};
 float FactorNiebla = 1;
 float FactorNieblaAltura = 1;
 float BaseNubesEfectiva = 1000;
@@ -18,7 +17,6 @@ float PosicionPanelInterno = 0;
 void reset_frame_values_globals() {
     CamaraMira = {};
     CamaraDir = {0, 0, 1};
-    CamaraDirInversa = {0, 0, -1};
     FactorNiebla = 1;
     FactorNieblaAltura = 1;
     BaseNubesEfectiva = 1000;

@@ -7,7 +7,9 @@
 // ground under it SueloBajoOjo, the field of view CampoVision and the clock NowMs.
 #include <cstdint>
 
-#include "aircraft/draw/glider_draw.h"   // ZBufferMode, the ZEnable value that turns depth testing on
+// aircraft/draw/glider_draw.h keeps CamaraDirInversa (unit, from the look-at point back toward the
+// eye) and ZBufferMode (the ZEnable value that turns depth testing on), which the glider drawers read too.
+#include "aircraft/draw/glider_draw.h"
 #include "platform/gfx/device.h"
 #include "records/geometry.h"
 
@@ -16,7 +18,6 @@ namespace vant {
 // frame_values.cpp
 extern Vector3 CamaraMira;          // m, look-at point of the frame
 extern Vector3 CamaraDir;           // unit view direction of the frame
-extern Vector3 CamaraDirInversa;    // unit, from the look-at point back toward the eye
 extern float FactorNiebla;          // fog factor of the pass
 extern float FactorNieblaAltura;    // fog factor of sky and clouds, at least 0.1
 extern float BaseNubesEfectiva;     // m above the ground: cloud base as drawn

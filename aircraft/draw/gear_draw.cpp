@@ -48,8 +48,8 @@ void Pone_WingShadow(int16_t Indice) {
         m.m[3][0] = -0.7f, m.m[3][1] = -0.59f, m.m[3][2] = 0;
         m = matrix_multiply(m, orientation);
         if (!own_cockpit)
-            m = matrix_multiply(m, matrix_translation(g.Posicion.x - EyePos.x, g.Posicion.y - EyePos.y,
-                                                      g.Posicion.z - EyePos.z));
+            m = matrix_multiply(m, matrix_translation(g.Posicion.x - OrigenRender.x, g.Posicion.y - OrigenRender.y,
+                                                      g.Posicion.z - OrigenRender.z));
         gfx_device->set_transform(TransformState::World, m);
         gfx_device->draw_primitive(PrimitiveType::TriangleStrip, 0, 2);
     }
