@@ -34,8 +34,6 @@ float AlturaVistaSuave = 0;
 float CabezaX = 0, CabezaXRef = 0, DesvioCabeza = 0, DesvioCabezaPrevio = 0, RitmoCabeza = 0;
 Vector3 DesplazamientoOjo;
 float SueloVista = 0;
-float FactorNiebla = 0;
-float NieblaNubes = 0;
 float OjoAdelante = 0, OjoArriba = 0, OjoLado = 0;
 bool mouse_moved_vertically = false;
 float DesnivelTerreno = 0;
@@ -163,8 +161,8 @@ void smooth_view_height() {
 void set_fog_of_pass() {
     const float k = std::clamp((AlturaVista / 21000) * (AlturaVista / 21000) + 0.8f, 1.4f, 2.0f);
     FactorNiebla = (1.8f - DesnivelTerreno * 0.25f / 3300) * k;
-    NieblaNubes = BaseNubes != 0 ? FactorNiebla - (FactorNiebla - 0.1f) / BaseNubes * AlturaVistaSuave : FactorNiebla;
-    NieblaNubes = std::max(NieblaNubes, 0.1f);
+    FactorNieblaAltura = BaseNubes != 0 ? FactorNiebla - (FactorNiebla - 0.1f) / BaseNubes * AlturaVistaSuave : FactorNiebla;
+    FactorNieblaAltura = std::max(FactorNieblaAltura, 0.1f);
     if (gfx_device) gfx_device->set_render_state(RenderState::FogDensity, std::bit_cast<uint32_t>(FactorNiebla * 0.00012f));
 }
 
@@ -213,7 +211,7 @@ void reset_camera_globals() {
     VistaF4 = VistaF6 = VistaPasada = CamaraLibre = false;
     GliderCandado = BaseVista = RitmoZoom = 0;
     DesplazamientoOjo = PuntoPasada = {};
-    SueloVista = AlturaVista = AlturaVistaSuave = FactorNiebla = NieblaNubes = 0;
+    SueloVista = AlturaVista = AlturaVistaSuave = 0;
     CabezaX = CabezaXRef = DesvioCabeza = DesvioCabezaPrevio = RitmoCabeza = 0;
     OjoAdelante = OjoArriba = OjoLado = 0;
     mouse_moved_vertically = false;

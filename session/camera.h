@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "records/geometry.h"
+#include "world/frame_values.h"   // FactorNiebla, FactorNieblaAltura (the sky and clouds' fog factor)
 // PosicionOjo (the eye offset in the cockpit, the world eye outside) and DistanciaVista are the
 // start-up's.
 #include "session/startup.h"
@@ -32,8 +33,6 @@ extern float AlturaVistaSuave;    // m, smoothed AlturaVista; 0 restarts from th
 extern float CabezaX, CabezaXRef, DesvioCabeza, DesvioCabezaPrevio, RitmoCabeza;
 extern Vector3 DesplazamientoOjo; // base of the eye offset: the viewed glider in the cockpit, 0 outside
 extern float SueloVista;          // m, terrain under the eye
-extern float FactorNiebla;        // fog factor of the pass
-extern float NieblaNubes;         // fog factor of the sky and clouds
 extern float OjoAdelante, OjoArriba, OjoLado;   // m, cockpit eye along the body axes
 extern bool mouse_moved_vertically;             // set by the view step for this pass
 extern float DesnivelTerreno;     // m, highest minus lowest terrain cell

@@ -13,16 +13,11 @@ namespace vant {
 
 bool ObjetoD3D = false;
 std::unique_ptr<Device> Dispositivo;
-int32_t ModoProfundidad = 1;
 bool UsaBufferW = false;
-Light Luz1, Luz2;
-Material MaterialGeneral;
+Light Luz2;
 PresentParameters ParametrosPresentacion;
 int32_t ScreenWidth = 0, ScreenHeight = 0;
 Vec3 VectorArriba{0, 1, 0};
-Vec3 SolVector{0, -1, 0};
-uint32_t ColorSol = 0;
-uint32_t ColorNiebla = 0;
 
 const char* const kWindowedDeviceMessage = "In windows mode only 16-bit color configuration is allowed";
 
@@ -90,7 +85,7 @@ void Init_View() {
     d.set_transform(TransformState::View, matrix_look_at_lh({10, 20, -25}, {0, 0, 0}, VectorArriba));
     d.set_transform(TransformState::Projection,
                     matrix_perspective_fov_lh(3.14159265f / 2.3f, aspect(), 0.1f, 100000.0f));
-    d.set_render_state(RenderState::ZEnable, static_cast<uint32_t>(ModoProfundidad));
+    d.set_render_state(RenderState::ZEnable, ZBufferMode);
     d.set_render_state(RenderState::CullMode, static_cast<uint32_t>(Cull::Cw));
     d.set_render_state(RenderState::ShadeMode, 2);
     const uint32_t linear = static_cast<uint32_t>(TextureFilter::Linear);
@@ -125,21 +120,21 @@ uint32_t FloatToDWord(float value) {
 }
 
 void Pone_Luces() {
-    Luz1.type = LightType::Directional;
-    Luz1.diffuse = {1, 1, 1, 1};
+    LuzSol.type = LightType::Directional;
+    LuzSol.diffuse = {1, 1, 1, 1};
     // Always downwards, also with the sun below the horizon, so nothing is lit from beneath.
-    Luz1.direction = {SolVector.x, -std::fabs(SolVector.y), SolVector.z};
-    Luz1.range = 1000;
-    Luz1.specular = {2, 2, 2, 1};
-    Luz2 = Luz1;
-    MaterialGeneral.diffuse = {1, 1, 1, 1};
-    MaterialGeneral.ambient = {1, 1, 1, 1};
-    MaterialGeneral.specular = {1, 1, 1, 1};
-    MaterialGeneral.emissive = {0.05f, 0.05f, 0.05f, 1};
-    MaterialGeneral.power = 100;
+    LuzSol.direction = {SolVector.x, -std::fabs(SolVector.y), SolVector.z};
+    LuzSol.range = 1000;
+    LuzSol.specular = {2, 2, 2, 1};
+    Luz2 = LuzSol;
+    MaterialEstandar.diffuse = {1, 1, 1, 1};
+    MaterialEstandar.ambient = {1, 1, 1, 1};
+    MaterialEstandar.specular = {1, 1, 1, 1};
+    MaterialEstandar.emissive = {0.05f, 0.05f, 0.05f, 1};
+    MaterialEstandar.power = 100;
     Device& d = *gfx_device;
-    d.set_material(MaterialGeneral);
-    d.set_light(0, Luz1);
+    d.set_material(MaterialEstandar);
+    d.set_light(0, LuzSol);
     d.light_enable(0, true);
     d.set_render_state(RenderState::Lighting, 1);
     d.set_render_state(RenderState::Ambient, ColorSol);
@@ -152,15 +147,11 @@ void reset_device_setup_globals() {
     ObjetoD3D = false;
     if (gfx_device == Dispositivo.get()) gfx_device = nullptr;
     Dispositivo.reset();
-    ModoProfundidad = 1;
     UsaBufferW = false;
-    Luz1 = Luz2 = Light{};
-    MaterialGeneral = Material{};
+    Luz2 = Light{};
     ParametrosPresentacion = PresentParameters{};
     ScreenWidth = ScreenHeight = 0;
     VectorArriba = {0, 1, 0};
-    SolVector = {0, -1, 0};
-    ColorSol = ColorNiebla = 0;
 }
 
 }  // namespace vant

@@ -5,25 +5,23 @@
 #include <cstdint>
 #include <memory>
 
+#include "aircraft/cockpit_values.h"   // SolVector, ColorSol
 #include "platform/gfx/device.h"
+#include "world/sun.h"                 // ColorNiebla
 
 namespace vant {
 
 // device_setup.cpp
 extern bool ObjetoD3D;                      // the graphics system is open
 extern std::unique_ptr<Device> Dispositivo; // empty until Crea_Device succeeds; gfx_device points at it
-extern int32_t ModoProfundidad;             // z-enable value: 1 z-buffer, 2 w-buffer
 extern bool UsaBufferW;
-extern Light Luz1, Luz2;
-extern Material MaterialGeneral;
+extern Light Luz2;                          // a copy of the sun light LuzSol as Pone_Luces set it
 extern PresentParameters ParametrosPresentacion;
 extern int32_t ScreenWidth, ScreenHeight;   // the back buffer, pixels
 extern Vec3 VectorArriba;                   // (0, 1, 0), the up of every look-at view
-
-// Sun and fog values the world's sun position sets; read here and by the main loop.
-extern Vec3 SolVector;                      // sun direction
-extern uint32_t ColorSol;                   // ambient, ARGB
-extern uint32_t ColorNiebla;                // fog and background, ARGB
+// The sun and fog values read here (SolVector, ColorSol, ColorNiebla) are the world's sun
+// position's, kept with aircraft/ and world/; Pone_Luces sets up the sun light LuzSol
+// (aircraft/) and the standard material MaterialEstandar (flight/).
 
 // Makes the device through startup_hooks.create_device (hardware, then reference). Without one
 // it shows the windowed or full-screen message and ends the program, writing no file.

@@ -14,7 +14,6 @@
 
 namespace vant {
 
-int16_t PanelType = 0;
 OneBasedTable<int16_t> EventoNuevo;
 OneBasedTable<int16_t> DisparoNuevo;
 OneBasedTable<float> FlexionAlaGlider;
@@ -122,7 +121,6 @@ void Lee_Vuelo() {
 }
 
 void reset_flight_order_reader_globals() {
-    PanelType = 0;
     EventoNuevo.clear();
     DisparoNuevo.clear();
     FlexionAlaGlider.clear();

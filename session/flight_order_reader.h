@@ -3,12 +3,12 @@
 // session's clamps and derived values, the roster, the glider types and the cockpit panel kind.
 #include <cstdint>
 
+#include "aircraft/cockpit_values.h"   // PanelType
 #include "runtime/table.h"
 
 namespace vant {
 
 // flight_order_reader.cpp
-extern int16_t PanelType;                     // 0 none, 1 x-file panel, 2 built-in, 3 both
 extern OneBasedTable<int16_t> EventoNuevo;     // per glider: damage bits to send
 extern OneBasedTable<int16_t> DisparoNuevo;    // per glider: a shot to send (flag)
 extern OneBasedTable<float> FlexionAlaGlider;  // per glider: wing bending drawn

@@ -11,8 +11,6 @@
 
 namespace vant {
 
-ZeroBasedTable<std::string> FrameNames;
-int16_t NumFrameNames = 0;
 bool SimulacionArrancada = false;
 int16_t LongDatosB = 0, LongDatosBCorto = 0;
 std::vector<uint8_t> Datos_B;
@@ -24,21 +22,6 @@ namespace {
 
 constexpr int16_t kHost = 1, kClient = 2;
 constexpr int kHostPort = 9232, kClientPort = 9231;
-
-// Model frames are told apart by these names; the number of a name is its index + 1.
-constexpr const char* kFrameNames[49] = {
-    "elevatorl", "elevatorr", "rudderl", "rudderr", "aileronl", "aileronr", "elevonl", "elevonr",
-    "spropl", "spropr", "sproptl", "sproptr", "strotor", "srotor", "fpropl", "fpropr", "fproptl",
-    "fproptr", "frotor", "ftrotor", "brakel", "braker", "flapl", "flapr", "vtaill", "vtailr",
-    "flamel", "flamer", "flamem", "stickl", "stickr", "wheell", "wheelr", "string", "Glass",
-    "Wheels", "wing", "tires", "Panel", "IDCompetit", "Regnumber", "brakeh", "trimh", "pcable",
-    "thrott", "mixt", "Gunsight", "slots", "mirror"};
-
-void fill_frame_names() {
-    NumFrameNames = 49;
-    FrameNames.redim(NumFrameNames - 1);
-    for (int i = 0; i < NumFrameNames; ++i) FrameNames[i] = kFrameNames[i];
-}
 
 void size_network_blocks() {
     LongDatosB = 131;
@@ -97,8 +80,6 @@ void Arranca_Simulacion() {
 }
 
 void reset_form_load_globals() {
-    FrameNames.clear();
-    NumFrameNames = 0;
     SimulacionArrancada = false;
     LongDatosB = LongDatosBCorto = 0;
     Datos_B.clear();

@@ -6,13 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "aircraft/xfiles/x_models.h"   // NumFrameNames
 #include "runtime/table.h"
 
 namespace vant {
 
 // form_load.cpp
-extern ZeroBasedTable<std::string> FrameNames;   // 0..48; numbered 1..49 by the model loader
-extern int16_t NumFrameNames;                    // 49
 extern bool SimulacionArrancada;                 // never cleared once the session has started
 extern int16_t LongDatosB, LongDatosBCorto;      // bytes of the long and short state blocks
 extern std::vector<uint8_t> Datos_B;             // 1..131 at 0..130

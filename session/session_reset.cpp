@@ -3,6 +3,7 @@
 #include "flight/flight.h"
 #include "session/session.h"
 #include "session/device_setup.h"
+#include "world/world.h"
 
 namespace vant {
 
@@ -12,8 +13,6 @@ void reset_world_steps_globals() {
     CeldaNubesX = CeldaNubesZ = 0;
     CicloSombras = MezclaSombras = EdadSombra = EdadSombraAnt = 0;
     TeselasSinTextura.redim(-1);
-    TexturaPendiente.redim(0);
-    FrameRate = 0;
     RelojSombraNubes = 0;
     TurnoSombra = 0;
     AlcanceTexturas2 = 8e7f;
@@ -51,6 +50,8 @@ void reset_session_globals() {
     session_hooks.Lee_Joystick = Lee_Joystick;
     session_hooks.Accion_Tecla = Accion_Tecla;
     session_hooks.view_direction = view_direction_step;
+    session_hooks.Pos_Sun = Pos_Sun;
+    session_hooks.Pos_Stratus = Pos_Stratus;
     session_hooks.Pone_Luces = Pone_Luces;
     session_hooks.Recupera_3DInit = Recupera_3DInit;
     session_hooks.fog_colour = [] { return ColorNiebla; };

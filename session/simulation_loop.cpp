@@ -42,7 +42,6 @@ bool VerJugadores = false;
 bool VerFrecuencia = false;
 bool PilotajeTeclado = false;
 float TiempoNubes = 0;
-float PeriodoSombras = 60;
 
 namespace {
 
@@ -341,7 +340,6 @@ void reset_simulation_loop_globals() {
     ColorHUD = 0;
     VerJugadores = VerFrecuencia = PilotajeTeclado = false;
     TiempoNubes = 0;
-    PeriodoSombras = 60;
 }
 
 }  // namespace vant

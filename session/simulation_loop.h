@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "runtime/table.h"
+#include "terrain/terrain.h"   // PeriodoSombras
 #include "session/flight_order_reader.h"
 #include "session/form_load.h"
 #include "session/sound_list.h"
@@ -37,7 +38,6 @@ extern bool VerJugadores;         // players list shown
 extern bool VerFrecuencia;        // frame rate shown
 extern bool PilotajeTeclado;      // the pilot flies with the keys
 extern float TiempoNubes;         // s of cloud life since the session start
-extern float PeriodoSombras;      // s, half period of the cloud-shadow crossfade
 
 // Fixed intervals of the loop, ms.
 constexpr int32_t kOscillatorTickMs = 20;

@@ -68,9 +68,9 @@ void run_steps(std::initializer_list<const char*> names) {
 void choose_depth_buffer() {
     if (CheckForWBuffer() && !CheckForDepthStencilBuffer()) {
         UsaBufferW = true;
-        ModoProfundidad = 2;
+        ZBufferMode = 2;
     } else {
-        ModoProfundidad = 1;
+        ZBufferMode = 1;
     }
 }
 

@@ -13,8 +13,6 @@ namespace vant {
 using namespace flight;
 
 ZeroBasedTable<int16_t> TeselasSinTextura;
-OneBasedTable<int16_t> TexturaPendiente;
-float FrameRate = 0;
 int16_t TurnoSombra = 0;
 uint32_t RelojSombraNubes = 0;
 float AlcanceTexturas2 = 8e7f;

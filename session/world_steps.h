@@ -8,6 +8,7 @@
 #include "runtime/table.h"
 #include "session/session_hooks.h"
 #include "terrain/terrain.h"
+#include "world/frame_values.h"   // FrameRate
 
 namespace vant {
 
@@ -39,8 +40,6 @@ void cloud_drift();
 // Per tile of the 27 x 27 window (column + 27 x row, centre 13 + 27 x 13): non-zero while the tile
 // still lacks its composed texture; its texture index is the terrain window's TexturasSuelo.
 extern ZeroBasedTable<int16_t> TeselasSinTextura;
-extern OneBasedTable<int16_t> TexturaPendiente;     // per ground texture: waiting to be composed
-extern float FrameRate;           // smoothed frames per second
 extern int16_t TurnoSombra;       // round robin of the glider shadow textures
 extern uint32_t RelojSombraNubes; // last cloud-shadow texture build
 extern float AlcanceTexturas2;    // m², tiles nearer than this get their texture

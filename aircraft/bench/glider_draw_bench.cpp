@@ -44,7 +44,7 @@ void set_up(RecordingDevice& device, float distance_m) {
         g.VelocidadAire = 30;
         g.CargaVertical = 9.8f;
     }
-    ViewBack = {0, 0, -1};
+    CamaraDirInversa = {0, 0, -1};
 }
 
 void draw_pass(benchmark::State& state, float distance_m) {

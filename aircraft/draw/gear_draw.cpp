@@ -34,7 +34,7 @@ void Pone_WingShadow(int16_t Indice) {
     const float span = GliderTypes[g.Tipo].SemiEnvergadura;
     gfx_device->set_vertex_shader(0x1D2);
     gfx_device->set_stream_source(0, VB_WingShadow, 40);
-    gfx_device->set_material(MaterialEscena);
+    gfx_device->set_material(MaterialEstandar);
     gfx_device->set_texture(0, TexPanelShadow);
     gfx_device->set_render_state(RenderState::CullMode, static_cast<uint32_t>(Cull::Cw));
     Matrix orientation;
@@ -48,8 +48,8 @@ void Pone_WingShadow(int16_t Indice) {
         m.m[3][0] = -0.7f, m.m[3][1] = -0.59f, m.m[3][2] = 0;
         m = matrix_multiply(m, orientation);
         if (!own_cockpit)
-            m = matrix_multiply(m, matrix_translation(g.Posicion.x - EyePos.x, g.Posicion.y - EyePos.y,
-                                                      g.Posicion.z - EyePos.z));
+            m = matrix_multiply(m, matrix_translation(g.Posicion.x - OrigenRender.x, g.Posicion.y - OrigenRender.y,
+                                                      g.Posicion.z - OrigenRender.z));
         gfx_device->set_transform(TransformState::World, m);
         gfx_device->draw_primitive(PrimitiveType::TriangleStrip, 0, 2);
     }

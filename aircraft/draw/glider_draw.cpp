@@ -10,11 +10,9 @@
 
 namespace vant {
 
-Vec3 EyePos;
-Vec3 ViewBack{0, 0, -1};
+Vec3 CamaraDirInversa{0, 0, -1};
 Vec3 SolVector{0, -1, 0};
 uint32_t ZBufferMode = 1;
-Material MaterialEscena;
 OneBasedTable<float> FlexAla;
 OneBasedTable<float> AnguloHelice;
 VertexBufferHandle VB_GliderFlex = 0;
@@ -204,9 +202,9 @@ std::vector<ModelVertex> rebuild_flexed(int16_t t, float f) {
 Matrix glider_world_matrix(const Glider& g) {
     Matrix m;
     for (int i = 0; i < 16; ++i) m.m[i / 4][i % 4] = g.MatrizMundo.m[i];
-    m.m[3][0] = g.Posicion.x - EyePos.x;
-    m.m[3][1] = g.Posicion.y - EyePos.y;
-    m.m[3][2] = g.Posicion.z - EyePos.z;
+    m.m[3][0] = g.Posicion.x - OrigenRender.x;
+    m.m[3][1] = g.Posicion.y - OrigenRender.y;
+    m.m[3][2] = g.Posicion.z - OrigenRender.z;
     return m;
 }
 
@@ -229,8 +227,8 @@ void Render_Glider(int16_t Indice, bool Sombra) {
     const Glider& g = Gliders[Indice];
     const int16_t t = g.Tipo;
     const float d = g.DistanciaCamara;
-    const Vec3 u = vec3_subtract(vec(g.Posicion), EyePos);
-    if (vec3_dot(u, ViewBack) > -0.6f * std::sqrt(d) && d > 50) return;
+    const Vec3 u = vec3_subtract(vec(g.Posicion), vec(OrigenRender));
+    if (vec3_dot(u, CamaraDirInversa) > -0.6f * std::sqrt(d) && d > 50) return;
     if (!NumVerticesModelo.contains(t) || NumVerticesModelo[t] < 1) return;
 
     const GliderFlex flex = text_model_flex(g);
@@ -261,11 +259,9 @@ void Render_Glider(int16_t Indice, bool Sombra) {
 }
 
 void reset_glider_draw_globals() {
-    EyePos = {};
-    ViewBack = {0, 0, -1};
+    CamaraDirInversa = {0, 0, -1};
     SolVector = {0, -1, 0};
     ZBufferMode = 1;
-    MaterialEscena = {};
     FlexAla.clear();
     AnguloHelice.clear();
     VB_GliderFlex = 0;

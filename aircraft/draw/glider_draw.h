@@ -2,7 +2,7 @@
 // Drawing the gliders: text-model gliders with flexing wings and moving control surfaces, x-file
 // gliders with their posed parts, keyed gear, bent wing and pilot figure, the x-file propeller
 // discs and the own x-file glider's translucent parts from the cockpit, the gear struts, and the
-// wing shadow. All world transforms are placed relative to EyePos.
+// wing shadow. All world transforms are placed relative to flight's render origin OrigenRender.
 #include <cstdint>
 
 #include "flight/flight.h"   // NowMs, AzarPaso, VibracionCabina, ViewMode
@@ -13,11 +13,9 @@
 namespace vant {
 
 // Values of the frame the drawers read; the session loop and the frame renderer write them.
-extern Vec3 EyePos;            // render origin, world metres
-extern Vec3 ViewBack;          // unit vector from the looked-at point back towards the eye
+extern Vec3 CamaraDirInversa;  // unit vector from the looked-at point back towards the eye
 extern Vec3 SolVector;         // unit direction in which the sunlight travels
 extern uint32_t ZBufferMode;   // the session's depth-buffer value (1 z-buffer, 2 w-buffer)
-extern Material MaterialEscena;   // the scene material the lights set
 
 // Per glider (index as in Gliders); the tables grow to reach a glider they are asked about.
 extern OneBasedTable<float> FlexAla;       // wing-bend coefficient of the last rebuild
@@ -44,7 +42,7 @@ void Pone_Material(int16_t flag);
 // Two shaded quads along the wings of glider Indice.
 void Pone_WingShadow(int16_t Indice);
 
-// The world matrix of a glider: its orientation matrix with the translation (position - EyePos).
+// The world matrix of a glider: its orientation matrix with the translation (position - OrigenRender).
 Matrix glider_world_matrix(const Glider& g);
 // The wing-bend coefficient a text-model glider gets this frame and whether it is rebuilt.
 struct GliderFlex {

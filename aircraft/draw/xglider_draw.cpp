@@ -30,12 +30,12 @@ Matrix orientation_of(const Glider& g) {
     return m;
 }
 
-// The own glider seen from its cockpit sits at the origin; every other glider at position - EyePos.
+// The own glider seen from its cockpit sits at the origin; every other glider at position - OrigenRender.
 void place(Matrix& m, const Glider& g, int16_t index) {
     const bool own_cockpit = index == 1 && ViewMode == 0;
-    m.m[3][0] = own_cockpit ? 0 : g.Posicion.x - EyePos.x;
-    m.m[3][1] = own_cockpit ? 0 : g.Posicion.y - EyePos.y;
-    m.m[3][2] = own_cockpit ? 0 : g.Posicion.z - EyePos.z;
+    m.m[3][0] = own_cockpit ? 0 : g.Posicion.x - OrigenRender.x;
+    m.m[3][1] = own_cockpit ? 0 : g.Posicion.y - OrigenRender.y;
+    m.m[3][2] = own_cockpit ? 0 : g.Posicion.z - OrigenRender.z;
     m.m[3][3] = 1;
 }
 
@@ -278,9 +278,9 @@ void draw_pilot(const XPose& x) {
                    orientation_of(x.g));
     const Point4& p = PosicionPiloto[x.g.Tipo];
     const Vector3 o0 = x.g.EjeFrontal, o1 = x.g.EjeVertical, o2 = x.g.EjeLateral;
-    w.m[3][0] = x.g.Posicion.x - EyePos.x - p.x * o0.x + p.y * o1.x + p.z * o2.x;
-    w.m[3][1] = x.g.Posicion.y - EyePos.y - p.x * o0.y + p.y * o1.y + p.z * o2.y;
-    w.m[3][2] = x.g.Posicion.z - EyePos.z - p.x * o0.z + p.y * o1.z + p.z * o2.z;
+    w.m[3][0] = x.g.Posicion.x - OrigenRender.x - p.x * o0.x + p.y * o1.x + p.z * o2.x;
+    w.m[3][1] = x.g.Posicion.y - OrigenRender.y - p.x * o0.y + p.y * o1.y + p.z * o2.y;
+    w.m[3][2] = x.g.Posicion.z - OrigenRender.z - p.x * o0.z + p.y * o1.z + p.z * o2.z;
     w.m[3][3] = 1;
     set_world(w);
     for (int32_t k = 0; k < xPilotNumMaterials[pn] && k <= xPilotMaxMaterials; ++k) {
@@ -330,8 +330,8 @@ void Render_xGlider(int16_t Indice, bool /*Sombra*/) {
     const AircraftDef& t = GliderTypes[g.Tipo];
     const int16_t m = t.ModeloX;
     const float d = g.DistanciaCamara;
-    const Vec3 u = vec3_subtract(vec(g.Posicion), EyePos);
-    if (vec3_dot(u, ViewBack) > -0.6f * std::sqrt(d) && d > 50) return;
+    const Vec3 u = vec3_subtract(vec(g.Posicion), vec(OrigenRender));
+    if (vec3_dot(u, CamaraDirInversa) > -0.6f * std::sqrt(d) && d > 50) return;
     if (m < 1 || !xMesh.contains(m) || !xWingMesh.contains(m)) return;
     XPose x{g, t, Indice, m, d, x_flex(g, t), {}, {}};
     x_glider_matrices(g, Indice, x.w, x.wc);

@@ -51,8 +51,8 @@ protected:
         g.DistanciaCamara = 10;
         g.CargaVertical = 9;
         g.VelocidadAire = 30;
-        EyePos = {100, 50, 190};
-        ViewBack = {0, 0, -1};
+        OrigenRender = {100, 50, 190};
+        CamaraDirInversa = {0, 0, -1};
         AzarPaso = 0.5f;
         NowMs = 0;
         device.set_stream_source(0, VB_Modelo[1], 40);

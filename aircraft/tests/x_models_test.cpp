@@ -161,8 +161,8 @@ protected:
         for (int i = 0; i < 4; ++i) g.MatrizMundo.m[i * 5] = 1;
         g.DistanciaCamara = 10;
         g.VelocidadRuedas = 5;
-        EyePos = {0, 0, 0};
-        ViewBack = {-1, 0, 0};
+        OrigenRender = {0, 0, 0};
+        CamaraDirInversa = {-1, 0, 0};
         ViewMode = 2;
     }
     Vec3 placed(size_t draw, Vec3 p) {
@@ -214,7 +214,7 @@ TEST_F(XGliderDraw, GearEndsAndBentWing) {
     // Behind the camera at 51 m: nothing.
     device.forget_calls();
     Gliders[2].DistanciaCamara = 51;
-    ViewBack = {1, 0, 0};
+    CamaraDirInversa = {1, 0, 0};
     Render_xGlider(2, false);
     EXPECT_TRUE(device.calls_of(Call::DrawPrimitive).empty());
 }

@@ -9,6 +9,7 @@
 #include "platform/gfx/device.h"
 #include "platform/gfx/sprite.h"
 #include "runtime/table.h"
+#include "terrain/session_textures.h"   // TexWindArrow
 
 namespace vant {
 
@@ -23,7 +24,8 @@ bool InitializePanelTextures();
 
 // desktop_textures.cpp
 extern std::unique_ptr<Sprite> Sprite2D;
-extern TextureHandle TexHorizon, TexHorizonRef, TexWindArrow, TexTP, TexFAI, TexComputerScreen, TexThermalLift,
+// TexWindArrow, loaded with these, is the terrain's (terrain/session_textures.h).
+extern TextureHandle TexHorizon, TexHorizonRef, TexTP, TexFAI, TexComputerScreen, TexThermalLift,
     TexPetitPlane, TexPetitPlaneC, TexLeverTrack, TexLeverTrack1, TexLever, TexRaceLine, TexArrow, TexRedArrow, TexRedVision;
 extern TextureHandle TexNeedle, TexBall, TexAltimeter, TexAnemometer, TexAnemometerNots, TexVariometer,
     TexVariometerNots, TexVar2, TexBallStick, TexStick, TexThread, TexTape, TexCompass, TexRpm1, TexRpm2, TexClock,

@@ -10,7 +10,7 @@
 namespace vant {
 
 std::unique_ptr<Sprite> Sprite2D;
-TextureHandle TexHorizon = 0, TexHorizonRef = 0, TexWindArrow = 0, TexTP = 0, TexFAI = 0, TexComputerScreen = 0,
+TextureHandle TexHorizon = 0, TexHorizonRef = 0, TexTP = 0, TexFAI = 0, TexComputerScreen = 0,
               TexThermalLift = 0, TexPetitPlane = 0, TexPetitPlaneC = 0, TexLeverTrack = 0, TexLeverTrack1 = 0,
               TexLever = 0, TexRaceLine = 0, TexArrow = 0,
               TexRedArrow = 0, TexRedVision = 0;

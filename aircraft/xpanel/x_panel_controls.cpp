@@ -64,7 +64,7 @@ void draw_gun_sight_part(XMesh& mesh, uint32_t s, const Matrix& base) {
 
 void restore_frame_state() {
     dev().set_vertex_shader(fvf::Lit);
-    dev().set_material(MaterialEscena);
+    dev().set_material(MaterialEstandar);
     dev().set_light(0, LuzSol);
     state(RenderState::SpecularEnable, 0);
     dev().light_enable(0, true);

@@ -10,9 +10,12 @@
 #include "platform/sound/openal_sound.h"
 #include "platform/ui/ui.h"
 #include "platform/window/window.h"
+#include "aircraft/aircraft.h"
 #include "flight/flight.h"
 #include "records/records.h"
 #include "session/session.h"
+#include "terrain/terrain.h"
+#include "world/world.h"
 
 namespace {
 
@@ -58,6 +61,9 @@ int main() {
     // The start values install each folder's own services in the hooks of the folders below it.
     vant::reset_records_globals();
     vant::reset_flight_globals();
+    vant::reset_terrain_globals();
+    vant::reset_aircraft_globals();
+    vant::reset_world_globals();
     vant::reset_session_globals();
     vant::SteadyClock clock;
     vant::clock_source = &clock;

@@ -59,7 +59,7 @@ TEST_F(DeviceSetup, NoDeviceShowsTheMessageOfTheModeAndEndsWithoutFiles) {
 TEST_F(DeviceSetup, FirstViewProjectionStatesAndFog) {
     ASSERT_TRUE(create());
     ColorNiebla = 0xFF102030;
-    ModoProfundidad = 1;
+    ZBufferMode = 1;
     Init_View();
     const DeviceState& st = device->state();
     // Aspect 600 / 800 = 0.75, field of view pi / 2.3, from the eye (10, 20, -25) at the origin.

@@ -1,0 +1,45 @@
+#pragma once
+// The launch cables: the aerotow rope from a tow plane to its glider (or hanging free after the
+// release) and the winch cable from an airfield's winch to its glider (or to its free end under
+// a small parachute), drawn as chains of thin strips, sagging when the ends are close. Drawing
+// also moves a free winch cable's end with the wind and breaks a tow stretched 30 m in height.
+#include <cstdint>
+#include <functional>
+
+#include "platform/gfx/device.h"
+#include "records/aircraft_types.h"
+
+namespace vant {
+
+// Where cables meet a glider type, in body metres (heights along the second body axis,
+// distances back along the first).
+struct CableGeometry {
+    float hook_height = 0, hook_distance = 0;   // launch hook of a glider
+    float rope_height = 0, rope_distance = 0;   // rope attachment of a tow plane
+    float tail_wheel_mark = 0.006f;             // negative when a second wheel sits behind the main one
+    Point4 extended_gear, retracted_gear;       // main gear points (w = size)
+};
+
+// What the aircraft models hand in: the cable strip and its textures, and each type's cable
+// geometry. The strip and textures are bound by the frame renderer before the cable calls.
+struct CableResources {
+    VertexBufferHandle strip = 0;       // 4 lit vertices, 0.04 m wide along local -y
+    TextureHandle cable_texture = 0;
+    TextureHandle parachute_texture = 0;
+    std::function<CableGeometry(int16_t type)> geometry;   // empty: all zero, gear from the main wheel
+};
+extern CableResources cable_resources;
+
+// cables.cpp
+extern VertexBufferHandle VBTorno;   // the parachute funnel, 84 lit vertices, one 82-triangle strip
+
+bool InitializeTorno();
+// Airfield k's winch cable, when cable is out and the winch lies within 1500 m of the camera.
+void Render_Cable_Torno(int16_t k);
+// Tow plane i's rope.
+void Render_Cable(int16_t i);
+
+void release_cables();
+void reset_cables_globals();
+
+}  // namespace vant

@@ -1,0 +1,232 @@
+#include "world/ground_pass.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "flight/flight.h"
+#include "records/records.h"
+#include "runtime/conversions.h"
+#include "terrain/terrain.h"
+#include "world/clouds.h"
+#include "world/frame_values.h"
+#include "world/sky.h"
+#include "world/sun.h"
+
+namespace vant {
+
+WorldObjectHooks world_object_hooks;
+
+namespace {
+constexpr float kPi = 3.14159265f;
+
+// Every tile of ring r in walk order: up the left column, along the top row, down the right
+// column and back along the bottom row to the tile beside the start.
+std::vector<TileVisit> ring_in_walk_order(int16_t r) {
+    std::vector<TileVisit> all;
+    for (int16_t j = static_cast<int16_t>(-r); j <= r; ++j) all.push_back({static_cast<int16_t>(-r), j, r});
+    for (int16_t i = static_cast<int16_t>(1 - r); i <= r; ++i) all.push_back({i, r, r});
+    for (int16_t j = static_cast<int16_t>(r - 1); j >= -r; --j) all.push_back({r, j, r});
+    for (int16_t i = static_cast<int16_t>(r - 1); i >= 1 - r; --i) all.push_back({i, static_cast<int16_t>(-r), r});
+    return all;
+}
+
+struct FrameSetup {
+    Matrix world;
+    int16_t cx = 0, cz = 0;
+    bool below_clouds = false;
+    uint32_t fog_tiles = 0, fog_objects = 0;
+    float cone = 0;
+    Vector3 apex;
+};
+
+void clear_around_airfields(int16_t cx, int16_t cz) {
+    const int32_t radius = RadioArboles;
+    for (int32_t b = 0; b < NumBases; ++b) {
+        const BaseDef& base = Bases[b];
+        if (!Celdas.contains(base.cell_i, base.cell_j)) continue;
+        const CeldaTerreno& cell = Celdas(base.cell_i, base.cell_j);
+        const int16_t tree_class = cell.texture_slot > UltimaTexturaVentana ? cell.texture_slot : cell.land_type;
+        // Only fields whose trees are random get a clearing; a tree file places its own.
+        if (CodigoArboles.contains(tree_class) && val(CodigoArboles[tree_class]) != 0) continue;
+        const float s = base.runway_direction.x, c = base.runway_direction.z;
+        const float x = base.position.x + s * base.layout_along - c * base.layout_across;
+        const float z = base.position.z + c * base.layout_along + s * base.layout_across;
+        const int32_t ci = static_cast<int32_t>(std::floor(x / TamCeldaX)) - cx + radius;
+        const int32_t cj = static_cast<int32_t>(std::floor(z / TamCeldaZ)) - cz + radius;
+        int32_t h = round_to_int32(base.runway_length / TamCeldaX);
+        if (h == 0) h = 1;
+        for (int32_t a = ci - h; a <= ci + h - 1; ++a)
+            for (int32_t bb = cj - h; bb <= cj + h - 1; ++bb)
+                if (RejillaArboles.contains(a, bb)) RejillaArboles(a, bb) = 1;
+    }
+}
+
+void recreate_maps() {
+    const int32_t rt = std::max<int32_t>(RadioArboles, 0), rc = std::max<int32_t>(RadioEdificios, 0);
+    RejillaArboles.redim(0, 2 * rt, 0, 2 * rt);
+    RejillaEdificios.redim(0, 2 * rc, 0, 2 * rc);
+}
+
+bool tile_visible(const FrameSetup& f, const TileVisit& t) {
+    if (t.r == 0) return true;
+    const int32_t col = (t.i + 13) * CeldasPorTesela + OrigenVentanaC.x;
+    const int32_t row = (t.j + 13) * CeldasPorTesela + OrigenVentanaC.z;
+    const float x = static_cast<float>(col) * TamCeldaX + 2000, z = static_cast<float>(row) * TamCeldaZ + 2000;
+    float vx = x - f.apex.x, vy = SueloBajoOjo - f.apex.y, vz = z - f.apex.z;
+    const float len = std::sqrt(vx * vx + vy * vy + vz * vz);
+    if (len > 0) vx /= len, vy /= len, vz /= len;
+    const float c = vx * CamaraDirInversa.x + vy * CamaraDirInversa.y + vz * CamaraDirInversa.z;
+    const int32_t k = 13 - t.r;
+    const float threshold = (static_cast<float>(k) / 13 * 0.28f - 1) * f.cone;
+    if (c <= threshold) return true;
+    // Only the tile that closes its ring may be left out when it lies behind the view.
+    const bool last_of_ring = t.i == 1 - t.r && t.j == -t.r;
+    if (!last_of_ring) return true;
+    return t.r == 1 && c <= -0.6f;
+}
+
+void draw_tile(const FrameSetup& f, const TileVisit& t) {
+    Device& d = *gfx_device;
+    const int32_t index = 27 * t.j + t.i;
+    if (!TexturasSuelo.contains(index)) return;
+    const TexturaSuelo& rec = TexturasSuelo[index];
+    d.set_transform(TransformState::World, f.world);
+    d.set_render_state(RenderState::FogDensity, f.fog_tiles);
+    d.set_render_state(RenderState::ZEnable, ZBufferMode);
+    const VertexBufferHandle vb = VBSuelo.contains(rec.Buffer) ? VBSuelo[rec.Buffer] : 0;
+    const uint32_t triangles = TriangulosSuelo.contains(rec.Buffer) ? static_cast<uint32_t>(TriangulosSuelo[rec.Buffer]) : 0;
+    d.set_stream_source(0, vb, TamVertice);
+    const auto& textures = rec.Banco != 0 ? TexLandscapeBaja : TexLandscape;
+    d.set_texture(0, textures.contains(rec.Textura) ? textures[rec.Textura] : 0);
+    d.set_render_state(RenderState::AlphaBlendEnable, 1);
+    d.draw_primitive(PrimitiveType::TriangleList, 0, triangles);
+    d.set_render_state(RenderState::AlphaBlendEnable, 1);
+    d.set_render_state(RenderState::SrcBlend, static_cast<uint32_t>(Blend::SrcAlpha));
+    d.set_render_state(RenderState::DestBlend, static_cast<uint32_t>(Blend::InvSrcAlpha));
+    if (SombraNubes && rec.BufferSombra > 0 && VBSombraSuelo.contains(rec.BufferSombra)) {
+        d.set_stream_source(0, VBSombraSuelo[rec.BufferSombra], TamVertice);
+        d.set_texture_stage_state(0, TextureStageState::AlphaOp, static_cast<uint32_t>(TextureOp::Modulate));
+        d.set_texture_stage_state(0, TextureStageState::AlphaArg1, texture_arg::Texture);
+        d.set_texture_stage_state(0, TextureStageState::AlphaArg2, texture_arg::TFactor);
+        // The newer shadow picture fades in as the older one fades out.
+        const int32_t a = std::clamp(round_to_int32(std::fabs(FundidoSombras)), 0, 255);
+        d.set_render_state(RenderState::TextureFactor, static_cast<uint32_t>(a) << 24 | 0x00FFFFFF);
+        d.set_texture(0, TexShadowNow);
+        d.draw_primitive(PrimitiveType::TriangleList, 0, triangles);
+        d.set_render_state(RenderState::TextureFactor, static_cast<uint32_t>(255 - a) << 24 | 0x00FFFFFF);
+        d.set_texture(0, TexShadowPrev);
+        d.draw_primitive(PrimitiveType::TriangleList, 0, triangles);
+        d.set_texture_stage_state(0, TextureStageState::AlphaOp, static_cast<uint32_t>(TextureOp::SelectArg1));
+    }
+    d.set_render_state(RenderState::CullMode, static_cast<uint32_t>(Cull::Ccw));
+}
+
+void put_back_tile_state() {
+    gfx_device->set_render_state(RenderState::AlphaBlendEnable, 0);
+    gfx_device->set_render_state(RenderState::CullMode, static_cast<uint32_t>(Cull::Ccw));
+}
+
+void draw_ring_objects(const FrameSetup& f, int32_t k) {
+    Device& d = *gfx_device;
+    const auto mip = [&d](TextureFilter filter) {
+        d.set_texture_stage_state(0, TextureStageState::MipFilter, static_cast<uint32_t>(filter));
+    };
+    const int32_t near_cells = (14 - k) * CeldasPorTesela;
+    const int32_t window_cells = VentanaCeldas - (13 - k) * CeldasPorTesela;
+    const WorldObjectHooks& h = world_object_hooks;
+    if (k >= 10) {
+        mip(TextureFilter::Point);
+        if (h.Render_Structures_Layouts) h.Render_Structures_Layouts(near_cells);
+        mip(TextureFilter::None);
+    }
+    if (k >= 11 && DistanciaArboles > 0 && AlturaCamara < 1500 && h.Render_Arboles_55)
+        h.Render_Arboles_55(window_cells, f.cx, f.cz);
+    d.set_render_state(RenderState::AlphaBlendEnable, 0);
+    Recupera_Luz_Piloto();
+    if (k >= 10) {
+        mip(TextureFilter::Point);
+        d.set_render_state(RenderState::FogDensity, f.fog_objects);
+        if (h.Render_Structures) h.Render_Structures(near_cells);
+        if (VerEdificios && AlturaCamara < 5000 && h.Render_Cities) h.Render_Cities(window_cells, f.cx, f.cz);
+        mip(TextureFilter::None);
+    }
+    Recupera_Luz();
+    d.set_render_state(RenderState::AlphaBlendEnable, 1);
+    d.set_render_state(RenderState::CullMode, static_cast<uint32_t>(Cull::None));
+    if (f.below_clouds && ConNubes && k >= AnilloNubes) {
+        d.set_render_state(RenderState::ZEnable, 0);
+        Render_Clouds(k, false);
+    }
+    Luz_Montana();
+}
+
+void walk_ring(const FrameSetup& f, int16_t r) {
+    const int32_t k = 13 - r;
+    for (const TileVisit& t : ground_ring_walk(r)) {
+        if (tile_visible(f, t)) draw_tile(f, t);
+        if (!t.ends_walk) put_back_tile_state();
+        // The horizon band goes in right after the four far corners, behind everything nearer.
+        if (k == 5 && ConNubes && t.ends_walk && t.i == r && t.j == -r) Render_Horizon();
+    }
+    draw_ring_objects(f, k);
+    put_back_tile_state();
+}
+
+FrameSetup prepare_frame(const Matrix& world) {
+    FrameSetup f;
+    f.world = world;
+    recreate_maps();
+    f.cx = static_cast<int16_t>(std::floor(CameraEye.x / TamCeldaX));
+    f.cz = static_cast<int16_t>(std::floor(CameraEye.z / TamCeldaZ));
+    f.below_clouds = BaseNubesEfectiva + AlturaMaxTerreno - CameraEye.y > 0;
+    NubeCercana[0] = 0;
+    CosenoNubeCercana = 1e21f;
+    clear_around_airfields(f.cx, f.cz);
+    Luz_Montana();
+    f.fog_tiles = float_to_dword(FactorNiebla * 0.00005f);
+    f.fog_objects = float_to_dword(FactorNieblaAltura * 0.0001f);
+    const float phi = ViewMode == 0 ? CampoVision : kPi / 4;
+    f.cone = (kPi / 2.3f + 0.5f) * 0.68f / (phi + 0.5f);
+    gfx_device->set_render_state(RenderState::CullMode, static_cast<uint32_t>(Cull::Ccw));
+    f.apex = {OrigenRender.x + 3000 * CamaraDirInversa.x, OrigenRender.y + 3000 * CamaraDirInversa.y,
+              OrigenRender.z + 3000 * CamaraDirInversa.z};
+    return f;
+}
+}  // namespace
+
+std::vector<TileVisit> ground_ring_walk(int16_t r) {
+    if (r == 0) return {{0, 0, 0, true}};
+    const std::vector<TileVisit> all = ring_in_walk_order(r);
+    std::vector<TileVisit> corners, beside, rest;
+    for (const TileVisit& t : all) {
+        const int ai = std::abs(t.i), aj = std::abs(t.j);
+        if (ai == r && aj == r) corners.push_back(t);
+        else if (r >= 2 && std::abs(ai - aj) == 1) beside.push_back(t);
+        else rest.push_back(t);
+    }
+    corners.back().ends_walk = true;
+    if (!beside.empty()) beside.back().ends_walk = true;
+    std::vector<TileVisit> order = corners;
+    order.insert(order.end(), beside.begin(), beside.end());
+    order.insert(order.end(), rest.begin(), rest.end());
+    return order;
+}
+
+void Render_Ground(const Matrix& world) {
+    const FrameSetup f = prepare_frame(world);
+    for (int16_t r = 8; r >= 0; --r) walk_ring(f, r);
+    Device& d = *gfx_device;
+    Recupera_Luz();
+    if (ConNubes && !f.below_clouds) {
+        d.set_render_state(RenderState::AlphaBlendEnable, 1);
+        d.set_render_state(RenderState::CullMode, static_cast<uint32_t>(Cull::None));
+        d.set_render_state(RenderState::ZEnable, 0);
+        Render_Clouds(0, true);
+    }
+    d.set_render_state(RenderState::CullMode, static_cast<uint32_t>(Cull::Ccw));
+    d.set_render_state(RenderState::ZEnable, ZBufferMode);
+}
+
+void reset_ground_pass_globals() { world_object_hooks = {}; }
+
+}  // namespace vant

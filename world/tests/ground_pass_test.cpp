@@ -1,0 +1,193 @@
+#include <algorithm>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "world/tests/world_fixture.h"
+
+namespace vant::test {
+namespace {
+
+// Tile (i, j) draws from slot (i + 13) + 27 (j + 13) + 1, whose triangle count is the slot
+// number, so each draw names its tile.
+int32_t slot_of(int i, int j) { return (i + 13) + 27 * (j + 13) + 1; }
+
+class GroundPassTest : public WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        CeldasPorTesela = 2;
+        TamCeldaX = TamCeldaZ = 2000;
+        VentanaCeldas = 26;
+        RadioNubes = 2;
+        Nubes.redim(0, 4, 0, 4);
+        CeldaTerrenoSetUp();
+        TexturasSuelo.redim(364);
+        for (int i = -13; i <= 13; ++i)
+            for (int j = -13; j <= 13; ++j) {
+                TexturasSuelo[27 * j + i].Buffer = static_cast<int16_t>(slot_of(i, j));
+                TriangulosSuelo[slot_of(i, j)] = slot_of(i, j);
+            }
+        ASSERT_TRUE(InitializeFarQuads());
+        ASSERT_TRUE(InitializeSkyDisc());
+        CameraEye = OrigenRender = {54000, 500, 54000};
+        CamaraDirInversa = {0, 0, -1};
+        ViewMode = 1;
+        world_object_hooks.Render_Structures = [this](int32_t cells) { structures.push_back(cells); };
+        world_object_hooks.Render_Arboles_55 = [this](int32_t cells, int16_t, int16_t) { trees.push_back(cells); };
+        world_object_hooks.Render_Cities = [this](int32_t cells, int16_t, int16_t) { cities.push_back(cells); };
+        device.forget_calls();
+    }
+    void CeldaTerrenoSetUp() { Celdas.redim(0, 60, 0, 60); }
+
+    std::vector<int32_t> tiles_drawn() const {
+        std::vector<int32_t> t;
+        for (const RecordedCall& c : device.calls_of(Call::DrawPrimitive))
+            if (c.a == static_cast<uint32_t>(PrimitiveType::TriangleList) && c.d == 0) t.push_back(static_cast<int32_t>(c.c));
+        return t;
+    }
+    int cloud_calls() const {
+        int n = 0;
+        for (const RecordedCall& c : device.calls_of(Call::SetStreamSource)) n += c.b == CloudQuadBuffer;
+        return n;
+    }
+    int horizon_draws() const {
+        int n = 0;
+        for (const DeviceState& s : device.draw_states) n += s.fvf_code == 0x2D2;
+        return n;
+    }
+
+    std::vector<int32_t> structures, trees, cities;
+};
+
+TEST_F(GroundPassTest, WalkOffersEveryTileOnceCornersFirst) {
+    std::set<std::pair<int, int>> seen;
+    for (int16_t r = 8; r >= 0; --r)
+        for (const TileVisit& t : ground_ring_walk(r)) EXPECT_TRUE(seen.insert({t.i, t.j}).second);
+    EXPECT_EQ(seen.size(), 289u);
+    const auto outer = ground_ring_walk(8);
+    const std::vector<std::pair<int, int>> want = {{-8, -8}, {-8, 8}, {8, 8}, {8, -8}, {-8, -7}, {-8, 7},
+                                                   {-7, 8}, {7, 8}, {8, 7}, {8, -7}, {7, -8}, {-7, -8}};
+    for (size_t k = 0; k < want.size(); ++k) EXPECT_EQ(std::make_pair(int{outer[k].i}, int{outer[k].j}), want[k]) << k;
+    EXPECT_TRUE(outer[3].ends_walk);
+    EXPECT_TRUE(outer[11].ends_walk);
+    EXPECT_EQ(outer.back().i, -6);   // the rest of the ring ends beside (-7, -8), which closed the walk
+    EXPECT_EQ(outer.back().j, -8);
+    const auto one = ground_ring_walk(1);
+    const std::vector<std::pair<int, int>> rest = {{-1, 0}, {0, 1}, {1, 0}, {0, -1}};
+    for (size_t k = 0; k < 4; ++k) EXPECT_EQ(std::make_pair(int{one[4 + k].i}, int{one[4 + k].j}), rest[k]);
+}
+
+TEST_F(GroundPassTest, BelowTheCloudsEachRingDrawsItsCloudsAndTheHorizonComesOnce) {
+    ConNubes = true;
+    BaseNubesEfectiva = 1000;   // 1000 + AlturaMaxTerreno - 500 > 0: below the cloud level
+    Render_Ground(matrix_identity());
+    EXPECT_EQ(cloud_calls(), 9);
+    EXPECT_EQ(horizon_draws(), 8);
+    // The horizon band comes right after the four far corners.
+    const auto tiles = tiles_drawn();
+    ASSERT_GE(tiles.size(), 281u);
+    EXPECT_EQ(tiles[3], slot_of(8, -8));
+
+    CameraEye.y = 5000;
+    device.forget_calls();
+    Render_Ground(matrix_identity());
+    EXPECT_EQ(cloud_calls(), 1);
+    ConNubes = false;
+    device.forget_calls();
+    Render_Ground(matrix_identity());
+    EXPECT_EQ(cloud_calls(), 0);
+    EXPECT_EQ(horizon_draws(), 0);
+    EXPECT_EQ(device.state().get(RenderState::ZEnable), ZBufferMode);
+    EXPECT_EQ(device.state().get(RenderState::CullMode), static_cast<uint32_t>(Cull::Ccw));
+}
+
+TEST_F(GroundPassTest, RingObjectsGetTheirCellRangesAndHeightLimits) {
+    DistanciaArboles = 80;
+    VerEdificios = true;
+    AlturaCamara = 100;
+    Render_Ground(matrix_identity());
+    EXPECT_EQ(structures, (std::vector<int32_t>{8, 6, 4, 2}));
+    EXPECT_EQ(trees, (std::vector<int32_t>{22, 24, 26}));
+    EXPECT_EQ(cities, (std::vector<int32_t>{20, 22, 24, 26}));
+    structures.clear(), trees.clear(), cities.clear();
+    AlturaCamara = 1500;
+    Render_Ground(matrix_identity());
+    EXPECT_TRUE(trees.empty());
+    EXPECT_EQ(cities.size(), 4u);
+    AlturaCamara = 5000;
+    cities.clear();
+    Render_Ground(matrix_identity());
+    EXPECT_TRUE(cities.empty());
+    EXPECT_EQ(structures.size(), 8u);
+}
+
+// FundidoSombras -100: the current shadow at alpha 100, the previous one at 155.
+TEST_F(GroundPassTest, CloudShadowsBlendTheTwoShadowTexturesByTheFade) {
+    SombraNubes = true;
+    FundidoSombras = -100;
+    TexShadowNow = 21, TexShadowPrev = 22;
+    TexturasSuelo[0].BufferSombra = 5;
+    VBSombraSuelo[5] = 99;
+    Render_Ground(matrix_identity());
+    std::vector<uint32_t> factors;
+    for (const DeviceState& s : device.draw_states)
+        if (s.stream_vb == 99) factors.push_back(s.get(RenderState::TextureFactor) >> 24);
+    EXPECT_EQ(factors, (std::vector<uint32_t>{100, 155}));
+}
+
+// Looking straight away from tile (-3, -4), the last of ring 4, leaves only that tile of its
+// ring out; looking toward it draws it.
+TEST_F(GroundPassTest, TheLastTileOfARingBehindTheViewIsSkipped) {
+    const auto ring4_drawn = [this] {
+        std::set<int32_t> ring;
+        for (const TileVisit& t : ground_ring_walk(4)) ring.insert(slot_of(t.i, t.j));
+        int n = 0;
+        for (int32_t t : tiles_drawn()) n += ring.count(t) != 0;
+        return n;
+    };
+    const auto drawn = [this](int32_t slot) {
+        const auto tiles = tiles_drawn();
+        return std::count(tiles.begin(), tiles.end(), slot);
+    };
+    CamaraDirInversa = {-0.6f, 0, -0.8f};
+    Render_Ground(matrix_identity());
+    EXPECT_EQ(ring4_drawn(), 31);
+    EXPECT_EQ(drawn(slot_of(-3, -4)), 0);
+    CamaraDirInversa = {0.6f, 0, 0.8f};
+    device.forget_calls();
+    Render_Ground(matrix_identity());
+    EXPECT_EQ(ring4_drawn(), 32);
+    EXPECT_EQ(drawn(slot_of(0, 0)), 1);
+}
+
+// A runway of 900 m on 2000 m cells: h = round(0.45) = 0, taken as 1: a 2 x 2 block round the
+// layout centre; a field whose class has a tree file clears nothing.
+TEST_F(GroundPassTest, AirfieldsWithRandomTreesClearASquareOfCells) {
+    RadioArboles = 5;
+    Bases.redim(0);
+    NumBases = 1;
+    BaseDef& b = Bases[0];
+    b.position = {55000, 0, 55000};
+    b.runway_direction = {0, 0, 1};
+    b.runway_length = 900;
+    b.cell_i = b.cell_j = 27;
+    Celdas(27, 27).land_type = 2;
+    CodigoArboles.redim(40);
+    Render_Ground(matrix_identity());
+    // Camera cell 27 and field cell 27: ci = 27 - 27 + 5 = 5, cells 4 and 5 each way.
+    int marked = 0;
+    for (int a = 0; a <= 10; ++a)
+        for (int c = 0; c <= 10; ++c) marked += RejillaArboles(a, c);
+    EXPECT_EQ(marked, 4);
+    EXPECT_EQ(RejillaArboles(4, 4) + RejillaArboles(5, 5), 2);
+    CodigoArboles[2] = "2";
+    Render_Ground(matrix_identity());
+    marked = 0;
+    for (int a = 0; a <= 10; ++a)
+        for (int c = 0; c <= 10; ++c) marked += RejillaArboles(a, c);
+    EXPECT_EQ(marked, 0);
+}
+
+}  // namespace
+}  // namespace vant::test

@@ -1,0 +1,23 @@
+#pragma once
+// All that other folders include from world/: the ground pass, sun and light, billboards, the
+// shared quads, clouds, stratus, sky and horizon, glider shadows and launch cables.
+#include "world/billboards.h"
+#include "world/cables.h"
+#include "world/clouds.h"
+#include "world/frame_values.h"
+#include "world/ground_pass.h"
+#include "world/quads.h"
+#include "world/shadows.h"
+#include "world/sky.h"
+#include "world/stratus.h"
+#include "world/sun.h"
+
+namespace vant {
+
+// Releases every vertex buffer this folder built (the session's teardown).
+void release_world_buffers();
+
+// Start values of every global of this folder; test fixtures call it.
+void reset_world_globals();
+
+}  // namespace vant

@@ -1,0 +1,36 @@
+#include "world/world.h"
+
+#include "aircraft/aircraft.h"
+#include "terrain/terrain.h"
+
+namespace vant {
+
+void release_world_buffers() {
+    release_quads();
+    release_sky();
+    release_stratus();
+    release_cables();
+}
+
+void reset_world_globals() {
+    reset_frame_values_globals();
+    reset_sun_globals();
+    reset_billboards_globals();
+    reset_quads_globals();
+    reset_clouds_globals();
+    reset_stratus_globals();
+    reset_sky_globals();
+    reset_ground_pass_globals();
+    reset_cables_globals();
+    // The terrain's texture work reads the sun and the aircraft's wing-shadow stamp through these;
+    // the terrain's own reset empties them, so this one runs after it.
+    terrain_scene_hooks.SolVector = [] { return SolVector; };
+    terrain_scene_hooks.TexWingShadow = [] { return TexWingShadow; };
+    terrain_scene_hooks.restore_scene_lights = [] {
+        gfx_device->set_light(0, LuzSol);
+        gfx_device->light_enable(0, true);
+        gfx_device->set_render_state(RenderState::Ambient, ColorSol);
+    };
+}
+
+}  // namespace vant
