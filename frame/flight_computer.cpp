@@ -390,7 +390,7 @@ void Show_Computer(Device& device, Sprite& sprite, Font* font, const ComputerIma
 void Show_Computer() {
     if (gfx_device == nullptr || !Sprite2D) return;
     Show_Computer(*gfx_device, *Sprite2D, FuenteComputador.get(),
-                  {TexComputerScreen, TexWindArrow, TexTP, TexFAI, TexRaceLine, TexPetitPlaneC});
+                  {TexComputerScreen, TexWindArrowComputer, TexTP, TexFAI, TexRaceLine, TexPetitPlaneC});
 }
 
 void reset_flight_computer_globals() {

@@ -9,7 +9,6 @@
 #include "platform/gfx/device.h"
 #include "platform/gfx/sprite.h"
 #include "runtime/table.h"
-#include "terrain/session_textures.h"   // TexWindArrow
 
 namespace vant {
 
@@ -24,8 +23,9 @@ bool InitializePanelTextures();
 
 // desktop_textures.cpp
 extern std::unique_ptr<Sprite> Sprite2D;
-// TexWindArrow, loaded with these, is the terrain's (terrain/session_textures.h).
-extern TextureHandle TexHorizon, TexHorizonRef, TexTP, TexFAI, TexComputerScreen, TexThermalLift,
+// TexWindArrowComputer is the flight computer's wind arrow ("\Aircrafts\Misc\WindArrow.bmp"); the in-flight
+// map's arrow from "\textures\" is the terrain's TexWindArrow. Two pictures, so two handles.
+extern TextureHandle TexHorizon, TexHorizonRef, TexWindArrowComputer, TexTP, TexFAI, TexComputerScreen, TexThermalLift,
     TexPetitPlane, TexPetitPlaneC, TexLeverTrack, TexLeverTrack1, TexLever, TexRaceLine, TexArrow, TexRedArrow, TexRedVision;
 extern TextureHandle TexNeedle, TexBall, TexAltimeter, TexAnemometer, TexAnemometerNots, TexVariometer,
     TexVariometerNots, TexVar2, TexBallStick, TexStick, TexThread, TexTape, TexCompass, TexRpm1, TexRpm2, TexClock,

@@ -7,7 +7,7 @@ void reset_cockpit_textures_globals() {
     for (TextureHandle* t : {&TexPanel, &TexPanelRight, &TexVidrio, &TexCabina}) *t = 0;
     Sprite2D.reset();
     for (TextureHandle* t :
-         {&TexHorizon, &TexHorizonRef, &TexWindArrow, &TexTP, &TexFAI, &TexComputerScreen, &TexThermalLift,
+         {&TexHorizon, &TexHorizonRef, &TexWindArrowComputer, &TexTP, &TexFAI, &TexComputerScreen, &TexThermalLift,
           &TexPetitPlane, &TexPetitPlaneC, &TexLeverTrack, &TexLeverTrack1, &TexLever, &TexRaceLine, &TexArrow, &TexRedArrow, &TexRedVision, &TexNeedle,
           &TexBall, &TexAltimeter, &TexAnemometer, &TexAnemometerNots, &TexVariometer, &TexVariometerNots,
           &TexVar2, &TexBallStick, &TexStick, &TexThread, &TexTape, &TexCompass, &TexRpm1, &TexRpm2, &TexClock,

@@ -10,7 +10,7 @@
 namespace vant {
 
 std::unique_ptr<Sprite> Sprite2D;
-TextureHandle TexHorizon = 0, TexHorizonRef = 0, TexTP = 0, TexFAI = 0, TexComputerScreen = 0,
+TextureHandle TexHorizon = 0, TexHorizonRef = 0, TexWindArrowComputer = 0, TexTP = 0, TexFAI = 0, TexComputerScreen = 0,
               TexThermalLift = 0, TexPetitPlane = 0, TexPetitPlaneC = 0, TexLeverTrack = 0, TexLeverTrack1 = 0,
               TexLever = 0, TexRaceLine = 0, TexArrow = 0,
               TexRedArrow = 0, TexRedVision = 0;
@@ -33,7 +33,7 @@ struct DesktopImage {
 // Load order matters only for which file a failure stops at.
 const DesktopImage kFirstBlock[] = {
     {"Horizon.bmp", &TexHorizon, true},          {"HorizonRef.bmp", &TexHorizonRef, true},
-    {"WindArrow.bmp", &TexWindArrow, true},      {"TP.bmp", &TexTP, true},
+    {"WindArrow.bmp", &TexWindArrowComputer, true},      {"TP.bmp", &TexTP, true},
     {"FAI.bmp", &TexFAI, true},                  {"ComputerScreen.bmp", &TexComputerScreen, true},
     {"ThermalLift.bmp", &TexThermalLift, true},  {"PetitPlane.bmp", &TexPetitPlane, true},
     {"PetitPlaneC.bmp", &TexPetitPlaneC, true},  {"LeverTrack.bmp", &TexLeverTrack, true},
