@@ -1,0 +1,43 @@
+#pragma once
+// The flight session's link over UDP: a host (ModoRed 1) is the hub, a client (ModoRed 2) talks
+// only to its host. Datagrams are read when the loop polls the port, between passes.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/net/udp.h"
+
+namespace vant {
+
+constexpr uint16_t kClientPort = 9231;   // a client binds this, a host sends to it
+constexpr uint16_t kHostPort = 9232;     // a host binds this, a client sends to it
+
+extern std::unique_ptr<DatagramPort> udpPeer;
+extern int32_t AvgPingHost;        // ms, the host's mean of its clients' round trips
+extern bool SessionDataReceived;   // a client has had the host's session data
+extern float IntervaloRed;         // ms between network blocks
+extern bool EnvioContinuo;         // host: relay in every pass
+
+// Opens the port for the role: a host binds 9232, a client 9231.
+bool open_link(std::unique_ptr<DatagramPort> port);
+// Reads and handles every pending datagram.
+void poll_netlink();
+// One datagram as the role's arrival handler takes it.
+void udpPeer_DataArrival(const Datagram& d);
+
+// Client side.
+void Timer1_Timer();                  // one registration
+void Envia_Datos();                   // own state and the pending chat line
+void Envia_NewDamage();               // one damage-flag datagram
+void Recibe_Cliente(const Datagram& d);
+std::vector<uint8_t> registration_datagram();
+
+// Host side.
+void Envia_Ruta(int16_t slot, const std::string& address);
+void Refresca_Players();              // one relay pass
+void Send_Ping();                     // one ping round
+
+void reset_flight_link();
+
+}  // namespace vant
