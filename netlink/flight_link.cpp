@@ -22,6 +22,8 @@
 namespace vant {
 
 std::unique_ptr<DatagramPort> udpPeer;
+uint16_t PuertoCliente = 9231;
+uint16_t PuertoHost = 9232;
 int32_t AvgPingHost = 0;
 bool SessionDataReceived = false;
 float IntervaloRed = 50;
@@ -165,7 +167,7 @@ void host_join_request(const Datagram& d) {
         for (size_t i = 131; i < b.size() && b[i] != 13; ++i) scenery.push_back(static_cast<char>(b[i]));
         answer = trimmed(scenery) != trimmed(NombreEscenario) ? "\x97" "ERROR wrong scenery" : "\x9C" "READY";
     }
-    send_to(d.sender, kClientPort, std::vector<uint8_t>(answer.begin(), answer.end()));
+    send_to(d.sender, PuertoCliente, std::vector<uint8_t>(answer.begin(), answer.end()));
 }
 
 void host_arrival(const Datagram& d) {
@@ -257,7 +259,7 @@ void Recibe_Cliente(const Datagram& d) {
     switch (b[0]) {
     case 0x98:
         if (b.size() < 9) return;
-        send_to(d.sender, kHostPort, std::vector<uint8_t>(b.begin(), b.begin() + 9));
+        send_to(d.sender, PuertoHost, std::vector<uint8_t>(b.begin(), b.begin() + 9));
         LinkAvgPing = round_to_int32(get_single(b, 5));
         break;
     case 0xA2:
@@ -291,8 +293,8 @@ void poll_netlink() {
 bool open_link(std::unique_ptr<DatagramPort> port) {
     udpPeer = std::move(port);
     if (!udpPeer) return false;
-    if (ModoRed == 1) return udpPeer->bind(kHostPort);
-    if (ModoRed == 2) return udpPeer->bind(kClientPort);
+    if (ModoRed == 1) return udpPeer->bind(PuertoHost);
+    if (ModoRed == 2) return udpPeer->bind(PuertoCliente);
     return true;
 }
 
@@ -326,7 +328,7 @@ std::vector<uint8_t> registration_datagram() {
 
 void Timer1_Timer() {
     poll_netlink();
-    send_to(trimmed(ServidorSesion), kHostPort, registration_datagram());
+    send_to(trimmed(ServidorSesion), PuertoHost, registration_datagram());
 }
 
 void Envia_Datos() {
@@ -336,15 +338,15 @@ void Envia_Datos() {
     out[0] = 0xA1;
     out[2] = static_cast<uint8_t>(MiPiloto & 0xFF);
     std::copy(Datos_B.begin() + 1, Datos_B.begin() + 1 + LongDatosBCorto, out.begin() + 3);
-    send_to(trimmed(ServidorSesion), kHostPort, out);
-    if (TiempoChat > 0) send_to(trimmed(ServidorSesion), kHostPort, chat_datagram());
+    send_to(trimmed(ServidorSesion), PuertoHost, out);
+    if (TiempoChat > 0) send_to(trimmed(ServidorSesion), PuertoHost, chat_datagram());
 }
 
 void Envia_NewDamage() {
     for (int16_t i = 1; i <= NumGliders && i < static_cast<int16_t>(EventosPendientes.size()); ++i) {
         if (EventosPendientes[i] == 0) continue;
         uint8_t bits = EventosPendientes[i] >= 1 ? static_cast<uint8_t>(Gliders[i].Danos & 0xFF) : 0;
-        send_to(trimmed(ServidorSesion), kHostPort, {0xAB, static_cast<uint8_t>(i), bits});
+        send_to(trimmed(ServidorSesion), PuertoHost, {0xAB, static_cast<uint8_t>(i), bits});
         return;
     }
 }
@@ -376,7 +378,7 @@ void Envia_Ruta(int16_t slot, const std::string& address) {
     std::vector<uint8_t> out(1 + 4 * s.size());
     out[0] = 0x9E;
     std::memcpy(out.data() + 1, s.data(), 4 * s.size());
-    send_to(address, kClientPort, out);
+    send_to(address, PuertoCliente, out);
 }
 
 void Send_Ping() {
@@ -387,7 +389,7 @@ void Send_Ping() {
         out[0] = 0x98;
         put_single(out, 1, static_cast<float>(NowMs));
         put_single(out, 5, static_cast<float>(Clientes[i].ping_ms));
-        send_to(Clientes[i].address, kClientPort, out);
+        send_to(Clientes[i].address, PuertoCliente, out);
     }
 }
 
@@ -413,7 +415,7 @@ void Refresca_Players() {
         Clientes[i].relay_countdown_ms -= 50;
         if (due(i) || EnvioContinuo) {
             AcumRelevo[i][0] += IntervaloRed / 1000.0f;
-            if (AcumRelevo[i][0] > UmbralRelevo[i][0] || EnvioContinuo) send_to(Clientes[i].address, kClientPort, relay);
+            if (AcumRelevo[i][0] > UmbralRelevo[i][0] || EnvioContinuo) send_to(Clientes[i].address, PuertoCliente, relay);
         }
     }
 
@@ -427,7 +429,7 @@ void Refresca_Players() {
             put_single(full, 1, seconds_of_day(Gliders[TurnoComputador].HoraSalida));
             std::copy(Datos_B.begin() + 1, Datos_B.begin() + 132, full.begin() + 5);
             for (int16_t j = 1; j <= n; ++j)
-                if (glider_heard(Clientes[j].slot) && due(j)) send_to(Clientes[j].address, kClientPort, full);
+                if (glider_heard(Clientes[j].slot) && due(j)) send_to(Clientes[j].address, PuertoCliente, full);
         }
     }
 
@@ -457,14 +459,14 @@ void Refresca_Players() {
             AcumRelevo[k][j] += Clientes[j].ping_ms / 1000.0f;
             if (AcumRelevo[k][j] > UmbralRelevo[k][j]) {
                 AcumRelevo[k][j] = 0;
-                send_to(Clientes[j].address, kClientPort, relay);
+                send_to(Clientes[j].address, PuertoCliente, relay);
             }
         }
     }
 
     if (TiempoChat > 0)
         for (int16_t j = 1; j <= n; ++j)
-            if (glider_heard(Clientes[j].slot) && due(j)) send_to(Clientes[j].address, kClientPort, chat_datagram());
+            if (glider_heard(Clientes[j].slot) && due(j)) send_to(Clientes[j].address, PuertoCliente, chat_datagram());
 
     for (int16_t j = 1; j <= n; ++j)
         if (due(j)) Clientes[j].relay_countdown_ms = Clientes[j].ping_ms / 2;
@@ -472,6 +474,8 @@ void Refresca_Players() {
 
 void reset_flight_link() {
     udpPeer.reset();
+    PuertoCliente = 9231;
+    PuertoHost = 9232;
     AvgPingHost = 0;
     SessionDataReceived = false;
     IntervaloRed = 50;

@@ -10,8 +10,10 @@
 
 namespace vant {
 
-constexpr uint16_t kClientPort = 9231;   // a client binds this, a host sends to it
-constexpr uint16_t kHostPort = 9232;     // a host binds this, a client sends to it
+// A client binds PuertoCliente and sends to PuertoHost; a host the other way round. Tests move
+// them off the well-known ports so a running session on the machine cannot interfere.
+extern uint16_t PuertoCliente;   // 9231
+extern uint16_t PuertoHost;      // 9232
 
 extern std::unique_ptr<DatagramPort> udpPeer;
 extern int32_t AvgPingHost;        // ms, the host's mean of its clients' round trips
