@@ -23,6 +23,7 @@ protected:
         FechaVuelo = date_serial(2026, 6, 1) + time_serial(12, 0, 0);
         NowMs = 1000;
         DeltaT = 0.02f;
+        MaxCompetidores = 8;
     }
     void TearDown() override { reset_netlink_globals(); }
 
