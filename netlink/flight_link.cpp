@@ -26,8 +26,15 @@ uint16_t PuertoCliente = 9231;
 uint16_t PuertoHost = 9232;
 int32_t AvgPingHost = 0;
 bool SessionDataReceived = false;
+namespace link {
 float IntervaloRed = 50;
 bool EnvioContinuo = false;
+}  // namespace link
+using link::Datos_B;
+using link::LongDatosB;
+using link::LongDatosBCorto;
+using link::EnvioContinuo;
+using link::IntervaloRed;
 
 namespace {
 

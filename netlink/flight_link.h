@@ -18,8 +18,10 @@ extern uint16_t PuertoHost;      // 9232
 extern std::unique_ptr<DatagramPort> udpPeer;
 extern int32_t AvgPingHost;        // ms, the host's mean of its clients' round trips
 extern bool SessionDataReceived;   // a client has had the host's session data
+namespace link {
 extern float IntervaloRed;         // ms between network blocks
 extern bool EnvioContinuo;         // host: relay in every pass
+}  // namespace link
 
 // Opens the port for the role: a host binds 9232, a client 9231.
 bool open_link(std::unique_ptr<DatagramPort> port);

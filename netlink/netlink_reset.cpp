@@ -3,7 +3,7 @@
 namespace vant {
 
 void reset_netlink_globals() {
-    Datos_B.fill(0);
+    link::Datos_B.fill(0);
     EventosPendientes.fill(0);
     DisparoEnCurso.fill(0);
     SinComputadores = 0;

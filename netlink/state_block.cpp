@@ -18,7 +18,12 @@
 
 namespace vant {
 
+namespace link {
 std::array<uint8_t, LongDatosB + 1> Datos_B{};
+}  // namespace link
+using link::Datos_B;
+using link::LongDatosB;
+using link::LongDatosBCorto;
 std::array<int16_t, 64> EventosPendientes{};
 std::array<int16_t, 64> DisparoEnCurso{};
 int16_t SinComputadores = 0;

@@ -7,12 +7,15 @@
 
 namespace vant {
 
+// The session form keeps placeholders of the same names; the link's own live in link::.
+namespace link {
 constexpr int32_t LongDatosB = 131;
 constexpr int32_t LongDatosBCorto = 91;
 
 // The one block buffer of the session: packing writes into it, senders copy out of it,
 // receivers copy a datagram's block into it before applying it.
 extern std::array<uint8_t, LongDatosB + 1> Datos_B;
+}  // namespace link
 
 // Flag word bits (bytes 58 to 61).
 enum : uint32_t {

@@ -9,6 +9,10 @@
 namespace vant::netlink_testing {
 namespace {
 
+using link::Datos_B;
+using link::LongDatosB;
+using link::LongDatosBCorto;
+
 // The globals one program owns; swapping them in and out lets a host and a client share this
 // process while each sees only its own session.
 struct Machine {

@@ -8,6 +8,10 @@
 namespace vant::netlink_testing {
 namespace {
 
+using link::Datos_B;
+using link::LongDatosB;
+using link::LongDatosBCorto;
+
 std::vector<uint8_t> hex(const std::string& text) {
     std::istringstream in(text);
     std::vector<uint8_t> out;
