@@ -6,6 +6,9 @@
 #include <string>
 
 #include "flight/flight.h"
+#include "flight/session_gliders.h"
+#include "flight/shots.h"
+#include "flight/trails.h"
 #include "records/airfields.h"
 #include "records/flight_order.h"
 #include "records/glider_table.h"
@@ -84,6 +87,22 @@ Vector3 project(const Vector3& v, const Vector3& n) {   // v without its compone
     return {v.x - d * n.x, v.y - d * n.y, v.z - d * n.z};
 }
 bool is_slot(int32_t i) { return i >= 1 && i <= NumGliders && Gliders.contains(i); }
+
+void trail_kind1(int16_t glider) {
+    int16_t smoke = -1;
+    float x = 0, y = 0, z = 0;
+    start_kind1_trail(glider, smoke, x, y, z);
+}
+void trail_kind2(int16_t glider) {
+    float x = 0, y = 0, z = 0;
+    start_kind2_trail(glider, x, y, z);
+}
+// The trails that newly set damage bits start (bit 1 the first kind, bit 4 the second).
+void start_damage_trails(int16_t glider, int16_t old_bits, int16_t bits) {
+    if (Gliders[glider].Terminado) return;
+    if ((bits & 1) && !(old_bits & 1)) trail_kind1(glider);
+    if ((bits & 4) && !(old_bits & 4)) trail_kind2(glider);
+}
 
 }  // namespace
 
@@ -254,6 +273,7 @@ void Escribe_Datos_B(int32_t length_bytes, double time) {
             if (D == 0) EventosPendientes[1] = 0;
             g.Danos = 0;
         } else {
+            start_damage_trails(static_cast<int16_t>(i), g.Danos, D);
             g.Danos = static_cast<int16_t>(g.Danos | D);
             if (EventosPendientes[1] > 0)
                 EventosPendientes[1] = D == EventosPendientes[1] ? 0 : g.Danos;
@@ -277,7 +297,12 @@ void Escribe_Datos_B(int32_t length_bytes, double time) {
 
     auto flag = [&](uint32_t bit) -> int16_t { return (flags & bit) ? -1 : 0; };
     g.Remolcando = flag(kFlagTowing);
+    if ((flags & kFlagContact) && !g.Contacto && g.ClaseMotor > 0) {
+        trail_kind1(static_cast<int16_t>(i));
+        trail_kind2(static_cast<int16_t>(i));
+    }
     g.Contacto = flag(kFlagContact);
+    if (g.VaciaLastre && !(flags & kFlagDumping)) Borra_Estela(static_cast<int16_t>(i));
     g.VaciaLastre = flag(kFlagDumping);
     g.TimonAutomatico = flag(kFlagRudderAuto);
     g.PosicionTren = (flags & kFlagGearOut) ? 1.0f : 0.0f;
@@ -297,6 +322,7 @@ void Escribe_Datos_B(int32_t length_bytes, double time) {
     if (flags & kFlagEngine) g.EstadoMotor = 2;
     if (!host && (flags & kFlagNoComputers)) SinComputadores = -1;
     if (i < static_cast<int32_t>(DisparoEnCurso.size())) DisparoEnCurso[i] = flag(kFlagShooting);
+    if ((flags & kFlagShooting) && Disparos.contains(i, 1)) Dispara(static_cast<int16_t>(i));
 
     if (g.PorOrdenador) {
         g.Velocidad = V;
@@ -353,6 +379,9 @@ void Escribe_Datos_B(int32_t length_bytes, double time) {
                 g.VelocidadEnviada = W;
             }
         } else if (tc < NumGliders) {
+            const Vector3& v = g.Velocidad;
+            RetrasoCliente = std::clamp(((e.x * v.x + e.y * v.y + e.z * v.z) / g.VelocidadAire + RetrasoCliente * 4000) / 4001,
+                                        -10.0f, 10.0f);
             Vector3& p = g.Posicion;
             p = {(20 * p.x + P.x) / 21, (10 * p.y + P.y) / 11, (20 * p.z + P.z) / 21};
             g.VelocidadEnviada = W;
@@ -361,8 +390,14 @@ void Escribe_Datos_B(int32_t length_bytes, double time) {
             Vector3& u = g.EjeVertical;
             u = normalised(project({(100 * u.x + U.x) / 101, (100 * u.y + U.y) / 101, (100 * u.z + U.z) / 101}, f));
             g.EjeLateral = cross(u, f);
+            Pone_Velocidad(static_cast<int16_t>(i), g.VelocidadAire, g.Velocidad.y);
         } else {
             snap();
+        }
+        if (i == 1) {   // a client's own glider placed where the host has it
+            g.Aceleracion = {};
+            g.Timon = g.Alerones = g.Profundidad = 0;
+            Pone_Velocidad(1, g.VelocidadAire, g.Velocidad.y);
         }
         // Both the snap and the steer leave the axes of the network display model in step.
         if (!g.PorOrdenador) {
@@ -403,8 +438,12 @@ void Escribe_Datos_B(int32_t length_bytes, double time) {
     g.PuntoTareaGuardado = last_point;
 
     if (i < static_cast<int32_t>(EventosPendientes.size())) {
-        if (EventosPendientes[i] == 0) g.Danos = D;
-        else {
+        start_damage_trails(static_cast<int16_t>(i), g.Danos, D);
+        if (EventosPendientes[i] == 0) {
+            if ((g.Danos & 1) && !(D & 1)) Borra_Estela1(static_cast<int16_t>(i));
+            if ((g.Danos & 4) && !(D & 4)) Borra_Estela2(static_cast<int16_t>(i));
+            g.Danos = D;
+        } else {
             g.Danos = static_cast<int16_t>(g.Danos | D);
             if (D == EventosPendientes[i]) EventosPendientes[i] = 0;
         }

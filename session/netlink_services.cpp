@@ -1,5 +1,8 @@
 #include "session/netlink_services.h"
 
+#include "flight/flight.h"
+#include "flight/session_gliders.h"
+#include "flight/trails.h"
 #include "netlink/netlink.h"
 #include "platform/clock/clock.h"
 #include "records/records.h"
@@ -37,6 +40,38 @@ template <class F> auto synced(F f) {
     };
 }
 
+// A free glider that a newly registered player takes goes back on its base for them.
+void place_new_player(int16_t s) {
+    Inicia_Glider(s);
+    Glider& g = Gliders[s];
+    g.Posicion.x -= 25.0f * s;
+    g.Posicion.z += 250.0f * AzarPaso;
+    g.Aceleracion = {};
+    Pone_Velocidad(s, g.VelocidadAire, -0.5f);
+    g.remote_vector_1 = g.Posicion;
+    g.remote_vector_2 = g.EjeFrontal;
+    g.PuntoTarea = NumVueltas == 0 ? 1 : 2;
+    g.PuntoTareaGuardado = NumVueltas == 0 ? 0 : 1;
+    g.ObjetivoFijado = NumVueltas == 0 ? 0 : -1;
+    g.Vueltas = 0;
+    g.EnTierra = g.Remolcando = g.Estrellado = 0;
+    g.Aerofrenos = 0;
+    g.TiempoCrucero = 0;
+    g.Remolcador = g.Remolcado = 0;
+    g.EnPerdida = g.TareaTerminada = 0;
+    g.Danos = 0;
+    g.ObjetivoTermica = 0;
+}
+
+void damage_trails(int16_t glider, int16_t bits) {
+    float x = 0, y = 0, z = 0;
+    if (bits & 1) {
+        int16_t smoke = -1;
+        start_kind1_trail(glider, smoke, x, y, z);
+    }
+    if (bits & 4) start_kind2_trail(glider, x, y, z);
+}
+
 }  // namespace
 
 void install_netlink_services() {
@@ -57,6 +92,8 @@ void install_netlink_services() {
     link_hooks.loop_running = [] { return BucleEnMarcha; };
     link_hooks.session_started = [] { return SimulacionArrancada; };
     link_hooks.end_program = [] { TerminaVantNow(); };
+    link_hooks.place_new_player = place_new_player;
+    link_hooks.start_trails = damage_trails;
 }
 
 void netlink_idle(uint32_t now_ms) {
