@@ -1,5 +1,7 @@
 #include <unistd.h>
 
+#include <cstring>
+
 #include <chrono>
 #include <thread>
 #include <utility>
@@ -229,6 +231,65 @@ TEST_F(LinkSafetyTest, RegistrationAnswersWithSessionData) {
     reg.resize(reg.size() - 1);                        // a cut registration gets no answer
     udpPeer_DataArrival({reg, "10.0.0.8", 9231});
     EXPECT_EQ(NumClientes, 2);
+}
+
+}  // namespace
+}  // namespace vant::netlink_testing
+
+namespace vant::netlink_testing {
+namespace {
+
+std::vector<uint8_t> session_datagram(std::vector<float> singles) {
+    std::vector<uint8_t> d(1 + 4 * singles.size());
+    d[0] = 0x9E;
+    std::memcpy(d.data() + 1, singles.data(), 4 * singles.size());
+    return d;
+}
+
+class ClientSessionDataTest : public NetlinkTest {
+protected:
+    void SetUp() override {
+        NetlinkTest::SetUp();
+        set_gliders(5);
+        ModoRed = 2;
+        MiPiloto = 5;
+        exchange_gliders(1, 5);
+        ServidorSesion = "10.0.0.1";
+        link_hooks.start_session = [this] { ++starts; };
+    }
+    // Start marker, wind, 2026-07-04 13:05:20, day 3, the slot, no turnpoints, no weather, Real;
+    // then take-off and landing.
+    std::vector<float> base(float marker, float slot) {
+        return {marker, 3, -4, 2026, 7, 4, 13, 5, 20, 3, slot, 0, 0, 0, 10, 20, 30, 40};
+    }
+    int starts = 0;
+};
+
+TEST_F(ClientSessionDataTest, SessionDataMovesTheOwnGliderAndStartsOnce) {
+    udpPeer_DataArrival({session_datagram(base(40011.4f, 3)), "10.0.0.1", 9232});
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(MiPiloto, 3);
+    EXPECT_EQ(Gliders[1].Slot, 3);   // the own glider now flies session slot 3
+    EXPECT_EQ(Gliders[3].Slot, 1);
+    EXPECT_EQ(Gliders[5].Slot, 5);
+    EXPECT_FLOAT_EQ(VientoModulo, 5);
+    EXPECT_DOUBLE_EQ(FechaVuelo, date_serial(2026, 7, 4) + time_serial(13, 5, 20));
+    EXPECT_EQ(NumPuntosRuta, 0);
+    EXPECT_EQ(Ruta[1].z, 40);
+    udpPeer_DataArrival({session_datagram(base(40011, 3)), "10.0.0.1", 9232});
+    EXPECT_EQ(starts, 1);   // a later one is applied, not started again
+}
+
+TEST_F(ClientSessionDataTest, ShortStrangeOrForeignSessionDataIsIgnored) {
+    auto d = session_datagram(base(40011, 3));
+    udpPeer_DataArrival({d, "10.0.0.66", 9232});                       // not the host
+    udpPeer_DataArrival({std::vector<uint8_t>(d.begin(), d.begin() + 51), "10.0.0.1", 9232});
+    udpPeer_DataArrival({session_datagram(base(40012, 3)), "10.0.0.1", 9232});
+    udpPeer_DataArrival({session_datagram(base(40011, 200)), "10.0.0.1", 9232});   // no such slot
+    EXPECT_EQ(MiPiloto, 5);
+    EXPECT_EQ(Gliders[1].Slot, 5);
+    udpPeer_DataArrival({session_datagram(base(7389215, 3)), "10.0.0.1", 9232});
+    EXPECT_NE(HostVersionDiffers, 0);
 }
 
 }  // namespace
