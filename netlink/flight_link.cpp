@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
 #include "flight/flight.h"
 #include "flight/session_controls.h"
@@ -18,6 +19,8 @@
 #include "records/weather.h"
 #include "runtime/conversions.h"
 #include "runtime/dates.h"
+#include "runtime/paths.h"
+#include "flight/route_events.h"
 
 namespace vant {
 
@@ -234,6 +237,7 @@ void client_session_data(const Datagram& d) {
     const int year = R(4), month = R(5), day = R(6);
     if (month >= 1 && month <= 12 && day >= 1 && day <= 31 && year > 1900 && year < 3000)
         FechaVuelo = date_serial(year, month, day) + time_serial(R(7), R(8), R(9));
+    Borra_Dias(static_cast<int16_t>(std::floor(S(10))));
     DiaCompeticion = static_cast<int16_t>(R(10));
     const int32_t slot = R(11);
     if (slot != MiPiloto) move_own_glider_to_slot(slot);   // refused when it names no player
@@ -243,6 +247,42 @@ void client_session_data(const Datagram& d) {
         Ruta.redim(n + 1);
         for (int32_t i = 0; i <= n + 1; ++i) Ruta[i] = Tipo_Punto{S(15 + 2 * i), 0, S(16 + 2 * i)};
     }
+    const int32_t w = R(13);
+    if (link_hooks.difficulty_received) link_hooks.difficulty_received(static_cast<int16_t>(R(14)));
+    if (w > 0 && w <= 100 && NumPuntosRuta == n) {
+        // Each element: its point count, type and owning low, then pressure, X, Z per point.
+        size_t at = static_cast<size_t>(2 * n + 19);
+        OneBasedTable<Tipo_Meteo> read;
+        read.redim(w);
+        bool whole = true;
+        for (int32_t k = 1; k <= w && whole; ++k) {
+            const int32_t used = R(at);
+            if (used < 0 || used > kMeteoTrackPoints || at + 2 + 3 * static_cast<size_t>(used) > count) {
+                whole = false;
+                break;
+            }
+            Tipo_Meteo& m = read[k];
+            m.points_used = static_cast<int16_t>(used);
+            m.type = static_cast<int16_t>(R(at + 1));
+            m.owning_low = static_cast<int16_t>(R(at + 2));
+            at += 3;
+            for (int32_t j = 0; j < used; ++j, at += 3) {
+                m.values[static_cast<size_t>(j)] = static_cast<int16_t>(std::clamp(R(at), -32768, 32767));
+                m.x_track[static_cast<size_t>(j)] = S(at + 1);
+                m.z_track[static_cast<size_t>(j)] = S(at + 2);
+            }
+        }
+        if (whole) {
+            Meteo = std::move(read);
+            NumMeteo = static_cast<int16_t>(w);
+            MeteoActivo = true;
+            Actualiza_Meteo();
+        }
+    } else if (w == 0) {
+        MeteoActivo = false;
+    }
+    if (NumPuntosRuta > 0)
+        for (int16_t i = 1; i <= NumGliders; ++i) Punto_Ruta_Actual(i);
     const bool first = !SessionDataReceived;
     SessionDataReceived = true;
     if (first && link_hooks.start_session) link_hooks.start_session();
@@ -258,6 +298,12 @@ void client_relay(const Datagram& d, int32_t length) {
 }
 
 }  // namespace
+
+void Borra_Dias(int16_t day) {
+    std::error_code ignored;
+    for (int32_t k = day + 1; k <= DiaCompeticion; ++k)
+        std::filesystem::remove(program_path("\\Results\\" + NombreClub + "." + std::to_string(k)), ignored);
+}
 
 void Recibe_Cliente(const Datagram& d) {
     // Only the host speaks to a client.
@@ -363,14 +409,14 @@ void Envia_Ruta(int16_t slot, const std::string& address) {
     DateParts p = split_date(FechaVuelo);
     s = {40011.0f, VientoX, VientoZ, float(p.year), float(p.month), float(p.day), float(p.hour),
          float(p.minute), float(p.second), float(DiaCompeticion), float(slot), float(NumPuntosRuta),
-         float(std::max<int16_t>(NumMeteo, 0)),
+         float(MeteoActivo ? std::max<int16_t>(NumMeteo, 0) : 0),
          float(link_hooks.difficulty ? link_hooks.difficulty() : 0)};
     for (int32_t i = 0; i <= NumPuntosRuta + 1; ++i) {
         Tipo_Punto pt = Ruta.contains(i) ? Ruta[i] : Tipo_Punto{};
         s.push_back(pt.x);
         s.push_back(pt.z);
     }
-    for (int16_t k = 1; k <= NumMeteo && Meteo.contains(k); ++k) {
+    for (int16_t k = 1; MeteoActivo && k <= NumMeteo && Meteo.contains(k); ++k) {
         const Tipo_Meteo& m = Meteo[k];
         const int32_t used = std::clamp<int32_t>(m.points_used, 0, 20);
         s.push_back(float(used));

@@ -36,6 +36,8 @@ void Envia_Datos();                   // own state and the pending chat line
 void Envia_NewDamage();               // one damage-flag datagram
 void Recibe_Cliente(const Datagram& d);
 std::vector<uint8_t> registration_datagram();
+// Deletes the stored day files of the days after day, up to the current DiaCompeticion.
+void Borra_Dias(int16_t day);
 
 // Host side.
 void Envia_Ruta(int16_t slot, const std::string& address);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "netlink/tests/netlink_fixture.h"
+#include "testing/temp_program_folder.h"
 
 namespace vant::netlink_testing {
 namespace {
@@ -290,6 +291,28 @@ TEST_F(ClientSessionDataTest, ShortStrangeOrForeignSessionDataIsIgnored) {
     EXPECT_EQ(Gliders[1].Slot, 5);
     udpPeer_DataArrival({session_datagram(base(7389215, 3)), "10.0.0.1", 9232});
     EXPECT_NE(HostVersionDiffers, 0);
+}
+
+}  // namespace
+}  // namespace vant::netlink_testing
+
+namespace vant::netlink_testing {
+namespace {
+
+class DayFilesTest : public NetlinkTest {};
+
+TEST_F(DayFilesTest, DeletesOnlyTheDaysAfterTheGivenOne) {
+    vant::testing::TempProgramFolder folder;
+    NombreClub = "Club";
+    for (int k = 5; k <= 7; ++k) folder.write("Results/Club." + std::to_string(k), "x");
+    DiaCompeticion = 5;
+    Borra_Dias(5);
+    EXPECT_TRUE(folder.exists("Results/Club.6"));
+    DiaCompeticion = 7;
+    Borra_Dias(5);
+    EXPECT_TRUE(folder.exists("Results/Club.5"));
+    EXPECT_FALSE(folder.exists("Results/Club.6"));
+    EXPECT_FALSE(folder.exists("Results/Club.7"));
 }
 
 }  // namespace
