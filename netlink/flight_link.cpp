@@ -308,6 +308,10 @@ void Borra_Dias(int16_t day) {
 void Recibe_Cliente(const Datagram& d) {
     // Only the host speaks to a client.
     if (d.sender != trimmed(ServidorSesion) && !(trimmed(ServidorSesion) == "localhost" && d.sender == "127.0.0.1")) return;
+    // Between the start of the session and the end of its first pass nothing is taken.
+    if (link_hooks.session_started && link_hooks.session_started() && link_hooks.loop_running &&
+        !link_hooks.loop_running())
+        return;
     const std::vector<uint8_t>& b = d.bytes;
     switch (b[0]) {
     case 0x98:
