@@ -19,6 +19,7 @@
 #include "session/camera.h"
 #include "session/glider_steps.h"
 #include "session/world_steps.h"
+#include "session/netlink_services.h"
 
 namespace vant {
 // Start-up values of every global of session/ (hooks emptied too); test fixtures call it.

@@ -1,6 +1,7 @@
 // The start-up values of every global of the session folder, and the camera as the flight
 // core's default camera placement.
 #include "flight/flight.h"
+#include "netlink/netlink.h"
 #include "session/session.h"
 #include "session/device_setup.h"
 #include "world/world.h"
@@ -32,6 +33,7 @@ void reset_session_globals() {
     reset_device_setup_globals();
     reset_flight_order_reader_globals();
     reset_form_load_globals();
+    reset_netlink_globals();
     reset_sound_list_globals();
     reset_sound_table_globals();
     reset_startup_globals();

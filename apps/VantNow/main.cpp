@@ -12,6 +12,7 @@
 #include "platform/window/window.h"
 #include "aircraft/aircraft.h"
 #include "flight/flight.h"
+#include "netlink/netlink.h"
 #include "records/records.h"
 #include "session/session.h"
 #include "terrain/terrain.h"
@@ -26,6 +27,7 @@ constexpr const char* kTitle = "VantNow";
 void wait_for_host(vant::SimulatorWindow& window) {
     while (!vant::SimulacionArrancada) {
         window.pump();
+        vant::netlink_idle(vant::clock_source->milliseconds());
         if (window.close_requested()) vant::Form_Unload();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -78,9 +80,9 @@ int main() {
     window.install_hooks();
     install_session_hooks(window);
     vant::install_input_services();
-    input.set_key_press_handler([](uint8_t) {
-        if (!vant::SimulacionArrancada) vant::TerminaVantNow();
-    });
+    vant::install_netlink_services();
+    // Before the session starts any key ends the program; in flight the keys type the chat line.
+    input.set_key_press_handler([](uint8_t key) { vant::Form_KeyPress(key); });
 
     try {
         vant::Form_Load();

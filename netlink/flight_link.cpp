@@ -1,0 +1,545 @@
+#include "netlink/flight_link.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
+#include "flight/flight.h"
+#include "flight/session_controls.h"
+#include "netlink/link_hooks.h"
+#include "netlink/peer_table.h"
+#include "netlink/state_block.h"
+#include "records/aircraft_types.h"
+#include "records/flight_order.h"
+#include "records/glider_table.h"
+#include "records/number_format.h"
+#include "records/session_files.h"
+#include "records/waits_and_messages.h"
+#include "records/weather.h"
+#include "runtime/conversions.h"
+#include "runtime/dates.h"
+#include "runtime/paths.h"
+#include "flight/route_events.h"
+
+namespace vant {
+
+std::unique_ptr<DatagramPort> udpPeer;
+uint16_t PuertoCliente = 9231;
+uint16_t PuertoHost = 9232;
+int32_t AvgPingHost = 0;
+bool SessionDataReceived = false;
+namespace link {
+float IntervaloRed = 50;
+bool EnvioContinuo = false;
+}  // namespace link
+using link::Datos_B;
+using link::LongDatosB;
+using link::LongDatosBCorto;
+using link::EnvioContinuo;
+using link::IntervaloRed;
+
+namespace {
+
+int16_t TurnoComputador = 0;
+std::vector<std::vector<float>> UmbralRelevo, AcumRelevo;   // (source client, destination client)
+
+void send_to(const std::string& address, uint16_t port, const std::vector<uint8_t>& bytes) {
+    if (udpPeer) udpPeer->send(address, port, bytes);   // a lost datagram is the protocol's normal case
+}
+void put_single(std::vector<uint8_t>& b, size_t at, float v) { std::memcpy(&b[at], &v, 4); }
+float get_single(const std::vector<uint8_t>& b, size_t at) {
+    float v;
+    std::memcpy(&v, &b[at], 4);
+    return v;
+}
+float seconds_of_day(double date) {
+    DateParts p = split_date(date);
+    return static_cast<float>((p.hour * 60 + p.minute) * 60 + p.second);
+}
+std::string chat_text(const std::vector<uint8_t>& b) {
+    std::string text;
+    for (size_t k = 1; k < b.size() && b[k] != 13; ++k) text.push_back(static_cast<char>(b[k]));
+    return text;
+}
+std::vector<uint8_t> chat_datagram() {
+    std::vector<uint8_t> out{0xA2};
+    out.insert(out.end(), LineaChat.begin(), LineaChat.end());
+    return out;
+}
+std::string trimmed(const std::string& s) {
+    size_t a = s.find_first_not_of(' ');
+    if (a == std::string::npos) return {};
+    return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+// The client whose address sent the datagram; 0 when it is not in the table.
+int16_t known_peer(const std::string& address) {
+    for (int16_t k = 1; k <= NumClientes && Clientes.contains(k); ++k)
+        if (Clientes[k].address == address) return k;
+    return 0;
+}
+bool glider_heard(int16_t slot) { return Gliders.contains(slot) && slot <= NumGliders && Gliders[slot].ActualizadoRed; }
+
+// --- host -------------------------------------------------------------------------------------
+
+void host_ping_echo(const Datagram& d) {
+    int16_t k = known_peer(d.sender);
+    if (k == 0 || d.bytes.size() < 9) return;
+    Tipo_Cliente& c = Clientes[k];
+    int32_t r = static_cast<int32_t>(NowMs) - round_to_int32(get_single(d.bytes, 1));
+    if (r < 0) r = round_to_int32(0.8 * c.ping_ms);
+    r = std::min(r, 2000) - 50;
+    if (r < 10) r = 10;
+    c.ping_ms = round_to_int32((r + 4.0 * c.ping_ms) / 5.0);
+    AvgPingHost = round_to_int32((c.ping_ms + (NumClientes - 1.0) * AvgPingHost) / std::max<int16_t>(NumClientes, 1));
+}
+
+void host_registration(const Datagram& d) {
+    const std::vector<uint8_t>& b = d.bytes;
+    if (b.size() < 7) return;
+    const size_t k1 = b[3], k2 = b[4], k3 = b[5], k4 = b[6];
+    const size_t p = 6 + k1 + k2 + k3 + k4;
+    if (b.size() < p + 21) return;   // names and numbers must all be there
+    auto text = [&](size_t from, size_t n) { return std::string(b.begin() + static_cast<long>(from), b.begin() + static_cast<long>(from + n)); };
+    auto number = [&](size_t from) {
+        try { return std::stof(text(from, 5)); } catch (...) { return 0.0f; }
+    };
+    int16_t s = b[2];
+    if (s == 0 || s > NumGliders) s = Busca_Slot_Libre(0);
+    if (s == MiPiloto) s = 2;
+    if (s == 1) s = Busca_Slot_Libre(1);
+    std::string address = d.sender;
+    int16_t k = Busca_Cliente(s, address, 0);
+    if (k == 0 || s < 2 || s > NumGliders) return;
+    Tipo_Cliente& c = Clientes[k];
+    c.pilot = text(7, k1);
+    c.glider = text(7 + k1 + k2 + k3, k4);
+    c.figures = {number(p + 1), number(p + 6), number(p + 11), number(p + 16)};
+
+    for (int tries = 0;;) {
+        bool collision = false;
+        for (int16_t j = 1; j <= NumClientes; ++j) {
+            if (j == k || Clientes[j].slot != s) continue;
+            collision = true;
+            if (++s > NumGliders) s = 2;
+            if (c.figures[3] == 0 && GliderTypes.contains(Gliders[s].Tipo) && GliderTypes[Gliders[s].Tipo].Potencia > 0)
+                if (++s > NumGliders) s = 2;
+            break;
+        }
+        if (!collision) break;
+        if (++tries > NumGliders) return;
+    }
+    c.slot = s;
+    Glider& g = Gliders[s];
+    if (trimmed(g.Planeador) != trimmed(c.glider)) {
+        int16_t t = Busca_Tipo(trimmed(c.glider));
+        if (t > 0 && !trimmed(c.glider).empty()) {
+            g.Tipo = t;
+            g.Planeador = trimmed(c.glider);
+        }
+    }
+    g.ActualizadoRed = -1;
+    g.Terminado = 0;
+    g.UltimaRed = static_cast<int32_t>(NowMs);
+    g.Piloto = c.pilot;
+    if (g.PorOrdenador && link_hooks.place_new_player) link_hooks.place_new_player(s);
+    g.PorOrdenador = 0;
+    Envia_Ruta(s, d.sender);
+}
+
+void host_client_state(const Datagram& d) {
+    const std::vector<uint8_t>& b = d.bytes;
+    if (b.size() < 94) return;
+    int16_t s = b[2];
+    if (s == 0 || s > NumGliders) return;
+    if (s == 1) s = MiPiloto;
+    if (s <= 1) return;
+    // Only a registered peer may move a glider, and only the one it flies.
+    int16_t k = known_peer(d.sender);
+    if (k == 0 || Clientes[k].slot != b[3] || Clientes[k].slot < 2) return;
+    std::copy(b.begin() + 3, b.begin() + 94, Datos_B.begin() + 1);
+    Escribe_Datos_B(LongDatosBCorto, 0);
+}
+
+void host_join_request(const Datagram& d) {
+    const std::vector<uint8_t>& b = d.bytes;
+    if (b.size() < 131) return;
+    int16_t n = 0;
+    try { n = static_cast<int16_t>(std::lround(std::stod(std::string(b.begin() + 1, b.begin() + 5)))); } catch (...) { return; }
+    if (n < 1 || n > NumGliders) return;
+    std::string address = d.sender;
+    int16_t k = Busca_Cliente(n, address, 0);
+    std::string answer;
+    if (k == 0) answer = "\x97" "ERROR Game full";
+    else if (trimmed(std::string(b.begin() + 30, b.begin() + 60)) != trimmed(ListaPilotos)) answer = "\x97" "ERROR wrong pilot list";
+    else {
+        std::string scenery;
+        for (size_t i = 131; i < b.size() && b[i] != 13; ++i) scenery.push_back(static_cast<char>(b[i]));
+        answer = trimmed(scenery) != trimmed(NombreEscenario) ? "\x97" "ERROR wrong scenery" : "\x9C" "READY";
+    }
+    send_to(d.sender, PuertoCliente, std::vector<uint8_t>(answer.begin(), answer.end()));
+}
+
+void host_arrival(const Datagram& d) {
+    const std::vector<uint8_t>& b = d.bytes;
+    if (Gliders.contains(1)) Gliders[1].UltimaRed = static_cast<int32_t>(NowMs);
+    switch (b[0]) {
+    case 0x98: host_ping_echo(d); break;
+    case 0xA0: host_registration(d); break;
+    case 0xA1: host_client_state(d); break;
+    case 0xA2:
+        if (known_peer(d.sender) == 0) return;   // chat only from players in the session
+        MensajeNuevo = true;
+        MensajeRecibido = chat_text(b);
+        TiempoMensaje = 5;
+        TiempoChat = 2;
+        LineaChat = MensajeRecibido + '\r';
+        break;
+    case 0x9F: host_join_request(d); break;
+    case 0xAA:
+        if (int16_t k = known_peer(d.sender)) Clientes[k].ping_ms = 100;
+        break;
+    case 0xAB: {
+        int16_t k = known_peer(d.sender);
+        if (k == 0 || b.size() < 3) return;
+        int16_t i = b[1];
+        // The sender's own glider is its index 1; on this side that is the slot it flies.
+        if (i == 1) i = Clientes[k].slot;
+        if (i < 1 || i > NumGliders || i != Clientes[k].slot) return;
+        Gliders[i].Danos = b[2];
+        if (link_hooks.start_trails) link_hooks.start_trails(i, b[2]);
+        break;
+    }
+    default: break;
+    }
+}
+
+// --- client -----------------------------------------------------------------------------------
+
+void client_session_data(const Datagram& d) {
+    const std::vector<uint8_t>& b = d.bytes;
+    if (b.size() < 52) return;
+    const size_t count = (b.size() - 1) / 4;
+    auto S = [&](size_t k) { return k >= 1 && k <= count ? get_single(b, 4 * k - 3) : 0.0f; };
+    auto R = [&](size_t k) { return round_to_int32(S(k)); };
+    if (R(1) == 7389215) {
+        HostVersionDiffers = -1;
+        if (link_hooks.host_version_differs) link_hooks.host_version_differs();
+        return;
+    }
+    if (R(1) != 40011 || count < 14) return;
+    VientoX = S(2);
+    VientoZ = S(3);
+    VientoModulo = std::sqrt(VientoX * VientoX + VientoZ * VientoZ);
+    float angle = std::atan2(-VientoX, -VientoZ);
+    if (angle < 0) angle += 2 * 3.14159265f;
+    VientoRumbo = angle * 180 / 3.14159265f;
+    const int year = R(4), month = R(5), day = R(6);
+    if (month >= 1 && month <= 12 && day >= 1 && day <= 31 && year > 1900 && year < 3000)
+        FechaVuelo = date_serial(year, month, day) + time_serial(R(7), R(8), R(9));
+    Borra_Dias(static_cast<int16_t>(std::floor(S(10))));
+    DiaCompeticion = static_cast<int16_t>(R(10));
+    const int32_t slot = R(11);
+    if (slot != MiPiloto) move_own_glider_to_slot(slot);   // refused when it names no player
+    const int32_t n = R(12);
+    if (n >= 0 && n <= 10 && count >= static_cast<size_t>(14 + 2 * (n + 2))) {
+        NumPuntosRuta = static_cast<int16_t>(n);
+        Ruta.redim(n + 1);
+        for (int32_t i = 0; i <= n + 1; ++i) Ruta[i] = Tipo_Punto{S(15 + 2 * i), 0, S(16 + 2 * i)};
+    }
+    const int32_t w = R(13);
+    if (link_hooks.difficulty_received) link_hooks.difficulty_received(static_cast<int16_t>(R(14)));
+    if (w > 0 && w <= 100 && NumPuntosRuta == n) {
+        // Each element: its point count, type and owning low, then pressure, X, Z per point.
+        size_t at = static_cast<size_t>(2 * n + 19);
+        OneBasedTable<Tipo_Meteo> read;
+        read.redim(w);
+        bool whole = true;
+        for (int32_t k = 1; k <= w && whole; ++k) {
+            const int32_t used = R(at);
+            if (used < 0 || used > kMeteoTrackPoints || at + 2 + 3 * static_cast<size_t>(used) > count) {
+                whole = false;
+                break;
+            }
+            Tipo_Meteo& m = read[k];
+            m.points_used = static_cast<int16_t>(used);
+            m.type = static_cast<int16_t>(R(at + 1));
+            m.owning_low = static_cast<int16_t>(R(at + 2));
+            at += 3;
+            for (int32_t j = 0; j < used; ++j, at += 3) {
+                m.values[static_cast<size_t>(j)] = static_cast<int16_t>(std::clamp(R(at), -32768, 32767));
+                m.x_track[static_cast<size_t>(j)] = S(at + 1);
+                m.z_track[static_cast<size_t>(j)] = S(at + 2);
+            }
+        }
+        if (whole) {
+            Meteo = std::move(read);
+            NumMeteo = static_cast<int16_t>(w);
+            MeteoActivo = true;
+            Actualiza_Meteo();
+        }
+    } else if (w == 0) {
+        MeteoActivo = false;
+    }
+    if (NumPuntosRuta > 0)
+        for (int16_t i = 1; i <= NumGliders; ++i) Punto_Ruta_Actual(i);
+    const bool first = !SessionDataReceived;
+    SessionDataReceived = true;
+    if (first && link_hooks.start_session) link_hooks.start_session();
+}
+
+void client_relay(const Datagram& d, int32_t length) {
+    if (link_hooks.loop_running && !link_hooks.loop_running()) return;
+    if (d.bytes.size() < static_cast<size_t>(length + 5)) return;
+    const int32_t s = round_to_int32(get_single(d.bytes, 1));
+    if (s < 0 || s >= 86400) return;
+    std::copy(d.bytes.begin() + 5, d.bytes.begin() + 5 + length, Datos_B.begin() + 1);
+    Escribe_Datos_B(length, time_serial(s / 3600, (s % 3600) / 60, s % 60));
+}
+
+}  // namespace
+
+void Borra_Dias(int16_t day) {
+    std::error_code ignored;
+    for (int32_t k = day + 1; k <= DiaCompeticion; ++k)
+        std::filesystem::remove(program_path("\\Results\\" + NombreClub + "." + std::to_string(k)), ignored);
+}
+
+void Recibe_Cliente(const Datagram& d) {
+    // Only the host speaks to a client.
+    if (d.sender != trimmed(ServidorSesion) && !(trimmed(ServidorSesion) == "localhost" && d.sender == "127.0.0.1")) return;
+    // Between the start of the session and the end of its first pass nothing is taken.
+    if (link_hooks.session_started && link_hooks.session_started() && link_hooks.loop_running &&
+        !link_hooks.loop_running())
+        return;
+    const std::vector<uint8_t>& b = d.bytes;
+    switch (b[0]) {
+    case 0x98:
+        if (b.size() < 9) return;
+        send_to(d.sender, PuertoHost, std::vector<uint8_t>(b.begin(), b.begin() + 9));
+        LinkAvgPing = round_to_int32(get_single(b, 5));
+        break;
+    case 0xA2:
+        MensajeNuevo = true;
+        MensajeRecibido = chat_text(b);
+        TiempoMensaje = 5;
+        break;
+    case 0x9E: client_session_data(d); break;
+    case 0x9D: client_relay(d, LongDatosBCorto); break;
+    case 0x93: client_relay(d, LongDatosB); break;
+    default: break;
+    }
+}
+
+void udpPeer_DataArrival(const Datagram& d) {
+    if (d.bytes.size() < 2) return;
+    if (ModoRed == 1) host_arrival(d);
+    else if (ModoRed == 2) Recibe_Cliente(d);
+}
+
+void poll_netlink() {
+    if (!udpPeer) return;
+    // A bounded number per call, so a flood cannot hold up the pass.
+    for (int n = 0; n < 256; ++n) {
+        std::optional<Datagram> d = udpPeer->receive();
+        if (!d) break;
+        udpPeer_DataArrival(*d);
+    }
+}
+
+bool open_link(std::unique_ptr<DatagramPort> port) {
+    udpPeer = std::move(port);
+    if (!udpPeer) return false;
+    if (ModoRed == 1) return udpPeer->bind(PuertoHost);
+    if (ModoRed == 2) return udpPeer->bind(PuertoCliente);
+    return true;
+}
+
+std::vector<uint8_t> registration_datagram() {
+    auto cut = [](const std::string& s) { return s.substr(0, std::min<size_t>(s.size(), 255)); };
+    std::string type_name;
+    float glide = 0, mass = 0, area = 0, power = 0;
+    if (GliderTypes.contains(MiAvion)) {
+        const AircraftDef& t = GliderTypes[MiAvion];
+        type_name = t.Nombre;
+        glide = t.FinezaMaxima;
+        mass = t.Masa;
+        area = t.Superficie;
+        power = t.Potencia;
+    }
+    const std::string names[4] = {cut(NombrePiloto), cut(ListaPilotos), cut(NombreEscenario), cut(type_name)};
+    std::vector<uint8_t> out{0xA0, 0, static_cast<uint8_t>(MiPiloto & 0xFF)};
+    for (const std::string& n : names) out.push_back(static_cast<uint8_t>(n.size()));
+    for (const std::string& n : names) out.insert(out.end(), n.begin(), n.end());
+    auto number = [&](float v, const char* mask) {
+        std::string t = Formatea_Numero(v, mask).substr(0, 5);
+        t.resize(5, ' ');
+        out.insert(out.end(), t.begin(), t.end());
+    };
+    number(glide, "000.0");
+    number(mass, "00000");
+    number(area, "000.0");
+    number(power, "00000");
+    return out;
+}
+
+void Timer1_Timer() {
+    poll_netlink();
+    send_to(trimmed(ServidorSesion), PuertoHost, registration_datagram());
+}
+
+void Envia_Datos() {
+    poll_netlink();
+    Prepara_Datos_B(1);
+    std::vector<uint8_t> out(3 + LongDatosBCorto);
+    out[0] = 0xA1;
+    out[2] = static_cast<uint8_t>(MiPiloto & 0xFF);
+    std::copy(Datos_B.begin() + 1, Datos_B.begin() + 1 + LongDatosBCorto, out.begin() + 3);
+    send_to(trimmed(ServidorSesion), PuertoHost, out);
+    if (TiempoChat > 0) send_to(trimmed(ServidorSesion), PuertoHost, chat_datagram());
+}
+
+void Envia_NewDamage() {
+    for (int16_t i = 1; i <= NumGliders && i < static_cast<int16_t>(EventosPendientes.size()); ++i) {
+        if (EventosPendientes[i] == 0) continue;
+        uint8_t bits = EventosPendientes[i] >= 1 ? static_cast<uint8_t>(Gliders[i].Danos & 0xFF) : 0;
+        send_to(trimmed(ServidorSesion), PuertoHost, {0xAB, static_cast<uint8_t>(i), bits});
+        return;
+    }
+}
+
+void Envia_Ruta(int16_t slot, const std::string& address) {
+    std::vector<float> s;
+    DateParts p = split_date(FechaVuelo);
+    s = {40011.0f, VientoX, VientoZ, float(p.year), float(p.month), float(p.day), float(p.hour),
+         float(p.minute), float(p.second), float(DiaCompeticion), float(slot), float(NumPuntosRuta),
+         float(MeteoActivo ? std::max<int16_t>(NumMeteo, 0) : 0),
+         float(link_hooks.difficulty ? link_hooks.difficulty() : 0)};
+    for (int32_t i = 0; i <= NumPuntosRuta + 1; ++i) {
+        Tipo_Punto pt = Ruta.contains(i) ? Ruta[i] : Tipo_Punto{};
+        s.push_back(pt.x);
+        s.push_back(pt.z);
+    }
+    for (int16_t k = 1; MeteoActivo && k <= NumMeteo && Meteo.contains(k); ++k) {
+        const Tipo_Meteo& m = Meteo[k];
+        const int32_t used = std::clamp<int32_t>(m.points_used, 0, 20);
+        s.push_back(float(used));
+        s.push_back(float(m.type));
+        s.push_back(float(m.owning_low));
+        for (int32_t j = 1; j <= used; ++j) {
+            s.push_back(float(m.value_at(j)));
+            s.push_back(m.x_at(j));
+            s.push_back(m.z_at(j));
+        }
+    }
+    std::vector<uint8_t> out(1 + 4 * s.size());
+    out[0] = 0x9E;
+    std::memcpy(out.data() + 1, s.data(), 4 * s.size());
+    send_to(address, PuertoCliente, out);
+}
+
+void Send_Ping() {
+    poll_netlink();
+    for (int16_t i = 1; i <= NumClientes && Clientes.contains(i); ++i) {
+        if (!glider_heard(Clientes[i].slot)) continue;
+        std::vector<uint8_t> out(9);
+        out[0] = 0x98;
+        put_single(out, 1, static_cast<float>(NowMs));
+        put_single(out, 5, static_cast<float>(Clientes[i].ping_ms));
+        send_to(Clientes[i].address, PuertoCliente, out);
+    }
+}
+
+void Refresca_Players() {
+    poll_netlink();
+    const int32_t n = NumClientes;
+    if (static_cast<int32_t>(UmbralRelevo.size()) < n + 1) {
+        UmbralRelevo.resize(static_cast<size_t>(n + 1));
+        AcumRelevo.resize(static_cast<size_t>(n + 1));
+    }
+    for (auto* t : {&UmbralRelevo, &AcumRelevo})
+        for (auto& row : *t)
+            if (static_cast<int32_t>(row.size()) < n + 1) row.resize(static_cast<size_t>(n + 1), 0.0f);
+    auto due = [&](int16_t j) { return Clientes[j].relay_countdown_ms < 0; };
+
+    // The host's own glider.
+    std::vector<uint8_t> relay(96);
+    relay[0] = 0x9D;
+    Prepara_Datos_B(1);
+    put_single(relay, 1, seconds_of_day(FechaVuelo));
+    std::copy(Datos_B.begin() + 1, Datos_B.begin() + 92, relay.begin() + 5);
+    for (int16_t i = 1; i <= n; ++i) {
+        Clientes[i].relay_countdown_ms -= 50;
+        if (due(i) || EnvioContinuo) {
+            AcumRelevo[i][0] += IntervaloRed / 1000.0f;
+            if (AcumRelevo[i][0] > UmbralRelevo[i][0] || EnvioContinuo) send_to(Clientes[i].address, PuertoCliente, relay);
+        }
+    }
+
+    // One computer-flown glider per pass.
+    if (!SinComputadores && NumGliders > 0) {
+        if (++TurnoComputador > NumGliders) TurnoComputador = 1;
+        if (Gliders.contains(TurnoComputador) && Gliders[TurnoComputador].PorOrdenador) {
+            std::vector<uint8_t> full(136);
+            full[0] = 0x93;
+            Prepara_Datos_B(TurnoComputador);
+            put_single(full, 1, seconds_of_day(Gliders[TurnoComputador].HoraSalida));
+            std::copy(Datos_B.begin() + 1, Datos_B.begin() + 132, full.begin() + 5);
+            for (int16_t j = 1; j <= n; ++j)
+                if (glider_heard(Clientes[j].slot) && due(j)) send_to(Clientes[j].address, PuertoCliente, full);
+        }
+    }
+
+    // Thresholds from the distance between what each client watches and each other glider.
+    auto slot_of = [&](int16_t j) -> int16_t { return j == 0 ? 1 : Clientes[j].slot; };
+    for (int16_t i = 1; i <= n; ++i) {
+        int16_t r = cliente_glider_ref(i);
+        if (r == 0) r = Clientes[i].slot;
+        for (int16_t j = 0; j <= n; ++j) {
+            int16_t o = slot_of(j);
+            if (!Gliders.contains(r) || !Gliders.contains(o)) continue;
+            const Vector3& a = Gliders[r].Posicion;
+            const Vector3& c = Gliders[o].Posicion;
+            UmbralRelevo[i][j] = std::min(std::hypot(a.x - c.x, a.z - c.z) / 2000.0f, 3.0f);
+        }
+    }
+
+    // The other players.
+    for (int16_t k = 1; k <= n; ++k) {
+        int16_t s = Clientes[k].slot;
+        if (s <= 1 || s > NumGliders || Gliders[s].PorOrdenador) continue;
+        Prepara_Datos_B(s);
+        put_single(relay, 1, seconds_of_day(Gliders[s].HoraSalida));
+        std::copy(Datos_B.begin() + 1, Datos_B.begin() + 92, relay.begin() + 5);
+        for (int16_t j = 1; j <= n; ++j) {
+            if (!glider_heard(Clientes[j].slot) || !due(j)) continue;
+            AcumRelevo[k][j] += Clientes[j].ping_ms / 1000.0f;
+            if (AcumRelevo[k][j] > UmbralRelevo[k][j]) {
+                AcumRelevo[k][j] = 0;
+                send_to(Clientes[j].address, PuertoCliente, relay);
+            }
+        }
+    }
+
+    if (TiempoChat > 0)
+        for (int16_t j = 1; j <= n; ++j)
+            if (glider_heard(Clientes[j].slot) && due(j)) send_to(Clientes[j].address, PuertoCliente, chat_datagram());
+
+    for (int16_t j = 1; j <= n; ++j)
+        if (due(j)) Clientes[j].relay_countdown_ms = Clientes[j].ping_ms / 2;
+}
+
+void reset_flight_link() {
+    udpPeer.reset();
+    PuertoCliente = 9231;
+    PuertoHost = 9232;
+    AvgPingHost = 0;
+    SessionDataReceived = false;
+    IntervaloRed = 50;
+    EnvioContinuo = false;
+    TurnoComputador = 0;
+    UmbralRelevo.clear();
+    AcumRelevo.clear();
+}
+
+}  // namespace vant

@@ -1,0 +1,49 @@
+#pragma once
+// The flight session's link over UDP: a host (ModoRed 1) is the hub, a client (ModoRed 2) talks
+// only to its host. Datagrams are read when the loop polls the port, between passes.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/net/udp.h"
+
+namespace vant {
+
+// A client binds PuertoCliente and sends to PuertoHost; a host the other way round. Tests move
+// them off the well-known ports so a running session on the machine cannot interfere.
+extern uint16_t PuertoCliente;   // 9231
+extern uint16_t PuertoHost;      // 9232
+
+extern std::unique_ptr<DatagramPort> udpPeer;
+extern int32_t AvgPingHost;        // ms, the host's mean of its clients' round trips
+extern bool SessionDataReceived;   // a client has had the host's session data
+namespace link {
+extern float IntervaloRed;         // ms between network blocks
+extern bool EnvioContinuo;         // host: relay in every pass
+}  // namespace link
+
+// Opens the port for the role: a host binds 9232, a client 9231.
+bool open_link(std::unique_ptr<DatagramPort> port);
+// Reads and handles every pending datagram.
+void poll_netlink();
+// One datagram as the role's arrival handler takes it.
+void udpPeer_DataArrival(const Datagram& d);
+
+// Client side.
+void Timer1_Timer();                  // one registration
+void Envia_Datos();                   // own state and the pending chat line
+void Envia_NewDamage();               // one damage-flag datagram
+void Recibe_Cliente(const Datagram& d);
+std::vector<uint8_t> registration_datagram();
+// Deletes the stored day files of the days after day, up to the current DiaCompeticion.
+void Borra_Dias(int16_t day);
+
+// Host side.
+void Envia_Ruta(int16_t slot, const std::string& address);
+void Refresca_Players();              // one relay pass
+void Send_Ping();                     // one ping round
+
+void reset_flight_link();
+
+}  // namespace vant

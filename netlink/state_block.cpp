@@ -1,0 +1,465 @@
+#include "netlink/state_block.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "flight/flight.h"
+#include "flight/session_gliders.h"
+#include "flight/shots.h"
+#include "flight/trails.h"
+#include "records/airfields.h"
+#include "records/flight_order.h"
+#include "records/glider_table.h"
+#include "records/performance.h"
+#include "records/aircraft_types.h"
+#include "records/waits_and_messages.h"
+#include "records/session_files.h"
+#include "netlink/peer_table.h"
+#include "runtime/conversions.h"
+
+namespace vant {
+
+namespace link {
+std::array<uint8_t, LongDatosB + 1> Datos_B{};
+}  // namespace link
+using link::Datos_B;
+using link::LongDatosB;
+using link::LongDatosBCorto;
+std::array<int16_t, 64> EventosPendientes{};
+std::array<int16_t, 64> DisparoEnCurso{};
+int16_t SinComputadores = 0;
+int32_t LinkAvgPing = 0;
+float RetrasoCliente = 0;
+
+namespace {
+
+void put_single(int32_t at, float v) { std::memcpy(&Datos_B[at], &v, 4); }
+float get_single(int32_t at) {
+    float v;
+    std::memcpy(&v, &Datos_B[at], 4);
+    return v;
+}
+void put_int16(int32_t at, double scaled) {
+    // Values outside the wire type saturate rather than wrap or fail.
+    auto v = static_cast<uint16_t>(round_to_int16(scaled));
+    Datos_B[at] = static_cast<uint8_t>(v & 0xFF);
+    Datos_B[at + 1] = static_cast<uint8_t>(v >> 8);
+}
+int16_t get_int16(int32_t at) {
+    return static_cast<int16_t>(Datos_B[at] | (Datos_B[at + 1] << 8));
+}
+void put_long(int32_t at, uint32_t v) {
+    for (int k = 0; k < 4; ++k) Datos_B[at + k] = static_cast<uint8_t>(v >> (8 * k));
+}
+uint32_t get_long(int32_t at) {
+    uint32_t v = 0;
+    for (int k = 0; k < 4; ++k) v |= static_cast<uint32_t>(Datos_B[at + k]) << (8 * k);
+    return v;
+}
+uint8_t byte_of(double v) {   // rounded into a byte, saturating
+    return static_cast<uint8_t>(std::clamp<int32_t>(round_to_int32(v), 0, 255));
+}
+uint8_t low_byte(int32_t v) { return static_cast<uint8_t>(v & 0xFF); }
+void put_text(int32_t at, const std::string& text, size_t width) {
+    for (size_t k = 0; k < width; ++k)
+        Datos_B[at + static_cast<int32_t>(k)] = k < text.size() ? static_cast<uint8_t>(text[k]) : 32;
+}
+std::string trim(std::string s) {
+    size_t a = s.find_first_not_of(' ');
+    if (a == std::string::npos) return {};
+    size_t b = s.find_last_not_of(' ');
+    return s.substr(a, b - a + 1);
+}
+float length(const Vector3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+Vector3 cross(const Vector3& a, const Vector3& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+Vector3 normalised(Vector3 v) {
+    float l = length(v);
+    if (l > 0) v = {v.x / l, v.y / l, v.z / l};
+    return v;
+}
+Vector3 sub(const Vector3& a, const Vector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Vector3 project(const Vector3& v, const Vector3& n) {   // v without its component along n
+    float d = v.x * n.x + v.y * n.y + v.z * n.z;
+    return {v.x - d * n.x, v.y - d * n.y, v.z - d * n.z};
+}
+bool is_slot(int32_t i) { return i >= 1 && i <= NumGliders && Gliders.contains(i); }
+
+void trail_kind1(int16_t glider) {
+    int16_t smoke = -1;
+    float x = 0, y = 0, z = 0;
+    start_kind1_trail(glider, smoke, x, y, z);
+}
+void trail_kind2(int16_t glider) {
+    float x = 0, y = 0, z = 0;
+    start_kind2_trail(glider, x, y, z);
+}
+// The trails that newly set damage bits start (bit 1 the first kind, bit 4 the second).
+void start_damage_trails(int16_t glider, int16_t old_bits, int16_t bits) {
+    if (Gliders[glider].Terminado) return;
+    if ((bits & 1) && !(old_bits & 1)) trail_kind1(glider);
+    if ((bits & 4) && !(old_bits & 4)) trail_kind2(glider);
+}
+
+}  // namespace
+
+void Prepara_Datos_B(int16_t index) {
+    if (!Gliders.contains(index)) return;
+    Glider& g = Gliders[index];
+    Datos_B[1] = low_byte(g.Slot);
+
+    Vector3& p = g.Posicion;
+    if (std::fabs(p.x) > 1e6f || std::fabs(p.z) > 1e6f || std::fabs(p.y) > 1e6f) {
+        if (Bases.contains(g.Base)) p = Bases[g.Base].position;
+        else p = {};
+        p.y += 600;
+    }
+    put_single(5, p.x);
+    put_single(9, p.y);
+    put_single(13, p.z);
+
+    float* w[3] = {&g.VelocidadEnviada.x, &g.VelocidadEnviada.y, &g.VelocidadEnviada.z};
+    for (int k = 0; k < 3; ++k) {
+        if (std::fabs(*w[k]) < 2300) put_int16(17 + 2 * k, *w[k] * 10.0);
+        else {
+            *w[k] = 1.0f;
+            put_int16(17 + 2 * k, 10.0);   // the reset value, so the block agrees with the record
+        }
+    }
+    const Vector3& f = g.EjeFrontal;
+    const Vector3& u = g.EjeVertical;
+    put_int16(23, f.x * 1000.0); put_int16(25, f.y * 1000.0); put_int16(27, f.z * 1000.0);
+    put_int16(29, u.x * 1000.0); put_int16(31, u.y * 1000.0); put_int16(33, u.z * 1000.0);
+
+    Datos_B[35] = byte_of(g.Lastre / 10.0);
+    Datos_B[36] = byte_of(g.Aerofrenos * 100.0 + 128);
+    Datos_B[37] = byte_of(g.Flaps * 100.0 + 128);
+    put_single(38, DerivaNubesX);
+    put_single(42, DerivaNubesZ);
+    Datos_B[46] = Gliders.contains(CameraGlider) ? low_byte(Gliders[CameraGlider].Slot) : 0;
+    Datos_B[56] = low_byte(g.PuntoTarea + 128);
+    Datos_B[57] = low_byte(g.PuntoTareaGuardado + 128);
+
+    uint32_t flags = 0;
+    if (g.Remolcando) flags |= kFlagTowing;
+    if (g.Contacto) flags |= kFlagContact;
+    if (g.VaciaLastre) flags |= kFlagDumping;
+    if (g.TimonAutomatico) flags |= kFlagRudderAuto;
+    if (g.PosicionTren > 0) flags |= kFlagGearOut;
+    if (g.CabeceoAutomatico) flags |= kFlagSpeedAuto;
+    if (g.PorOrdenador) flags |= kFlagComputer;
+    if (g.EnTierra) flags |= kFlagOnGround;
+    if (g.TerrenoDelante) flags |= kFlagTerrainAhead;
+    if (g.ObjetivoFijado) flags |= kFlagReady;
+    if (g.ObjetivoTermica) flags |= kFlagThermalTarget;
+    if (g.Terminado) flags |= kFlagFinished;
+    if (g.EnPerdida) flags |= kFlagStalled;
+    if (g.ActualizadoRed) flags |= kFlagNetworkState;
+    if (g.TareaTerminada) flags |= kFlagTaskEnded;
+    if (g.EstadoMotor != 0) flags |= kFlagEngine;
+    if (ModoRed == 1) {
+        if (SinComputadores) flags |= kFlagNoComputers;
+        if (index == 1) flags |= kFlagHostGlider;
+    }
+    if (index >= 0 && index < static_cast<int32_t>(DisparoEnCurso.size()) && DisparoEnCurso[index])
+        flags |= kFlagShooting;
+    put_long(58, flags);
+
+    put_text(62, g.Piloto, 12);
+    Datos_B[74] = low_byte(g.Vueltas);
+    Datos_B[75] = low_byte(g.Danos);
+    const Vector3& v = g.Velocidad;
+    if (length(v) < 1500) {
+        put_int16(76, v.x * 10.0); put_int16(78, v.y * 10.0); put_int16(80, v.z * 10.0);
+    }
+    put_text(82, g.Planeador, 10);
+
+    if (!g.PorOrdenador) return;
+    const float a[3] = {g.Aceleracion.x, g.Aceleracion.y, g.Aceleracion.z};
+    for (int k = 0; k < 3; ++k)
+        if (std::fabs(a[k]) < 12.6f) Datos_B[92 + k] = byte_of(a[k] * 10.0 + 128);
+    if (std::fabs(g.Alerones) < 0.8f) Datos_B[95] = byte_of(g.Alerones * 100.0 + 128);
+    Datos_B[96] = byte_of(g.Timon * 100.0 + 128);
+    put_int16(97, g.Profundidad * 10000.0);
+    Datos_B[99] = byte_of(g.Compensador * 100.0 + 128);
+    if (std::fabs(g.AnguloAtaque) < 12.6f) Datos_B[100] = byte_of(g.AnguloAtaque * 10.0 + 128);
+    Datos_B[101] = 128;
+    put_int16(102, g.VelocidadCompensada * 10.0);
+    put_int16(104, g.VelocidadObjetivo * 10.0);
+    put_int16(106, g.TiempoCrucero);
+    put_single(108, g.Objetivo.x);
+    put_single(112, g.Objetivo.y);
+    put_single(116, g.Objetivo.z);
+    put_single(120, g.FinRecorrido[0]);
+    put_single(124, g.FinRecorrido[1]);
+    Datos_B[128] = low_byte(g.Remolcador + 128);
+    Datos_B[129] = low_byte(g.Remolcado);
+    Datos_B[130] = low_byte(g.ModoBusqueda + 128);
+    Datos_B[131] = low_byte(g.CuentaTermicas + 128);
+}
+
+void Escribe_Datos_B(int32_t length_bytes, double time) {
+    int32_t b = Datos_B[1];
+    if (!is_slot(b)) return;
+    int32_t i = Gliders[b].Slot;
+    if (!is_slot(i)) return;   // a record whose slot field names no local glider
+    Glider& g = Gliders[i];
+    const bool host = ModoRed == 1;
+    auto mark = [&] { g.ActualizadoRed = -1; };
+
+    Vector3 P{get_single(5), get_single(9), get_single(13)};
+    Vector3 W{get_int16(17) / 10.0f, get_int16(19) / 10.0f, get_int16(21) / 10.0f};
+    Vector3 F{get_int16(23) / 1000.0f, get_int16(25) / 1000.0f, get_int16(27) / 1000.0f};
+    if (!std::isfinite(P.x) || !std::isfinite(P.y) || !std::isfinite(P.z)) return mark();
+    if (length(F) > 1.2f) return mark();
+    Vector3 U{get_int16(29) / 1000.0f, get_int16(31) / 1000.0f, get_int16(33) / 1000.0f};
+    F = normalised(F);
+    U = normalised(U);
+    Vector3 L = cross(U, F);
+    float ballast = Datos_B[35] * 10.0f;
+    float airbrake = (Datos_B[36] - 128) / 100.0f;
+    float flaps = (Datos_B[37] - 128) / 100.0f;
+    float drift_x = get_single(38), drift_z = get_single(42);
+
+    if (host && is_slot(Datos_B[46])) {
+        for (int32_t c = 1; c <= NumClientes && Clientes.contains(c); ++c)
+            if (Clientes[c].slot == i) {
+                set_cliente_glider_ref(c, Gliders[Datos_B[46]].Slot);
+                break;
+            }
+    }
+
+    int16_t next_point = static_cast<int16_t>(Datos_B[56] - 128);
+    int16_t last_point = static_cast<int16_t>(Datos_B[57] - 128);
+    uint32_t flags = get_long(58);
+    std::string pilot = trim(std::string(reinterpret_cast<const char*>(&Datos_B[62]), 12));
+    int16_t laps = Datos_B[74];
+    int16_t D = Datos_B[75];
+    Vector3 V{get_int16(76) / 10.0f, get_int16(78) / 10.0f, get_int16(80) / 10.0f};
+    std::string type_name;
+    for (int k = 82; k <= 91; ++k)
+        if (Datos_B[k] != 0) type_name.push_back(static_cast<char>(Datos_B[k]));
+    type_name = trim(type_name);
+
+    if (!(flags & kFlagComputer) && !(flags & kFlagNetworkState)) {
+        if (host || i == 1) return mark();
+    }
+
+    const bool full = (flags & kFlagComputer) && length_bytes >= LongDatosB;
+    int16_t tug = 0, towed = 0;
+    if (full) {
+        tug = static_cast<int16_t>(Datos_B[128] - 128);
+        towed = Datos_B[129];
+        // Indexes that name no glider would reach outside the table.
+        if (tug != 0 && tug != -1 && !is_slot(tug)) tug = 0;
+        if (!is_slot(towed)) towed = 0;
+    }
+    if (g.Remolcador != 0 && tug != 0) return mark();
+    if (g.Remolcado > 0 && towed > 0) return mark();
+
+    int32_t dt = static_cast<int32_t>(NowMs) - g.UltimaRed;
+    g.UltimaRed = static_cast<int32_t>(NowMs);
+    if (!host) {
+        if (flags & kFlagHostGlider) FechaVuelo = std::floor(FechaVuelo) + time;
+        else g.HoraSalida = std::floor(FechaVuelo) + time;
+    }
+
+    if (i == 1) {
+        if (host) return mark();
+        if (EventosPendientes[1] < 0) {
+            if (D == 0) EventosPendientes[1] = 0;
+            g.Danos = 0;
+        } else {
+            start_damage_trails(static_cast<int16_t>(i), g.Danos, D);
+            g.Danos = static_cast<int16_t>(g.Danos | D);
+            if (EventosPendientes[1] > 0)
+                EventosPendientes[1] = D == EventosPendientes[1] ? 0 : g.Danos;
+        }
+        if (g.ActualizadoRed) return mark();
+    } else {
+        g.Piloto = pilot;
+        g.Vueltas = laps;
+        g.Terminado = (flags & kFlagFinished) ? -1 : 0;
+        g.CabeceoAutomatico = (flags & kFlagSpeedAuto) ? -1 : 0;
+        if (trim(g.Planeador) != type_name) {
+            int16_t t = Busca_Tipo(type_name);
+            if (t > 0 && !type_name.empty()) {
+                g.Tipo = t;
+                g.Planeador = type_name;
+                g.EstadoMotor = 0;
+                g.ClaseMotor = Clase_Motor(t);
+            }
+        }
+    }
+
+    auto flag = [&](uint32_t bit) -> int16_t { return (flags & bit) ? -1 : 0; };
+    g.Remolcando = flag(kFlagTowing);
+    if ((flags & kFlagContact) && !g.Contacto && g.ClaseMotor > 0) {
+        trail_kind1(static_cast<int16_t>(i));
+        trail_kind2(static_cast<int16_t>(i));
+    }
+    g.Contacto = flag(kFlagContact);
+    if (g.VaciaLastre && !(flags & kFlagDumping)) Borra_Estela(static_cast<int16_t>(i));
+    g.VaciaLastre = flag(kFlagDumping);
+    g.TimonAutomatico = flag(kFlagRudderAuto);
+    g.PosicionTren = (flags & kFlagGearOut) ? 1.0f : 0.0f;
+    g.PorOrdenador = flag(kFlagComputer);
+    if ((flags & kFlagOnGround) && !g.EnTierra) g.HoraUltimoVuelo = FechaVuelo;
+    g.EnTierra = flag(kFlagOnGround);
+    g.TerrenoDelante = flag(kFlagTerrainAhead);
+    if (!g.ObjetivoFijado && (flags & kFlagReady) && host) Pone_Mensaje(g.Piloto + " ready");
+    g.ObjetivoFijado = flag(kFlagReady);
+    g.ObjetivoTermica = flag(kFlagThermalTarget);
+    g.EnPerdida = flag(kFlagStalled);
+    if (!g.TareaTerminada && (flags & kFlagTaskEnded)) {
+        g.HoraLlegada = FechaVuelo;
+        if (host) Pone_Mensaje(g.Piloto + " ends");
+    }
+    g.TareaTerminada = flag(kFlagTaskEnded);
+    if (flags & kFlagEngine) g.EstadoMotor = 2;
+    if (!host && (flags & kFlagNoComputers)) SinComputadores = -1;
+    if (i < static_cast<int32_t>(DisparoEnCurso.size())) DisparoEnCurso[i] = flag(kFlagShooting);
+    if ((flags & kFlagShooting) && Disparos.contains(i, 1)) Dispara(static_cast<int16_t>(i));
+
+    if (g.PorOrdenador) {
+        g.Velocidad = V;
+        g.VelocidadPlana = project(V, L);
+        g.VelocidadAire = length(g.VelocidadPlana);
+        g.VelocidadLateral = sub(V, g.VelocidadPlana);
+    } else {
+        g.Velocidad = {(g.Velocidad.x + DeltaT * V.x) / (DeltaT + 1),
+                       (g.Velocidad.y + DeltaT * V.y) / (DeltaT + 1),
+                       (g.Velocidad.z + DeltaT * V.z) / (DeltaT + 1)};
+        g.VelocidadAire = length(V);
+    }
+    g.Variometro = W.y;
+
+    if (g.EnTierra) {
+        g.Posicion = P;
+        g.EjeFrontal = F;
+        g.EjeVertical = U;
+        g.EjeLateral = cross(U, F);
+        g.VelocidadPlana = project(g.Velocidad, g.EjeLateral);
+        g.VelocidadAire = 0;
+    } else {
+        const float R = g.DistanciaCamara;
+        auto approach = [&](Vector3& from) {
+            Vector3 d = sub(P, from);
+            float l = length(d);
+            if (l > 0) {
+                float step = std::min(l, R / 300.0f) / l;
+                from = {from.x + d.x * step, from.y + d.y * step, from.z + d.z * step};
+            }
+        };
+        approach(g.Posicion);
+        approach(g.remote_vector_1);
+        Vector3 e = sub(P, g.remote_vector_1);
+        float E = length(e);
+        if (g.VelocidadAire < 1) g.VelocidadAire = 1;
+        float tc = E / g.VelocidadAire;
+        auto snap = [&] {
+            g.Posicion = P;
+            g.remote_vector_1 = P;
+            g.EjeFrontal = F;
+            g.EjeVertical = U;
+            g.EjeLateral = cross(U, F);
+            g.VelocidadEnviada = W;
+        };
+        if (E > 2000 || R > 600) {
+            snap();
+        } else if (!g.PorOrdenador) {
+            if (std::fabs(e.y) < 30 && tc < 6) {
+                float k = ((host && dt > 100) || LinkAvgPing > 100) ? 0.7f : 0.9f;
+                g.VelocidadEnviada = {W.x * k + e.x, W.y * k + e.y, W.z * k + e.z};
+            } else {
+                g.remote_vector_1 = P;
+                g.VelocidadEnviada = W;
+            }
+        } else if (tc < NumGliders) {
+            const Vector3& v = g.Velocidad;
+            RetrasoCliente = std::clamp(((e.x * v.x + e.y * v.y + e.z * v.z) / g.VelocidadAire + RetrasoCliente * 4000) / 4001,
+                                        -10.0f, 10.0f);
+            Vector3& p = g.Posicion;
+            p = {(20 * p.x + P.x) / 21, (10 * p.y + P.y) / 11, (20 * p.z + P.z) / 21};
+            g.VelocidadEnviada = W;
+            Vector3& f = g.EjeFrontal;
+            f = normalised({(100 * f.x + F.x) / 101, (100 * f.y + F.y) / 101, (100 * f.z + F.z) / 101});
+            Vector3& u = g.EjeVertical;
+            u = normalised(project({(100 * u.x + U.x) / 101, (100 * u.y + U.y) / 101, (100 * u.z + U.z) / 101}, f));
+            g.EjeLateral = cross(u, f);
+            Pone_Velocidad(static_cast<int16_t>(i), g.VelocidadAire, g.Velocidad.y);
+        } else {
+            snap();
+        }
+        if (i == 1) {   // a client's own glider placed where the host has it
+            g.Aceleracion = {};
+            g.Timon = g.Alerones = g.Profundidad = 0;
+            Pone_Velocidad(1, g.VelocidadAire, g.Velocidad.y);
+        }
+        // Both the snap and the steer leave the axes of the network display model in step.
+        if (!g.PorOrdenador) {
+            g.remote_vector_2 = F;   // network forward axis; the up axis eases in the main loop
+        }
+    }
+
+    g.Lastre = ballast;
+    g.Aerofrenos = airbrake;
+    g.Flaps = flaps;
+    if (!host) {
+        DerivaNubesX = drift_x;
+        DerivaNubesZ = drift_z;
+    }
+    g.Remolcador = tug;
+    g.Remolcado = towed;
+    if (towed > 0 && towed != i) {
+        Glider& t = Gliders[towed];
+        t.Remolcador = static_cast<int16_t>(i);
+        t.Posicion = {g.Posicion.x - g.EjeFrontal.x * 50, g.Posicion.y, g.Posicion.z - g.EjeFrontal.z * 50};
+        t.Velocidad = g.Velocidad;
+        t.VelocidadAire = g.VelocidadAire;
+    }
+    if (tug > 0 && tug != i) {
+        Glider& t = Gliders[tug];
+        t.Remolcado = static_cast<int16_t>(i);
+        t.Remolcando = -1;
+        t.Posicion = {g.Posicion.x + g.EjeFrontal.x * 50, g.Posicion.y, g.Posicion.z + g.EjeFrontal.z * 50};
+        t.Velocidad = g.Velocidad;
+        t.VelocidadAire = g.VelocidadAire;
+    }
+
+    if (next_point > g.PuntoTarea && last_point == 1) {
+        g.HoraSalida = FechaVuelo;
+        if (host) Pone_Mensaje(g.Piloto + " starts");
+    }
+    g.PuntoTarea = next_point;
+    g.PuntoTareaGuardado = last_point;
+
+    if (i < static_cast<int32_t>(EventosPendientes.size())) {
+        start_damage_trails(static_cast<int16_t>(i), g.Danos, D);
+        if (EventosPendientes[i] == 0) {
+            if ((g.Danos & 1) && !(D & 1)) Borra_Estela1(static_cast<int16_t>(i));
+            if ((g.Danos & 4) && !(D & 4)) Borra_Estela2(static_cast<int16_t>(i));
+            g.Danos = D;
+        } else {
+            g.Danos = static_cast<int16_t>(g.Danos | D);
+            if (D == EventosPendientes[i]) EventosPendientes[i] = 0;
+        }
+    }
+
+    if (!full) return mark();
+    g.Aceleracion = {(Datos_B[92] - 128) / 10.0f, (Datos_B[93] - 128) / 10.0f, (Datos_B[94] - 128) / 10.0f};
+    g.VelocidadCompensada = get_int16(102) / 10.0f;
+    g.VelocidadObjetivo = get_int16(104) / 10.0f;
+    g.TiempoCrucero = get_int16(106);
+    g.Objetivo = {get_single(108), get_single(112), get_single(116)};
+    g.AnguloAtaque = (Datos_B[100] - 128) / 10.0f;
+    g.FinRecorrido = {get_single(120), get_single(124)};
+    g.ModoBusqueda = static_cast<int16_t>(Datos_B[130] - 128);
+    g.CuentaTermicas = static_cast<int16_t>(Datos_B[131] - 128);
+    mark();
+}
+
+}  // namespace vant

@@ -1,0 +1,319 @@
+#include <unistd.h>
+
+#include <cstring>
+
+#include <chrono>
+#include <thread>
+#include <utility>
+
+#include "netlink/tests/netlink_fixture.h"
+#include "testing/temp_program_folder.h"
+
+namespace vant::netlink_testing {
+namespace {
+
+using link::Datos_B;
+using link::LongDatosB;
+using link::LongDatosBCorto;
+
+// The globals one program owns; swapping them in and out lets a host and a client share this
+// process while each sees only its own session.
+struct Machine {
+    OneBasedTable<Glider> gliders;
+    int16_t num_gliders = 0, modo_red = 0, mi_piloto = 0, num_clientes = 0;
+    OneBasedTable<Tipo_Cliente> clientes;
+    std::unique_ptr<DatagramPort> port;
+    double fecha = 0;
+    std::string servidor, mensaje, linea_chat;
+    bool session_data = false, mensaje_nuevo = false;
+    float tiempo_chat = 0, tiempo_mensaje = 0, viento_x = 0, viento_z = 0;
+    int16_t dia = 0, num_puntos = 0;
+    ZeroBasedTable<Tipo_Punto> ruta;
+    int32_t avg_ping = 0;
+
+    void swap_in() {
+        std::swap(gliders, Gliders); std::swap(num_gliders, NumGliders); std::swap(modo_red, ModoRed);
+        std::swap(mi_piloto, MiPiloto); std::swap(num_clientes, NumClientes); std::swap(clientes, Clientes);
+        std::swap(port, udpPeer); std::swap(fecha, FechaVuelo); std::swap(servidor, ServidorSesion);
+        std::swap(mensaje, MensajeRecibido); std::swap(linea_chat, LineaChat);
+        std::swap(session_data, SessionDataReceived); std::swap(mensaje_nuevo, MensajeNuevo);
+        std::swap(tiempo_chat, TiempoChat); std::swap(tiempo_mensaje, TiempoMensaje);
+        std::swap(viento_x, VientoX); std::swap(viento_z, VientoZ); std::swap(dia, DiaCompeticion);
+        std::swap(num_puntos, NumPuntosRuta); std::swap(ruta, Ruta); std::swap(avg_ping, LinkAvgPing);
+    }
+    template <class F> void run(F f) {
+        swap_in();
+        f();
+        swap_in();
+    }
+};
+
+class FlightLinkTest : public NetlinkTest {
+protected:
+    // Ports of our own, off the well-known pair, so other sessions on the machine cannot interfere.
+    void SetUp() override {
+        NetlinkTest::SetUp();
+        PuertoCliente = static_cast<uint16_t>(20000 + (getpid() % 10000) * 2);
+        PuertoHost = static_cast<uint16_t>(PuertoCliente + 1);
+    }
+
+    void make_host(Machine& host) {
+        host.run([&] {
+            set_gliders(5);
+            for (int16_t i = 1; i <= 5; ++i) Gliders[i].Piloto = "Host pilot " + std::to_string(i);
+            Gliders[1].ActualizadoRed = -1;   // the loop sets it in every network block
+            ModoRed = 1;
+            MiPiloto = 1;
+            FechaVuelo = date_serial(2026, 6, 1) + time_serial(13, 5, 20);
+            VientoX = 2;
+            VientoZ = -3;
+            DiaCompeticion = 2;
+            ASSERT_TRUE(open_link(make_udp_port()));
+        });
+    }
+    void make_client(Machine& client) {
+        client.run([&] {
+            set_gliders(5);
+            ModoRed = 2;
+            MiPiloto = 3;
+            exchange_gliders(1, 3);   // the own glider sits at element 1 and carries slot 3
+            Gliders[1].Piloto = "Guest";
+            Gliders[1].Posicion = {777, 888, 999};
+            ServidorSesion = "127.0.0.1";
+            NombrePiloto = "Guest";
+            ASSERT_TRUE(open_link(make_udp_port()));
+        });
+    }
+    static void let_datagrams_arrive() { std::this_thread::sleep_for(std::chrono::milliseconds(5)); }
+};
+
+TEST_F(FlightLinkTest, HostAndClientExchangeOverLoopback) {
+    Machine host, client;
+    make_host(host);
+    make_client(client);
+
+    for (int pass = 0; pass < 20; ++pass) {
+        client.run([] {
+            NowMs += 50;
+            if (!SessionDataReceived) Timer1_Timer();
+            else Envia_Datos();
+        });
+        let_datagrams_arrive();
+        host.run([pass] {
+            NowMs += 50;
+            if (pass % 4 == 3) Send_Ping();
+            Refresca_Players();
+        });
+        let_datagrams_arrive();
+        if (pass == 6) client.run([] {
+            TiempoEscritura = 4;
+            for (char c : std::string("hi")) Form_KeyPress(c);
+            Form_KeyPress(13);
+        });
+    }
+    host.run([] { poll_netlink(); });
+    client.run([] { poll_netlink(); });
+
+    host.run([] {
+        ASSERT_EQ(NumClientes, 1);
+        EXPECT_EQ(Clientes[1].address, "127.0.0.1");
+        EXPECT_EQ(Clientes[1].slot, 3);
+        EXPECT_EQ(Clientes[1].pilot, "Guest");
+        EXPECT_EQ(Gliders[3].PorOrdenador, 0);
+        // The client's state reached the host's copy of slot 3.
+        EXPECT_EQ(Gliders[3].Piloto, "Guest");
+        EXPECT_NE(Clientes[1].ping_ms, 300);   // the echoes came back
+        EXPECT_EQ(MensajeRecibido, "hi (Guest)");
+    });
+    client.run([] {
+        EXPECT_TRUE(SessionDataReceived);
+        EXPECT_FLOAT_EQ(VientoX, 2);
+        EXPECT_EQ(DiaCompeticion, 2);
+        // The host's glider (session slot 1) is at element 3 of the client.
+        EXPECT_EQ(Gliders[3].Piloto, "Host pilot 1");
+        EXPECT_EQ(Gliders[3].remote_vector_1, (Vector3{100, 500, 200}));
+        // Computer gliders come one per pass, in turn, to a client that is due.
+        int relayed = 0;
+        for (int16_t i : {2, 4, 5})
+            if (Gliders[i].ActualizadoRed && Gliders[i].Piloto == "Host pilot " + std::to_string(i)) ++relayed;
+        EXPECT_GE(relayed, 1);
+        EXPECT_TRUE(Gliders[1].ActualizadoRed);   // its own glider came back through the host
+        EXPECT_EQ(MensajeRecibido, "hi (Guest)");  // relayed back to the sender
+        EXPECT_GT(LinkAvgPing, 0);
+    });
+}
+
+class LinkSafetyTest : public NetlinkTest {
+protected:
+    void SetUp() override {
+        NetlinkTest::SetUp();
+        ModoRed = 1;
+        MiPiloto = 1;
+        auto port = std::make_unique<RecordingPort>();
+        recorder = port.get();
+        open_link(std::move(port));
+        Clientes.redim(1);
+        NumClientes = 1;
+        Clientes[1].address = "10.0.0.2";
+        Clientes[1].slot = 3;
+        Clientes[1].ping_ms = 300;
+        Gliders[3].PorOrdenador = 0;
+        Gliders[3].ActualizadoRed = -1;
+    }
+    std::vector<uint8_t> state_of(int16_t slot, float x) {
+        Gliders[slot].Posicion.x = x;
+        Gliders[slot].ActualizadoRed = -1;
+        Prepara_Datos_B(slot);
+        Gliders[slot].Posicion.x = 0;
+        std::vector<uint8_t> d(94);
+        d[0] = 0xA1;
+        d[2] = static_cast<uint8_t>(slot);
+        std::copy(Datos_B.begin() + 1, Datos_B.begin() + 92, d.begin() + 3);
+        return d;
+    }
+    RecordingPort* recorder = nullptr;
+};
+
+TEST_F(LinkSafetyTest, StatesFromStrangersOrForOtherGlidersAreDropped) {
+    Gliders[3].DistanciaCamara = 1000;   // far from the viewer: an accepted block snaps
+    udpPeer_DataArrival({state_of(3, 5000), "10.0.0.99", 9231});   // not a peer
+    EXPECT_EQ(Gliders[3].Posicion.x, 0);
+    udpPeer_DataArrival({state_of(2, 5000), "10.0.0.2", 9231});    // a peer, but not its glider
+    EXPECT_EQ(Gliders[2].Posicion.x, 0);
+    auto shortened = state_of(3, 5000);
+    shortened.pop_back();
+    udpPeer_DataArrival({shortened, "10.0.0.2", 9231});
+    EXPECT_EQ(Gliders[3].Posicion.x, 0);
+    udpPeer_DataArrival({state_of(3, 5000), "10.0.0.2", 9231});
+    EXPECT_EQ(Gliders[3].Posicion.x, 5000);
+}
+
+TEST_F(LinkSafetyTest, ChatAndDamageOnlyFromPeers) {
+    udpPeer_DataArrival({{0xA2, 'x', 13}, "10.0.0.99", 9231});
+    EXPECT_NE(MensajeRecibido, "x");
+    udpPeer_DataArrival({{0xA2, 'o', 'k'}, "10.0.0.2", 9231});   // no CR: to the end
+    EXPECT_EQ(MensajeRecibido, "ok");
+    udpPeer_DataArrival({{0xAB, 1, 5}, "10.0.0.99", 9231});
+    EXPECT_EQ(Gliders[3].Danos, 0);
+    udpPeer_DataArrival({{0xAB, 1, 5}, "10.0.0.2", 9231});
+    EXPECT_EQ(Gliders[3].Danos, 5);
+}
+
+TEST_F(LinkSafetyTest, ClientTakesRelaysOnlyFromItsHost) {
+    ModoRed = 2;
+    ServidorSesion = "10.0.0.1";
+    Gliders[2].DistanciaCamara = 1000;
+    Prepara_Datos_B(2);
+    std::vector<uint8_t> relay(136);
+    relay[0] = 0x93;
+    std::copy(Datos_B.begin() + 1, Datos_B.begin() + 132, relay.begin() + 5);
+    Gliders[2].Piloto = "before";
+    udpPeer_DataArrival({relay, "10.0.0.66", 9232});
+    EXPECT_EQ(Gliders[2].Piloto, "before");
+    relay.pop_back();
+    udpPeer_DataArrival({relay, "10.0.0.1", 9232});   // 135 bytes: too short
+    EXPECT_EQ(Gliders[2].Piloto, "before");
+}
+
+TEST_F(LinkSafetyTest, RegistrationAnswersWithSessionData) {
+    NombrePiloto = "x";
+    ModoRed = 2;
+    MiPiloto = 4;
+    std::vector<uint8_t> reg = registration_datagram();
+    ModoRed = 1;
+    MiPiloto = 1;
+    udpPeer_DataArrival({reg, "10.0.0.7", 9231});
+    ASSERT_EQ(NumClientes, 2);
+    EXPECT_EQ(Clientes[2].slot, 4);
+    ASSERT_EQ(recorder->sent.size(), 1u);
+    EXPECT_EQ(recorder->sent[0].address, "10.0.0.7");
+    EXPECT_EQ(recorder->sent[0].bytes[0], 0x9E);
+    EXPECT_EQ(recorder->sent[0].bytes.size(), 73u);   // 18 singles: no turnpoints, no weather
+    reg.resize(reg.size() - 1);                        // a cut registration gets no answer
+    udpPeer_DataArrival({reg, "10.0.0.8", 9231});
+    EXPECT_EQ(NumClientes, 2);
+}
+
+}  // namespace
+}  // namespace vant::netlink_testing
+
+namespace vant::netlink_testing {
+namespace {
+
+std::vector<uint8_t> session_datagram(std::vector<float> singles) {
+    std::vector<uint8_t> d(1 + 4 * singles.size());
+    d[0] = 0x9E;
+    std::memcpy(d.data() + 1, singles.data(), 4 * singles.size());
+    return d;
+}
+
+class ClientSessionDataTest : public NetlinkTest {
+protected:
+    void SetUp() override {
+        NetlinkTest::SetUp();
+        set_gliders(5);
+        ModoRed = 2;
+        MiPiloto = 5;
+        exchange_gliders(1, 5);
+        ServidorSesion = "10.0.0.1";
+        link_hooks.start_session = [this] { ++starts; };
+    }
+    // Start marker, wind, 2026-07-04 13:05:20, day 3, the slot, no turnpoints, no weather, Real;
+    // then take-off and landing.
+    std::vector<float> base(float marker, float slot) {
+        return {marker, 3, -4, 2026, 7, 4, 13, 5, 20, 3, slot, 0, 0, 0, 10, 20, 30, 40};
+    }
+    int starts = 0;
+};
+
+TEST_F(ClientSessionDataTest, SessionDataMovesTheOwnGliderAndStartsOnce) {
+    udpPeer_DataArrival({session_datagram(base(40011.4f, 3)), "10.0.0.1", 9232});
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(MiPiloto, 3);
+    EXPECT_EQ(Gliders[1].Slot, 3);   // the own glider now flies session slot 3
+    EXPECT_EQ(Gliders[3].Slot, 1);
+    EXPECT_EQ(Gliders[5].Slot, 5);
+    EXPECT_FLOAT_EQ(VientoModulo, 5);
+    EXPECT_DOUBLE_EQ(FechaVuelo, date_serial(2026, 7, 4) + time_serial(13, 5, 20));
+    EXPECT_EQ(NumPuntosRuta, 0);
+    EXPECT_EQ(Ruta[1].z, 40);
+    udpPeer_DataArrival({session_datagram(base(40011, 3)), "10.0.0.1", 9232});
+    EXPECT_EQ(starts, 1);   // a later one is applied, not started again
+}
+
+TEST_F(ClientSessionDataTest, ShortStrangeOrForeignSessionDataIsIgnored) {
+    auto d = session_datagram(base(40011, 3));
+    udpPeer_DataArrival({d, "10.0.0.66", 9232});                       // not the host
+    udpPeer_DataArrival({std::vector<uint8_t>(d.begin(), d.begin() + 51), "10.0.0.1", 9232});
+    udpPeer_DataArrival({session_datagram(base(40012, 3)), "10.0.0.1", 9232});
+    udpPeer_DataArrival({session_datagram(base(40011, 200)), "10.0.0.1", 9232});   // no such slot
+    EXPECT_EQ(MiPiloto, 5);
+    EXPECT_EQ(Gliders[1].Slot, 5);
+    udpPeer_DataArrival({session_datagram(base(7389215, 3)), "10.0.0.1", 9232});
+    EXPECT_NE(HostVersionDiffers, 0);
+}
+
+}  // namespace
+}  // namespace vant::netlink_testing
+
+namespace vant::netlink_testing {
+namespace {
+
+class DayFilesTest : public NetlinkTest {};
+
+TEST_F(DayFilesTest, DeletesOnlyTheDaysAfterTheGivenOne) {
+    vant::testing::TempProgramFolder folder;
+    NombreClub = "Club";
+    for (int k = 5; k <= 7; ++k) folder.write("Results/Club." + std::to_string(k), "x");
+    DiaCompeticion = 5;
+    Borra_Dias(5);
+    EXPECT_TRUE(folder.exists("Results/Club.6"));
+    DiaCompeticion = 7;
+    Borra_Dias(5);
+    EXPECT_TRUE(folder.exists("Results/Club.5"));
+    EXPECT_FALSE(folder.exists("Results/Club.6"));
+    EXPECT_FALSE(folder.exists("Results/Club.7"));
+}
+
+}  // namespace
+}  // namespace vant::netlink_testing

@@ -1,0 +1,63 @@
+// Any datagram, from a peer or from a stranger, handled by a host and by a client: nothing may
+// read or write outside the tables.
+#include <memory>
+
+#include "flight/flight.h"
+#include "netlink/netlink.h"
+#include "platform/clock/clock.h"
+#include "records/records.h"
+#include "testing/fuzz.h"
+
+namespace {
+
+void set_up(int16_t modo) {
+    using namespace vant;
+    static FixedClock clock;
+    clock_source = &clock;
+    reset_records_globals();
+    reset_flight_globals();
+    reset_netlink_globals();
+    MaxCompetidores = 8;
+    Gliders.redim(4);
+    NumGliders = 4;
+    for (int16_t i = 1; i <= 4; ++i) {
+        Gliders[i].Slot = i;
+        Gliders[i].EjeFrontal = {0, 0, 1};
+        Gliders[i].EjeVertical = {0, 1, 0};
+        Gliders[i].PorOrdenador = i == 1 ? 0 : -1;
+        Gliders[i].ActualizadoRed = -1;
+    }
+    ModoRed = modo;
+    MiPiloto = 1;
+    ServidorSesion = "10.0.0.1";
+    open_link(std::make_unique<RecordingPort>());
+    Clientes.redim(1);
+    NumClientes = 1;
+    Clientes[1].address = "10.0.0.1";
+    Clientes[1].slot = 3;
+    Clientes[1].ping_ms = 300;
+}
+
+}  // namespace
+
+std::vector<std::string> vant_fuzz_seeds() {
+    std::string state(94, '\0');
+    state[0] = static_cast<char>(0xA1);
+    state[2] = 3;
+    state[3] = 3;
+    std::string relay(136, '\0');
+    relay[0] = static_cast<char>(0x93);
+    relay[5] = 2;
+    std::string reg = std::string("\xA0\x00\x03\x01\x01\x01\x01" "abcd", 11) + "015.000300012.500000";
+    return {state, relay, reg, std::string("\x98\0\0\0\0\0\0\0\0", 9), "\xA2hi\r", std::string("\xAB\x01\x05", 3)};
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    vant::Datagram d{std::vector<uint8_t>(data, data + size), "10.0.0.1", 9231};
+    for (int16_t modo : {1, 2}) {
+        set_up(modo);
+        vant::udpPeer_DataArrival(d);
+        if (modo == 1) vant::Refresca_Players();
+    }
+    return 0;
+}

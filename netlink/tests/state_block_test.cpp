@@ -1,0 +1,203 @@
+#include <cmath>
+#include <cstring>
+#include <sstream>
+#include <vector>
+
+#include "netlink/tests/netlink_fixture.h"
+
+namespace vant::netlink_testing {
+namespace {
+
+using link::Datos_B;
+using link::LongDatosB;
+using link::LongDatosBCorto;
+
+std::vector<uint8_t> hex(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<uint8_t> out;
+    std::string byte;
+    while (in >> byte) out.push_back(static_cast<uint8_t>(std::stoi(byte, nullptr, 16)));
+    return out;
+}
+
+class StateBlockTest : public NetlinkTest {};
+
+TEST_F(StateBlockTest, ShortBlockMatchesTheHandBuiltLayout) {
+    ModoRed = 2;
+    Glider& g = Gliders[1];
+    g.Posicion = {1.5f, 2.0f, -3.0f};
+    g.VelocidadEnviada = {0.25f, 0.75f, -1.0f};
+    g.EjeFrontal = {1, 0, 0};
+    g.EjeVertical = {0, 1, 0};
+    g.Lastre = 125;
+    g.Aerofrenos = 0.5f;
+    g.Flaps = -0.1f;
+    DerivaNubesX = 1.0f;
+    DerivaNubesZ = -2.0f;
+    g.PuntoTarea = -10;
+    g.PuntoTareaGuardado = 1;
+    g.Contacto = -1;
+    g.EnTierra = -1;
+    g.Piloto = "Ann";
+    g.Vueltas = 3;
+    g.Danos = 5;
+    g.Velocidad = {0.25f, 0.75f, 12.34f};
+    g.Planeador = "LS4";
+    Datos_B.fill(0xEE);
+
+    Prepara_Datos_B(1);
+
+    // Written out by hand from the wire layout: IEEE singles little-endian, Int16 x10 and x1000
+    // rounded half to even, +128 bytes, blank-padded texts; EE marks bytes never written.
+    const std::vector<uint8_t> expected = hex(
+        "01 EE EE EE  00 00 C0 3F  00 00 00 40  00 00 40 C0  02 00 08 00 F6 FF"
+        " E8 03 00 00 00 00  00 00 E8 03 00 00  0C B2 76  00 00 80 3F  00 00 00 C0  01"
+        " EE EE EE EE EE EE EE EE EE  76 81  04 01 00 00"
+        " 41 6E 6E 20 20 20 20 20 20 20 20 20  03 05  02 00 08 00 7B 00"
+        " 4C 53 34 20 20 20 20 20 20 20");
+    ASSERT_EQ(expected.size(), 91u);
+    EXPECT_EQ(std::vector<uint8_t>(Datos_B.begin() + 1, Datos_B.begin() + 92), expected);
+    for (int k = 92; k <= 131; ++k) EXPECT_EQ(Datos_B[k], 0xEE) << "byte " << k;
+}
+
+TEST_F(StateBlockTest, HumanPackingLeavesTheComputerPilotBytesOfThePreviousOne) {
+    ModoRed = 1;
+    Gliders[2].Remolcador = 0;
+    Gliders[2].Remolcado = 0;
+    Prepara_Datos_B(2);
+    EXPECT_EQ(Datos_B[128], 128);   // no tug: +128
+    EXPECT_EQ(Datos_B[129], 0);     // no towed glider: no shift
+    EXPECT_EQ(Datos_B[101], 128);
+    std::vector<uint8_t> tail(Datos_B.begin() + 92, Datos_B.end());
+    Prepara_Datos_B(1);
+    EXPECT_EQ(std::vector<uint8_t>(Datos_B.begin() + 92, Datos_B.end()), tail);
+}
+
+TEST_F(StateBlockTest, HostMarksOnlyItsOwnGliderAndNeverBitTwo) {
+    ModoRed = 1;
+    auto flags = [] { uint32_t f; std::memcpy(&f, &Datos_B[58], 4); return f; };
+    Prepara_Datos_B(1);
+    EXPECT_TRUE(flags() & kFlagHostGlider);
+    Prepara_Datos_B(2);
+    EXPECT_FALSE(flags() & kFlagHostGlider);
+    ModoRed = 2;
+    SinComputadores = -1;
+    Prepara_Datos_B(1);
+    EXPECT_FALSE(flags() & (kFlagHostGlider | kFlagNoComputers | 0x2));
+}
+
+TEST_F(StateBlockTest, RunawayValuesAreResetInTheRecord) {
+    Bases.redim(0);
+    Bases[0].position = {10, 200, 20};
+    Gliders[1].Base = 0;
+    Gliders[1].Posicion = {5, 1000001, 5};
+    Gliders[1].VelocidadEnviada = {2300, 0, -5000};
+    Prepara_Datos_B(1);
+    EXPECT_EQ(Gliders[1].Posicion, (Vector3{10, 800, 20}));
+    EXPECT_EQ(Gliders[1].VelocidadEnviada, (Vector3{1, 0, 1}));
+
+    Gliders[1].Posicion = {5, 1000000, 5};
+    Prepara_Datos_B(1);
+    EXPECT_EQ(Gliders[1].Posicion, (Vector3{5, 1000000, 5}));
+}
+
+TEST_F(StateBlockTest, LongNamesAreCutAndEmptyOnesBlank) {
+    Gliders[1].Piloto = "Fifteen chars!!";
+    Gliders[1].Planeador = "";
+    Prepara_Datos_B(1);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(&Datos_B[62]), 12), "Fifteen char");
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(&Datos_B[82]), 10), std::string(10, ' '));
+}
+
+TEST_F(StateBlockTest, ComputerGliderRoundTripsToAClient) {
+    ModoRed = 1;
+    Glider& g = Gliders[3];
+    g.Posicion = {1234.5f, 678.25f, -910.75f};
+    g.VelocidadEnviada = {10.5f, -0.5f, 22};
+    g.Velocidad = {12, -1, 25};
+    g.EjeFrontal = {0.6f, 0, 0.8f};
+    g.EjeVertical = {0, 1, 0};
+    g.Lastre = 80;
+    g.Aerofrenos = 0.25f;
+    g.Flaps = 0.1f;
+    g.Piloto = "Robot";
+    g.PuntoTarea = 2;
+    g.PuntoTareaGuardado = 1;
+    g.Objetivo = {1, 2, 3};
+    g.FinRecorrido = {4, 5};
+    g.VelocidadObjetivo = 27.5f;
+    g.CuentaTermicas = -2;
+    g.Aceleracion = {1.5f, -2.5f, 0.5f};
+    Prepara_Datos_B(3);
+    const auto block = Datos_B;
+
+    // The client's copy of glider 3 is elsewhere and far from its viewer, so it snaps.
+    ModoRed = 2;
+    set_gliders(4);
+    Gliders[3].DistanciaCamara = 1000;
+    Gliders[3].PuntoTarea = 2;   // already started, so the relayed start time stands
+    Datos_B = block;
+    Escribe_Datos_B(LongDatosB, time_serial(11, 0, 0));
+
+    const Glider& r = Gliders[3];
+    EXPECT_EQ(r.Posicion, (Vector3{1234.5f, 678.25f, -910.75f}));
+    EXPECT_EQ(r.remote_vector_1, r.Posicion);
+    EXPECT_NEAR(r.EjeFrontal.x, 0.6f, 1e-6);
+    EXPECT_NEAR(r.EjeFrontal.z, 0.8f, 1e-6);
+    EXPECT_NEAR(r.VelocidadEnviada.x, 10.5f, 1e-5);
+    EXPECT_EQ(r.Lastre, 80);
+    EXPECT_NEAR(r.Aerofrenos, 0.25f, 1e-6);
+    EXPECT_EQ(r.Piloto, "Robot");
+    EXPECT_EQ(r.PuntoTarea, 2);
+    EXPECT_EQ(r.Objetivo, (Vector3{1, 2, 3}));
+    EXPECT_EQ(r.FinRecorrido, (std::array<float, 2>{4, 5}));
+    EXPECT_NEAR(r.VelocidadObjetivo, 27.5f, 1e-6);
+    EXPECT_EQ(r.CuentaTermicas, -2);
+    EXPECT_NEAR(r.Aceleracion.y, -2.5f, 1e-6);
+    EXPECT_TRUE(r.ActualizadoRed);
+    EXPECT_NE(r.PorOrdenador, 0);
+    EXPECT_DOUBLE_EQ(r.HoraSalida, std::floor(FechaVuelo) + time_serial(11, 0, 0));
+}
+
+TEST_F(StateBlockTest, UntrustedBlocksTouchNothingOrOnlyTheMark) {
+    ModoRed = 1;
+    Prepara_Datos_B(2);
+    const Glider before = Gliders[2];
+    Datos_B[1] = 0;
+    Escribe_Datos_B(LongDatosBCorto, 0);
+    EXPECT_EQ(Gliders[2], before);
+
+    // A human glider whose sender has not heard the session yet: only the mark.
+    Gliders[2].PorOrdenador = 0;
+    Prepara_Datos_B(2);
+    Datos_B[5] ^= 0x40;   // a different position
+    Gliders[2].ActualizadoRed = 0;
+    Escribe_Datos_B(LongDatosBCorto, 0);
+    EXPECT_TRUE(Gliders[2].ActualizadoRed);
+    EXPECT_EQ(Gliders[2].Posicion, before.Posicion);
+
+    // Tow indexes that name no glider do not reach outside the table.
+    Gliders[2].PorOrdenador = -1;
+    Prepara_Datos_B(2);
+    Datos_B[128] = 200;
+    Datos_B[129] = 250;
+    Escribe_Datos_B(LongDatosB, 0);
+    EXPECT_EQ(Gliders[2].Remolcador, 0);
+    EXPECT_EQ(Gliders[2].Remolcado, 0);
+}
+
+TEST_F(StateBlockTest, HostAnnouncesARisingReadyFlagOnce) {
+    ModoRed = 1;
+    Gliders[2].ObjetivoFijado = -1;
+    Prepara_Datos_B(2);
+    Gliders[2].ObjetivoFijado = 0;
+    MensajeRecibido.clear();
+    Escribe_Datos_B(LongDatosB, 0);
+    EXPECT_EQ(MensajeRecibido, "Pilot 2 ready");
+    MensajeRecibido.clear();
+    Escribe_Datos_B(LongDatosB, 0);
+    EXPECT_EQ(MensajeRecibido, "");
+}
+
+}  // namespace
+}  // namespace vant::netlink_testing

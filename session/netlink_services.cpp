@@ -1,0 +1,108 @@
+#include "session/netlink_services.h"
+
+#include "flight/flight.h"
+#include "flight/session_gliders.h"
+#include "flight/trails.h"
+#include "netlink/netlink.h"
+#include "platform/clock/clock.h"
+#include "records/records.h"
+#include "session/form_load.h"
+#include "session/flight_order_reader.h"
+#include "session/session_end.h"
+#include "session/session_hooks.h"
+#include "session/simulation_loop.h"
+#include "session/startup_hooks.h"
+
+namespace vant {
+
+namespace {
+
+bool join_timer_on = false;
+uint32_t last_registration_ms = 0;
+
+// The loop keeps its own copies of the ping and the pending damage flags; the link's are the
+// ones the datagrams change.
+void sync_from_loop() {
+    link::EnvioContinuo = RedCadaPaso;
+    for (int32_t i = 1; i <= NumGliders && i < static_cast<int32_t>(EventosPendientes.size()); ++i)
+        if (EventoNuevo.contains(i)) EventosPendientes[static_cast<size_t>(i)] = EventoNuevo[i];
+}
+void sync_to_loop() {
+    AvgPing = ModoRed == 1 ? AvgPingHost : LinkAvgPing;
+    for (int32_t i = 1; i <= NumGliders && i < static_cast<int32_t>(EventosPendientes.size()); ++i)
+        if (EventoNuevo.contains(i)) EventoNuevo[i] = EventosPendientes[static_cast<size_t>(i)];
+}
+template <class F> auto synced(F f) {
+    return [f] {
+        sync_from_loop();
+        f();
+        sync_to_loop();
+    };
+}
+
+// A free glider that a newly registered player takes goes back on its base for them.
+void place_new_player(int16_t s) {
+    Inicia_Glider(s);
+    Glider& g = Gliders[s];
+    g.Posicion.x -= 25.0f * s;
+    g.Posicion.z += 250.0f * AzarPaso;
+    g.Aceleracion = {};
+    Pone_Velocidad(s, g.VelocidadAire, -0.5f);
+    g.remote_vector_1 = g.Posicion;
+    g.remote_vector_2 = g.EjeFrontal;
+    g.PuntoTarea = NumVueltas == 0 ? 1 : 2;
+    g.PuntoTareaGuardado = NumVueltas == 0 ? 0 : 1;
+    g.ObjetivoFijado = NumVueltas == 0 ? 0 : -1;
+    g.Vueltas = 0;
+    g.EnTierra = g.Remolcando = g.Estrellado = 0;
+    g.Aerofrenos = 0;
+    g.TiempoCrucero = 0;
+    g.Remolcador = g.Remolcado = 0;
+    g.EnPerdida = g.TareaTerminada = 0;
+    g.Danos = 0;
+    g.ObjetivoTermica = 0;
+}
+
+void damage_trails(int16_t glider, int16_t bits) {
+    float x = 0, y = 0, z = 0;
+    if (bits & 1) {
+        int16_t smoke = -1;
+        start_kind1_trail(glider, smoke, x, y, z);
+    }
+    if (bits & 4) start_kind2_trail(glider, x, y, z);
+}
+
+}  // namespace
+
+void install_netlink_services() {
+    session_hooks.Send_NMEAData = Send_NMEAData;
+    session_hooks.Send_Ping = synced(Send_Ping);
+    session_hooks.Refresca_Players = synced(Refresca_Players);
+    session_hooks.Envia_Datos = synced(Envia_Datos);
+    session_hooks.Envia_NewDamage = synced(Envia_NewDamage);
+    session_hooks.Timer1_Timer = synced(Timer1_Timer);
+    // The port stays bound for the whole session; the loop's re-bind only reads what waits.
+    session_hooks.rebind_socket = [](int32_t, int32_t) { synced(poll_netlink)(); };
+
+    startup_hooks.udp_close = [] { udpPeer.reset(); };
+    startup_hooks.udp_open = [](const std::string&, int, int) { open_link(make_udp_port()); };
+    startup_hooks.join_timer = [](bool enabled) { join_timer_on = enabled; };
+
+    link_hooks.start_session = Arranca_Simulacion;
+    link_hooks.loop_running = [] { return BucleEnMarcha; };
+    link_hooks.session_started = [] { return SimulacionArrancada; };
+    link_hooks.end_program = [] { TerminaVantNow(); };
+    link_hooks.place_new_player = place_new_player;
+    link_hooks.start_trails = damage_trails;
+}
+
+void netlink_idle(uint32_t now_ms) {
+    synced(poll_netlink)();
+    if (!join_timer_on) return;
+    if (last_registration_ms == 0 || now_ms - last_registration_ms >= 2000) {
+        last_registration_ms = now_ms;
+        synced(Timer1_Timer)();
+    }
+}
+
+}  // namespace vant
