@@ -2,6 +2,7 @@
 // All that other folders include from world/: the ground pass, sun and light, billboards, the
 // shared quads, clouds, stratus, sky and horizon, glider shadows and launch cables.
 #include "world/billboards.h"
+#include "world/birds.h"
 #include "world/cables.h"
 #include "world/clouds.h"
 #include "world/frame_values.h"

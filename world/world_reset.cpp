@@ -22,6 +22,7 @@ void reset_world_globals() {
     reset_sky_globals();
     reset_ground_pass_globals();
     reset_cables_globals();
+    reset_birds_globals();
     // The terrain's texture work reads the sun and the aircraft's wing-shadow stamp through these;
     // the terrain's own reset empties them, so this one runs after it.
     terrain_scene_hooks.SolVector = [] { return SolVector; };
