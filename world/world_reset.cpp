@@ -10,6 +10,8 @@ void release_world_buffers() {
     release_sky();
     release_stratus();
     release_cables();
+    release_airbrake_quads();
+    release_flash();
 }
 
 void reset_world_globals() {
@@ -23,6 +25,12 @@ void reset_world_globals() {
     reset_ground_pass_globals();
     reset_cables_globals();
     reset_birds_globals();
+    reset_airbrake_quads_globals();
+    reset_flash_globals();
+    // The aircraft loaders and gear drawer reach the bars and airbrake paddles through these; the
+    // aircraft's own reset empties them, so this one runs after it.
+    aircraft_hooks.Render_Bar = Render_Bar;
+    aircraft_hooks.Init_ModelQuads = Init_ModelQuads;
     // The terrain's texture work reads the sun and the aircraft's wing-shadow stamp through these;
     // the terrain's own reset empties them, so this one runs after it.
     terrain_scene_hooks.SolVector = [] { return SolVector; };
