@@ -7,6 +7,7 @@
 #include "world/birds.h"
 #include "world/cables.h"
 #include "world/clouds.h"
+#include "world/cockpit_arrows.h"
 #include "world/flash.h"
 #include "world/frame_values.h"
 #include "world/ground_pass.h"
@@ -15,6 +16,8 @@
 #include "world/sky.h"
 #include "world/stratus.h"
 #include "world/sun.h"
+#include "world/trail_dust.h"
+#include "world/wind_arrow.h"
 
 namespace vant {
 

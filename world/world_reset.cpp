@@ -12,6 +12,8 @@ void release_world_buffers() {
     release_cables();
     release_airbrake_quads();
     release_flash();
+    release_wind_arrow();
+    release_trail_dust();
 }
 
 void reset_world_globals() {
@@ -27,6 +29,8 @@ void reset_world_globals() {
     reset_birds_globals();
     reset_airbrake_quads_globals();
     reset_flash_globals();
+    reset_wind_arrow_globals();
+    reset_trail_dust_globals();
     // The aircraft loaders and gear drawer reach the bars and airbrake paddles through these; the
     // aircraft's own reset empties them, so this one runs after it.
     aircraft_hooks.Render_Bar = Render_Bar;

@@ -68,5 +68,31 @@ TEST_F(MarkQuadsTest, FlashSquareIsSmallerInDogfights) {
     }
 }
 
+// Contrail strip and dust square straight from their hand tables; the puff phases 0.1 .. 1.0.
+TEST_F(MarkQuadsTest, ContrailAndDustSquares) {
+    InitializeTrail();
+    InitializePolvo();
+    ASSERT_NE(TrailBuffer, 0u);
+    ASSERT_NE(PolvoBuffer, 0u);
+    const auto trail = read(TrailBuffer, 4);
+    const float want_trail[4][5] = {{50, 10000, -5000, 1, 0}, {-50, 10000, -5000, 1, 1}, {50, 10000, 5000, 0, 0},
+                                    {-50, 10000, 5000, 0, 1}};
+    const auto dust = read(PolvoBuffer, 4);
+    const float want_dust[4][5] = {{0, 1, -0.5f, 1, 0}, {0, 0, -0.5f, 1, 1}, {0, 1, 0.5f, 0, 0}, {0, 0, 0.5f, 0, 1}};
+    for (size_t k = 0; k < 4; ++k) {
+        for (const auto& [v, w] : {std::pair{trail[k], want_trail[k]}, std::pair{dust[k], want_dust[k]}}) {
+            EXPECT_EQ(v.X, w[0]) << k;
+            EXPECT_EQ(v.Y, w[1]) << k;
+            EXPECT_EQ(v.Z, w[2]) << k;
+            EXPECT_EQ(v.TU, w[3]) << k;
+            EXPECT_EQ(v.TV, w[4]) << k;
+            EXPECT_EQ(v.NY, 1) << k;
+        }
+    }
+    ASSERT_EQ(FasePolvo.upper(), 10);
+    const float phases[] = {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 1.0f};
+    for (int k = 1; k <= 10; ++k) EXPECT_EQ(FasePolvo[k], phases[k - 1]) << k;
+}
+
 }  // namespace
 }  // namespace vant::test
