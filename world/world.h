@@ -11,6 +11,7 @@
 #include "world/flash.h"
 #include "world/frame_values.h"
 #include "world/ground_pass.h"
+#include "world/labels.h"
 #include "world/quads.h"
 #include "world/shadows.h"
 #include "world/sky.h"

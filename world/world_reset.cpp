@@ -31,6 +31,7 @@ void reset_world_globals() {
     reset_flash_globals();
     reset_wind_arrow_globals();
     reset_trail_dust_globals();
+    reset_labels_globals();
     // The aircraft loaders and gear drawer reach the bars and airbrake paddles through these; the
     // aircraft's own reset empties them, so this one runs after it.
     aircraft_hooks.Render_Bar = Render_Bar;
