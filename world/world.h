@@ -1,16 +1,24 @@
 #pragma once
 // All that other folders include from world/: the ground pass, sun and light, billboards, the
 // shared quads, clouds, stratus, sky and horizon, glider shadows and launch cables.
+#include "world/airbrake_quads.h"
+#include "world/bars.h"
 #include "world/billboards.h"
+#include "world/birds.h"
 #include "world/cables.h"
 #include "world/clouds.h"
+#include "world/cockpit_arrows.h"
+#include "world/flash.h"
 #include "world/frame_values.h"
 #include "world/ground_pass.h"
+#include "world/labels.h"
 #include "world/quads.h"
 #include "world/shadows.h"
 #include "world/sky.h"
 #include "world/stratus.h"
 #include "world/sun.h"
+#include "world/trail_dust.h"
+#include "world/wind_arrow.h"
 
 namespace vant {
 

@@ -10,6 +10,10 @@ void release_world_buffers() {
     release_sky();
     release_stratus();
     release_cables();
+    release_airbrake_quads();
+    release_flash();
+    release_wind_arrow();
+    release_trail_dust();
 }
 
 void reset_world_globals() {
@@ -22,6 +26,16 @@ void reset_world_globals() {
     reset_sky_globals();
     reset_ground_pass_globals();
     reset_cables_globals();
+    reset_birds_globals();
+    reset_airbrake_quads_globals();
+    reset_flash_globals();
+    reset_wind_arrow_globals();
+    reset_trail_dust_globals();
+    reset_labels_globals();
+    // The aircraft loaders and gear drawer reach the bars and airbrake paddles through these; the
+    // aircraft's own reset empties them, so this one runs after it.
+    aircraft_hooks.Render_Bar = Render_Bar;
+    aircraft_hooks.Init_ModelQuads = Init_ModelQuads;
     // The terrain's texture work reads the sun and the aircraft's wing-shadow stamp through these;
     // the terrain's own reset empties them, so this one runs after it.
     terrain_scene_hooks.SolVector = [] { return SolVector; };
