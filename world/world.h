@@ -6,11 +6,14 @@
 #include "world/clouds.h"
 #include "world/frame_values.h"
 #include "world/ground_pass.h"
+#include "world/pylon.h"
 #include "world/quads.h"
+#include "world/runway.h"
 #include "world/shadows.h"
 #include "world/sky.h"
 #include "world/stratus.h"
 #include "world/sun.h"
+#include "world/windsock.h"
 
 namespace vant {
 

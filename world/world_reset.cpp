@@ -10,6 +10,9 @@ void release_world_buffers() {
     release_sky();
     release_stratus();
     release_cables();
+    release_runway();
+    release_windsock();
+    release_pylon();
 }
 
 void reset_world_globals() {
@@ -22,6 +25,10 @@ void reset_world_globals() {
     reset_sky_globals();
     reset_ground_pass_globals();
     reset_cables_globals();
+    reset_runway_globals();
+    reset_windsock_globals();
+    reset_pylon_globals();
+    aircraft_hooks.InitializePylon = [] { InitializePylon(); };
     // The terrain's texture work reads the sun and the aircraft's wing-shadow stamp through these;
     // the terrain's own reset empties them, so this one runs after it.
     terrain_scene_hooks.SolVector = [] { return SolVector; };
