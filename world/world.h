@@ -13,6 +13,7 @@
 #include "world/sky.h"
 #include "world/stratus.h"
 #include "world/sun.h"
+#include "world/trees.h"
 #include "world/windsock.h"
 
 namespace vant {

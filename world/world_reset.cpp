@@ -13,6 +13,7 @@ void release_world_buffers() {
     release_runway();
     release_windsock();
     release_pylon();
+    release_trees();
 }
 
 void reset_world_globals() {
@@ -28,6 +29,7 @@ void reset_world_globals() {
     reset_runway_globals();
     reset_windsock_globals();
     reset_pylon_globals();
+    reset_trees_globals();
     aircraft_hooks.InitializePylon = [] { InitializePylon(); };
     // The terrain's texture work reads the sun and the aircraft's wing-shadow stamp through these;
     // the terrain's own reset empties them, so this one runs after it.
