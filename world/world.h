@@ -12,13 +12,17 @@
 #include "world/frame_values.h"
 #include "world/ground_pass.h"
 #include "world/labels.h"
+#include "world/pylon.h"
 #include "world/quads.h"
+#include "world/runway.h"
 #include "world/shadows.h"
 #include "world/sky.h"
 #include "world/stratus.h"
 #include "world/sun.h"
 #include "world/trail_dust.h"
 #include "world/wind_arrow.h"
+#include "world/trees.h"
+#include "world/windsock.h"
 
 namespace vant {
 

@@ -14,6 +14,10 @@ void release_world_buffers() {
     release_flash();
     release_wind_arrow();
     release_trail_dust();
+    release_runway();
+    release_windsock();
+    release_pylon();
+    release_trees();
 }
 
 void reset_world_globals() {
@@ -36,6 +40,11 @@ void reset_world_globals() {
     // aircraft's own reset empties them, so this one runs after it.
     aircraft_hooks.Render_Bar = Render_Bar;
     aircraft_hooks.Init_ModelQuads = Init_ModelQuads;
+    reset_runway_globals();
+    reset_windsock_globals();
+    reset_pylon_globals();
+    reset_trees_globals();
+    aircraft_hooks.InitializePylon = [] { InitializePylon(); };
     // The terrain's texture work reads the sun and the aircraft's wing-shadow stamp through these;
     // the terrain's own reset empties them, so this one runs after it.
     terrain_scene_hooks.SolVector = [] { return SolVector; };
