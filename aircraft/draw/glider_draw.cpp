@@ -1,4 +1,5 @@
 #include "aircraft/draw/glider_draw.h"
+#include "aircraft/draw/moving_parts_internal.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,15 +46,6 @@ int32_t row_span(const PartRow& row) {
     }
 }
 
-// A moving part turned by angle about axis through its hinge, for one side (mirror: z negated).
-Matrix hinge_matrix(Vec3 axis, float angle, Vec3 point, float mirror, float lift = 0) {
-    axis.z *= mirror;
-    Matrix m = matrix_rotation_axis(axis, angle);
-    m = matrix_multiply(m, matrix_translation(point.x, point.y + lift, point.z * mirror));
-    if (lift != 0) m = matrix_multiply(matrix_translation(0, -lift, 0), m);
-    return m;
-}
-
 struct RowWalk {
     const Glider& g;
     const AircraftDef& type;
@@ -91,42 +83,13 @@ void draw_ring_body(RowWalk& w, const PartRow& row, uint32_t s, bool strips, boo
 void draw_moving_part(RowWalk& w, const PartRow& row, uint32_t s) {
     const int32_t n = row.sections;
     const AircraftDef& t = w.type;
-    Vec3 axis, point;
-    float first_angle = 0, second_angle = 0, lift = 0;
-    switch (row.code) {
-    case 101: {
-        axis = vec(t.PuntosModelo2[1]), point = vec(t.PuntosModelo1[1]);
-        const float theta = w.g.Flaps * 0.5f / (std::fabs(w.flex) * 100 + 1);
-        first_angle = -theta, second_angle = theta;
-        break;
-    }
-    case 102:
-        axis = vec(t.PuntosModelo2[2]), point = vec(t.PuntosModelo1[2]);
-        first_angle = second_angle = w.g.Alerones / 2;
-        if (w.flex != 0) {
-            const int32_t f = row.first, other = row.first + 8 * n - 15;
-            if (f >= 0 && other >= 0 && other < static_cast<int32_t>(w.flexed.size())) {
-                const ModelVertex& a = w.flexed[f];
-                const ModelVertex& b = w.flexed[other];
-                axis = vec3_normalize({a.x - b.x, a.y - b.y, a.z - b.z});
-            }
-            lift = point.z * point.z * w.flex;
-        }
-        break;
-    case 103:
-        axis = vec(t.PuntosModelo2[3]), point = vec(t.PuntosModelo1[3]);
-        first_angle = 5 * w.g.Profundidad, second_angle = -5 * w.g.Profundidad;
-        break;
-    default:
-        axis = vec(t.PuntosModelo2[4]), point = vec(t.PuntosModelo1[4]);
-        first_angle = w.g.Timon * 20 / t.VelCrucero;
-        break;
-    }
+    // From outside the elevator's throw is shown five times over and the rudder's scaled by speed.
+    const MovingPartPose p = moving_part_pose(row, t, w.g, w.flex, w.flexed, {5, true});
     const int sides = row.code == 104 ? 1 : 2;
     for (int side = 0; side < sides; ++side) {
         const float mirror = side == 0 ? 1.0f : -1.0f;
-        const float angle = side == 0 ? first_angle : second_angle;
-        set_world(matrix_multiply(hinge_matrix(axis, angle, point, mirror, lift), w.world));
+        const float angle = side == 0 ? p.first_angle : p.second_angle;
+        set_world(matrix_multiply(hinge_matrix(p.axis, angle, p.point, mirror, p.lift), w.world));
         w.part_transform = true;
         const uint32_t base = s + 8 * (n - 1) * side;
         for (int32_t k = 0; k < n - 1; ++k) strip(base + 8 * k, 6);

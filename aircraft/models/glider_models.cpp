@@ -104,6 +104,18 @@ void read_airbrake_corners(ModelFileReader& in, Vector3 corners[4]) {
     }
 }
 
+// The mass, water, glide, area, the three control factors and the power, in the model file's order.
+void read_flight_figures(ModelFileReader& in, AircraftDef& t) {
+    t.Masa = in.single();
+    t.CapacidadAgua = in.single();
+    t.FinezaMaxima = in.single();
+    t.Superficie = in.single();
+    t.FactorGuinada = in.single();
+    t.FactorAlabeo = in.single();
+    t.FactorCabeceo = in.single();
+    t.Potencia = in.single();
+}
+
 // Items 1 to 14: the extended or the old header. Returns whether it was the extended one.
 bool read_header(ModelFileReader& in, int16_t type) {
     AircraftDef& t = GliderTypes[type];
@@ -127,14 +139,7 @@ bool read_header(ModelFileReader& in, int16_t type) {
         t.DatoModelo = first;
     }
     in.skip(1);
-    t.Masa = in.single();
-    t.CapacidadAgua = in.single();
-    t.FinezaMaxima = in.single();
-    t.Superficie = in.single();
-    t.FactorGuinada = in.single();
-    t.FactorAlabeo = in.single();
-    t.FactorCabeceo = in.single();
-    t.Potencia = in.single();
+    read_flight_figures(in, t);
     return extended;
 }
 
@@ -389,14 +394,7 @@ bool InitializeBirdModel(int16_t type) {
     if (!in.open(program_path("\\Aircrafts\\MODEL\\" + t.Modelo))) return fail_with(kBirdError);
     t.DatoModelo = in.single();
     in.skip(1);
-    t.Masa = in.single();
-    t.CapacidadAgua = in.single();
-    t.FinezaMaxima = in.single();
-    t.Superficie = in.single();
-    t.FactorGuinada = in.single();
-    t.FactorAlabeo = in.single();
-    t.FactorCabeceo = in.single();
-    t.Potencia = in.single();
+    read_flight_figures(in, t);
     in.skip(2 + 8 + 8 * 4 + 1);
     Vector3 corners[4];
     read_airbrake_corners(in, corners);

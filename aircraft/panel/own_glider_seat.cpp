@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "aircraft/draw/glider_draw.h"
+#include "aircraft/draw/moving_parts_internal.h"
 #include "aircraft/meshes/cockpit_shell.h"
 #include "aircraft/models/glider_models.h"
 #include "aircraft/panel/built_in_panel.h"
@@ -14,7 +15,6 @@ namespace vant {
 
 namespace {
 
-Vec3 vec(const Vector3& v) { return {v.x, v.y, v.z}; }
 void strip(uint32_t start, uint32_t triangles) { gfx_device->draw_primitive(PrimitiveType::TriangleStrip, start, triangles); }
 void cull(Cull c) { gfx_device->set_render_state(RenderState::CullMode, static_cast<uint32_t>(c)); }
 
@@ -30,13 +30,6 @@ int32_t row_span(const PartRow& row) {
     case 104: return 8 * (n - 1);
     default: return 0;
     }
-}
-
-Matrix hinge(Vec3 axis, float angle, Vec3 point, float mirror, float lift) {
-    axis.z *= mirror;
-    Matrix m = matrix_multiply(matrix_rotation_axis(axis, angle), matrix_translation(point.x, point.y + lift, point.z * mirror));
-    if (lift != 0) m = matrix_multiply(matrix_translation(0, -lift, 0), m);
-    return m;
 }
 
 std::vector<ModelVertex> flexed_copy(int16_t t, float f) {
@@ -64,43 +57,14 @@ struct SeatWalk {
 void moving_part(SeatWalk& w, const PartRow& row, uint32_t s) {
     const int32_t n = row.sections;
     const AircraftDef& t = w.type;
-    Vec3 axis, point;
-    float first = 0, second = 0, lift = 0;
-    switch (row.code) {
-    case 101: {
-        axis = vec(t.PuntosModelo2[1]), point = vec(t.PuntosModelo1[1]);
-        const float theta = w.g.Flaps * 0.5f / (std::fabs(w.flex) * 100 + 1);
-        first = -theta, second = theta;
-        break;
-    }
-    case 102: {
-        axis = vec(t.PuntosModelo2[2]), point = vec(t.PuntosModelo1[2]);
-        first = second = w.g.Alerones / 2;
-        const int32_t a = row.first, b = row.first + 8 * n - 15;
-        if (w.flex != 0 && a >= 0 && b >= 0 && b < static_cast<int32_t>(w.flexed.size())) {
-            const ModelVertex& va = w.flexed[static_cast<size_t>(a)];
-            const ModelVertex& vb = w.flexed[static_cast<size_t>(b)];
-            axis = vec3_normalize({va.x - vb.x, va.y - vb.y, va.z - vb.z});
-        }
-        if (w.flex != 0) lift = point.z * point.z * w.flex;
-        cull(Cull::None);
-        break;
-    }
-    case 103:
-        // From the seat the elevator follows the stick one to one.
-        axis = vec(t.PuntosModelo2[3]), point = vec(t.PuntosModelo1[3]);
-        first = w.g.Profundidad, second = -w.g.Profundidad;
-        break;
-    default:
-        axis = vec(t.PuntosModelo2[4]), point = vec(t.PuntosModelo1[4]);
-        first = w.g.Timon;
-        break;
-    }
+    // From the seat the elevator and rudder follow the controls one to one.
+    const MovingPartPose p = moving_part_pose(row, t, w.g, w.flex, w.flexed, {1, false});
+    if (row.code == 102) cull(Cull::None);
     const int sides = row.code == 104 ? 1 : 2;
     for (int side = 0; side < sides; ++side) {
         const float mirror = side == 0 ? 1.0f : -1.0f;
         gfx_device->set_transform(TransformState::World,
-                                  matrix_multiply(hinge(axis, side == 0 ? first : second, point, mirror, lift), w.world));
+                                  matrix_multiply(hinge_matrix(p.axis, side == 0 ? p.first_angle : p.second_angle, p.point, mirror, p.lift), w.world));
         w.part_transform = true;
         const uint32_t base = s + static_cast<uint32_t>(8 * (n - 1) * side);
         for (int32_t k = 0; k < n - 1; ++k) strip(base + static_cast<uint32_t>(8 * k), 6);

@@ -2,6 +2,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "aircraft/xfiles/x_materials_internal.h"
 #include "aircraft/xfiles/x_models.h"
 #include "platform/ui/ui.h"
 #include "records/records.h"
@@ -57,19 +58,8 @@ bool Init_xPilot(int16_t p) {
         grow_columns(xPilotMaterials, NumModelosPiloto, xPilotMaxMaterials);
         grow_columns(xPilotTextures, NumModelosPiloto, xPilotMaxMaterials);
     }
-    for (int32_t i = 0; i < xPilotNumMaterials[p] && i <= xPilotMaxMaterials; ++i) {
-        const XMaterial& xm = mesh.materials()[i];
-        Material mat = xm.material;
-        mat.ambient = mat.diffuse;
-        xPilotMaterials(p, i) = mat;
-        if (xm.texture_filename.empty()) continue;
-        const std::string t = "\\xFiles\\aircraft\\" + folder + "\\" + xm.texture_filename;
-        if (!Existe_Fichero(program_path(t))) {
-            message_box(program_folder() + t + " not found");
-            return false;
-        }
-        xPilotTextures(p, i) = ixTexture(folder + "\\" + xm.texture_filename);
-    }
+    if (!take_x_materials(mesh, xPilotNumMaterials[p], xPilotMaxMaterials, folder, p, xPilotMaterials, xPilotTextures, false))
+        return false;
     xPilotMesh[p] = std::move(mesh);
     return true;
 }

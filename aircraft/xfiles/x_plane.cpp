@@ -2,6 +2,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "aircraft/xfiles/x_materials_internal.h"
 #include "aircraft/xfiles/x_models.h"
 #include "platform/gfx/texture_files.h"
 #include "platform/ui/ui.h"
@@ -238,20 +239,7 @@ void parse_anim_set(const XFile& file, const XObject& set, int16_t m) {
 // Steps 11 and 13.6: materials and textures of a slot. False when a texture is still missing
 // after the message.
 bool take_materials(int16_t slot, const XMesh& mesh, const std::string& folder) {
-    for (int32_t k = 0; k < xNumMaterials[slot] && k <= xMaxMaterials; ++k) {
-        const XMaterial& xm = mesh.materials()[k];
-        Material mat = xm.material;
-        mat.ambient = mat.diffuse;
-        xMaterials(slot, k) = mat;
-        if (xm.texture_filename.empty()) continue;
-        const std::string t = "\\xFiles\\aircraft\\" + folder + "\\" + xm.texture_filename;
-        if (!Existe_Fichero(program_path(t))) {
-            message_box(program_folder() + t + " not found");
-            if (!Existe_Fichero(program_path(t))) return false;
-        }
-        xTextures(slot, k) = ixTexture(folder + "\\" + xm.texture_filename);
-    }
-    return true;
+    return take_x_materials(mesh, xNumMaterials[slot], xMaxMaterials, folder, slot, xMaterials, xTextures, true);
 }
 
 bool load_whole_mesh(const std::string& path, XFile& file, int16_t slot) {
@@ -288,6 +276,24 @@ bool load_gear(int16_t type, int16_t m, const std::string& folder, Matrix& matri
 }
 
 }  // namespace
+
+bool take_x_materials(const XMesh& mesh, int32_t count, int32_t max_column, const std::string& folder, int16_t row,
+                      Table2D<Material>& materials, Table2D<TextureHandle>& textures, bool look_again) {
+    for (int32_t k = 0; k < count && k <= max_column; ++k) {
+        const XMaterial& xm = mesh.materials()[k];
+        Material mat = xm.material;
+        mat.ambient = mat.diffuse;
+        materials(row, k) = mat;
+        if (xm.texture_filename.empty()) continue;
+        const std::string t = "\\xFiles\\aircraft\\" + folder + "\\" + xm.texture_filename;
+        if (!Existe_Fichero(program_path(t))) {
+            message_box(program_folder() + t + " not found");
+            if (!look_again || !Existe_Fichero(program_path(t))) return false;
+        }
+        textures(row, k) = ixTexture(folder + "\\" + xm.texture_filename);
+    }
+    return true;
+}
 
 void size_x_model_tables() {
     const int32_t n = NumxModelos;
