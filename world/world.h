@@ -18,6 +18,7 @@
 #include "world/shadows.h"
 #include "world/sky.h"
 #include "world/stratus.h"
+#include "world/structures.h"
 #include "world/sun.h"
 #include "world/trail_dust.h"
 #include "world/wind_arrow.h"
