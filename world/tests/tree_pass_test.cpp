@@ -112,6 +112,44 @@ TEST_F(TreePassTest, CellsBehindTheCameraBeyondOneCellAreSkipped) {
     }
 }
 
+// A photo tile's set (class 34, slot 1, set 33 + 1) keeps the height its tree took on its first
+// drawing until the terrain raises the cell's flag; the flag is cleared once the cell is drawn.
+// The ground is a flat grid whose height the test moves.
+TEST_F(TreePassTest, PhotoTileTreesKeepTheirHeightUntilTheTerrainChanges) {
+    for (int32_t i = -4; i <= 13; ++i)
+        for (int32_t j = -4; j <= 13; ++j) TiposVentana(i, j) = 34;
+    CodigoArboles.redim(40);
+    CodigoArboles[34] = "012034";
+    TablaTexturasSuelo.redim(40);
+    TablaTexturasSuelo[34].Ranura = 1;
+    Arboles.redim(1, 40, 1, 2);
+    IndiceArboles.redim(1, 40, 1, 17);
+    IndiceArboles(34, 16) = 1;
+    IndiceArboles(34, 17) = 2;
+    Arboles(34, 1).x = 3.5f;
+    Arboles(34, 1).z = 3.25f;
+    const auto drawn_height = [&] {
+        new_frame();
+        device.forget_calls();
+        Render_Arboles_55(VentanaCeldas, 4, 4);
+        EXPECT_EQ(draws(), 1u);
+        return draws() == 1 ? device.draw_states[0].matrix(TransformState::World).m[3][1] + OrigenRender.y : -1;
+    };
+    const auto flat = [](float h) {
+        Celdas_NX = Celdas_NZ = 10;
+        Celdas.redim(0, 11, 0, 11);
+        for (int32_t i = 0; i <= 11; ++i)
+            for (int32_t j = 0; j <= 11; ++j) Celdas(i, j).height = h;
+    };
+    flat(50);
+    EXPECT_FLOAT_EQ(drawn_height(), 50);
+    flat(70);
+    EXPECT_FLOAT_EQ(drawn_height(), 50);
+    CeldasVentana(4, 4).ArbolesPendientes = -1;
+    EXPECT_FLOAT_EQ(drawn_height(), 70);
+    EXPECT_EQ(CeldasVentana(4, 4).ArbolesPendientes, 0);
+}
+
 TEST_F(TreePassTest, TheGroundPassHookIsInstalled) { EXPECT_TRUE(world_object_hooks.Render_Arboles_55); }
 
 }  // namespace
