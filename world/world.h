@@ -22,6 +22,7 @@
 #include "world/sun.h"
 #include "world/trail_dust.h"
 #include "world/wind_arrow.h"
+#include "world/tree_pass.h"
 #include "world/trees.h"
 #include "world/windsock.h"
 

@@ -46,6 +46,7 @@ void reset_world_globals() {
     reset_trees_globals();
     // Fills two of the ground pass's object hooks, so it runs after the ground pass's reset.
     reset_structures_globals();
+    reset_tree_pass_globals();
     aircraft_hooks.InitializePylon = [] { InitializePylon(); };
     // The terrain's texture work reads the sun and the aircraft's wing-shadow stamp through these;
     // the terrain's own reset empties them, so this one runs after it.
