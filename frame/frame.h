@@ -2,6 +2,8 @@
 // The frame renderer: what the session calls once a pass to draw the picture, and the overlays
 // it draws on top.
 #include "frame/flight_computer.h"
+#include "frame/hud_text.h"
+#include "frame/message_lines.h"
 #include "frame/speed_to_fly.h"
 
 namespace vant {

@@ -1,0 +1,134 @@
+#include "frame/message_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "flight/flight.h"
+#include "flight/session_controls.h"
+#include "flight/training_messages.h"
+#include "frame/frame.h"
+#include "platform/gfx/font.h"
+#include "platform/gfx/recording_device.h"
+#include "platform/gfx/sprite.h"
+#include "records/day_results.h"
+#include "records/settings_file.h"
+#include "records/waits_and_messages.h"
+
+namespace vant {
+namespace {
+
+class MessageLinesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reset_records_globals();
+        reset_flight_globals();
+        reset_frame_globals();
+    }
+    // An 800 x 600 back buffer that records texts and strip rows.
+    OverlayTarget target(int32_t w = 800, int32_t h = 600) {
+        OverlayTarget t;
+        t.width = w;
+        t.height = h;
+        t.text = [this](const OverlayText& line) { texts.push_back(line); };
+        t.strip = [this](float y) { strips.push_back(y); };
+        return t;
+    }
+    std::vector<OverlayText> texts;
+    std::vector<float> strips;
+};
+
+// Rows by hand: 0.93 x 600 = 558, 0.96 x 600 = 576.
+TEST_F(MessageLinesTest, PlainMessageHasNoStripAndReceivedMessageHasOne) {
+    TiempoMensaje = 3;
+    MensajeHUD = "Thermal ahead";
+    draw_message_lines(target());
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0], (OverlayText{OverlayFont::Hud, "Thermal ahead", 30, 558, 0xFFCCCCFF}));
+    EXPECT_TRUE(strips.empty());
+
+    texts.clear();
+    MensajeNuevo = true;
+    MensajeRecibido = "hello (Ann)";
+    draw_message_lines(target());
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0], (OverlayText{OverlayFont::Hud, "hello (Ann)", 30, 558, 0xFF202020}));
+    ASSERT_EQ(strips.size(), 1u);
+    EXPECT_FLOAT_EQ(strips[0], 558.0f);
+}
+
+TEST_F(MessageLinesTest, TypingLineShowsBelowTheMessageAndAloneWhenEmpty) {
+    TiempoMensaje = 1;
+    MensajeNuevo = true;
+    MensajeRecibido = "hi";
+    TiempoEscritura = 4;
+    TextoEscrito = "";
+    draw_message_lines(target());
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[1], (OverlayText{OverlayFont::Hud, "> ", 30, 576, 0xFF202020}));
+    ASSERT_EQ(strips.size(), 2u);
+    EXPECT_FLOAT_EQ(strips[1], 576.0f);
+
+    texts.clear();
+    TiempoMensaje = 0;
+    TextoEscrito = "gg";
+    draw_message_lines(target());
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, "> gg");
+}
+
+TEST_F(MessageLinesTest, NothingShowsWhenBothTimesHaveRunOut) {
+    TiempoMensaje = 0;
+    TiempoEscritura = -0.1f;
+    MensajeHUD = "old";
+    draw_message_lines(target());
+    EXPECT_TRUE(texts.empty());
+    EXPECT_TRUE(strips.empty());
+}
+
+// Left = W/2 - (characters / 2) x (AnchoPantalla / 100), worked by hand, rounded half to even.
+TEST_F(MessageLinesTest, ExitPromptTextsAndPlaces) {
+    struct Case { int16_t state; int16_t differs; const char* text; int left; };
+    const Case cases[] = {
+        {1, 0, "Exit (Y/N)?", 456},                                 // 512 - 5.5 x 10.24 = 455.68
+        {3, 0, "task will not be registered, Exit (Y/N)?", 307},    // 512 - 20 x 10.24 = 307.2
+        {4, 0, "Do you end contest day, (Y/N)?", 358},              // 512 - 15 x 10.24 = 358.4
+        {2, 0, "", 512},
+        {2, -1, "Host's different version. Exit (Y/N)?", 323},      // 512 - 18.5 x 10.24 = 322.56
+    };
+    AnchoPantalla = 1024;
+    for (const Case& c : cases) {
+        texts.clear();
+        EstadoSalida = c.state;
+        HostVersionDiffers = c.differs;
+        draw_exit_prompt(target(1024, 768));
+        ASSERT_EQ(texts.size(), 1u) << c.state;
+        EXPECT_EQ(texts[0], (OverlayText{OverlayFont::Question, c.text, c.left, 307, 0xFF0000FF})) << c.state;  // 0.4 x 768 = 307.2
+    }
+}
+
+TEST_F(MessageLinesTest, NoExitPromptAtZeroOrBelow) {
+    HostVersionDiffers = -1;
+    for (int16_t state : {0, -1}) {
+        EstadoSalida = state;
+        draw_exit_prompt(target());
+    }
+    EXPECT_TRUE(texts.empty());
+}
+
+TEST_F(MessageLinesTest, StripDrawsOneSpriteQuadOnTheDevice) {
+    RecordingDevice device;
+    Sprite sprite(device);
+    TextureHandle strip = device.create_texture(256, 256, 1, 0, Format::A8R8G8B8, Pool::Managed);
+    std::unique_ptr<Font> font = Font::create(device, 10, true);
+    if (!font) GTEST_SKIP() << "no font face on this machine";
+    OverlayTarget real = make_overlay_target(800, 600, sprite, *font, *font, strip);
+    device.forget_calls();
+    real.strip(558.0f);
+    size_t draws = device.calls_of(Call::DrawPrimitiveUp).size() + device.calls_of(Call::DrawPrimitive).size();
+    EXPECT_EQ(draws, 1u);
+}
+
+}  // namespace
+}  // namespace vant
