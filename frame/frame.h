@@ -2,6 +2,7 @@
 // The frame renderer: what the session calls once a pass to draw the picture, and the overlays
 // it draws on top.
 #include "frame/flight_computer.h"
+#include "frame/frame_order.h"
 #include "frame/speed_to_fly.h"
 
 namespace vant {
