@@ -18,6 +18,7 @@ uint32_t ModoZ = 1;
 bool HayWBuffer = false;
 float EtapaSuelo = 0;
 OneBasedTable<float> PosMotor, AltMira;
+float RelojJadeo = 0;
 
 namespace {
 
@@ -166,7 +167,20 @@ void draw_explosions() { call(frame_hooks.Render_Explosions); }
 void draw_cockpit_interiors_and_pilots() { call(frame_hooks.cockpit_interiors); }
 void draw_aircraft_and_near_objects() { call(frame_hooks.aircraft_pass); }
 void draw_aircraft_attachments() { call(frame_hooks.attachments_pass); }
-void draw_panel_map_sounds_and_instruments() { call(frame_hooks.panel_map_and_sounds); }
+void draw_panel_map_sounds_and_instruments() {
+    call(frame_hooks.panel_and_map);
+    load_overlay_and_gasp();
+    call(frame_hooks.instruments);
+}
+void draw_load_overlay(uint32_t argb) { call(frame_hooks.load_overlay, argb); }
+
+void silence_gasp_while_timer_runs() {
+    if (RelojJadeo >= 0) {
+        call(frame_hooks.set_gasp_volume, -10000);
+        RelojJadeo -= DeltaT;
+    }
+}
+
 void draw_hud_text() { call(frame_hooks.hud_text); }
 void draw_message_lines() { call(frame_hooks.message_lines); }
 
@@ -188,6 +202,29 @@ void present_frame() {
 }
 
 }  // namespace
+
+void load_overlay_and_gasp() {
+    if (ViewMode != 0 || CameraGlider != 1 || !Gliders.contains(1)) {
+        silence_gasp_while_timer_runs();
+        return;
+    }
+    const Glider& own = Gliders[1];
+    const float load = own.CargaVertical;
+    if (own.EnTierra != 0) {
+        call(frame_hooks.set_gasp_volume, -10000);
+        RelojJadeo -= DeltaT;
+    } else if (load > 30) {
+        const long c = std::min(std::lround((load - 30) * 5), 255L);
+        draw_load_overlay(c < 255 ? static_cast<uint32_t>(c) << 24 | 0x00FFFF : 0xFF000000u);
+        if (RelojJadeo <= 0) call(frame_hooks.set_gasp_volume, 0);
+        RelojJadeo = 2;
+    } else if (load < -20) {
+        const long c = std::min(std::lround(-(load + 20) / 20 * 255), 255L);
+        draw_load_overlay(static_cast<uint32_t>(c) << 24 | 0xFFFFFF);
+    } else {
+        silence_gasp_while_timer_runs();
+    }
+}
 
 Matrix frame_view_matrix() {
     const ViewSelectors sel = frame_hooks.view_selectors ? frame_hooks.view_selectors() : ViewSelectors{};
@@ -238,6 +275,7 @@ void reset_frame_order_globals() {
     ModoZ = 1;
     HayWBuffer = false;
     EtapaSuelo = 0;
+    RelojJadeo = 0;
     PosMotor.redim(0), AltMira.redim(0);
 }
 

@@ -52,7 +52,8 @@ struct FrameHooks {
     std::function<void()> cockpit_interiors;      // panel boards and pilot figures
     std::function<void()> aircraft_pass;          // birds, bodies, bars, shots, smoke, dust, flashes
     std::function<void()> attachments_pass;       // brakes, numbers, wheels, cables, engines, propellers
-    std::function<void()> panel_map_and_sounds;   // panel, map, load overlay and gasp, 2-D overlays
+    std::function<void()> panel_and_map;   // the cockpit panel and the in-flight map
+    std::function<void()> instruments;     // horizon, arrows, thermal display, levers, computer
     // Built with the HUD.
     std::function<void()> Render_Trails;
     std::function<void()> Render_Explosions;
@@ -61,6 +62,10 @@ struct FrameHooks {
     std::function<void()> Pone_Labels;
     std::function<void()> exit_prompt;
     std::function<void()> present;   // the device's present when empty
+    // The gasp's volume in hundredths of dB (0 full, -10000 silent) and the load overlay drawn
+    // over the whole back buffer in the given colour.
+    std::function<void(int32_t volume)> set_gasp_volume;
+    std::function<void(uint32_t argb)> load_overlay;
 };
 extern FrameHooks frame_hooks;
 
@@ -80,6 +85,11 @@ extern float EtapaSuelo;     // staged terrain rebuild timer; 0.01 on the commit
 // Per glider type: the outside view aims PosMotor m behind and AltMira m above the reference
 // point. A type missing from the tables aims at the reference point.
 extern OneBasedTable<float> PosMotor, AltMira;
+
+extern float RelojJadeo;   // s: a black-out raises the gasp only once this has run below 0
+
+// The load overlay and the gasp of the pilot under strong load, in the own cockpit view.
+void load_overlay_and_gasp();
 
 // Draws and presents one frame on gfx_device. Any error inside ends the scene without
 // presenting; an error of that closing end_scene goes to the caller.

@@ -48,7 +48,8 @@ protected:
         frame_hooks.cockpit_interiors = rec("cockpits");
         frame_hooks.aircraft_pass = rec("aircraft");
         frame_hooks.attachments_pass = rec("attachments");
-        frame_hooks.panel_map_and_sounds = rec("panel");
+        frame_hooks.panel_and_map = rec("panel");
+        frame_hooks.instruments = rec("instruments");
         frame_hooks.hud_text = rec("hud");
         frame_hooks.message_lines = rec("messages");
         frame_hooks.Pone_Labels = rec("labels");
@@ -71,7 +72,7 @@ TEST_F(FrameOrderTest, CockpitViewDrawsEveryPassInOrderInsideOneSceneAndPresents
     Render_Frame();
     const std::vector<std::string> expected = {
         "camera", "billboards", "sky", "contrails", "ground", "trails", "explosions", "cockpits", "aircraft",
-        "attachments", "panel", "hud", "messages", "labels"};
+        "attachments", "panel", "instruments", "hud", "messages", "labels"};
     EXPECT_EQ(log, expected);
     EXPECT_EQ(count(Call::BeginScene), 1u);
     EXPECT_EQ(count(Call::EndScene), 1u);
@@ -91,7 +92,7 @@ TEST_F(FrameOrderTest, OutsideViewWithWBufferSplitsDepthAndDrawsTheExitPromptLas
     Render_Frame();
     const std::vector<std::string> expected = {
         "camera", "billboards", "sky", "contrails", "ground", "trails", "stratus", "near projection",
-        "shadow 2", "explosions", "cockpits", "aircraft", "attachments", "panel", "hud", "messages",
+        "shadow 2", "explosions", "cockpits", "aircraft", "attachments", "panel", "instruments", "hud", "messages",
         "exit prompt"};
     EXPECT_EQ(log, expected);
     EXPECT_EQ(count(Call::Clear), 2u);
@@ -185,6 +186,43 @@ TEST_F(FrameOrderTest, PadlockInTheCockpitLimitsTheLookDown) {
     Render_Frame();
     EXPECT_FLOAT_EQ(DirVista.y, -1);
     EXPECT_FALSE(MiradaLimitada);
+}
+
+// Overlay colours by hand: (n - 30) * 5 for a black-out (40 g-units -> 50, 81 -> 255 = black),
+// -(n + 20) / 20 * 255 for a red-out (-30 -> 127.5, rounds to 128); 30 and -20 show nothing.
+TEST_F(FrameOrderTest, LoadOverlayAndGaspFollowTheOwnGlidersLoad) {
+    std::vector<uint32_t> overlays;
+    std::vector<int32_t> volumes;
+    frame_hooks.load_overlay = [&](uint32_t c) { overlays.push_back(c); };
+    frame_hooks.set_gasp_volume = [&](int32_t v) { volumes.push_back(v); };
+    DeltaT = 0.5f;
+    struct Case { float load; uint32_t overlay; };
+    const Case cases[] = {{40, 0x3200FFFF}, {81, 0xFF000000}, {-30, 0x80FFFFFF}};
+    for (const Case& c : cases) {
+        overlays.clear();
+        Gliders[1].CargaVertical = c.load;
+        load_overlay_and_gasp();
+        ASSERT_EQ(overlays.size(), 1u) << c.load;
+        EXPECT_EQ(overlays[0], c.overlay) << c.load;
+    }
+    // The first black-out (timer 0) raised the gasp once; the second found the timer at 2.
+    EXPECT_EQ(volumes, std::vector<int32_t>{0});
+    for (float edge : {30.0f, -20.0f}) {
+        overlays.clear();
+        Gliders[1].CargaVertical = edge;
+        load_overlay_and_gasp();
+        EXPECT_TRUE(overlays.empty()) << edge;
+    }
+    EXPECT_FLOAT_EQ(RelojJadeo, 1.0f);   // held at 2 by the black-out, counted down at 30 and at -20
+    ViewMode = -1;   // an outside view silences the gasp and counts on
+    load_overlay_and_gasp();
+    EXPECT_EQ(volumes.back(), -10000);
+    EXPECT_FLOAT_EQ(RelojJadeo, 0.5f);
+    ViewMode = 0;
+    Gliders[1].EnTierra = 1, Gliders[1].CargaVertical = 90;   // on the ground: nothing whatever the load
+    overlays.clear();
+    load_overlay_and_gasp();
+    EXPECT_TRUE(overlays.empty());
 }
 
 }  // namespace
