@@ -6,6 +6,8 @@
 #include "session/camera.h"
 #include "session/device_setup.h"
 #include "session/session_hooks.h"
+#include "session/sound_list.h"
+#include "session/sound_table.h"
 #include "world/world.h"
 
 namespace vant {
@@ -45,6 +47,7 @@ void install_frame_services() {
     frame_hooks.Recupera_3DInit1 = Recupera_3DInit1;
     frame_hooks.Render_Shadow = Render_Shadow;
     frame_hooks.Render_Crash = Render_Crash;
+    frame_hooks.set_gasp_volume = [](int32_t volume) { Volumen_Sonido(SonidoJadeo, volume); };
     session_hooks.Render_Frame = Render_Frame;
 }
 
