@@ -4,6 +4,7 @@
 #include "frame/flight_computer.h"
 #include "frame/hud_text.h"
 #include "frame/message_lines.h"
+#include "frame/frame_order.h"
 #include "frame/speed_to_fly.h"
 
 namespace vant {

@@ -5,6 +5,7 @@ namespace vant {
 void reset_frame_globals() {
     reset_speed_to_fly_globals();
     reset_flight_computer_globals();
+    reset_frame_order_globals();
 }
 
 }  // namespace vant

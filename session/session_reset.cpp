@@ -4,6 +4,7 @@
 #include "netlink/netlink.h"
 #include "session/session.h"
 #include "session/device_setup.h"
+#include "session/frame_services.h"
 #include "world/world.h"
 
 namespace vant {
@@ -70,6 +71,7 @@ void reset_session_globals() {
     session_hooks.Pilota_Viraje = Pilota_Viraje;
     session_hooks.Atiende_Base = Atiende_Base;
     session_hooks.final_glide_decisions = decide_final_glides;
+    install_frame_services();
 }
 
 }  // namespace vant
