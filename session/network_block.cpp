@@ -4,11 +4,14 @@
 #include "platform/ui/ui.h"
 #include "records/records.h"
 #include "session/session_hooks.h"
+#include "session/session_internal.h"
 #include "session/simulation_loop.h"
 
 namespace vant {
 
 namespace {
+
+using session::since;
 
 // The host listens on 9232 and sends to the clients' 9231.
 constexpr int32_t kHostLocalPort = 9232, kHostRemotePort = 9231;
@@ -17,7 +20,6 @@ constexpr int32_t kSendCountdownStepMs = 50;
 constexpr int32_t kMaxSendCountdownMs = 100;
 constexpr int32_t kReRegisterMs = 15000;
 
-int32_t since(uint32_t t, uint32_t stamp) { return static_cast<int32_t>(t - stamp); }
 
 void call(const std::function<void()>& hook) {
     if (hook) hook();

@@ -19,6 +19,7 @@
 #include "session/keyboard.h"
 #include "session/glider_steps.h"
 #include "session/session_hooks.h"
+#include "session/session_internal.h"
 #include "session/world_steps.h"
 
 namespace vant {
@@ -45,11 +46,11 @@ float TiempoNubes = 0;
 
 namespace {
 
+using session::since;
+
 // The block the menu program shares while head tracking is on; open for the whole session.
 SharedBlock head_tracking_block;
 
-// Milliseconds from stamp to t on the wrapping 32-bit clock.
-int32_t since(uint32_t t, uint32_t stamp) { return static_cast<int32_t>(t - stamp); }
 uint32_t clock_now() { return clock_source->milliseconds(); }
 
 void call(const std::function<void()>& hook) {

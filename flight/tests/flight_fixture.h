@@ -119,6 +119,26 @@ protected:
         for (int i = 0; i <= n + 1; ++i)
             for (int j = 0; j <= n + 1; ++j) Celdas(i, j).height = height;
     }
+    // 2000 m cloud cells with empty 6 x 6 strength maps, flat ground at 0 (20 km square), and a
+    // cloud grid of radius 4 laid from (-8000, -8000): cell (i, k) at (-8000 + 2000 i,
+    // -8000 + 2000 k), thermal floor 300, no thermal until a test sets one.
+    void cloud_grid_of_radius_4() {
+        flat_grid(40, 0);
+        PeriodoNubes = 6;
+        ActividadNubes.redim(1, 6, 1, 6);
+        FuerzaNubes.redim(1, 6, 1, 6);
+        CeldaNubeX = CeldaNubeZ = 2000;
+        RadioNubes = 4;
+        Nubes.redim(0, 8, 0, 8);
+        for (int i = 0; i <= 8; ++i)
+            for (int k = 0; k <= 8; ++k) {
+                Tipo_Nube& n = Nubes(i, k);
+                n.x = -8000.0f + 2000 * i;
+                n.z = -8000.0f + 2000 * k;
+                n.ground_plus_300 = 300;
+            }
+        AlcanceActivo = 16000;
+    }
     // One airfield at (x, z) with its runway pointing north.
     void one_airfield(float x, float z, float ground) {
         NumBases = 1;

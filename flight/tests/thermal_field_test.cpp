@@ -10,21 +10,7 @@ class ThermalFieldTest : public FlightTest {
 protected:
     void SetUp() override {
         FlightTest::SetUp();
-        flat_grid(40, 0);
-        PeriodoNubes = 6;
-        ActividadNubes.redim(1, 6, 1, 6);
-        FuerzaNubes.redim(1, 6, 1, 6);
-        CeldaNubeX = CeldaNubeZ = 2000;
-        RadioNubes = 4;
-        Nubes.redim(0, 8, 0, 8);
-        for (int i = 0; i <= 8; ++i)
-            for (int k = 0; k <= 8; ++k) {
-                Tipo_Nube& n = Nubes(i, k);
-                n.x = -8000.0f + 2000 * i;
-                n.z = -8000.0f + 2000 * k;
-                n.ground_plus_300 = 300;
-            }
-        AlcanceActivo = 16000;
+        cloud_grid_of_radius_4();
     }
     Glider& glider_at_point(int16_t index, float x, float y, float z) {
         Glider& g = Gliders[index];

@@ -10,20 +10,7 @@ class ThermalSearchTest : public FlightTest {
 protected:
     void SetUp() override {
         FlightTest::SetUp();
-        flat_grid(40, 0);
-        PeriodoNubes = 6;
-        ActividadNubes.redim(1, 6, 1, 6);
-        FuerzaNubes.redim(1, 6, 1, 6);
-        CeldaNubeX = CeldaNubeZ = 2000;
-        RadioNubes = 4;
-        Nubes.redim(0, 8, 0, 8);
-        for (int i = 0; i <= 8; ++i)
-            for (int k = 0; k <= 8; ++k) {
-                Nubes(i, k).x = -8000.0f + 2000 * i;
-                Nubes(i, k).z = -8000.0f + 2000 * k;
-                Nubes(i, k).ground_plus_300 = 300;
-            }
-        AlcanceActivo = 16000;
+        cloud_grid_of_radius_4();
         Glider& g = Gliders[2];
         g.Posicion = {0, 2000, 0};
         g.AlturaSuelo = 2000;

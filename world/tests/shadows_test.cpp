@@ -56,7 +56,9 @@ TEST_F(ShadowsTest, OwnGliderInTheCockpitMovesByThePilotPointAndSteepGroundHasNo
     Render_Shadow(1);
     EXPECT_NEAR(drawn_world().m[3][2], 10 - 1.5, 1e-3);
     device.forget_calls();
-    Gliders[2].NormalSuelo = {0.7f, -0.6f, 0};   // vertical part 0.65 of the unit normal
+    // A slope of about 50 degrees (0.65 upward once normalised): a flat shadow laid on ground that
+    // steep would stretch far beyond the glider, so none is drawn below 0.8.
+    Gliders[2].NormalSuelo = {0.7f, -0.6f, 0};
     Render_Shadow(2);
     EXPECT_EQ(draws(), 0u);
 }
