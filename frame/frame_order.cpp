@@ -11,6 +11,7 @@
 #include "flight/flight.h"
 #include "frame/flight_computer.h"
 #include "frame/frame_passes_internal.h"
+#include "frame/sprite_instruments.h"
 #include "records/records.h"
 #include "terrain/terrain.h"
 #include "world/world.h"
@@ -307,6 +308,7 @@ void draw_texts(HudValues values) {
     const ViewSelectors sel = frame_hooks.view_selectors ? frame_hooks.view_selectors() : ViewSelectors{};
     values.labels = VerEtiquetas != 0 || sel.labels_in_cockpit;
     values.message_lines = [&target] { draw_message_lines(target); };
+    values.instrument_sprite = InstrumentSprite;
     values.put_labels = Pone_Labels;
     draw_hud_text(target, values);
     if (EstadoSalida >= 1) draw_exit_prompt(target);
@@ -381,6 +383,7 @@ void Render_Frame() {
         draw_inside_cloud_and_test_shadow();
         split_depth_buffer();
         draw_low_glider_shadows();
+        draw_cockpit_interiors();
         draw_aircraft_and_near_objects();
         const HudValues values = frame_hooks.hud_values ? frame_hooks.hud_values() : HudValues{};
         draw_panel_map_sounds_and_instruments(values);
