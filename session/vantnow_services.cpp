@@ -110,6 +110,9 @@ void need(std::vector<std::string>& empty, const F& slot, const char* name) {
 void install_vantnow_services(SimulatorWindow& window) {
     install_fatal_path();
     install_window(window);
+    install_thermal_services();
+    install_launch_services();
+    terrain_hooks.Recupera_3DInit = Recupera_3DInit;
     install_input_services();
     install_netlink_services();
     install_frame_services();
