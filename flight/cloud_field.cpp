@@ -5,9 +5,9 @@
 namespace vant {
 using namespace flight;
 
-OneBasedTable<Tipo_ClaseNube> CloudTypes;
+OneBasedTable<Tipo_ClaseNube> CloudTypes{"CloudTypes"};
 int16_t NumCloudTypes = 0;
-Table2D<int16_t> MapaClusters;
+Table2D<int16_t> MapaClusters{"MapaClusters"};
 int32_t LadoMapaClusters = 0;
 float DerivaNubesX = 0, DerivaNubesZ = 0;
 float EdadCampoNubes = 0;

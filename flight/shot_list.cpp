@@ -9,10 +9,10 @@ namespace vant {
 
 using namespace flight;
 
-OneBasedTable<int16_t> DestelloDisparo;
-OneBasedTable<int16_t> EventosGlider;
-OneBasedTable<Vector3> HumoDisparoPos;
-OneBasedTable<float> HumoDisparoVida;
+OneBasedTable<int16_t> DestelloDisparo{"DestelloDisparo"};
+OneBasedTable<int16_t> EventosGlider{"EventosGlider"};
+OneBasedTable<Vector3> HumoDisparoPos{"HumoDisparoPos"};
+OneBasedTable<float> HumoDisparoVida{"HumoDisparoVida"};
 int16_t HumoDisparoActivo = 0;
 float TemporizadorImpacto = 0;
 

@@ -8,8 +8,8 @@
 namespace vant {
 using namespace flight;
 
-Table2D<Tipo_Disparo> Disparos;
-OneBasedTable<int16_t> Disparando;
+Table2D<Tipo_Disparo> Disparos{"Disparos"};
+OneBasedTable<int16_t> Disparando{"Disparando"};
 float RelojDisparoPropio = 0;
 float RelojDisparoOtros = 0;
 

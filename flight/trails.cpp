@@ -8,10 +8,10 @@
 namespace vant {
 using namespace flight;
 
-OneBasedTable<Tipo_FuenteEstela> FuentesEstela;
-Table2D<Tipo_Estela> Estelas;
-OneBasedTable<Tipo_FuenteEstela> FuentesEstela2;
-Table2D<Tipo_Estela> Estelas2;
+OneBasedTable<Tipo_FuenteEstela> FuentesEstela{"FuentesEstela"};
+Table2D<Tipo_Estela> Estelas{"Estelas"};
+OneBasedTable<Tipo_FuenteEstela> FuentesEstela2{"FuentesEstela2"};
+Table2D<Tipo_Estela> Estelas2{"Estelas2"};
 
 namespace {
 

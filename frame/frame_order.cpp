@@ -27,7 +27,7 @@ bool MiradaLimitada = false;
 uint32_t ModoZ = 1;
 bool HayWBuffer = false;
 float EtapaSuelo = 0;
-OneBasedTable<float> PosMotor, AltMira;
+OneBasedTable<float> PosMotor{"PosMotor"}, AltMira{"AltMira"};
 float RelojJadeo = 0;
 
 namespace {

@@ -9,7 +9,7 @@
 
 namespace vant {
 
-ZeroBasedTable<ModeloPiloto> ModelosPiloto;
+ZeroBasedTable<ModeloPiloto> ModelosPiloto{"ModelosPiloto"};
 int16_t NumModelosPiloto = 0;
 bool HayDisparos = false;
 

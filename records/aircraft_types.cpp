@@ -9,22 +9,22 @@
 
 namespace vant {
 
-OneBasedTable<AircraftDef> GliderTypes;
+OneBasedTable<AircraftDef> GliderTypes{"GliderTypes"};
 int16_t NumTipos = 0;
 int16_t MiAvion = 0;
 
-OneBasedTable<Point4> RuedaPrincipal;
-OneBasedTable<Point4> SegundaRueda;
-OneBasedTable<Point4> PuntoCola;
-OneBasedTable<Point4> PosicionPiloto;
-OneBasedTable<Vector3> PosicionPanel;
-OneBasedTable<float> DistanciaRueda;
-OneBasedTable<float> DistanciaPuntas;
-OneBasedTable<float> CentroVerticalModelo;
-OneBasedTable<float> EjeHelice;
-OneBasedTable<float> RadioHelice;
-OneBasedTable<float> AlturaSombra;
-OneBasedTable<int16_t> TieneAerofrenos;
+OneBasedTable<Point4> RuedaPrincipal{"RuedaPrincipal"};
+OneBasedTable<Point4> SegundaRueda{"SegundaRueda"};
+OneBasedTable<Point4> PuntoCola{"PuntoCola"};
+OneBasedTable<Point4> PosicionPiloto{"PosicionPiloto"};
+OneBasedTable<Vector3> PosicionPanel{"PosicionPanel"};
+OneBasedTable<float> DistanciaRueda{"DistanciaRueda"};
+OneBasedTable<float> DistanciaPuntas{"DistanciaPuntas"};
+OneBasedTable<float> CentroVerticalModelo{"CentroVerticalModelo"};
+OneBasedTable<float> EjeHelice{"EjeHelice"};
+OneBasedTable<float> RadioHelice{"RadioHelice"};
+OneBasedTable<float> AlturaSombra{"AlturaSombra"};
+OneBasedTable<int16_t> TieneAerofrenos{"TieneAerofrenos"};
 
 namespace {
 

@@ -19,13 +19,12 @@ namespace vant {
 template <class T, size_t N>
 struct OneBasedArray {
     std::array<T, N> items{};
-    T& operator[](int32_t i) {
-        assert(i >= 1 && i <= static_cast<int32_t>(N) && "one-based array index outside 1..N");
-        return items[static_cast<size_t>(i - 1)];
-    }
-    const T& operator[](int32_t i) const {
-        assert(i >= 1 && i <= static_cast<int32_t>(N) && "one-based array index outside 1..N");
-        return items[static_cast<size_t>(i - 1)];
+    T& operator[](int32_t i) { return items[checked(i)]; }
+    const T& operator[](int32_t i) const { return items[checked(i)]; }
+    static size_t checked(int32_t i) {
+        const size_t k = static_cast<uint32_t>(i) - 1u;
+        if (k >= N) [[unlikely]] table_index_failure("type record array", i, 1, static_cast<int32_t>(N));
+        return k;
     }
     bool operator==(const OneBasedArray&) const = default;
     static void members(auto& self, auto&& field) { field(self.items); }

@@ -13,9 +13,9 @@
 
 namespace vant {
 
-ZeroBasedTable<BaseDef> Bases;
+ZeroBasedTable<BaseDef> Bases{"Bases"};
 int16_t NumBases = 0;
-ZeroBasedTable<int16_t> NumRemolcadores;
+ZeroBasedTable<int16_t> NumRemolcadores{"NumRemolcadores"};
 
 namespace {
 

@@ -7,11 +7,11 @@
 namespace vant {
 
 int16_t PeriodoNubes = 0;
-Table2D<int16_t> ActividadNubes;
-Table2D<float> FuerzaNubes;
+Table2D<int16_t> ActividadNubes{"ActividadNubes"};
+Table2D<float> FuerzaNubes{"FuerzaNubes"};
 int32_t RadioNubes = 0;
-Table2D<Tipo_Nube> Nubes;
-Table2D<float> AlturasNubes;
+Table2D<Tipo_Nube> Nubes{"Nubes"};
+Table2D<float> AlturasNubes{"AlturasNubes"};
 
 namespace {
 

@@ -20,8 +20,8 @@ namespace vant {
 
 Tipo_Resultado ResultadoActual;
 float DistanciaTarea = 0;
-ZeroBasedTable<float> DistanciaRestante;
-ZeroBasedTable<float> LongitudesTramo;
+ZeroBasedTable<float> DistanciaRestante{"DistanciaRestante"};
+ZeroBasedTable<float> LongitudesTramo{"LongitudesTramo"};
 float PuntosMaximos = 0;
 float FactorDia = 0;
 int16_t EstadoSalida = 0;

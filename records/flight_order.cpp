@@ -31,7 +31,7 @@ std::string NombreClub;
 std::string RamaCarrera;
 int16_t NumVueltas = 0;
 int16_t NumPuntosRuta = 0;
-ZeroBasedTable<Tipo_Punto> Ruta;
+ZeroBasedTable<Tipo_Punto> Ruta{"Ruta"};
 std::string TipoSalida;
 std::string TipoViraje;
 std::string TipoLlegada;

@@ -7,7 +7,7 @@
 
 namespace vant {
 
-OneBasedTable<Glider> Gliders;
+OneBasedTable<Glider> Gliders{"Gliders"};
 int16_t NumGliders = 0;
 int16_t NumAves = 0;
 int16_t MiPiloto = 0;

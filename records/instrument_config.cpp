@@ -13,8 +13,8 @@ namespace vant {
 float xPanelOrigenX = 0, xPanelOrigenY = 0, xPanelOrigenZ = 0;
 float xPanelEscala = 0;
 int16_t NumInstrumentos = 0;
-OneBasedTable<Instrument> Instrumentos;
-OneBasedTable<Needle> InstrumentosX;
+OneBasedTable<Instrument> Instrumentos{"Instrumentos"};
+OneBasedTable<Needle> InstrumentosX{"InstrumentosX"};
 int16_t NumAgujas = 0;
 
 const char* const PrefijoInstrumento[NumTiposInstrumento + 1] = {

@@ -8,7 +8,7 @@
 
 namespace vant {
 
-OneBasedTable<KeyDef> KeyDefs;
+OneBasedTable<KeyDef> KeyDefs{"KeyDefs"};
 
 namespace {
 

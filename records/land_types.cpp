@@ -4,9 +4,9 @@
 
 namespace vant {
 
-Table2D<int16_t> ClaseTransicion;
-Table2D<int16_t> ClaseTransicion1;
-OneBasedTable<Tipo_TexturaTerreno> TablaTexturasSuelo;
+Table2D<int16_t> ClaseTransicion{"ClaseTransicion"};
+Table2D<int16_t> ClaseTransicion1{"ClaseTransicion1"};
+OneBasedTable<Tipo_TexturaTerreno> TablaTexturasSuelo{"TablaTexturasSuelo"};
 int16_t NumTiposTerreno = 0;
 
 namespace {

@@ -13,7 +13,7 @@
 
 namespace vant {
 
-ZeroBasedTable<PolarPoint> PolarSpline;
+ZeroBasedTable<PolarPoint> PolarSpline{"PolarSpline"};
 int16_t NumPolar = 0;
 float HundimientoMejorPlaneo = 0;
 

@@ -13,23 +13,23 @@
 
 namespace vant {
 
-ZeroBasedTable<LinePoint> PuntosRios;
+ZeroBasedTable<LinePoint> PuntosRios{"PuntosRios"};
 int16_t NumPuntosRios = 0;
-ZeroBasedTable<LinePoint> PuntosCarreteras;
+ZeroBasedTable<LinePoint> PuntosCarreteras{"PuntosCarreteras"};
 int16_t NumPuntosCarreteras = 0;
-OneBasedTable<City> Ciudades;
+OneBasedTable<City> Ciudades{"Ciudades"};
 int16_t NumCiudades = 0;
-ZeroBasedTable<GeoReference> Referencias;
+ZeroBasedTable<GeoReference> Referencias{"Referencias"};
 int16_t NumReferencias = 0;
-OneBasedTable<BirdType> BirdTypes;
+OneBasedTable<BirdType> BirdTypes{"BirdTypes"};
 int16_t NumBirdTypes = 0;
-OneBasedTable<StructureType> TiposEstructura;
+OneBasedTable<StructureType> TiposEstructura{"TiposEstructura"};
 int16_t NumTiposEstructura = 0;
-OneBasedTable<StructureType> xModelos;
+OneBasedTable<StructureType> xModelos{"xModelos"};
 int16_t NumxModelos = 0;
-OneBasedTable<StructureRecord> Estructuras;
+OneBasedTable<StructureRecord> Estructuras{"Estructuras"};
 int32_t NumEstructuras = 0;
-OneBasedTable<StructureGroup> GruposEstructuras;
+OneBasedTable<StructureGroup> GruposEstructuras{"GruposEstructuras"};
 int16_t NumGruposEstructuras = 0;
 
 namespace {

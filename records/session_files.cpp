@@ -11,9 +11,9 @@
 
 namespace vant {
 
-OneBasedTable<Tipo_Cliente> Clientes;
+OneBasedTable<Tipo_Cliente> Clientes{"Clientes"};
 int16_t NumClientes = 0;
-OneBasedTable<TerrainWayPoint> TerrainWay;
+OneBasedTable<TerrainWayPoint> TerrainWay{"TerrainWay"};
 int32_t NumTerrainWay = 0;
 
 namespace {

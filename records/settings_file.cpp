@@ -22,9 +22,9 @@ bool SinJugadores = false;
 bool CandadoVelocidad = false;
 std::string ServidorAgenda;
 bool ListaCompletaDispositivos = false;
-OneBasedTable<int16_t> EjesJoystick;
-OneBasedTable<int16_t> OpcionesEjes;
-OneBasedTable<float> Sensibilidad;
+OneBasedTable<int16_t> EjesJoystick{"EjesJoystick"};
+OneBasedTable<int16_t> OpcionesEjes{"OpcionesEjes"};
+OneBasedTable<float> Sensibilidad{"Sensibilidad"};
 bool IntercambiaTrimPalanca = false;
 bool ImperialUnits = false;
 int16_t PuertoNMEA = 0;
@@ -37,7 +37,7 @@ float UmbralVarioSubida = 0;
 bool VerEdificios = false;
 bool OpcionSwitch = false;
 int32_t IntervaloNMEA = 0;
-OneBasedTable<int16_t> NMEASentenceOn;
+OneBasedTable<int16_t> NMEASentenceOn{"NMEASentenceOn"};
 bool SombraPanel = false;
 int32_t VolumenVario = 0;
 int16_t Dificultad = 0;
@@ -57,7 +57,7 @@ int16_t MuestrasTesela2 = 16;
 int16_t PuntosMalla = 144;
 float DistanciaVision2 = 80000000.0f;
 float AlcanceActivo = 16000.0f;
-OneBasedTable<int16_t> EjesUsados;
+OneBasedTable<int16_t> EjesUsados{"EjesUsados"};
 bool RedCadaPaso = false;
 
 bool VerNubesInicial = false;
@@ -66,7 +66,7 @@ bool SinJugadoresInicial = false;
 bool SalidaNMEAInicial = false;
 bool RuedaGasInicial = false;
 bool UsarWebcamInicial = false;
-OneBasedTable<float> SensibilidadInicial;
+OneBasedTable<float> SensibilidadInicial{"SensibilidadInicial"};
 
 namespace {
 

@@ -11,10 +11,10 @@
 
 namespace vant {
 
-OneBasedTable<Tipo_Traza> Traza;
+OneBasedTable<Tipo_Traza> Traza{"Traza"};
 int32_t NumTraza = 0;
 int32_t CapacidadTraza = 0;
-OneBasedTable<int32_t> PasoRuta;
+OneBasedTable<int32_t> PasoRuta{"PasoRuta"};
 Vector3 PosicionCamara;
 
 namespace {

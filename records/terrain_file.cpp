@@ -15,7 +15,7 @@
 
 namespace vant {
 
-Table2D<CeldaTerreno> Celdas;
+Table2D<CeldaTerreno> Celdas{"Celdas"};
 std::string CarpetaEscenario;
 int32_t MarcaProyeccion = 0;
 float EscalaX = 1, EscalaZ = 1;

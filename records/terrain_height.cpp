@@ -7,12 +7,12 @@
 
 namespace vant {
 
-Table2D<float> AlturasMalla;
-Table2D<Vector3> NormalesMallaC;
-Table2D<int16_t> MarcasMallaC;
+Table2D<float> AlturasMalla{"AlturasMalla"};
+Table2D<Vector3> NormalesMallaC{"NormalesMallaC"};
+Table2D<int16_t> MarcasMallaC{"MarcasMallaC"};
 OrigenVentana2D OrigenVentanaC;
 float AlturaMinTerreno = 0, AlturaMaxTerreno = 0;
-Table3D<int16_t> MuestrasDM;
+Table3D<int16_t> MuestrasDM{"MuestrasDM"};
 
 namespace {
 

@@ -2,12 +2,13 @@
 // Terrain height queries, from the committed level-of-detail lattice near the camera and from the
 // cell grid elsewhere, and the unit normals the mesh builder asks for. The committed lattice is
 // defined here and filled by the terrain subsystem.
-#include <cassert>
+#include <string>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "records/geometry.h"
+#include "runtime/fatal.h"
 #include "runtime/table.h"
 
 namespace vant {
@@ -28,6 +29,8 @@ extern float AlturaMinTerreno, AlturaMaxTerreno;   // m, extremes of the lattice
 template <class T>
 class Table3D {
 public:
+    Table3D() = default;
+    explicit Table3D(const char* name) : name_(name) {}
     void redim(int32_t n1, int32_t n2, int32_t n3) {
         n1_ = n1 > 0 ? n1 : 0; n2_ = n2 > 0 ? n2 : 0; n3_ = n3 > 0 ? n3 : 0;
         items_.assign(static_cast<size_t>(n1_) * n2_ * n3_, T{});
@@ -36,21 +39,24 @@ public:
     bool contains(int32_t a, int32_t b, int32_t c) const {
         return a >= 0 && a < n1_ && b >= 0 && b < n2_ && c >= 0 && c < n3_;
     }
-    T& operator()(int32_t a, int32_t b, int32_t c) {
-        assert(contains(a, b, c) && "table index outside its bounds");
-        return items_[(static_cast<size_t>(a) * n2_ + b) * n3_ + c];
-    }
-    const T& operator()(int32_t a, int32_t b, int32_t c) const {
-        assert(contains(a, b, c) && "table index outside its bounds");
-        return items_[(static_cast<size_t>(a) * n2_ + b) * n3_ + c];
-    }
+    T& operator()(int32_t a, int32_t b, int32_t c) { return items_[checked(a, b, c)]; }
+    const T& operator()(int32_t a, int32_t b, int32_t c) const { return items_[checked(a, b, c)]; }
     int32_t size1() const { return n1_; }
     int32_t size2() const { return n2_; }
     int32_t size3() const { return n3_; }
 
 private:
+    size_t checked(int32_t a, int32_t b, int32_t c) const {
+        if (!contains(a, b, c)) [[unlikely]] {
+            fatal_error("Index (" + std::to_string(a) + ", " + std::to_string(b) + ", " + std::to_string(c) +
+                        ") outside table " + (name_ != nullptr ? name_ : "table"));
+        }
+        return (static_cast<size_t>(a) * n2_ + b) * n3_ + c;
+    }
+
     int32_t n1_ = 0, n2_ = 0, n3_ = 0;
     std::vector<T> items_;
+    const char* name_ = nullptr;
 };
 
 // The elevation-tile cache: 16-bit heights (m) indexed (slot, step along x, step along z), each

@@ -12,11 +12,11 @@
 
 namespace vant {
 
-Table2D<Building> Edificios;
-Table2D<int32_t> IndiceEdificios;
+Table2D<Building> Edificios{"Edificios"};
+Table2D<int32_t> IndiceEdificios{"IndiceEdificios"};
 int32_t CapacidadEdificios = 0;
-Table2D<Tree> Arboles;
-Table2D<int32_t> IndiceArboles;
+Table2D<Tree> Arboles{"Arboles"};
+Table2D<int32_t> IndiceArboles{"IndiceArboles"};
 int32_t CapacidadArboles = 0;
 int16_t NumTiposArbol = 0;
 

@@ -12,7 +12,7 @@
 
 namespace vant {
 
-OneBasedTable<Tipo_Meteo> Meteo;
+OneBasedTable<Tipo_Meteo> Meteo{"Meteo"};
 int16_t NumMeteo = 0;
 float TiempoMeteo = 0;
 bool MeteoActivo = false;

@@ -7,6 +7,7 @@
 #include "records/records.h"
 #include "session/simulation_loop.h"
 #include "session/world_steps.h"
+#include "terrain/terrain.h"
 
 namespace vant {
 
@@ -18,10 +19,6 @@ float EdadSombra = 0, EdadSombraAnt = 0;
 namespace {
 
 constexpr float kMaxShadowPeriod = 60;
-
-void call(const std::function<void()>& hook) {
-    if (hook) hook();
-}
 
 void drift_thermal_targets() {
     for (int32_t i = 1; i <= NumGliders + NumAves && Gliders.contains(i); ++i) {
@@ -83,12 +80,12 @@ void crossfade_shadows() {
         CicloSombras += 2 * t;
         Genera_Campo_Nubes();
         EdadSombraAnt = 0;
-        call(session_hooks.CreaTexturaShadow_Ant);
+        CreaTexturaShadow_Ant();
     }
     if (CicloSombras < 0 && MezclaSombras > 0) {
         Genera_Campo_Nubes();
         EdadSombra = 0;
-        call(session_hooks.CreaTexturaShadow);
+        CreaTexturaShadow();
     }
     MezclaSombras = CicloSombras / t * 255;
 }

@@ -73,8 +73,7 @@ void Crea_Device() {
     Dispositivo = try_device(false);
     if (!Dispositivo) Dispositivo = try_device(true);
     if (!Dispositivo) {
-        message_box(Windowed ? std::string(kWindowedDeviceMessage) : full_screen_device_message());
-        end_program();
+        cannot_start(Windowed ? std::string(kWindowedDeviceMessage) : full_screen_device_message());
     }
     gfx_device = Dispositivo.get();
 }

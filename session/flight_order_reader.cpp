@@ -14,9 +14,9 @@
 
 namespace vant {
 
-OneBasedTable<int16_t> EventoNuevo;
-OneBasedTable<int16_t> DisparoNuevo;
-OneBasedTable<float> FlexionAlaGlider;
+OneBasedTable<int16_t> EventoNuevo{"EventoNuevo"};
+OneBasedTable<int16_t> DisparoNuevo{"DisparoNuevo"};
+OneBasedTable<float> FlexionAlaGlider{"FlexionAlaGlider"};
 
 namespace {
 
@@ -99,17 +99,21 @@ void Lee_Vuelo() {
     Gliders.clear();
     Lee_Ini();
     if (!SalidaNMEA) PuertoNMEA = 0;
-    if (!Lee_Keys()) TerminaVantNow();
-    if (!read_flight_order("\\Flight.txt")) TerminaVantNow();
+    if (!Lee_Keys()) end_for_error("File " + program_path("\\Keys.def") + " is not a valid key mapping");
+    if (!read_flight_order("\\Flight.txt")) {
+        const std::string path = program_path("\\Flight.txt");
+        end_for_error(Existe_Fichero(path) ? "File " + path + " is not a valid flight order"
+                                           : "File " + path + " doesn't exist");
+    }
     apply_order_clamps();
     pump_events();
 
     Lee_Lista_Pilotos();
     // Nothing can fly without an own glider in element 1.
-    if (NumGliders == 0) TerminaVantNow();
-    if (MiPiloto < 1) TerminaVantNow();
+    if (NumGliders == 0) end_for_error("The pilot list " + ListaPilotos + " holds no pilot");
+    if (MiPiloto < 1) end_for_error("The flight order's own player number is below 1");
     if (!fill_glider_types(glider_type_readers([](const std::string& name) { return Busca_Nombre1(name); }))) {
-        TerminaVantNow();
+        end_for_error("The glider types of the pilot list could not be read");
     }
     size_per_glider_tables();
 

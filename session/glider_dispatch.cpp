@@ -13,7 +13,7 @@ namespace vant {
 using namespace flight;
 using namespace session;
 
-OneBasedTable<GliderSessionState> EstadoGliders;
+OneBasedTable<GliderSessionState> EstadoGliders{"EstadoGliders"};
 bool SinPilotosOrdenador = false;
 
 namespace {

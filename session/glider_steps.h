@@ -40,9 +40,6 @@ void proximity_round();
 void own_contacts();
 // ground_step.cpp
 void ground_step();
-// The gun-smoke puffs belong to the shot list; after a terrain commit it moves the live ones
-// down by this height correction (that of the viewed glider, whose guns made them).
-extern std::function<void(float correction_m)> gun_smoke_shift;
 
 void reset_glider_steps_globals();
 

@@ -2,9 +2,13 @@
 // their types' spans, then every type's performance terms, shadow and gun kinds.
 #include <algorithm>
 #include <cctype>
+#include <string>
+#include <vector>
 
+#include "aircraft/aircraft.h"
 #include "flight/flight.h"
 #include "platform/gfx/texture_files.h"
+#include "platform/ui/ui.h"
 #include "records/records.h"
 #include "runtime/paths.h"
 #include "session/device_setup.h"
@@ -21,6 +25,23 @@ bool contains_fprop(std::string name) {
     return name.find("fprop") != std::string::npos;
 }
 
+// The frame records of model m are its mesh pieces, one per material.
+void scale_frame_extents(int16_t m, float s) {
+    if (!xNumMaterials.contains(m)) return;
+    for (int32_t k = 0; k < xNumMaterials[m]; ++k)
+        if (xSubsets.contains(m, k)) xSubsets(m, k).Tamano *= s;
+}
+
+std::vector<std::string> frame_names(int16_t m) {
+    std::vector<std::string> names;
+    if (!xNumMaterials.contains(m)) return names;
+    for (int32_t k = 0; k < xNumMaterials[m]; ++k)
+        if (xSubsets.contains(m, k)) names.push_back(xSubsets(m, k).Nombre);
+    return names;
+}
+
+}  // namespace
+
 // Steps 3 to 9 for type t on its loaded model m.
 void scale_x_model(int16_t t, int16_t m) {
     AircraftDef& type = GliderTypes[t];
@@ -32,7 +53,7 @@ void scale_x_model(int16_t t, int16_t m) {
     type.AlturaRueda *= s;
     type.AlturaDelantera *= s;
     type.PosicionDelantera *= s;
-    if (startup_hooks.scale_model_frames) startup_hooks.scale_model_frames(m, s);
+    scale_frame_extents(m, s);
     CentroVerticalModelo[t] = (model.max_y + model.min_y) / 2 * s;
 
     const float x2 = type.PosicionDelantera;
@@ -55,16 +76,22 @@ void scale_x_model(int16_t t, int16_t m) {
     eye.z *= s;
 }
 
+int16_t count_propeller_frames(int16_t m) {
+    int16_t n = 0;
+    for (const std::string& name : frame_names(m))
+        if (contains_fprop(name)) ++n;
+    return n;
+}
+
+namespace {
+
 void own_model() {
     const int16_t m = GliderTypes[MiAvion].ModeloX;
     if (m <= 0 || !xModelos.contains(m)) return;
     EscalaModeloPropio = xModelos[m].value;
-    if (startup_hooks.model_frame_names) {
-        for (const std::string& name : startup_hooks.model_frame_names(m)) {
-            if (contains_fprop(name)) ++NumHelices;
-        }
-    }
-    if (PanelType == 1 || PanelType == 3) run_step("Init_xPanel");
+    NumHelices = static_cast<int16_t>(NumHelices + count_propeller_frames(m));
+    // The panel has said which of its files is missing.
+    if ((PanelType == 1 || PanelType == 3) && !Init_xPanel()) cannot_start(last_message_text(), true);
 }
 
 void load_type_shadow(int16_t t) {
@@ -79,7 +106,7 @@ void load_type_shadow(int16_t t) {
         TextureLoad how = texture_loads::glider_shadow();
         how.width = how.height = kDefaultSize;
         const TextureHandle t_handle = gfx_device ? create_texture_from_file_ex(*gfx_device, path, how) : 0;
-        if (t_handle == 0) end_program();
+        if (t_handle == 0) cannot_start("Problems reading texture " + path);
         SombrasTipos[NumSombrasTipos] = t_handle;
         type.ModoSombra = NumSombrasTipos;
         return;
@@ -95,8 +122,9 @@ void Prepara_Modelos_x() {
     for (int16_t t = 1; t <= NumTipos; ++t) {
         const int16_t m = GliderTypes[t].ModeloX;
         if (m <= 0 || !xModelos.contains(m)) continue;
-        if (startup_hooks.Init_xPlane) startup_hooks.Init_xPlane(t);
-        if (startup_hooks.CajaPlane) startup_hooks.CajaPlane(m);
+        // A texture its materials name is missing: the loader has said which.
+        if (!Init_xPlane(t)) cannot_start(last_message_text(), true);
+        CajaPlane(m, xMesh[m]);
         scale_x_model(t, m);
     }
     own_model();

@@ -89,13 +89,11 @@ void shift_after_commit() {
         if (g <= 0 || !Gliders.contains(g) || !(Gliders[g].DistanciaCamara < 600)) continue;
         for (int32_t n = 1; n <= kParticles2; ++n) Estelas2(s, n).Y -= correction_of(g);
     }
-    if (gun_smoke_shift) gun_smoke_shift(correction_of(CameraGlider));
+    // The shot list keeps no gun-smoke puffs yet, so there is nothing more to lower.
     SueloCambiado = false;
 }
 
 }  // namespace
-
-std::function<void(float)> gun_smoke_shift;
 
 void ground_step() {
     const int32_t last = NumGliders + NumAves;

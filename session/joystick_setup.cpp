@@ -11,7 +11,7 @@ namespace vant {
 int16_t EjesPresentes[kMaxJoysticks + 1][kAxisNumbers + 1] = {};
 JoystickInfo joystick_caps[kMaxJoysticks + 1];
 bool joystick_open[kMaxJoysticks + 1] = {};
-ZeroBasedTable<int> EfectosFF;
+ZeroBasedTable<int> EfectosFF{"EfectosFF"};
 int16_t EfectoConstante = 0, EfectoCuadrado = 0, EfectoSierra = 0;
 EffectParameters ParametrosFF;
 

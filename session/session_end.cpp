@@ -10,6 +10,7 @@
 #include "session/sound_table.h"
 #include "session/startup.h"
 #include "session/startup_hooks.h"
+#include "terrain/terrain.h"
 
 namespace vant {
 
@@ -19,31 +20,33 @@ void Form_Unload() {
     TerminaVantNow();
 }
 
-void TerminaVantNow() {
+void TerminaVantNow(int status) {
     Descarga_Todo();
-    if (startup_hooks.activate_window) startup_hooks.activate_window("VantMenu");
-    else activate_window_by_title("VantMenu");
-    if (startup_hooks.maximize_window) startup_hooks.maximize_window();
+    startup_hooks.activate_window("VantMenu");
+    startup_hooks.maximize_window();
     pump_events();
     // A run that never started its session (an unusable flight order, a client that gave up
     // waiting) has no day to score: no results and no pilot-book line are written for it.
     if (SimulacionArrancada) Resultados_Dia();
     restore_settings_start_values();
     Escribe_Ini();
-    end_program();
+    end_program(status);
+}
+
+void end_for_error(const std::string& why) {
+    report_fatal(why);
+    TerminaVantNow(1);
 }
 
 void Descarga_Todo() {
     Descarga_Texturas();
     Quita_Sonido();
     if (input_source != nullptr) input_source->close_joysticks();
-    run_step("release fonts");
-    run_step("release structure meshes");
-    run_step("release x-file models");
+    // The meshes, buffers and fonts live on the device: they go with it.
     if (gfx_device == Dispositivo.get()) gfx_device = nullptr;
     Dispositivo.reset();
     ObjetoD3D = false;
-    if (ModoRed != 0 && startup_hooks.udp_close) startup_hooks.udp_close();
+    if (ModoRed != 0) startup_hooks.udp_close();
 }
 
 void Quita_Sonido() {
@@ -55,8 +58,9 @@ void Quita_Sonido() {
 }
 
 void Descarga_Texturas() {
-    run_step("Descarga_Texturas");
     if (gfx_device == nullptr) return;
+    release_session_textures();
+    release_sky_textures();
     release_startup_textures(*gfx_device);
 }
 

@@ -27,13 +27,7 @@ struct SessionHooks {
     std::function<void()> InitializeGround;
     // One piece of the staged rebuild (reset installs the terrain window's run_staged_terrain_pass).
     std::function<void()> staged_terrain_pass;
-    std::function<void(int32_t first, int32_t last)> CreaTexturaGround;
-    std::function<void()> CreaTexturaShadow;
-    std::function<void()> CreaTexturaShadow_Ant;
-    std::function<void()> CreaTexturaNubes;
-    std::function<void(int16_t glider)> CreaShadowGliders;
-    // Aircraft models, frame and session end.
-    std::function<void()> Render_ATextura;
+    // Frame and session end.
     std::function<void()> Render_Frame;
     std::function<void()> unload_form;   // the form's unload handler ends the session
     // Network link and NMEA output.

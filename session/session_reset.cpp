@@ -14,10 +14,8 @@ void reset_world_steps_globals() {
     NumTexturasSuelo = 0;
     CeldaNubesX = CeldaNubesZ = 0;
     CicloSombras = MezclaSombras = EdadSombra = EdadSombraAnt = 0;
-    TeselasSinTextura.redim(-1);
     RelojSombraNubes = 0;
     TurnoSombra = 0;
-    AlcanceTexturas2 = 8e7f;
     PanelConTextura = false;
     reset_sound_mixing_state();
 }
@@ -26,7 +24,6 @@ void reset_glider_steps_globals() {
     EstadoGliders.redim(0);
     SinPilotosOrdenador = false;
     TurnoProximidad = 0;
-    gun_smoke_shift = nullptr;
 }
 
 void reset_session_globals() {

@@ -31,7 +31,7 @@ float AgujaMotor = 0;
 int16_t TramoRemolque = 0;
 int16_t TermicaPropia = 0;
 bool BucleEnMarcha = false;
-OneBasedTable<float> AlturasPrevias;
+OneBasedTable<float> AlturasPrevias{"AlturasPrevias"};
 int32_t AvgPing = 0;
 float DesfaseCliente = 0;
 int32_t CuentaEnvio = 0;

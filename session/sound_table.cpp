@@ -11,8 +11,8 @@
 
 namespace vant {
 
-ZeroBasedTable<Tipo_Sonido> Sonidos;
-OneBasedTable<Tipo_Explosion> Explosiones;
+ZeroBasedTable<Tipo_Sonido> Sonidos{"Sonidos"};
+OneBasedTable<Tipo_Explosion> Explosiones{"Explosiones"};
 
 namespace {
 

@@ -1,32 +1,37 @@
 #include "session/startup.h"
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <set>
 
+#include "aircraft/aircraft.h"
 #include "flight/flight.h"
+#include "frame/flight_computer.h"
+#include "frame/speed_to_fly.h"
 #include "platform/clock/clock.h"
+#include "platform/gfx/font.h"
 #include "platform/gfx/texture_files.h"
 #include "platform/input/input.h"
 #include "platform/random/random.h"
 #include "platform/ui/ui.h"
 #include "records/records.h"
 #include "runtime/paths.h"
+#include "session/camera.h"
 #include "session/device_setup.h"
 #include "session/flight_order_reader.h"
 #include "session/session_end.h"
 #include "session/sound_list.h"
 #include "session/startup_hooks.h"
 #include "session/world_steps.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_window.h"
+#include "world/world.h"
 
 namespace vant {
 
 std::vector<std::string> ListaJoysticks;
-OneBasedTable<TextureHandle> SombrasGliders;
-TextureHandle TexturaSombras = 0;
-int32_t TamTexturaSombra = 512;
-TextureHandle TexturaGris0 = 0, TexturaGris = 0;
-ZeroBasedTable<TextureHandle> SombrasTipos;
+ZeroBasedTable<TextureHandle> SombrasTipos{"SombrasTipos"};
 int16_t NumSombrasTipos = 1;
 float EscalaModeloPropio = 1;
 int16_t EstiloPanel = 0;
@@ -36,7 +41,7 @@ double InicioSalidas = 0;
 int32_t CaducidadRed = 10000;
 int16_t RangoNubes = 0;
 int16_t NumObjetosLejanos = 0;
-OneBasedTable<Vector3> ObjetosLejanos;
+OneBasedTable<Vector3> ObjetosLejanos{"ObjetosLejanos"};
 float AlturaSeguridad = 0;
 float CeroAltimetro = 0;
 Vector3 DireccionRender;
@@ -55,13 +60,20 @@ constexpr int16_t kClient = 2;
 constexpr int16_t kHost = 1;
 constexpr int kControls = 4;
 
-void caption(const char* text) {
-    if (startup_hooks.show_caption) startup_hooks.show_caption(text);
-    if (startup_hooks.trace) startup_hooks.trace(std::string("Caption ") + text);
+void caption(const char* text) { startup_hooks.show_caption(text); }
+
+// A builder that fails leaves its part of the world out and the start goes on; it is never
+// skipped without a word.
+void built(bool ok, const char* name) {
+    if (ok) return;
+    const std::string line = std::string("Start-up step ") + name + " failed; the flight goes on without it";
+    std::fprintf(stderr, "%s\n", line.c_str());
+    append_to_program_log(line);
 }
 
-void run_steps(std::initializer_list<const char*> names) {
-    for (const char* n : names) run_step(n);
+// A builder whose failure leaves no flight: it has shown its message already.
+void required_step(bool ok) {
+    if (!ok) cannot_start(last_message_text(), true);
 }
 
 // Step 2: the W-buffer only where the fine depth format is missing.
@@ -77,7 +89,7 @@ void choose_depth_buffer() {
 // Steps 3 to 5: the keyboard and mouse are the input layer's; its joysticks are listed and the
 // assigned ones opened. An axis the device lacks leaves its control without an axis.
 void start_input() {
-    if (input_source == nullptr) end_program();
+    if (input_source == nullptr) cannot_start("No keyboard and mouse input");
     const std::vector<JoystickInfo> list = input_source->list_joysticks(ListaCompletaDispositivos);
     ListaJoysticks.clear();
     for (const JoystickInfo& info : list) ListaJoysticks.push_back(info.name);
@@ -85,8 +97,7 @@ void start_input() {
     for (int c = 1; c <= kControls && EjesJoystick.contains(c) && OpcionesEjes.contains(c); ++c) {
         const int16_t j = EjesJoystick[c];
         if (j <= 0 || created.contains(j)) continue;
-        if (startup_hooks.InitializeJoystick) startup_hooks.InitializeJoystick(j);
-        else input_source->open_joystick(j);
+        startup_hooks.InitializeJoystick(j);
         created.insert(j);
         const int16_t axis = OpcionesEjes[c];
         const bool present = j <= static_cast<int16_t>(list.size()) && axis >= 1 && axis <= kAxisNumbers &&
@@ -103,9 +114,12 @@ void load_sounds() {
 
 // Step 8.
 void prepare_panels() {
-    if (PanelType == 2) run_steps({"InitializePanel3D", "InitializePanelTextures"});
-    if (PanelType == 3) run_step("InitializePanel3D");
-    run_step("InitializeDesktop");
+    if (PanelType == 2) {
+        InitializePanel3D();
+        built(InitializePanelTextures(), "InitializePanelTextures");
+    }
+    if (PanelType == 3) InitializePanel3D();
+    built(InitializeDesktop(), "InitializeDesktop");
     if (GliderTypes[MiAvion].ModeloX > 0) {
         EstiloPanel = 0;
         CabinaMaxX = PanelX + 2.0f;
@@ -117,7 +131,8 @@ void prepare_panels() {
 // Step 9: the scenery files; airfields are numbered from 0.
 void read_scenery() {
     caption("Reading terrain");
-    Lee_Terreno();
+    // Nothing of the flight stands without its ground: the reader has said which file.
+    if (!Lee_Terreno()) cannot_start(last_message_text(), true);
     Lee_Rios();
     Lee_Carreteras();
     Lee_Ciudades(false);
@@ -129,34 +144,29 @@ void read_scenery() {
     Lee_Birds();
 }
 
-TextureHandle required(TextureHandle texture) {
-    // The shadows and the greys are drawn every pass: without them there is no session.
-    if (texture == 0) end_program();
+// The shadows and the greys are drawn every pass: without them there is no session.
+TextureHandle required(TextureHandle texture, const std::string& path) {
+    if (texture == 0) cannot_start("Problems reading texture " + path);
     return texture;
 }
 
-// Step 11.
+// Step 11. The glider-shadow builder of the terrain reads these textures.
 void load_textures() {
     caption("Loading textures");
-    const bool terrain_textures = startup_hooks.builders.contains("Texturas_Terreno_y_Cielo");
-    run_step("Texturas_Terreno_y_Cielo");
-    if (!terrain_textures) {
-        // Until the terrain's texture loader exists, its records half still runs here: the
-        // airfields need the terrain and the wind, the gliders need the airfields.
-        Prepara_Bases();
-        Inicia_Campo_Nubes();
-    }
+    required_step(Texturas_Terreno_y_Cielo());
     Device& device = *gfx_device;
-    SombrasGliders.redim(NumGliders);
+    TexGliderShadow.redim(NumGliders);
     const std::string shadow = program_path("\\Aircrafts\\Misc\\ShadowGlider.dds");
     for (int32_t g = 1; g <= NumGliders; ++g) {
-        SombrasGliders[g] = required(create_texture_from_file_ex(device, shadow, texture_loads::glider_shadow()));
+        TexGliderShadow[g] = required(create_texture_from_file_ex(device, shadow, texture_loads::glider_shadow()), shadow);
     }
-    TamTexturaSombra = 512;
-    TexturaSombras = required(device.create_texture(512, 512, 1, usage::RenderTarget,
-                                                    static_cast<Format>(FormatoPantalla), Pool::Default));
-    TexturaGris0 = required(create_texture_from_file(device, program_path("\\Textures\\grey0.bmp")));
-    TexturaGris = required(create_texture_from_file(device, program_path("\\Textures\\grey.bmp")));
+    TamSombraGlider = 512;
+    TexShadowTarget = required(device.create_texture(512, 512, 1, usage::RenderTarget,
+                                                     static_cast<Format>(FormatoPantalla), Pool::Default),
+                               "shadow render target");
+    const std::string grey0 = program_path("\\Textures\\grey0.bmp"), grey = program_path("\\Textures\\grey.bmp");
+    TexGrey0 = required(create_texture_from_file(device, grey0), grey0);
+    TexGrey = required(create_texture_from_file(device, grey), grey);
 }
 
 // Steps 12 and 13.
@@ -165,14 +175,11 @@ void read_structures_and_models() {
     Lee_Estructuras1();
     caption("Reading x-files");
     if (NumTiposEstructura > 0) {
-        for (int16_t i = 1; i <= NumTiposEstructura; ++i) {
-            if (startup_hooks.Init_Geometry) startup_hooks.Init_Geometry(i);
-            if (startup_hooks.Caja) startup_hooks.Caja(i);
-        }
+        // The structure types' .x meshes are not loaded yet, so their footprints stay as read.
         Lee_Estructuras();
     }
     Estructuras_Celdas();
-    if (NumxModelos > 0) run_step("create x-file model arrays");
+    if (NumxModelos > 0) size_x_model_tables();
     Prepara_Modelos_x();
     if (NumPuntosRuta > 0) {
         Prepara_Ruta();
@@ -184,16 +191,27 @@ void read_structures_and_models() {
 // Step 14.
 void build_models() {
     caption("Initiating glider definitions");
-    run_steps({"InitializeGliderModels", "InitializeWheels", "InitializeEngine", "InitializeBar",
-               "InitializeSkate", "InitializePanel3DMesh", "InitializePilots", "InitializeSmallQuad",
-               "InitializePropBlade", "InitializeScreenQuad", "InitializeTreeQuad", "InitializeWaterTrail",
-               "InitializeTorno", "InitializeBufanda", "InitializePILOT4", "InitializeSmallDisc"});
-    for (int16_t p = 1; p <= NumModelosPiloto; ++p) {
-        if (startup_hooks.Init_xPilot) startup_hooks.Init_xPilot(p);
+    required_step(InitializeGliderModels());
+    built(InitializeWheels(), "InitializeWheels");
+    built(InitializeEngine(), "InitializeEngine");
+    built(InitializeBar(), "InitializeBar");
+    built(InitializeSkate(), "InitializeSkate");
+    built(InitializePanel3DMesh(), "InitializePanel3DMesh");
+    built(InitializePilots(), "InitializePilots");
+    built(InitializeSmallQuad(), "InitializeSmallQuad");
+    built(InitializePropBlade(), "InitializePropBlade");
+    built(InitializeTreeQuad(), "InitializeTreeQuad");
+    built(InitializeTorno(), "InitializeTorno");
+    built(InitializeBufanda(), "InitializeBufanda");
+    built(InitializePILOT4(), "InitializePILOT4");
+    built(InitializeSmallDisc(), "InitializeSmallDisc");
+    if (NumModelosPiloto > 0) {
+        size_x_pilot_tables();
+        for (int16_t p = 1; p <= NumModelosPiloto; ++p) required_step(Init_xPilot(p));
     }
     gfx_device->set_render_state(RenderState::FogColor, ColorNiebla);
     Prepara_Tipos();
-    run_step("InitializeNumbers");
+    built(InitializeNumbers(), "InitializeNumbers");
 }
 
 // Step 15.
@@ -297,32 +315,29 @@ void start_engines() {
 void place_camera_and_ground() {
     const Glider& own = Gliders[1];
     PosicionOjo = own.Posicion;
-    if (flight_hooks.Pone_Camara) {
-        flight_hooks.Pone_Camara();
-    } else {
-        // Without the camera placement the viewer stays at the eye, so distances make sense.
-        PuntoVista = own.Posicion;
-        PosicionCamara = own.Posicion;
-    }
+    Pone_Camara();
     if (Bases.contains(own.Base)) CeroAltimetro = Bases[own.Base].position.y;
     const float hour = static_cast<float>(std::floor(std::fmod(FechaVuelo, 1.0) * 24 + 1e-9));
     const float minute = static_cast<float>(std::floor(std::fmod(FechaVuelo * 1440, 60.0) + 1e-9));
-    if (startup_hooks.Pos_Sun) startup_hooks.Pos_Sun(hour, minute);
+    Pos_Sun(hour, minute);
     Init_View();
-    run_steps({"InitializeGroundQuads", "create terrain grid vertices"});
+    built(InitializeGroundQuads(), "InitializeGroundQuads");
 
     caption("Initiating ground");
-    run_steps({"InitializeFarQuads", "InitializeSkyDisc"});
+    built(InitializeFarQuads(), "InitializeFarQuads");
+    built(InitializeSkyDisc(), "InitializeSkyDisc");
     Lee_Meteo();
     if (std::abs(static_cast<int32_t>(TipoVuelo)) < 10 && TiempoMeteo == 0) NumMeteo = 0;
     if (MeteoActivo) Actualiza_Meteo();
-    run_steps({"InitializeStratus", "Pos_Stratus"});
-    if (startup_hooks.Pos_Sun) startup_hooks.Pos_Sun(hour, minute);
-    run_step("create ground tile tables");
+    built(InitializeStratus(), "InitializeStratus");
+    Pos_Stratus();
+    Pos_Sun(hour, minute);
+    // The per-tile and per-cell tables of the window, and its grid vertices.
+    size_terrain_window();
     DireccionRender = Gliders[1].EjeFrontal;
     OrigenTexturas.x = -1000;   // forces a full ground build
     MarcaTexturasSuelo = -1000;
-    if (flight_hooks.InitializeGround) flight_hooks.InitializeGround();
+    InitializeGround();
 }
 
 // Step 24.
@@ -351,15 +366,26 @@ void place_far_objects() {
     }
 }
 
-// Step 27: text fonts by the renderers' numbering.
+void objects() {
+    built(InitializeTrees(), "InitializeTrees");
+    InitializeTrail();
+    InitializePolvo();
+    built(InitializeWingShadow(), "InitializeWingShadow");
+    built(InitializeShot(), "InitializeShot");
+    built(InitializeGroundSquare(), "InitializeGroundSquare");
+    built(InitializePista(), "InitializePista");
+    built(InitializeManga(), "InitializeManga");
+    built(InitializeMangaPole(), "InitializeMangaPole");
+}
+
+// Step 27: the text fonts of the labels (9/600 bold for the references, 7/600 for the rest) and
+// of the flight computer (10 points).
 void create_fonts() {
-    if (!startup_hooks.create_text_font) return;
     const float h = static_cast<float>(ScreenHeight);
-    startup_hooks.create_text_font(1, h * 10 / 600, true);
-    startup_hooks.create_text_font(2, h * 9 / 600, true);
-    startup_hooks.create_text_font(3, h * 7 / 600, false);
-    startup_hooks.create_text_font(4, 10, false);
-    startup_hooks.create_text_font(5, 14, false);
+    FuenteReferencias = Font::create(*gfx_device, h * 9 / 600, true);
+    FuenteEtiquetas = Font::create(*gfx_device, h * 7 / 600, false);
+    FuenteComputador = Font::create(*gfx_device, 10, false);
+    built(FuenteReferencias && FuenteEtiquetas && FuenteComputador, "text fonts");
 }
 
 // Step 28.
@@ -380,7 +406,7 @@ void set_final_values() {
 }  // namespace
 
 void Run3D() {
-    ObjetoD3D = startup_hooks.open_graphics ? startup_hooks.open_graphics() : static_cast<bool>(startup_hooks.create_device);
+    ObjetoD3D = startup_hooks.open_graphics();
     if (!ObjetoD3D) {
         message_box("Error creating Direct3D object");
         Form_Unload();
@@ -414,18 +440,16 @@ void Run3D() {
     Distancia_Gliders();
     automatic_controls();
     caption("Initiating birds");
-    run_step("Inicia_Birds");
+    required_step(Inicia_Birds());
     CaducidadRed = 10000;
     place_far_objects();
     if (GliderTypes[MiAvion].NumPuntosPolar > 0) Lee_Pla_Spline();
     else Lee_Def_Polar();
     MacCready = 4.0f;
     AlturaSeguridad = 300;
-    run_step("Calcula_Velocidades");
+    Calcula_Velocidades();
     caption("Initiating objets");
-    run_steps({"InitializeTrees", "InitializeTrail", "InitializePolvo", "InitializeWingShadow", "InitializeShot",
-               "InitializeGroundSquare", "InitializePista", "InitializeManga", "InitializeMangaPole",
-               "InitializeBuildings", "InitializeFlatQuad"});
+    objects();
     create_fonts();
     set_final_values();
 }
@@ -440,19 +464,15 @@ void Asigna_Base() {
 }
 
 void release_startup_textures(Device& device) {
-    for (int32_t g = 1; g <= SombrasGliders.upper(); ++g) device.release_texture(SombrasGliders[g]);
     for (int32_t s = 0; s <= SombrasTipos.upper(); ++s) device.release_texture(SombrasTipos[s]);
-    for (TextureHandle t : {TexturaSombras, TexturaGris0, TexturaGris}) device.release_texture(t);
-    SombrasGliders.clear();
     SombrasTipos.clear();
-    TexturaSombras = TexturaGris0 = TexturaGris = 0;
+    FuenteReferencias.reset();
+    FuenteEtiquetas.reset();
+    FuenteComputador.reset();
 }
 
 void reset_startup_globals() {
     ListaJoysticks.clear();
-    SombrasGliders.clear();
-    TexturaSombras = TexturaGris0 = TexturaGris = 0;
-    TamTexturaSombra = 512;
     SombrasTipos.redim(1);
     NumSombrasTipos = 1;
     EscalaModeloPropio = 1;

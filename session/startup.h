@@ -17,10 +17,8 @@ namespace vant {
 
 // startup.cpp: what Run3D makes and keeps until the teardown.
 extern std::vector<std::string> ListaJoysticks;        // names of the attached devices, in list order
-extern OneBasedTable<TextureHandle> SombrasGliders;    // 1..NumGliders, one shadow per glider
-extern TextureHandle TexturaSombras;                   // the shadow render target
-extern int32_t TamTexturaSombra;                       // its side, pixels (512)
-extern TextureHandle TexturaGris0, TexturaGris;        // read by the glider-shadow builder
+// The glider shadows, their render target and the two greys are the terrain's (TexGliderShadow,
+// TexShadowTarget, TexGrey0, TexGrey), where the glider-shadow builder reads them.
 extern ZeroBasedTable<TextureHandle> SombrasTipos;     // per-type shadows, 0..NumSombrasTipos
 extern int16_t NumSombrasTipos;                        // 0 tow-plane shadow, 1 glider shadow, then the types' own
 extern float EscalaModeloPropio;                       // scale of the own x-file model
@@ -54,9 +52,13 @@ void Asigna_Base();
 // The two passes over the glider types: x-file models loaded and scaled, then performance,
 // shadow and guns of every type.
 void Prepara_Modelos_x();
+// Steps of the first pass, on a loaded model m: scaled to type t's span, and the frames whose
+// name holds "fprop" counted.
+void scale_x_model(int16_t t, int16_t m);
+int16_t count_propeller_frames(int16_t m);
 void Prepara_Tipos();
 
-// The textures Run3D made, released (the teardown's part of them).
+// The per-type shadows and the text fonts Run3D made, released (the teardown's part of them).
 void release_startup_textures(Device& device);
 
 void reset_startup_globals();

@@ -2,19 +2,20 @@
 
 #include <cstdlib>
 
+#include "platform/ui/ui.h"
+
 namespace vant {
 
 StartupHooks startup_hooks;
 
-void run_step(std::string_view name) {
-    if (startup_hooks.trace) startup_hooks.trace(name);
-    const auto found = startup_hooks.builders.find(name);
-    if (found != startup_hooks.builders.end() && found->second) found->second();
+void end_program(int status) {
+    if (startup_hooks.end_program) startup_hooks.end_program(status);
+    std::exit(status);
 }
 
-void end_program() {
-    if (startup_hooks.end_program) startup_hooks.end_program();
-    std::exit(0);
+void cannot_start(const std::string& why, bool already_shown) {
+    report_fatal(why, already_shown);
+    end_program(1);
 }
 
 }  // namespace vant

@@ -1,16 +1,12 @@
 #pragma once
-// What the session's start-up and end ask of the program around them (its window, its devices,
-// the end of the process) and of the subsystems that sit beside the session and are not built
-// yet (terrain textures, world scenery, aircraft models, frame renderer, network link, main
-// loop). main installs the real services; a test installs recorders. An empty hook is skipped,
-// so a start-up without a subsystem runs the rest of its sequence.
+// What the session's start-up and end ask of the program around them: its window, its devices,
+// the end of the process, and the network socket. The subsystems below the session are called
+// directly; these are only the devices the program chooses. main installs the real ones through
+// install_vantnow_services; a test installs recorders.
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "platform/gfx/device.h"
 
@@ -31,12 +27,12 @@ struct StartupHooks {
     // failure.
     std::function<std::unique_ptr<Device>(const PresentParameters& pp, bool reference)> create_device;
 
-    // Ends the process at once; must not return. Empty: std::exit(0).
-    std::function<void()> end_program;
+    // Ends the process at once with the exit status; must not return.
+    std::function<void(int status)> end_program;
     // Brings the menu program's window to the front; false when it is not there.
     std::function<bool(const std::string& title)> activate_window;
 
-    // The main loop; empty until the loop is built (the session then ends at once).
+    // The main loop (Bucle_Simulacion in the program; a test enters its own).
     std::function<void()> Bucle_Simulacion;
 
     // Network link: the UDP peer (close, then remote host and port, bind to the local port),
@@ -45,38 +41,20 @@ struct StartupHooks {
     std::function<void(const std::string& remote_host, int remote_port, int local_port)> udp_open;
     std::function<void(bool enabled)> join_timer;
 
-    // Builders that take no argument and that the start-up calls by name in its fixed order
-    // ("InitializeWheels", "Texturas_Terreno_y_Cielo", "Inicia_Birds", ...). A missing name is
-    // skipped.
-    std::map<std::string, std::function<void()>, std::less<>> builders;
-    // Every named step of the start-up, in order, whether or not a builder exists for it.
-    std::function<void(std::string_view step)> trace;
-
-    // Builders with an argument.
-    std::function<void(int16_t structure_type)> Init_Geometry;
-    std::function<void(int16_t structure_type)> Caja;
-    std::function<void(int16_t glider_type)> Init_xPlane;
-    // Fills the bounding box of xModelos(model) from its main mesh.
-    std::function<void(int16_t model)> CajaPlane;
-    // Multiplies the extent value of every frame record of the model by scale.
-    std::function<void(int16_t model, float scale)> scale_model_frames;
-    // The frame names of a loaded model, in frame order.
-    std::function<std::vector<std::string>(int16_t model)> model_frame_names;
-    std::function<void(int16_t pilot_model)> Init_xPilot;
-    std::function<void(float hour, float minute)> Pos_Sun;
-    // Text font n (1..5) of the renderers at a point size, bold or not.
-    std::function<void(int n, float point_size, bool bold)> create_text_font;
-    // Joystick set-up of one device; empty: the input layer opens it.
+    // Joystick set-up of one device.
     std::function<void(int joystick)> InitializeJoystick;
 };
 extern StartupHooks startup_hooks;
 
-// Runs the named builder when one is installed, after telling the trace.
-void run_step(std::string_view name);
-// Ends the process through startup_hooks.end_program.
-[[noreturn]] void end_program();
+// Ends the process through startup_hooks.end_program with the exit status (0 a normal end).
+[[noreturn]] void end_program(int status = 0);
+// Ends a start that cannot go on: says why (message box unless already shown, standard error,
+// the program's log), then ends with a non-zero status without the session end.
+[[noreturn]] void cannot_start(const std::string& why, bool already_shown = false);
 
 // What a test's end_program throws, so that the test sees where the program would end.
-struct ProgramEnded {};
+struct ProgramEnded {
+    int status = 0;
+};
 
 }  // namespace vant

@@ -8,29 +8,24 @@
 #include "session/glider_steps.h"
 #include "session/simulation_loop.h"
 #include "session/world_steps.h"
+#include "aircraft/aircraft.h"
+#include "frame/frame.h"
+#include "session/device_setup.h"
+#include "terrain/terrain.h"
 
 namespace vant {
 using namespace flight;
 
-ZeroBasedTable<int16_t> TeselasSinTextura;
 int16_t TurnoSombra = 0;
 uint32_t RelojSombraNubes = 0;
-float AlcanceTexturas2 = 8e7f;
 bool PanelConTextura = false;
 
 namespace {
 
-constexpr int32_t kTilesPerSide = 27, kCentreTile = 13;
 constexpr int32_t kCloudShadowMs = 4000;
 constexpr uint32_t kLitVertexFormat = 0x1D2;
 constexpr float kShadowDistance = 300, kShadowViewHeight = 250;
 
-void call(const std::function<void()>& hook) {
-    if (hook) hook();
-}
-void compose(int32_t k) {
-    if (session_hooks.CreaTexturaGround) session_hooks.CreaTexturaGround(k, k);
-}
 void render_state(RenderState s, uint32_t v) {
     if (gfx_device) gfx_device->set_render_state(s, v);
 }
@@ -62,7 +57,7 @@ void draw_shadow(int16_t i) {
     Glider& g = Gliders[i];
     const float kept = g.DistanciaCamara;
     g.DistanciaCamara = 50;   // picks the model the shadow is drawn from
-    if (session_hooks.CreaShadowGliders) session_hooks.CreaShadowGliders(i);
+    CreaShadowGliders(i);
     GliderSessionState& s = session_state_of(i);
     s.shadow_axis2 = g.EjeVertical;
     s.shadow_axis1 = g.EjeFrontal;
@@ -84,36 +79,7 @@ void one_glider_shadow() {
 void cloud_shadow_texture(uint32_t t) {
     if (static_cast<int32_t>(t - RelojSombraNubes) <= kCloudShadowMs) return;
     RelojSombraNubes = NowMs;
-    call(session_hooks.CreaTexturaNubes);
-}
-
-// The terrain window numbers its tiles from the centre: column - 13 + 27 x (row - 13).
-int16_t texture_of_tile(int32_t n) {
-    const int32_t k = n - kCentreTile - kTilesPerSide * kCentreTile;
-    return TexturasSuelo.contains(k) ? TexturasSuelo[k].Textura : 0;
-}
-
-// Two tiles that share a texture are served by one composition.
-void compose_tile_texture(int16_t k) {
-    compose(k);
-    for (int32_t n = 0; n <= TeselasSinTextura.upper(); ++n)
-        if (texture_of_tile(n) == k) TeselasSinTextura[n] = 0;
-}
-
-void ground_textures_near_camera() {
-    if (TemporizadorSuelo > 0 || TeselasSinTextura.upper() < kTilesPerSide * kTilesPerSide - 1) return;
-    for (int32_t dx = -3; dx <= 3; ++dx)
-        for (int32_t dz = -3; dz <= 3; ++dz) {
-            const int32_t col = kCentreTile + dx, row = kCentreTile + dz;
-            const int32_t n = col + kTilesPerSide * row;
-            if (TeselasSinTextura[n] == 0) continue;
-            const float x = static_cast<float>(col * CeldasPorTesela + OrigenVentanaC.x) * TamCeldaX + 2000;
-            const float z = static_cast<float>(row * CeldasPorTesela + OrigenVentanaC.z) * TamCeldaZ + 2000;
-            const float d2 = (x - PuntoVista.x) * (x - PuntoVista.x) + (z - PuntoVista.z) * (z - PuntoVista.z);
-            if (d2 < AlcanceTexturas2) compose_tile_texture(texture_of_tile(n));
-        }
-    for (int16_t k = 1; k <= NumTexturasSuelo; ++k)
-        if (TexturaPendiente.contains(k) && TexturaPendiente[k] != 0) compose(k);
+    CreaTexturaNubes();
 }
 
 }  // namespace
@@ -125,13 +91,15 @@ void texture_passes(uint32_t t) {
     render_state(RenderState::SpecularEnable, 0);
     if (gfx_device) gfx_device->set_vertex_shader(kLitVertexFormat);
     cloud_shadow_texture(t);
-    ground_textures_near_camera();
-    call(session_hooks.Recupera_3DInit);
+    // The near tiles' textures are composed only while no staged rebuild is running, and only
+    // once the window has its tiles.
+    if (TemporizadorSuelo <= 0 && !TexturasSuelo.empty()) upkeep_ground_textures();
+    Recupera_3DInit();
     if (PanelConTextura && ViewMode == 0) {
-        call(session_hooks.Render_ATextura);
-        call(session_hooks.Recupera_3DInit);
+        Render_ATextura();
+        Recupera_3DInit();
     }
-    call(session_hooks.Render_Frame);
+    session_hooks.Render_Frame();
 }
 
 }  // namespace vant

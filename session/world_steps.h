@@ -37,12 +37,10 @@ void set_shadow_period();
 void cloud_drift();
 
 // texture_passes.cpp
-// Per tile of the 27 x 27 window (column + 27 x row, centre 13 + 27 x 13): non-zero while the tile
-// still lacks its composed texture; its texture index is the terrain window's TexturasSuelo.
-extern ZeroBasedTable<int16_t> TeselasSinTextura;
+// The tiles still lacking their composed texture are marked in the terrain window's TexturasSuelo;
+// upkeep_ground_textures composes those near the camera.
 extern int16_t TurnoSombra;       // round robin of the glider shadow textures
 extern uint32_t RelojSombraNubes; // last cloud-shadow texture build
-extern float AlcanceTexturas2;    // m², tiles nearer than this get their texture
 extern bool PanelConTextura;      // the x-file panel shows the rendered instrument texture
 // Frame rate, glider shadows, cloud shadows, ground textures, instrument texture, then the frame.
 void texture_passes(uint32_t t);

@@ -10,7 +10,7 @@
 
 namespace vant {
 
-OneBasedTable<TextureHandle> TexFSCloud;
+OneBasedTable<TextureHandle> TexFSCloud{"TexFSCloud"};
 TextureHandle TexImpostor = 0;
 
 namespace {

@@ -5,8 +5,8 @@
 namespace vant {
 
 VertexBufferHandle QuadTextura = 0;
-Table2D<VertexBufferHandle> QuadCelda;
-Table2D<VertexBufferHandle> TriCelda1A, TriCelda1B, TriCelda2A, TriCelda2B;
+Table2D<VertexBufferHandle> QuadCelda{"QuadCelda"};
+Table2D<VertexBufferHandle> TriCelda1A{"TriCelda1A"}, TriCelda1B{"TriCelda1B"}, TriCelda2A{"TriCelda2A"}, TriCelda2B{"TriCelda2B"};
 VertexBufferHandle QuadShadowBuilding = 0;
 
 namespace {

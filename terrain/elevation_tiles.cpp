@@ -14,9 +14,9 @@
 namespace vant {
 
 int16_t NumRanurasDM = 0;
-Table2D<int16_t> TieneDM;
-Table2D<int16_t> CargadaDM;
-ZeroBasedTable<RanuraDM> RanurasDM;
+Table2D<int16_t> TieneDM{"TieneDM"};
+Table2D<int16_t> CargadaDM{"CargadaDM"};
+ZeroBasedTable<RanuraDM> RanurasDM{"RanurasDM"};
 Table3D<Vector3> NormalesDM;
 
 namespace {

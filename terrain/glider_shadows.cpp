@@ -10,7 +10,7 @@
 
 namespace vant {
 
-OneBasedTable<TextureHandle> TexGliderShadow;
+OneBasedTable<TextureHandle> TexGliderShadow{"TexGliderShadow"};
 TextureHandle TexShadowTarget = 0, TexGrey0 = 0, TexGrey = 0;
 int16_t CursorSombras = 0;
 int32_t TamSombraGlider = 512;

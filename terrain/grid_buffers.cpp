@@ -9,15 +9,15 @@
 
 namespace vant {
 
-OneBasedTable<VertexBufferHandle> VBSuelo;
-OneBasedTable<VertexBufferHandle> VBSombraSuelo;
-OneBasedTable<int32_t> TriangulosSuelo;
-OneBasedTable<VertexBufferHandle> VBSueloNuevo;
-OneBasedTable<VertexBufferHandle> VBSombraSueloNuevo;
-OneBasedTable<int32_t> TriangulosSueloNuevo;
-Table2D<float> AlturasTesela;
-Table2D<Vector3> NormalesTesela;
-Table2D<int16_t> MarcasTesela;
+OneBasedTable<VertexBufferHandle> VBSuelo{"VBSuelo"};
+OneBasedTable<VertexBufferHandle> VBSombraSuelo{"VBSombraSuelo"};
+OneBasedTable<int32_t> TriangulosSuelo{"TriangulosSuelo"};
+OneBasedTable<VertexBufferHandle> VBSueloNuevo{"VBSueloNuevo"};
+OneBasedTable<VertexBufferHandle> VBSombraSueloNuevo{"VBSombraSueloNuevo"};
+OneBasedTable<int32_t> TriangulosSueloNuevo{"TriangulosSueloNuevo"};
+Table2D<float> AlturasTesela{"AlturasTesela"};
+Table2D<Vector3> NormalesTesela{"NormalesTesela"};
+Table2D<int16_t> MarcasTesela{"MarcasTesela"};
 
 namespace {
 

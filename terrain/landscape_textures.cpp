@@ -10,14 +10,14 @@
 
 namespace vant {
 
-OneBasedTable<TextureHandle> TexLandscape;
-OneBasedTable<TextureHandle> TexLandscapeBaja;
+OneBasedTable<TextureHandle> TexLandscape{"TexLandscape"};
+OneBasedTable<TextureHandle> TexLandscapeBaja{"TexLandscapeBaja"};
 TextureHandle RTSuelo = 0, RTSueloBaja = 0;
 int16_t TotalTexturasTerreno = 0;
 int32_t ResolucionSuelo = 0;
 int32_t ResolucionBaja = 64;
 int16_t NumSlotsFoto = 0;
-OneBasedTable<int16_t> TexturaPendiente;
+OneBasedTable<int16_t> TexturaPendiente{"TexturaPendiente"};
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 namespace vant {
 
-Table2D<float> AlturasEsquinas;
-Table2D<Vector3> NormalesEsquinas;
+Table2D<float> AlturasEsquinas{"AlturasEsquinas"};
+Table2D<Vector3> NormalesEsquinas{"NormalesEsquinas"};
 
 namespace {
 

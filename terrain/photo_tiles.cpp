@@ -13,8 +13,8 @@
 
 namespace vant {
 
-ZeroBasedTable<Tipo_SlotFoto> SlotsFoto;
-ZeroBasedTable<Tipo_CandidatoFoto> CandidatosFoto;
+ZeroBasedTable<Tipo_SlotFoto> SlotsFoto{"SlotsFoto"};
+ZeroBasedTable<Tipo_CandidatoFoto> CandidatosFoto{"CandidatosFoto"};
 int16_t NumCandidatosFoto = 0;
 
 namespace {

@@ -10,9 +10,9 @@
 
 namespace vant {
 
-OneBasedTable<PiezaFranja> PiezasRio, PiezasCarretera;
+OneBasedTable<PiezaFranja> PiezasRio{"PiezasRio"}, PiezasCarretera{"PiezasCarretera"};
 VertexBufferHandle BufferRios = 0, BufferCarreteras = 0;
-ZeroBasedTable<int32_t> AnillosRios, AnillosCarreteras;
+ZeroBasedTable<int32_t> AnillosRios{"AnillosRios"}, AnillosCarreteras{"AnillosCarreteras"};
 
 namespace {
 

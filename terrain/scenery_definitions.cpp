@@ -15,12 +15,12 @@ namespace vant {
 
 int16_t NumDefEdificios = 0;
 int16_t RadioEdificios = 0;
-Table2D<int16_t> RejillaEdificios;
-ZeroBasedTable<int16_t> DefEdificios;
+Table2D<int16_t> RejillaEdificios{"RejillaEdificios"};
+ZeroBasedTable<int16_t> DefEdificios{"DefEdificios"};
 int16_t NumDefArboles = 0;
 int16_t RadioArboles = 0;
-Table2D<int16_t> RejillaArboles;
-ZeroBasedTable<std::string> CodigoArboles;
+Table2D<int16_t> RejillaArboles{"RejillaArboles"};
+ZeroBasedTable<std::string> CodigoArboles{"CodigoArboles"};
 
 namespace {
 

@@ -17,27 +17,26 @@
 
 namespace vant {
 
-OneBasedTable<TextureHandle> TexTree;
+OneBasedTable<TextureHandle> TexTree{"TexTree"};
 int16_t NumTexTree = 0;
 TextureHandle TexTreeShadow = 0;
-ZeroBasedTable<TextureHandle> TexTrans;
-ZeroBasedTable<TextureHandle> TexCoast;
+ZeroBasedTable<TextureHandle> TexTrans{"TexTrans"};
+ZeroBasedTable<TextureHandle> TexCoast{"TexCoast"};
 TextureHandle TexMap = 0, TexMapScenery = 0;
 int16_t MapaEscenario = 0;
 TextureHandle TexWindArrow = 0, TexTrail = 0, TexHangar = 0, TexHouse = 0, TexBuilding = 0, TexChurch = 0,
               TexBase = 0, TexSky = 0;
 TextureHandle TexCloudHorizon = 0, TexCloudHorizon1 = 0, TexHorizonMask = 0, TexHorizonCloud = 0;
-ZeroBasedTable<TextureHandle> TexCloudShadow;
-ZeroBasedTable<TextureHandle> SurfCloudShadow;
+ZeroBasedTable<TextureHandle> TexCloudShadow{"TexCloudShadow"};
+ZeroBasedTable<TextureHandle> SurfCloudShadow{"SurfCloudShadow"};
 TextureHandle TexShadowWork = 0, TexShadowNow = 0, TexShadowPrev = 0;
 TextureHandle TexTarget = 0;
-ZeroBasedTable<TextureHandle> TexCloudTargets;
+ZeroBasedTable<TextureHandle> TexCloudTargets{"TexCloudTargets"};
 TextureHandle TexSun = 0, TexMoon = 0, TexSunInt = 0, TexFlash = 0, TexStratus = 0, TexSmoke = 0, TexSteam = 0,
               TexInsideCloud = 0;
 TextureHandle TexBlast = 0, TexBlast1 = 0, TexFlame = 0, TexShot = 0, TexGroundShot = 0;
-ZeroBasedTable<TextureHandle> TexRunway;
+ZeroBasedTable<TextureHandle> TexRunway{"TexRunway"};
 TextureHandle TexRunway01 = 0, TexFinishLine = 0, TexManga = 0, TexRiver = 0, TexRiverCross = 0, TexRoad = 0;
-TextureLoadHooks texture_load_hooks;
 
 namespace {
 
@@ -246,7 +245,7 @@ bool load_all(Loader& l) {
     l.name = "landscape";
     if (!Lee_Texturas_Terreno(kTargetFormat)) return l.fail();
     l.name = "bases";
-    if (texture_load_hooks.Texturas_Bases && !texture_load_hooks.Texturas_Bases()) return l.fail();
+    Prepara_Bases();
     l.name = "pictures";
     if (!Lee_Texturas_Foto(kTargetFormat)) return l.fail();
     DefineDiagonales();
@@ -310,7 +309,6 @@ void reset_session_textures_globals() {
           &TexStratus, &TexSmoke, &TexSteam, &TexInsideCloud, &TexBlast, &TexBlast1, &TexFlame, &TexShot,
           &TexGroundShot, &TexRunway01, &TexFinishLine, &TexManga, &TexRiver, &TexRiverCross, &TexRoad})
         *t = 0;
-    texture_load_hooks = TextureLoadHooks{};
 }
 
 }  // namespace vant

@@ -37,12 +37,6 @@ extern TextureHandle TexRunway01, TexFinishLine, TexManga, TexRiver, TexRiverCro
 // cannot start. Needs gfx_device, the terrain file and the scenery lists read.
 bool Texturas_Terreno_y_Cielo();
 
-// The airfield placement the loader calls on the way lives with the world scenery; it may stay
-// empty. A false return fails the load under "bases".
-struct TextureLoadHooks {
-    std::function<bool()> Texturas_Bases;
-};
-extern TextureLoadHooks texture_load_hooks;
 
 // Releases every texture of this file (the flight's teardown).
 void release_session_textures();

@@ -22,13 +22,13 @@ bool CosturaPendiente = false;
 bool RejillaPendiente = false;
 bool RejillaEnCurso = false;
 bool SueloCambiado = false;
-Table2D<CeldaVentana> CeldasVentana;
-Table2D<int16_t> TiposVentana;
-BasedTable<TexturaSuelo, -364> TexturasSuelo;
-Table2D<float> Alturas;
-Table2D<Vector3> NormalesMalla;
-Table2D<int16_t> MarcasMalla;
-Table2D<int16_t> MarcasCostura;
+Table2D<CeldaVentana> CeldasVentana{"CeldasVentana"};
+Table2D<int16_t> TiposVentana{"TiposVentana"};
+BasedTable<TexturaSuelo, -364> TexturasSuelo{"TexturasSuelo"};
+Table2D<float> Alturas{"Alturas"};
+Table2D<Vector3> NormalesMalla{"NormalesMalla"};
+Table2D<int16_t> MarcasMalla{"MarcasMalla"};
+Table2D<int16_t> MarcasCostura{"MarcasCostura"};
 TerrainHooks terrain_hooks;
 
 namespace {

@@ -8,7 +8,7 @@
 
 namespace vant {
 
-OneBasedTable<VertexBufferHandle> VBFrenos;
+OneBasedTable<VertexBufferHandle> VBFrenos{"VBFrenos"};
 
 void Init_ModelQuads(int16_t type, const Vector3 corners[4]) {
     if (type < 1) return;

@@ -19,7 +19,7 @@ namespace vant {
 
 VertexBufferHandle SkyBuffer = 0;
 VertexBufferHandle SkyBaseBuffer = 0;
-OneBasedTable<VertexBufferHandle> HorizonBuffers;
+OneBasedTable<VertexBufferHandle> HorizonBuffers{"HorizonBuffers"};
 float ElevacionCielo = 0;
 TextureHandle TexturaGearDoor = 0;
 

@@ -9,7 +9,7 @@ namespace vant {
 
 VertexBufferHandle TrailBuffer = 0;
 VertexBufferHandle PolvoBuffer = 0;
-OneBasedTable<float> FasePolvo;
+OneBasedTable<float> FasePolvo{"FasePolvo"};
 
 namespace {
 

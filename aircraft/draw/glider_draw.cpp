@@ -14,11 +14,11 @@ namespace vant {
 Vec3 CamaraDirInversa{0, 0, -1};
 Vec3 SolVector{0, -1, 0};
 uint32_t ZBufferMode = 1;
-OneBasedTable<float> FlexAla;
-OneBasedTable<float> AnguloHelice;
+OneBasedTable<float> FlexAla{"FlexAla"};
+OneBasedTable<float> AnguloHelice{"AnguloHelice"};
 VertexBufferHandle VB_GliderFlex = 0;
 TextureHandle TexVarioButton = 0, TexWingShadow = 0, TexArc = 0, TexPanelShadow = 0;
-OneBasedTable<TextureHandle> TexIDCompetit, TexRegnumber;
+OneBasedTable<TextureHandle> TexIDCompetit{"TexIDCompetit"}, TexRegnumber{"TexRegnumber"};
 
 namespace {
 

@@ -12,22 +12,22 @@ namespace vant {
 AircraftHooks aircraft_hooks;
 CockpitLayout cockpit_layout;
 
-Table2D<PartRow> PartesModelo;
+Table2D<PartRow> PartesModelo{"PartesModelo"};
 int16_t MaxPartesModelo = 0;
-OneBasedTable<int32_t> NumVerticesModelo;
-OneBasedTable<int32_t> AleronPrimerVertice, AleronUltimoVertice;
-OneBasedTable<float> FrenoCentroY, FrenoCentroZ;
-OneBasedTable<std::vector<ModelVertex>> VerticesModelo;
-ZeroBasedTable<VertexBufferHandle> VB_Modelo;
-ZeroBasedTable<TextureHandle> TexGlider;
-ZeroBasedTable<Tipo_Barra> Barras;
+OneBasedTable<int32_t> NumVerticesModelo{"NumVerticesModelo"};
+OneBasedTable<int32_t> AleronPrimerVertice{"AleronPrimerVertice"}, AleronUltimoVertice{"AleronUltimoVertice"};
+OneBasedTable<float> FrenoCentroY{"FrenoCentroY"}, FrenoCentroZ{"FrenoCentroZ"};
+OneBasedTable<std::vector<ModelVertex>> VerticesModelo{"VerticesModelo"};
+ZeroBasedTable<VertexBufferHandle> VB_Modelo{"VB_Modelo"};
+ZeroBasedTable<TextureHandle> TexGlider{"TexGlider"};
+ZeroBasedTable<Tipo_Barra> Barras{"Barras"};
 int16_t TotalBarras = 0;
-OneBasedTable<Point4> TrenPata;
-OneBasedTable<Point4> TrenRecogido;
-OneBasedTable<Point4> PosPasajero;
-ZeroBasedTable<TextureHandle> TexSombras;
+OneBasedTable<Point4> TrenPata{"TrenPata"};
+OneBasedTable<Point4> TrenRecogido{"TrenRecogido"};
+OneBasedTable<Point4> PosPasajero{"PosPasajero"};
+ZeroBasedTable<TextureHandle> TexSombras{"TexSombras"};
 int16_t NumSombras = 0;
-ZeroBasedTable<TextureHandle> TexHelice;
+ZeroBasedTable<TextureHandle> TexHelice{"TexHelice"};
 int16_t NumTexHelice = 0;
 float LegPosX = 0, LegPosY = 0, LegPosZ = 0;
 TextureHandle TexRueda = 0, TexRueda2 = 0, TexCompuerta = 0, TexMotor = 0, TexPatin = 0, TexPolvo = 0,

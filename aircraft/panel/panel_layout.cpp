@@ -24,7 +24,7 @@ float PanelArcX = 0;
 float LegAngle = 0;
 float PanelFaceShift = 0;
 int16_t PanelOutlineCount = 0;
-OneBasedTable<Vector3> PanelOutline;
+OneBasedTable<Vector3> PanelOutline{"PanelOutline"};
 VertexBufferHandle VB_Panel = 0;
 
 PanelDial* panel_dial_slot(int slot) {

@@ -26,13 +26,14 @@ void fill_frame_names();
 // Meshes by slot, one-based; meshes move but do not copy, so this table only grows or restarts.
 class MeshTable {
 public:
+    explicit MeshTable(const char* name) : name_(name) {}
     void redim(int32_t upper) {
         items_.clear();
         items_.resize(upper > 0 ? static_cast<size_t>(upper) : 0);
     }
     void clear() { items_.clear(); }
     XMesh& operator[](int32_t i) {
-        assert(contains(i) && "mesh slot outside its table");
+        if (!contains(i)) [[unlikely]] table_index_failure(name_, i, 1, upper());
         return items_[static_cast<size_t>(i - 1)];
     }
     bool contains(int32_t i) const { return i >= 1 && i <= upper(); }
@@ -40,6 +41,7 @@ public:
 
 private:
     std::vector<XMesh> items_;
+    const char* name_;
 };
 
 struct xSubsetRec {

@@ -10,11 +10,11 @@
 
 namespace vant {
 
-MeshTable xPilotMesh;
-OneBasedTable<int32_t> xPilotNumMaterials;
+MeshTable xPilotMesh{"xPilotMesh"};
+OneBasedTable<int32_t> xPilotNumMaterials{"xPilotNumMaterials"};
 int16_t xPilotMaxMaterials = 0;
-Table2D<Material> xPilotMaterials;
-Table2D<TextureHandle> xPilotTextures;
+Table2D<Material> xPilotMaterials{"xPilotMaterials"};
+Table2D<TextureHandle> xPilotTextures{"xPilotTextures"};
 
 namespace {
 

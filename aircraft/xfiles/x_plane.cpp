@@ -11,7 +11,7 @@
 
 namespace vant {
 
-ZeroBasedTable<std::string> FrameNames;
+ZeroBasedTable<std::string> FrameNames{"FrameNames"};
 int16_t NumFrameNames = 0;
 
 namespace {
@@ -31,23 +31,23 @@ void fill_frame_names() {
 }
 
 std::string xFrameName;
-MeshTable xMesh;
-OneBasedTable<int32_t> xNumMaterials;
+MeshTable xMesh{"xMesh"};
+OneBasedTable<int32_t> xNumMaterials{"xNumMaterials"};
 int16_t xMaxMaterials = 0;
-Table2D<Material> xMaterials;
-Table2D<TextureHandle> xTextures;
-Table2D<xSubsetRec> xSubsets;
-Table2D<Matrix> xFrameMatrix;
-MeshTable xWingMesh;
-OneBasedTable<std::vector<ModelVertex>> xWingVerts;
+Table2D<Material> xMaterials{"xMaterials"};
+Table2D<TextureHandle> xTextures{"xTextures"};
+Table2D<xSubsetRec> xSubsets{"xSubsets"};
+Table2D<Matrix> xFrameMatrix{"xFrameMatrix"};
+MeshTable xWingMesh{"xWingMesh"};
+OneBasedTable<std::vector<ModelVertex>> xWingVerts{"xWingVerts"};
 int16_t xMaxWingVerts = 0;
 std::vector<ModelVertex> xWingScratch;
-OneBasedTable<int16_t> xWingFlex;
-OneBasedTable<xGearPartRec> xGearParts;
+OneBasedTable<int16_t> xWingFlex{"xWingFlex"};
+OneBasedTable<xGearPartRec> xGearParts{"xGearParts"};
 int16_t xNumGearParts = 0;
-ZeroBasedTable<xRotKey> xRotKeys;
+ZeroBasedTable<xRotKey> xRotKeys{"xRotKeys"};
 int16_t xNumRotKeys = 0;
-ZeroBasedTable<xPosKey> xPosKeys;
+ZeroBasedTable<xPosKey> xPosKeys{"xPosKeys"};
 int16_t xNumPosKeys = 0;
 bool xCargandoTren = false;
 std::vector<xTexCacheEntry> xTexCache;

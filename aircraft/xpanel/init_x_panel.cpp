@@ -10,13 +10,13 @@
 
 namespace vant {
 
-OneBasedTable<std::shared_ptr<XMesh>> xPanelMesh;
-OneBasedTable<Material> xPanelMaterials;
-OneBasedTable<TextureHandle> xPanelTextures;
+OneBasedTable<std::shared_ptr<XMesh>> xPanelMesh{"xPanelMesh"};
+OneBasedTable<Material> xPanelMaterials{"xPanelMaterials"};
+OneBasedTable<TextureHandle> xPanelTextures{"xPanelTextures"};
 bool xPanelCargado = false;
-OneBasedTable<std::shared_ptr<XMesh>> xNeedleMesh;
-OneBasedTable<Material> xNeedleMaterials;
-OneBasedTable<TextureHandle> xNeedleTextures;
+OneBasedTable<std::shared_ptr<XMesh>> xNeedleMesh{"xNeedleMesh"};
+OneBasedTable<Material> xNeedleMaterials{"xNeedleMaterials"};
+OneBasedTable<TextureHandle> xNeedleTextures{"xNeedleTextures"};
 
 namespace {
 

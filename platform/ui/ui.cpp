@@ -1,6 +1,7 @@
 #include "platform/ui/ui.h"
 
 #include <cstdio>
+#include <fstream>
 
 namespace vant {
 
@@ -10,10 +11,13 @@ namespace {
 MessageBoxHook message_box_hook;
 std::function<void()> event_pump_hook;
 std::function<bool(const std::string&)> frame_bitmap_hook;
+std::string last_text;
+std::string program_log;
 
 }  // namespace
 
 MessageAnswer message_box(std::string_view text, MessageButtons buttons, std::string_view caption) {
+    last_text.assign(text);
     if (message_box_hook) return message_box_hook(text, buttons, caption);
     std::fprintf(stderr, "%.*s%s%.*s\n", static_cast<int>(caption.size()), caption.data(),
                  caption.empty() ? "" : ": ", static_cast<int>(text.size()), text.data());
@@ -22,6 +26,29 @@ MessageAnswer message_box(std::string_view text, MessageButtons buttons, std::st
 }
 
 void set_message_box_hook(MessageBoxHook hook) { message_box_hook = std::move(hook); }
+
+const std::string& last_message_text() { return last_text; }
+
+void set_program_log(std::string path) { program_log = std::move(path); }
+
+bool append_to_program_log(std::string_view line) {
+    if (program_log.empty()) return false;
+    std::ofstream log(program_log, std::ios::binary | std::ios::app);
+    log << line << "\r\n";
+    log.flush();
+    return static_cast<bool>(log);
+}
+
+void report_fatal(std::string_view text, bool already_shown) {
+    if (!already_shown && message_box_hook) message_box_hook(text, MessageButtons::Ok, {});
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+    std::fflush(stderr);
+    append_to_program_log(text);
+}
+
+bool message_box_hook_installed() { return static_cast<bool>(message_box_hook); }
+bool event_pump_hook_installed() { return static_cast<bool>(event_pump_hook); }
+bool frame_bitmap_hook_installed() { return static_cast<bool>(frame_bitmap_hook); }
 
 void pump_events() {
     if (event_pump_hook) event_pump_hook();

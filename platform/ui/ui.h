@@ -19,6 +19,17 @@ MessageAnswer message_box(std::string_view text, MessageButtons buttons = Messag
 using MessageBoxHook = std::function<MessageAnswer(std::string_view text, MessageButtons, std::string_view caption)>;
 void set_message_box_hook(MessageBoxHook hook);
 
+// The text of the last message_box call, whether or not a box could show it.
+const std::string& last_message_text();
+
+// The program's log file, to which every end for an error is appended; empty: no log.
+void set_program_log(std::string path);
+// Appends one line to the program's log; false when there is no log or it cannot be written.
+bool append_to_program_log(std::string_view line);
+// Says why the program ends for an error: in a message box unless already_shown (the box is
+// skipped, never the rest), always on standard error and appended to the program's log.
+void report_fatal(std::string_view text, bool already_shown = false);
+
 // Hands control to the window's event queue once (DoEvents). Without a hook it does nothing.
 void pump_events();
 void set_event_pump_hook(std::function<void()> hook);
@@ -27,6 +38,11 @@ void set_event_pump_hook(std::function<void()> hook);
 // file cannot be written. Without a hook it fails.
 bool save_frame_bitmap(const std::string& path);
 void set_frame_bitmap_hook(std::function<bool(const std::string& path)> hook);
+
+// Which of the hooks above are installed, for the program's check at start.
+bool message_box_hook_installed();
+bool event_pump_hook_installed();
+bool frame_bitmap_hook_installed();
 
 // A message-box double for tests: records every text and answers with a fixed answer.
 struct RecordedMessages {

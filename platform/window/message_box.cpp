@@ -1,5 +1,6 @@
 #include <SDL.h>
 
+#include <cstdio>
 #include <vector>
 
 #include "platform/ui/ui.h"
@@ -46,8 +47,13 @@ MessageAnswer show_sdl_message_box(SDL_Window* parent, std::string_view text, Me
     if (relative) SDL_SetRelativeMouseMode(SDL_FALSE);
     const int rc = SDL_ShowMessageBox(&data, &pressed);
     if (relative) SDL_SetRelativeMouseMode(SDL_TRUE);
+    if (rc != 0) {
+        // No box can be shown here (no display, no window manager): the text is printed instead.
+        std::fprintf(stderr, "%s\n", body.c_str());
+        append_to_program_log(body);
+    }
     if (rc != 0 || pressed < 0) {
-        // No way to ask (no display): answer as closing the box would.
+        // No way to ask: answer as closing the box would.
         return buttons == MessageButtons::Ok ? MessageAnswer::Ok
              : buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Cancel;
     }

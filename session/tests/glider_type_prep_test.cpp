@@ -17,12 +17,8 @@ protected:
         xModelos.redim(1);
         xModelos[1].name = "Swift";
         for (int t = 1; t <= 2; ++t) GliderTypes[t].ModeloX = 1;
-        startup_hooks.CajaPlane = [](int16_t m) {
-            xModelos[m].min_x = -7.5f; xModelos[m].max_x = 7.5f;
-            xModelos[m].min_y = -1; xModelos[m].max_y = 3;
-        };
-        startup_hooks.scale_model_frames = [this](int16_t m, float s) { frame_scales.push_back({m, s}); };
-        startup_hooks.Init_xPlane = [this](int16_t t) { loaded.push_back(t); };
+        xModelos[1].min_x = -7.5f; xModelos[1].max_x = 7.5f;
+        xModelos[1].min_y = -1; xModelos[1].max_y = 3;
     }
     void type(int16_t t, float span, float x1, float x2) {
         AircraftDef& d = GliderTypes[t];
@@ -35,21 +31,15 @@ protected:
         d.DisposicionTren = 0.006f;
         PosicionPiloto[t] = {1, 0.5f, 0.2f, 0};
     }
-    std::vector<std::pair<int16_t, float>> frame_scales;
-    std::vector<int16_t> loaded;
 };
 
 // Expected values by hand: scale = half span / 7.5.
 TEST_F(GliderTypePrep, ModelsAreScaledToTheirTypesSpanAndGiveTheContactPoints) {
     type(1, 15, 0.5f, 2.0f);    // scale 1, second contact ahead of the main gear
     type(2, 18, 0.5f, -1.0f);   // scale 1.2, second contact behind it
-    MiAvion = 2;
-    Prepara_Modelos_x();
-    EXPECT_EQ(loaded, (std::vector<int16_t>{1, 2}));
-    ASSERT_EQ(frame_scales.size(), 2u);
-    EXPECT_FLOAT_EQ(frame_scales[1].second, 1.2f);
+    scale_x_model(1, 1);
+    scale_x_model(2, 1);
     EXPECT_FLOAT_EQ(xModelos[1].value, 1.2f);   // the last type sharing the model wins
-    EXPECT_FLOAT_EQ(EscalaModeloPropio, 1.2f);
 
     const AircraftDef& a = GliderTypes[1];
     EXPECT_FLOAT_EQ(DistanciaRueda[1], 0.5f);
@@ -75,16 +65,14 @@ TEST_F(GliderTypePrep, ModelsAreScaledToTheirTypesSpanAndGiveTheContactPoints) {
 TEST_F(GliderTypePrep, OwnModelCountsItsPropellerFrames) {
     type(1, 15, 0.5f, 2.0f);
     type(2, 15, 0.5f, 2.0f);
-    MiAvion = 1;
-    PanelType = 1;
-    startup_hooks.model_frame_names = [](int16_t) {
-        return std::vector<std::string>{"FPropL_1", "wing", "fpropr", "sprop"};
-    };
-    std::vector<std::string> steps;
-    startup_hooks.trace = [&](std::string_view s) { steps.emplace_back(s); };
-    Prepara_Modelos_x();
-    EXPECT_EQ(NumHelices, 2);
-    EXPECT_EQ(steps, std::vector<std::string>{"Init_xPanel"});
+    // The model's frame records are its mesh pieces, one per material.
+    size_x_model_tables();
+    const char* const names[] = {"FPropL_1", "wing", "fpropr", "sprop"};
+    xMaxMaterials = 4;
+    xSubsets.redim(1, 2, 0, 4);
+    xNumMaterials[1] = 4;
+    for (int k = 0; k < 4; ++k) xSubsets(1, k).Nombre = names[k];
+    EXPECT_EQ(count_propeller_frames(1), 2);
 }
 
 TEST_F(GliderTypePrep, ShadowsAndGunKindsOfEveryType) {

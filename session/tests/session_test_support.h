@@ -114,7 +114,7 @@ protected:
         messages.install();
         // Waits run on the fixed clock: each turn of the event queue lets 10 ms pass.
         set_event_pump_hook([this] { ++pumps; clock.ms += 10; });
-        startup_hooks.end_program = [] { throw ProgramEnded{}; };
+        startup_hooks.end_program = [](int status) { throw ProgramEnded{status}; };
         startup_hooks.create_device = [this](const PresentParameters& pp, bool reference) -> std::unique_ptr<Device> {
             device_requests.push_back(reference);
             last_parameters = pp;
@@ -125,6 +125,16 @@ protected:
         };
         startup_hooks.activate_window = [this](const std::string& title) { activated.push_back(title); return false; };
         startup_hooks.show_caption = [this](const std::string& text) { captions.push_back(text); };
+        // The window and socket of a test do nothing; the program's own installation is tested apart.
+        startup_hooks.show_window = [] {};
+        startup_hooks.set_window_size = [](int, int) {};
+        startup_hooks.set_window_title = [](const std::string&) {};
+        startup_hooks.maximize_window = [] {};
+        startup_hooks.open_graphics = [] { return true; };
+        startup_hooks.udp_close = [] {};
+        startup_hooks.udp_open = [](const std::string&, int, int) {};
+        startup_hooks.join_timer = [](bool) {};
+        startup_hooks.InitializeJoystick = [this](int j) { input.open_joystick(j); };
     }
     void TearDown() override {
         reset_session_globals();

@@ -1,0 +1,197 @@
+#include "session/vantnow_services.h"
+
+#include <functional>
+
+#include "aircraft/aircraft.h"
+#include "flight/flight.h"
+#include "frame/frame.h"
+#include "netlink/link_hooks.h"
+#include "platform/clock/clock.h"
+#include "platform/gfx/device.h"
+#include "platform/input/input.h"
+#include "platform/process/process.h"
+#include "platform/random/random.h"
+#include "platform/sound/sound.h"
+#include "platform/ui/ui.h"
+#include "platform/window/window.h"
+#include "records/records.h"
+#include "runtime/fatal.h"
+#include "runtime/paths.h"
+#include "session/frame_services.h"
+#include "session/session.h"
+#include "terrain/terrain.h"
+#include "world/ground_pass.h"
+#include "world/structures.h"
+#include "world/world.h"
+
+namespace vant {
+
+namespace {
+
+constexpr const char* kTitle = "VantNow";
+
+// Slots whose service does not exist in this program yet: installed on purpose as doing nothing,
+// so the check at start tells them apart from a slot somebody forgot.
+void no_service_yet() {}
+
+void install_window(SimulatorWindow& window) {
+    StartupHooks& hooks = startup_hooks;
+    hooks.show_window = [&window] {
+        if (!window.is_open()) window.open(WindowMode{}, kTitle);
+    };
+    hooks.show_caption = [&window](const std::string& text) { window.show_caption(text); };
+    hooks.set_window_size = [&window](int width, int height) {
+        // Full screen is a property of the window itself: it is made again in the configured
+        // mode, before any device is attached to it.
+        if (Windowed) window.set_size(width, height);
+        else window.open(WindowMode{false, width, height}, kTitle);
+    };
+    hooks.set_window_title = [&window](const std::string& title) { window.set_title(title); };
+    hooks.maximize_window = [&window] { window.maximize(); };
+    hooks.open_graphics = [&window] { return window.is_open(); };
+    hooks.create_device = [&window](const PresentParameters& pp, bool) {
+        return create_gl_device(window.native_window(), pp);
+    };
+    hooks.activate_window = [](const std::string& title) { return activate_window_by_title(title); };
+    // The session ends the program from within; the end unwinds back to main so the devices
+    // close in order.
+    hooks.end_program = [](int status) { throw ProgramEnded{status}; };
+    hooks.Bucle_Simulacion = Bucle_Simulacion;
+    session_hooks.unload_form = Form_Unload;
+    window.install_hooks();
+}
+
+void install_fatal_path() {
+    set_program_log(program_path("\\VantNow.log"));
+    set_fatal_error_hook([](const std::string& text) { report_fatal(text); });
+}
+
+// What no part of this program draws or keeps yet.
+void install_absent_services() {
+    for (std::function<void()>* slot :
+         {&frame_hooks.high_contrails, &frame_hooks.cockpit_interiors, &frame_hooks.aircraft_pass,
+          &frame_hooks.attachments_pass, &frame_hooks.panel_and_map, &frame_hooks.instruments,
+          &frame_hooks.Render_Trails, &frame_hooks.Render_Explosions, &frame_hooks.hud_text,
+          &frame_hooks.message_lines, &frame_hooks.Pone_Labels, &frame_hooks.exit_prompt,
+          &keyboard_hooks.InitializeMapa, &keyboard_hooks.camera_changed, &keyboard_hooks.own_damage_event,
+          &link_hooks.host_version_differs}) {
+        if (!*slot) *slot = no_service_yet;
+    }
+    if (!frame_hooks.present) frame_hooks.present = [] { gfx_device->present(); };
+    if (!frame_hooks.glider_shadow_texture)
+        frame_hooks.glider_shadow_texture = [](int16_t g) { return TexGliderShadow.contains(g) ? TexGliderShadow[g] : 0; };
+    if (!frame_hooks.crash_texture) frame_hooks.crash_texture = [] { return TextureHandle{0}; };
+    if (!frame_hooks.load_overlay) frame_hooks.load_overlay = [](uint32_t) {};
+    if (!keyboard_hooks.set_terrain_window) keyboard_hooks.set_terrain_window = [](bool) {};
+    if (!link_hooks.difficulty) link_hooks.difficulty = [] { return int16_t{0}; };
+    if (!link_hooks.difficulty_received) link_hooks.difficulty_received = [](int16_t) {};
+    if (!structure_model_hooks.Pone_xLayout) structure_model_hooks.Pone_xLayout = [](int32_t) {};
+    if (!structure_model_hooks.Pone_xFiles) structure_model_hooks.Pone_xFiles = [](int32_t) {};
+    if (!structure_model_hooks.Pone_WindTurbine) structure_model_hooks.Pone_WindTurbine = [](int32_t) {};
+    if (!structure_model_hooks.Modifica_Alturas_Layout)
+        structure_model_hooks.Modifica_Alturas_Layout = [](int16_t, float, float, float) {};
+    if (!world_object_hooks.Render_Cities) world_object_hooks.Render_Cities = [](int32_t, int16_t, int16_t) {};
+}
+
+// The aircraft folder's model drawers, for the terrain's glider-shadow builder below it.
+void install_aircraft_services() {
+    glider_shadow_hooks.Render_Glider = [](int16_t g, bool shadow) { Render_Glider(g, shadow); };
+    glider_shadow_hooks.Render_xGlider = [](int16_t g, bool shadow) { Render_xGlider(g, shadow); };
+    glider_shadow_hooks.model_buffer = [](int16_t type) { return VB_Modelo.contains(type) ? VB_Modelo[type] : 0; };
+}
+
+template <class F>
+void need(std::vector<std::string>& empty, const F& slot, const char* name) {
+    if (!slot) empty.emplace_back(name);
+}
+
+}  // namespace
+
+void install_vantnow_services(SimulatorWindow& window) {
+    install_fatal_path();
+    install_window(window);
+    install_thermal_services();
+    install_launch_services();
+    terrain_hooks.Recupera_3DInit = Recupera_3DInit;
+    install_input_services();
+    install_netlink_services();
+    install_frame_services();
+    install_aircraft_services();
+    keyboard_hooks.Calcula_Velocidades = Calcula_Velocidades;
+    keyboard_hooks.yield_events = pump_events;
+    session_hooks.Recupera_3DInit = Recupera_3DInit;
+    install_absent_services();
+}
+
+#define NEED(hooks, slot) need(empty, hooks.slot, #hooks "." #slot)
+
+std::vector<std::string> empty_hooks() {
+    std::vector<std::string> empty;
+    need(empty, clock_source, "clock_source");
+    need(empty, random_source, "random_source");
+    need(empty, sound_output, "sound_output");
+    need(empty, input_source, "input_source");
+    if (!message_box_hook_installed()) empty.emplace_back("message box");
+    if (!event_pump_hook_installed()) empty.emplace_back("event pump");
+    if (!fatal_error_hook_installed()) empty.emplace_back("fatal error");
+    NEED(flight_hooks, Reproduce_Sonido); NEED(flight_hooks, Sonido_Distancia); NEED(flight_hooks, periodic_effect);
+    NEED(flight_hooks, Termica_Cercana); NEED(flight_hooks, Busca_Termica); NEED(flight_hooks, Ciclo_Termica);
+    NEED(flight_hooks, Termica_Glider); NEED(flight_hooks, Pone_Camara); NEED(flight_hooks, InitializeGround);
+    NEED(flight_hooks, Pon_En_Cola); NEED(flight_hooks, Aparca_Remolcador); NEED(flight_hooks, Punto_Ruta_Actual);
+    NEED(flight_hooks, Borra_Estela1);
+    NEED(terrain_hooks, InitializeBlendedRivers); NEED(terrain_hooks, InitializeBlendedRoads);
+    NEED(terrain_hooks, CreaTexturaGround); NEED(terrain_hooks, Recupera_3DInit); NEED(terrain_hooks, Carga_Texturas_Foto);
+    NEED(terrain_hooks, CreaTexturaShadow); NEED(terrain_hooks, CreaTexturaShadow_Ant);
+    NEED(glider_shadow_hooks, Render_Glider); NEED(glider_shadow_hooks, Render_xGlider);
+    NEED(glider_shadow_hooks, model_buffer);
+    NEED(terrain_scene_hooks, SolVector); NEED(terrain_scene_hooks, TexWingShadow);
+    NEED(terrain_scene_hooks, restore_scene_lights);
+    NEED(aircraft_hooks, Init_ModelQuads); NEED(aircraft_hooks, InitializePylon); NEED(aircraft_hooks, Render_Bar);
+    NEED(structure_model_hooks, Pone_xLayout); NEED(structure_model_hooks, Pone_xFiles);
+    NEED(structure_model_hooks, Pone_WindTurbine); NEED(structure_model_hooks, Modifica_Alturas_Layout);
+    NEED(world_object_hooks, Render_Structures_Layouts); NEED(world_object_hooks, Render_Arboles_55);
+    NEED(world_object_hooks, Render_Structures); NEED(world_object_hooks, Render_Cities);
+    NEED(frame_hooks, take_camera); NEED(frame_hooks, view_selectors); NEED(frame_hooks, Calcula_BillBoards);
+    NEED(frame_hooks, Render_Sky); NEED(frame_hooks, high_contrails); NEED(frame_hooks, Render_Ground);
+    NEED(frame_hooks, Render_Stratus); NEED(frame_hooks, Recupera_3DInit1); NEED(frame_hooks, Render_Shadow);
+    NEED(frame_hooks, Render_Crash); NEED(frame_hooks, glider_shadow_texture); NEED(frame_hooks, crash_texture);
+    NEED(frame_hooks, cockpit_interiors); NEED(frame_hooks, aircraft_pass); NEED(frame_hooks, attachments_pass);
+    NEED(frame_hooks, panel_and_map); NEED(frame_hooks, instruments); NEED(frame_hooks, Render_Trails);
+    NEED(frame_hooks, Render_Explosions); NEED(frame_hooks, hud_text); NEED(frame_hooks, message_lines);
+    NEED(frame_hooks, Pone_Labels); NEED(frame_hooks, exit_prompt); NEED(frame_hooks, present);
+    NEED(frame_hooks, set_gasp_volume); NEED(frame_hooks, load_overlay);
+    NEED(link_hooks, start_session); NEED(link_hooks, loop_running); NEED(link_hooks, session_started);
+    NEED(link_hooks, end_program); NEED(link_hooks, host_version_differs); NEED(link_hooks, difficulty);
+    NEED(link_hooks, difficulty_received); NEED(link_hooks, place_new_player); NEED(link_hooks, start_trails);
+    NEED(keyboard_hooks, InitializeMapa); NEED(keyboard_hooks, Calcula_Velocidades); NEED(keyboard_hooks, yield_events);
+    NEED(keyboard_hooks, camera_changed); NEED(keyboard_hooks, set_terrain_window); NEED(keyboard_hooks, own_damage_event);
+    NEED(session_hooks, Lee_Joystick); NEED(session_hooks, Accion_Tecla); NEED(session_hooks, view_direction);
+    NEED(session_hooks, Pos_Stratus); NEED(session_hooks, Pos_Sun); NEED(session_hooks, Pone_Luces);
+    NEED(session_hooks, fog_colour); NEED(session_hooks, Recupera_3DInit); NEED(session_hooks, InitializeGround);
+    NEED(session_hooks, staged_terrain_pass); NEED(session_hooks, Render_Frame); NEED(session_hooks, unload_form);
+    NEED(session_hooks, Send_NMEAData); NEED(session_hooks, Send_Ping); NEED(session_hooks, Refresca_Players);
+    NEED(session_hooks, Envia_Datos); NEED(session_hooks, Envia_NewDamage); NEED(session_hooks, Timer1_Timer);
+    NEED(session_hooks, rebind_socket); NEED(session_hooks, square_effect); NEED(session_hooks, Mueve_En_Tierra);
+    NEED(session_hooks, Pilota_Glider); NEED(session_hooks, Pilota_Remolcador); NEED(session_hooks, Pilota_Decision);
+    NEED(session_hooks, Pilota_Ruta); NEED(session_hooks, Pilota_Torno); NEED(session_hooks, Pilota_Centrado);
+    NEED(session_hooks, Pilota_Viraje); NEED(session_hooks, Atiende_Base); NEED(session_hooks, final_glide_decisions);
+    NEED(session_hooks, save_snapshot);
+    NEED(startup_hooks, show_window); NEED(startup_hooks, show_caption); NEED(startup_hooks, set_window_size);
+    NEED(startup_hooks, set_window_title); NEED(startup_hooks, maximize_window); NEED(startup_hooks, open_graphics);
+    NEED(startup_hooks, create_device); NEED(startup_hooks, end_program); NEED(startup_hooks, activate_window);
+    NEED(startup_hooks, Bucle_Simulacion); NEED(startup_hooks, udp_close); NEED(startup_hooks, udp_open);
+    NEED(startup_hooks, join_timer); NEED(startup_hooks, InitializeJoystick);
+    return empty;
+}
+
+#undef NEED
+
+void check_vantnow_services() {
+    const std::vector<std::string> empty = empty_hooks();
+    if (empty.empty()) return;
+    std::string text = "Services not installed:";
+    for (const std::string& name : empty) text += " " + name;
+    cannot_start(text);
+}
+
+}  // namespace vant
