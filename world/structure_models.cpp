@@ -280,7 +280,7 @@ void reset_structure_models_globals() {
     MaxMaterialesEstructura = 0;
     MaterialesEstructura.clear();
     TexturasEstructura.clear();
-    LuzObjetos = Light{};
+    Pone_LuzObjetos();
     structure_model_hooks.Pone_xFiles = Pone_xFiles;
     structure_model_hooks.Pone_xLayout = Pone_xLayout;
     structure_model_hooks.Pone_WindTurbine = Pone_WindTurbine;
