@@ -6,6 +6,7 @@
 #include "frame/message_lines.h"
 #include "frame/frame_order.h"
 #include "frame/speed_to_fly.h"
+#include "frame/trails.h"
 
 namespace vant {
 
