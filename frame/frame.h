@@ -2,6 +2,7 @@
 // The frame renderer: what the session calls once a pass to draw the picture, and the overlays
 // it draws on top.
 #include "frame/flight_computer.h"
+#include "frame/attachments.h"
 #include "frame/flight_map.h"
 #include "frame/hud_text.h"
 #include "frame/message_lines.h"
