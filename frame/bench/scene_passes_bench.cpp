@@ -7,7 +7,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 
 #include "aircraft/aircraft.h"
 #include "flight/flight.h"
@@ -30,9 +29,10 @@ Mesh T { 8; -2;0;0;, 2;0;0;, 0;80;0;, 0;79;0;, -4;80;0;, 4;80;0;, 4;130;0;, -4;1
   MeshMaterialList { 5; 6; 0,1,2,3,4,4;; { M } { M } { M } { M } { M } } }
 )";
 
+// The device is never destroyed: the scenery meshes keep buffers on it until the program ends.
 struct Scene {
     void* window = nullptr;
-    std::unique_ptr<Device> gl;
+    Device* gl = nullptr;
     bool ok = false;
 };
 
@@ -181,9 +181,9 @@ void set_up() {
     if (!s.window) return;
     PresentParameters pp;
     pp.back_buffer_width = kWidth, pp.back_buffer_height = kHeight;
-    s.gl = create_gl_device(s.window, pp);
+    s.gl = create_gl_device(s.window, pp).release();
     if (!s.gl) return;
-    gfx_device = s.gl.get();
+    gfx_device = s.gl;
     build_quad();
     build_cities();
     build_turbine();

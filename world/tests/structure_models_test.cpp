@@ -215,7 +215,6 @@ TEST_F(TurbinePixels, TheBladesTurnBetweenTwoFrames) {
     frame(785);
     EXPECT_FALSE(lit(kSize / 2, kSize / 2 - 6)) << "blade no longer up";
     EXPECT_TRUE(lit(kSize / 2 - 6, kSize / 2) || lit(kSize / 2 + 6, kSize / 2)) << "blade sideways";
-    release_structure_models();
 }
 
 }  // namespace
