@@ -112,6 +112,37 @@ TEST_F(FlightMapTest, CellsAreColouredByHeightBandAndLandType) {
     }
 }
 
+// The scenery's own picture: one quad round the window's centre in picture coordinates, no
+// strips drawn, the same frame as without it.
+TEST_F(FlightMapTest, TheSceneryPictureReplacesTheStrips) {
+    grid(300, 300);
+    eye_at_cell(150, 150);
+    AnchoTerrenoKm = LargoTerrenoKm = 300;
+    InitializeMapa();
+    const float frame[] = {MarcoXMin, MarcoXMax, MarcoZMin, MarcoZMax};
+    MapaEscenario = -1;
+    InitializeMapa();
+    EXPECT_EQ(MarcoXMin, frame[0]);
+    EXPECT_EQ(MarcoXMax, frame[1]);
+    EXPECT_EQ(MarcoZMin, frame[2]);
+    EXPECT_EQ(MarcoZMax, frame[3]);
+    const auto quad = contents<VerticeLuz>(BufMapaFondo, 4);
+    // h = 48 / 300; uc = 0.5, vc = 1 - 0.5.
+    EXPECT_FLOAT_EQ(quad[0].TU, 0.5f + 0.16f);
+    EXPECT_FLOAT_EQ(quad[0].TV, 0.5f - 0.16f);
+    EXPECT_FLOAT_EQ(quad[3].TU, 0.5f - 0.16f);
+    EXPECT_FLOAT_EQ(quad[3].TV, 0.5f + 0.16f);
+    device.forget_calls();
+    Render_Mapa({});
+    std::vector<RecordedCall> triangles;
+    for (const RecordedCall& c : device.calls_of(Call::DrawPrimitive))
+        if (c.a == static_cast<uint32_t>(PrimitiveType::TriangleStrip)) triangles.push_back(c);
+    ASSERT_GE(triangles.size(), 1u);
+    EXPECT_EQ(triangles[0].d, BufMapaFondo) << "the picture quad first";
+    EXPECT_EQ(triangles[0].c, 2u);
+    for (const RecordedCall& c : triangles) EXPECT_NE(c.d, BufMapaTerreno);
+}
+
 class MapFrameTest : public FlightMapTest {
 protected:
     void SetUp() override {

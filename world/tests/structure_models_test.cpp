@@ -98,6 +98,21 @@ TEST_F(StructureModelsTest, AMissingBmpIsTakenAsJpgAndAmbientFollowsDiffuse) {
     EXPECT_FLOAT_EQ(m.ambient.g, 0.25f);
 }
 
+// A later type with more materials widens the tables and keeps what the earlier ones stored.
+TEST_F(StructureModelsTest, MoreMaterialsLaterKeepTheEarlierTypes) {
+    name_types({"Barn", "Turbine"});
+    folder.write("Terrain/Test/Structures/Barn.x", textured_x("barn.bmp"));
+    folder.write("Terrain/Test/Structures/barn.bmp", solid_bmp(2, 2, 0x336699));
+    folder.write("Terrain/Test/Structures/Turbine.x", turbine_x(1));
+    ASSERT_TRUE(Init_Geometry(1));
+    const TextureHandle barn = TexturasEstructura(1, 0);
+    ASSERT_TRUE(Init_Geometry(2));
+    EXPECT_EQ(NumMaterialesEstructura[2], 5);
+    EXPECT_GE(MaxMaterialesEstructura, 5);
+    EXPECT_EQ(TexturasEstructura(1, 0), barn);
+    EXPECT_FLOAT_EQ(MaterialesEstructura(1, 0).diffuse.g, 0.25f);
+}
+
 // A file that is there but not a model leaves the type without a mesh, and its records draw
 // nothing; so does a record naming a type past the table.
 TEST_F(StructureModelsTest, ATypeWithoutAMeshDrawsNothing) {
