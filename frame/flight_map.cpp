@@ -16,8 +16,6 @@
 
 namespace vant {
 
-int16_t ZoomMapa = 12;
-bool VerMapa = false;
 int32_t RadioMapa = 0;
 float CentroMapaX = 0, CentroMapaZ = 0;
 float MarcoXMin = 0, MarcoZMin = 0, MarcoXMax = 0, MarcoZMax = 0;
@@ -56,11 +54,11 @@ void place_window(Window& w, int32_t cx, int32_t cz, int32_t r) {
 
 // The window of 2 RadioMapa cells round the eye's cell, inside the grid on both axes.
 Window fit_window(int32_t cx, int32_t cz) {
-    int32_t r = 4 * ZoomMapa;
-    ZoomMapa = even_zoom(r);
+    int32_t r = 4 * EscalaMapa;
+    EscalaMapa = even_zoom(r);
     if (2 * r > Celdas_NX) {
         r = round_to_int32(Celdas_NX / 2.0);
-        ZoomMapa = even_zoom(r);
+        EscalaMapa = even_zoom(r);
     }
     Window w;
     place_window(w, cx, cz, r);
@@ -71,7 +69,7 @@ Window fit_window(int32_t cx, int32_t cz) {
         r = off_south ? 4 * (round_to_int32(Celdas_NZ / 2.0) / 4)
                       : 4 * static_cast<int32_t>(std::floor(round_to_int32((Celdas_NZ + 1) / 2.0 - 2) / 4.0));
         r = std::max(r, 1);
-        ZoomMapa = static_cast<int16_t>(std::max(r / 4, 1));
+        EscalaMapa = static_cast<int16_t>(std::max(r / 4, 1));
         place_window(w, cx, cz, r);
     }
     RadioMapa = r;
@@ -127,7 +125,7 @@ void Mapa_Fondo() {
 // The terrain strips column by column; sets the frame from the last column and row built.
 void build_strips(const Window& w, int32_t step, const float (&t)[6]) {
     const float scale = kHalf / static_cast<float>(RadioMapa);
-    const float width = static_cast<float>(ZoomMapa) * scale / 2;
+    const float width = static_cast<float>(EscalaMapa) * scale / 2;
     std::vector<VerticeLuz> v;
     int32_t n = 0, last_i = w.x0, last_j = w.z0;
     for (int32_t i = w.x0; i <= w.x1 - step; i += step) {
@@ -143,7 +141,7 @@ void build_strips(const Window& w, int32_t step, const float (&t)[6]) {
     }
     if (n > 0 && replace_buffer(BufMapaTerreno, v, fvf::Lit)) NumVertTerreno = n;
     MarcoXMin = static_cast<float>(w.x0) * TamCeldaX;
-    MarcoXMax = (static_cast<float>(last_i) + static_cast<float>(ZoomMapa) / 2) * TamCeldaX;
+    MarcoXMax = (static_cast<float>(last_i) + static_cast<float>(EscalaMapa) / 2) * TamCeldaX;
     MarcoZMin = static_cast<float>(w.z0) * TamCeldaZ;
     MarcoZMax = static_cast<float>(last_j) * TamCeldaZ;
 }
@@ -288,7 +286,7 @@ void InitializeMapa() {
     const auto cx = static_cast<int32_t>(std::floor(PosOjo.x / TamCeldaX));
     const auto cz = static_cast<int32_t>(std::floor(PosOjo.z / TamCeldaZ));
     const Window w = fit_window(cx, cz);
-    int32_t step = round_to_int32(ZoomMapa / 8.0);
+    int32_t step = round_to_int32(EscalaMapa / 8.0);
     if (step == 0) step = 1;
     NumTirasMapa = 0;
     if (MapaEscenario != 0) Mapa_Fondo();
@@ -386,8 +384,6 @@ void release_flight_map() {
 }
 
 void reset_flight_map_globals() {
-    ZoomMapa = 12;
-    VerMapa = false;
     RadioMapa = 0;
     CentroMapaX = CentroMapaZ = 0;
     MarcoXMin = MarcoZMin = MarcoXMax = MarcoZMax = 0;

@@ -18,10 +18,9 @@ struct VerticeColor {
 };
 static_assert(sizeof(VerticeColor) == 16, "the coloured vertex is 16 bytes on the stream");
 
-// The key handler shows, hides and zooms the map through these, then calls InitializeMapa.
-extern int16_t ZoomMapa;   // half size 4 x ZoomMapa cells; the fitted value is written back
-extern bool VerMapa;       // drawn while set
-// The window and its frame (world m) of the last build.
+// The key handler shows, hides and zooms the map through flight's MapaVisible and EscalaMapa
+// (half size 4 x EscalaMapa cells) and then calls InitializeMapa, which writes the fitted scale
+// back. The window and its frame (world m) of the last build:
 extern int32_t RadioMapa;
 extern float CentroMapaX, CentroMapaZ;
 extern float MarcoXMin, MarcoZMin, MarcoXMax, MarcoZMax;
@@ -30,8 +29,8 @@ extern VertexBufferHandle BufMapaTerreno, BufMapaFondo, BufMapaRios, BufMapaCarr
 extern int32_t NumTirasMapa, NumVertTerreno;   // strips (= quads per strip) and their vertices
 extern int32_t NumVertRios, NumVertCarreteras, NumVertTarea, NumVertTraza, NumPuntosBases;
 
-// Rebuilds every layer round the frame's eye (nothing when the camera's x is exactly 0). A
-// refused buffer leaves that layer as it was.
+// Rebuilds every layer round the frame's eye at EscalaMapa (nothing when the camera's x is
+// exactly 0). A refused buffer leaves that layer as it was.
 void InitializeMapa();
 // True when (x, z) lies strictly inside the frame.
 bool Dentro(float x, float z);

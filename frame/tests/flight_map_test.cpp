@@ -64,10 +64,10 @@ TEST_F(FlightMapTest, TheWindowFitsTheZoomToTheGrid) {
     for (const Case& c : cases) {
         grid(c.nx, c.nz);
         eye_at_cell(c.cx, c.cz);
-        ZoomMapa = c.zoom;
+        EscalaMapa = c.zoom;
         InitializeMapa();
         EXPECT_EQ(RadioMapa, c.want_r) << c.nx << " " << c.cx;
-        EXPECT_EQ(ZoomMapa, c.want_zoom);
+        EXPECT_EQ(EscalaMapa, c.want_zoom);
         EXPECT_FLOAT_EQ(CentroMapaX, c.want_centre_x * 1000);
         EXPECT_FLOAT_EQ(CentroMapaZ, c.want_centre_z * 1000);
         EXPECT_EQ(NumTirasMapa, c.want_strips);
@@ -78,7 +78,7 @@ TEST_F(FlightMapTest, TheWindowFitsTheZoomToTheGrid) {
 TEST_F(FlightMapTest, StripsAndFrameCoverTheWindowWithTheEastOverhang) {
     grid(300, 300);
     eye_at_cell(150, 150);
-    ZoomMapa = 12;
+    EscalaMapa = 12;
     InitializeMapa();
     // x0 = z0 = 102, step 2: the last column is 196, the last row 198; the strips overhang the
     // last column by Z / 2 = 6 cells.
@@ -104,7 +104,7 @@ TEST_F(FlightMapTest, CellsAreColouredByHeightBandAndLandType) {
     for (const Case& c : cases) {
         Celdas(102, 102).height = c.height;
         Celdas(102, 102).land_type = c.land;
-        ZoomMapa = 12;
+        EscalaMapa = 12;
         InitializeMapa();
         // Vertex B of the first row of the first column is cell (x0, z0).
         const auto v = contents<VerticeLuz>(BufMapaTerreno, 2);
@@ -201,7 +201,6 @@ TEST_F(FlightMapTest, LineLayersClipAndMeetTheirThresholds) {
     EXPECT_NEAR(road[1].z, 0.08f * (202000 - 150000) / 48000, 1e-5) << "cut at the east edge";
     EXPECT_EQ(road[0].color, rgb(255, 100, 100));
 
-    VerMapa = true;
     device.forget_calls();
     Render_Mapa({});
     int lines = 0;
@@ -275,7 +274,7 @@ TEST_F(FlightMapTest, AirfieldsOnTheEdgeShowAndTheirSymbolFollowsTheZoom) {
         float want;
     };
     for (const Case c : {Case{6, 0.045f}, Case{20, 0.02f}}) {
-        ZoomMapa = c.zoom;
+        EscalaMapa = c.zoom;
         InitializeMapa();
         device.forget_calls();
         Render_Bases();
