@@ -212,8 +212,8 @@ void ground_roll(int16_t index, Glider& g, const AircraftDef& t, const Contact& 
 
     const float vmin = t.VelMinima > 0 ? t.VelMinima : 1.0f;
     const float k = g.VelocidadAire > 1.5f * vmin ? 200.0f : (g.VelocidadAire > vmin ? 150.0f : 100.0f);
-    const uint32_t now_ms = clock_source ? clock_source->milliseconds() : 0;
-    const float bump = std::sin(static_cast<float>(now_ms) / k);
+    // The pass time, so that every glider of a pass meets the same bump.
+    const float bump = std::sin(static_cast<float>(NowMs) / k);
     g.Posicion.y += bump * (g.VelocidadAire / vmin) * (g.VelocidadAire / vmin) / 50;
     g.EjeFrontal.y += bump * bump * g.VelocidadAire / 10000;
 }

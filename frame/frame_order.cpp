@@ -3,15 +3,24 @@
 #include "frame/frame_order.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numbers>
 
+#include "aircraft/aircraft.h"
 #include "flight/flight.h"
+#include "frame/flight_computer.h"
+#include "frame/frame_passes_internal.h"
 #include "records/records.h"
+#include "terrain/terrain.h"
+#include "world/world.h"
 
 namespace vant {
 
 FrameHooks frame_hooks;
+bool EnSombraNube = false;
+float FuerzaSombra = 0, FactorSombra = 1, PesoSombra = 0;
+std::unique_ptr<Font> FuenteHUD, FuentePregunta;
 Vec3 PosOjo, PosCamara, DesvioCamara, DirVista, PosObjetivo, PuntoMira, DirBillboard;
 bool MiradaLimitada = false;
 uint32_t ModoZ = 1;
@@ -108,29 +117,112 @@ Matrix outside_view(const Glider& g, const ViewSelectors& sel) {
     return matrix_look_at_lh(vec3_subtract(PosCamara, PosOjo), target, world_up);
 }
 
+// The camera placement of the pass, and what the world and model drawers read of this frame's
+// view: they place everything relative to the render origin, the eye.
+void take_camera() {
+    PosOjo = vec(CameraEye);
+    PosCamara = vec(OjoCamara);
+    DesvioCamara = vec(ReferenciaCabina);
+    DirVista = vec(DireccionVista);
+    PosObjetivo = vec(PuntoCandado);
+    OrigenRender = CameraEye;
+    AlturaCamara = CameraEye.y - SueloBajoOjo;
+    AnguloVision = CampoVision;
+}
+
+void publish_view() {
+    // The padlock views and the look-down limit turn the view; the next placement starts there.
+    DireccionVista = {DirVista.x, DirVista.y, DirVista.z};
+    CamaraDirInversa = DirBillboard;
+    CamaraMira = {PuntoMira.x, PuntoMira.y, PuntoMira.z};
+    CamaraDir = {DirVista.x, DirVista.y, DirVista.z};
+}
+
 void set_view_and_look_at() {
     MiradaLimitada = false;
-    call(frame_hooks.take_camera);
-    device().set_transform(TransformState::View, frame_view_matrix());
+    take_camera();
+    const Matrix view = frame_view_matrix();
+    device().set_transform(TransformState::View, view);
 }
 
 void draw_sky() {
     device().set_render_state(RenderState::ZEnable, 0);
     device().set_render_state(RenderState::CullMode, static_cast<uint32_t>(Cull::None));
-    if (EtapaSuelo != 0.01f) call(frame_hooks.Render_Sky);
+    if (EtapaSuelo != 0.01f) Render_Sky();
 }
 
-void draw_high_contrails() { call(frame_hooks.high_contrails); }
-
-void draw_ground() {
-    call(frame_hooks.Render_Ground,
-         matrix_translation(CentroSuelo[0] - PosOjo.x, -PosOjo.y, CentroSuelo[2] - PosOjo.z));
+void set_fog_density(float density) {
+    device().set_render_state(RenderState::FogDensity, std::bit_cast<uint32_t>(density));
 }
 
-void draw_trails() { call(frame_hooks.Render_Trails); }
+void set_far_world_states() {
+    Device& d = device();
+    d.set_render_state(RenderState::AlphaBlendEnable, 0);
+    d.set_render_state(RenderState::FogEnable, 1);
+    d.set_render_state(RenderState::Lighting, 1);
+    d.set_texture_stage_state(0, TextureStageState::AddressU, static_cast<uint32_t>(TextureAddress::Clamp));
+    d.set_texture_stage_state(0, TextureStageState::AddressV, static_cast<uint32_t>(TextureAddress::Clamp));
+    d.set_render_state(RenderState::CullMode, static_cast<uint32_t>(Cull::None));
+}
+
+// The cloud pass draws each cloud once a frame and marks it; the marks start afresh every frame,
+// and a cell without a cloud starts marked.
+void reset_cloud_marks() {
+    for (int32_t i = Nubes.lower1(); i <= Nubes.upper1(); ++i)
+        for (int32_t j = Nubes.lower2(); j <= Nubes.upper2(); ++j) {
+            Tipo_Nube& cloud = Nubes(i, j);
+            cloud.drawn = cloud.state <= 0 ? -1 : 0;
+        }
+}
+
+// The structure pass counts the records of each object it meets so that an object filed under
+// several cells is drawn once; the counts start afresh every frame.
+void reset_structure_counts() {
+    for (int32_t k = 1; k <= GruposEstructuras.upper(); ++k) GruposEstructuras[k].drawn = 0;
+}
+
+void draw_far_world() {
+    set_far_world_states();
+    reset_cloud_marks();
+    set_fog_density(FactorNiebla * 0.000119f);
+    Render_Ground(matrix_translation(CentroSuelo[0] - PosOjo.x, -PosOjo.y, CentroSuelo[2] - PosOjo.z));
+    reset_structure_counts();
+    set_fog_density(FactorNiebla * 0.00003f);
+}
 
 void draw_stratus_from_above() {
-    if (eye_altitude() > kStratusAltitude) call(frame_hooks.Render_Stratus);
+    Device& d = device();
+    d.set_render_state(RenderState::Lighting, 1);
+    d.set_texture_stage_state(0, TextureStageState::AlphaOp, static_cast<uint32_t>(TextureOp::SelectArg1));
+    d.set_render_state(RenderState::AlphaBlendEnable, 0);
+    if (eye_altitude() > kStratusAltitude) Render_Stratus();
+}
+
+// The veil while the eye is well above the base of the nearest cloud, thicker deeper in it.
+void draw_inside_cloud(const Tipo_Nube& cloud) {
+    const float d = CosenoNubeCercana;
+    if (!(d < 0.7f)) return;
+    const float h = BaseNubesEfectiva - AlturaCamara;
+    if (!(h < -400)) return;
+    const float s = cloud.strength;
+    const float level = h < -700 ? (0.7f - d) * s / 0.4f : (0.7f - d) * s / ((h + 400) * 0.2f / 300 + 0.6f);
+    float alpha = level * 255;
+    Render_Dentro_Nube(alpha);
+}
+
+void test_cloud_shadow(const Tipo_Nube& cloud) {
+    if (!Gliders.contains(CameraGlider)) return;
+    const Glider& g = Gliders[CameraGlider];
+    const float t = BaseNubesEfectiva - (g.Posicion.y - SueloBajoOjo);
+    if (!(t > 0)) return;
+    const float dx = SolVector.x * t + (cloud.x - g.Posicion.x);
+    const float dz = SolVector.z * t + (cloud.z - g.Posicion.z);
+    const float r2 = dx * dx + dz * dz;
+    if (!(r2 < 810000)) return;
+    EnSombraNube = true;
+    FuerzaSombra = (900 - std::sqrt(r2)) / 900 * cloud.strength;
+    FactorSombra = 1 - 0.3f * FuerzaSombra;
+    PesoSombra = 1 / (FuerzaSombra + 0.001f) - 0.999f;
 }
 
 // With a w-buffer the far world keeps it; the near world gets a fresh z-buffer and a short
@@ -138,11 +230,26 @@ void draw_stratus_from_above() {
 void split_depth_buffer() {
     if (!HayWBuffer) return;
     ModoZ = 1;
+    ZBufferMode = ModoZ;
     clear_depth_buffer();
     call(frame_hooks.Recupera_3DInit1);
 }
 
+void set_shadow_states() {
+    Device& d = device();
+    d.set_render_state(RenderState::AlphaBlendEnable, 1);
+    d.set_render_state(RenderState::SrcBlend, static_cast<uint32_t>(Blend::SrcAlpha));
+    d.set_render_state(RenderState::DestBlend, static_cast<uint32_t>(Blend::InvSrcAlpha));
+    d.set_texture_stage_state(0, TextureStageState::AlphaOp, static_cast<uint32_t>(TextureOp::Modulate));
+    d.set_texture_stage_state(0, TextureStageState::AlphaArg1, texture_arg::Texture);
+    d.set_texture_stage_state(0, TextureStageState::AlphaArg2, texture_arg::TFactor);
+    d.set_stream_source(0, VB_Sombra, TamVertice);
+    d.set_vertex_shader(0x1D2);
+    d.set_render_state(RenderState::CullMode, static_cast<uint32_t>(Cull::Ccw));
+}
+
 void draw_low_glider_shadows() {
+    set_shadow_states();
     for (int16_t i = 1; i <= NumGliders; ++i) {
         const Glider& g = Gliders[i];
         const float h = g.AlturaSuelo;
@@ -152,27 +259,34 @@ void draw_low_glider_shadows() {
         device().set_render_state(RenderState::TextureFactor,
                                   static_cast<uint32_t>(std::clamp(std::lround(alpha), 0L, 255L)) << 24 | 0xFFFFFF);
         if (g.Estrellado == 0) {
-            if (frame_hooks.glider_shadow_texture) device().set_texture(0, frame_hooks.glider_shadow_texture(i));
-            call(frame_hooks.Render_Shadow, i);
+            device().set_texture(0, TexGliderShadow.contains(i) ? TexGliderShadow[i] : 0);
+            Render_Shadow(i);
         } else if (g.EnTierra != 0) {
-            if (frame_hooks.crash_texture) device().set_texture(0, frame_hooks.crash_texture());
+            device().set_texture(0, TexTreeShadow);
             if (HayWBuffer) device().set_render_state(RenderState::ZEnable, ModoZ);
-            call(frame_hooks.Render_Crash, i);
+            Render_Crash(i);
             device().set_render_state(RenderState::ZEnable, 0);
         }
     }
 }
 
-void draw_explosions() { call(frame_hooks.Render_Explosions); }
-void draw_cockpit_interiors_and_pilots() { call(frame_hooks.cockpit_interiors); }
-void draw_aircraft_and_near_objects() { call(frame_hooks.aircraft_pass); }
-void draw_aircraft_attachments() { call(frame_hooks.attachments_pass); }
-void draw_panel_map_sounds_and_instruments() {
-    call(frame_hooks.panel_and_map);
+void draw_panel_map_sounds_and_instruments(const HudValues& values) {
+    draw_panel_and_map();
     load_overlay_and_gasp();
-    call(frame_hooks.instruments);
+    draw_instruments(values.assistance_level);
 }
-void draw_load_overlay(uint32_t argb) { call(frame_hooks.load_overlay, argb); }
+
+void draw_load_overlay(uint32_t argb) {
+    if (!Sprite2D || TexRedVision == 0) return;
+    const TextureDesc desc = device().texture_desc(TexRedVision);
+    if (desc.width == 0 || desc.height == 0) return;
+    // The bitmap stretched over the whole back buffer.
+    const Vec2 scaling{static_cast<float>(device().back_buffer_width()) / static_cast<float>(desc.width),
+                       static_cast<float>(device().back_buffer_height()) / static_cast<float>(desc.height)};
+    Sprite2D->begin();
+    Sprite2D->draw(TexRedVision, scaling, {0, 0}, 0, {0, 0}, argb);
+    Sprite2D->end();
+}
 
 void silence_gasp_while_timer_runs() {
     if (RelojJadeo >= 0) {
@@ -181,27 +295,45 @@ void silence_gasp_while_timer_runs() {
     }
 }
 
-void draw_hud_text() { call(frame_hooks.hud_text); }
-void draw_message_lines() { call(frame_hooks.message_lines); }
-
-void draw_cockpit_labels() {
-    if (ViewMode != 0 || !frame_hooks.view_selectors) return;
-    if (VerEtiquetas || frame_hooks.view_selectors().labels_in_cockpit) call(frame_hooks.Pone_Labels);
-}
-
-void draw_exit_prompt() {
-    if (EstadoSalida >= 1) call(frame_hooks.exit_prompt);
-}
-
-void present_frame() {
-    if (frame_hooks.present) {
-        frame_hooks.present();
-    } else {
-        device().present();
-    }
+// The HUD lines, then the message lines and the cockpit labels it hands on, then the exit
+// question over all of them. Without the start-up's fonts there is no text to draw.
+void draw_texts(HudValues values) {
+    if (!FuenteHUD || !FuentePregunta || !Sprite2D) return;
+    Device& d = device();
+    const OverlayTarget target =
+        make_overlay_target(static_cast<int32_t>(d.back_buffer_width()), static_cast<int32_t>(d.back_buffer_height()),
+                            *Sprite2D, *FuenteHUD, *FuentePregunta, TexInsideCloud);
+    values.point_size = FuenteHUD->point_size();
+    const ViewSelectors sel = frame_hooks.view_selectors ? frame_hooks.view_selectors() : ViewSelectors{};
+    values.labels = VerEtiquetas != 0 || sel.labels_in_cockpit;
+    values.message_lines = [&target] { draw_message_lines(target); };
+    values.put_labels = Pone_Labels;
+    draw_hud_text(target, values);
+    if (EstadoSalida >= 1) draw_exit_prompt(target);
 }
 
 }  // namespace
+
+void draw_inside_cloud_and_test_shadow() {
+    device().set_render_state(RenderState::ZEnable, 0);
+    EnSombraNube = false;
+    if (NubeCercana[0] == 0 || !ConNubes || !Nubes.contains(NubeCercana[0], NubeCercana[1])) return;
+    const Tipo_Nube& cloud = Nubes(NubeCercana[0], NubeCercana[1]);
+    draw_inside_cloud(cloud);
+    test_cloud_shadow(cloud);
+}
+
+uint32_t load_overlay_colour(float load) {
+    if (load > 30) {
+        const long c = std::min(std::lround((load - 30) * 5), 255L);
+        return c < 255 ? static_cast<uint32_t>(c) << 24 | 0x00FFFF : 0xFF000000u;
+    }
+    if (load < -20) {
+        const long c = std::min(std::lround(-(load + 20) / 20 * 255), 255L);
+        return static_cast<uint32_t>(c) << 24 | 0xFFFFFF;
+    }
+    return 0;
+}
 
 void load_overlay_and_gasp() {
     if (ViewMode != 0 || CameraGlider != 1 || !Gliders.contains(1)) {
@@ -214,13 +346,11 @@ void load_overlay_and_gasp() {
         call(frame_hooks.set_gasp_volume, -10000);
         RelojJadeo -= DeltaT;
     } else if (load > 30) {
-        const long c = std::min(std::lround((load - 30) * 5), 255L);
-        draw_load_overlay(c < 255 ? static_cast<uint32_t>(c) << 24 | 0x00FFFF : 0xFF000000u);
+        draw_load_overlay(load_overlay_colour(load));
         if (RelojJadeo <= 0) call(frame_hooks.set_gasp_volume, 0);
         RelojJadeo = 2;
     } else if (load < -20) {
-        const long c = std::min(std::lround(-(load + 20) / 20 * 255), 255L);
-        draw_load_overlay(static_cast<uint32_t>(c) << 24 | 0xFFFFFF);
+        draw_load_overlay(load_overlay_colour(load));
     } else {
         silence_gasp_while_timer_runs();
     }
@@ -232,7 +362,8 @@ Matrix frame_view_matrix() {
     const Glider& g = CameraGlider >= 1 && CameraGlider <= Gliders.upper() ? Gliders[CameraGlider] : none;
     Matrix view = ViewMode == 0 ? cockpit_view(g, sel) : sel.padlock ? padlock_view(g, sel) : outside_view(g, sel);
     DirBillboard = vec3_normalize(DirBillboard);
-    call(frame_hooks.Calcula_BillBoards);
+    publish_view();
+    Calcula_BillBoards();
     return view;
 }
 
@@ -240,36 +371,47 @@ void Render_Frame() {
     if (!gfx_device) return;   // nothing to draw on before the device is made
     try {
         if (HayWBuffer) ModoZ = 2;
+        ZBufferMode = ModoZ;
         clear_depth_buffer();
         begin_scene_with_fog();
         set_view_and_look_at();
         draw_sky();
-        draw_high_contrails();
-        draw_ground();
-        draw_trails();
+        draw_far_world();
         draw_stratus_from_above();
+        draw_inside_cloud_and_test_shadow();
         split_depth_buffer();
         draw_low_glider_shadows();
-        draw_explosions();
-        draw_cockpit_interiors_and_pilots();
         draw_aircraft_and_near_objects();
-        draw_aircraft_attachments();
-        draw_panel_map_sounds_and_instruments();
-        draw_hud_text();
-        draw_message_lines();
-        draw_cockpit_labels();
-        draw_exit_prompt();
+        const HudValues values = frame_hooks.hud_values ? frame_hooks.hud_values() : HudValues{};
+        draw_panel_map_sounds_and_instruments(values);
+        draw_texts(values);
     } catch (...) {
         // A frame that failed part-way is dropped; the next pass draws a new one.
         device().end_scene();
         return;
     }
     device().end_scene();
-    present_frame();
+    device().present();
+}
+
+void create_text_font(int n, float point_size, bool bold) {
+    if (!gfx_device) return;
+    std::unique_ptr<Font> font = Font::create(*gfx_device, point_size, bold);
+    switch (n) {
+    case 1: FuenteHUD = std::move(font); break;
+    case 2: FuenteReferencias = std::move(font); break;
+    case 3: FuenteEtiquetas = std::move(font); break;
+    case 4: FuenteComputador = std::move(font); break;
+    case 5: FuentePregunta = std::move(font); break;
+    default: break;
+    }
 }
 
 void reset_frame_order_globals() {
     frame_hooks = FrameHooks{};
+    EnSombraNube = false;
+    FuerzaSombra = 0, FactorSombra = 1, PesoSombra = 0;
+    FuenteHUD.reset(), FuentePregunta.reset();
     PosOjo = PosCamara = DesvioCamara = DirVista = PosObjetivo = PuntoMira = DirBillboard = Vec3{};
     MiradaLimitada = false;
     ModoZ = 1;

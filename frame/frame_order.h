@@ -1,14 +1,17 @@
 #pragma once
 // The frame: one scene a pass, drawn in a fixed order (far world, near world, aircraft, cockpit,
-// overlays, texts) and presented. The passes of other folders and the overlays built elsewhere
-// are reached through frame_hooks; install_frame_services fills the ones that exist, tests
-// install recorders. An empty hook is skipped.
+// overlays, texts) and presented. The passes of terrain/, aircraft/ and world/ are called
+// directly; what the frame needs of the session comes through frame_hooks, which the session's
+// install_frame_services fills.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 #include "platform/gfx/device.h"
+#include "platform/gfx/font.h"
 #include "platform/gfx/gfx_math.h"
+#include "frame/hud_text.h"
 #include "runtime/table.h"
 
 namespace vant {
@@ -32,40 +35,14 @@ struct ViewSelectors {
     Vec3 airfield{};             // position of the chosen airfield, world m
 };
 
+// What the frame needs of the session, which comes after it: the view selection the key handler
+// keeps, the HUD's session values, the near projection of the device set-up and the gasp's
+// volume in hundredths of dB (0 full, -10000 silent). Every other pass is called directly.
 struct FrameHooks {
-    // Copies the camera placement of the pass into PosOjo, PosCamara, DesvioCamara, DirVista
-    // and PosObjetivo.
-    std::function<void()> take_camera;
     std::function<ViewSelectors()> view_selectors;
-    // World scenery and terrain.
-    std::function<void()> Calcula_BillBoards;
-    std::function<void()> Render_Sky;
-    std::function<void()> high_contrails;
-    std::function<void(const Matrix&)> Render_Ground;
-    std::function<void()> Render_Stratus;
+    std::function<HudValues()> hud_values;
     std::function<void()> Recupera_3DInit1;   // near projection, far plane 2000 m
-    std::function<void(int16_t)> Render_Shadow;
-    std::function<void(int16_t)> Render_Crash;
-    std::function<TextureHandle(int16_t)> glider_shadow_texture;   // made by the shadow pass
-    std::function<TextureHandle()> crash_texture;                  // the crash mark's
-    // Models, cockpit and near objects.
-    std::function<void()> cockpit_interiors;      // panel boards and pilot figures
-    std::function<void()> aircraft_pass;          // birds, bodies, bars, shots, smoke, dust, flashes
-    std::function<void()> attachments_pass;       // brakes, numbers, wheels, cables, engines, propellers
-    std::function<void()> panel_and_map;   // the cockpit panel and the in-flight map
-    std::function<void()> instruments;     // horizon, arrows, thermal display, levers, computer
-    // Built with the HUD.
-    std::function<void()> Render_Trails;
-    std::function<void()> Render_Explosions;
-    std::function<void()> hud_text;
-    std::function<void()> message_lines;
-    std::function<void()> Pone_Labels;
-    std::function<void()> exit_prompt;
-    std::function<void()> present;   // the device's present when empty
-    // The gasp's volume in hundredths of dB (0 full, -10000 silent) and the load overlay drawn
-    // over the whole back buffer in the given colour.
     std::function<void(int32_t volume)> set_gasp_volume;
-    std::function<void(uint32_t argb)> load_overlay;
 };
 extern FrameHooks frame_hooks;
 
@@ -86,10 +63,29 @@ extern float EtapaSuelo;     // staged terrain rebuild timer; 0.01 on the commit
 // point. A type missing from the tables aims at the reference point.
 extern OneBasedTable<float> PosMotor, AltMira;
 
+// The cloud-shadow test of the shown glider, written every frame the clouds are on; the aircraft
+// and panel passes dim their light with them.
+extern bool EnSombraNube;
+extern float FuerzaSombra;   // 0..strength of the cloud, 0 at the shadow's 900 m rim
+extern float FactorSombra;   // ambient factor, 1 - 0.3 x FuerzaSombra
+extern float PesoSombra;     // weight of the sun against the glider's up axis in the panel light
+// Made at start-up (fonts 1 and 5 of the renderers' numbering): the HUD's bold H x 10/600 points
+// and the exit question's 14-point regular.
+extern std::unique_ptr<Font> FuenteHUD, FuentePregunta;
+// Text font n (1..5) of the renderers' numbering at a point size, bold or not: 1 the HUD, 2 the
+// geographic references, 3 the labels, 4 the flight computer, 5 the exit question.
+void create_text_font(int n, float point_size, bool bold);
+
 extern float RelojJadeo;   // s: a black-out raises the gasp only once this has run below 0
 
 // The load overlay and the gasp of the pilot under strong load, in the own cockpit view.
 void load_overlay_and_gasp();
+// The overlay's ARGB colour under a load (m/s^2): darkening above 30, reddening below -20; 0 none.
+uint32_t load_overlay_colour(float load);
+
+// After the ground pass found the nearest cloud: the veil while the eye is well above its base,
+// and whether the shown glider flies in its shadow (EnSombraNube and the shadow values).
+void draw_inside_cloud_and_test_shadow();
 
 // Draws and presents one frame on gfx_device. Any error inside ends the scene without
 // presenting; an error of that closing end_scene goes to the caller.

@@ -223,7 +223,9 @@ void client_session_data(const Datagram& d) {
     auto S = [&](size_t k) { return k >= 1 && k <= count ? get_single(b, 4 * k - 3) : 0.0f; };
     auto R = [&](size_t k) { return round_to_int32(S(k)); };
     if (R(1) == 7389215) {
+        // The end order: the exit prompt opens asking to leave a host of another version.
         HostVersionDiffers = -1;
+        EstadoSalida = 3;
         if (link_hooks.host_version_differs) link_hooks.host_version_differs();
         return;
     }
@@ -234,13 +236,15 @@ void client_session_data(const Datagram& d) {
     float angle = std::atan2(-VientoX, -VientoZ);
     if (angle < 0) angle += 2 * 3.14159265f;
     VientoRumbo = angle * 180 / 3.14159265f;
+    FuerzaViento = VientoModulo / 3.331957f;
     const int year = R(4), month = R(5), day = R(6);
     if (month >= 1 && month <= 12 && day >= 1 && day <= 31 && year > 1900 && year < 3000)
         FechaVuelo = date_serial(year, month, day) + time_serial(R(7), R(8), R(9));
     Borra_Dias(static_cast<int16_t>(std::floor(S(10))));
     DiaCompeticion = static_cast<int16_t>(R(10));
     const int32_t slot = R(11);
-    if (slot != MiPiloto) move_own_glider_to_slot(slot);   // refused when it names no player
+    // Also the current slot: the own record then takes the pilot's name and type all the same.
+    move_own_glider_to_slot(slot);   // refused when it names no player
     const int32_t n = R(12);
     if (n >= 0 && n <= 10 && count >= static_cast<size_t>(14 + 2 * (n + 2))) {
         NumPuntosRuta = static_cast<int16_t>(n);
@@ -248,7 +252,7 @@ void client_session_data(const Datagram& d) {
         for (int32_t i = 0; i <= n + 1; ++i) Ruta[i] = Tipo_Punto{S(15 + 2 * i), 0, S(16 + 2 * i)};
     }
     const int32_t w = R(13);
-    if (link_hooks.difficulty_received) link_hooks.difficulty_received(static_cast<int16_t>(R(14)));
+    Dificultad = static_cast<int16_t>(R(14));
     if (w > 0 && w <= 100 && NumPuntosRuta == n) {
         // Each element: its point count, type and owning low, then pressure, X, Z per point.
         size_t at = static_cast<size_t>(2 * n + 19);
@@ -414,7 +418,7 @@ void Envia_Ruta(int16_t slot, const std::string& address) {
     s = {40011.0f, VientoX, VientoZ, float(p.year), float(p.month), float(p.day), float(p.hour),
          float(p.minute), float(p.second), float(DiaCompeticion), float(slot), float(NumPuntosRuta),
          float(MeteoActivo ? std::max<int16_t>(NumMeteo, 0) : 0),
-         float(link_hooks.difficulty ? link_hooks.difficulty() : 0)};
+         float(Dificultad)};
     for (int32_t i = 0; i <= NumPuntosRuta + 1; ++i) {
         Tipo_Punto pt = Ruta.contains(i) ? Ruta[i] : Tipo_Punto{};
         s.push_back(pt.x);

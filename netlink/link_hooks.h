@@ -12,8 +12,6 @@ struct LinkHooks {
     std::function<bool()> session_started;          // SimulacionArrancada
     std::function<void()> end_program;              // TerminaVantNow
     std::function<void()> host_version_differs;     // the end order: ask to exit
-    std::function<int16_t()> difficulty;            // DificultadVuelo sent with the session data
-    std::function<void(int16_t)> difficulty_received;   // and taken from it by a client
     std::function<void(int16_t slot)> place_new_player;             // a free glider goes back on its base
     std::function<void(int16_t glider, int16_t bits)> start_trails; // damage bits 1 and 4
 };

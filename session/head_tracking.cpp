@@ -51,7 +51,7 @@ void turn_outside_view(const MouseState& m) {
     const Glider& viewed = Gliders[CameraGlider];
     float a = 0, b = 0;
     if (viewed.EnTierra == 0 && DistanciaVista != 0) {
-        const double t = clock_source->milliseconds();
+        const double t = NowMs;   // the pass time, as every other motion of the pass
         a = static_cast<float>(std::sin(t / 1000) / DistanciaVista / 100);
         b = static_cast<float>((std::sin(t / 500 + kPi / 4) + std::sin(t / 1000)) / DistanciaVista / 100);
     }

@@ -102,7 +102,9 @@ bool poll_key_list() {
     bool found = false;
     KeyResult r = poll_rows(kFirstRows, std::size(kFirstRows), found);
     if (r == KeyResult::Return) return false;
-    if (!found && TiempoAcelerado != 0) return true;   // the gate: tail only
+    // The gate: in accelerated time the keys from H on and Space do nothing, also after a key
+    // above the gate acted.
+    if (TiempoAcelerado != 0) return true;
     if (!found) r = poll_rows(kSecondRows, std::size(kSecondRows), found);
     if (r == KeyResult::Return) return false;
     if (!found) {

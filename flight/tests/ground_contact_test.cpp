@@ -38,6 +38,23 @@ TEST_F(GroundContactTest, TouchDownRollsOutWithFriction) {
     EXPECT_TRUE(recorded.sounds.empty());
 }
 
+// Two gliders rolling alike in one pass meet the same bump, however the live clock moves
+// between them; another pass time gives another bump.
+TEST_F(GroundContactTest, GroundBumpsFollowThePassTime) {
+    const Glider start = Gliders[2];
+    NowMs = 0;
+    clock.ms = 1000;
+    Contacto_Suelo(2);
+    clock.ms += 777;
+    Contacto_Suelo(3);
+    EXPECT_FLOAT_EQ(Gliders[3].Posicion.y, Gliders[2].Posicion.y);
+    EXPECT_FLOAT_EQ(Gliders[3].EjeFrontal.y, Gliders[2].EjeFrontal.y);
+    Gliders[3] = start;
+    NowMs = 300;
+    Contacto_Suelo(3);
+    EXPECT_NE(Gliders[3].Posicion.y, Gliders[2].Posicion.y);
+}
+
 TEST_F(GroundContactTest, HardLandingCrashesTheOwnGliderOnly) {
     for (int16_t i = 1; i <= 2; ++i) Gliders[i].Velocidad.y = -10;
     Contacto_Suelo(1);

@@ -10,18 +10,27 @@
 #include "frame/frame.h"
 #include "platform/gfx/recording_device.h"
 #include "records/records.h"
+#include "terrain/terrain.h"
+#include "world/world.h"
+#include "aircraft/aircraft.h"
+#include "aircraft/meshes/cockpit_shell.h"
 
 namespace vant {
 namespace {
 
-// Every pass hook writes its name to a log, with "scene" in front while the device's scene is
-// open, so one list shows both the order of the passes and that they all run inside the scene.
+// The real passes on the recording device, with an empty world: two gliders, no terrain, no
+// clouds. Passes find what they draw in the tables each test fills.
 class FrameOrderTest : public ::testing::Test {
 protected:
     RecordingDevice device;
     std::vector<std::string> log;
 
     void SetUp() override {
+        reset_records_globals();
+        reset_flight_globals();
+        reset_terrain_globals();
+        reset_aircraft_globals();
+        reset_world_globals();
         reset_frame_globals();
         gfx_device = &device;
         Gliders.redim(2);
@@ -31,103 +40,112 @@ protected:
             Gliders[i].DistanciaCamara = 5000;   // no shadows unless a test moves one close
         }
         ViewMode = 0, CameraGlider = 1, EstadoSalida = 0, VerEtiquetas = 0;
-        auto rec = [this](std::string name) {
-            return [this, name] { note(name); };
-        };
-        frame_hooks.take_camera = rec("camera");
-        frame_hooks.Calcula_BillBoards = rec("billboards");
-        frame_hooks.Render_Sky = rec("sky");
-        frame_hooks.high_contrails = rec("contrails");
-        frame_hooks.Render_Ground = [this](const Matrix&) { note("ground"); };
-        frame_hooks.Render_Trails = rec("trails");
-        frame_hooks.Render_Stratus = rec("stratus");
-        frame_hooks.Recupera_3DInit1 = rec("near projection");
-        frame_hooks.Render_Shadow = [this](int16_t i) { note("shadow " + std::to_string(i)); };
-        frame_hooks.Render_Crash = [this](int16_t i) { note("crash " + std::to_string(i)); };
-        frame_hooks.Render_Explosions = rec("explosions");
-        frame_hooks.cockpit_interiors = rec("cockpits");
-        frame_hooks.aircraft_pass = rec("aircraft");
-        frame_hooks.attachments_pass = rec("attachments");
-        frame_hooks.panel_and_map = rec("panel");
-        frame_hooks.instruments = rec("instruments");
-        frame_hooks.hud_text = rec("hud");
-        frame_hooks.message_lines = rec("messages");
-        frame_hooks.Pone_Labels = rec("labels");
-        frame_hooks.exit_prompt = rec("exit prompt");
         frame_hooks.view_selectors = [] { return ViewSelectors{}; };
+        frame_hooks.Recupera_3DInit1 = [this] { log.push_back("near projection"); };
     }
     void TearDown() override {
-        gfx_device = nullptr;
         reset_frame_globals();
-    }
-    void note(const std::string& name) {
-        const bool open = device.calls_of(Call::BeginScene).size() > device.calls_of(Call::EndScene).size();
-        log.push_back(open ? name : "outside scene: " + name);
+        reset_world_globals();
+        reset_aircraft_globals();
+        gfx_device = nullptr;
     }
     size_t count(Call c) const { return device.calls_of(c).size(); }
 };
 
-TEST_F(FrameOrderTest, CockpitViewDrawsEveryPassInOrderInsideOneSceneAndPresents) {
-    VerEtiquetas = -1;
+TEST_F(FrameOrderTest, OneFrameIsOneSceneThatIsPresented) {
     Render_Frame();
-    const std::vector<std::string> expected = {
-        "camera", "billboards", "sky", "contrails", "ground", "trails", "explosions", "cockpits", "aircraft",
-        "attachments", "panel", "instruments", "hud", "messages", "labels"};
-    EXPECT_EQ(log, expected);
     EXPECT_EQ(count(Call::BeginScene), 1u);
     EXPECT_EQ(count(Call::EndScene), 1u);
     EXPECT_EQ(count(Call::Present), 1u);
     EXPECT_EQ(count(Call::Clear), 1u);   // no w-buffer: the near world shares the one depth buffer
+    EXPECT_TRUE(log.empty());
     EXPECT_EQ(device.calls.front().call, Call::Clear);
     EXPECT_EQ(device.calls.back().call, Call::Present);
 }
 
-TEST_F(FrameOrderTest, OutsideViewWithWBufferSplitsDepthAndDrawsTheExitPromptLast) {
-    ViewMode = -1;
-    VerEtiquetas = -1;   // labels belong to the cockpit view only
-    HayWBuffer = true;
-    EstadoSalida = 1;
-    PosCamara = {0, 6000, 0};   // above the stratus
-    Gliders[2].DistanciaCamara = 100, Gliders[2].AlturaSuelo = 20;
-    Render_Frame();
-    const std::vector<std::string> expected = {
-        "camera", "billboards", "sky", "contrails", "ground", "trails", "stratus", "near projection",
-        "shadow 2", "explosions", "cockpits", "aircraft", "attachments", "panel", "instruments", "hud", "messages",
-        "exit prompt"};
-    EXPECT_EQ(log, expected);
-    EXPECT_EQ(count(Call::Clear), 2u);
-    EXPECT_EQ(ModoZ, 1u);   // the near passes test against the fresh z-buffer
-    // Alpha of a text-model shadow 20 m up: 200 - 20 / 2 = 190.
-    EXPECT_EQ(device.state().get(RenderState::TextureFactor), 0xBEFFFFFFu);
+bool sets_state(const RecordingDevice& device, RenderState state, uint32_t value) {
+    for (const RecordedCall& c : device.calls_of(Call::SetRenderState))
+        if (c.a == static_cast<uint32_t>(state) && c.b == value) return true;
+    return false;
 }
 
-// Edge values: the committing terrain pass skips the sky; exactly 5000 m draws no stratus.
-TEST_F(FrameOrderTest, CommittingTerrainPassSkipsTheSkyAndStratusNeedsMoreThan5000m) {
-    EtapaSuelo = 0.01f;
-    PosCamara = {0, 4000, 0}, DesvioCamara = {0, 1000, 0};
+TEST_F(FrameOrderTest, OutsideViewWithWBufferSplitsDepthForTheNearWorld) {
+    ViewMode = -1;
+    HayWBuffer = true;
+    Gliders[2].DistanciaCamara = 100, Gliders[2].AlturaSuelo = 20;
     Render_Frame();
-    EXPECT_EQ(std::count(log.begin(), log.end(), "sky"), 0);
-    EXPECT_EQ(std::count(log.begin(), log.end(), "stratus"), 0);
-    EXPECT_EQ(count(Call::Present), 1u);
+    EXPECT_EQ(log, std::vector<std::string>{"near projection"});
+    EXPECT_EQ(count(Call::Clear), 2u);
+    EXPECT_EQ(ModoZ, 1u);   // the near passes test against the fresh z-buffer
+    EXPECT_EQ(ZBufferMode, 1u);
+    // Alpha of a text-model shadow 20 m up: 200 - 20 / 2 = 190.
+    EXPECT_TRUE(sets_state(device, RenderState::TextureFactor, 0xBEFFFFFFu));
 }
 
 TEST_F(FrameOrderTest, AFailingPassEndsTheSceneWithoutPresentingAndTheNextFrameIsWhole) {
     bool fail = true;
-    frame_hooks.aircraft_pass = [&] {
+    frame_hooks.hud_values = [&] {
         if (fail) throw FrameError("draw failed");
-        note("aircraft");
+        return HudValues{};
     };
     Render_Frame();
-    EXPECT_EQ(log.back(), "cockpits");
     EXPECT_EQ(count(Call::EndScene), 1u);
     EXPECT_EQ(count(Call::Present), 0u);
     fail = false;
-    log.clear();
     Render_Frame();
-    EXPECT_EQ(log.back(), "messages");
     EXPECT_EQ(count(Call::BeginScene), 2u);
     EXPECT_EQ(count(Call::EndScene), 2u);
     EXPECT_EQ(count(Call::Present), 1u);
+}
+
+// The cloud pass marks each cloud it drew and the structure pass counts the records it met; a
+// frame that did not start them afresh would draw each cloud and runway on one frame only.
+TEST_F(FrameOrderTest, CloudMarksAndStructureCountsStartAfreshEveryFrame) {
+    Nubes.redim(0, 2, 0, 2);
+    Nubes(1, 1).state = 1.1f;   // a cloud
+    Nubes(0, 0).state = 0;      // no cloud: stays marked so that nothing is drawn there
+    GruposEstructuras.redim(2);
+    GruposEstructuras[1] = {2, 0};
+    for (int frame = 1; frame <= 2; ++frame) {
+        Nubes(1, 1).drawn = -1;   // as the cloud pass leaves a cloud it drew
+        GruposEstructuras[1].drawn = -1;
+        GruposEstructuras[2].drawn = 1;
+        Render_Frame();
+        EXPECT_EQ(Nubes(1, 1).drawn, 0) << "frame " << frame;
+        EXPECT_EQ(Nubes(0, 0).drawn, -1) << "frame " << frame;
+        EXPECT_EQ(GruposEstructuras[1].drawn, 0) << "frame " << frame;
+        EXPECT_EQ(GruposEstructuras[2].drawn, 0) << "frame " << frame;
+    }
+}
+
+// Glider 500 m up under a cloud of strength 2 with its base 1000 m over the ground and the sun
+// straight overhead: t = 500, the shadow falls on the glider (distance 0), so the strength is 2,
+// the ambient factor 1 - 0.6 = 0.4 and the weight 1 / 2.001 - 0.999. 1000 m to the side it is
+// beyond the 900 m rim; with the clouds off the test does not run.
+TEST_F(FrameOrderTest, CloudShadowOfTheShownGlider) {
+    Nubes.redim(0, 2, 0, 2);
+    Nubes(1, 1) = Tipo_Nube{};
+    Nubes(1, 1).x = 100, Nubes(1, 1).z = 200, Nubes(1, 1).state = 2, Nubes(1, 1).strength = 2;
+    SolVector = {0, -1, 0};
+    BaseNubesEfectiva = 1000;
+    Gliders[1].Posicion = {100, 500, 200};
+    struct Case { bool clouds; float glider_x; bool shadow; };
+    const Case cases[] = {{true, 100, true}, {true, 1100, false}, {false, 100, false}};
+    for (const Case& c : cases) {
+        ConNubes = c.clouds;
+        Gliders[1].Posicion.x = c.glider_x;
+        EnSombraNube = !c.shadow;
+        // As the ground pass found it; seen from outside the cloud, so no veil.
+        NubeCercana = {1, 1};
+        CosenoNubeCercana = 1e21f;
+        draw_inside_cloud_and_test_shadow();
+        EXPECT_EQ(EnSombraNube, c.shadow) << c.glider_x;
+    }
+    ConNubes = true, Gliders[1].Posicion.x = 100;
+    draw_inside_cloud_and_test_shadow();
+    EXPECT_FLOAT_EQ(FuerzaSombra, 2);
+    EXPECT_FLOAT_EQ(FactorSombra, 0.4f);
+    EXPECT_NEAR(PesoSombra, 1 / 2.001f - 0.999f, 1e-6f);
 }
 
 void expect_matrix(const Matrix& m, const float (&want)[4][4]) {
@@ -138,7 +156,7 @@ void expect_matrix(const Matrix& m, const float (&want)[4][4]) {
 // Hand-worked left-handed look-at: eye 1 m above the glider's point, looking along +z with the
 // glider level, is the identity turned into the eye's frame by a -1 m shift in y.
 TEST_F(FrameOrderTest, CockpitViewLooksAlongTheViewDirectionFromTheEye) {
-    PosCamara = {0, 1, 0}, DirVista = {0, 0, 1};
+    OjoCamara = {0, 1, 0}, DireccionVista = {0, 0, 1};
     Render_Frame();
     const float want[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, -1, 0, 1}};
     expect_matrix(device.state().matrix(TransformState::View), want);
@@ -155,7 +173,7 @@ TEST_F(FrameOrderTest, OutsideViewAimsAboveTheGliderFromTheRelativeCamera) {
     Gliders[1].Tipo = 1;
     AltMira.redim(1), PosMotor.redim(1);
     AltMira[1] = 1;
-    PosCamara = PosOjo = {90, 50, 200};
+    OjoCamara = CameraEye = {90, 50, 200};
     Render_Frame();
     const float want[4][4] = {{0, -0.0995037f, 0.995037f, 0},
                               {0, 0.995037f, 0.0995037f, 0},
@@ -175,14 +193,14 @@ TEST_F(FrameOrderTest, PadlockInTheCockpitLimitsTheLookDown) {
         s.padlock = true, s.labels_in_cockpit = true;
         return s;
     };
-    DirVista = {0, -std::sqrt(0.5f), std::sqrt(0.5f)};
+    DireccionVista = {0, -std::sqrt(0.5f), std::sqrt(0.5f)};
     Render_Frame();
     EXPECT_NEAR(DirVista.x, 0, 1e-5f);
     EXPECT_NEAR(DirVista.y, -0.5646425f, 1e-5f);
     EXPECT_NEAR(DirVista.z, 0.8253356f, 1e-5f);
     EXPECT_TRUE(MiradaLimitada);
 
-    DirVista = {0, -1, 0};
+    DireccionVista = {0, -1, 0};
     Render_Frame();
     EXPECT_FLOAT_EQ(DirVista.y, -1);
     EXPECT_FALSE(MiradaLimitada);
@@ -193,7 +211,19 @@ TEST_F(FrameOrderTest, PadlockInTheCockpitLimitsTheLookDown) {
 TEST_F(FrameOrderTest, LoadOverlayAndGaspFollowTheOwnGlidersLoad) {
     std::vector<uint32_t> overlays;
     std::vector<int32_t> volumes;
-    frame_hooks.load_overlay = [&](uint32_t c) { overlays.push_back(c); };
+    Sprite2D = std::make_unique<Sprite>(device);
+    TexRedVision = device.create_texture(32, 32, 1, 0, Format::A8R8G8B8, Pool::Managed);
+    // Each overlay drawn is one sprite draw with the overlay picture; its colour is the load's.
+    auto overlay_draws = [&] {
+        size_t n = 0;
+        for (const DeviceState& st : device.draw_states) n += st.textures[0] == TexRedVision;
+        return n;
+    };
+    auto load_overlay_and_gasp = [&] {
+        const size_t before = overlay_draws();
+        vant::load_overlay_and_gasp();
+        if (overlay_draws() > before) overlays.push_back(load_overlay_colour(Gliders[1].CargaVertical));
+    };
     frame_hooks.set_gasp_volume = [&](int32_t v) { volumes.push_back(v); };
     DeltaT = 0.5f;
     struct Case { float load; uint32_t overlay; };
@@ -223,6 +253,85 @@ TEST_F(FrameOrderTest, LoadOverlayAndGaspFollowTheOwnGlidersLoad) {
     overlays.clear();
     load_overlay_and_gasp();
     EXPECT_TRUE(overlays.empty());
+}
+
+}  // namespace
+}  // namespace vant
+
+namespace vant {
+namespace {
+
+// One frame from the own cockpit with another glider 500 m ahead, the built-in panel, the HUD
+// and the labels on: each reaches the device.
+class FramePassesTest : public FrameOrderTest {
+protected:
+    VertexBufferHandle model_buffer = 0;
+
+    void SetUp() override {
+        FrameOrderTest::SetUp();
+        GliderTypes.redim(1);
+        NumTipos = 1, MiAvion = 1;
+        size_type_side_tables(1);
+        // A wing panel of two sections: vertices 0..15.
+        PartesModelo.redim(1, 1, 1, 2);
+        PartesModelo(1, 1) = {0, 2, 20};
+        NumVerticesModelo.redim(1);
+        NumVerticesModelo[1] = 16;
+        AleronPrimerVertice.redim(1), AleronUltimoVertice.redim(1);
+        VerticesModelo.redim(1);
+        VerticesModelo[1].assign(16, ModelVertex{});
+        VB_Modelo.redim(1), TexGlider.redim(1);
+        VB_Modelo[1] = model_buffer = create_model_buffer(VerticesModelo[1]);
+        TexGlider[1] = device.create_texture(8, 8, 1, 0, Format::A8R8G8B8, Pool::Managed);
+        for (int i = 1; i <= 2; ++i) {
+            Gliders[i].Tipo = 1;
+            for (int k = 0; k < 4; ++k) Gliders[i].MatrizMundo.m[k * 5] = 1;
+        }
+        Gliders[2].Posicion = {0, 0, 500};
+        Gliders[2].DistanciaCamara = 500;
+        Gliders[2].Piloto = "Anna";
+        DireccionVista = {0, 0, 1};
+        CampoVision = 0.8f;
+        PanelType = 2;
+        PanelOutlineCount = 3;
+        VB_Panel = create_model_buffer(std::vector<ModelVertex>(6));
+        TexPanel = device.create_texture(8, 8, 1, 0, Format::A8R8G8B8, Pool::Managed);
+        Sprite2D = std::make_unique<Sprite>(device);
+        create_text_font(1, 10, true);
+        create_text_font(3, 7, false);
+        create_text_font(5, 14, false);
+    }
+    size_t draws_with(VertexBufferHandle vb, TextureHandle texture) const {
+        size_t n = 0;
+        for (const DeviceState& st : device.draw_states) n += st.stream_vb == vb && st.textures[0] == texture;
+        return n;
+    }
+};
+
+TEST_F(FramePassesTest, DrawsTheGliderThePanelTheHudAndTheLabels) {
+    ASSERT_TRUE(FuenteHUD && FuentePregunta && FuenteEtiquetas);
+    Render_Frame();
+    EXPECT_GT(draws_with(model_buffer, TexGlider[1]), 0u) << "glider";
+    EXPECT_GT(draws_with(VB_Panel, TexPanel), 0u) << "panel";
+    const size_t hud_only = count(Call::DrawPrimitiveUp);
+    EXPECT_GT(hud_only, 0u) << "HUD text";
+    device.forget_calls();
+    VerEtiquetas = -1;
+    Render_Frame();
+    EXPECT_GT(count(Call::DrawPrimitiveUp), hud_only) << "labels";
+    EXPECT_EQ(count(Call::Present), 1u);
+}
+
+// The own glider is left out in its own cockpit view, and shown from outside.
+TEST_F(FramePassesTest, OwnGliderOnlyFromOutside) {
+    Gliders[1].Posicion = {0, 0, 50};   // ahead of the outside camera at the origin
+    Gliders[1].DistanciaCamara = 50;
+    Gliders[2].DistanciaCamara = 5000;
+    Render_Frame();
+    EXPECT_EQ(draws_with(model_buffer, TexGlider[1]), 0u);
+    ViewMode = -1;
+    Render_Frame();
+    EXPECT_GT(draws_with(model_buffer, TexGlider[1]), 0u);
 }
 
 }  // namespace

@@ -222,6 +222,7 @@ TEST_F(LinkSafetyTest, RegistrationAnswersWithSessionData) {
     std::vector<uint8_t> reg = registration_datagram();
     ModoRed = 1;
     MiPiloto = 1;
+    Dificultad = 1;
     udpPeer_DataArrival({reg, "10.0.0.7", 9231});
     ASSERT_EQ(NumClientes, 2);
     EXPECT_EQ(Clientes[2].slot, 4);
@@ -229,6 +230,9 @@ TEST_F(LinkSafetyTest, RegistrationAnswersWithSessionData) {
     EXPECT_EQ(recorder->sent[0].address, "10.0.0.7");
     EXPECT_EQ(recorder->sent[0].bytes[0], 0x9E);
     EXPECT_EQ(recorder->sent[0].bytes.size(), 73u);   // 18 singles: no turnpoints, no weather
+    float difficulty = 0;                              // the 14th single
+    std::memcpy(&difficulty, recorder->sent[0].bytes.data() + 1 + 4 * 13, 4);
+    EXPECT_EQ(difficulty, 1.0f);
     reg.resize(reg.size() - 1);                        // a cut registration gets no answer
     udpPeer_DataArrival({reg, "10.0.0.8", 9231});
     EXPECT_EQ(NumClientes, 2);
@@ -291,6 +295,26 @@ TEST_F(ClientSessionDataTest, ShortStrangeOrForeignSessionDataIsIgnored) {
     EXPECT_EQ(Gliders[1].Slot, 5);
     udpPeer_DataArrival({session_datagram(base(7389215, 3)), "10.0.0.1", 9232});
     EXPECT_NE(HostVersionDiffers, 0);
+    EXPECT_EQ(EstadoSalida, 3) << "the end order opens the exit prompt";
+}
+
+// Wind (3, -4): 5 m/s, so the terrain wind factor is 5 / 3.331957; difficulty 2 (Easy) is taken.
+TEST_F(ClientSessionDataTest, TheCurrentSlotStillNamesTheOwnGliderAndTheHostsWindAndDifficultyAreTaken) {
+    NombrePiloto = "Guest";
+    GliderTypes.redim(2);
+    GliderTypes[2].Nombre = "Swift";
+    Gliders[1].Tipo = 2;
+    Gliders[1].Piloto = "roster name", Gliders[1].Planeador = "roster glider";
+    Dificultad = 0;
+    std::vector<float> data = base(40011, 5);
+    data[13] = 2;
+    udpPeer_DataArrival({session_datagram(data), "10.0.0.1", 9232});
+    EXPECT_EQ(MiPiloto, 5);
+    EXPECT_EQ(Gliders[1].Slot, 5);
+    EXPECT_EQ(Gliders[1].Piloto, "Guest");
+    EXPECT_EQ(Gliders[1].Planeador, "Swift");
+    EXPECT_NEAR(FuerzaViento, 5 / 3.331957f, 1e-5f);
+    EXPECT_EQ(Dificultad, 2);
 }
 
 }  // namespace

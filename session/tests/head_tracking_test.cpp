@@ -145,6 +145,20 @@ TEST_F(HeadTracking, OutsideTheViewNeverFlipsOverTheVertical) {
     EXPECT_LT(DireccionVista.y, 0.9995f);
 }
 
+// The outside camera's sway reads the pass time: at NowMs 0, sin(0) = 0 turns nothing sideways,
+// whatever the live clock says.
+TEST_F(HeadTracking, TheOutsideSwayFollowsThePassTime) {
+    ViewMode = -1;
+    Gliders[1].EnTierra = 0;
+    DistanciaVista = 1;
+    DireccionVista = Vector3{0, 0, 1};
+    NowMs = 0;
+    clock.ms = 1234567;
+    mouse(0, 0);
+    view_direction_step();
+    EXPECT_NEAR(DireccionVista.x, 0, 1e-7);
+}
+
 TEST_F(HeadTracking, TheWheelWorksTheThrottle) {
     RuedaGas = true;
     Gliders[1].Gases = 0.5f;

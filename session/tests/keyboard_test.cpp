@@ -78,6 +78,10 @@ TEST_F(KeyboardPolling, InAcceleratedTimeTheKeysFromHOnAndSpaceDoNothing) {
     EXPECT_EQ(Gliders[1].FrenoRueda, 0);
     pass({kU});
     EXPECT_EQ(VerHorizonte, -1) << "U is above the gate";
+    later();
+    pass({kU, vk::Space});
+    EXPECT_EQ(VerHorizonte, 0) << "U acted";
+    EXPECT_EQ(Gliders[1].FrenoRueda, 0) << "and Space still did nothing";
 }
 
 TEST_F(KeyboardPolling, NoArrowKeyClearsRudderKeysWheelBrakeAndZoom) {

@@ -1,13 +1,17 @@
-#include "session/frame_services.h"
-
+// What the frame renderer, which comes before the session, reads of it each frame: the view
+// selection of the keys, the HUD's session values, the near projection and the gasp's volume.
+#include "aircraft/aircraft.h"
 #include "flight/flight.h"
 #include "frame/frame.h"
 #include "records/records.h"
 #include "session/camera.h"
 #include "session/device_setup.h"
+#include "session/frame_services.h"
 #include "session/session_hooks.h"
+#include "session/simulation_loop.h"
 #include "session/sound_list.h"
 #include "session/sound_table.h"
+#include "session/world_steps.h"
 #include "world/world.h"
 
 namespace vant {
@@ -15,14 +19,6 @@ namespace vant {
 namespace {
 
 Vec3 vec(const Vector3& v) { return {v.x, v.y, v.z}; }
-
-void take_camera() {
-    PosOjo = vec(CameraEye);
-    PosCamara = vec(OjoCamara);
-    DesvioCamara = vec(ReferenciaCabina);
-    DirVista = vec(DireccionVista);
-    PosObjetivo = vec(PuntoCandado);
-}
 
 ViewSelectors view_selectors() {
     ViewSelectors sel;
@@ -35,18 +31,32 @@ ViewSelectors view_selectors() {
     return sel;
 }
 
+HudValues hud_values() {
+    HudValues v;
+    v.color_hud = ColorHUD;
+    v.frame_rate = static_cast<int32_t>(FrameRate);
+    v.avg_ping = AvgPing;
+    v.show_players = VerJugadores;
+    v.height_above_base = AltimetroSobreSuelo;
+    v.base_elevation = AltitudCampo;
+    v.retractable_gear = GliderTypes.contains(MiAvion) && GliderTypes[MiAvion].TrenRetractil != 0;
+    v.free_camera = CamaraLibre;
+    v.record_path = GrabaCamino;
+    v.eye_absolute = CameraEye;
+    v.camera_position = CameraEye;
+    v.view_direction = DireccionVista;
+    v.cell_size_x = TamCeldaX, v.cell_size_z = TamCeldaZ;
+    v.cells_per_tile = CeldasPorTesela;
+    v.padlock = Candado;
+    return v;
+}
+
 }  // namespace
 
 void install_frame_services() {
-    frame_hooks.take_camera = take_camera;
     frame_hooks.view_selectors = view_selectors;
-    frame_hooks.Calcula_BillBoards = Calcula_BillBoards;
-    frame_hooks.Render_Sky = Render_Sky;
-    frame_hooks.Render_Ground = [](const Matrix& m) { Render_Ground(m); };
-    frame_hooks.Render_Stratus = Render_Stratus;
+    frame_hooks.hud_values = hud_values;
     frame_hooks.Recupera_3DInit1 = Recupera_3DInit1;
-    frame_hooks.Render_Shadow = Render_Shadow;
-    frame_hooks.Render_Crash = Render_Crash;
     frame_hooks.set_gasp_volume = [](int32_t volume) { Volumen_Sonido(SonidoJadeo, volume); };
     session_hooks.Render_Frame = Render_Frame;
 }

@@ -1,0 +1,18 @@
+#pragma once
+// The stretches of Render_Frame that live in their own files; only the frame's files include it.
+#include <cstdint>
+
+namespace vant {
+
+// aircraft_pass.cpp: birds, text-model and .x gliders, bars, prop-wash dust and canopy flashes.
+void draw_aircraft_and_near_objects();
+// cockpit_pass.cpp: the panel of the own cockpit view, dimmed in a cloud's shadow.
+void draw_panel_and_map();
+// cockpit_pass.cpp: the 2-D overlays over the picture (arrows, flight computer); the thermal
+// arrow needs an assistance level above 0.
+void draw_instruments(int16_t assistance_level);
+
+// The first glider the near passes draw: the own glider is left out in its own cockpit view.
+int16_t first_visible_glider();
+
+}  // namespace vant
