@@ -251,12 +251,20 @@ void nothing() {}
 void BM_EmptyFrame(benchmark::State& state) { run_frames(state, nothing); }
 void BM_Cities(benchmark::State& state) { run_frames(state, cities); }
 void BM_WindTurbine(benchmark::State& state) { run_frames(state, turbine); }
-void BM_Trails(benchmark::State& state) { run_frames(state, trails); }
+// Four wing-tip-pair trails of 100 puffs each (800 sprites and their ribbons), or one.
+void BM_Trails(benchmark::State& state) {
+    set_up();
+    for (int16_t t = 2; t <= 4; ++t) FuentesEstela[t].IndiceGlider = state.range(0) > 1 ? static_cast<int16_t>(t + 1) : 0;
+    run_frames(state, trails);
+}
 void BM_Explosions(benchmark::State& state) { run_frames(state, explosions); }
 void BM_FlightMap(benchmark::State& state) { run_frames(state, map); }
 void BM_Attachments(benchmark::State& state) { run_frames(state, attachments); }
-// The new passes of one frame together; compare with BM_EmptyFrame for their own cost.
+// The new passes of one frame together (with one or four trails); compare with BM_EmptyFrame
+// for their own cost.
 void BM_AllNewPasses(benchmark::State& state) {
+    set_up();
+    for (int16_t t = 2; t <= 4; ++t) FuentesEstela[t].IndiceGlider = state.range(0) > 1 ? static_cast<int16_t>(t + 1) : 0;
     run_frames(state, [] {
         cities();
         turbine();
@@ -270,11 +278,11 @@ void BM_AllNewPasses(benchmark::State& state) {
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Cities)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WindTurbine)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Trails)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Trails)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Explosions)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FlightMap)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Attachments)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_AllNewPasses)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AllNewPasses)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace vant
