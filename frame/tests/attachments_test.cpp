@@ -1,5 +1,6 @@
 #include "frame/attachments.h"
 
+#include <cmath>
 #include <vector>
 
 #include "frame/tests/frame_fixture.h"
@@ -156,6 +157,59 @@ TEST_F(AttachmentsTest, AStowedMastShowsNoEngineButARunningOneItsDiscs) {
     int engine = 0;
     for (uint32_t s : drawn_streams()) engine += s == 42;
     EXPECT_EQ(engine, 4) << "four strips of the engine";
+}
+
+// The wheel of a glider seen from outside through the real device: a white disc under the
+// fuselage point, gone with the gear up.
+class AttachmentPixels : public FrameDrawingTest {
+protected:
+    void build_wheel() {
+        std::vector<VerticeLuz> v;
+        int32_t n = 0;
+        for (int k = 0; k < 16; ++k) {
+            const float a = 6.2831853f * k / 15, c = std::cos(a), s = std::sin(a);
+            Add_Vertice(n, v, c, s, -0.5f, 0xFFFFFFFF, c, s, 0, 0, 0);
+            Add_Vertice(n, v, c, s, 0.5f, 0xFFFFFFFF, c, s, 0, 0, 0);
+        }
+        for (float z : {-0.5f, 0.5f}) {
+            Add_Vertice(n, v, 0, 0, z, 0xFFFFFFFF, 0, 0, z, 0, 0);
+            for (int k = 0; k < 16; ++k) {
+                const float a = 6.2831853f * k / 15;
+                Add_Vertice(n, v, std::cos(a), std::sin(a), z, 0xFFFFFFFF, 0, 0, z, 0, 0);
+            }
+        }
+        VB_Rueda = gl_->create_vertex_buffer(static_cast<uint32_t>(v.size()) * TamVertice, 0, fvf::Lit, Pool::Managed);
+        gl_->set_vertex_buffer_data(VB_Rueda, 0, v.data(), static_cast<uint32_t>(v.size()) * TamVertice);
+    }
+};
+
+TEST_F(AttachmentPixels, TheOwnGliderShowsItsWheelFromOutside) {
+    build_wheel();
+    make_gliders(1);
+    GliderTypes.redim(1);
+    NumTipos = 1;
+    for (auto* t : {&RuedaPrincipal, &SegundaRueda, &PuntoCola, &TrenPata, &TrenRecogido}) t->redim(1);
+    RuedaPrincipal[1] = {0, -1, 0, 0.5f};   // a centre wheel 1 m below the reference point
+    GliderTypes[1].ValorMotor2 = 1;
+    Glider& g = Gliders[1];
+    g.Tipo = 1;
+    g.MatrizMundo.m = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    g.Posicion = {0, 1, 10};
+    g.DistanciaCamara = 10;
+    g.PosicionTren = 1;
+    ViewMode = -1;
+    look({0, 0, 1});
+    begin();
+    aircraft_attachments_pass({});
+    EXPECT_GT(brightness(kSize / 2, kSize / 2), 300) << "the wheel straight ahead";
+    gl_->end_scene();
+    g.PosicionTren = 0;
+    begin();
+    aircraft_attachments_pass({});
+    EXPECT_EQ(lit_pixels(), 0) << "gear up: no wheel";
+    gl_->end_scene();
+    gl_->release_vertex_buffer(VB_Rueda);
+    VB_Rueda = 0;
 }
 
 }  // namespace

@@ -73,6 +73,11 @@ TEST_F(FlightMapTest, TheWindowFitsTheZoomToTheGrid) {
         EXPECT_EQ(NumTirasMapa, c.want_strips);
         EXPECT_EQ(NowMs, 5001u);
     }
+    // A camera at x exactly 0 (not placed yet) changes nothing.
+    PosCamara.x = 0;
+    RadioMapa = 7;
+    InitializeMapa();
+    EXPECT_EQ(RadioMapa, 7);
 }
 
 TEST_F(FlightMapTest, StripsAndFrameCoverTheWindowWithTheEastOverhang) {
