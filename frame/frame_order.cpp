@@ -12,6 +12,7 @@
 #include "frame/flight_computer.h"
 #include "frame/frame_passes_internal.h"
 #include "frame/sprite_instruments.h"
+#include "frame/trails.h"
 #include "records/records.h"
 #include "terrain/terrain.h"
 #include "world/world.h"
@@ -273,6 +274,12 @@ void draw_low_glider_shadows() {
 
 void draw_panel_map_sounds_and_instruments(const HudValues& values) {
     draw_panel_and_map();
+    // The map hangs over the panel in the own cockpit view, drawn without depth after it.
+    if (MapaVisible != 0 && ViewMode == 0 && CameraGlider == 1 && Gliders.contains(1)) {
+        MapView view = frame_hooks.map_view ? frame_hooks.map_view() : MapView{};
+        view.assistance_level = values.assistance_level;
+        Render_Mapa(view);
+    }
     load_overlay_and_gasp();
     draw_instruments(values.assistance_level);
 }
@@ -378,13 +385,17 @@ void Render_Frame() {
         begin_scene_with_fog();
         set_view_and_look_at();
         draw_sky();
+        const AttachmentInputs inputs = frame_hooks.attachment_inputs ? frame_hooks.attachment_inputs() : AttachmentInputs{};
         draw_far_world();
+        Render_Trails(inputs.sin_computadores);
         draw_stratus_from_above();
         draw_inside_cloud_and_test_shadow();
         split_depth_buffer();
         draw_low_glider_shadows();
+        Render_Explosions();
         draw_cockpit_interiors();
         draw_aircraft_and_near_objects();
+        aircraft_attachments_pass(inputs);
         const HudValues values = frame_hooks.hud_values ? frame_hooks.hud_values() : HudValues{};
         draw_panel_map_sounds_and_instruments(values);
         draw_texts(values);

@@ -11,6 +11,8 @@
 #include "platform/gfx/device.h"
 #include "platform/gfx/font.h"
 #include "platform/gfx/gfx_math.h"
+#include "frame/attachments.h"
+#include "frame/flight_map.h"
 #include "frame/hud_text.h"
 #include "runtime/table.h"
 
@@ -43,6 +45,10 @@ struct FrameHooks {
     std::function<HudValues()> hud_values;
     std::function<void()> Recupera_3DInit1;   // near projection, far plane 2000 m
     std::function<void(int32_t volume)> set_gasp_volume;
+    // Whether the session flies without computer-flown gliders and the engine-mast positions,
+    // for the trails and the attachments; the pilot's eye adjustments for the in-flight map.
+    std::function<AttachmentInputs()> attachment_inputs;
+    std::function<MapView()> map_view;
 };
 extern FrameHooks frame_hooks;
 

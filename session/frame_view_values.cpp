@@ -6,7 +6,10 @@
 #include "records/records.h"
 #include "session/camera.h"
 #include "session/device_setup.h"
+#include "netlink/netlink.h"
 #include "session/frame_services.h"
+#include "session/glider_steps.h"
+#include "session/keyboard.h"
 #include "session/session_hooks.h"
 #include "session/simulation_loop.h"
 #include "session/sound_list.h"
@@ -58,6 +61,16 @@ void install_frame_services() {
     frame_hooks.hud_values = hud_values;
     frame_hooks.Recupera_3DInit1 = Recupera_3DInit1;
     frame_hooks.set_gasp_volume = [](int32_t volume) { Volumen_Sonido(SonidoJadeo, volume); };
+    frame_hooks.attachment_inputs = [] {
+        return AttachmentInputs{SinComputadores != 0, [](int16_t i) { return session_state_of(i).mast_position; }};
+    };
+    keyboard_hooks.InitializeMapa = InitializeMapa;
+    frame_hooks.map_view = [] {
+        MapView v;
+        v.eye_adjust_x = OjoAdelante;
+        v.eye_adjust_y = OjoArriba;
+        return v;
+    };
     session_hooks.Render_Frame = Render_Frame;
 }
 

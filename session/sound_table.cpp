@@ -12,7 +12,6 @@
 namespace vant {
 
 ZeroBasedTable<Tipo_Sonido> Sonidos{"Sonidos"};
-OneBasedTable<Tipo_Explosion> Explosiones{"Explosiones"};
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "frame/trails.h"
 #include "records/geometry.h"
 #include "runtime/table.h"
 
@@ -27,17 +28,7 @@ struct Tipo_Sonido {
 // sound_table.cpp
 extern ZeroBasedTable<Tipo_Sonido> Sonidos;   // grows one entry at a time; index = the platform slot
 
-// One debris burst; free while Intensidad is 0. The frame renderer ages, draws and frees it.
-struct Tipo_Explosion {
-    float Intensidad = 0;
-    Vector3 Posicion;                            // world m
-    float Edad = 0;                              // s
-    float Escala = 0;
-    std::array<Vector3, 20> Particulas{};        // 1..20 at 0..19, world m
-    std::array<Vector3, 20> Velocidades{};       // m/s
-};
-constexpr int kExplosiones = 10;
-extern OneBasedTable<Tipo_Explosion> Explosiones;   // 1..10
+// The debris bursts Sonido_Distancia starts (Explosiones) belong to the frame that draws them.
 
 // The table as the start-up begins it: the single free entry 0.
 void reset_sound_table();

@@ -3,7 +3,9 @@
 // shared quads, clouds, stratus, sky and horizon, glider shadows and launch cables.
 #include "world/airbrake_quads.h"
 #include "world/bars.h"
+#include "world/buildings.h"
 #include "world/billboards.h"
+#include "world/cities.h"
 #include "world/birds.h"
 #include "world/cables.h"
 #include "world/clouds.h"
@@ -18,6 +20,7 @@
 #include "world/shadows.h"
 #include "world/sky.h"
 #include "world/stratus.h"
+#include "world/structure_models.h"
 #include "world/structures.h"
 #include "world/sun.h"
 #include "world/trail_dust.h"

@@ -18,6 +18,8 @@ void release_world_buffers() {
     release_windsock();
     release_pylon();
     release_trees();
+    release_buildings();
+    release_structure_models();
 }
 
 void reset_world_globals() {
@@ -46,7 +48,10 @@ void reset_world_globals() {
     reset_trees_globals();
     // Fills two of the ground pass's object hooks, so it runs after the ground pass's reset.
     reset_structures_globals();
+    reset_structure_models_globals();
+    reset_buildings_globals();
     reset_tree_pass_globals();
+    reset_cities_globals();
     aircraft_hooks.InitializePylon = [] { InitializePylon(); };
     // The terrain's texture work reads the sun and the aircraft's wing-shadow stamp through these;
     // the terrain's own reset empties them, so this one runs after it.

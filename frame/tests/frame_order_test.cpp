@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "flight/flight.h"
+#include "flight/trails.h"
 #include "frame/frame.h"
 #include "platform/gfx/recording_device.h"
 #include "records/records.h"
@@ -155,6 +156,57 @@ void expect_matrix(const Matrix& m, const float (&want)[4][4]) {
 
 // Hand-worked left-handed look-at: eye 1 m above the glider's point, looking along +z with the
 // glider level, is the identity turned into the eye's frame by a -1 m shift in y.
+// With a w-buffer: trails belong to the far world (before the second depth clear), explosions
+// to the near one; the attachments pass stops a crashed glider's engine; the in-flight map is
+// drawn over the panel only while it is shown.
+TEST_F(FrameOrderTest, TrailsExplosionsAttachmentsAndMapRunInTheirPlaces) {
+    HayWBuffer = true;
+    ViewMode = -1;
+    CameraGlider = 1;
+    TexSteam = 501, TexBlast1 = 502;
+    FuentesEstela[1].IndiceGlider = -1;
+    Estelas(1, 1).Edad = 1;
+    Explosiones[1].Intensidad = 1;
+    Explosiones[1].Escala = 0.1f;
+    DeltaT = 0.02f;
+    GliderTypes.redim(1);
+    Gliders[2].Tipo = 1, Gliders[2].DistanciaCamara = 1000, Gliders[2].Estrellado = -1, Gliders[2].EstadoMotor = 2;
+    Render_Frame();
+    const auto& calls = device.calls;
+    size_t second_clear = 0, clears = 0, trail = 0, explosion = 0;
+    size_t draws = 0;
+    for (size_t k = 0; k < calls.size(); ++k) {
+        if (calls[k].call == Call::Clear && ++clears == 2) second_clear = k;
+        if (calls[k].call != Call::DrawPrimitive) continue;
+        const TextureHandle t = device.draw_states[draws++].textures[0];
+        if (t == 501 && trail == 0) trail = k;
+        if (t == 502 && explosion == 0) explosion = k;
+    }
+    ASSERT_GT(second_clear, 0u);
+    ASSERT_GT(trail, 0u);
+    ASSERT_GT(explosion, 0u);
+    EXPECT_LT(trail, second_clear);
+    EXPECT_GT(explosion, second_clear);
+    EXPECT_FLOAT_EQ(Explosiones[1].Edad, 0.02f);
+    EXPECT_EQ(Gliders[2].EstadoMotor, 0);
+
+    BufMapaTerreno = 99, NumTirasMapa = 1, NumVertTerreno = 4;
+    const auto map_draws = [this] {
+        int n = 0;
+        for (const RecordedCall& c : device.calls_of(Call::DrawPrimitive)) n += c.d == 99;
+        return n;
+    };
+    ViewMode = 0;
+    MapaVisible = 0;
+    device.forget_calls();
+    Render_Frame();
+    EXPECT_EQ(map_draws(), 0);
+    MapaVisible = -1;
+    device.forget_calls();
+    Render_Frame();
+    EXPECT_EQ(map_draws(), 1);
+}
+
 TEST_F(FrameOrderTest, CockpitViewLooksAlongTheViewDirectionFromTheEye) {
     OjoCamara = {0, 1, 0}, DireccionVista = {0, 0, 1};
     Render_Frame();

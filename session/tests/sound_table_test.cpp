@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/gfx/recording_device.h"
 #include "platform/random/random.h"
 #include "platform/sound/recording_sound.h"
 #include "records/records.h"
@@ -93,6 +94,20 @@ TEST_F(SoundTableTest, CrashBangFallsWithDistanceAndFillsTenBurstsAtMost) {
         EXPECT_GE(last.Velocidades[j].x, -30);
         EXPECT_LT(last.Velocidades[j].x, 30);
     }
+}
+
+// The frame ages and frees the bursts, so a crash after ten others still gets one.
+TEST_F(SoundTableTest, TheEleventhBurstIsRecordedOnceTheFrameFreedOne) {
+    RecordingDevice device;
+    gfx_device = &device;
+    Carga_Sonidos_Sesion();
+    for (int n = 0; n < kExplosiones; ++n) Sonido_Distancia(2, 0, 0, 100);
+    DeltaT = 0.7f;   // past the two-thirds of a second a burst lives
+    Render_Explosions();
+    Sonido_Distancia(2, 5, 6, 7);
+    EXPECT_EQ(Explosiones[1].Posicion, (Vector3{5, 6, 7}));
+    EXPECT_NE(Explosiones[1].Intensidad, 0);
+    gfx_device = nullptr;
 }
 
 TEST_F(SoundTableTest, SessionListLoadsInOrderAndStartsTheLoopsSilently) {

@@ -27,6 +27,8 @@ protected:
         random_source = &random;
     }
     void TearDown() override {
+        // Loaded meshes keep buffers on the device that drew them: let them go while it lives.
+        if (gfx_device == &device) release_structure_models();
         gfx_device = nullptr;
         random_source = nullptr;
     }
@@ -54,6 +56,7 @@ protected:
         if (gl_) {
             release_quads();
             release_sky();
+            release_structure_models();
         }
         gfx_device = nullptr;
         gl_.reset();
