@@ -523,7 +523,8 @@ void GlDevice::present() {
     if (target_.size) target_.size(w, h);
     if (w > 0 && h > 0) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, back_fbo_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target_.framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER,
+                          target_.current_framebuffer ? target_.current_framebuffer() : target_.framebuffer);
         glBlitFramebuffer(0, 0, width_, height_, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     }
     if (target_.swap) target_.swap();
