@@ -30,7 +30,10 @@ void D3DView::initializeGL() {
 
 void D3DView::paintGL() {
     if (!started_ || !D3DDevice) return;
+    // Qt binds the view's own framebuffer before each paint; the scene takes the device's back.
+    D3DDevice->begin_scene();
     if (draw) draw();
+    D3DDevice->end_scene();
     D3DUtil_PresentFrame();
 }
 

@@ -151,7 +151,7 @@ public:
     ~GlDevice() override;
     bool init();
 
-    bool begin_scene() override { return true; }
+    bool begin_scene() override;
     bool end_scene() override { return true; }
     void clear(uint32_t flags, uint32_t color, float z, uint32_t stencil) override;
     void present() override;
@@ -516,6 +516,16 @@ void GlDevice::clear(uint32_t flags, uint32_t color, float z, uint32_t) {
     glDisable(GL_SCISSOR_TEST);
     applied_valid_ = false;   // the masks above went behind the cache's back
     check_gl("clear");
+}
+
+// A context made by someone else (a QOpenGLWidget's) comes back to us with its own framebuffer
+// and viewport bound; the scene puts ours back.
+bool GlDevice::begin_scene() {
+    GlTexture* rt = find_texture(surface_target_);
+    glBindFramebuffer(GL_FRAMEBUFFER, rt ? rt->fbo : back_fbo_);
+    const Viewport& vp = st_.viewport;
+    glViewport(vp.x, vp.y, vp.width, vp.height);
+    return true;
 }
 
 void GlDevice::present() {
