@@ -48,6 +48,10 @@ FEntry::FEntry() {
     Muestra_Pilots();
 }
 
+FEntry::~FEntry() {
+    if (entry_form == this) entry_form = nullptr;
+}
+
 void FEntry::Muestra_Pilots() {
     List1->clear();
     for (const std::string& name : pilot_book_names()) List1->addItem(to_qt(name));

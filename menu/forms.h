@@ -141,6 +141,7 @@ void add_menu_entry(std::vector<QLabel*>& array, int i, const std::string& capti
 class FEntry : public QWidget {
 public:
     FEntry();
+    ~FEntry() override;
     void Muestra_Pilots();
     void Command1_Click();   // "Enter": the login
     void Command2_Click();   // "Remove"

@@ -263,9 +263,15 @@ void FVantMenu::Actualiza_Pantalla() {
     } else if (RamaCarrera == "Competitions") {
         Pone_Botones_Competition();
         Label1->show();
-        Label1->setText(to_qt(NombreClub));
     } else {
         Pone_Botones_Menu();
+    }
+    if (RamaCarrera == "Competitions") {
+        const std::string title = FinCompeticion ? NombreClub + " (End)"
+                                                 : NombreClub + "    Day " + std::to_string(DiaCompeticion) + " (" +
+                                                       std::to_string(NumDiasTarea) + ")";
+        Label1->setText(to_qt(title));
+        Label1->adjustSize();
     }
     if (!lback_pressed && !RamaCarrera.empty()) Label1->show();
     read_pilot_book_header();

@@ -25,6 +25,9 @@ extern bool D3DDisponible;           // result of the start-up device probe
 extern int32_t TopAlEntrar;          // main window height at login, twips
 extern float ReservadoLibro;         // the pilot book's third header value, written back unchanged
 extern SharedBlock MemoriaCompartida;   // "shared_memory"; closed when it could not be made
+extern std::string shared_block_name;   // kSharedBlockName; tests run side by side under their own
+extern int16_t NumDiasTarea;         // the open competition's days (in a club 1 while a task may be flown)
+extern bool FinCompeticion;          // the competition is over or has no task file
 
 // The screens of the folders above this one (map, settings, designer, lobby), opened by the
 // menu's entries. Each main-window entry disables the window before and expects the screen to

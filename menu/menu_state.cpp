@@ -16,6 +16,9 @@ bool D3DDisponible = false;
 int32_t TopAlEntrar = 0;
 float ReservadoLibro = 0;
 SharedBlock MemoriaCompartida;
+std::string shared_block_name = kSharedBlockName;
+int16_t NumDiasTarea = 0;
+bool FinCompeticion = false;
 MenuHooks menu_hooks;
 
 namespace {
@@ -71,6 +74,9 @@ void reset_menu_globals() {
     TopAlEntrar = 0;
     ReservadoLibro = 0;
     MemoriaCompartida.close();
+    shared_block_name = kSharedBlockName;
+    NumDiasTarea = 0;
+    FinCompeticion = false;
 }
 
 }  // namespace vant

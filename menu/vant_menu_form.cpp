@@ -122,7 +122,7 @@ bool FVantMenu::Form_Load() {
     D3DDisponible = probe_3d_device();
     if (!D3DDisponible) return false;
     File2 = picture_folder_files();
-    if (!MemoriaCompartida.create(kSharedBlockName)) {
+    if (!MemoriaCompartida.create(shared_block_name)) {
         // Said once; the copies into the block are skipped while it is closed.
         message_box("The block shared with the simulator could not be made; head tracking is off.",
                     MessageButtons::Ok);

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QImage>
 
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -23,6 +25,8 @@ protected:
     void SetUp() override {
         reset_records_globals();
         reset_menu_globals();
+        // Tests run side by side: each process has a block of its own.
+        shared_block_name = "vant_menu_test_" + std::to_string(getpid());
         messages.install();
         install_unbuilt_screens();
         menu_hooks.open_web_page = [this](const std::string& url) { pages.push_back(url); };

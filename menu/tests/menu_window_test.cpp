@@ -67,10 +67,22 @@ TEST_F(MenuWindow, StartsLogsInDemoShowsTheMenuAndExitStoresTheWindowSize) {
     EXPECT_EQ(MenuArriba, 9600);
 }
 
+TEST_F(MenuWindow, ExitWithNoStoredHeightStoresNoneAgain) {
+    reset_records_globals();
+    Windowed = true;
+    MenuIzquierda = 12000;
+    ASSERT_TRUE(Escribe_Ini());
+    start_and_log_in();
+    QTest::mouseClick(entry("Exit"), Qt::LeftButton);
+    reset_records_globals();
+    ASSERT_TRUE(Lee_Ini());
+    EXPECT_EQ(MenuArriba, 0);
+}
+
 TEST_F(MenuWindow, StartUpMakesTheSharedBlockZeroedAndTheCaptionTables) {
     start_and_log_in();
     SharedBlock simulator_side;
-    ASSERT_TRUE(simulator_side.open_existing(kSharedBlockName));
+    ASSERT_TRUE(simulator_side.open_existing(shared_block_name));
     EXPECT_EQ(simulator_side.read_single(0), 0.0f);
     EXPECT_EQ(simulator_side.read_single(4), 0.0f);
     EXPECT_EQ(simulator_side.read_byte(8), 0);
@@ -251,6 +263,21 @@ TEST_F(Navigation, AResizeBringsBackTheMainPage) {
     FVantMenu& m = *vant_menu;
     EXPECT_EQ(m.LGo->x(), m.LBack->x() + m.LBack->width() + m.LGo->width());
     EXPECT_EQ(m.LMultiplayer->x(), m.LBack->x() + m.LBack->width() + 3 * m.LGo->width());
+}
+
+TEST_F(Navigation, AFinishedCompetitionIsTitledAsEnded) {
+    start_and_log_in();
+    go_to(Screen::CompetitionSubMenu);
+    DiaCompeticion = 3;
+    NumDiasTarea = 5;
+    SimEnMarcha = true;
+    vant_menu->Vuelta_Del_Vuelo();
+    EXPECT_EQ(vant_menu->Label1->text(), "Alpine    Day 3 (5)");
+    FinCompeticion = true;
+    SimEnMarcha = true;
+    vant_menu->Vuelta_Del_Vuelo();
+    EXPECT_EQ(vant_menu->Label1->text(), "Alpine (End)");
+    EXPECT_TRUE(vant_menu->Label1->isVisible());
 }
 
 TEST_F(Navigation, HoverMarksOneEntryAndTheBackgroundClearsIt) {
