@@ -5,13 +5,12 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 #include <cmath>
 
 #include "menu/forms.h"
 #include "menu/menu.h"
+#include "platform/gfx/font.h"
 #include "platform/process/process.h"
 #include "platform/ui/ui.h"
 #include "records/records.h"
@@ -28,15 +27,27 @@ const char* const kPartnerSite = "https://partner.example.org/";
 const char* const kPartnerName = "Partner";
 
 QString to_qt(const std::string& cp1252) {
-    QStringDecoder decode("windows-1252");
-    if (!decode.isValid()) return QString::fromLatin1(cp1252.c_str(), static_cast<qsizetype>(cp1252.size()));
-    return decode(QByteArray(cp1252.data(), static_cast<qsizetype>(cp1252.size())));
+    QString text;
+    text.reserve(static_cast<qsizetype>(cp1252.size()));
+    for (char c : cp1252) text.append(QChar(static_cast<char32_t>(cp1252_to_unicode(static_cast<uint8_t>(c)))));
+    return text;
 }
 
 std::string from_qt(const QString& text) {
-    QStringEncoder encode("windows-1252");
-    const QByteArray bytes = encode.isValid() ? QByteArray(encode(text)) : text.toLatin1();
-    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+    std::string out;
+    out.reserve(static_cast<size_t>(text.size()));
+    for (QChar q : text) {
+        const char16_t u = q.unicode();
+        char byte = '?';   // outside the code page
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            byte = static_cast<char>(u);
+        } else {
+            for (unsigned b = 0x80; b < 0xA0; ++b)
+                if (cp1252_to_unicode(static_cast<uint8_t>(b)) == u) byte = static_cast<char>(b);
+        }
+        out.push_back(byte);
+    }
+    return out;
 }
 
 int px(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }

@@ -107,3 +107,16 @@ TEST_F(PilotBooks, TheLoginListsEveryBookByItsName) {
 }
 
 }  // namespace vant::test
+
+namespace vant::test {
+
+// Texts stay Windows-1252 in files; the widgets get their Unicode (the euro sign is 0x80).
+TEST(TextAtTheWidgets, Cp1252RoundTripsThroughQt) {
+    const std::string cp1252 = "J\xF6rg \x80 \x9C";
+    const QString shown = to_qt(cp1252);
+    EXPECT_EQ(shown, QString::fromUtf8("J\xC3\xB6rg \xE2\x82\xAC \xC5\x93"));
+    EXPECT_EQ(from_qt(shown), cp1252);
+    EXPECT_EQ(from_qt(QString::fromUtf8("\xE2\x9C\x88")), "?");
+}
+
+}  // namespace vant::test

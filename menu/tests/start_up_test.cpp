@@ -75,3 +75,15 @@ TEST_F(StartUp, ClosingTheLoginWithoutAPilotEndsTheProgram) {
 }
 
 }  // namespace vant::test
+
+namespace vant::test {
+
+// main installs the same, then checks before anything starts.
+TEST(MenuInstallation, FillsEverySlot) {
+    menu_hooks = MenuHooks{};
+    EXPECT_FALSE(menu_hooks_complete());
+    install_unbuilt_screens();
+    EXPECT_TRUE(menu_hooks_complete());
+}
+
+}  // namespace vant::test
