@@ -143,7 +143,7 @@ protected:
         if (m.CLCompetition[1]->isVisible()) return Screen::CompetitionSubMenu;
         return Screen::MainMenu;
     }
-    // The club screens open from their own issue; here the window is put in their state.
+    // The club screens are opened elsewhere; here the window is put in their state.
     void go_to(Screen s) {
         FVantMenu& m = *vant_menu;
         if (s == Screen::MainMenu) return;
