@@ -288,6 +288,11 @@ std::unique_ptr<Device> create_gl_device(void* sdl_window, const PresentParamete
 // drawable_size answers the widget's size in pixels.
 std::unique_ptr<Device> create_gl_device_on_current_context(const PresentParameters& pp, uint32_t target_fbo,
                                                             std::function<void(int& width, int& height)> drawable_size);
+// The same for a context whose framebuffer object may be made anew (a QOpenGLWidget's after a
+// resize): target_fbo is asked at every present.
+std::unique_ptr<Device> create_gl_device_on_current_context(const PresentParameters& pp,
+                                                            std::function<uint32_t()> target_fbo,
+                                                            std::function<void(int& width, int& height)> drawable_size);
 // A hidden SDL window able to carry a GL 3.3 core context, for tests and the menu's device
 // probe; nullptr when SDL video cannot start. Destroy with destroy_hidden_window.
 void* create_hidden_window(int width, int height);

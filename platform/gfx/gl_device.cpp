@@ -151,7 +151,7 @@ public:
     ~GlDevice() override;
     bool init();
 
-    bool begin_scene() override { return true; }
+    bool begin_scene() override;
     bool end_scene() override { return true; }
     void clear(uint32_t flags, uint32_t color, float z, uint32_t stencil) override;
     void present() override;
@@ -518,12 +518,23 @@ void GlDevice::clear(uint32_t flags, uint32_t color, float z, uint32_t) {
     check_gl("clear");
 }
 
+// A context made by someone else (a QOpenGLWidget's) comes back to us with its own framebuffer
+// and viewport bound; the scene puts ours back.
+bool GlDevice::begin_scene() {
+    GlTexture* rt = find_texture(surface_target_);
+    glBindFramebuffer(GL_FRAMEBUFFER, rt ? rt->fbo : back_fbo_);
+    const Viewport& vp = st_.viewport;
+    glViewport(vp.x, vp.y, vp.width, vp.height);
+    return true;
+}
+
 void GlDevice::present() {
     int w = 0, h = 0;
     if (target_.size) target_.size(w, h);
     if (w > 0 && h > 0) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, back_fbo_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target_.framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER,
+                          target_.current_framebuffer ? target_.current_framebuffer() : target_.framebuffer);
         glBlitFramebuffer(0, 0, width_, height_, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     }
     if (target_.swap) target_.swap();

@@ -10,6 +10,7 @@ namespace vant {
 
 struct PresentTarget {
     uint32_t framebuffer = 0;                           // where present() draws
+    std::function<uint32_t()> current_framebuffer;      // when set, asked at each present instead
     std::function<void(int& width, int& height)> size;  // the drawable size in pixels
     std::function<void()> swap;                         // shows what was drawn; may be empty
     std::function<void()> release;                      // called last in the device's destructor

@@ -44,6 +44,15 @@ std::unique_ptr<Device> create_gl_device_on_current_context(const PresentParamet
     return make_gl_device(pp, std::move(target));
 }
 
+std::unique_ptr<Device> create_gl_device_on_current_context(const PresentParameters& pp,
+                                                            std::function<uint32_t()> target_fbo,
+                                                            std::function<void(int&, int&)> drawable_size) {
+    PresentTarget target;
+    target.current_framebuffer = std::move(target_fbo);
+    target.size = std::move(drawable_size);
+    return make_gl_device(pp, std::move(target));
+}
+
 void* create_hidden_window(int width, int height) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
     ask_for_core_context();

@@ -1,0 +1,121 @@
+// The login FEntry: the list of pilot books, a new book for a new name, the login, the fast
+// qualification and the removal of a book.
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "menu/forms.h"
+#include "menu/menu.h"
+#include "platform/ui/ui.h"
+#include "records/records.h"
+
+namespace vant {
+
+FEntry* entry_form = nullptr;
+
+namespace {
+const char* const kUnsafeNameMessage =
+    "This name cannot be used for a pilot book. Please leave out \\ / : \" , \"..\" and control characters.";
+}
+
+FEntry::FEntry() {
+    entry_form = this;
+    setWindowTitle("Application for Entry  ");
+    Label1 = new QLabel("Enter your name or select one from the list.", this);
+    Text1 = new QLineEdit(this);
+    List1 = new QListWidget(this);
+    FastQualification = new QCheckBox("\"Fast Qualification\"", this);
+    Command1 = new QPushButton("Enter", this);
+    Command2 = new QPushButton("Remove", this);
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(Label1, 0, 0, 1, 2);
+    layout->addWidget(Text1, 1, 0, 1, 2);
+    layout->addWidget(List1, 2, 0, 1, 2);
+    layout->addWidget(FastQualification, 3, 0, 1, 2);
+    layout->addWidget(Command1, 4, 0);
+    layout->addWidget(Command2, 4, 1);
+    connect(List1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { Text1->setText(item->text()); });
+    connect(List1, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        Text1->setText(item->text());
+        Command1_Click();
+    });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    Muestra_Pilots();
+}
+
+FEntry::~FEntry() {
+    if (entry_form == this) entry_form = nullptr;
+}
+
+void FEntry::Muestra_Pilots() {
+    List1->clear();
+    for (const std::string& name : pilot_book_names()) List1->addItem(to_qt(name));
+}
+
+void FEntry::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) Command1_Click();
+    else QWidget::keyPressEvent(event);
+}
+
+void FEntry::Command1_Click() {
+    const std::string name = from_qt(Text1->text());
+    if (name.empty()) return;
+    if (!pilot_name_acceptable(name)) {
+        message_box(kUnsafeNameMessage, MessageButtons::Ok);
+        return;
+    }
+    log_in_pilot(name, FastQualification->isChecked());
+    logged_in_ = true;
+    if (FVantMenu* menu = vant_menu) {
+        menu->show();
+        menu->setEnabled(true);
+    }
+    close();
+    if (EjesJoystick.contains(1) && EjesJoystick[1] == 0 && vant_menu) {
+        vant_menu->setEnabled(false);
+        menu_hooks.frmSelectDevice();
+    }
+}
+
+void FEntry::Command2_Click() {
+    const std::string name = from_qt(Text1->text());
+    if (name.empty()) return;
+    if (is_demo_pilot(name)) {
+        message_box("Sorry, Demo user can't be removed.", MessageButtons::OkCancel);
+        return;
+    }
+    if (!pilot_name_acceptable(name)) {
+        message_box(kUnsafeNameMessage, MessageButtons::Ok);
+        return;
+    }
+    if (message_box("Are you sure you want to remove " + name + "'s Pilot Book from your files?",
+                    MessageButtons::OkCancel) != MessageAnswer::Ok)
+        return;
+    remove_pilot_book(name);
+    Text1->clear();
+    pump_events();
+    Muestra_Pilots();
+}
+
+void FEntry::closeEvent(QCloseEvent* event) {
+    event->accept();
+    if (entry_form == this) entry_form = nullptr;
+    deleteLater();
+    if (NombrePiloto.empty() || !logged_in_) {
+        // Closed without a login: the program ends here.
+        MemoriaCompartida.close();
+        QCoreApplication::exit(0);
+        return;
+    }
+    if (FVantMenu* menu = vant_menu) {
+        menu->Pone_Botones_Menu();
+        TopAlEntrar = menu->H();
+    }
+}
+
+}  // namespace vant

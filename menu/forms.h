@@ -1,0 +1,210 @@
+#pragma once
+// The menu program's forms: the intro Movie, the main window FVantMenu, the login FEntry, the
+// About box, and D3DView, the widget every 3D view draws in. Texts of the files are
+// Windows-1252; they become Qt strings here, at the widgets, and nowhere else.
+#include <QLabel>
+#include <QListWidget>
+#include <QOpenGLWidget>
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QMediaPlayer;
+class QVideoWidget;
+
+namespace vant {
+
+QString to_qt(const std::string& cp1252);
+std::string from_qt(const QString& text);
+
+// The layout is written in twips, as the window sizes in "\Vant.ini" are; 15 to a pixel.
+constexpr int kTwipsPerPixel = 15;
+int px(double twips);
+int32_t twips(int pixels);
+
+// A view whose GL context carries the menu's device: made when the view first shows, dropped
+// when it goes. draw runs with the device ready; the frame is presented after it.
+class D3DView : public QOpenGLWidget {
+public:
+    explicit D3DView(QWidget* parent = nullptr);
+    ~D3DView() override;
+    std::function<void()> draw;
+    bool device_ready() const { return started_; }
+
+protected:
+    void initializeGL() override;
+    void paintGL() override;
+
+private:
+    bool started_ = false;
+};
+
+class FVantMenu : public QWidget {
+public:
+    FVantMenu();
+    ~FVantMenu() override;
+
+    // Form_Load: the device probe (false: the program must end), the picture list, the shared
+    // block. Form_Unload: the normal end of the program.
+    bool Form_Load();
+    void Form_Unload();
+
+    // Main menu and navigation.
+    void Pone_Botones_Menu();
+    void Quita_Botones_Menu();
+    void Pone_Botones_Club();
+    void Quita_Botones_Club();
+    void Pone_Botones_Competition();
+    void Quita_Botones_Competition();
+    void CMenu_Marca(int i);
+    void CLClub_Marca(int i);
+    void CLCompetition_Marca(int i);
+    void CMenu_Click(int i);
+    void Vuelve_Atras();
+    void LBack_Click();
+    void Vuelta_Del_Vuelo();
+    void Actualiza_Pantalla();
+    void Image3_Atras(Qt::MouseButton button);
+    bool TVuelveAVolar();
+    void VuelveAVolar();
+    void Lee_del_libro();
+    // Keys, logos, slide show; the layout.
+    void Teclas_Menu(int key);
+    void Raton_Logos(int x, int y);
+    void Raton_Menu(Qt::MouseButton button);
+    void Timer1_Timer();
+    void Coloca_Controles();
+    // What a closing dialog (About, settings) does for the main window.
+    void give_back_after_dialog();
+    // Paints a picture of the program folder over the whole window; a missing one leaves it.
+    void paint_screen(const std::string& backslash_path);
+    // W and H of the layout: the window's outer size in twips.
+    int32_t W() const;
+    int32_t H() const;
+
+    // Controls, as the forms name them. Label arrays are one-based: element 0 exists, unused.
+    std::vector<QLabel*> CMenu, CLClub, CLCompetition;
+    std::array<QLabel*, 4> Label4{};   // 1..3: the function-key hints
+    QLabel* Label1 = nullptr;          // screen title
+    QLabel* Label2 = nullptr;          // caption of the slide
+    QLabel* Label5 = nullptr;
+    QLabel* Image2 = nullptr;          // the slide
+    QLabel* Image3 = nullptr;          // the list screens' large picture
+    QLabel* LBack = nullptr;
+    QLabel* LGo = nullptr;
+    QLabel* LMultiplayer = nullptr;
+    QLabel* LDescription = nullptr;
+    QListWidget* FClubs = nullptr;
+    QListWidget* FCompetitions = nullptr;
+    QListWidget* List1 = nullptr;
+    QListWidget* List2 = nullptr;
+    QListWidget* List3 = nullptr;
+    QListWidget* LBook = nullptr;
+    QWidget* ColorPalette1 = nullptr;
+    QTimer* Timer1 = nullptr;          // the slide show, 7 s
+    QTimer* flight_watch = nullptr;    // notices the simulator's end when no focus event comes
+    std::vector<std::string> File2;    // the picture folder's files
+    int slide_index = 0;
+    bool lback_pressed = false;
+    std::string logo_under_mouse;      // "Vant", "SeeYou", the partner's name, or ""
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void list_screen(const std::string& bitmap, QListWidget* list, const std::string& folder, const std::string& title);
+    void open_page(const std::string& url);
+    void mark_cmenu(int i, bool on);
+    QLabel* make_label(const QString& text);
+    QPixmap screen_picture_;
+    bool unloaded_ = false;
+};
+
+// The main window: made by the start-up, lives for the whole run.
+extern FVantMenu* vant_menu;
+// Creates element i of a label array with its caption, hidden.
+void add_menu_entry(std::vector<QLabel*>& array, int i, const std::string& caption);
+
+class FEntry : public QWidget {
+public:
+    FEntry();
+    ~FEntry() override;
+    void Muestra_Pilots();
+    void Command1_Click();   // "Enter": the login
+    void Command2_Click();   // "Remove"
+    QLabel* Label1 = nullptr;
+    QLineEdit* Text1 = nullptr;
+    QListWidget* List1 = nullptr;
+    QCheckBox* FastQualification = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command2 = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool logged_in_ = false;
+};
+extern FEntry* entry_form;
+
+class About : public QWidget {
+public:
+    About();
+    QLabel* Image1 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label7 = nullptr;
+    QLabel* Label1 = nullptr;
+    QPushButton* Command1 = nullptr;   // "OK"
+    QPushButton* Command4 = nullptr;   // "WebSite"
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+};
+
+// The intro: a title movie and a start movie from "\Movies\", skipped by any click or key, or
+// at once when the settings say so. Its unload starts the menu, once.
+class Movie : public QWidget {
+public:
+    Movie();
+    void Form_Load();
+    void Fin_Intro();
+    void skip();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void make_player();
+    void unload();
+    QMediaPlayer* MediaPlayer1 = nullptr;
+    QVideoWidget* video_ = nullptr;
+    QLabel* Label1 = nullptr;
+    bool start_movie_ = false;
+    bool unloaded_ = false;
+};
+
+// Web addresses of the keys, the logos and the About box.
+extern const char* const kProductSite;
+extern const char* const kCommunitySite;
+extern const char* const kSeeYouMakerSite;
+extern const char* const kPartnerSite;
+extern const char* const kPartnerName;
+
+}  // namespace vant

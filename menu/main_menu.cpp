@@ -1,0 +1,309 @@
+// The main window's screens: the main menu, its entries dispatched by caption, the list screens,
+// the one back-one-level operation every back gesture uses, and the refresh after a flight.
+#include <QApplication>
+
+#include <cmath>
+
+#include "menu/forms.h"
+#include "menu/menu.h"
+#include "platform/ui/ui.h"
+#include "records/records.h"
+#include "runtime/paths.h"
+
+namespace vant {
+
+void FVantMenu::mark_cmenu(int i, bool on) {
+    if (i <= 0 || i >= static_cast<int>(CMenu.size())) return;
+    QFont font = CMenu[i]->font();
+    font.setUnderline(on);
+    CMenu[i]->setFont(font);
+}
+
+void FVantMenu::Pone_Botones_Menu() {
+    MenuMarcado = -1;
+    Quita_Botones_Club();
+    Quita_Botones_Competition();
+    pump_events();
+    if (NombrePiloto.empty()) return;
+    RamaCarrera.clear();
+    NombreClub.clear();
+    VueloRapido = false;
+    const double w = W(), h = H();
+    const double entry_height = 0.24 * h / 8;
+    for (size_t i = 1; i < CMenu.size(); ++i) {
+        QLabel* entry = CMenu[i];
+        entry->setGeometry(px(0.06 * w), px(0.5 * h + (i - 1) * (0.38 * h / 8)), px(0.14 * w), px(entry_height));
+        QFont font = entry->font();
+        font.setPointSizeF(std::max(1.0, entry_height / 30));
+        font.setUnderline(false);
+        entry->setFont(font);
+        if (entry->text() == "Resume") {
+            NombreEscenario.clear();
+            entry->setEnabled(TVuelveAVolar());
+        }
+        entry->show();
+    }
+    Label1->hide();
+    Image2->show();
+    Label2->show();
+    Timer1->start();
+}
+
+void FVantMenu::Quita_Botones_Menu() {
+    for (size_t i = 1; i < CMenu.size(); ++i) CMenu[i]->hide();
+    Image2->hide();
+    Label2->hide();
+    Timer1->stop();
+}
+
+// The sub-menus are filled and placed by the club and competition screens; here they are only
+// shown and hidden, as the navigation needs.
+void FVantMenu::Pone_Botones_Club() {
+    for (size_t i = 1; i < CLClub.size(); ++i) {
+        CLClub[i]->setGeometry(px(0.06 * W()), px(0.4 * H() + (i - 1) * (0.38 * H() / 8)), px(0.14 * W()),
+                               px(0.24 * H() / 8));
+        CLClub[i]->setStyleSheet("background-color: #FFE0C0;");
+        CLClub[i]->show();
+    }
+}
+void FVantMenu::Quita_Botones_Club() {
+    for (size_t i = 1; i < CLClub.size(); ++i) CLClub[i]->hide();
+}
+void FVantMenu::Pone_Botones_Competition() {
+    for (size_t i = 1; i < CLCompetition.size(); ++i) {
+        CLCompetition[i]->setGeometry(px(0.06 * W()), px(0.4 * H() + (i - 1) * (0.38 * H() / 8)), px(0.14 * W()),
+                                      px(0.24 * H() / 8));
+        CLCompetition[i]->setStyleSheet("background-color: #FFC080;");
+        CLCompetition[i]->show();
+    }
+}
+void FVantMenu::Quita_Botones_Competition() {
+    for (size_t i = 1; i < CLCompetition.size(); ++i) CLCompetition[i]->hide();
+}
+
+void FVantMenu::CMenu_Marca(int i) {
+    if (SimEnMarcha) {
+        SimEnMarcha = false;
+        Actualiza_Pantalla();
+    }
+    if (i == MenuMarcado) return;
+    mark_cmenu(i, true);
+    if (MenuMarcado > 0) mark_cmenu(MenuMarcado, false);
+    MenuMarcado = static_cast<int16_t>(i);
+}
+
+void FVantMenu::CLClub_Marca(int i) {
+    if (SimEnMarcha) {
+        SimEnMarcha = false;
+        Actualiza_Pantalla();
+    }
+    if (i == MenuMarcado) return;
+    CLClub[i]->setStyleSheet("background-color: #E0E0E0;");
+    if (MenuMarcado > 0 && MenuMarcado < static_cast<int>(CLClub.size()))
+        CLClub[MenuMarcado]->setStyleSheet("background-color: #FFE0C0;");
+    MenuMarcado = static_cast<int16_t>(i);
+}
+
+void FVantMenu::CLCompetition_Marca(int i) {
+    if (SimEnMarcha) {
+        SimEnMarcha = false;
+        Actualiza_Pantalla();
+    }
+    if (i == MenuMarcado) return;
+    CLCompetition[i]->setStyleSheet("background-color: #FFE0C0;");
+    if (MenuMarcado > 0 && MenuMarcado < static_cast<int>(CLCompetition.size()))
+        CLCompetition[MenuMarcado]->setStyleSheet("background-color: #FFC080;");
+    MenuMarcado = static_cast<int16_t>(i);
+}
+
+void FVantMenu::CMenu_Click(int i) {
+    mark_cmenu(i, false);
+    MenuMarcado = -1;
+    const std::string caption = from_qt(CMenu[i]->text());
+    RamaCarrera = caption;
+    EstadoMenu.clear();
+    ModoRed = 0;
+    for (QWidget* c : std::initializer_list<QWidget*>{FCompetitions, Image3, FClubs}) c->hide();
+    Timer1->stop();
+    pump_events();
+    if (caption == "Exit") {
+        MenuIzquierda = W();
+        MenuArriba = static_cast<int32_t>(MenuArriba + (H() - TopAlEntrar));
+        Escribe_Ini();
+        Form_Unload();
+    } else if (caption == "About") {
+        setEnabled(false);
+        auto* box = new About();
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->show();
+    } else if (caption == "Join on-line") {
+        if (TipoVuelo < 7) {
+            message_box("Sorry, you must qualified for competitions...", MessageButtons::Ok);
+        } else {
+            setEnabled(false);
+            menu_hooks.FSessions();
+        }
+    } else if (caption == "Configuration") {
+        setEnabled(false);
+        Lee_Ini();
+        menu_hooks.frmSelectDevice();
+    } else if (caption == "Quick Flight") {
+        VueloRapido = true;
+        VuelveAVolar();
+    } else if (caption == "Planes") {
+        Quita_Botones_Menu();
+        pump_events();
+        setEnabled(false);
+        menu_hooks.FGliderDes();
+    } else if (caption == "Competitions") {
+        list_screen("\\Screens\\Vantoria_Comps.bmp", FCompetitions, "\\Competitions", "Competitions");
+    } else if (caption == "Clubs") {
+        list_screen("\\Screens\\Vantoria_Clubs.bmp", FClubs, "\\Clubs", "Clubs");
+    } else if (caption == "Resume") {
+        VuelveAVolar();
+    }
+}
+
+void FVantMenu::list_screen(const std::string& bitmap, QListWidget* list, const std::string& folder,
+                            const std::string& title) {
+    Quita_Botones_Menu();
+    pump_events();
+    paint_screen(bitmap);
+    pump_events();
+    const double w = W(), h = H();
+    Image3->setGeometry(px(0.05 * w), px(0.37 * h), px(0.6 * w), px(0.5 * h));
+    Image3->show();
+    list->move(px(0.69 * w), px(0.37 * h));
+    list->show();
+    list->clear();
+    for (const std::string& name : folder_file_names(folder)) list->addItem(to_qt(name));
+    LBack->show();
+    Label1->setText(to_qt(title));
+    Label1->adjustSize();
+    Label1->show();
+    LGo->show();
+}
+
+void FVantMenu::LBack_Click() {
+    if (menu_hooks.sessions_loaded()) menu_hooks.unload_sessions();
+    lback_pressed = true;
+    LBack->setFrameShadow(QFrame::Sunken);
+    pump_events();
+    Vuelve_Atras();
+    lback_pressed = false;
+    LBack->setFrameShadow(QFrame::Plain);
+}
+
+void FVantMenu::Image3_Atras(Qt::MouseButton button) {
+    if (button == Qt::RightButton) Vuelve_Atras();
+}
+
+void FVantMenu::Vuelve_Atras() {
+    for (QWidget* c : std::initializer_list<QWidget*>{List2, List3, ColorPalette1}) c->hide();
+    if (SimEnMarcha) {
+        SimEnMarcha = false;
+        if (EstadoMenu != "Resume") Actualiza_Pantalla();
+        if (!lback_pressed) return;
+    }
+    LBook->hide();
+    unsetCursor();
+    if (Windowed) setWindowTitle("Vant Menu");
+    if (LDescription->isVisible()) {
+        LDescription->hide();
+        EstadoMenu.clear();
+        if (RamaCarrera == "Clubs") Pone_Botones_Club();
+        else Pone_Botones_Competition();
+        return;
+    }
+    const bool branch_view = List1->isVisible() || LGo->isVisible() || EstadoMenu == "Pilot Book" ||
+                             EstadoMenu == "Contest";
+    if (branch_view && !EstadoMenu.empty()) {
+        List1->hide();
+        Label5->hide();
+        LGo->hide();
+        pump_events();
+        if (RamaCarrera == "Clubs") {
+            const std::string picture = program_path("\\Pictures\\" + NombreClub + ".jpg");
+            if (is_safe_file_name(NombreClub) && Existe_Fichero(picture)) paint_screen("\\Pictures\\" + NombreClub + ".jpg");
+            pump_events();
+            Pone_Botones_Club();
+        } else if (RamaCarrera == "Competitions") {
+            Pone_Botones_Competition();
+        }
+        EstadoMenu.clear();
+        return;
+    }
+    // Back to the main menu: the club that was open is forgotten.
+    NumGliders = 0;
+    NumTipos = 0;
+    Celdas_NX = 0;
+    Celdas_NZ = 0;
+    for (QWidget* c : std::initializer_list<QWidget*>{FClubs, FCompetitions, Image3, Label1}) c->hide();
+    pump_events();
+    for (QWidget* c : std::initializer_list<QWidget*>{LGo, LBack, LMultiplayer}) c->hide();
+    Quita_Botones_Menu();
+    Quita_Botones_Club();
+    Quita_Botones_Competition();
+    pump_events();
+    paint_screen("\\Screens\\Vantoria.bmp");
+    pump_events();
+    Pone_Botones_Menu();
+    EstadoMenu.clear();
+}
+
+void FVantMenu::Vuelta_Del_Vuelo() {
+    if (!SimEnMarcha) return;
+    SimEnMarcha = false;
+    Actualiza_Pantalla();
+}
+
+void FVantMenu::Actualiza_Pantalla() {
+    if (RamaCarrera == "Clubs") {
+        Pone_Botones_Club();
+    } else if (RamaCarrera == "Competitions") {
+        Pone_Botones_Competition();
+        Label1->show();
+    } else {
+        Pone_Botones_Menu();
+    }
+    if (RamaCarrera == "Competitions") {
+        const std::string title = FinCompeticion ? NombreClub + " (End)"
+                                                 : NombreClub + "    Day " + std::to_string(DiaCompeticion) + " (" +
+                                                       std::to_string(NumDiasTarea) + ")";
+        Label1->setText(to_qt(title));
+        Label1->adjustSize();
+    }
+    if (!lback_pressed && !RamaCarrera.empty()) Label1->show();
+    read_pilot_book_header();
+    // The kind offered next is the one after the last task passed, as at the login.
+    if (TipoVuelo != 20) TipoVuelo = static_cast<int16_t>(std::min(NivelPiloto + 1, 9));
+}
+
+bool FVantMenu::TVuelveAVolar() {
+    // Whether the last flight can be resumed is decided with the resume of a flight, which is
+    // not built yet: until then nothing is offered.
+    return false;
+}
+
+void FVantMenu::VuelveAVolar() {
+    message_box(VueloRapido ? "Quick Flight is not available yet." : "Resume is not available yet.",
+                MessageButtons::Ok);
+    Pone_Botones_Menu();
+}
+
+void FVantMenu::Lee_del_libro() {
+    const std::vector<std::string> lines = pilot_book_lines();
+    LBook->clear();
+    for (const std::string& line : lines) LBook->addItem(to_qt(line));
+    const double w = twips(width()), h = twips(height());
+    const double left = 0.25 * w;
+    const double line_height = twips(QFontMetrics(font()).height());
+    double list_height = std::min((lines.size() + 1) * line_height, 0.4 * h);
+    const double top = 0.25 * h;
+    if (top + list_height > 0.8 * h) list_height = 0.8 * h - top;
+    LBook->setGeometry(px(left), px(top), px(0.9 * (w - left)), px(list_height));
+    LBook->show();
+    LBook->scrollToBottom();
+}
+
+}  // namespace vant

@@ -1,0 +1,133 @@
+#pragma once
+// All that other folders include from menu/: the menu program's state, the pilot books, the
+// 3D set-up of its views, the hooks through which it opens the screens of the folders above it,
+// and its start-up. The forms themselves are in menu/forms.h.
+#include <sys/types.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/gfx/device.h"
+#include "platform/shm/shared_block.h"
+
+namespace vant {
+
+// menu_state.cpp
+extern std::string EstadoMenu;       // the entry used last inside a branch; "" at a list screen
+extern int16_t MenuMarcado;          // hover-marked label of the array on screen; -1 none
+extern bool SimEnMarcha;             // the simulator was started and the menu not refreshed since
+extern pid_t simulator_pid;          // the simulator's process while it may run; -1 none
+extern bool D3DDisponible;           // result of the start-up device probe
+extern int32_t TopAlEntrar;          // main window height at login, twips
+extern float ReservadoLibro;         // the pilot book's third header value, written back unchanged
+extern SharedBlock MemoriaCompartida;   // "shared_memory"; closed when it could not be made
+extern std::string shared_block_name;   // kSharedBlockName; tests run side by side under their own
+extern int16_t NumDiasTarea;         // the open competition's days (in a club 1 while a task may be flown)
+extern bool FinCompeticion;          // the competition is over or has no task file
+
+// The screens of the folders above this one (map, settings, designer, lobby), opened by the
+// menu's entries. Each main-window entry disables the window before and expects the screen to
+// enable it again when it closes.
+struct MenuHooks {
+    std::function<void()> Lee_Servidores;       // the lobby's session-server list
+    std::function<void()> frmSelectDevice;      // the settings dialog
+    std::function<void()> FGliderDes;           // the glider designer
+    std::function<void()> FSessions;            // the on-line session list
+    std::function<bool()> sessions_loaded;      // FSessions is open
+    std::function<void()> unload_sessions;      // closes FSessions
+    std::function<void(const std::string& url)> open_web_page;   // a new, visible browser window
+};
+extern MenuHooks menu_hooks;
+// Fills every slot with this folder's own answer while the screen behind it is not built yet: a
+// plain "not available yet" box that gives the main window back. main calls it first and then
+// puts in the screens that exist.
+void install_unbuilt_screens();
+// True when no slot of menu_hooks is empty.
+bool menu_hooks_complete();
+
+// The screen-state texts and start values above; test fixtures call it.
+void reset_menu_globals();
+
+// pilot_books.cpp
+// A typed name can become the book's file name and a quoted value: it is refused when it holds a
+// path separator, "..", a control character, a double quote or a comma, or is empty.
+bool pilot_name_acceptable(std::string_view name);
+// The book's full path, "\PilotBooks\" & name & ".txt".
+std::string pilot_book_path(std::string_view name);
+// The names of the books in "\PilotBooks\", each up to its first ".", in file-list order.
+std::vector<std::string> pilot_book_names();
+// Reads the header of NombrePiloto's book into NombrePiloto, NivelPiloto, ReservadoLibro and
+// FechaVuelo. False when the book is missing or short; what was read before stays read.
+bool read_pilot_book_header();
+// Writes a new book for NombrePiloto: name, 0, 0, FechaVuelo. False when it cannot be written.
+bool create_pilot_book();
+// Raises the book's level to 5 when it is below 5, keeping every entry; false when nothing was
+// rewritten.
+bool fast_qualification();
+// Deletes the book of name and its ".tmp" file; the built-in "Demo" book is never removed.
+bool remove_pilot_book(const std::string& name);
+bool is_demo_pilot(std::string_view name);   // exactly four letters "demo" in any case
+// The login's file work for a name already accepted: the pilot's last flight order becomes the
+// current one, the book is created or read, raised on fast qualification, and TipoVuelo set.
+void log_in_pilot(const std::string& typed_name, bool fast);
+// The lines of NombrePiloto's book as the main window lists them, three per entry, or the single
+// line "No entry to the book".
+std::vector<std::string> pilot_book_lines();
+
+// slide_show.cpp
+// The next picture of the slide show after index in files (the picture folder's list): the
+// index of the picture to show, or -1 when there is none (empty folder, or every name excluded,
+// which is found after one full cycle).
+int next_slide(const std::vector<std::string>& files, int index);
+std::vector<std::string> picture_folder_files();   // "\Pictures\", in file-list order
+// The files of a program folder as a file list shows them: sorted without regard to case.
+std::vector<std::string> folder_file_names(const std::string& backslash_folder);
+
+// d3d_setup.cpp
+// The menu's one device, made in the GL context of a QOpenGLWidget (D3DView), and the client
+// size in pixels of the view it was made for.
+extern std::unique_ptr<Device> D3DDevice;
+extern int32_t WindowWidth, WindowHeight;
+// The screens the windowing system reports as adapters, with the display modes of the first.
+struct AdapterInfo {
+    std::string description;
+    std::vector<DisplayMode> modes;
+    int32_t CurrentMode = 0;        // the last full-screen mode chosen; the settings preselect it
+};
+extern std::vector<AdapterInfo> Adapters;
+extern int32_t CurrentAdapter;
+// Whether this machine can give the menu its 3D device: a GL 3.3 core context on an offscreen
+// surface on which the device layer can be made. On failure the message is shown here.
+bool probe_3d_device();
+// The message shown when no device can be made; the program then ends.
+extern const char* const kNoDeviceMessage;
+// Lists the adapters and modes and makes D3DDevice on the GL context current now (the view's):
+// framebuffer is asked at each present, size gives the view's size in pixels. False, with the
+// message shown, when the device cannot be made.
+bool D3DInit_Start(std::function<uint32_t()> framebuffer, std::function<void(int&, int&)> size);
+// Drops the device and empties the lists; harmless without a start.
+void D3DInit_Release();
+// Records full-screen mode index of the current adapter in the settings (fields 2 to 4).
+void D3DInit_SelectMode(int32_t mode_index);
+// The default scene: projection, view, world, one light, material and render states.
+void D3DUtil_SetupScene();
+// Shows the back buffer in the view; nothing without a device.
+void D3DUtil_PresentFrame();
+// Height over width of the device's view, 1 when either is 0.
+float scene_aspect(int32_t width, int32_t height);
+
+// start_up.cpp
+// The start-up after the intro: the main form and its load, the caption tables, the settings,
+// the window's size and state, the server list, the login. False when the program must end
+// (no 3D device).
+bool Inicia_Menu();
+// The three caption tables, in order; the menus dispatch on these texts.
+const std::vector<std::string>& main_menu_captions();
+const std::vector<std::string>& club_menu_captions();
+const std::vector<std::string>& competition_menu_captions();
+
+}  // namespace vant

@@ -1,0 +1,184 @@
+// The pilot books "\PilotBooks\<pilot>.txt": a four-line header (name, level, a reserved
+// number, the career date) and one seven-value line per flown session, which the simulator
+// appends. The menu creates, reads, raises and removes them.
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+
+#include "menu/menu.h"
+#include "records/records.h"
+#include "runtime/atomic_file.h"
+#include "runtime/dates.h"
+#include "runtime/paths.h"
+#include "runtime/text_file.h"
+
+namespace vant {
+
+namespace {
+
+constexpr int16_t kFastQualificationLevel = 5;
+
+std::string lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+bool ends_with_txt(const std::string& name) {
+    return name.size() > 4 && lower(name.substr(name.size() - 4)) == ".txt";
+}
+
+// Overwrites line from 1-based column on, as far as the text and the line reach.
+void put_at(std::string& line, size_t column, std::string_view text) {
+    for (size_t k = 0; k < text.size() && column - 1 + k < line.size(); ++k) line[column - 1 + k] = text[k];
+}
+
+std::string day_month_year(double days) {
+    const DateParts p = split_date(days);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d.%02d.%02d", p.day % 100, p.month % 100, p.year % 100);
+    return text;
+}
+
+}  // namespace
+
+bool pilot_name_acceptable(std::string_view name) {
+    if (!is_safe_file_name(name) || name.find("..") != std::string_view::npos) return false;
+    return std::none_of(name.begin(), name.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u < 32 || u == 127 || c == '"' || c == ',';
+    });
+}
+
+bool is_demo_pilot(std::string_view name) { return name.size() == 4 && lower(name) == "demo"; }
+
+std::string pilot_book_path(std::string_view name) {
+    return program_path("\\PilotBooks\\" + std::string(name) + ".txt");
+}
+
+std::vector<std::string> pilot_book_names() {
+    std::vector<std::string> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(program_path("\\PilotBooks"), error)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file(error) && ends_with_txt(name)) files.push_back(name);
+    }
+    // The file list showed its names sorted without regard to letter case.
+    std::sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) { return lower(a) < lower(b); });
+    for (std::string& name : files) name = name.substr(0, name.find('.'));
+    return files;
+}
+
+bool read_pilot_book_header() {
+    TextReader in;
+    if (!in.open(pilot_book_path(NombrePiloto))) return false;
+    std::string name;
+    int16_t level = 0;
+    float reserved = 0;
+    double date = 0;
+    if (!in.input(name)) return false;
+    NombrePiloto = name;
+    if (!in.input(level)) return false;
+    NivelPiloto = level;
+    if (!in.input(reserved)) return false;
+    ReservadoLibro = reserved;
+    if (!in.input_date(date)) return false;
+    FechaVuelo = date;
+    return true;
+}
+
+bool create_pilot_book() {
+    TextWriter book;
+    book.write(NombrePiloto);
+    book.write(int16_t{0});
+    book.write(int16_t{0});
+    book.write(DateItem{FechaVuelo});
+    return book.save(pilot_book_path(NombrePiloto));
+}
+
+bool fast_qualification() {
+    if (NivelPiloto >= kFastQualificationLevel) return false;
+    const std::string path = pilot_book_path(NombrePiloto);
+    std::string old_book;
+    if (!read_file(path, old_book)) return false;
+    NivelPiloto = kFastQualificationLevel;
+    TextReader in;
+    in.open_bytes(old_book);
+    std::string ignored;
+    for (int header_line = 0; header_line < 4 && !in.eof(); ++header_line) in.line_input(ignored);
+    TextWriter book;
+    book.write(NombrePiloto);
+    book.write(NivelPiloto);
+    book.write(ReservadoLibro);
+    book.write(DateItem{FechaVuelo});
+    // The entries are kept byte for byte; the book is replaced whole, so a failed write leaves
+    // the old one and no copy lies about.
+    book.print(std::string_view(old_book).substr(std::min(in.position(), old_book.size())));
+    return replace_file(path, book.bytes());
+}
+
+bool remove_pilot_book(const std::string& name) {
+    if (is_demo_pilot(name) || !pilot_name_acceptable(name)) return false;
+    std::error_code error;
+    const bool removed = std::filesystem::remove(pilot_book_path(name), error);
+    std::filesystem::remove(program_path("\\PilotBooks\\" + name + ".tmp"), error);
+    return removed;
+}
+
+void log_in_pilot(const std::string& typed_name, bool fast) {
+    NombrePiloto = typed_name;
+    const std::string last_order = program_path("\\Results\\" + NombrePiloto + "Flight.txt");
+    std::string order;
+    if (file_exists(last_order) && read_file(last_order, order)) replace_file(program_path("\\Flight.txt"), order);
+    if (file_exists(pilot_book_path(NombrePiloto))) read_pilot_book_header();
+    else create_pilot_book();
+    if (fast) fast_qualification();
+    TipoVuelo = static_cast<int16_t>(std::min(NivelPiloto + 1, 9));
+}
+
+std::vector<std::string> pilot_book_lines() {
+    std::vector<std::string> lines;
+    TextReader in;
+    if (in.open(pilot_book_path(NombrePiloto))) {
+        std::string name;
+        int16_t level = 0;
+        float reserved = 0;
+        double career_date = 0;   // read past; the book's list does not show it
+        in.input(name);
+        in.input(level);
+        in.input(reserved);
+        in.input_date(career_date);
+        if (!in.failed()) {
+            NombrePiloto = name;
+            NivelPiloto = level;
+            ReservadoLibro = reserved;
+        }
+        while (!in.failed() && !in.eof()) {
+            double written = 0, launch = 0, airborne = 0;
+            std::string glider, id, club, title;
+            in.input_date(written);
+            in.input(glider);
+            in.input(id);
+            in.input(club);
+            in.input_date(launch);
+            in.input_date(airborne);
+            in.input(title);
+            if (in.failed()) break;
+            std::string line(80, ' ');
+            put_at(line, 1, day_month_year(written));
+            put_at(line, 10, glider);
+            put_at(line, 20, id);
+            put_at(line, 27, club);
+            put_at(line, 37, format_date(launch, "hh:mm"));
+            put_at(line, 43, format_date(airborne - launch, "hh:mm"));
+            lines.push_back(line);
+            lines.push_back("   " + title);
+            lines.push_back("");
+        }
+    }
+    if (lines.empty()) lines.push_back("No entry to the book");
+    return lines;
+}
+
+}  // namespace vant

@@ -1,0 +1,89 @@
+// How the menu comes up: the intro, the window the settings describe, the shared block, and the
+// end of the program from the login.
+#include <QTest>
+
+#include "menu/tests/menu_fixture.h"
+
+namespace vant::test {
+
+using StartUp = MenuFixture;
+
+// Without movies, or with the intro switched off, the main window and the login come up at once.
+TEST_F(StartUp, TheIntroGivesWayToTheMenuWhenThereIsNothingToPlay) {
+    for (bool skip_setting : {true, false}) {
+        reset_records_globals();
+        SinIntro = skip_setting;
+        Windowed = true;
+        ASSERT_TRUE(Escribe_Ini());
+        auto* intro = new Movie();
+        intro->Form_Load();
+        QApplication::processEvents();
+        ASSERT_NE(vant_menu, nullptr) << skip_setting;
+        EXPECT_TRUE(vant_menu->isVisible()) << skip_setting;
+        ASSERT_NE(entry_form, nullptr) << skip_setting;
+        EXPECT_TRUE(entry_form->isVisible()) << skip_setting;
+        delete entry_form;
+        delete vant_menu;
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(StartUp, TheWindowTakesTheStoredSizeAndMode) {
+    struct Case {
+        bool windowed;
+        int32_t width_twips, height_twips;
+        QSize want;   // when windowed
+    };
+    const Case cases[] = {{true, 0, 8010, QSize(800, 534)}, {true, 9000, 0, QSize(600, 600)}, {false, 12000, 9000, {}}};
+    for (const Case& c : cases) {
+        reset_records_globals();
+        Windowed = c.windowed;
+        MenuIzquierda = c.width_twips;
+        MenuArriba = c.height_twips;
+        SinIntro = true;
+        ASSERT_TRUE(Escribe_Ini());
+        ASSERT_TRUE(Inicia_Menu());
+        if (c.windowed) {
+            EXPECT_EQ(vant_menu->windowTitle(), "Vant Menu");
+            EXPECT_EQ(vant_menu->size(), c.want);
+        } else {
+            EXPECT_EQ(vant_menu->windowTitle(), "");
+            EXPECT_TRUE(vant_menu->windowState() & Qt::WindowMaximized);
+        }
+        delete entry_form;
+        delete vant_menu;
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(StartUp, ABlockThatCannotBeMadeIsReportedOnceAndTheMenuGoesOn) {
+    shared_block_name = std::string(300, 'x');   // longer than any name the system takes
+    ASSERT_TRUE(Inicia_Menu());
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_FALSE(MemoriaCompartida.is_open());
+    MemoriaCompartida.write_single(0, 1.5f);   // the copies are skipped, not faulted
+    EXPECT_TRUE(vant_menu->isVisible());
+}
+
+TEST_F(StartUp, ClosingTheLoginWithoutAPilotEndsTheProgram) {
+    ASSERT_TRUE(Inicia_Menu());
+    ASSERT_TRUE(MemoriaCompartida.is_open());
+    entry_form->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(MemoriaCompartida.is_open());
+    EXPECT_TRUE(NombrePiloto.empty());
+}
+
+}  // namespace vant::test
+
+namespace vant::test {
+
+// main installs the same, then checks before anything starts.
+TEST(MenuInstallation, FillsEverySlot) {
+    menu_hooks = MenuHooks{};
+    EXPECT_FALSE(menu_hooks_complete());
+    install_unbuilt_screens();
+    EXPECT_TRUE(menu_hooks_complete());
+}
+
+}  // namespace vant::test

@@ -1,0 +1,368 @@
+// The main window: its controls, its load and unload, its events, the layout after every resize,
+// the keys, the logos and the slide show. The menu screens themselves are in main_menu.cpp.
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+
+#include "menu/forms.h"
+#include "menu/menu.h"
+#include "platform/gfx/font.h"
+#include "platform/process/process.h"
+#include "platform/ui/ui.h"
+#include "records/records.h"
+#include "runtime/paths.h"
+
+namespace vant {
+
+FVantMenu* vant_menu = nullptr;
+
+const char* const kProductSite = "https://vantoria.example.org/";
+const char* const kCommunitySite = "https://vantoria.example.org/community/";
+const char* const kSeeYouMakerSite = "https://seeyou.example.org/";
+const char* const kPartnerSite = "https://partner.example.org/";
+const char* const kPartnerName = "Partner";
+
+QString to_qt(const std::string& cp1252) {
+    QString text;
+    text.reserve(static_cast<qsizetype>(cp1252.size()));
+    for (char c : cp1252) text.append(QChar(static_cast<char32_t>(cp1252_to_unicode(static_cast<uint8_t>(c)))));
+    return text;
+}
+
+std::string from_qt(const QString& text) {
+    std::string out;
+    out.reserve(static_cast<size_t>(text.size()));
+    for (QChar q : text) {
+        const char16_t u = q.unicode();
+        char byte = '?';   // outside the code page
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            byte = static_cast<char>(u);
+        } else {
+            for (unsigned b = 0x80; b < 0xA0; ++b)
+                if (cp1252_to_unicode(static_cast<uint8_t>(b)) == u) byte = static_cast<char>(b);
+        }
+        out.push_back(byte);
+    }
+    return out;
+}
+
+int px(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
+int32_t twips(int pixels) { return pixels * kTwipsPerPixel; }
+
+void add_menu_entry(std::vector<QLabel*>& array, int i, const std::string& caption) {
+    if (static_cast<int>(array.size()) <= i) array.resize(i + 1, nullptr);
+    QLabel* label = new QLabel(to_qt(caption), vant_menu);
+    label->setObjectName(to_qt(caption));
+    label->setMouseTracking(true);
+    label->setAutoFillBackground(true);
+    label->hide();
+    label->installEventFilter(vant_menu);
+    array[i] = label;
+}
+
+QLabel* FVantMenu::make_label(const QString& text) {
+    auto* label = new QLabel(text, this);
+    label->setMouseTracking(true);
+    label->hide();
+    return label;
+}
+
+FVantMenu::FVantMenu() {
+    vant_menu = this;
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    resize(800, 600);
+    // Element 0 of each array exists from the start and is never captioned.
+    CMenu.push_back(make_label({}));
+    CLClub.push_back(make_label({}));
+    CLCompetition.push_back(make_label({}));
+    const char* hints[] = {"", "F1 - Documentation", "F2 - Main Page ", "F3 - Community"};
+    for (int i = 1; i <= 3; ++i) Label4[i] = make_label(hints[i]);
+    Label1 = make_label({});
+    Label2 = make_label({});
+    Label5 = make_label({});
+    Image2 = make_label({});
+    Image2->setScaledContents(true);
+    Image3 = make_label({});
+    Image3->setScaledContents(true);
+    Image3->installEventFilter(this);
+    LBack = make_label("Back");
+    LBack->installEventFilter(this);
+    LBack->setFrameShape(QFrame::Panel);
+    LGo = make_label("Go");
+    LMultiplayer = make_label("Multiplayer");
+    LDescription = make_label({});
+    for (QListWidget** list : {&FClubs, &FCompetitions, &List1, &List2, &List3, &LBook}) {
+        *list = new QListWidget(this);
+        (*list)->hide();
+    }
+    LBook->setFont(QFont("DejaVu Sans Mono"));
+    LBook->viewport()->installEventFilter(this);
+    ColorPalette1 = new QWidget(this);
+    ColorPalette1->hide();
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(7000);
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+    flight_watch = new QTimer(this);
+    flight_watch->setInterval(1000);
+    connect(flight_watch, &QTimer::timeout, this, [this] {
+        // A window manager may keep the menu from getting the focus back; the simulator's end
+        // is then what brings the refresh.
+        if (SimEnMarcha && simulator_pid > 0 && !program_running(simulator_pid)) {
+            simulator_pid = -1;
+            Vuelta_Del_Vuelo();
+        }
+    });
+    flight_watch->start();
+    qApp->installEventFilter(this);
+}
+
+FVantMenu::~FVantMenu() {
+    qApp->removeEventFilter(this);
+    if (vant_menu == this) vant_menu = nullptr;
+}
+
+int32_t FVantMenu::W() const { return twips(frameGeometry().width()); }
+int32_t FVantMenu::H() const { return twips(frameGeometry().height()); }
+
+bool FVantMenu::Form_Load() {
+    D3DDisponible = probe_3d_device();
+    if (!D3DDisponible) return false;
+    File2 = picture_folder_files();
+    if (!MemoriaCompartida.create(shared_block_name)) {
+        // Said once; the copies into the block are skipped while it is closed.
+        message_box("The block shared with the simulator could not be made; head tracking is off.",
+                    MessageButtons::Ok);
+    }
+    return true;
+}
+
+void FVantMenu::Form_Unload() {
+    if (unloaded_) return;
+    unloaded_ = true;
+    D3DInit_Release();
+    MemoriaCompartida.close();
+    Espera(100);
+    hide();
+    QCoreApplication::exit(0);
+}
+
+void FVantMenu::closeEvent(QCloseEvent* event) {
+    // Closing the window ends the program as "Exit" does, without storing its size.
+    Form_Unload();
+    event->accept();
+}
+
+void FVantMenu::give_back_after_dialog() {
+    RamaCarrera.clear();
+    setEnabled(true);
+    Timer1->start();
+}
+
+void FVantMenu::paint_screen(const std::string& backslash_path) {
+    QPixmap picture;
+    if (!picture.load(to_qt(program_path(backslash_path)))) return;
+    screen_picture_ = picture;
+    update();
+}
+
+void FVantMenu::paintEvent(QPaintEvent*) {
+    if (screen_picture_.isNull()) return;
+    QPainter painter(this);
+    painter.drawPixmap(QRect(0, 0, width(), height() + px(350)), screen_picture_);
+}
+
+void FVantMenu::resizeEvent(QResizeEvent*) { Coloca_Controles(); }
+
+void FVantMenu::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) Vuelta_Del_Vuelo();
+    QWidget::changeEvent(event);
+}
+
+void FVantMenu::mouseMoveEvent(QMouseEvent* event) {
+    Raton_Logos(twips(event->position().toPoint().x()), twips(event->position().toPoint().y()));
+}
+
+void FVantMenu::mousePressEvent(QMouseEvent* event) { Raton_Menu(event->button()); }
+
+static int index_in(const std::vector<QLabel*>& array, QObject* object) {
+    for (size_t i = 1; i < array.size(); ++i)
+        if (array[i] == object) return static_cast<int>(i);
+    return 0;
+}
+
+bool FVantMenu::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress) {
+        // The window sees every key before its controls do.
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || widget->window() != this || !isEnabled()) return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const bool acts = SimEnMarcha || key == Qt::Key_Escape || key == Qt::Key_F1 || key == Qt::Key_F2 ||
+                          key == Qt::Key_F3;
+        if (acts) Teclas_Menu(key);
+        return acts;
+    }
+    if (type != QEvent::MouseMove && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
+        return false;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (int i = index_in(CMenu, watched)) {
+        if (type == QEvent::MouseMove) CMenu_Marca(i);
+        if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) CMenu_Click(i);
+        return true;
+    }
+    if (int i = index_in(CLClub, watched)) {
+        if (type == QEvent::MouseMove) CLClub_Marca(i);
+        return true;
+    }
+    if (int i = index_in(CLCompetition, watched)) {
+        if (type == QEvent::MouseMove) CLCompetition_Marca(i);
+        return true;
+    }
+    if (watched == LBack) {
+        if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) LBack_Click();
+        return type != QEvent::MouseMove;
+    }
+    if (watched == Image3) {
+        if (type == QEvent::MouseButtonPress) Image3_Atras(mouse->button());
+        return type != QEvent::MouseMove;
+    }
+    if (watched == LBook->viewport() && type == QEvent::MouseButtonPress) {
+        Raton_Menu(mouse->button());
+        return false;
+    }
+    return false;
+}
+
+void FVantMenu::open_page(const std::string& url) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    pump_events();
+    menu_hooks.open_web_page(url);
+    QApplication::restoreOverrideCursor();
+}
+
+void FVantMenu::Teclas_Menu(int key) {
+    if (SimEnMarcha) {
+        SimEnMarcha = false;
+        Actualiza_Pantalla();
+        return;
+    }
+    switch (key) {
+    case Qt::Key_Escape: LBack_Click(); break;
+    case Qt::Key_F1: open_page(program_path("\\Doc\\Vantoria.htm")); break;
+    case Qt::Key_F2: open_page(kProductSite); break;
+    case Qt::Key_F3: open_page(kCommunitySite); break;
+    default: break;
+    }
+}
+
+void FVantMenu::Raton_Logos(int x, int y) {
+    const double w = W(), h = H();
+    if (RamaCarrera.empty()) {
+        std::string logo;
+        if (y >= 0.06 * h && y < 0.13 * h) {
+            if (x < 0.05 * w) logo.clear();
+            else if (x > 0.73 * w) logo = kPartnerName;
+            else if (x > 0.37 * w && x < 0.6 * w) logo = "SeeYou";
+            else if (x < 0.22 * w) logo = "Vant";
+        }
+        logo_under_mouse = logo;
+        setToolTip(to_qt(logo));
+        if (logo.empty()) unsetCursor();
+        else setCursor(Qt::PointingHandCursor);
+    }
+    if (MenuMarcado > -1) {
+        if (RamaCarrera.empty()) mark_cmenu(MenuMarcado, false);
+        else if (RamaCarrera == "Clubs" && MenuMarcado < static_cast<int>(CLClub.size()))
+            CLClub[MenuMarcado]->setStyleSheet("background-color: #FFE0C0;");
+        else if (RamaCarrera == "Competitions" && MenuMarcado < static_cast<int>(CLCompetition.size()))
+            CLCompetition[MenuMarcado]->setStyleSheet("background-color: #FFC080;");
+        MenuMarcado = -1;
+    }
+}
+
+void FVantMenu::Raton_Menu(Qt::MouseButton button) {
+    if (SimEnMarcha) {
+        Vuelta_Del_Vuelo();
+        return;
+    }
+    if ((EstadoMenu == "Pilots" && button == Qt::LeftButton) || button == Qt::RightButton) {
+        LBack_Click();
+        return;
+    }
+    if (button != Qt::LeftButton) return;
+    if (logo_under_mouse == "Vant") open_page(kProductSite);
+    else if (logo_under_mouse == "SeeYou") open_page(kSeeYouMakerSite);
+    else if (logo_under_mouse == kPartnerName) open_page(kPartnerSite);
+}
+
+void FVantMenu::Timer1_Timer() {
+    if (NombrePiloto.empty()) return;
+    const int next = next_slide(File2, slide_index);
+    if (next < 0) {
+        // Nothing in the folder may be shown: the show stops until the menu starts it again.
+        Timer1->stop();
+        return;
+    }
+    slide_index = next;
+    const std::string& name = File2[next];
+    const size_t dot = name.find('.');
+    if (dot == std::string::npos) return;
+    Label2->setText(to_qt(name.substr(0, dot)));
+    Image2->hide();
+    pump_events();
+    QPixmap picture;
+    if (!picture.load(to_qt(program_path("\\Pictures\\" + name)))) return;
+    Image2->setPixmap(picture);
+    Image2->show();
+}
+
+void FVantMenu::Coloca_Controles() {
+    const double w = W(), h = H();
+    for (int i = 1; i <= 3; ++i) Label4[i]->hide();
+    Quita_Botones_Menu();
+    Quita_Botones_Club();
+    Quita_Botones_Competition();
+    Image2->hide();
+    Label2->hide();
+    Pone_Botones_Menu();
+    paint_screen("\\Screens\\Vantoria.bmp");
+    Image2->setGeometry(px(0.561 * w), px(0.51 * h), px(0.35 * w), px(0.35 * h));
+    Image2->show();
+    QPixmap main_picture;
+    if (Existe_Fichero(program_path("\\Pictures\\Vant.jpg")) &&
+        main_picture.load(to_qt(program_path("\\Pictures\\Vant.jpg"))))
+        Image2->setPixmap(main_picture);
+    Label2->clear();
+    for (QWidget* c : std::initializer_list<QWidget*>{Image3, List1, List2, List3, ColorPalette1, LDescription})
+        c->hide();
+    Label2->adjustSize();
+    Label2->move(Image2->x() + Image2->width() / 4, Image2->y() + Image2->height() + Label2->height() / 2);
+    Label2->show();
+    Timer1->start();
+    for (QWidget* c : std::initializer_list<QWidget*>{FClubs, FCompetitions, List1, Label5}) c->hide();
+    for (int i = 1; i <= 3; ++i) {
+        Label4[i]->adjustSize();
+        Label4[i]->move(px((0.23 + 0.2 * (i - 1)) * w), px(0.01 * h));
+        Label4[i]->show();
+    }
+    // The bottom row's font follows the width; its places follow from the labels' own sizes.
+    QFont bottom = LBack->font();
+    bottom.setPointSizeF(std::max(1.0, 21 * w / 9540));
+    for (QLabel* c : {LBack, LGo, LMultiplayer}) {
+        c->setFont(bottom);
+        c->adjustSize();
+    }
+    const int back_left = px(0.07 * w);
+    const int back_top = px(h) - 2 * LBack->height();
+    LBack->move(back_left, back_top);
+    LGo->move(back_left + LBack->width() + LGo->width(), back_top);
+    LMultiplayer->move(back_left + LBack->width() + 3 * LGo->width(), back_top);
+    for (QLabel* c : {LBack, LGo, LMultiplayer}) c->hide();
+}
+
+}  // namespace vant
