@@ -123,8 +123,8 @@ float LargoMapa();                              // along z, km
 
 // ---- text_fields.cpp --------------------------------------------------------------------------
 // Field n (from 1) of a line of fields separated by commas or blanks, cleaned to "0".."z",
-// blank, "-" and "_" and trimmed; "" beyond the last field.
-std::string Separa_Campo(const std::string& text, int n);
+// blank, "-" and "_" (and "." when keep_point) and trimmed; "" beyond the last field.
+std::string Separa_Campo(const std::string& text, int n, bool keep_point = false);
 // "E5*40.20'" and the like: degrees, west positive (east negative) / north positive.
 float Lee_Longitud(const std::string& text);
 float Lee_Latitud(const std::string& text);

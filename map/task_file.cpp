@@ -73,16 +73,17 @@ void grow_route(int32_t k) {
 }
 
 // Header fields after column 15: kinds and radii, with the defaults for empty kinds and for
-// radii that read as exactly 0.
+// radii that read as exactly 0. The radii keep their decimal point, so that 750.5 m is not
+// read as 7505 m.
 void read_header_fields(const std::string& header) {
     const std::string fields = header.size() > 15 ? header.substr(15) : "";
     TipoSalida = Separa_Campo(fields, 2);
     TipoViraje = Separa_Campo(fields, 4);
     TipoLlegada = Separa_Campo(fields, 6);
-    RadioSalida = static_cast<float>(val(Separa_Campo(fields, 7)));
-    RadioSector = static_cast<float>(val(Separa_Campo(fields, 8)));
-    RadioCilindro = static_cast<float>(val(Separa_Campo(fields, 9)));
-    RadioLlegada = static_cast<float>(val(Separa_Campo(fields, 10)));
+    RadioSalida = static_cast<float>(val(Separa_Campo(fields, 7, true)));
+    RadioSector = static_cast<float>(val(Separa_Campo(fields, 8, true)));
+    RadioCilindro = static_cast<float>(val(Separa_Campo(fields, 9, true)));
+    RadioLlegada = static_cast<float>(val(Separa_Campo(fields, 10, true)));
     if (TipoSalida.empty()) TipoSalida = "Line";
     if (TipoViraje.empty()) TipoViraje = "FAI_Sector";
     if (TipoLlegada.empty()) TipoLlegada = "Line";

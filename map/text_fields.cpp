@@ -6,7 +6,7 @@
 
 namespace vant {
 
-std::string Separa_Campo(const std::string& text, int n) {
+std::string Separa_Campo(const std::string& text, int n, bool keep_point) {
     size_t pos = 0;
     std::string field;
     for (int k = 1;; ++k) {
@@ -24,7 +24,7 @@ std::string Separa_Campo(const std::string& text, int n) {
     std::string clean;
     for (const char c : field) {
         const auto u = static_cast<unsigned char>(c);
-        if ((u >= '0' && u <= 'z') || c == ' ' || c == '-' || c == '_') clean.push_back(c);
+        if ((u >= '0' && u <= 'z') || c == ' ' || c == '-' || c == '_' || (keep_point && c == '.')) clean.push_back(c);
     }
     const size_t first = clean.find_first_not_of(' ');
     if (first == std::string::npos) return "";
