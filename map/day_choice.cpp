@@ -1,0 +1,57 @@
+#include <cmath>
+
+#include "map/map.h"
+#include "menu/menu.h"
+#include "records/records.h"
+#include "runtime/conversions.h"
+
+namespace vant {
+
+static void wind_from_weather_field() {
+    VientoModulo = Viento_En_Punto(0.1f, 0.1f, VientoRumbo);
+    constexpr double kPi = 3.14159265;
+    VientoX = static_cast<float>(VientoModulo * std::sin(VientoRumbo * kPi / 180 + kPi));
+    VientoZ = static_cast<float>(VientoModulo * std::cos(VientoRumbo * kPi / 180 + kPi));
+}
+
+DayChoiceTexts zone_and_wind_texts() {
+    DayChoiceTexts t;
+    t.start = TipoSalida, t.turnpoint = TipoViraje, t.finish = TipoLlegada;
+    t.start_tip = "Radius = " + texto_numero(RadioSalida) + " meters";
+    if (TipoViraje == "FAI_Sector") t.turnpoint_tip = "Radius = " + texto_numero(RadioSector) + " meters";
+    else if (TipoViraje == "Cylinder") t.turnpoint_tip = "Radius = " + texto_numero(RadioCilindro) + " meters";
+    else t.turnpoint_tip = "Radius = " + texto_numero(RadioSector) + " & " + texto_numero(RadioCilindro) + " meters";
+    t.finish_tip = "Radius = " + texto_numero(RadioLlegada) + " meters";
+    t.wind_kmh = std::to_string(round_to_int16(VientoModulo * 3.6));
+    t.wind_deg = std::to_string(static_cast<int32_t>(int_part(VientoRumbo)));
+    return t;
+}
+
+bool List2_Click(int selected_index) {
+    if (IgnoraCambioDia) return false;
+    IndiceTraza = 0;
+    if (selected_index + 1 == DiaMapa) return false;
+    DiaMapa = static_cast<int16_t>(selected_index + 1);
+    TiempoMeteo = static_cast<float>((DiaMapa - 1) + 0.5);
+    Meteo_Hora(TiempoMeteo);
+    MeteoParado = false;
+    MeteoEnMarcha = false;
+    NumTraza = 0;
+    if (MeteoActivo) wind_from_weather_field();
+    Lee_Tarea_Menu(DiaMapa);
+    if (NumDiasTarea != 0) Lee_Traza_Dia(DiaMapa);
+    CBarographEnabled = !(DiaMapa > NumDiasTarea || NumTraza < 2);
+    if (PuedeReanudar && DiaMapa == DiaCompeticion) {
+        Lee_Sesion_Guardada();
+    } else {
+        NumGliders = 0;
+        NumGlidersDot = 0;
+    }
+    ZoomMapa = CeldasVentana() > 0 ? round_to_int16(8.0 * Celdas_NX / CeldasVentana()) : 0;
+    PosicionCamara.x = AnchoMapa() / 2 * 1000;
+    PosicionCamara.z = LargoMapa() / 2 * 1000;
+    rebuild_map_layers();
+    return true;
+}
+
+}  // namespace vant

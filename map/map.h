@@ -1,0 +1,233 @@
+#pragma once
+// All that other folders include from map/: the map screen's engine (view device, meshes,
+// layers, frame), its task files, its coordinate conversions and its day choice. The Qt form
+// itself is in map/map_form.h.
+//
+// The 2D map draws in the plane X = 0 of a left-handed world seen from +X: east is +Z (right),
+// north is +Y (up); the view spans Y 0..0.2 and Z -0.1..0.1. The device takes these matrices as
+// they are; nothing here flips an axis.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gfx/device.h"
+#include "platform/gfx/font.h"
+#include "records/geometry.h"
+#include "runtime/table.h"
+
+namespace vant {
+
+// The map's two vertex layouts. Colours are kept as the map builds them (R + 256 G + 65536 B)
+// and reach the device unchanged, which reads them as ARGB: red and blue show exchanged.
+struct MapVertex {   // lit vertex, fvf::Lit, 40 bytes
+    float x = 0, y = 0, z = 0, nx = 0, ny = 0, nz = 0;
+    uint32_t diffuse = 0, specular = 0xFFFFFFFF;
+    float tu = 0, tv = 0;
+};
+struct LineVertex {   // coloured vertex, fvf::Colored, 16 bytes
+    float x = 0, y = 0, z = 0;
+    uint32_t diffuse = 0;
+};
+static_assert(sizeof(MapVertex) == 40 && sizeof(LineVertex) == 16);
+
+// ---- map_state.cpp: the map's globals, its device and its buffers -----------------------------
+
+// Task globals of the career that the task reader fills (the career reads them too).
+extern std::vector<std::string> LTask;          // the main window's task listing, item 0 first
+extern ZeroBasedTable<std::string> NombresTarea;   // names of the route points, by Ruta index
+extern int16_t MiBase;                          // home airfield, index into Bases (0-based)
+extern bool PuedeReanudar;                      // the sub-menu offers "Resume"
+extern int16_t NumDiasTarea;                    // days of the task file (a club: 1 while a task may be flown)
+
+// View state. The point looked at is the records' camera position PosicionCamara (CamaraX,
+// CamaraY, CamaraZ of the map): x and z the 2D map centre, y written only by the 3D view.
+extern int16_t ZoomMapa;                        // 2D zoom level; the window reaches 4 x ZoomMapa cells
+extern int32_t CeldasVista;                     // half side of the 2D view, cells
+extern float CentroVistaX, CentroVistaZ;        // centre of the 2D view, m, on a cell corner
+extern float VistaXMin, VistaZMin, VistaXMax, VistaZMax;   // view rectangle, m
+extern int16_t PasoMalla3D;                     // step of the 3D mesh, cells
+extern Vector3 CentroMalla;                     // camera point when the mesh was last built
+extern float ZoomMundo;                         // eye distance term of the planar views
+extern int16_t DiaMapa;                         // day shown, 1-based
+extern bool VerTermicas;                        // thermal-area overlay
+extern bool DibujandoTarea;                     // a task drawing is under way
+extern bool FotoMapa;                           // the scenery has its own "Map.bmp"
+extern std::array<uint32_t, 6> ColoresAltura;   // height-band colours, band 0 lowest
+extern std::array<float, 6> LimitesAltura;      // band limits, m
+extern float DistanciaCamara;                   // 3D eye distance, 10..50000 m
+extern float ElevacionVista, AzimutVista;       // 3D eye elevation and azimuth, radians
+extern Vector3 VectorCamara;                    // eye minus point looked at (3D)
+extern float RelojReplay;                       // replay clock, s
+extern int32_t NowMs;                           // clock of the last replay tick, ms
+extern bool MeteoEnMarcha, MeteoParado;         // weather-time playing / stopped
+extern bool IgnoraCambioDia;                    // the day list's click does nothing while set
+extern int32_t IndiceTraza;                     // the Traza fix the replay shows
+
+// Imported waypoints (filled by the waypoint list; the layer only reads them).
+struct MapWaypoint {
+    std::string name, code;
+    float lat = 0, lon = 0, x = 0, z = 0;
+};
+extern OneBasedTable<MapWaypoint> Waypoints;    // 1..NumWaypoints
+extern int32_t NumWaypoints;
+extern int32_t ComputerWaypoint;                // point under the pointer: waypoint or airfield, -1 none
+
+// Mode flags held by the form's captions and controls; the Qt form mirrors them.
+extern std::string CaptionM3DView;              // "2D View" while the 3D view is on
+extern std::string CaptionMWeather;             // "Map" while the world weather view is on
+extern bool List3Visible;                       // the waypoint list is shown
+extern bool CBarographEnabled;
+bool vista_3d();                                // CaptionM3DView == "2D View"
+bool vista_mundo();                             // CaptionMWeather == "Map"
+
+// The drawing surface: the device the map draws with, the outer size of P3D and the client
+// size in pixels of its drawing area.
+extern Device* MapDevice;
+extern int32_t P3DWidth, P3DHeight;             // outer size, any unit (only ratios are used)
+extern int32_t AnchoVentana3D, AltoVentana3D;   // pixels
+extern std::unique_ptr<Font> FuenteMapa;
+
+// Textures, in loading order, and the buffers of every layer with their counts.
+struct MapTextures {
+    TextureHandle Mapa = 0, FotoMapa = 0, Mundo = 0, FrenteFrio = 0, FrenteCalido = 0, Escalas = 0,
+                  Base = 0, WP = 0, H = 0, L = 0, WindArrow = 0, Manga = 0, Misty = 0;
+};
+extern MapTextures Texturas;
+struct MapBuffers {
+    VertexBufferHandle Mapa = 0, Rios = 0, Carreteras = 0, Traza = 0, Ruta = 0, Salida = 0, Viraje = 0,
+                       Llegada = 0, BasesMapa = 0, GlidersDot = 0, Puntos = 0, Escala = 0, FotoMapa = 0,
+                       Misty = 0, Isobaras = 0, Viento = 0, ArMet = 0;
+};
+extern MapBuffers Buffers;
+extern int32_t NumMapa;                         // 2D: strips (= quads per strip); 3D: triangles
+extern int32_t NumVerticesRios, NumVerticesCarreteras, NumVerticesTraza, NumVerticesRuta;
+extern int32_t NumVerticesSalida, NumVerticesViraje, NumVerticesLlegada;
+extern int32_t NumBasesMapa, NumPuntosVista, NumVerticesIsobaras;
+extern int16_t NumGlidersDot;
+
+// Puts a vertex array into a new buffer of exactly its size and releases the one it replaces.
+// False (the old buffer kept) when there is no device or the buffer cannot be made.
+bool replace_map_buffer(VertexBufferHandle& field, const void* data, uint32_t count, uint32_t stride,
+                        uint32_t fvf_code, Pool pool = Pool::Default);
+// Releases every texture, buffer and the font; counts back to 0.
+void release_map_resources();
+// Start values of every global above; test fixtures call it.
+void reset_map_globals();
+
+// Scenery figures under the names the map uses.
+int32_t CeldasVentana();                        // cells per tile x 13
+float AnchoMapa();                              // scenery extent along x, km
+float LargoMapa();                              // along z, km
+
+// ---- text_fields.cpp --------------------------------------------------------------------------
+// Field n (from 1) of a line of fields separated by commas or blanks, cleaned to "0".."z",
+// blank, "-" and "_" (and "." when keep_point) and trimmed; "" beyond the last field.
+std::string Separa_Campo(const std::string& text, int n, bool keep_point = false);
+// "E5*40.20'" and the like: degrees, west positive (east negative) / north positive.
+float Lee_Longitud(const std::string& text);
+float Lee_Latitud(const std::string& text);
+// The shortest decimal text of a Single, always with "." (radii in the task header).
+std::string texto_numero(float value);
+// Points of a task distance in metres.
+int16_t Puntos_Distancia(float distance_m);
+
+// ---- coordinates.cpp: view, world and geographic positions ------------------------------------
+float PixelAMundoX(float px);
+float PixelAMundoX1(float wx);
+float PixelAMundoZ(float py);
+float PixelAMundoZ1(float wz);
+extern float EscalaMundo;                       // world-map scale of the weather view
+float LonW(float px, float drawing_width, float drawing_height);
+float LatW(float py, float drawing_width, float drawing_height);
+float xWorld(float lon);
+float yWorld(float lat);
+// World metres to degrees (west-positive longitude, not wrapped).
+void mundo_a_geo(float x, float z, float& lon, float& lat);
+std::string Texto_Longitud(float lon);
+std::string Texto_Latitud(float lat);
+
+// ---- task_file.cpp: club and competition task files -------------------------------------------
+std::string club_task_path();                   // "\Clubs\" & NombreClub & ".tmp"
+std::string competition_task_path();            // "\Competitions\" & NombreClub & ".task"
+// Reads day's block of the club (RamaCarrera "Clubs", day set to 1) or competition task file
+// into Ruta, NombresTarea, the zones, laps, wind and LTask. False when the day is missing, in
+// a quick flight, or on any error (route back to point 0).
+bool Lee_Tarea_Menu(int16_t& day);
+// Writes the club task file whole from the route, zones and wind, as a finished task drawing
+// does; the listing lines carry the point texts. False when it cannot be written.
+bool Escribe_Tarea_Club(const std::string& zone_start, const std::string& zone_turn,
+                        const std::string& zone_finish);
+
+// ---- map_mesh.cpp ------------------------------------------------------------------------------
+void Add_Vertice_Mapa(std::vector<MapVertex>& vertices, float x, float y, float z, uint32_t diffuse, float nx,
+                      float ny, float nz, float tu, float tv);
+uint32_t ColorAltura(int32_t i, int32_t j);
+bool InitializeMapa();
+bool InitializeMapa3D();
+bool Espiral_Paso2(int16_t& a, int16_t& b);
+
+// ---- layers.cpp ----------------------------------------------------------------------------------
+bool Dentro(float x, float z);
+void Corte(float x1, float z1, float x2, float z2, float& xo, float& zo);
+void InitializeTraza();
+void InitializeRios();
+void InitializeCarreteras();
+void InitializeBasesMapa();
+void InitializeGliders_Dot();
+void InitializePuntos();
+void InitializeRuta();
+void InitializeWP();
+void InitializeEscala();
+void InitializeFotoMapa();
+void InitializeMisty();
+// The rebuild after every pan, zoom or day change: the map mesh, then, when it was placed,
+// the layers in their fixed order. False when the mesh could not be placed.
+bool rebuild_map_layers();
+
+// ---- map_render.cpp ------------------------------------------------------------------------------
+void Render_Mapa3D();
+void Render_Capas();
+void Render_WP();
+void Render_Escala();
+void Render_Bases();
+void Render_Puntos();
+void Render_Gliders_Dot();
+void Render_Cities();
+void Pone_Camara_Mapa();
+
+// ---- view_engine.cpp -----------------------------------------------------------------------------
+// Sets the map up on MapDevice: scene, light, the 13 textures, the scenery's vector data, the
+// fixed quads, the start zoom and centre. A texture that cannot be loaded is named in a message
+// and false comes back: the caller closes the map.
+bool Carga_Texturas_Mapa();
+void Pone_Luces_Mapa();
+// One tick of the 10 ms frame timer: the frame in the active view, then present.
+void Timer1_Timer();
+// Releases what the map holds on its device and clears the form's flags.
+void map_unload();
+
+// ---- navigation.cpp --------------------------------------------------------------------------------
+void CLeft_Click();
+void CRight_Click();
+void CUp_Click();
+void CDown_Click();
+void CZoomPlus_Click();
+void CZoomMinus_Click();
+// Key codes are the Windows virtual keys (37..40 arrows, 107 keypad plus, 109 keypad minus).
+void P3D_KeyDown(int key_code);
+
+// ---- day_choice.cpp ----------------------------------------------------------------------------------
+// What the day switch hands back to the form's controls.
+struct DayChoiceTexts {
+    std::string start, turnpoint, finish;              // zone kinds
+    std::string start_tip, turnpoint_tip, finish_tip;  // "Radius = ... meters"
+    std::string wind_kmh, wind_deg;
+};
+DayChoiceTexts zone_and_wind_texts();
+// The day list's click: selected_index is the list's index (day - 1). True when the map
+// switched to another day (the form then refreshes its controls).
+bool List2_Click(int selected_index);
+
+}  // namespace vant

@@ -1,0 +1,203 @@
+#include "map/map_form.h"
+
+#include <QCloseEvent>
+#include <QFont>
+#include <QKeyEvent>
+
+#include "map/map.h"
+#include "map/map_load.h"
+#include "menu/menu.h"
+#include "records/records.h"
+
+namespace vant {
+
+namespace {
+
+// The legend shows the band colours as the map shows them: red and blue exchanged.
+QString swatch_style(uint32_t colour) {
+    const uint32_t r = colour >> 16 & 0xFF, g = colour >> 8 & 0xFF, b = colour & 0xFF;
+    return QString("background-color: rgb(%1,%2,%3);").arg(r).arg(g).arg(b);
+}
+
+int virtual_key(int qt_key, bool keypad) {
+    switch (qt_key) {
+        case Qt::Key_Left: return 37;
+        case Qt::Key_Up: return 38;
+        case Qt::Key_Right: return 39;
+        case Qt::Key_Down: return 40;
+        case Qt::Key_Plus: return keypad ? 107 : 0;
+        case Qt::Key_Minus: return keypad ? 109 : 0;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+FMapa::FMapa(const QString& title, QWidget* main_window) : main_window_(main_window) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(title);
+    P3D = new D3DView(this);
+    P3D->setFocusPolicy(Qt::StrongFocus);
+    CLeft = new QPushButton("<", this);
+    CRight = new QPushButton(">", this);
+    CUp = new QPushButton("Up", this);
+    CDown = new QPushButton("Down", this);
+    CZoomPlus = new QPushButton("Zoom +", this);
+    CZoomMinus = new QPushButton("Zoom -", this);
+    for (QPushButton* b : {CLeft, CRight, CUp, CDown, CZoomPlus, CZoomMinus}) b->setFocusPolicy(Qt::NoFocus);
+    List1 = new QListWidget(this);
+    List1->setFont(QFont("Courier New", 9));
+    List2 = new QListWidget(this);
+    List2->hide();
+    TMViento = new QLineEdit(this);
+    TRViento = new QLineEdit("0", this);
+    FTask = new QWidget(this);
+    CStart = new QComboBox(FTask);
+    CTurnpoint = new QComboBox(FTask);
+    CFinish = new QComboBox(FTask);
+    CStart->addItems({"Line", "FAI", "Cylinder", "Arc", "(radius)"});
+    CTurnpoint->addItems({"FAI_Sector", "Cylinder", "Both", "(radius)"});
+    CFinish->addItems({"Line", "FAI", "Cylinder", "(radius)"});
+    FTask->hide();
+    for (size_t i = 1; i <= 5; ++i) Shape1[i] = new QLabel(this), Label1[i] = new QLabel(this);
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(10);
+
+    const auto rebuild_and_draw = [this](void (*click)()) {
+        return [this, click] {
+            P3D->makeCurrent();
+            click();
+            P3D->doneCurrent();
+            P3D->update();
+        };
+    };
+    connect(CLeft, &QPushButton::clicked, this, rebuild_and_draw(&CLeft_Click));
+    connect(CRight, &QPushButton::clicked, this, rebuild_and_draw(&CRight_Click));
+    connect(CUp, &QPushButton::clicked, this, rebuild_and_draw(&CUp_Click));
+    connect(CDown, &QPushButton::clicked, this, rebuild_and_draw(&CDown_Click));
+    connect(CZoomPlus, &QPushButton::clicked, this, rebuild_and_draw(&CZoomPlus_Click));
+    connect(CZoomMinus, &QPushButton::clicked, this, rebuild_and_draw(&CZoomMinus_Click));
+    connect(List2, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row < 0 || !loaded_) return;
+        P3D->makeCurrent();
+        const bool changed = List2_Click(row);
+        P3D->doneCurrent();
+        if (changed) refresh_day_controls();
+    });
+    connect(Timer1, &QTimer::timeout, P3D, [this] { P3D->update(); });
+    P3D->draw = [this] {
+        if (!loaded_) first_frame();
+        if (loaded_) Render_Mapa3D();
+    };
+    if (main_window_) main_window_->setEnabled(false);
+    if (main_window_) resize(main_window_->size());
+    lay_out();
+}
+
+void FMapa::lay_out() {
+    const int w = width(), h = height();
+    const int side = static_cast<int>(0.7 * h);
+    const int left = static_cast<int>(0.01 * w), top = static_cast<int>(0.01 * h);
+    P3D->setGeometry(left, top, side, side);
+    List1->setGeometry(left, top + side + static_cast<int>(0.01 * h), static_cast<int>(w - 0.06 * w),
+                       h - (top + side) - static_cast<int>(0.02 * h) - 38);
+    const int x = 2 * left + side;
+    CZoomMinus->setGeometry(x, static_cast<int>(0.03 * h), 46, 16);
+    CZoomPlus->setGeometry(x + 56, static_cast<int>(0.03 * h), 49, 16);
+    CUp->setGeometry(x + 33, static_cast<int>(0.03 * h) + 24, 40, 16);
+    CDown->setGeometry(x + 33, static_cast<int>(0.03 * h) + 44, 40, 16);
+    CLeft->setGeometry(x + 5, static_cast<int>(0.03 * h) + 34, 28, 16);
+    CRight->setGeometry(x + 79, static_cast<int>(0.03 * h) + 34, 28, 16);
+    TMViento->setGeometry(x + 130, static_cast<int>(0.03 * h), 40, 20);
+    TRViento->setGeometry(x + 175, static_cast<int>(0.03 * h), 40, 20);
+    List2->setGeometry(x, static_cast<int>(0.4 * h), 58, 120);
+    FTask->setGeometry(x + 160, static_cast<int>(0.35 * h), 110, 90);
+    CStart->setGeometry(0, 0, 105, 24);
+    CTurnpoint->setGeometry(0, 30, 105, 24);
+    CFinish->setGeometry(0, 60, 105, 24);
+    for (size_t i = 1; i <= 5; ++i) {
+        const int y = static_cast<int>(0.4 * h + 1.5 * (i - 1) * 13);
+        Shape1[i]->setGeometry(x + 87, y, 31, 13);
+        Label1[i]->setGeometry(x + 87 + 37, y, 70, 13);
+    }
+}
+
+// The load's device-bound steps run in the first frame, when the view's context exists.
+void FMapa::first_frame() {
+    if (failed_) return;
+    MapDevice = D3DDevice.get();
+    P3DWidth = P3D->width(), P3DHeight = P3D->height();
+    AnchoVentana3D = WindowWidth, AltoVentana3D = WindowHeight;
+    FuenteMapa = Font::create(*MapDevice, 8, true);
+    if (!Carga_Mapa()) {
+        failed_ = true;
+        QTimer::singleShot(0, this, [this] { close(); });
+        return;
+    }
+    loaded_ = true;
+    fill_controls();
+    Timer1->start();
+}
+
+void FMapa::fill_controls() {
+    for (size_t i = 1; i <= 5; ++i) {
+        Shape1[i]->setStyleSheet(swatch_style(ColoresAltura[i]));
+        Label1[i]->setText(to_qt(Formatea_Numero(LimitesAltura[i - 1], "####0") + " mts"));
+    }
+    if (NumDiasTarea > 0) {
+        List2->blockSignals(true);
+        List2->clear();
+        for (int d = 1; d <= NumDiasTarea; ++d) List2->addItem(QString("Day %1").arg(d));
+        List2->show();
+        List2->blockSignals(false);
+        const int day = DiaCompeticion <= NumDiasTarea ? DiaCompeticion : NumDiasTarea;
+        List2->setCurrentRow(std::max(0, day - 1));
+    }
+    refresh_day_controls();
+}
+
+void FMapa::refresh_day_controls() {
+    List1->clear();
+    for (const std::string& line : LTask) List1->addItem(to_qt(line));
+    const DayChoiceTexts t = zone_and_wind_texts();
+    TMViento->setText(to_qt(t.wind_kmh));
+    TRViento->setText(to_qt(t.wind_deg));
+    const bool zones = NumVueltas == 0 && TipoVuelo != 20;
+    FTask->setVisible(zones);
+    FTask->setEnabled(RamaCarrera != "Competitions");
+    CStart->setCurrentText(to_qt(t.start));
+    CTurnpoint->setCurrentText(to_qt(t.turnpoint));
+    CFinish->setCurrentText(to_qt(t.finish));
+    CStart->setToolTip(to_qt(t.start_tip));
+    CTurnpoint->setToolTip(to_qt(t.turnpoint_tip));
+    CFinish->setToolTip(to_qt(t.finish_tip));
+}
+
+// Every key of the form comes here once, whichever control has the focus.
+void FMapa::keyPressEvent(QKeyEvent* event) {
+    const int key = virtual_key(event->key(), event->modifiers() & Qt::KeypadModifier);
+    if (key == 0 || !loaded_) return QWidget::keyPressEvent(event);
+    P3D->makeCurrent();
+    P3D_KeyDown(key);
+    P3D->doneCurrent();
+    P3D->update();
+}
+
+void FMapa::closeEvent(QCloseEvent* event) {
+    Timer1->stop();
+    P3D->makeCurrent();
+    map_unload();
+    MapDevice = nullptr;
+    P3D->doneCurrent();
+    if (main_window_) main_window_->setEnabled(true);
+    if (on_closed) on_closed();
+    event->accept();
+}
+
+FMapa* open_map_form(QWidget* main_window) {
+    auto* form = new FMapa(to_qt(NombreClub + " Map"), main_window);
+    form->show();
+    return form;
+}
+
+}  // namespace vant

@@ -1,0 +1,53 @@
+#pragma once
+// FMapa: the map window of the menu program, around the map engine of map/map.h.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+
+#include "menu/forms.h"
+
+namespace vant {
+
+class FMapa : public QWidget {
+public:
+    // title: the club or competition name and " Map"; main_window is disabled while the map is
+    // open and enabled again when it closes (on_closed then runs, e.g. the club sub-menu).
+    FMapa(const QString& title, QWidget* main_window);
+    std::function<void()> on_closed;
+
+    D3DView* P3D = nullptr;
+    QPushButton *CLeft = nullptr, *CRight = nullptr, *CUp = nullptr, *CDown = nullptr;
+    QPushButton *CZoomPlus = nullptr, *CZoomMinus = nullptr;
+    QListWidget* List1 = nullptr;   // task listing
+    QListWidget* List2 = nullptr;   // days
+    QLineEdit *TMViento = nullptr, *TRViento = nullptr;
+    QComboBox *CStart = nullptr, *CTurnpoint = nullptr, *CFinish = nullptr;
+    QWidget* FTask = nullptr;
+    std::array<QLabel*, 6> Shape1{}, Label1{};   // legend, 1..5 used
+    QTimer* Timer1 = nullptr;                     // the frame loop, 10 ms
+    bool loaded() const { return loaded_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void lay_out();
+    void first_frame();
+    void fill_controls();
+    void refresh_day_controls();
+    QWidget* main_window_ = nullptr;
+    bool loaded_ = false, failed_ = false;
+};
+
+// Opens the map for the club or competition in NombreClub (RamaCarrera says which); the main
+// window is disabled until the map closes.
+FMapa* open_map_form(QWidget* main_window);
+
+}  // namespace vant
