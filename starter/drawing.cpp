@@ -28,6 +28,19 @@ double det_sin(double x) {
 
 double det_cos(double x) { return det_sin(x + kPi / 2); }
 
+double det_exp(double x) {
+    // exp(x) = 2^k exp(r) with |r| <= ln2 / 2; exp(r) by its series to r^14.
+    const double ln2 = 0.69314718055994530942;
+    const double k = std::floor(x / ln2 + 0.5);
+    const double r = x - k * ln2;
+    double term = 1, sum = 1;
+    for (int n = 1; n <= 14; ++n) {
+        term *= r / n;
+        sum += term;
+    }
+    return std::ldexp(sum, int(k));
+}
+
 uint32_t mix(uint32_t a, uint32_t b, double t) {
     t = clamp01(t);
     auto channel = [t](int ca, int cb) { return int(std::floor(ca + (cb - ca) * t + 0.5)); };
@@ -143,6 +156,42 @@ void draw_line(Image& image, double x0, double y0, double x1, double y1, double 
             const double d = std::sqrt(dx * dx + dy * dy);
             if (d < half + 0.5) blend_pixel(image, x, y, colour, clamp01(half + 0.5 - d));
         }
+}
+
+namespace {
+
+struct Glyph {
+    char c;
+    const char* rows[7];
+};
+constexpr Glyph kGlyphs[] = {
+    {'0', {".###.", "#...#", "#..##", "#.#.#", "##..#", "#...#", ".###."}},
+    {'1', {"..#..", ".##..", "..#..", "..#..", "..#..", "..#..", ".###."}},
+    {'2', {".###.", "#...#", "....#", "...#.", "..#..", ".#...", "#####"}},
+    {'3', {"####.", "....#", "....#", ".###.", "....#", "....#", "####."}},
+    {'4', {"...#.", "..##.", ".#.#.", "#..#.", "#####", "...#.", "...#."}},
+    {'5', {"#####", "#....", "####.", "....#", "....#", "#...#", ".###."}},
+    {'6', {".###.", "#....", "#....", "####.", "#...#", "#...#", ".###."}},
+    {'7', {"#####", "....#", "...#.", "..#..", ".#...", ".#...", ".#..."}},
+    {'8', {".###.", "#...#", "#...#", ".###.", "#...#", "#...#", ".###."}},
+    {'9', {".###.", "#...#", "#...#", ".####", "....#", "....#", ".###."}},
+    {'k', {"#....", "#....", "#..#.", "#.#..", "##...", "#.#..", "#..#."}},
+    {'m', {".....", ".....", "##.#.", "#.#.#", "#.#.#", "#.#.#", "#.#.#"}},
+    {'H', {"#...#", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
+    {'L', {"#....", "#....", "#....", "#....", "#....", "#....", "#####"}},
+};
+
+}  // namespace
+
+void draw_text(Image& image, int x, int y, const char* text, int scale, uint32_t colour) {
+    for (const char* p = text; *p; ++p, x += 6 * scale) {
+        for (const Glyph& g : kGlyphs) {
+            if (g.c != *p) continue;
+            for (int r = 0; r < 7; ++r)
+                for (int c = 0; c < 5; ++c)
+                    if (g.rows[r][c] == '#') fill_rect(image, x + c * scale, y + r * scale, x + (c + 1) * scale, y + (r + 1) * scale, colour);
+        }
+    }
 }
 
 void noise_texture(Image& image, uint32_t dark, uint32_t light, uint32_t seed, int cells, int octaves) {

@@ -23,6 +23,7 @@ double smoothstep(double edge0, double edge1, double x);
 // sin and cos by range reduction and a polynomial: the same bits on every machine.
 double det_sin(double x);
 double det_cos(double x);
+double det_exp(double x);
 
 // Channel by channel, t = 0 gives a, t = 1 gives b (alpha too).
 uint32_t mix(uint32_t a, uint32_t b, double t);
@@ -48,6 +49,8 @@ void fill_rect(Image& image, int x0, int y0, int x1, int y1, uint32_t colour);  
 void soft_disc(Image& image, double cx, double cy, double radius, uint32_t colour, double softness);
 // A line of the given width, blended like a disc.
 void draw_line(Image& image, double x0, double y0, double x1, double y1, double width, uint32_t colour);
+// Text in a small built-in 5 x 7 font (digits, "k", "m", "H", "L" and blank), each dot scale pixels.
+void draw_text(Image& image, int x, int y, const char* text, int scale, uint32_t colour);
 // Fills the picture with colours varied by seamless fractal noise between dark and light.
 void noise_texture(Image& image, uint32_t dark, uint32_t light, uint32_t seed, int cells, int octaves);
 
