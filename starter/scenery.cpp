@@ -276,7 +276,7 @@ Image river_strip() {
     Image image(64, 256);
     for (int y = 0; y < 256; ++y)
         for (int x = 0; x < 64; ++x) {
-            const double across = std::fabs(x + 0.5 - 32) / 32;   // 0 mid-stream, 1 at the banks
+            const double across = std::fabs(x + 0.5 - 32) / 31.5;   // 0 mid-stream, 1 at the banks
             const double wave = det_sin((y + 4 * det_sin(x * kPi / 16)) * kPi / 32);
             uint32_t c = shade(rgb(50, 92, 120), 0.95 + 0.07 * wave);
             image.at(x, y) = with_alpha(c, 1 - smoothstep(0.6, 1.0, across));
@@ -376,14 +376,17 @@ Tipo_Meteo element(int16_t type, int16_t owner, int16_t value, std::initializer_
 }
 
 void write_weather(Output& out) {
-    // Three days: a 995 hPa low passing north-west of the island eastwards with its cold front,
-    // and a 1025 hPa high resting south-east of it. Positions are fractions of the scenery extent.
+    // Three days in weather-map units (the field lies near (0.1, 0.1)): a 987 hPa low drifting
+    // east north-west of the island with its cold front, and a 1025 hPa high south-east of it.
+    // A low reaches as far as its depth allows; the field lies in both fields, on the line from
+    // the low to the high, where their slopes add up (about 3 m/s: the most one low and one high
+    // give) rather than leaving a calm.
     BinaryWriter w;
     w.put(kWeatherTime);
     w.put(int16_t(3));
-    w.put(element(1, 0, -6, {{-0.5f, 1.5f}, {0.0f, 1.6f}, {0.5f, 1.7f}}));
-    w.put(element(2, 0, 26, {{1.5f, -0.5f}, {1.5f, -0.45f}, {1.55f, -0.4f}}));
-    w.put(element(3, 1, 1, {{-0.3f, 1.1f}, {0.2f, 1.2f}, {0.7f, 1.3f}}));
+    w.put(element(1, 0, -14, {{-0.16f, 0.31f}, {-0.112f, 0.312f}, {-0.06f, 0.314f}}));
+    w.put(element(2, 0, 26, {{0.2f, -0.015f}, {0.199f, -0.013f}, {0.198f, -0.011f}}));
+    w.put(element(3, 1, 1, {{-0.05f, 0.2f}, {0.0f, 0.2f}, {0.05f, 0.2f}}));
     write_binary(out, in_scenery("Weather.dat"), w);
 }
 

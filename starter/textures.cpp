@@ -128,7 +128,7 @@ Image front(bool cold) {
     const uint32_t colour = cold ? rgb(40, 80, 230) : rgb(220, 40, 40);
     fill_rect(image, 0, 22, 32, 25, colour);
     if (cold) {
-        for (int row = 0; row < 12; ++row) fill_rect(image, 16 - (12 - row), 10 + row, 16 + (12 - row), 11 + row, colour);
+        for (int row = 0; row < 12; ++row) fill_rect(image, 16 - row, 10 + row, 16 + row + 1, 11 + row, colour);
     } else {
         for (int y = 10; y < 22; ++y)
             for (int x = 4; x < 28; ++x)
