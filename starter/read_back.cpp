@@ -6,6 +6,8 @@
 
 #include "flight/flight.h"
 #include "platform/gfx/image.h"
+#include "platform/gfx/x_file.h"
+#include "platform/gfx/x_mesh.h"
 #include "platform/sound/wave_file.h"
 #include "platform/ui/ui.h"
 #include "records/records.h"
@@ -86,6 +88,16 @@ void read_back_scenery_files(const Output& out) {
     check(Lee_Definicion_Arboles(1, scenery_file("landscape1.dat")) == 0 && messages.empty(), out, folder + "landscape1.dat");
     check(Lee_Definicion_Arboles(3, scenery_file("landscape3.dat")) > 0, out, folder + "landscape3.dat");
     check(Lee_Definicion_Arboles(4, scenery_file("landscape4.dat")) > 0, out, folder + "landscape4.dat");
+    const std::string structures = folder + "Structures.txt";
+    check(Lee_Estructuras1() && NumTiposEstructura >= 1 && TiposEstructura[1].name == "Hangar", out, structures);
+    XFile model;
+    XMesh mesh;
+    const std::string model_path = folder + "Structures\\Hangar.x";
+    std::string error;
+    check(model.load(real_path(out, model_path).string(), &error), out, model_path, error);
+    check(load_mesh_from_x(model, mesh) && mesh.materials().size() == 1 &&
+              file_exists(vant::real_path(CarpetaEscenario + "Structures\\" + mesh.materials()[0].texture_filename)),
+          out, model_path, "mesh or texture");
     check(Lee_Definicion_Bui(4, scenery_file("landscape4.bui")) && IndiceEdificios(4, 65) > 1, out, folder + "landscape4.bui");
 }
 

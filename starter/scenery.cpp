@@ -1,5 +1,6 @@
 // The scenery "Vantia": terrain, elevation tiles, ground textures, trees and buildings, the
 // airfield, rivers, roads, places and the weather.
+#include <cctype>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "terrain/elevation_tiles.h"
 
 namespace vant::starter {
+
+void write_scenery_structures(Output& out);   // scenery_structures.cpp
 
 using namespace vantia;
 
@@ -392,8 +395,12 @@ void write_weather(Output& out) {
 
 void write_birds(Output& out) {
     // A listed bird whose model is missing ends the simulator: list it only with its model.
+    auto lower = [](std::string text) {
+        for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
     for (const std::string& path : out.written)
-        if (path == "\\Aircrafts\\MODEL\\Hawk.mod") {
+        if (lower(path) == "\\aircrafts\\model\\hawk.mod") {
             write_text(out, in_scenery("Birds.txt"), "\"Hawk\",#TRUE#,#FALSE#,1.5,30,6\r\n");
             return;
         }
@@ -417,6 +424,7 @@ void write_scenery(Output& out) {
     write_places(out);
     write_weather(out);
     write_birds(out);
+    write_scenery_structures(out);
 }
 
 }  // namespace vant::starter

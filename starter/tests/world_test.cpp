@@ -13,6 +13,8 @@
 #include "platform/gfx/image.h"
 #include "platform/gfx/recording_device.h"
 #include "platform/gfx/texture_files.h"
+#include "platform/gfx/x_file.h"
+#include "platform/gfx/x_mesh.h"
 #include "platform/sound/recording_sound.h"
 #include "platform/ui/ui.h"
 #include "records/records.h"
@@ -457,6 +459,41 @@ TEST_F(GeneratedWorld, SceneryLinesAndPlacesRead) {
     EXPECT_NEAR(Referencias[3].x, 46000, 50);
     EXPECT_NEAR(Referencias[3].z, 44000, 50);
     EXPECT_GT(Referencias[3].y, 1100);
+}
+
+TEST_F(GeneratedWorld, TheHangarStructureLoadsFacingOutwards) {
+    ASSERT_TRUE(Lee_Terreno("Vantia.ter"));
+    ASSERT_TRUE(Lee_Estructuras1());
+    ASSERT_EQ(NumTiposEstructura, 1);
+    EXPECT_EQ(TiposEstructura[1].name, "Hangar");
+    EXPECT_EQ(Clase_Estructura("Hangar"), kKindModel);
+    XFile model;
+    ASSERT_TRUE(model.load(file("Terrain/Vantia/Structures/Hangar.x")));
+    XMesh mesh;
+    ASSERT_TRUE(load_mesh_from_x(model, mesh));
+    ASSERT_EQ(mesh.materials().size(), 1u);
+    EXPECT_TRUE(fs::exists(root / "Terrain/Vantia/Structures" / mesh.materials()[0].texture_filename));
+    Vec3 low, high;
+    mesh.bounding_box(low, high);
+    EXPECT_FLOAT_EQ(high.x - low.x, 30);
+    EXPECT_FLOAT_EQ(low.y, 0);
+    EXPECT_FLOAT_EQ(high.y, 11);
+    // Clockwise seen from outside: every face's (b - a) x (c - a) points away from the hangar's
+    // middle, or the walls vanish when back faces are culled.
+    ASSERT_EQ(mesh.face_count(), 14u);
+    auto position = [&mesh](uint32_t index) {
+        float p[3];
+        EXPECT_TRUE(mesh.read_vertices(index * mesh.stride(), p, sizeof p));
+        return std::array<double, 3>{p[0], p[1], p[2]};
+    };
+    for (uint32_t f = 0; f < mesh.face_count(); ++f) {
+        const auto a = position(mesh.indices()[3 * f]), b = position(mesh.indices()[3 * f + 1]),
+                   c = position(mesh.indices()[3 * f + 2]);
+        const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+        const double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+        const double centre[3] = {(a[0] + b[0] + c[0]) / 3, (a[1] + b[1] + c[1]) / 3 - 4, (a[2] + b[2] + c[2]) / 3};
+        EXPECT_GT(n[0] * centre[0] + n[1] * centre[1] + n[2] * centre[2], 0) << "face " << f;
+    }
 }
 
 }  // namespace
