@@ -232,23 +232,34 @@ uint32_t land_colour(int16_t type) {
     }
 }
 
-// An "aerial photograph" of the tile whose first cell is 25 (name digits 024): the land types
-// painted from above, shaded by the slopes, with the runway where it lies.
+// An "aerial photograph" of the tile that holds the airfield. A tile starts at the cell after its
+// corner number (the grid's first row is a border), so "TF016016" covers cells 17 to 24, world
+// 8500 m to 12500 m: the land types blended from cell to cell, shaded by the slopes, with the
+// mown runway strip where the airfield lies.
 void write_photo_tile(Output& out) {
     constexpr int kSize = 512;
-    const double x0 = 25 * kCellSize, z0 = 25 * kCellSize, m_per_px = 4000.0 / kSize;
+    constexpr int kCorner = 16;
+    const double x0 = (kCorner + 1) * kCellSize, z0 = (kCorner + 1) * kCellSize, m_per_px = 4000.0 / kSize;
+    const double ux = 0.76604444, uz = 0.64278761;   // the runway's direction, 050 degrees
     Image image(kSize, kSize);
     for (int py = 0; py < kSize; ++py)
         for (int px = 0; px < kSize; ++px) {
             // Left is west, top is north.
             const double x = x0 + (px + 0.5) * m_per_px, z = z0 + 4000 - (py + 0.5) * m_per_px;
-            const int i = int(x / kCellSize), j = int(z / kCellSize);
-            uint32_t c = land_colour(land_type_at(i, j));
+            const double fi = x / kCellSize, fj = z / kCellSize;
+            const int i = int(fi), j = int(fj);
+            const double ti = smoothstep(0, 1, fi - i), tj = smoothstep(0, 1, fj - j);
+            const uint32_t south = mix(land_colour(land_type_at(i, j)), land_colour(land_type_at(i + 1, j)), ti);
+            const uint32_t north = mix(land_colour(land_type_at(i, j + 1)), land_colour(land_type_at(i + 1, j + 1)), ti);
+            uint32_t c = mix(south, north, tj);
+            const double along = (x - kFieldX) * ux + (z - kFieldZ) * uz, across = -(x - kFieldX) * uz + (z - kFieldZ) * ux;
+            if (std::fabs(along) < 500 && std::fabs(across) < 20)
+                c = (int(std::floor((along + 500) / 25)) % 2) ? rgb(128, 170, 80) : rgb(118, 160, 72);   // mowing stripes
             const double slope = height_at(x + 20, z) - height_at(x - 20, z) + height_at(x, z + 20) - height_at(x, z - 20);
             c = shade(c, (0.9 + slope / 120) * (0.9 + 0.2 * fractal_noise(x / 150, z / 150, 1001, 3)));
             image.at(px, py) = c;
         }
-    write_bytes(out, in_scenery("TF024024.bmp"), encode_bmp24(image));
+    write_bytes(out, in_scenery("TF016016.bmp"), encode_bmp24(image));
 }
 
 // ---- wall textures and the river strip --------------------------------------------------------
