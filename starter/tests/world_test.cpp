@@ -25,6 +25,7 @@
 #include "starter/scenery_plan.h"
 #include "terrain/cloud_types.h"
 #include "terrain/elevation_tiles.h"
+#include "terrain/scenery_definitions.h"
 
 namespace fs = std::filesystem;
 using namespace vant;
@@ -148,6 +149,21 @@ TEST_F(GeneratedWorld, ElevationTilesMeetTheCellsThroughTheTileLoader) {
         EXPECT_NEAR(MuestrasDM(slot, 2, 2), Celdas(cx, cz).height, 150);
         empty_elevation_tiles();
     }
+}
+
+TEST_F(GeneratedWorld, ThePhotoTileCoversTheAirfield) {
+    const auto photos = files_in("Terrain/Vantia", ".bmp");
+    std::vector<std::string> names;
+    for (const fs::path& p : photos)
+        if (p.filename().string().rfind("TF", 0) == 0) names.push_back(p.filename().string());
+    ASSERT_EQ(names.size(), 1u);
+    int32_t x = 0, z = 0;
+    photo_tile_numbers(names[0], x, z);
+    // The tile's cells are those after its corner, as the photo-tile loader marks them.
+    const int32_t first_i = (x / 8) * 8 + 1, first_j = (z / 8) * 8 + 1;
+    const int32_t field_i = int32_t(vantia::kFieldX / 500), field_j = int32_t(vantia::kFieldZ / 500);
+    EXPECT_TRUE(field_i >= first_i && field_i < first_i + 8) << names[0];
+    EXPECT_TRUE(field_j >= first_j && field_j < first_j + 8) << names[0];
 }
 
 TEST_F(GeneratedWorld, AirfieldAndItsDerivedPointsLieInsideTheGrid) {
