@@ -1,6 +1,7 @@
 // Every file the generator wrote is read back through the programs' own readers; a file that
 // does not read back ends the generator with a message naming it.
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,36 @@ void read_back_program_files(const Output& out) {
           out, "\\PilotBooks\\Demo.txt");
 }
 
+// Files only the menu reads: their items, in the forms its readers take.
+void read_back_menu_files(const Output& out) {
+    for (const char* definition : {"\\Clubs\\VantiaClub", "\\Competitions\\VantiaCup"}) {
+        TextReader in;
+        std::string unused, roster, terrain, far_point, second_point, note;
+        int16_t number = 0;
+        check(in.open(real_path(out, definition).string()) && in.input(unused) && in.input(roster) && in.input(terrain) &&
+                  in.input(number) && in.input(far_point) && in.input(second_point) && in.input(note) &&
+                  terrain == kTerrainFile && terrain.find('.') != std::string::npos,
+              out, definition);
+    }
+    for (const auto& [file, days] : {std::pair{"\\Clubs\\VantiaClub.tmp", 1}, std::pair{"\\Competitions\\VantiaCup.task", 2}}) {
+        TextReader in;
+        std::string line;
+        int found = 0;
+        int16_t count = 0;
+        check(in.open(real_path(out, file).string()) && in.input(count) && count == days, out, file, "day count");
+        while (!in.eof() && in.line_input(line))
+            if (line.rfind("Day ", 0) == 0 && std::atoi(line.c_str() + 4) == found + 1) ++found;
+        check(found == days, out, file, "day blocks");
+    }
+    for (const char* names : {"RiverNames.txt", "RoadNames.txt"}) {
+        TextReader in;
+        int16_t a = 0, b = 0;
+        std::string name;
+        const std::string path = std::string(kFolder) + names;
+        check(in.open(real_path(out, path).string()) && in.input(a) && in.input(b) && in.input(name) && !name.empty(), out, path);
+    }
+}
+
 void read_back_pictures_and_sounds(const Output& out) {
     int16_t cloud_type = 0;
     for (const std::string& path : out.written) {
@@ -151,6 +182,7 @@ void read_back(const Output& out) {
     read_back_program_files(out);
     read_back_terrain(out);
     read_back_scenery_files(out);
+    read_back_menu_files(out);
     read_back_pictures_and_sounds(out);
     set_message_box_hook(nullptr);
 }

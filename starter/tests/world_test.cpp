@@ -512,4 +512,14 @@ TEST_F(GeneratedWorld, TheHangarStructureLoadsFacingOutwards) {
     }
 }
 
+TEST_F(GeneratedWorld, AFileThatDoesNotReadBackEndsTheGeneratorNamingIt) {
+    const fs::path copy = root.string() + "_damaged";
+    fs::copy(root, copy, fs::copy_options::recursive);
+    fs::resize_file(copy / "Terrain/Vantia/Vantia.ter", 1000);
+    vs::Output out;
+    out.root = copy;
+    EXPECT_EXIT(vs::read_back(out), ::testing::ExitedWithCode(1), "Vantia.ter does not read back");
+    fs::remove_all(copy);
+}
+
 }  // namespace
