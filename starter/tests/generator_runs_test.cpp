@@ -63,6 +63,25 @@ TEST_F(GeneratorRuns, LeavesOtherFilesAloneAndReplacesItsOwn) {
     EXPECT_NE(folder_contents(home)["handicaps.txt"], "stale");
 }
 
+TEST_F(GeneratorRuns, WithoutTheSpeechSynthesizerPromptsAreTonesAndOneNotice) {
+    const fs::path home = base / "silent";
+    const fs::path log = base / "stderr.txt";
+    // No PATH: the shell finds no espeak-ng.
+    const std::string command = "env PATH=/nonexistent " + std::string(VANT_STARTER_PROGRAM) + " '" + home.string() +
+                                "' 2>'" + log.string() + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::ifstream in(log);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string messages = text.str();
+    const size_t first = messages.find("espeak-ng");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(messages.find("espeak-ng", first + 1), std::string::npos) << messages;
+    for (const char* prompt : {"KeepBehind.wav", "GoForLanding.wav", "SecondWP.wav"})
+        EXPECT_GT(fs::file_size(home / "Sounds" / prompt), 10000u) << prompt;
+}
+
 TEST_F(GeneratorRuns, AFolderItCannotWriteIsAFailure) {
     fs::path blocked = base / "file_not_folder";
     std::ofstream(blocked) << "x";
