@@ -27,6 +27,8 @@ using namespace vantia;
 
 namespace {
 
+// What the readers reported through the message-box hook during the read-back; any message
+// means a file did not read back cleanly.
 std::vector<std::string> messages;
 
 void check(bool ok, const Output& out, const std::string& program_path, const std::string& what = "") {
