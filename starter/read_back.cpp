@@ -91,6 +91,8 @@ void read_back_scenery_files(const Output& out) {
     check(Lee_Definicion_Arboles(1, scenery_file("landscape1.dat")) == 0 && messages.empty(), out, folder + "landscape1.dat");
     check(Lee_Definicion_Arboles(3, scenery_file("landscape3.dat")) > 0, out, folder + "landscape3.dat");
     check(Lee_Definicion_Arboles(4, scenery_file("landscape4.dat")) > 0, out, folder + "landscape4.dat");
+    for (const std::string& path : out.written)
+        if (path == folder + "Birds.txt") check(Lee_Birds() && NumBirdTypes == 1, out, path);
     const std::string structures = folder + "Structures.txt";
     check(Lee_Estructuras1() && NumTiposEstructura >= 1 && TiposEstructura[1].name == "Hangar", out, structures);
     XFile model;

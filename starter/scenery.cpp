@@ -405,16 +405,17 @@ void write_weather(Output& out) {
 }
 
 void write_birds(Output& out) {
-    // A listed bird whose model is missing ends the simulator: list it only with its model.
+    // A listed bird whose model or texture is missing ends the simulator: list it only with both.
     auto lower = [](std::string text) {
         for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
         return text;
     };
-    for (const std::string& path : out.written)
-        if (lower(path) == "\\aircrafts\\model\\hawk.mod") {
-            write_text(out, in_scenery("Birds.txt"), "\"Hawk\",#TRUE#,#FALSE#,1.5,30,6\r\n");
-            return;
-        }
+    bool model = false, texture = false;
+    for (const std::string& path : out.written) {
+        model |= lower(path) == "\\aircrafts\\model\\hawk.mod";
+        texture |= lower(path) == "\\aircrafts\\textures\\hawk.bmp";
+    }
+    if (model && texture) write_text(out, in_scenery("Birds.txt"), "\"Hawk\",#TRUE#,#FALSE#,1.5,30,6\r\n");
 }
 
 }  // namespace
