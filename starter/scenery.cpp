@@ -11,12 +11,11 @@
 #include "runtime/text_file.h"
 #include "starter/drawing.h"
 #include "starter/parts.h"
+#include "starter/scenery.h"
 #include "starter/scenery_plan.h"
 #include "terrain/elevation_tiles.h"
 
 namespace vant::starter {
-
-void write_scenery_structures(Output& out);   // scenery_structures.cpp
 
 using namespace vantia;
 
@@ -404,6 +403,8 @@ void write_weather(Output& out) {
     write_binary(out, in_scenery("Weather.dat"), w);
 }
 
+}  // namespace
+
 void write_birds(Output& out) {
     // A listed bird whose model or texture is missing ends the simulator: list it only with both.
     auto lower = [](std::string text) {
@@ -417,8 +418,6 @@ void write_birds(Output& out) {
     }
     if (model && texture) write_text(out, in_scenery("Birds.txt"), "\"Hawk\",#TRUE#,#FALSE#,1.5,30,6\r\n");
 }
-
-}  // namespace
 
 void write_scenery(Output& out) {
     calibrate_geography();

@@ -7,6 +7,7 @@
 
 #include "starter/drawing.h"
 #include "starter/parts.h"
+#include "starter/scenery.h"
 #include "starter/scenery_plan.h"
 
 namespace vant::starter {

@@ -22,6 +22,7 @@
 #include "runtime/text_file.h"
 #include "starter/parts.h"
 #include "starter/program_files.h"
+#include "starter/scenery.h"
 #include "starter/scenery_plan.h"
 #include "terrain/cloud_types.h"
 #include "terrain/elevation_tiles.h"
@@ -519,6 +520,25 @@ TEST_F(GeneratedWorld, AFileThatDoesNotReadBackEndsTheGeneratorNamingIt) {
     vs::Output out;
     out.root = copy;
     EXPECT_EXIT(vs::read_back(out), ::testing::ExitedWithCode(1), "Vantia.ter does not read back");
+    fs::remove_all(copy);
+}
+
+TEST_F(GeneratedWorld, TheBirdIsListedOnlyWithItsModelAndTexture) {
+    const fs::path copy = root.string() + "_birds";
+    fs::copy(root, copy, fs::copy_options::recursive);
+    set_program_folder(copy.string());
+    vs::Output out;
+    out.root = copy;
+    out.written = {"\\Aircrafts\\MODEL\\Hawk.mod"};
+    vs::write_birds(out);
+    EXPECT_FALSE(fs::exists(copy / "Terrain/Vantia/Birds.txt"));
+    out.written.push_back("\\Aircrafts\\textures\\Hawk.bmp");
+    vs::write_birds(out);
+    ASSERT_TRUE(Lee_Terreno("Vantia.ter"));
+    ASSERT_TRUE(Lee_Birds());
+    ASSERT_EQ(NumBirdTypes, 1);
+    EXPECT_EQ(BirdTypes[1].model, "Hawk");
+    EXPECT_EQ(BirdTypes[1].count, 6);
     fs::remove_all(copy);
 }
 
