@@ -12,14 +12,14 @@ double smoothstep(double edge0, double edge1, double x) {
 }
 
 double det_sin(double x) {
-    // Reduce to [-pi, pi], then to [-pi/2, pi/2], then a Taylor series to x^15.
+    // Reduce to [-pi, pi], then to [-pi/2, pi/2], then a Taylor series to x^21.
     const double two_pi = 2 * kPi;
     x -= two_pi * std::floor(x / two_pi + 0.5);
     if (x > kPi / 2) x = kPi - x;
     if (x < -kPi / 2) x = -kPi - x;
     const double x2 = x * x;
     double term = x, sum = x;
-    for (int n = 1; n <= 7; ++n) {
+    for (int n = 1; n <= 10; ++n) {
         term *= -x2 / double((2 * n) * (2 * n + 1));
         sum += term;
     }
