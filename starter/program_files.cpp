@@ -20,35 +20,9 @@ namespace vant::starter {
 
 using namespace vantia;
 
-namespace {
-
-// ---- settings, keys, key list -------------------------------------------------------------------
-
-void write_settings(Output& out) {
-    reset_settings_file_globals();
-    Windowed = true;
-    AnchoPantalla = 1024;
-    AltoPantalla = 768;
-    DistanciaVision = 10000;   // keeps 16 samples per tile, above the 8 cells per tile
-    TamTextura = -1;
-    UsarMeteo = true;
-    SinIntro = true;           // no movies ship
-    // The settings writer writes to the program folder; point it at the one being generated.
-    set_program_folder(out.root.string());
-    if (!Escribe_Ini()) fail("Cannot write " + real_path(out, "\\Vant.ini").string());
-    out.written.emplace_back("\\Vant.ini");
-}
-
-void write_keys(Output& out) {
-    // The key editor's form of the defaults: ten buttons, four assigned.
-    std::string text = "1,\"F9\",120,0,0\r\n2,\"F8\",119,0,0\r\n3,\"Shift+F2\",113,1,0\r\n4,\"F2\",113,0,0\r\n";
-    for (int button = 5; button <= 10; ++button) text += std::to_string(button) + ",0,\"\",0,0\r\n";
-    write_text(out, "\\Keys.def", text);
-}
-
 // One line per command: the name, a tab, what it does. The key editor lists the lines from the
 // first one holding "esc"; remarks start with an apostrophe.
-constexpr const char* kKeyList[][2] = {
+constexpr KeyLine kKeyList[] = {
     {"Esc", "Exit prompt"},
     {"P", "Pause"},
     {"Ctrl+P", "Screenshot"},
@@ -119,13 +93,41 @@ constexpr const char* kKeyList[][2] = {
     {"O", "Network session: players list"},
 };
 
+std::span<const KeyLine> key_list() { return kKeyList; }
+
+namespace {
+
+// ---- settings, keys, key list -------------------------------------------------------------------
+
+void write_settings(Output& out) {
+    reset_settings_file_globals();
+    Windowed = true;
+    AnchoPantalla = 1024;
+    AltoPantalla = 768;
+    DistanciaVision = 10000;   // keeps 16 samples per tile, above the 8 cells per tile
+    TamTextura = -1;
+    UsarMeteo = true;
+    SinIntro = true;           // no movies ship
+    // The settings writer writes to the program folder; point it at the one being generated.
+    set_program_folder(out.root.string());
+    if (!Escribe_Ini()) fail("Cannot write " + real_path(out, "\\Vant.ini").string());
+    out.written.emplace_back("\\Vant.ini");
+}
+
+void write_keys(Output& out) {
+    // The key editor's form of the defaults: ten buttons, four assigned.
+    std::string text = "1,\"F9\",120,0,0\r\n2,\"F8\",119,0,0\r\n3,\"Shift+F2\",113,1,0\r\n4,\"F2\",113,0,0\r\n";
+    for (int button = 5; button <= 10; ++button) text += std::to_string(button) + ",0,\"\",0,0\r\n";
+    write_text(out, "\\Keys.def", text);
+}
+
 void write_readme(Output& out) {
     std::string text;
     text += "Vantoria\r\n\r\n";
     text += "Start VantMenu, log in (the pilot \"Demo\" has passed every training flight), open the club\r\n";
     text += "VantiaClub and fly. A joystick is set up in the settings dialog after the first login.\r\n\r\n";
     text += "'Keymap - simulator keys\r\n";
-    for (const auto& key : kKeyList) text += std::string(key[0]) + "\t" + key[1] + "\r\n";
+    for (const KeyLine& key : kKeyList) text += std::string(key.keys) + "\t" + key.action + "\r\n";
     write_text(out, "\\Readme.txt", text);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // What the program files of the generator share with its read-back and its tests: the tasks it
 // writes and the parts that write the program's pictures and sounds.
+#include <span>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,14 @@ inline const std::vector<TaskDay> kCupDays{
     {"Triangle", "Line", "FAI_Sector", "Line", {{50000, 16000, "Eastholm fields"}, {30000, 52000, "North ridge"}}, 15, 250},
     {"Out-Return", "Line", "Cylinder", "Cylinder", {{46000, 40000, "Ridge south face"}}, 12, 200},
 };
+
+// The simulator's keys as "\\Readme.txt" lists them (the key editor reads that list); the help
+// page shows the same table.
+struct KeyLine {
+    const char* keys;     // no blanks: the key editor takes the name up to the first blank or tab
+    const char* action;
+};
+std::span<const KeyLine> key_list();
 
 void write_textures(Output& out);   // "\Textures\"
 void write_clouds(Output& out);     // "\Clouds\"
