@@ -361,7 +361,11 @@ TEST_F(GeneratedWorld, RootFilesAndTheDemoBook) {
     // The key editor's list starts at the first line holding "esc"; every line after it is a key.
     const auto readme = lines_of("Readme.txt");
     size_t first = 0;
-    while (first < readme.size() && readme[first].find("Esc") == std::string::npos) ++first;
+    auto holds_esc = [](std::string line) {
+        for (char& c : line) c = char(std::tolower(static_cast<unsigned char>(c)));
+        return line.find("esc") != std::string::npos;
+    };
+    while (first < readme.size() && !holds_esc(readme[first])) ++first;
     ASSERT_LT(first, readme.size());
     EXPECT_EQ(readme[first], "Esc\tExit prompt");
     for (size_t k = first; k < readme.size(); ++k) EXPECT_NE(readme[k].find('\t'), std::string::npos) << readme[k];
