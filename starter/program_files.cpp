@@ -100,7 +100,12 @@ namespace {
 // ---- settings, keys, key list -------------------------------------------------------------------
 
 void write_settings(Output& out) {
+    // The settings reader's defaults are what a missing file gives: read from a place that
+    // cannot hold the file (a folder named like it), so an earlier generation's or the pilot's
+    // settings do not leak in.
     reset_settings_file_globals();
+    set_program_folder((out.root / "Vant.ini").string());
+    Lee_Ini();
     Windowed = true;
     AnchoPantalla = 1024;
     AltoPantalla = 768;

@@ -334,6 +334,19 @@ TEST_F(GeneratedWorld, RootFilesAndTheDemoBook) {
     EXPECT_TRUE(UsarMeteo);
     EXPECT_TRUE(SinIntro);
     EXPECT_EQ(EjesJoystick[1], 0);   // the settings dialog opens after the first login
+    // Everything else as a missing settings file gives it: trees, clouds and their shadows on.
+    EXPECT_EQ(DistanciaArboles, 200.0f);
+    EXPECT_TRUE(VerNubes);
+    EXPECT_TRUE(SombraNubes);
+    EXPECT_TRUE(VerEdificios);
+    EXPECT_TRUE(AltimetroSobreSuelo);
+    EXPECT_EQ(FormatoPantalla, 23);
+    EXPECT_EQ(Sensibilidad[1], 1.0f);
+    EXPECT_EQ(AjustesSerie, "9600,N,8,1");
+    EXPECT_EQ(MaxCompetidores, 5);
+    EXPECT_EQ(UmbralVarioBajada, -3.5f);
+    EXPECT_EQ(UmbralVarioSubida, 4.0f);
+    EXPECT_EQ(VolumenVario, -500);
 
     ASSERT_TRUE(Lee_Keys());
     EXPECT_EQ(KeyDefs[1].key_code, 120);
