@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "flight/flight.h"
+#include "platform/clock/clock.h"
 #include "platform/gfx/image.h"
+#include "platform/random/random.h"
 #include "platform/gfx/recording_device.h"
 #include "platform/gfx/texture_files.h"
 #include "platform/gfx/x_file.h"
@@ -25,6 +27,7 @@
 #include "starter/scenery.h"
 #include "starter/scenery_plan.h"
 #include "terrain/cloud_types.h"
+#include "terrain/terrain.h"
 #include "terrain/elevation_tiles.h"
 #include "terrain/scenery_definitions.h"
 
@@ -556,6 +559,41 @@ TEST_F(GeneratedWorld, TheBirdIsListedOnlyWithItsModelAndTexture) {
     ASSERT_EQ(NumBirdTypes, 1);
     EXPECT_EQ(BirdTypes[1].model, "Hawk");
     EXPECT_EQ(BirdTypes[1].count, 6);
+    fs::remove_all(copy);
+}
+
+// The simulator's whole start-up texture step over the generated folder: program textures,
+// clouds, the scenery's ground textures, photo tile, trees, buildings and elevation tiles.
+TEST_F(GeneratedWorld, TheSimulatorsTextureLoadTakesTheWholeSet) {
+    const fs::path copy = root.string() + "_textures";
+    fs::copy(root, copy, fs::copy_options::recursive);
+    // The aircraft's shared effect sprites come with the aircraft files; stand-ins where missing.
+    for (const char* sprite : {"Blast.dds", "Blast1.dds", "Shot.dds", "GroundShot.dds"}) {
+        const fs::path path = copy / "Aircrafts/Misc" / sprite;
+        if (fs::exists(path)) continue;
+        fs::create_directories(path.parent_path());
+        const auto bytes = vs::encode_dds_argb(vs::Image(8, 8, 0x80FFFFFFu));
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    set_program_folder(copy.string());
+    reset_flight_globals();
+    reset_terrain_globals();
+    FixedClock clock;
+    SeededRandom random;
+    RecordingDevice device;
+    clock_source = &clock;
+    random_source = &random;
+    gfx_device = &device;
+    ASSERT_TRUE(Lee_Ini());
+    ASSERT_TRUE(read_flight_order("\\QuickFlight.txt"));
+    ASSERT_TRUE(Lee_Terreno("Vantia.ter"));
+    const bool loaded = Texturas_Terreno_y_Cielo();
+    gfx_device = nullptr;
+    clock_source = nullptr;
+    random_source = nullptr;
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(NumCloudTypes, 4);
+    EXPECT_EQ(NumTiposArbol, 3);
     fs::remove_all(copy);
 }
 
