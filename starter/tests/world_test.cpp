@@ -21,6 +21,8 @@
 #include "platform/ui/ui.h"
 #include "records/records.h"
 #include "runtime/paths.h"
+#include "session/sound_list.h"
+#include "session/sound_table.h"
 #include "runtime/text_file.h"
 #include "starter/parts.h"
 #include "starter/program_files.h"
@@ -443,6 +445,15 @@ TEST_F(GeneratedWorld, CloudTypesReadWithTheirPuffs) {
         }
     }
     EXPECT_FALSE(fs::exists(root / "Clouds/Cloud5.dat"));
+}
+
+TEST_F(GeneratedWorld, TheSessionsSoundTableFindsEveryFile) {
+    RecordingSound sound;
+    sound_output = &sound;
+    Carga_Sonidos_Sesion();
+    sound_output = nullptr;
+    ASSERT_EQ(Sonidos.upper(), 42);
+    for (int i = 0; i <= 42; ++i) EXPECT_TRUE(Sonidos[i].Buffer) << "slot " << i;
 }
 
 TEST_F(GeneratedWorld, EverySoundLoadsThroughTheSoundLayer) {
