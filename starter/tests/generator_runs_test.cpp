@@ -1,0 +1,92 @@
+// The generator as a program: the same version writes the same bytes, it leaves files that are not
+// its own alone, and a folder it cannot write ends it with a message and a failure status.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int run_generator(const fs::path& folder) {
+    std::string command = std::string(VANT_STARTER_PROGRAM) + " '" + folder.string() + "' 2>/dev/null";
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::map<std::string, std::string> folder_contents(const fs::path& root) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        files[fs::relative(entry.path(), root).string()] = bytes.str();
+    }
+    return files;
+}
+
+struct GeneratorRuns : ::testing::Test {
+    fs::path base = fs::temp_directory_path() / ("vant_starter_runs_" + std::to_string(::getpid()));
+    void SetUp() override { fs::create_directories(base); }
+    void TearDown() override { fs::remove_all(base); }
+};
+
+TEST_F(GeneratorRuns, TwoRunsWriteTheSameBytes) {
+    ASSERT_EQ(run_generator(base / "a"), 0);
+    ASSERT_EQ(run_generator(base / "b"), 0);
+    auto a = folder_contents(base / "a");
+    auto b = folder_contents(base / "b");
+    ASSERT_FALSE(a.empty());
+    ASSERT_EQ(a.size(), b.size());
+    for (const auto& [name, bytes] : a) {
+        auto other = b.find(name);
+        ASSERT_NE(other, b.end()) << name;
+        EXPECT_TRUE(bytes == other->second) << name << " differs between two runs";
+    }
+}
+
+TEST_F(GeneratorRuns, LeavesOtherFilesAloneAndReplacesItsOwn) {
+    fs::path home = base / "home";
+    fs::create_directories(home / "Results");
+    std::ofstream(home / "Results" / "Mine.dat") << "kept";
+    std::ofstream(home / "handicaps.txt") << "stale";
+    ASSERT_EQ(run_generator(home), 0);
+    EXPECT_EQ(folder_contents(home)["Results/Mine.dat"], "kept");
+    EXPECT_NE(folder_contents(home)["handicaps.txt"], "stale");
+}
+
+TEST_F(GeneratorRuns, WithoutTheSpeechSynthesizerPromptsAreTonesAndOneNotice) {
+    const fs::path home = base / "silent";
+    const fs::path log = base / "stderr.txt";
+    // No PATH: the shell finds no espeak-ng.
+    const std::string command = "env PATH=/nonexistent " + std::string(VANT_STARTER_PROGRAM) + " '" + home.string() +
+                                "' 2>'" + log.string() + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::ifstream in(log);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string messages = text.str();
+    const size_t first = messages.find("espeak-ng");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(messages.find("espeak-ng", first + 1), std::string::npos) << messages;
+    for (const char* prompt : {"KeepBehind.wav", "GoForLanding.wav", "SecondWP.wav"})
+        EXPECT_GT(fs::file_size(home / "Sounds" / prompt), 10000u) << prompt;
+}
+
+TEST_F(GeneratorRuns, AFolderItCannotWriteIsAFailure) {
+    fs::path blocked = base / "file_not_folder";
+    std::ofstream(blocked) << "x";
+    EXPECT_NE(run_generator(blocked), 0);
+    EXPECT_NE(run_generator(blocked / "below"), 0);
+}
+
+}  // namespace
