@@ -1,0 +1,7 @@
+#include "starter/parts.h"
+
+namespace vant::starter {
+
+void write_scenery(Output&) {}
+
+}  // namespace vant::starter
