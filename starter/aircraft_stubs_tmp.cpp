@@ -1,0 +1,4 @@
+#include "starter/aircraft_set.h"
+namespace vant::starter {
+void write_x_aircraft(Output&) {}
+}

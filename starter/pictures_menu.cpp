@@ -1,0 +1,4 @@
+#include "starter/parts.h"
+namespace vant::starter {
+void write_pictures(Output&) {}
+}
