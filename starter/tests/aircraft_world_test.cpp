@@ -221,3 +221,34 @@ TEST_F(AircraftWorld, PanelAndDesktopPicturesLoad) {
 
 }  // namespace
 }  // namespace vant::starter
+
+namespace vant::starter {
+namespace {
+
+// The x-file tow plane: its settings, its model and gear as meshes whose materials name
+// textures that were written beside them.
+TEST_F(AircraftWorld, XFileTowPlaneReadsWithItsGearAndTextures) {
+    GliderTypes.redim(1);
+    size_type_side_tables(1);
+    GliderTypes[1].Nombre = "TugX";
+    ASSERT_TRUE(Lee_PlaneCfg(1, "TugX"));
+    EXPECT_FLOAT_EQ(GliderTypes[1].Potencia, 180);
+    EXPECT_FLOAT_EQ(GliderTypes[1].SemiEnvergadura, 5.5f);
+    EXPECT_FLOAT_EQ(GliderTypes[1].Masa, 900);
+    for (const char* file : {"TugX.x", "gear.x"}) {
+        SCOPED_TRACE(file);
+        XFile x;
+        ASSERT_TRUE(x.load(program_path(std::string("\\xFiles\\aircraft\\TugX\\") + file)));
+        XMesh mesh;
+        ASSERT_TRUE(load_mesh_from_x(x, mesh));
+        ASSERT_FALSE(mesh.materials().empty());
+        for (const XMaterial& m : mesh.materials())
+            EXPECT_TRUE(file_exists(program_path("\\xFiles\\aircraft\\TugX\\" + m.texture_filename))) << m.texture_filename;
+    }
+    XFile hangar;
+    EXPECT_TRUE(hangar.load(program_path("\\Terrain\\Vantia\\Structures\\Hangar.x")));
+    EXPECT_TRUE(messages_.empty());
+}
+
+}  // namespace
+}  // namespace vant::starter
