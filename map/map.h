@@ -39,7 +39,7 @@ extern std::vector<std::string> LTask;          // the main window's task listin
 extern ZeroBasedTable<std::string> NombresTarea;   // names of the route points, by Ruta index
 extern int16_t MiBase;                          // home airfield, index into Bases (0-based)
 extern bool PuedeReanudar;                      // the sub-menu offers "Resume"
-extern int16_t NumDiasTarea;                    // days of the task file (a club: 1 while a task may be flown)
+extern int16_t NumDiasTarea;                    // days of the task file (the menu owns it)
 
 // View state. The point looked at is the records' camera position PosicionCamara (CamaraX,
 // CamaraY, CamaraZ of the map): x and z the 2D map centre, y written only by the 3D view.

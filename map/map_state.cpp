@@ -5,10 +5,9 @@
 namespace vant {
 
 std::vector<std::string> LTask;
-ZeroBasedTable<std::string> NombresTarea;
+ZeroBasedTable<std::string> NombresTarea{"NombresTarea"};
 int16_t MiBase = 0;
 bool PuedeReanudar = false;
-int16_t NumDiasTarea = 0;
 
 int16_t ZoomMapa = 0;
 int32_t CeldasVista = 0;
@@ -37,7 +36,7 @@ bool MeteoEnMarcha = false, MeteoParado = false;
 bool IgnoraCambioDia = false;
 int32_t IndiceTraza = 0;
 
-OneBasedTable<MapWaypoint> Waypoints;
+OneBasedTable<MapWaypoint> Waypoints{"Waypoints"};
 int32_t NumWaypoints = 0;
 int32_t ComputerWaypoint = -1;
 
@@ -105,7 +104,6 @@ void reset_map_globals() {
     NombresTarea.redim(0);
     MiBase = 0;
     PuedeReanudar = false;
-    NumDiasTarea = 0;
     ZoomMapa = 0;
     CeldasVista = 0;
     CentroVistaX = CentroVistaZ = 0;

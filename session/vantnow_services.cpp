@@ -69,22 +69,11 @@ void install_fatal_path() {
 // What no part of this program draws or keeps yet.
 void install_absent_services() {
     for (std::function<void()>* slot :
-         {&frame_hooks.high_contrails, &frame_hooks.cockpit_interiors, &frame_hooks.aircraft_pass,
-          &frame_hooks.attachments_pass, &frame_hooks.panel_and_map, &frame_hooks.instruments,
-          &frame_hooks.Render_Trails, &frame_hooks.Render_Explosions, &frame_hooks.hud_text,
-          &frame_hooks.message_lines, &frame_hooks.Pone_Labels, &frame_hooks.exit_prompt,
-          &keyboard_hooks.InitializeMapa, &keyboard_hooks.camera_changed, &keyboard_hooks.own_damage_event,
+         {&keyboard_hooks.InitializeMapa, &keyboard_hooks.camera_changed, &keyboard_hooks.own_damage_event,
           &link_hooks.host_version_differs}) {
         if (!*slot) *slot = no_service_yet;
     }
-    if (!frame_hooks.present) frame_hooks.present = [] { gfx_device->present(); };
-    if (!frame_hooks.glider_shadow_texture)
-        frame_hooks.glider_shadow_texture = [](int16_t g) { return TexGliderShadow.contains(g) ? TexGliderShadow[g] : 0; };
-    if (!frame_hooks.crash_texture) frame_hooks.crash_texture = [] { return TextureHandle{0}; };
-    if (!frame_hooks.load_overlay) frame_hooks.load_overlay = [](uint32_t) {};
     if (!keyboard_hooks.set_terrain_window) keyboard_hooks.set_terrain_window = [](bool) {};
-    if (!link_hooks.difficulty) link_hooks.difficulty = [] { return int16_t{0}; };
-    if (!link_hooks.difficulty_received) link_hooks.difficulty_received = [](int16_t) {};
     if (!structure_model_hooks.Pone_xLayout) structure_model_hooks.Pone_xLayout = [](int32_t) {};
     if (!structure_model_hooks.Pone_xFiles) structure_model_hooks.Pone_xFiles = [](int32_t) {};
     if (!structure_model_hooks.Pone_WindTurbine) structure_model_hooks.Pone_WindTurbine = [](int32_t) {};
@@ -151,18 +140,11 @@ std::vector<std::string> empty_hooks() {
     NEED(structure_model_hooks, Pone_WindTurbine); NEED(structure_model_hooks, Modifica_Alturas_Layout);
     NEED(world_object_hooks, Render_Structures_Layouts); NEED(world_object_hooks, Render_Arboles_55);
     NEED(world_object_hooks, Render_Structures); NEED(world_object_hooks, Render_Cities);
-    NEED(frame_hooks, take_camera); NEED(frame_hooks, view_selectors); NEED(frame_hooks, Calcula_BillBoards);
-    NEED(frame_hooks, Render_Sky); NEED(frame_hooks, high_contrails); NEED(frame_hooks, Render_Ground);
-    NEED(frame_hooks, Render_Stratus); NEED(frame_hooks, Recupera_3DInit1); NEED(frame_hooks, Render_Shadow);
-    NEED(frame_hooks, Render_Crash); NEED(frame_hooks, glider_shadow_texture); NEED(frame_hooks, crash_texture);
-    NEED(frame_hooks, cockpit_interiors); NEED(frame_hooks, aircraft_pass); NEED(frame_hooks, attachments_pass);
-    NEED(frame_hooks, panel_and_map); NEED(frame_hooks, instruments); NEED(frame_hooks, Render_Trails);
-    NEED(frame_hooks, Render_Explosions); NEED(frame_hooks, hud_text); NEED(frame_hooks, message_lines);
-    NEED(frame_hooks, Pone_Labels); NEED(frame_hooks, exit_prompt); NEED(frame_hooks, present);
-    NEED(frame_hooks, set_gasp_volume); NEED(frame_hooks, load_overlay);
+    NEED(frame_hooks, view_selectors); NEED(frame_hooks, hud_values); NEED(frame_hooks, Recupera_3DInit1);
+    NEED(frame_hooks, set_gasp_volume); NEED(frame_hooks, attachment_inputs); NEED(frame_hooks, map_view);
     NEED(link_hooks, start_session); NEED(link_hooks, loop_running); NEED(link_hooks, session_started);
-    NEED(link_hooks, end_program); NEED(link_hooks, host_version_differs); NEED(link_hooks, difficulty);
-    NEED(link_hooks, difficulty_received); NEED(link_hooks, place_new_player); NEED(link_hooks, start_trails);
+    NEED(link_hooks, end_program); NEED(link_hooks, host_version_differs);
+    NEED(link_hooks, place_new_player); NEED(link_hooks, start_trails);
     NEED(keyboard_hooks, InitializeMapa); NEED(keyboard_hooks, Calcula_Velocidades); NEED(keyboard_hooks, yield_events);
     NEED(keyboard_hooks, camera_changed); NEED(keyboard_hooks, set_terrain_window); NEED(keyboard_hooks, own_damage_event);
     NEED(session_hooks, Lee_Joystick); NEED(session_hooks, Accion_Tecla); NEED(session_hooks, view_direction);

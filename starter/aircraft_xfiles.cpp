@@ -1,5 +1,5 @@
 // The tow plane again as a text-form .x model ("TugX") with its gear, settings and material
-// textures, and the hangar structure of the airfield, also a text-form .x.
+// textures.
 #include <cmath>
 #include <sstream>
 
@@ -90,14 +90,6 @@ std::string plane_cfg(const TypeSpec& t) {
     return s;
 }
 
-// Corrugated walls and a darker roof band.
-Image hangar_texture() {
-    Image img(128, 128, 0xFFA8ACA8);
-    Canvas c(img);
-    for (int x = 0; x < 128; x += 8) c.line(float(x), 0, float(x), 128, 2, 0xFF889088);
-    c.box(0, 0, 128, 24, 0xFF5A6068);
-    return img;
-}
 
 }  // namespace
 
@@ -113,11 +105,6 @@ void write_x_aircraft(Output& out) {
     Image wing(128, 128, 0xFFF4F4F0);
     Canvas(wing).box(0, 112, 128, 128, 0xFF000000u | tug.stripe_rgb);
     write_bytes(out, folder + "TugXWing.bmp", encode_bmp24(wing));
-
-    std::string hangar = "xof 0302txt 0032\n";
-    hangar += mesh_text("Hangar", {{-15, 0, -10, 15, 8, 10}}, "HangarWalls.bmp", 1, 1, 1);
-    write_text(out, "\\Terrain\\Vantia\\Structures\\Hangar.x", hangar);
-    write_bytes(out, "\\Terrain\\Vantia\\Structures\\HangarWalls.bmp", encode_bmp24(hangar_texture()));
 }
 
 }  // namespace vant::starter

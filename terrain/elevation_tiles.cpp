@@ -17,7 +17,7 @@ int16_t NumRanurasDM = 0;
 Table2D<int16_t> TieneDM{"TieneDM"};
 Table2D<int16_t> CargadaDM{"CargadaDM"};
 ZeroBasedTable<RanuraDM> RanurasDM{"RanurasDM"};
-Table3D<Vector3> NormalesDM;
+Table3D<Vector3> NormalesDM{"NormalesDM"};
 
 namespace {
 

@@ -19,11 +19,11 @@
 
 namespace vant {
 
-MeshTable MeshEstructura;
-OneBasedTable<int32_t> NumMaterialesEstructura;
+MeshTable MeshEstructura{"MeshEstructura"};
+OneBasedTable<int32_t> NumMaterialesEstructura{"NumMaterialesEstructura"};
 int32_t MaxMaterialesEstructura = 0;
-Table2D<Material> MaterialesEstructura;
-Table2D<TextureHandle> TexturasEstructura;
+Table2D<Material> MaterialesEstructura{"MaterialesEstructura"};
+Table2D<TextureHandle> TexturasEstructura{"TexturasEstructura"};
 Light LuzObjetos;
 
 namespace {
