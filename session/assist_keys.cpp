@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "records/terrain_file.h"
 #include "session/keys_internal.h"
 
 namespace vant {
@@ -156,7 +157,8 @@ namespace {
 void start_accelerated_time(Glider& g) {
     if (!(g.VelocidadAire > 0.1f || g.AlturaSuelo > 20)) return;
     TiempoAcelerado = -1;
-    if (keyboard_hooks.set_terrain_window) keyboard_hooks.set_terrain_window(true);
+    // Time runs twenty times faster: a smaller window, rebuilt whole each time, keeps up.
+    VentanaCeldas = VentanaCeldasReducida;
     if (flight_hooks.InitializeGround) flight_hooks.InitializeGround();
     if (CamaraLibre == 0) {
         CameraGlider = 1;
@@ -178,7 +180,7 @@ void start_accelerated_time(Glider& g) {
 
 void end_accelerated_time() {
     TiempoAcelerado = 0;
-    if (keyboard_hooks.set_terrain_window) keyboard_hooks.set_terrain_window(false);
+    VentanaCeldas = VentanaCeldasNormal;
     if (flight_hooks.InitializeGround) flight_hooks.InitializeGround();
     Coloca_En_Base();
     // Tow traffic that flew on in accelerated time gets its climbing speed back. The tests are
@@ -233,7 +235,7 @@ void relaunch(Glider& g) {
                            g.EjeVertical.x * g.EjeFrontal.y - g.EjeVertical.y * g.EjeFrontal.x};
     g.Contacto = 0;
     g.Danos = 0;
-    if (keyboard_hooks.own_damage_event) keyboard_hooks.own_damage_event();
+    EventoNuevo[1] = -1;   // the link announces the cleared damage to the others
     g.NumDisparos = 0;
     if (g.ClaseMotor > 0) {
         Borra_Estela1(1);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frame/speed_to_fly.h"
 #include "runtime/conversions.h"
 #include "session/head_tracking.h"
 #include "session/keys_internal.h"
@@ -125,7 +126,7 @@ KeyResult numpad_sign_key(int vk) {
     if (Tecla_Repetida(static_cast<int16_t>(vk))) return KeyResult::Return;
     if (computer) {
         MacCready = minus ? std::max(MacCready - 0.1f, 0.0f) : MacCready + 0.1f;
-        if (keyboard_hooks.Calcula_Velocidades) keyboard_hooks.Calcula_Velocidades();
+        Calcula_Velocidades();
     } else {
         EscalaMapa = static_cast<int16_t>(minus ? EscalaMapa + 2 : std::max(EscalaMapa - 2, 6));
         redraw_map();

@@ -6,9 +6,11 @@
 #include <cmath>
 #include <iterator>
 
+#include "platform/ui/ui.h"
 #include "session/head_tracking.h"
 #include "session/joystick.h"
 #include "session/keys_internal.h"
+#include "terrain/sky_textures.h"
 
 namespace vant {
 
@@ -125,12 +127,6 @@ bool poll_key_list() {
     return down(vk::Space) ? space_key() != KeyResult::Return : true;
 }
 
-void clear_cloud_marks() {
-    if (Nubes.empty()) return;
-    for (int32_t i = 0; i <= Nubes.upper1(); ++i)
-        for (int32_t j = 0; j <= Nubes.upper2(); ++j) Nubes(i, j).drawn = 0;
-}
-
 void relax_keyboard_flying() {
     if (PilotajeTeclado == 0) return;
     const float p = DeltaT / 300, a = DeltaT / 5;
@@ -144,8 +140,8 @@ float horizontal_distance(const Vector3& a, const Vector3& b) {
 }
 
 void view_mode_changed() {
+    // The cloud marks need no clearing here: every frame starts them afresh before its cloud pass.
     if (session_hooks.Recupera_3DInit) session_hooks.Recupera_3DInit();
-    clear_cloud_marks();
     if (UsarWebcam) {
         MarcaSeguimiento = ViewMode == 0 ? 1 : 0;
         write_tracking_mark();
@@ -154,14 +150,14 @@ void view_mode_changed() {
 
 void camera_glider_changed() {
     AlturaVistaSuave = 0;
-    if (keyboard_hooks.camera_changed) keyboard_hooks.camera_changed();
+    CieloClaro = 0;   // the horizon's clear-sky smoothing starts over for the new place
     place_camera();
     const int16_t old = key_pass.old_camera;
     const bool far = Gliders.contains(old) && Gliders.contains(CameraGlider) &&
                      horizontal_distance(Gliders[old].Posicion, Gliders[CameraGlider].Posicion) > 1000;
     if (old < 1 || far) rebuild_ground();
     if (session_hooks.Pos_Stratus) session_hooks.Pos_Stratus();
-    clear_cloud_marks();
+    RelojSombraNubes = 0;   // the horizon clouds are redrawn on the next pass, not 4 s later
 }
 
 void tail() {
@@ -190,7 +186,7 @@ void Accion_Tecla() {
         if (answer_exit_prompt() == KeyResult::Return) return;
         if (down(vk::Space) && space_key() == KeyResult::Return) return;
     } else if (TiempoEscritura > 0) {
-        if (keyboard_hooks.yield_events) keyboard_hooks.yield_events();
+        pump_events();   // the chat line's characters arrive through the key-press event
     } else if (!poll_key_list()) {
         return;
     }

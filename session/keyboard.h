@@ -7,21 +7,12 @@
 
 namespace vant {
 
-// Services of parts above the session that some keys call; an empty one is skipped. The camera
-// placement (Pone_Camara), the ground rebuild (InitializeGround) and sounds (Reproduce_Sonido)
-// go through flight_hooks, the projection (Recupera_3DInit) and the stratus (Pos_Stratus)
-// through session_hooks.
+// The in-flight map's maker, which no part of the simulator builds yet: M and the numpad keys
+// show, hide and scale the map and call it when it is set. The camera placement (Pone_Camara),
+// the ground rebuild (InitializeGround) and sounds (Reproduce_Sonido) go through flight_hooks,
+// the projection (Recupera_3DInit) and the stratus (Pos_Stratus) through session_hooks.
 struct KeyboardHooks {
-    std::function<void()> InitializeMapa;        // in-flight map at EscalaMapa
-    std::function<void()> Calcula_Velocidades;   // flight computer after a MacCready change
-    std::function<void()> yield_events;          // lets the chat key-press event run
-    // The viewed glider changed: the cloud-shadow texture's drift accumulator and the clock of the
-    // 4-second cloud-shadow refresh go back to 0.
-    std::function<void()> camera_changed;
-    // The terrain window's half-size: the accelerated-time value or the scenery's own.
-    std::function<void(bool accelerated)> set_terrain_window;
-    // Marks the own glider's damage event so that the network link sends its cleared damage.
-    std::function<void()> own_damage_event;
+    std::function<void()> InitializeMapa;   // in-flight map at EscalaMapa
 };
 extern KeyboardHooks keyboard_hooks;
 

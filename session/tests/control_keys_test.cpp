@@ -203,16 +203,30 @@ TEST_F(AssistKeys, AcceleratedTimeOnlyWhereAndWhenItIsAllowed) {
     };
     for (const Case& c : cases) {
         SetUp();
-        bool window = false;
-        keyboard_hooks.set_terrain_window = [&](bool accelerated) { window = accelerated; };
+        VentanaCeldas = VentanaCeldasNormal = 104;
+        VentanaCeldasReducida = 30;
         TipoVuelo = c.kind;
         ModoRed = c.net;
         Gliders[1].VelocidadAire = c.airspeed;
         Gliders[1].AlturaSuelo = c.agl;
         pass({kS});
         EXPECT_EQ(TiempoAcelerado, c.want) << c.what;
-        EXPECT_EQ(window, c.want != 0) << c.what;
+        EXPECT_EQ(VentanaCeldas, c.want != 0 ? 30 : 104) << c.what;
     }
+}
+
+TEST_F(AssistKeys, AcceleratedTimeRebuildsTheGroundInTheWindowOfItsOwnSize) {
+    VentanaCeldas = VentanaCeldasNormal = 104;
+    VentanaCeldasReducida = 30;
+    std::vector<int32_t> rebuilt_with;
+    flight_hooks.InitializeGround = [&] { rebuilt_with.push_back(VentanaCeldas); };
+    pass({kS});
+    ASSERT_EQ(TiempoAcelerado, -1);
+    later();
+    pass({kS});
+    EXPECT_EQ(TiempoAcelerado, 0);
+    EXPECT_EQ(VentanaCeldas, 104);
+    EXPECT_EQ(rebuilt_with, (std::vector<int32_t>{30, 104})) << "each rebuild sees the new window";
 }
 
 TEST_F(AssistKeys, ROnAnUndamagedGliderAnnouncesReadinessOnce) {
@@ -229,14 +243,14 @@ TEST_F(AssistKeys, ROnAnUndamagedGliderAnnouncesReadinessOnce) {
 }
 
 TEST_F(AssistKeys, RelaunchHeights) {
-    struct Case { const char* what; int16_t kind; int16_t laps; int16_t net; float agl; int16_t damage; float want_y; float want_x; };
+    struct Case { const char* what; int16_t kind; int16_t laps; int16_t net; float agl; int16_t damage; float want_y; float want_x; bool relaunched; };
     // Home field at (1000, 200, 2000); the own glider flies at (1100, 800, 2000).
     const Case cases[] = {
-        {"damaged: 600 m over home", 9, 0, 0, 600, 8, 800, 1000},
-        {"lap task: 100 m over home", 9, 2, 0, 600, 8, 300, 1000},
-        {"dogfight: in place", 20, 0, 0, 600, 8, 1400, 1100},
-        {"network, near the ground", 9, 0, 1, 3, 0, 800, 1000},
-        {"network, high: only readiness", 9, 0, 1, 600, 0, 800, 1100},
+        {"damaged: 600 m over home", 9, 0, 0, 600, 8, 800, 1000, true},
+        {"lap task: 100 m over home", 9, 2, 0, 600, 8, 300, 1000, true},
+        {"dogfight: in place", 20, 0, 0, 600, 8, 1400, 1100, true},
+        {"network, near the ground", 9, 0, 1, 3, 0, 800, 1000, true},
+        {"network, high: only readiness", 9, 0, 1, 600, 0, 800, 1100, false},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -248,6 +262,8 @@ TEST_F(AssistKeys, RelaunchHeights) {
         pass({kR});
         EXPECT_EQ(Gliders[1].Posicion.y, c.want_y) << c.what;
         EXPECT_EQ(Gliders[1].Posicion.x, c.want_x) << c.what;
+        // A relaunch is the own damage event that tells the others the damage is gone.
+        EXPECT_EQ(EventoNuevo[1], c.relaunched ? -1 : 0) << c.what;
     }
 }
 

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "frame/speed_to_fly.h"
 #include "session/tests/input_fixture.h"
 
 namespace vant::session_testing {
@@ -68,7 +69,27 @@ TEST_F(DisplayKeys, MapScaleAndMacCreadyStopAtTheirFloors) {
     later();
     pass({vk::Subtract});
     EXPECT_EQ(MacCready, 0);
-    EXPECT_TRUE(called("Calcula_Velocidades"));
+}
+
+TEST_F(DisplayKeys, AMacCreadyStepChoosesTheSpeedToFlyAgain) {
+    // A polar whose sink grows with speed: the higher the MacCready value, the faster the sample.
+    NumPolar = 4;
+    PolarSpline.redim(4);
+    const float speeds[] = {70, 90, 110, 130, 150}, sinks[] = {-0.6f, -0.7f, -1.0f, -1.5f, -2.2f};
+    for (int k = 0; k <= 4; ++k) PolarSpline[k] = PolarPoint{speeds[k], sinks[k]};
+    HundimientoMejorPlaneo = -0.7f;
+    ComputadorVisible = -1;
+    MacCready = 0;
+    SpeedToFly = 0;
+    pass({vk::Add});
+    const float slow = SpeedToFly;
+    EXPECT_GT(slow, 0) << "the step itself recomputes the figures";
+    for (int i = 0; i < 20; ++i) {
+        later();
+        pass({vk::Add});
+    }
+    EXPECT_NEAR(MacCready, 2.1f, 1e-4f);
+    EXPECT_GT(SpeedToFly, slow);
 }
 
 TEST_F(DisplayKeys, FlightComputerNeedsAPolar) {

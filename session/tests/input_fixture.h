@@ -12,6 +12,7 @@
 #include "platform/clock/clock.h"
 #include "platform/input/scripted_input.h"
 #include "platform/random/random.h"
+#include "platform/ui/ui.h"
 #include "session/session.h"
 
 namespace vant::session_testing {
@@ -30,7 +31,6 @@ protected:
         flight_hooks.InitializeGround = [this] { calls.push_back("InitializeGround"); };
         session_hooks.Recupera_3DInit = [this] { calls.push_back("Recupera_3DInit"); };
         keyboard_hooks.InitializeMapa = [this] { calls.push_back("InitializeMapa"); };
-        keyboard_hooks.Calcula_Velocidades = [this] { calls.push_back("Calcula_Velocidades"); };
         session_hooks.Pos_Stratus = [this] { calls.push_back("Pos_Stratus"); };
         flight_core_services.anade_estela = [this](int16_t&, int16_t&, float&, float&, float&) { ++trails; };
         add_type();
@@ -52,6 +52,7 @@ protected:
         clock_source = nullptr;
         random_source = nullptr;
         input_source = nullptr;
+        set_event_pump_hook(nullptr);
     }
 
     void add_type() {
@@ -73,6 +74,7 @@ protected:
     void set_gliders(int n) {
         NumGliders = static_cast<int16_t>(n);
         Gliders.redim(n);
+        EventoNuevo.redim(n);   // as the flight order reader sizes it
         for (int i = 1; i <= n; ++i) {
             Glider& g = Gliders[i];
             g.Slot = static_cast<int16_t>(i);

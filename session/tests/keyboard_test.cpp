@@ -1,4 +1,5 @@
 #include "session/tests/input_fixture.h"
+#include "terrain/sky_textures.h"
 
 namespace vant::session_testing {
 namespace {
@@ -55,7 +56,7 @@ TEST_F(KeyboardPolling, ARejectedRepeatLeavesBeforeTheTail) {
 
 TEST_F(KeyboardPolling, WhileAChatLineIsTypedNoKeyActsButTheTailRuns) {
     int yields = 0;
-    keyboard_hooks.yield_events = [&] { ++yields; };
+    set_event_pump_hook([&] { ++yields; });
     TiempoEscritura = 3;
     PilotajeTeclado = true;
     ProfundidadTeclado = 0.1f;
@@ -94,9 +95,7 @@ TEST_F(KeyboardPolling, NoArrowKeyClearsRudderKeysWheelBrakeAndZoom) {
     EXPECT_EQ(RitmoZoom, 0);
 }
 
-TEST_F(KeyboardPolling, AViewModeChangeResetsProjectionCloudMarksAndTrackingMark) {
-    Nubes.redim(0, 2, 0, 2);
-    Nubes(1, 1).drawn = -1;
+TEST_F(KeyboardPolling, AViewModeChangeResetsProjectionAndTrackingMark) {
     SharedBlock block;
     ASSERT_TRUE(block.create("vant_keyboard_test_block"));
     VistaMemoria = &block;
@@ -104,7 +103,6 @@ TEST_F(KeyboardPolling, AViewModeChangeResetsProjectionCloudMarksAndTrackingMark
     pass({0x72});   // F3: cockpit to outside view
     EXPECT_EQ(ViewMode, -1);
     EXPECT_TRUE(called("Recupera_3DInit"));
-    EXPECT_EQ(Nubes(1, 1).drawn, 0);
     EXPECT_EQ(block.read_byte(8), 0) << "outside view: the menu stops grabbing frames";
     later();
     pass({0x72});
@@ -112,13 +110,20 @@ TEST_F(KeyboardPolling, AViewModeChangeResetsProjectionCloudMarksAndTrackingMark
     EXPECT_EQ(block.read_byte(8), 1);
 }
 
-TEST_F(KeyboardPolling, AForcedCameraChangeRebuildsTheGroundAndTheStratus) {
+TEST_F(KeyboardPolling, AForcedCameraChangeRebuildsTheGroundTheStratusAndTheHorizonClouds) {
+    CieloClaro = 12;
+    RelojSombraNubes = clock.ms;
+    pass({kU});
+    EXPECT_EQ(CieloClaro, 12) << "no camera change: the horizon smoothing goes on";
+    EXPECT_EQ(RelojSombraNubes, clock.ms);
     VistaTorre = true;
     pass({0x75});   // F6 forces a camera change from the tower view
     EXPECT_TRUE(called("Pone_Camara"));
     EXPECT_TRUE(called("InitializeGround"));
     EXPECT_TRUE(called("Pos_Stratus"));
     EXPECT_EQ(OrigenTexturas.x, -1000);
+    EXPECT_EQ(CieloClaro, 0) << "the clear-sky smoothing starts over";
+    EXPECT_EQ(RelojSombraNubes, 0u) << "the horizon clouds are redrawn on the next pass";
 }
 
 // The exit prompt. States and answers as the prompt's table gives them.
