@@ -1,7 +1,9 @@
 #include "records/polars.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,11 +28,12 @@ std::array<float, kSplineTable> SplineSuperior{};
 std::array<float, kSplineTable> SplineDerecha{};
 std::array<float, kSplineTable> SplineSegunda{};
 
-constexpr int kDragTableEntries = 10;   // entries 0..9: angle 0 and up to nine polar points
+constexpr size_t kTablePoints = 9;   // entries 1..9 after entry 0, the zero-angle point
 constexpr double kPi = 3.14159265;
-// Band limits of the lift curve, degrees; band k has slope PendienteSust(k).
-constexpr float kBandStart[5] = {0, 3, 5, 7, 10};
-constexpr float kBandEnd[5] = {3, 5, 7, 10, 15};
+// Band limits of the lift curve below 10 degrees, where polar points may lie; band k has slope
+// PendienteSust(k).
+constexpr float kBandStart[4] = {0, 3, 5, 7};
+constexpr float kBandEnd[4] = {3, 5, 7, 10};
 
 struct PlaPoint {
     float speed_ms;
@@ -72,18 +75,6 @@ float glide_angle_deg(const PlaPoint& p) {
     return static_cast<float>(-(180.0 / kPi) * std::atan(p.sink_ms / p.speed_ms));
 }
 
-// Lift at an angle: the slopes integrated from 0. Angles past the last band continue its slope.
-float band_lift(const std::array<float, 5>& slopes, float angle) {
-    float lift = 0;
-    for (int k = 0; k < 5; ++k) {
-        if (angle <= kBandStart[k]) break;
-        const bool last = k == 4;
-        const float top = (angle < kBandEnd[k] || last) ? angle : kBandEnd[k];
-        lift += slopes[k] * (top - kBandStart[k]);
-    }
-    return lift;
-}
-
 void set_lift_slopes(AircraftDef& t, float k0) {
     t.PendienteSust = {k0, 0.7f * k0, 0.6f * k0, 0.5f * k0, -0.3f * k0};
 }
@@ -105,24 +96,114 @@ void reset_terms_from_polar(AircraftDef& t, const std::vector<PlaPoint>& points,
     if (std::isfinite(k0)) set_lift_slopes(t, k0);
 }
 
+// The angle of attack (degrees) at which the lift curve gives `lift`, searched over the bands up
+// to 10 degrees; none when the curve does not reach it there.
+std::optional<float> angle_for_lift(const std::array<float, 5>& slopes, float lift) {
+    if (!(lift > 0) || !std::isfinite(lift)) return std::nullopt;
+    float below = 0;
+    for (int k = 0; k < 4; ++k) {
+        const float top = below + slopes[k] * (kBandEnd[k] - kBandStart[k]);
+        if (slopes[k] > 0 && lift <= top) return kBandStart[k] + (lift - below) / slopes[k];
+        below = top;
+    }
+    return std::nullopt;
+}
+
+// Second derivatives at the knots of the natural cubic spline through (x, y), x increasing.
+std::vector<double> natural_spline_curvatures(const std::vector<double>& x, const std::vector<double>& y) {
+    const size_t n = x.size();
+    std::vector<double> m(n, 0.0);
+    if (n < 3) return m;
+    std::vector<double> diagonal(n, 0.0), right(n, 0.0);
+    for (size_t i = 1; i + 1 < n; ++i) {
+        const double h0 = x[i] - x[i - 1], h1 = x[i + 1] - x[i];
+        diagonal[i] = 2 * (h0 + h1);
+        right[i] = 6 * ((y[i + 1] - y[i]) / h1 - (y[i] - y[i - 1]) / h0);
+        if (i > 1) {
+            const double f = h0 / diagonal[i - 1];
+            diagonal[i] -= f * h0;
+            right[i] -= f * right[i - 1];
+        }
+    }
+    for (size_t i = n - 2; i >= 1; --i) m[i] = (right[i] - (x[i + 1] - x[i]) * m[i + 1]) / diagonal[i];
+    return m;
+}
+
+double spline_at(const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& m,
+                 double at) {
+    size_t i = 0;
+    while (i + 2 < x.size() && at > x[i + 1]) ++i;
+    const double h = x[i + 1] - x[i], a = (x[i + 1] - at) / h, b = (at - x[i]) / h;
+    return a * y[i] + b * y[i + 1] + ((a * a * a - a) * m[i] + (b * b * b - b) * m[i + 1]) * h * h / 6;
+}
+
+// A polar longer than the drag table, as `count` points of the natural spline through it, from
+// its slowest to its fastest speed evenly spaced in 1/v². Lift goes with 1/v², so the points
+// fall about evenly over the angles of attack the table is keyed by, and both ends of the polar
+// keep their place in it.
+std::vector<PlaPoint> resampled_polar(std::vector<PlaPoint> points, size_t count) {
+    std::stable_sort(points.begin(), points.end(),
+                     [](const PlaPoint& a, const PlaPoint& b) { return a.speed_ms < b.speed_ms; });
+    std::vector<double> x, y;
+    for (const PlaPoint& p : points) {
+        if (!x.empty() && p.speed_ms == x.back()) continue;   // a repeated speed: its first row counts
+        x.push_back(p.speed_ms);
+        y.push_back(p.sink_ms);
+    }
+    if (x.size() <= count) {
+        std::vector<PlaPoint> distinct;
+        for (size_t i = 0; i < x.size(); ++i) distinct.push_back({static_cast<float>(x[i]), static_cast<float>(y[i])});
+        return distinct;
+    }
+    const std::vector<double> m = natural_spline_curvatures(x, y);
+    const double slowest = 1 / (x.front() * x.front()), fastest = 1 / (x.back() * x.back());
+    std::vector<PlaPoint> samples;
+    for (size_t k = 0; k < count; ++k) {
+        const double u = slowest + (fastest - slowest) * static_cast<double>(k) / static_cast<double>(count - 1);
+        const double speed = k == 0 ? x.front() : k + 1 == count ? x.back() : 1 / std::sqrt(u);
+        samples.push_back({static_cast<float>(speed), static_cast<float>(spline_at(x, y, m, speed))});
+    }
+    return samples;
+}
+
+// Angle of attack and drag of each point: the lift that carries the full weight on that glide
+// at that speed, the angle at which the lift curve gives it, and the drag that makes the glider
+// sink there as measured. A point the curve cannot carry below 10 degrees is left out.
+void table_points(const AircraftDef& t, const std::vector<PlaPoint>& points, std::vector<float>& angle,
+                  std::vector<float>& drag) {
+    for (const PlaPoint& p : points) {
+        const double slope = p.sink_ms / p.speed_ms;
+        const double lift = t.Masa * 9.8 / std::sqrt(1 + slope * slope) / (p.speed_ms * p.speed_ms);
+        const std::optional<float> a = angle_for_lift(t.PendienteSust, static_cast<float>(lift));
+        const float d = static_cast<float>(-lift * slope);
+        if (!a || !std::isfinite(d)) continue;
+        angle.push_back(*a);
+        drag.push_back(d);
+    }
+}
+
 void fill_drag_table(AircraftDef& t, std::vector<float>& angle, std::vector<float>& drag) {
     const size_t n = angle.size();
+    if (n == 0) {
+        t.NumPuntosPolar = 0;   // no point flies: the formula drag stays
+        return;
+    }
     for (size_t i = 0; i + 1 < n; ++i)
         for (size_t j = i + 1; j < n; ++j)
             if (angle[j] < angle[i]) {
                 std::swap(angle[i], angle[j]);
                 std::swap(drag[i], drag[j]);
             }
-    // The table holds nine points after entry 0: the nine smallest angles are kept.
-    const size_t copied = std::min<size_t>(n, kDragTableEntries - 1);
+    // A longer polar was resampled to the table's nine points after entry 0 before this.
+    const size_t copied = std::min<size_t>(n, kTablePoints);
     for (size_t i = 0; i < copied; ++i) {
         t.PolarAngulo[i + 1] = angle[i];
         t.PolarResistencia[i + 1] = drag[i];
     }
     t.NumPuntosPolar = static_cast<int16_t>(copied - 1);
 
-    // Entry 0 (angle 0) is the parabola through the first three points; with fewer points, or
-    // a fit below zero, a third of the first point's drag.
+    // Entry 0 (angle 0) is the parabola through the three smallest angles, the fastest points;
+    // with fewer points, or a fit below zero, a third of the first point's drag.
     float c = -1;
     if (copied >= 3) {
         float a = 0, b = 0;
@@ -161,10 +242,10 @@ void Lee_Polar_Pla(int16_t type) {
     for (const PlaPoint& p : points) angles.push_back(glide_angle_deg(p));
     reset_terms_from_polar(t, points, angles);
 
-    std::vector<float> drag;
-    for (size_t i = 0; i < points.size(); ++i)
-        drag.push_back(-band_lift(t.PendienteSust, angles[i]) * points[i].sink_ms / points[i].speed_ms);
-    fill_drag_table(t, angles, drag);
+    std::vector<float> angle_of_attack, drag;
+    table_points(t, points.size() > kTablePoints ? resampled_polar(points, kTablePoints) : points,
+                 angle_of_attack, drag);
+    fill_drag_table(t, angle_of_attack, drag);
 }
 
 void Parabola_Tres_Puntos(float x1, float x2, float x3, float y1, float y2, float y3,

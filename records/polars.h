@@ -17,8 +17,10 @@ extern ZeroBasedTable<PolarPoint> PolarSpline;   // 0..NumPolar, the own glider'
 extern int16_t NumPolar;                          // index of the last point of PolarSpline
 extern float HundimientoMejorPlaneo;              // m/s (negative): sink at the best glide
 
-// Builds the type's drag table from "\Aircrafts\Polars\" & Nombre & ".pla" and resets its
-// incidence, reference speeds and lift slopes from it; nothing happens without the file.
+// Builds the type's drag table from "\Aircrafts\Polars\" & Nombre & ".pla", keyed by the angle
+// of attack at which the lift curve carries each point (a longer polar resampled to the table's
+// size), and resets its incidence, reference speeds and lift slopes from it; nothing happens
+// without the file.
 void Lee_Polar_Pla(int16_t type);
 // The parabola y = a x² + b x + c through three points.
 void Parabola_Tres_Puntos(float x1, float x2, float x3, float y1, float y2, float y3,

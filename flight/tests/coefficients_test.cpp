@@ -98,17 +98,19 @@ TEST_F(CoefficientsTest, TableDragInterpolatesAndExtrapolates) {
 }
 
 // A measured polar of two points, 90 km/h at -0.60 m/s and 70 km/h at -0.75 m/s. By hand:
-// glide angles atan(0.024) = 1.374834 and atan(0.75 / 19.44444) = 2.208893 degrees; slope
-// K0 = (1 - 1/42) x 450 x 9.8 / 25^2 / 1.374834; the slower point's drag is its band-1 lift
-// K0 x 2.208893 times its glide slope 0.75 / 19.44444. The drag read at that angle is that point's.
+// glide angles atan(0.024) = 1.374834 and atan(0.75 / 19.44444) degrees; slope
+// K0 = (1 - 1/42) x 450 x 9.8 / 25^2 / 1.374834; the slower point sits where band 1 carries its
+// lift 450 x 9.8 x cos(glide) / 19.44444^2 = 11.65533, at 11.65533 / K0 = 2.326386 degrees, with
+// that lift times its glide slope 0.75 / 19.44444 as drag. The drag read at that angle is that
+// point's.
 TEST_F(CoefficientsTest, TableDragReachesTheLastPolarPoint) {
     vant::testing::TempProgramFolder folder;
     folder.write("Aircrafts/Polars/Standard.pla", "90,-0.60\r\n70,-0.75\r\n");
     Lee_Polar_Pla(1);
     ASSERT_EQ(GliderTypes[1].NumPuntosPolar, 1);
-    const double k0 = (1 - 1.0 / 42) * 450 * 9.8 / (25.0 * 25.0) / 1.374834;
-    Gliders[2].AnguloAtaque = 2.208893f;
-    EXPECT_NEAR(Interpola_Polar(2), k0 * 2.208893 * (0.75 / 19.444444), 1e-4);
+    EXPECT_NEAR(GliderTypes[1].PolarAngulo[2], 2.326386, 1e-4);
+    Gliders[2].AnguloAtaque = 2.326386f;
+    EXPECT_NEAR(Interpola_Polar(2), 11.65533 * (0.75 / 19.444444), 1e-4);
 }
 
 TEST_F(CoefficientsTest, ThrustAroundTheEngineSpeedLimit) {

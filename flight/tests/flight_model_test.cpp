@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "flight/tests/flight_fixture.h"
+#include "flight/tests/polar_fixture.h"
 #include "testing/temp_program_folder.h"
 
 namespace vant::flight::testing {
@@ -12,19 +13,8 @@ namespace {
 class FlightModelTest : public FlightTest {};
 
 // A measured polar of the fixture's 15 m glider (km/h, m/s).
-constexpr float kPolar[][2] = {{70, -0.75f}, {80, -0.63f}, {90, -0.60f}, {100, -0.63f}, {120, -0.80f},
-                               {140, -1.10f}, {160, -1.52f}, {180, -2.05f}, {200, -2.75f}};
-
-float polar_sink(float speed_ms) {
-    const float kmh = speed_ms * 3.6f;
-    for (size_t i = 1; i < std::size(kPolar); ++i) {
-        if (kmh <= kPolar[i][0]) {
-            const float t = (kmh - kPolar[i - 1][0]) / (kPolar[i][0] - kPolar[i - 1][0]);
-            return kPolar[i - 1][1] + t * (kPolar[i][1] - kPolar[i - 1][1]);
-        }
-    }
-    return kPolar[std::size(kPolar) - 1][1];
-}
+const std::vector<PolarPointKmh> kPolar = {{70, -0.75}, {80, -0.63}, {90, -0.60}, {100, -0.63}, {120, -0.80},
+                                           {140, -1.10}, {160, -1.52}, {180, -2.05}, {200, -2.75}};
 
 // One row of the glider designer's polar table: airspeed and vertical speed, m/s.
 struct PolarRow {
@@ -85,72 +75,43 @@ std::vector<PolarRow> designer_sweep() {
 
 constexpr double kDegToRad = 3.14159265 / 180;
 
-// Glide angle of a measured point, degrees.
-double glide_angle(const float point[2]) {
-    return std::atan(-point[1] / (point[0] / 3.6)) / kDegToRad;
-}
-
-// The steady glide that the step's lift curve and drag table give at an airspeed, worked from
-// the measured points alone. The reader puts at each point's glide angle g the drag that gives
-// that glide angle with the lift there, K0 g tan(g) below 3 degrees, and at angle 0 a third of
-// the reference point's (no parabola passes through the three smallest angles, as 90 and 120 km/h
-// share theirs). Drag over lift at the angle of attack a is then d(a) / a x (1 + 2 |E|), K0
-// cancelling, with d interpolating g tan(g); the lift carries the weight at
-// a = i (Vref / v)^2 cos(glide) / (1 - 1/42); and the sweep's trim holds the elevator
-// E = -0.5 / 42 - sin(pitch), the pitch being a - i less the glide angle.
-float model_sink(float airspeed) {
-    const double i = glide_angle(kPolar[3]), vref = 100 / 3.6;
-    std::vector<std::pair<double, double>> knots{{0, i * std::tan(i * kDegToRad) / 3}};
-    for (const auto& p : kPolar) {
-        const double g = glide_angle(p);
-        knots.push_back({g, g * std::tan(g * kDegToRad)});
-    }
-    std::sort(knots.begin(), knots.end());
-    const auto d = [&](double a) {
-        size_t k = 1;
-        while (k + 1 < knots.size() && knots[k].first <= a) ++k;
-        const auto [a0, d0] = knots[k - 1];
-        const auto [a1, d1] = knots[k];
-        return a1 > a0 ? d0 + (d1 - d0) * (a - a0) / (a1 - a0) : d1;
-    };
-    double glide = 0.03;
+// The steady glide of the designer's sweep at an airspeed, worked from the measured polar alone:
+// the glider flies the polar's glide slope (the spline through its points), and the sweep's trim
+// holds the elevator E = -0.5 / 42 - sin(pitch), whose drag factor 1 + 2 |E| steepens that slope.
+// The pitch is the angle of attack less the incidence less the glide angle; the lift carries the
+// weight at a = i (Vref / v)^2 cos(glide) / (1 - 1/42), i being the glide angle at 100 km/h (the
+// smallest), with Vref 100 km/h.
+float model_sink(const NaturalSpline& polar, float airspeed) {
+    const double i = std::atan(0.63 / (100 / 3.6)) / kDegToRad, vref = 100 / 3.6;
+    const double slope = -polar.sink(airspeed * 3.6) / airspeed;
+    double glide = std::atan(slope);
     for (int pass = 0; pass < 30; ++pass) {
         const double a = i * (vref / airspeed) * (vref / airspeed) * std::cos(glide) / (1 - 1.0 / 42);
         const double e = -0.5 / 42 - std::sin((a - i) * kDegToRad - glide);
-        glide = std::atan(d(a) / a * (1 + 2 * std::fabs(e)));
+        glide = std::atan(slope * (1 + 2 * std::fabs(e)));
     }
     return static_cast<float>(-airspeed * std::sin(glide));
 }
 
-// The measured polar's reference point (100 km/h at -0.63 m/s, the smallest glide angle) is the
-// only point that the step's lift curve and drag table reproduce: the table makes the glider
-// glide at its angle of attack, and the lift curve, fixed by the reference speed, ties that angle
-// to the airspeed, so that slower than the reference the sink grows as a hyperbola through the
-// reference point, up to 28 % above the measured polar near 80 km/h, and faster than it the
-// drag runs from the zero-angle entry to the reference point's. The trim adds its elevator to
-// the drag, 2.3 % at the reference speed and 11 % at 200 km/h. The swept rows follow that model
-// within 1 % up to 160 km/h; faster, 20 s of trim leaves them up to 3 % short of settled.
-TEST_F(FlightModelTest, PolarSweepMeetsTheMeasuredPolarAtTheReferenceSpeed) {
+// The drag table makes the swept glider fly the measured polar; the sweep's trim adds its elevator
+// to the drag, 2 % near the least sink and 11 % at 200 km/h. The swept rows follow that model
+// within 3 % (the table's straight lines between the measured points), and their least sink
+// is the measured one's, at 90 km/h.
+TEST_F(FlightModelTest, PolarSweepFliesTheMeasuredPolar) {
     vant::testing::TempProgramFolder folder;
-    std::string pla;
-    for (const auto& p : kPolar) pla += std::to_string(p[0]) + "," + std::to_string(p[1]) + "\r\n";
-    folder.write("Aircrafts/Polars/Standard.pla", pla);
+    write_pla(folder, "Standard", kPolar);
     Define_Prestaciones(1);
     ASSERT_EQ(GliderTypes[1].NumPuntosPolar, 8);
     flat_grid(20, 0);
     one_airfield(5000, 5000, 0);
 
+    const NaturalSpline polar(kPolar);
     const std::vector<PolarRow> rows = designer_sweep();
     ASSERT_GE(rows.size(), 30u);
-    const float vref = 100 / 3.6f;
-    size_t least_sink = 0, nearest_vref = 0;
-    for (size_t r = 0; r < rows.size(); ++r) {
+    size_t least_sink = 0;
+    for (size_t r = 0; r < rows.size(); ++r)
         if (rows[r].sink > rows[least_sink].sink) least_sink = r;
-        if (std::fabs(rows[r].airspeed - vref) < std::fabs(rows[nearest_vref].airspeed - vref)) nearest_vref = r;
-    }
-    EXPECT_EQ(least_sink, nearest_vref) << "the least sink is at the reference speed";
-    EXPECT_NEAR(rows[nearest_vref].airspeed, vref, 0.5f);
-    EXPECT_NEAR(rows[nearest_vref].sink / polar_sink(rows[nearest_vref].airspeed), 1, 0.04);
+    EXPECT_NEAR(rows[least_sink].airspeed * 3.6f, 90, 3.6f);
     for (size_t r = 0; r < rows.size(); ++r) {
         const PolarRow& row = rows[r];
         if (r > 0) {
@@ -159,11 +120,7 @@ TEST_F(FlightModelTest, PolarSweepMeetsTheMeasuredPolarAtTheReferenceSpeed) {
             else EXPECT_LT(row.sink, rows[r - 1].sink) << row.airspeed;
         }
         if (row.airspeed * 3.6f > 200) continue;   // past the last measured point
-        const float ratio = row.sink / polar_sink(row.airspeed);
-        EXPECT_GT(ratio, 1) << row.airspeed << " m/s: " << row.sink;
-        EXPECT_LT(ratio, row.airspeed < vref ? 1.32f : 1.13f) << row.airspeed << " m/s: " << row.sink;
-        const float within = row.airspeed * 3.6f <= 160 ? 0.01f : 0.03f;
-        EXPECT_NEAR(row.sink / model_sink(row.airspeed), 1, within) << row.airspeed << " m/s: " << row.sink;
+        EXPECT_NEAR(row.sink / model_sink(polar, row.airspeed), 1, 0.03) << row.airspeed << " m/s: " << row.sink;
     }
 }
 

@@ -39,8 +39,11 @@ TEST_F(Polars, ParabolaThroughThreePoints) {
     }
 }
 
-// The rows of the loading fixture in another order: the same table by angle, while the minimum
-// speed is the first usable row's 100 km/h (Vt = 38/3.6 + 27.7778, Vc = 2 × 38/3.6 + 27.7778).
+// The rows of the loading fixture in another order: the same table by angle of attack, while
+// the minimum speed is the first usable row's 100 km/h (Vt = 38/3.6 + 27.7778, Vc = 2 × 38/3.6 +
+// 27.7778). By hand (double precision): K0 = (1 − 1/38) × 300 × 9.8 / 22.2222² / 2.96241; each
+// row's lift 300 × 9.8 × cos γ / v² is met on the bands at the angle below, its drag is that lift
+// × −sink / v; entry 0 is the parabola through the three fastest rows.
 TEST_F(Polars, RowsInAnyOrderGiveATableSortedByAngle) {
     folder.write("Aircrafts/Polars/Kite.pla",
                  "100,-1.60\r\n60,-1.30\r\n0,0\r\n130,-2.60\r\n70,-1.10\r\n120,0.5\r\n80,-1.15\r\n");
@@ -52,9 +55,11 @@ TEST_F(Polars, RowsInAnyOrderGiveATableSortedByAngle) {
     EXPECT_NEAR(t.Incidencia, 2.96241, 1e-4);
     EXPECT_NEAR(t.VelReferencia, 22.22222, 1e-4);
     ASSERT_EQ(t.NumPuntosPolar, 4);
-    const float want_angles[] = {0, 2.96241f, 3.23785f, 3.29659f, 4.11819f, 4.46004f};
+    // 130, 100, 80, 70 and 60 km/h.
+    const float want_angles[] = {0, 1.149207f, 1.943965f, 3.054876f, 4.382153f, 6.654122f};
     for (int i = 0; i < 6; ++i) EXPECT_NEAR(t.PolarAngulo[i], want_angles[i], 1e-4) << i;
-    EXPECT_NEAR(t.PolarResistencia[5], 0.613881, 1e-4);
+    EXPECT_NEAR(t.PolarResistencia[0], 0.0883095, 1e-5);
+    EXPECT_NEAR(t.PolarResistencia[5], 0.823052, 1e-4);
 }
 
 // One row, 90 km/h at −1 m/s: angle atan(1/25) = 2.29061°, no table.
@@ -69,18 +74,36 @@ TEST_F(Polars, OneUsableRowResetsTermsButGivesNoTable) {
     EXPECT_EQ(t.VelReferencia, 25.0f);
 }
 
-// Twelve rows at 10 m/s with sinks 1.2 down to 0.1 m/s: the nine smallest angles stay, the
-// ninth being atan(0.09) = 5.14276°.
-TEST_F(Polars, LongPolarKeepsTheNineSmallestAngles) {
-    std::string text;
-    for (int k = 12; k >= 1; --k) text += "36,-" + std::to_string(k / 10.0) + "\r\n";
-    folder.write("Aircrafts/Polars/Kite.pla", text);
+// Twelve rows from 65 to 175 km/h, out of speed order: the table keeps both ends of the polar,
+// the 175 km/h row as its smallest angle and the 65 km/h row as its largest (keeping the nine
+// smallest angles would drop 80, 70 and 65 km/h). By hand as above, with Vref 110 km/h and
+// incidence atan(0.619 / 30.5556) = 1.160550°.
+TEST_F(Polars, LongPolarKeepsBothEnds) {
+    folder.write("Aircrafts/Polars/Kite.pla",
+                 "100,-0.575\r\n65,-0.594\r\n175,-1.441\r\n80,-0.553\r\n70,-0.575\r\n90,-0.553\r\n"
+                 "110,-0.619\r\n120,-0.685\r\n130,-0.773\r\n140,-0.883\r\n150,-1.015\r\n160,-1.169\r\n");
     Lee_Polar_Pla(1);
     const AircraftDef& t = GliderTypes[1];
     EXPECT_EQ(t.NumPuntosPolar, 8);
-    EXPECT_NEAR(t.PolarAngulo[1], 0.572939, 1e-4);
-    EXPECT_NEAR(t.PolarAngulo[9], 5.142765, 1e-4);
-    EXPECT_EQ(t.VelMinima, 10.0f);
+    EXPECT_NEAR(t.Incidencia, 1.160550, 1e-4);
+    EXPECT_NEAR(t.VelMinima, 100 / 3.6, 1e-4);
+    EXPECT_NEAR(t.PolarAngulo[1], 0.470722, 1e-4);
+    EXPECT_NEAR(t.PolarResistencia[1], 0.0368650, 1e-5);
+    EXPECT_NEAR(t.PolarAngulo[9], 3.588126, 1e-4);
+    EXPECT_NEAR(t.PolarResistencia[9], 0.296528, 1e-4);
+    for (int i = 2; i <= 9; ++i) EXPECT_GT(t.PolarAngulo[i], t.PolarAngulo[i - 1]) << i;
+}
+
+// A row that needs more lift than the curve gives at 10 degrees (20 km/h needs 95.3, the curve
+// 7.1 K0 = 21.3) is left out; 100 and 80 km/h make the table, the slower at 5.9505 / K0 = 1.98470°
+// with K0 = (1 − 1/38) × 300 × 9.8 / 27.7778² / 1.237396 = 2.99821.
+TEST_F(Polars, RowTheLiftCurveCannotCarryIsLeftOut) {
+    folder.write("Aircrafts/Polars/Kite.pla", "100,-0.6\r\n80,-0.7\r\n20,-3.0\r\n");
+    Lee_Polar_Pla(1);
+    const AircraftDef& t = GliderTypes[1];
+    ASSERT_EQ(t.NumPuntosPolar, 1);
+    EXPECT_NEAR(t.PolarAngulo[2], 1.98470, 1e-4);
+    EXPECT_NEAR(t.PolarResistencia[2], 0.187442, 1e-5);
 }
 
 TEST_F(Polars, NoPlaFileChangesNothing) {

@@ -79,7 +79,8 @@ TEST_F(TypeLoading, RosterGivesOneGliderPerPilotWithItsType) {
 // gives Vmin 15.0706, Vref 20.3352, K0 3.55485, drag base 0.02513, never-exceed
 // ((300/10)/0.02513)^0.3333 × 27/3.6 = 79.545; its .pla then sets incidence 2.96241° at
 // 80 km/h, Vmin 60/3.6, Vt 38/3.6 + Vmin, Vc 2 × 38/3.6 + Vmin and K0 = (1 − 1/38) × 300 × 9.8
-// / 22.2222² / 2.96241 = 1.95679; the drag per point is −CL × sink / speed over the bands.
+// / 22.2222² / 2.96241 = 1.95679; each point sits at the angle where the bands give the lift
+// 300 × 9.8 × cos γ / v², with the drag −lift × sink / speed.
 TEST_F(TypeLoading, GlidingTypeTakesItsTermsAndDragTableFromThePolar) {
     load();
     const AircraftDef& t = GliderTypes[1];
@@ -99,9 +100,9 @@ TEST_F(TypeLoading, GlidingTypeTakesItsTermsAndDragTableFromThePolar) {
     EXPECT_EQ(t.TiempoTren, 0.25f);
 
     struct Entry { float angle; float drag; };
-    // Sorted by angle; entry 0's parabola fit comes out at -0.1316, so it is a third of entry 1.
-    const Entry want[] = {{0, 0.099995f}, {2.96241f, 0.299986f}, {3.23785f, 0.350527f},
-                          {3.29659f, 0.361534f}, {4.11819f, 0.532946f}, {4.46004f, 0.613881f}};
+    // Sorted by angle (130 km/h first); entry 0 is the parabola through the three fastest points.
+    const Entry want[] = {{0, 0.0883095f}, {1.149207f, 0.161911f}, {1.943965f, 0.219107f},
+                          {3.054876f, 0.307682f}, {4.382153f, 0.439197f}, {6.654122f, 0.823052f}};
     ASSERT_EQ(t.NumPuntosPolar, 4);
     for (int i = 0; i < 6; ++i) {
         EXPECT_NEAR(t.PolarAngulo[i], want[i].angle, 1e-4) << "entry " << i;
