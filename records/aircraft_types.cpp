@@ -1,4 +1,5 @@
 #include "records/aircraft_types.h"
+#include "records/program_names.h"
 
 #include <algorithm>
 
@@ -29,7 +30,7 @@ OneBasedTable<int16_t> TieneAerofrenos;
 namespace {
 
 constexpr float kNewTypeGearLayout = 0.006f;
-const char* const kFallbackType = "ASW28";
+const char* const kFallbackType = kFallbackGliderType;
 
 // Letter case folded in the single-byte code page the names are kept in: ASCII, the accented
 // capitals 0xC0..0xDE (but the multiplication sign), and the four capitals Windows-1252 keeps

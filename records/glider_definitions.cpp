@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "records/program_names.h"
 #include "records/records.h"
 #include "records/text_match_internal.h"
 #include "runtime/paths.h"
@@ -39,8 +40,8 @@ bool Lee_Def(int16_t type, std::string& path) {
             t.Nombre = first.substr(0, def);
             path = program_path("\\Aircrafts\\Def\\" + first);
             if (!Existe_Fichero(path)) {
-                path = program_path("\\Aircrafts\\Def\\ASW28.def");
-                t.Nombre = "ASW28";
+                t.Nombre = kFallbackGliderType;
+                path = program_path("\\Aircrafts\\Def\\" + t.Nombre + ".def");
             }
             continue;
         }

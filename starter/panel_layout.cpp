@@ -1,0 +1,87 @@
+// The built-in panel shared by the three gliders: its layout file and the face, glass and
+// cockpit pictures.
+#include <cmath>
+
+#include "starter/aircraft_set.h"
+#include "starter/desktop_canvas.h"
+
+namespace vant::starter {
+
+namespace {
+
+constexpr float kFaceWidth = 0.64f;   // m across the panel; the face picture spans it
+constexpr float kFaceTop = 0.3f;      // m above the panel's base
+constexpr float kPanelX = -2.0f, kPanelY = 0.1f;   // model axes, 0.55 m ahead of the eye
+
+struct DialPlace {
+    float z, y, size;   // across (pilot's right positive), up from the base, size
+};
+// Slots 1 to 13: airspeed, altimeter, vario, second vario, compass, turn and slip, horizon, two
+// rev counters, clock, fuel, direction finder, gun sight. Size 0 is off.
+constexpr DialPlace kDials[13] = {{-0.16f, 0.2f, 0.15f}, {0.16f, 0.2f, 0.15f}, {0, 0.2f, 0.15f},
+                                  {0.16f, 0.085f, 0.13f}, {0, 0.29f, 0.15f},  {-0.16f, 0.085f, 0.13f},
+                                  {0, 0.085f, 0.13f},    {0, 0, 0},           {0, 0, 0},
+                                  {0.27f, 0.26f, 0.07f}, {0, 0, 0},           {0, 0, 0},
+                                  {0, 0, 0}};
+
+std::string layout_text() {
+    std::string s;
+    auto line = [&](std::initializer_list<double> values) {
+        bool first = true;
+        for (double v : values) s += (first ? "" : ",") + number_text(v), first = false;
+        s += "\r\n";
+    };
+    auto dials = [&](int from, int to) {
+        for (int k = from; k <= to; ++k) line({0.01, kDials[k - 1].y, kDials[k - 1].z, kDials[k - 1].size});
+    };
+    line({-1.12, 0, kFaceWidth});
+    line({kFaceTop, kPanelX, kPanelY, 0});
+    dials(1, 6);
+    line({1, kPanelX + 0.1, 0.3});
+    const float h = kFaceTop, w = kFaceWidth / 2;
+    line({6});
+    const double outline[7][3] = {{0, 0, -w}, {0, 0.2, -w}, {0, h, -0.14}, {0, h, 0.14}, {0, 0.2, w}, {0, 0, w}, {0, 0, w}};
+    for (const auto& p : outline) line({p[0], p[1], p[2]});
+    line({0});
+    dials(7, 13);
+    return s;
+}
+
+// The face: v = (top - y) / width down the picture and u = (width / 2 + z) / width across, so a
+// square picture holds the face in its upper half. Dark bezels where the dials sit.
+Image face() {
+    const int n = 512;
+    Image img(n, n, 0xFF000000u);
+    Canvas c(img);
+    c.box(0, 0, n, n * kFaceTop / kFaceWidth, 0xFF3A3E42);
+    for (int y = 0; y < n / 2; y += 4) c.line(0, float(y), float(n), float(y), 1, 0x10FFFFFF);
+    for (const DialPlace& d : kDials) {
+        if (d.size <= 0.02f) continue;
+        const float u = (kFaceWidth / 2 + d.z) / kFaceWidth, v = (kFaceTop - d.y) / kFaceWidth;
+        c.disc(u * n, v * n, 0.31f * d.size / kFaceWidth * n + 4, 0xFF141618);
+    }
+    for (int k : {1, 2}) c.disc(n * (0.1f * k), n * 0.42f, 6, 0xFF909498);   // screws
+    finish_keyed(img);
+    return img;
+}
+
+}  // namespace
+
+void write_panel(Output& out) {
+    write_text(out, "\\Aircrafts\\Panels\\Std.pnl", layout_text());
+    write_bytes(out, "\\Aircrafts\\textures\\PanelStd.bmp", encode_bmp24(face()));
+    Image glass(128, 128, 0xFF586878);
+    Canvas g(glass);
+    g.box(0, 0, 128, 6, 0xFF202428);
+    g.box(0, 0, 4, 128, 0xFF202428);
+    g.box(124, 0, 128, 128, 0xFF202428);
+    finish_keyed(glass);
+    write_bytes(out, "\\Aircrafts\\textures\\Glass.bmp", encode_bmp24(glass));
+    Image cockpit(128, 128, 0xFF6A6E72);
+    Canvas k(cockpit);
+    k.box(0, 0, 128, 10, 0xFF3A3C3E);
+    for (int y = 20; y < 128; y += 20) k.line(0, float(y), 128, float(y), 1, 0x30000000);
+    write_bytes(out, "\\Aircrafts\\textures\\Cockpit.bmp", encode_bmp24(cockpit));
+}
+
+}  // namespace vant::starter
