@@ -69,6 +69,9 @@ PlaResult Pinta_Pla(PlaPoints points, int count, PenStyle style);
 // The sweep. Runs in the caller's thread; pump_events() once per target speed.
 void Inicia_Polar();
 void Plot_Speeds();
+// A run that sweeps even a type with a measured polar, whose drag table the flight model then
+// flies: how the sweep is checked against the measured points.
+void plot_speeds(bool sweep_measured_type);
 // The rows tabulated by the last run (the header excluded).
 int last_run_rows();
 

@@ -2,6 +2,7 @@
 // ".pla" it reads, fits with the natural spline, plots and tabulates.
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "records/records.h"
 #include "runtime/atomic_file.h"
@@ -43,6 +44,8 @@ bool Salva_Polar(int rows) {
         const float sink = row.size() > 5 ? leading_number(row.substr(5, 9)) : 0.0f;
         text += pol_number_text(speed) + "," + pol_number_text(sink) + "\r\n";
     }
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     return replace_file(path, text);
 }
 

@@ -61,7 +61,9 @@ void Inicia_Polar() {
     Plot_Speeds();
 }
 
-void Plot_Speeds() {
+void Plot_Speeds() { plot_speeds(false); }
+
+void plot_speeds(bool sweep_measured_type) {
     PolarEnCurso = NombreGlider.empty() ? std::string(" ") : NombreGlider;
     polar_view.List1 = {kPolarHeader};
     run_rows = 0;
@@ -86,7 +88,6 @@ void Plot_Speeds() {
     polar_view.LMDS = "Max. Dive Speed = " + mask_number(vd * 3.6f, "##0") + " km/h";
     const PenStyle style = SinLastre ? PenStyle::Dashed : PenStyle::Dotted;
     const float ld = t.FinezaMaxima;
-    const float k = ld != 0 ? 0.5f / ld : 0.0f;
 
     float vmin = 12;
     if (t.VelMinima < 12) vmin = t.VelMinima;
@@ -101,7 +102,7 @@ void Plot_Speeds() {
     float prev_vk = 0, prev_w = 0;
     bool swept = false;
 
-    if (t.NumPuntosPolar > 0) {
+    if (t.NumPuntosPolar > 0 && !sweep_measured_type) {
         polar_view.check1_visible = false;
         const PlaResult r = Pinta_Pla(Lee_Pla(), t.NumPuntosPolar + 1, style);
         min_sink = r.min_sink;
@@ -124,7 +125,9 @@ void Plot_Speeds() {
                 for (int step = 0; step < 1000; ++step) {
                     float& e = g.Profundidad;
                     const float a = g.VelocidadAire;
-                    e = (3 * e - 2 * (k + g.EjeFrontal.y)) / 5 * (a != 0 ? g.VelocidadCompensada / a : 1.0f);
+                    // This flight model trims by its speed hold and charges elevator as drag: the
+                    // sweep leaves the elevator neutral so the sink is the glide's own.
+                    e = 0;
                     g.AnguloAtaqueFiltrado -= g.Aceleracion.y * 0.01f;
                     g.Velocidad.y += g.Aceleracion.y * 0.01f;
                     if (std::fabs(e) > 1000 || !std::isfinite(e)) {
