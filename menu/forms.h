@@ -191,6 +191,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void make_player();
     void unload();
     QMediaPlayer* MediaPlayer1 = nullptr;
     QVideoWidget* video_ = nullptr;

@@ -32,6 +32,19 @@ Movie::Movie() {
     resize(800, 600);
 }
 
+// The player is made only when there is something to play.
+void Movie::make_player() {
+    if (MediaPlayer1) return;
+    MediaPlayer1 = new QMediaPlayer(this);
+    video_ = new QVideoWidget(this);
+    video_->installEventFilter(this);
+    MediaPlayer1->setVideoOutput(video_);
+    connect(MediaPlayer1, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
+        if (status == QMediaPlayer::EndOfMedia || status == QMediaPlayer::InvalidMedia) Fin_Intro();
+    });
+    resizeEvent(nullptr);
+}
+
 void Movie::Form_Load() {
     Lee_Ini();
     if (SinIntro) {
@@ -43,14 +56,7 @@ void Movie::Form_Load() {
         Fin_Intro();
         return;
     }
-    // The player is made only when there is something to play.
-    MediaPlayer1 = new QMediaPlayer(this);
-    video_ = new QVideoWidget(this);
-    video_->installEventFilter(this);
-    MediaPlayer1->setVideoOutput(video_);
-    connect(MediaPlayer1, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
-        if (status == QMediaPlayer::EndOfMedia || status == QMediaPlayer::InvalidMedia) Fin_Intro();
-    });
+    make_player();
     MediaPlayer1->setSource(QUrl::fromLocalFile(to_qt(title)));
     show();
     MediaPlayer1->play();
@@ -68,15 +74,7 @@ void Movie::Fin_Intro() {
         unload();
         return;
     }
-    if (!MediaPlayer1) {
-        MediaPlayer1 = new QMediaPlayer(this);
-        video_ = new QVideoWidget(this);
-        video_->installEventFilter(this);
-        MediaPlayer1->setVideoOutput(video_);
-        connect(MediaPlayer1, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
-            if (status == QMediaPlayer::EndOfMedia || status == QMediaPlayer::InvalidMedia) Fin_Intro();
-        });
-    }
+    make_player();
     MediaPlayer1->setSource(QUrl::fromLocalFile(to_qt(start)));
     show();
     Label1->show();

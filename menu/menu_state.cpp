@@ -23,7 +23,7 @@ MenuHooks menu_hooks;
 
 namespace {
 
-// A screen whose issue has not landed: say so, and give the main window back as the screen's
+// A screen not built yet: say so, and give the main window back as the screen's
 // own closing would.
 std::function<void()> not_available_yet(std::string what) {
     return [what] {

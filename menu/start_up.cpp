@@ -60,6 +60,8 @@ bool Inicia_Menu() {
     menu.show();
     if (NombrePiloto.empty()) {
         auto* entry = new FEntry();
+        entry->adjustSize();
+        entry->move(menu.geometry().center() - entry->rect().center());
         entry->show();
         entry->raise();
         entry->activateWindow();

@@ -39,6 +39,15 @@ TEST_F(D3DViews, AViewInTheMenuWindowShowsTheClearAndAQuad) {
     EXPECT_EQ(frame.pixelColor(60, 44), QColor(0, 0, 255));
     EXPECT_EQ(WindowWidth, 64);
     EXPECT_EQ(WindowHeight, 48);
+    // The screens Qt reports are the adapters; a full-screen mode chosen goes to the settings.
+    ASSERT_FALSE(Adapters.empty());
+    if (!Adapters[0].modes.empty()) {
+        const DisplayMode mode = Adapters[0].modes[0];
+        D3DInit_SelectMode(0);
+        EXPECT_EQ(AnchoPantalla, static_cast<int32_t>(mode.width));
+        EXPECT_EQ(AltoPantalla, static_cast<int32_t>(mode.height));
+        EXPECT_EQ(FormatoPantalla, static_cast<int32_t>(mode.format));
+    }
     delete view;
     EXPECT_EQ(D3DDevice, nullptr);   // the view's end releases the device
 }

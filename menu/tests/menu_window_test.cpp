@@ -125,7 +125,7 @@ const char* name_of(Screen s) {
     return names[static_cast<int>(s)];
 }
 
-enum class Gesture { BackLabel, Esc, RightClick, LeftClick, RightClickPicture, Clubs, Competitions, EscAfterFlight,
+enum class Gesture { BackLabel, Esc, EscOnList, RightClick, LeftClick, RightClickPicture, Clubs, Competitions, EscAfterFlight,
                      BackAfterFlight };
 
 class Navigation : public MenuWindow {
@@ -143,7 +143,7 @@ protected:
         if (m.CLCompetition[1]->isVisible()) return Screen::CompetitionSubMenu;
         return Screen::MainMenu;
     }
-    // The club screens open from their own issue; here the window is put in their state.
+    // The club screens are opened elsewhere; here the window is put in their state.
     void go_to(Screen s) {
         FVantMenu& m = *vant_menu;
         if (s == Screen::MainMenu) return;
@@ -173,6 +173,7 @@ protected:
         switch (g) {
         case Gesture::BackLabel: QTest::mouseClick(m.LBack, Qt::LeftButton); break;
         case Gesture::Esc: QTest::keyClick(&m, Qt::Key_Escape); break;
+        case Gesture::EscOnList: QTest::keyClick(m.FClubs, Qt::Key_Escape); break;   // the window sees it first
         case Gesture::RightClick: QTest::mouseClick(&m, Qt::RightButton, {}, background); break;
         case Gesture::LeftClick: QTest::mouseClick(&m, Qt::LeftButton, {}, background); break;
         case Gesture::RightClickPicture: QTest::mouseClick(m.Image3, Qt::RightButton); break;
@@ -207,6 +208,7 @@ TEST_F(Navigation, EveryGestureLeadsToItsScreen) {
         {Screen::MainMenu, Gesture::Competitions, Screen::CompetitionList},
         {Screen::ClubList, Gesture::BackLabel, Screen::MainMenu},
         {Screen::ClubList, Gesture::Esc, Screen::MainMenu},
+        {Screen::ClubList, Gesture::EscOnList, Screen::MainMenu},
         {Screen::ClubList, Gesture::RightClick, Screen::MainMenu},
         {Screen::ClubList, Gesture::RightClickPicture, Screen::MainMenu},
         {Screen::ClubList, Gesture::LeftClick, Screen::ClubList},
