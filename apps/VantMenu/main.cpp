@@ -13,6 +13,7 @@
 #include "platform/random/random.h"
 #include "platform/ui/ui.h"
 #include "records/records.h"
+#include "setup/designer/designer_form.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
     vant::set_message_box_hook(show_message);
     vant::set_event_pump_hook([] { QCoreApplication::processEvents(); });
     vant::install_unbuilt_screens();
+    vant::menu_hooks.FGliderDes = vant::open_glider_designer;
     if (!vant::menu_hooks_complete()) {
         std::fprintf(stderr, "VantMenu: a screen of the menu is not installed.\n");
         return 1;

@@ -1,0 +1,360 @@
+#include "setup/designer/designer_form.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+
+#include "aircraft/aircraft.h"
+#include "flight/flight.h"
+#include "menu/menu.h"
+#include "platform/ui/ui.h"
+#include "records/records.h"
+#include "runtime/paths.h"
+#include "setup/setup.h"
+
+namespace vant {
+
+FGliderDes* glider_designer = nullptr;
+
+namespace {
+std::string trim(const std::string& s) {
+    const size_t a = s.find_first_not_of(' ');
+    return a == std::string::npos ? "" : s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+void fill(QListWidget* list, const std::vector<std::string>& lines) {
+    list->clear();
+    for (const std::string& l : lines) list->addItem(to_qt(l));
+}
+}  // namespace
+
+void open_glider_designer() {
+    if (glider_designer) return;
+    glider_designer = new FGliderDes();
+    glider_designer->Form_Load();
+}
+
+FGliderDes::FGliderDes() {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral(" Gliders"));
+    QFont courier(QStringLiteral("Courier New"), 8);
+    courier.setStyleHint(QFont::Monospace);
+    setFont(courier);
+    Combo1 = new QComboBox(this);
+    List1 = new QListWidget(this);
+    List2 = new QListWidget(this);
+    List2->setStyleSheet(QStringLiteral("background-color: #404040; color: white;"));
+    List1->setStyleSheet(QStringLiteral("background-color: #E0E0E0;"));
+    Check1 = new QCheckBox(QStringLiteral("Dump ballast"), this);
+    P3D = new D3DView(this);
+    P3D->setCursor(Qt::CrossCursor);
+    P3D->installEventFilter(this);
+    P3D->draw = [this] { draw_frame(); };
+    for (QLabel** l : {&LVmx, &LCoef, &LVymin, &LMinSpeed, &LMDS, &LVmin, &Label2}) *l = new QLabel(this);
+    Label2->setText(QStringLiteral("Polar (m/s - km/h)"));
+    Timer1 = new QTimer(this);
+    Timer1->setSingleShot(true);
+    Timer1->setInterval(10);
+    Timer2 = new QTimer(this);
+    Timer2->setInterval(10);
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+    connect(Timer2, &QTimer::timeout, this, [this] { Timer2_Timer(); });
+    connect(Combo1, QOverload<int>::of(&QComboBox::activated), this, [this](int) { Combo1_Click(); });
+    connect(Check1, &QCheckBox::clicked, this, [this](bool) { Check1_Click(); });
+    for (QWidget* w : std::initializer_list<QWidget*>{List1, List2, P3D, LVmx, LCoef, LVymin, LMinSpeed, LMDS, LVmin,
+                                                      Label2, Check1})
+        w->hide();
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+FGliderDes::~FGliderDes() {
+    if (glider_designer == this) glider_designer = nullptr;
+}
+
+void FGliderDes::Form_Load() {
+    DistanciaCamara = 10;
+    ElevacionCamara = 0.2843601f;
+    AzimutCamara = 0.8896644f;
+    OffsetCamara = {DistanciaCamara * std::cos(ElevacionCamara) * std::sin(AzimutCamara),
+                    DistanciaCamara * std::sin(ElevacionCamara),
+                    DistanciaCamara * std::cos(ElevacionCamara) * std::cos(AzimutCamara)};
+    int w = 1024, h = 768;
+    if (vant_menu) w = vant_menu->width(), h = vant_menu->height();
+    resize(w, h);
+    show();
+    P3D->setGeometry(int(0.03 * w), int(0.03 * h), int(0.47 * w), int(0.5 * h));
+    const int list1_left = P3D->x() + P3D->width() + int(0.02 * w);
+    const int list1_top = P3D->y() + P3D->height() + int(0.01 * h);
+    List1->setGeometry(list1_left, list1_top, w - list1_left - int(0.02 * w), h - list1_top - int(0.1 * h));
+    List1->addItem(QString::fromLatin1(kPolarHeader));
+    Combo1->setGeometry(int(0.03 * w), P3D->y() + P3D->height() + int(0.02 * h), 175, Combo1->sizeHint().height());
+    const int list2_top = Combo1->y() + int(0.08 * h);
+    List2->setGeometry(int(0.03 * w), list2_top, P3D->width(), h - list2_top - int(0.07 * h));
+    background_.load(to_qt(program_path("\\Pictures\\blanik.jpg")));
+    axis_x_ = int(0.53 * w);
+    axis_y_ = int(0.1 * h);
+    const int line1_x1 = axis_x_ - int(0.01 * w), line1_x2 = int(0.97 * w);
+    EscalaPolar = float(line1_x2 - line1_x1) / 130;
+    const QFontMetrics fm(font());
+    const int x0 = axis_x_ + fm.horizontalAdvance(QStringLiteral("holaa"));
+    const int y0 = int(0.095 * h) + int(0.5 * h) / 2 + int(0.3 * h);
+    LMinSpeed->move(x0, y0);
+    LVymin->move(x0, y0 + 16);
+    LCoef->move(x0, y0 + 32);
+    LMDS->move(x0, y0 + 48);
+    LVmin->move(x0 + 148, y0 + 16);
+    LVmx->move(x0 + 148, y0 + 32);
+    Label2->move((line1_x1 + line1_x2) / 2 - fm.horizontalAdvance(Label2->text()) / 2, axis_y_ - 2 * fm.height() - 20);
+    Check1->move(x0, y0 + 80);
+    Check1->show();
+    for (const GliderEntry& e : Muestra_Gliders()) Combo1->addItem(to_qt(e.name), e.x_model ? 1 : 0);
+    Timer1->start();
+}
+
+void FGliderDes::Timer1_Timer() {
+    for (QWidget* wd : std::initializer_list<QWidget*>{P3D, List1, List2, Label2, LMinSpeed, LVymin, LCoef, LMDS, LVmin,
+                                                       LVmx})
+        wd->show();
+    for (QLabel* l : {LMinSpeed, LVymin, LCoef, LMDS, LVmin, LVmx}) l->resize(300, l->sizeHint().height());
+    if (!P3D->device_ready()) {
+        // The device could not be made (its message is shown): the designer goes, the menu stays.
+        close();
+        return;
+    }
+    if (Combo1->count() == 0) return;   // no definitions: an empty designer
+    Combo1->setCurrentIndex(0);
+    Combo1_Click();
+}
+
+bool FGliderDes::load_model() {
+    designer_model.release(*D3DDevice);
+    designer_model = GliderModel{};
+    std::string why;
+    if (ModeloX) return Init_xPlane(*D3DDevice, xModelos[1].name, designer_model);
+    const std::string texture = "\\Aircrafts\\textures\\" + GliderTypes[1].Nombre + ".bmp";
+    if (!Existe_Fichero(program_path(texture))) {
+        message_box("file " + program_folder() + texture + " doesn't exist");
+        return false;
+    }
+    AircraftDef keep = GliderTypes[1];
+    if (!read_text_model("\\Aircrafts\\MODEL\\" + GliderTypes[1].Modelo, designer_model, why)) {
+        GliderTypes[1] = keep;
+        message_box(why);
+        return false;
+    }
+    // The model's own reading of the figures is the one the sweep and the drawing then use.
+    if (!load_text_model_device(*D3DDevice, designer_model, why)) message_box(why);
+    return true;
+}
+
+void FGliderDes::Combo1_Click() {
+    InterrumpePolar = true;
+    if (!PolarEnCurso.empty() || in_click_) return;
+    in_click_ = true;
+    for (;;) {
+        polar_view.strokes.clear();
+        Check1->setChecked(false);
+        update();
+        const std::string name = trim(from_qt(Combo1->currentText()));
+        std::string model_entry;
+        NombreGlider = Nombre_Planeador(name + ".def", model_entry);
+        reset_one_glider_world(NombreGlider);
+        const bool x = Combo1->currentData().toInt() == 1;
+        bool ok = true;
+        if (x) {
+            ModeloX = true;
+            xModelos.redim(0);
+            NumxModelos = 0;
+            GliderTypes[1].ModeloX = Busca_Nombre1(name);
+            Lee_PlaneCfg(1, name);
+        } else {
+            ModeloX = false;
+            if (!Glider_Tipo1(1, Gliders[1].Planeador) || GliderTypes[1].Modelo.empty()) ok = false;
+        }
+        if (!ok) {
+            Timer2->stop();
+            model_ready_ = false;
+            Check1->setEnabled(false);
+            break;
+        }
+        bool x_loaded = false;
+        if (x && P3D->device_ready()) {
+            P3D->makeCurrent();
+            x_loaded = load_model();
+            P3D->doneCurrent();
+            const float s = designer_model.box_max.x > 0 ? GliderTypes[1].SemiEnvergadura / designer_model.box_max.x : 0;
+            xModelos[1].value = s;
+            designer_model.AlturaCentroModelo = s * (designer_model.box_min.y + designer_model.box_max.y) / 2;
+            designer_model.PosicionTren = s * DistanciaRueda[1];
+        }
+        Define_Prestaciones(1);
+        const AircraftDef& t = GliderTypes[1];
+        const bool wrong = t.Superficie <= 0;
+        if (wrong) message_box("Wrong glider definition " + t.Modelo);
+        Inicia_Glider(1);
+        Check1->setEnabled(t.CapacidadAgua > 0);
+        std::vector<std::string> sheet = data_sheet_lines();
+        for (const std::string& l : Lee_Description()) sheet.push_back(l);
+        fill(List2, sheet);
+        if (wrong) {
+            Timer2->stop();
+            break;
+        }
+        model_ready_ = x ? x_loaded : false;
+        if (!x && P3D->device_ready()) {
+            P3D->makeCurrent();
+            model_ready_ = load_model();
+            P3D->doneCurrent();
+        }
+        setWindowTitle(to_qt(name));
+        Timer2->stop();
+        Timer2_Timer();
+        P3D->setCursor(Qt::WaitCursor);
+        InterrumpePolar = false;
+        Inicia_Polar();
+        show_polar();
+        if (trim(from_qt(Combo1->currentText())) == trim(from_qt(windowTitle()))) break;
+    }
+    Timer2->start();
+    P3D->setCursor(Qt::CrossCursor);
+    in_click_ = false;
+}
+
+void FGliderDes::Check1_Click() {
+    if (!PolarEnCurso.empty()) {
+        Check1->setChecked(false);
+        return;
+    }
+    if (!Check1->isChecked()) return;
+    Timer2->stop();
+    InterrumpePolar = false;
+    SinLastre = true;
+    Plot_Speeds();
+    show_polar();
+    Timer2->start();
+}
+
+void FGliderDes::show_polar() {
+    fill(List1, polar_view.List1);
+    LMDS->setText(to_qt(polar_view.LMDS));
+    LMinSpeed->setText(to_qt(polar_view.LMinSpeed));
+    LVymin->setText(to_qt(polar_view.LVymin));
+    LVmin->setText(to_qt(polar_view.LVmin));
+    LCoef->setText(to_qt(polar_view.LCoef));
+    LVmx->setText(to_qt(polar_view.LVmx));
+    Check1->setVisible(polar_view.check1_visible);
+    update();
+}
+
+void FGliderDes::Timer2_Timer() {
+    if (Gliders.contains(1)) CentroVista = {Gliders[1].Posicion.x, Gliders[1].Posicion.y, Gliders[1].Posicion.z};
+    P3D->update();
+}
+
+void FGliderDes::draw_frame() {
+    if (!D3DDevice || !model_ready_ || !Gliders.contains(1)) return;
+    Pone_Luces_Des(*D3DDevice);
+    if (ModeloX) Dibuja_xModelo(*D3DDevice, designer_model, designer_profile());
+    else Dibuja_Modelo(*D3DDevice, designer_model, designer_profile());
+}
+
+void FGliderDes::Tecla_Des(int key) {
+    if (key == Qt::Key_Escape) InterrumpePolar = true;
+    else if (key == Qt::Key_F1) menu_hooks.open_web_page(program_path("\\Doc\\Vantoria.htm"));
+    else if (key == Qt::Key_F2) menu_hooks.open_web_page(kProductSite);
+    else if (key == Qt::Key_F3) menu_hooks.open_web_page(kCommunitySite);
+}
+
+void FGliderDes::P3D_MouseDown(float x, float y) {
+    InterrumpePolar = true;
+    raton_x_ = x, raton_y_ = y;
+    arrastrando_ = true;
+}
+
+void FGliderDes::P3D_MouseMove(float x, float y) {
+    if (!arrastrando_ || !PolarEnCurso.empty()) return;
+    const float h = float(std::max(1, P3D->height()));
+    ElevacionCamara += 2 * (y - raton_y_) / h;
+    OffsetCamara.y = DistanciaCamara * std::sin(ElevacionCamara);
+    const float r = DistanciaCamara * std::cos(ElevacionCamara);
+    AzimutCamara += 2 * (x - raton_x_) / h;
+    OffsetCamara.x = r * std::sin(AzimutCamara);
+    OffsetCamara.z = r * std::cos(AzimutCamara);
+    raton_x_ = x, raton_y_ = y;
+}
+
+void FGliderDes::P3D_MouseUp() { arrastrando_ = false; }
+
+bool FGliderDes::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == P3D) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            auto* m = static_cast<QMouseEvent*>(event);
+            P3D_MouseDown(float(m->position().x()), float(m->position().y()));
+        } else if (event->type() == QEvent::MouseMove) {
+            auto* m = static_cast<QMouseEvent*>(event);
+            P3D_MouseMove(float(m->position().x()), float(m->position().y()));
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            P3D_MouseUp();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FGliderDes::keyPressEvent(QKeyEvent* event) { Tecla_Des(event->key()); }
+
+void FGliderDes::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    if (!background_.isNull()) p.drawPixmap(rect(), background_);
+    p.setPen(Qt::black);
+    p.drawLine(axis_x_, int(0.095 * height()), axis_x_, P3D->y() + int(0.9 * P3D->height()));
+    p.drawLine(axis_x_ - int(0.01 * width()), axis_y_, int(0.97 * width()), axis_y_);
+    const float px_per_twip = 1.0f / kTwipsPerPixel;
+    const auto to_screen = [&](float v, float w) {
+        return QPointF(axis_x_ + PolarX(v), axis_y_ + PolarY(w) * px_per_twip);
+    };
+    const bool motor = motor_class();
+    for (int s = motor ? 40 : 40; s <= (motor ? 300 : 150); s += motor ? 25 : 10) {
+        const QPointF at = to_screen(s / 3.6f, 0);
+        p.drawLine(QPointF(at.x(), axis_y_ - 2), QPointF(at.x(), axis_y_ + 2));
+        p.drawText(QPointF(at.x() - 7, axis_y_ - 8), QString::number(s));
+    }
+    const float step = motor ? 2.0f : 0.4f;
+    for (float w = -step; w >= (motor ? -10.0f : -2.0f) - 1e-4f; w -= step) {
+        const QPointF at = to_screen(0, w);
+        p.drawLine(QPointF(axis_x_ - 2, at.y()), QPointF(axis_x_ + 2, at.y()));
+        p.drawText(QPointF(axis_x_ - 30, at.y() + 4), to_qt(mask_number(-w, "#0.0")));
+    }
+    for (const PolarStroke& s : polar_view.strokes) {
+        p.setPen(QPen(Qt::black, 1, s.style == PenStyle::Dotted ? Qt::DotLine : Qt::DashLine));
+        if (s.points.size() == 1) p.drawPoint(to_screen(s.points[0].first, s.points[0].second));
+        for (size_t i = 1; i < s.points.size(); ++i)
+            p.drawLine(to_screen(s.points[i - 1].first, s.points[i - 1].second),
+                       to_screen(s.points[i].first, s.points[i].second));
+    }
+}
+
+void FGliderDes::closeEvent(QCloseEvent* event) {
+    InterrumpePolar = true;
+    if (!PolarEnCurso.empty()) {
+        event->ignore();   // the sweep ends at its next step; the close comes again then
+        QTimer::singleShot(50, this, [this] { close(); });
+        return;
+    }
+    Timer2->stop();
+    if (P3D->device_ready() && D3DDevice) {
+        P3D->makeCurrent();
+        designer_model.release(*D3DDevice);
+        P3D->doneCurrent();
+    }
+    designer_model = GliderModel{};
+    if (vant_menu) {
+        vant_menu->setEnabled(true);
+        vant_menu->Pone_Botones_Menu();
+    }
+    event->accept();
+}
+
+}  // namespace vant

@@ -1,0 +1,66 @@
+#pragma once
+// FGliderDes, the glider designer ("Planes"): the glider list, the data sheet, the polar table
+// and plot, "Dump ballast", and the turning 3D preview on the menu's device.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QTimer>
+#include <QWidget>
+
+#include "menu/forms.h"
+
+namespace vant {
+
+class FGliderDes : public QWidget {
+public:
+    FGliderDes();
+    ~FGliderDes() override;
+
+    void Form_Load();
+    void Combo1_Click();
+    void Check1_Click();
+    void Timer1_Timer();
+    void Timer2_Timer();
+    void Tecla_Des(int key);
+    // The drag on the preview, in pixels of P3D.
+    void P3D_MouseDown(float x, float y);
+    void P3D_MouseMove(float x, float y);
+    void P3D_MouseUp();
+
+    QComboBox* Combo1 = nullptr;
+    QListWidget* List1 = nullptr;
+    QListWidget* List2 = nullptr;
+    QCheckBox* Check1 = nullptr;
+    D3DView* P3D = nullptr;
+    QLabel *LVmx = nullptr, *LCoef = nullptr, *LVymin = nullptr, *LMinSpeed = nullptr, *LMDS = nullptr,
+           *LVmin = nullptr, *Label2 = nullptr;
+    QTimer* Timer1 = nullptr;
+    QTimer* Timer2 = nullptr;
+    float ElevacionCamara = 0.2843601f, AzimutCamara = 0.8896644f;
+    bool loaded() const { return model_ready_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void show_polar();
+    void draw_frame();
+    bool load_model();
+    QPixmap background_;
+    float raton_x_ = 0, raton_y_ = 0;
+    bool arrastrando_ = false;
+    bool model_ready_ = false;
+    bool in_click_ = false;
+    int axis_x_ = 0, axis_y_ = 0;   // Line2.X1 and Line1.Y1 in pixels
+};
+
+// The open designer, or nullptr.
+extern FGliderDes* glider_designer;
+// Opens the designer as the main menu's "Planes" entry does.
+void open_glider_designer();
+
+}  // namespace vant

@@ -1,0 +1,174 @@
+// The designer's glider list, the one-glider world of a chosen type, its text model header and
+// its data sheet.
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+
+#include "aircraft/aircraft.h"
+#include "flight/flight.h"
+#include "platform/ui/ui.h"
+#include "records/records.h"
+#include "runtime/paths.h"
+#include "runtime/text_file.h"
+#include "setup/setup.h"
+
+namespace vant {
+
+namespace {
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+std::string up_to_dot(const std::string& s) { return s.substr(0, s.find('.')); }
+}  // namespace
+
+std::string Nombre_Planeador(const std::string& def_file, std::string& model_entry) {
+    TextReader in;
+    model_entry.clear();
+    if (!in.open(program_path("\\Aircrafts\\Def\\" + def_file)) || !in.input(model_entry)) return "";
+    if (lower(model_entry).find("plane.x") != std::string::npos) return up_to_dot(def_file);
+    return up_to_dot(model_entry);
+}
+
+std::vector<GliderEntry> Muestra_Gliders() {
+    std::vector<GliderEntry> list;
+    std::error_code ec;
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(program_path("\\Aircrafts\\Def"), ec))
+        if (e.is_regular_file()) files.push_back(e.path().filename().string());
+    std::sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) { return lower(a) < lower(b); });
+    for (const std::string& f : files) {
+        std::string name = up_to_dot(f).substr(0, 60);
+        std::string model;
+        const std::string shown = Nombre_Planeador(f, model);
+        const bool x = lower(model).find(".x") != std::string::npos;
+        if (!x && (shown.empty() || shown != name)) continue;
+        name.resize(60, ' ');
+        list.push_back({name, x});
+    }
+    return list;
+}
+
+void reset_one_glider_world(const std::string& name) {
+    GliderTypes.redim(1);
+    NumTipos = 1;
+    GliderTypes[1].Nombre = name;
+    size_type_side_tables(1);
+    Gliders.redim(1);
+    NumGliders = 1;
+    Gliders[1].Slot = 1;
+    Gliders[1].Tipo = 1;
+    Gliders[1].Planeador = name;
+    Bases.redim(0);
+    NumBases = 1;
+    BaseNubes = 1300;
+    RadioNubes = 1;
+    Nubes.redim(0, 2, 0, 2);
+    CeldaNubeX = CeldaNubeZ = 2100;
+    TamCeldaX = TamCeldaZ = 1000;
+    Celdas.redim(0, 1, 0, 1);
+    Celdas_NX = Celdas_NZ = 0;
+    VientoX = VientoZ = 0;
+    MiAvion = 1;
+}
+
+bool Glider_Tipo1(int16_t i, const std::string& definition) {
+    const std::string def_path = program_path("\\Aircrafts\\Def\\" + definition + ".def");
+    if (!Existe_Fichero(def_path)) {
+        message_box(".def file doesn't exist");
+        return false;
+    }
+    TextReader def;
+    std::string model;
+    if (!def.open(def_path) || !def.input(model) || model.empty()) {
+        message_box("file " + def_path + " can't be read");
+        return false;
+    }
+    ModelFileReader in;
+    const std::string model_path = program_path("\\Aircrafts\\MODEL\\" + model);
+    if (!in.open(model_path)) {
+        message_box("file " + model_path + " can't be read");
+        return false;
+    }
+    float max_speed = 0, fuel = 0;
+    int16_t engine_kind = 0;
+    const float first = in.single();
+    if (first == -219) {
+        in.skip(8);
+        max_speed = in.single();
+        fuel = -in.single();
+        in.skip(2);
+        engine_kind = in.integer();
+        in.skip(7);
+    }
+    float main[10];
+    main[0] = first == -219 ? in.single() : first;
+    for (int k = 1; k < 10; ++k) main[k] = in.single();
+    const int16_t flaps = in.integer();
+    if (in.failed()) {
+        message_box("file " + model_path + " is not a glider model");
+        return false;
+    }
+    if (i > 0) {
+        AircraftDef& t = GliderTypes[i];
+        t.Modelo = model;
+        t.SemiEnvergadura = main[1];
+        t.Masa = main[2];
+        t.CapacidadAgua = main[3];
+        t.FinezaMaxima = main[4];
+        t.Superficie = main[5];
+        t.Potencia = main[9];
+        t.Flaps = flaps;
+        t.TipoMotor = engine_kind;
+        t.VelLimite = max_speed;
+        t.CapacidadCombustible = fuel;
+        if (t.Superficie > 0) {
+            const float w = t.Masa / t.Superficie;
+            if (w < 20) {
+                const float q = t.FinezaMaxima * t.Masa / t.Superficie;
+                t.VelMinima = 52 / 3.6f + (q - 12375 / 13.8f) * (67.2f / 3.6f - 52 / 3.6f) / (42750 / 16.85f - 12375 / 13.8f);
+            } else {
+                t.VelMinima = 2 * std::sqrt(w);
+            }
+        }
+    }
+    return true;
+}
+
+std::vector<std::string> data_sheet_lines() {
+    const AircraftDef& t = GliderTypes[1];
+    std::vector<std::string> lines;
+    const auto line = [&](const char* label, float v, const char* mask, const std::string& unit) {
+        lines.push_back(label + mask_number(v, mask) + unit);
+    };
+    line("All-Up Mass   =  ", t.Masa, "###0", " kg");
+    line("Wing Area     =  ", t.Superficie, "###0.0", " m2");
+    if (t.CapacidadCombustible > 0) line("Fuel          =  ", t.CapacidadCombustible, "###0", " liters");
+    if (t.Clase != "Motor") {
+        line("Water Ballast =  ", t.CapacidadAgua, "###0", " kg");
+        line("L/D Initial   =  ", t.FinezaMaxima, "###0.0", "");
+    }
+    line("Stalling Speed=  ", t.VelMinima * 3.6f, "##0.0", " km/h");
+    line("Span          =  ", t.SemiEnvergadura * 2, "##0.0", " m");
+    if (t.Potencia > 0) {
+        line("Engine        =  ", t.Potencia, "##0.0", t.TipoMotor < 2 ? " HP" : " kg");
+        line("Max. Speed    =  ", t.VelLimite * 3.6f, "##0.0", " km/h");
+        const float ceiling =
+            t.VelLimite > 0 ? 374.4f / 0.0065f * (1 - std::pow(t.VelMinima / t.VelLimite, 1 / 10.51f)) : 0.0f;
+        line("Altitude      =  ", ceiling, "####0", " mts");
+    }
+    lines.push_back(t.Clase);
+    return lines;
+}
+
+std::vector<std::string> Lee_Description() {
+    std::vector<std::string> lines;
+    TextReader in;
+    if (!in.open(program_path("\\Aircrafts\\Description\\" + NombreGlider + ".txt"))) return lines;
+    std::string line;
+    while (!in.eof() && in.line_input(line)) lines.push_back(line);
+    return lines;
+}
+
+}  // namespace vant
