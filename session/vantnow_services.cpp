@@ -69,11 +69,9 @@ void install_fatal_path() {
 // What no part of this program draws or keeps yet.
 void install_absent_services() {
     for (std::function<void()>* slot :
-         {&keyboard_hooks.InitializeMapa, &keyboard_hooks.camera_changed, &keyboard_hooks.own_damage_event,
-          &link_hooks.host_version_differs}) {
+         {&keyboard_hooks.InitializeMapa, &link_hooks.host_version_differs}) {
         if (!*slot) *slot = no_service_yet;
     }
-    if (!keyboard_hooks.set_terrain_window) keyboard_hooks.set_terrain_window = [](bool) {};
     if (!structure_model_hooks.Pone_xLayout) structure_model_hooks.Pone_xLayout = [](int32_t) {};
     if (!structure_model_hooks.Pone_xFiles) structure_model_hooks.Pone_xFiles = [](int32_t) {};
     if (!structure_model_hooks.Pone_WindTurbine) structure_model_hooks.Pone_WindTurbine = [](int32_t) {};
@@ -106,8 +104,6 @@ void install_vantnow_services(SimulatorWindow& window) {
     install_netlink_services();
     install_frame_services();
     install_aircraft_services();
-    keyboard_hooks.Calcula_Velocidades = Calcula_Velocidades;
-    keyboard_hooks.yield_events = pump_events;
     session_hooks.Recupera_3DInit = Recupera_3DInit;
     install_absent_services();
 }
@@ -145,8 +141,7 @@ std::vector<std::string> empty_hooks() {
     NEED(link_hooks, start_session); NEED(link_hooks, loop_running); NEED(link_hooks, session_started);
     NEED(link_hooks, end_program); NEED(link_hooks, host_version_differs);
     NEED(link_hooks, place_new_player); NEED(link_hooks, start_trails);
-    NEED(keyboard_hooks, InitializeMapa); NEED(keyboard_hooks, Calcula_Velocidades); NEED(keyboard_hooks, yield_events);
-    NEED(keyboard_hooks, camera_changed); NEED(keyboard_hooks, set_terrain_window); NEED(keyboard_hooks, own_damage_event);
+    NEED(keyboard_hooks, InitializeMapa);
     NEED(session_hooks, Lee_Joystick); NEED(session_hooks, Accion_Tecla); NEED(session_hooks, view_direction);
     NEED(session_hooks, Pos_Stratus); NEED(session_hooks, Pos_Sun); NEED(session_hooks, Pone_Luces);
     NEED(session_hooks, fog_colour); NEED(session_hooks, Recupera_3DInit); NEED(session_hooks, InitializeGround);
