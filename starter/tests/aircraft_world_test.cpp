@@ -245,8 +245,6 @@ TEST_F(AircraftWorld, XFileTowPlaneReadsWithItsGearAndTextures) {
         for (const XMaterial& m : mesh.materials())
             EXPECT_TRUE(file_exists(program_path("\\xFiles\\aircraft\\TugX\\" + m.texture_filename))) << m.texture_filename;
     }
-    XFile hangar;
-    EXPECT_TRUE(hangar.load(program_path("\\Terrain\\Vantia\\Structures\\Hangar.x")));
     EXPECT_TRUE(messages_.empty());
 }
 

@@ -557,6 +557,7 @@ TEST_F(GeneratedWorld, AFileThatDoesNotReadBackEndsTheGeneratorNamingIt) {
 TEST_F(GeneratedWorld, TheBirdIsListedOnlyWithItsModelAndTexture) {
     const fs::path copy = root.string() + "_birds";
     fs::copy(root, copy, fs::copy_options::recursive);
+    fs::remove(copy / "Terrain/Vantia/Birds.txt");
     set_program_folder(copy.string());
     vs::Output out;
     out.root = copy;
