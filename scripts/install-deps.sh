@@ -6,9 +6,10 @@ set -euo pipefail
 PACKAGES=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libsdl2-dev libopenal-dev libx11-dev libepoxy-dev libstb-dev libfreetype-dev fonts-dejavu-core
+  libsdl2-dev libopenal-dev libx11-dev libepoxy-dev libjpeg62-turbo-dev libfreetype-dev fonts-dejavu-core
   qt6-base-dev qt6-multimedia-dev libcurl4-openssl-dev
   xvfb xauth libgl1-mesa-dri
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()
