@@ -124,6 +124,8 @@ bool decode_dds(const uint8_t* data, size_t size, Image& image) {
         if (body_size / block_bytes < static_cast<size_t>((width + 3) / 4) * ((height + 3) / 4)) return false;
     } else if (flags & (kFlagRgb | kFlagLuminance)) {
         if (body_size / std::max<uint32_t>(bits / 8, 1) < static_cast<size_t>(width) * height) return false;
+    } else {
+        return false;
     }
     Image out;
     out.width = static_cast<int>(width);
