@@ -57,10 +57,8 @@ bool decode_bmp(const uint8_t* data, size_t size, Image& image) {
         colours_used = read32(data + 46);
         if (compression == kBitFields) {
             // A 40-byte header is followed by the three masks; later headers hold them.
-            if (header == 40) {
-                if (size < 14 + 40 + 12) return false;
-                palette_at += 12;
-            }
+            if (size < 14 + 40 + 12) return false;
+            if (header == 40) palette_at += 12;
             for (int k = 0; k < 3; ++k) masks[k] = read32(data + 54 + 4 * k);
             if (header >= 56) masks[3] = read32(data + 66);
         }

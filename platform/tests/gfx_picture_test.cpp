@@ -125,6 +125,11 @@ TEST(Pictures, UnknownOversizedOrDamagedPicturesAreRefused) {
         {"BMP lowest height", bmp_with(22, 0x80000000)},
         {"BMP wider than any texture", bmp_with(18, 100000)},
         {"BMP data offset past the end", bmp_with(10, 0xFFFFFFF0)},
+        {"BMP bit fields cut before the masks", [&] {
+             auto f = bmp_with(14, 44);
+             f[30] = 3, f[28] = 32;
+             return std::vector<uint8_t>(f.begin(), f.begin() + 63);   // exactly as long, for the address checker
+         }()},
         {"DDS 16384 square with no body", dds_header(16384, 16384, 0, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000)},
         {"JPEG 60000 square", jpeg_sized},
         {"JPEG cut short", std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + jpeg.size() / 2)},
