@@ -15,6 +15,12 @@ if(VANT_SANITIZE OR VANT_LIBFUZZER)
   add_compile_options(${vant_sanitizers} -fno-omit-frame-pointer -O1 -UNDEBUG)
   add_link_options(${vant_sanitizers})
 endif()
+if(VANT_SANITIZE)
+  # Every test program runs through testing/run_sanitized, which sets up the leak check.
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libasan.so
+                  OUTPUT_VARIABLE vant_asan_library OUTPUT_STRIP_TRAILING_WHITESPACE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/testing/run_sanitized ${vant_asan_library})
+endif()
 if(VANT_LIBFUZZER)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
