@@ -6,6 +6,26 @@
 #   tests/*.cpp        -> <name>_tests, registered with CTest
 #   tests/fuzz/*.cpp   -> one executable per file, run briefly by CTest on generated input
 #   bench/*.cpp        -> <name>_bench, built but not run by the tests
+#
+# VANT_SANITIZE builds everything with ASan and UBSan (any undefined behaviour stops the test)
+# and keeps asserts, which are the table bounds checks, on. VANT_LIBFUZZER (clang) builds the
+# same way and links the fuzz targets with libFuzzer instead of the deterministic driver.
+if(VANT_SANITIZE OR VANT_LIBFUZZER)
+  set(vant_sanitizers -fsanitize=address,undefined -fno-sanitize-recover=undefined)
+  # -g1 keeps the line tables the reports need at a fraction of the full debug info's build time.
+  add_compile_options(${vant_sanitizers} -fno-omit-frame-pointer -O1 -g1 -UNDEBUG)
+  add_link_options(${vant_sanitizers})
+endif()
+if(VANT_SANITIZE)
+  # Every test program runs through testing/run_sanitized, which sets up the leak check.
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libasan.so
+                  OUTPUT_VARIABLE vant_asan_library OUTPUT_STRIP_TRAILING_WHITESPACE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/testing/run_sanitized ${vant_asan_library})
+endif()
+if(VANT_LIBFUZZER)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 function(vant_folder name)
   cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
@@ -34,8 +54,15 @@ function(vant_folder name)
   foreach(fuzz_source ${fuzz_sources})
     get_filename_component(fuzz_name ${fuzz_source} NAME_WE)
     add_executable(${name}_${fuzz_name} ${fuzz_source})
-    target_link_libraries(${name}_${fuzz_name} PRIVATE ${name} ${ARG_TEST_DEPS} vant_testing vant_fuzz_driver)
-    add_test(NAME ${name}.${fuzz_name} COMMAND ${name}_${fuzz_name} --runs=3000)
+    target_link_libraries(${name}_${fuzz_name} PRIVATE ${name} ${ARG_TEST_DEPS} vant_testing)
+    # Inputs that once found a fault are kept as files beside the target and fed as seeds.
+    set(seed_dir ${dir}/tests/fuzz/${fuzz_name}.seeds)
+    if(VANT_LIBFUZZER)
+      target_link_libraries(${name}_${fuzz_name} PRIVATE vant_libfuzzer_seeds -fsanitize=fuzzer)
+    else()
+      target_link_libraries(${name}_${fuzz_name} PRIVATE vant_fuzz_driver)
+      add_test(NAME ${name}.${fuzz_name} COMMAND ${name}_${fuzz_name} --runs=3000 --seeds=${seed_dir})
+    endif()
   endforeach()
 
   file(GLOB bench_sources CONFIGURE_DEPENDS ${dir}/bench/*.cpp)

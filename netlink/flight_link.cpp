@@ -41,6 +41,7 @@ using link::IntervaloRed;
 
 namespace {
 
+constexpr float kMaxPingMs = 60000;
 int16_t TurnoComputador = 0;
 std::vector<std::vector<float>> UmbralRelevo, AcumRelevo;   // (source client, destination client)
 
@@ -86,9 +87,12 @@ void host_ping_echo(const Datagram& d) {
     int16_t k = known_peer(d.sender);
     if (k == 0 || d.bytes.size() < 9) return;
     Tipo_Cliente& c = Clientes[k];
-    int32_t r = static_cast<int32_t>(NowMs) - round_to_int32(get_single(d.bytes, 1));
+    // The echo carries our own clock back; a time our clock cannot show is no echo of ours.
+    const float sent = get_single(d.bytes, 1);
+    if (!(sent >= 0.0f && sent <= static_cast<float>(UINT32_MAX))) return;
+    int64_t r = static_cast<int64_t>(NowMs) - std::llround(sent);
     if (r < 0) r = round_to_int32(0.8 * c.ping_ms);
-    r = std::min(r, 2000) - 50;
+    r = std::min<int64_t>(r, 2000) - 50;
     if (r < 10) r = 10;
     c.ping_ms = round_to_int32((r + 4.0 * c.ping_ms) / 5.0);
     AvgPingHost = round_to_int32((c.ping_ms + (NumClientes - 1.0) * AvgPingHost) / std::max<int16_t>(NumClientes, 1));
@@ -240,8 +244,8 @@ void client_session_data(const Datagram& d) {
     const int year = R(4), month = R(5), day = R(6);
     if (month >= 1 && month <= 12 && day >= 1 && day <= 31 && year > 1900 && year < 3000)
         FechaVuelo = date_serial(year, month, day) + time_serial(R(7), R(8), R(9));
-    Borra_Dias(static_cast<int16_t>(std::floor(S(10))));
-    DiaCompeticion = static_cast<int16_t>(R(10));
+    Borra_Dias(round_to_int16(std::floor(S(10))));
+    DiaCompeticion = round_to_int16(S(10));
     const int32_t slot = R(11);
     // Also the current slot: the own record then takes the pilot's name and type all the same.
     move_own_glider_to_slot(slot);   // refused when it names no player
@@ -252,7 +256,7 @@ void client_session_data(const Datagram& d) {
         for (int32_t i = 0; i <= n + 1; ++i) Ruta[i] = Tipo_Punto{S(15 + 2 * i), 0, S(16 + 2 * i)};
     }
     const int32_t w = R(13);
-    Dificultad = static_cast<int16_t>(R(14));
+    Dificultad = round_to_int16(S(14));
     if (w > 0 && w <= 100 && NumPuntosRuta == n) {
         // Each element: its point count, type and owning low, then pressure, X, Z per point.
         size_t at = static_cast<size_t>(2 * n + 19);
@@ -267,8 +271,8 @@ void client_session_data(const Datagram& d) {
             }
             Tipo_Meteo& m = read[k];
             m.points_used = static_cast<int16_t>(used);
-            m.type = static_cast<int16_t>(R(at + 1));
-            m.owning_low = static_cast<int16_t>(R(at + 2));
+            m.type = round_to_int16(S(at + 1));
+            m.owning_low = round_to_int16(S(at + 2));
             at += 3;
             for (int32_t j = 0; j < used; ++j, at += 3) {
                 m.values[static_cast<size_t>(j)] = static_cast<int16_t>(std::clamp(R(at), -32768, 32767));
@@ -321,7 +325,8 @@ void Recibe_Cliente(const Datagram& d) {
     case 0x98:
         if (b.size() < 9) return;
         send_to(d.sender, PuertoHost, std::vector<uint8_t>(b.begin(), b.begin() + 9));
-        LinkAvgPing = round_to_int32(get_single(b, 5));
+        // The host's measure of our round trip; the loop adds to it, so nothing absurd is kept.
+        if (const float ping = get_single(b, 5); ping >= 0.0f && ping <= kMaxPingMs) LinkAvgPing = round_to_int32(ping);
         break;
     case 0xA2:
         MensajeNuevo = true;

@@ -32,6 +32,7 @@ void civil_from_days(int64_t z, int& year, int& month, int& day) {
 }
 
 const int64_t kDayZero = days_from_civil(1899, 12, 30);
+constexpr int kFirstYear = 100;   // the calendar runs from 100-01-01 to 9999-12-31
 
 int days_in_month(int year, int month) {
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -59,6 +60,7 @@ bool read_number(std::string_view text, size_t& i, int max_digits, int& value) {
 
 bool read_date_part(std::string_view text, size_t& i, DateParts& p) {
     if (!read_number(text, i, 4, p.year)) return false;
+    if (p.year < kFirstYear) return false;   // no such date in the programs' calendar
     if (i >= text.size() || (text[i] != '-' && text[i] != '/')) return false;
     char separator = text[i++];
     if (!read_number(text, i, 2, p.month)) return false;
@@ -129,7 +131,9 @@ DateParts split_date(double days) {
     if (!std::isfinite(days)) return p;
     // Dates outside the years 100..9999 do not exist for the programs; a damaged file can still
     // hold one, so it is held at the nearest end of that range instead of overflowing below.
-    days = std::clamp(days, -657434.0, 2958465.99998);
+    // Both ends keep their whole last day, to its last second.
+    constexpr double kLastSecond = 86399.0 / 86400.0;
+    days = std::clamp(days, -657434.0 - kLastSecond, 2958465.0 + kLastSecond);
     double whole = std::trunc(days);
     double seconds = std::round(std::fabs(days - whole) * 86400.0);
     if (seconds >= 86400.0) {

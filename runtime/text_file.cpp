@@ -204,11 +204,16 @@ bool TextReader::input(double& value) {
 bool TextReader::input(float& value) {
     double v = value;
     if (!input(v)) return false;
-    if (std::fabs(v) > std::numeric_limits<float>::max()) {
+    // The largest Single is written with its shortest digits (3.4028235E+38), a little above
+    // its exact value; anything that still rounds to it is it. Halfway to the next power of
+    // two would round to infinity.
+    constexpr float kMax = std::numeric_limits<float>::max();
+    const double halfway = static_cast<double>(kMax) + std::ldexp(1.0, 103);
+    if (!(std::fabs(v) < halfway)) {
         failed_ = true;
         return false;
     }
-    value = static_cast<float>(v);
+    value = std::fabs(v) >= kMax ? std::copysign(kMax, static_cast<float>(v > 0 ? 1 : -1)) : static_cast<float>(v);
     return true;
 }
 

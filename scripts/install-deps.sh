@@ -6,10 +6,11 @@ set -euo pipefail
 PACKAGES=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libsdl2-dev libopenal-dev libx11-dev libepoxy-dev libstb-dev libfreetype-dev fonts-dejavu-core
+  libsdl2-dev libopenal-dev libx11-dev libepoxy-dev libjpeg62-turbo-dev libstb-dev libfreetype-dev fonts-dejavu-core
   qt6-base-dev libqt6opengl6-dev qt6-multimedia-dev libcurl4-openssl-dev
   xvfb xauth libgl1-mesa-dri
   espeak-ng
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

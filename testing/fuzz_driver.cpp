@@ -1,11 +1,14 @@
 // A small deterministic stand-in for a coverage-guided fuzzer: it feeds the target its seeds,
 // every truncation of them, and random mutations, so readers meet short, empty and garbage input
-// on every CI run without needing a fuzzing compiler.
+// on every CI run without needing a fuzzing compiler. --seeds=DIR adds the files of a folder (the
+// inputs that once found a fault) to the target's own seeds.
 #include "testing/fuzz.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -13,6 +16,22 @@
 __attribute__((weak)) std::vector<std::string> vant_fuzz_seeds() { return {}; }
 
 namespace {
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Every file of the folder, in name order so that the run stays the same; none when it is missing.
+std::vector<std::string> read_seed_folder(const std::string& dir) {
+    std::vector<std::string> names, seeds;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+        if (entry.is_regular_file()) names.push_back(entry.path().string());
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) seeds.push_back(read_file(name));
+    return seeds;
+}
 
 void run_one(const std::string& input) {
     LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(input.data()), input.size());
@@ -55,20 +74,18 @@ std::string mutate(std::string s, std::mt19937& rng) {
 
 int main(int argc, char** argv) {
     long runs = 3000;
-    std::vector<std::string> files;
+    std::vector<std::string> files, seeds = vant_fuzz_seeds();
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--runs=", 7) == 0) runs = std::atol(argv[i] + 7);
-        else files.emplace_back(argv[i]);
+        else if (std::strncmp(argv[i], "--seeds=", 8) == 0) {
+            for (std::string& seed : read_seed_folder(argv[i] + 8)) seeds.push_back(std::move(seed));
+        } else files.emplace_back(argv[i]);
     }
     if (!files.empty()) {
-        for (const std::string& f : files) {
-            std::ifstream in(f, std::ios::binary);
-            run_one(std::string(std::istreambuf_iterator<char>(in), {}));
-        }
+        for (const std::string& f : files) run_one(read_file(f));
         return 0;
     }
 
-    std::vector<std::string> seeds = vant_fuzz_seeds();
     run_one("");
     for (const std::string& seed : seeds) {
         run_one(seed);

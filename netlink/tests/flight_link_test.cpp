@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <limits>
 
 #include <chrono>
 #include <thread>
@@ -199,6 +200,40 @@ TEST_F(LinkSafetyTest, ChatAndDamageOnlyFromPeers) {
     EXPECT_EQ(Gliders[3].Danos, 5);
 }
 
+TEST_F(LinkSafetyTest, PingEchoesWithTimesOurClockCannotShowAreDropped) {
+    auto echo = [](float sent) {
+        std::vector<uint8_t> d(9);
+        d[0] = 0x98;
+        std::memcpy(&d[1], &sent, 4);
+        return Datagram{d, "10.0.0.2", 9231};
+    };
+    NowMs = 5000;
+    for (float sent : {3.0e38f, -3.0e38f, 4.3e9f, -1.0f, std::numeric_limits<float>::infinity(),
+                       std::numeric_limits<float>::quiet_NaN()}) {
+        udpPeer_DataArrival(echo(sent));
+        EXPECT_EQ(Clientes[1].ping_ms, 300) << sent;
+    }
+    udpPeer_DataArrival(echo(4800));   // 200 ms round trip, less the 50 ms allowance
+    EXPECT_EQ(Clientes[1].ping_ms, (150 + 4 * 300) / 5);
+
+    // On the client, the host's measure of the round trip is kept only when it can be one.
+    ModoRed = 2;
+    ServidorSesion = "10.0.0.1";
+    LinkAvgPing = 120;
+    auto ping = [](float measured) {
+        std::vector<uint8_t> d(9);
+        d[0] = 0x98;
+        std::memcpy(&d[5], &measured, 4);
+        return Datagram{d, "10.0.0.1", 9232};
+    };
+    for (float measured : {3.0e38f, -5.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        udpPeer_DataArrival(ping(measured));
+        EXPECT_EQ(LinkAvgPing, 120) << measured;
+    }
+    udpPeer_DataArrival(ping(250));
+    EXPECT_EQ(LinkAvgPing, 250);
+}
+
 TEST_F(LinkSafetyTest, ClientTakesRelaysOnlyFromItsHost) {
     ModoRed = 2;
     ServidorSesion = "10.0.0.1";
@@ -315,6 +350,17 @@ TEST_F(ClientSessionDataTest, TheCurrentSlotStillNamesTheOwnGliderAndTheHostsWin
     EXPECT_EQ(Gliders[1].Planeador, "Swift");
     EXPECT_NEAR(FuerzaViento, 5 / 3.331957f, 1e-5f);
     EXPECT_EQ(Dificultad, 2);
+}
+
+TEST_F(ClientSessionDataTest, NumbersBeyondTheirFieldsSaturate) {
+    auto singles = base(40011, 3);
+    singles[9] = 3.0e38f;    // competition day
+    singles[13] = -3.0e38f;  // difficulty
+    int16_t difficulty = 0;
+    link_hooks.difficulty_received = [&](int16_t d) { difficulty = d; };
+    udpPeer_DataArrival({session_datagram(singles), "10.0.0.1", 9232});
+    EXPECT_EQ(DiaCompeticion, 32767);
+    EXPECT_EQ(difficulty, -32768);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // DDS pictures: DXT1, DXT3 and DXT5 blocks and the uncompressed layouts described by bit masks.
 // Only the top level is read; smaller levels are rebuilt from it by the device.
+#include <algorithm>
 #include <cstring>
 
 #include "platform/gfx/device.h"
@@ -9,7 +10,6 @@ namespace vant {
 namespace {
 
 constexpr uint32_t kFlagAlphaPixels = 0x1, kFlagFourCC = 0x4, kFlagRgb = 0x40, kFlagLuminance = 0x20000;
-constexpr int kMaxSide = 16384;
 
 uint32_t read32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
 uint16_t read16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
@@ -116,13 +116,22 @@ bool decode_dds(const uint8_t* data, size_t size, Image& image) {
     const uint8_t* pf = data + 4 + 72;
     uint32_t flags = read32(pf + 4), fourcc = read32(pf + 8), bits = read32(pf + 12);
     uint32_t rmask = read32(pf + 16), gmask = read32(pf + 20), bmask = read32(pf + 24), amask = read32(pf + 28);
-    if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) return false;
+    if (width == 0 || height == 0 || width > kMaxPictureSide || height > kMaxPictureSide) return false;
+    // The body must hold the whole top level before room is made for its pixels.
+    const size_t body_size = size - 128;
+    if (flags & kFlagFourCC) {
+        const size_t block_bytes = static_cast<Format>(fourcc) == Format::DXT1 ? 8 : 16;
+        if (body_size / block_bytes < static_cast<size_t>((width + 3) / 4) * ((height + 3) / 4)) return false;
+    } else if (flags & (kFlagRgb | kFlagLuminance)) {
+        if (body_size / std::max<uint32_t>(bits / 8, 1) < static_cast<size_t>(width) * height) return false;
+    } else {
+        return false;
+    }
     Image out;
     out.width = static_cast<int>(width);
     out.height = static_cast<int>(height);
     out.pixels.assign(static_cast<size_t>(width) * height, 0);
     const uint8_t* body = data + 128;
-    size_t body_size = size - 128;
     if (flags & kFlagFourCC) {
         Format f = static_cast<Format>(fourcc);
         if (f != Format::DXT1 && f != Format::DXT3 && f != Format::DXT5) return false;

@@ -1,68 +1,19 @@
 // Picture files into A8R8G8B8 images, colour keys and resizing.
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#define STBI_ONLY_BMP
-#define STBI_ONLY_JPEG
-#define STBI_ONLY_PNG
-#define STBI_ONLY_TGA
-#define STBI_NO_STDIO
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
-
 #include <cstring>
 #include <fstream>
 #include <iterator>
 
-#include "platform/gfx/device.h"
 #include "platform/gfx/image.h"
 
 namespace vant {
-namespace {
-
-uint32_t read32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
-
-// stb_image reads past a BMP's end as zero bytes and reports success; a short file must fail,
-// so the uncompressed layouts are measured against the header first.
-bool bmp_is_complete(const uint8_t* data, size_t size) {
-    if (size < 26) return false;
-    uint32_t offset = read32(data + 10), header = read32(data + 14);
-    if (header < 40) return header == 12 && size >= 26;   // old OS/2 header: left to stb
-    if (size < 14 + 40) return false;
-    int32_t width = static_cast<int32_t>(read32(data + 18)), height = static_cast<int32_t>(read32(data + 22));
-    uint32_t bits = data[28] | data[29] << 8, compression = read32(data + 30);
-    if (compression != 0 && compression != 3) return true;   // run-length files: stb checks as it goes
-    if (width <= 0 || height == 0) return false;
-    uint64_t rows = height < 0 ? -static_cast<int64_t>(height) : height;
-    uint64_t stride = ((static_cast<uint64_t>(width) * bits + 31) / 32) * 4;
-    return offset + stride * rows <= size;
-}
-
-}  // namespace
 
 bool decode_image(const uint8_t* data, size_t size, Image& image) {
     image = Image{};
-    if (!data || size < 4 || size > 0x7FFFFFFF) return false;
+    if (!data || size < 4) return false;
     if (std::memcmp(data, "DDS ", 4) == 0) return decode_dds(data, size, image);
-    if (data[0] == 'B' && data[1] == 'M' && !bmp_is_complete(data, size)) return false;
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* rgba = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
-    if (!rgba) return false;
-    image.width = w;
-    image.height = h;
-    image.has_alpha = channels == 2 || channels == 4;
-    image.format = static_cast<uint32_t>(image.has_alpha ? Format::A8R8G8B8 : Format::X8R8G8B8);
-    image.pixels.resize(static_cast<size_t>(w) * h);
-    for (size_t i = 0; i < image.pixels.size(); ++i) {
-        const stbi_uc* p = rgba + 4 * i;
-        image.pixels[i] = static_cast<uint32_t>(image.has_alpha ? p[3] : 255) << 24 | p[0] << 16 | p[1] << 8 | p[2];
-    }
-    stbi_image_free(rgba);
-    return true;
+    if (data[0] == 'B' && data[1] == 'M') return decode_bmp(data, size, image);
+    if (data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) return decode_jpeg(data, size, image);
+    return false;
 }
 
 bool load_image_file(const std::string& path, Image& image) {

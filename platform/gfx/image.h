@@ -1,7 +1,7 @@
 #pragma once
-// Pictures in memory and the readers for the picture files the programs ship: bmp, jpg, png and
-// tga through stb_image, and DDS (DXT1, DXT3, DXT5 and uncompressed layouts) through our own
-// reader. Pixels are A8R8G8B8 words, top row first, as the textures' v = 0 is the top row.
+// Pictures in memory and the readers for the picture files the programs use: BMP and DDS (DXT1,
+// DXT3, DXT5 and uncompressed layouts) through our own readers, JPEG through libjpeg-turbo.
+// Pixels are A8R8G8B8 words, top row first, as the textures' v = 0 is the top row.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,10 +18,16 @@ struct Image {
     uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 };
 
-// Decodes a picture file held in memory. False for a truncated or unknown file; image is then
-// left empty. DDS is recognised by its magic, everything else is handed to stb_image.
+// Pictures larger than this are refused before anything is allocated for them.
+constexpr int kMaxPictureSide = 16384;
+constexpr uint64_t kMaxPicturePixels = uint64_t{8192} * 8192;
+
+// Decodes a picture file held in memory, recognised by its first bytes. False for a truncated,
+// damaged, oversized or unknown file (any other format among them); image is then left empty.
 bool decode_image(const uint8_t* data, size_t size, Image& image);
 bool decode_dds(const uint8_t* data, size_t size, Image& image);
+bool decode_bmp(const uint8_t* data, size_t size, Image& image);
+bool decode_jpeg(const uint8_t* data, size_t size, Image& image);
 // Reads and decodes a file; false when it cannot be read or decoded.
 bool load_image_file(const std::string& path, Image& image);
 

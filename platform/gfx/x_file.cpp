@@ -2,9 +2,11 @@
 // object's members out in binary template order.
 #include "platform/gfx/x_file.h"
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <map>
 
 namespace vant {
@@ -95,6 +97,7 @@ bool tokenize_text(const char* p, const char* end, std::vector<Token>& out, std:
             char* stop = nullptr;
             double v = std::strtod(number.c_str(), &stop);
             if (stop == number.c_str()) return error = "bad number " + number, false;
+            if (!std::isfinite(v)) return error = "number out of range " + number, false;
             out.push_back({is_float ? Tok::Float : Tok::Integer, {}, v});
         } else if (is_name_start(c)) {
             const char* start = p;
@@ -198,6 +201,7 @@ struct Template {
 using Templates = std::map<std::string, Template>;
 
 constexpr int kMaxDepth = 64;
+constexpr double kMaxArraySize = 4294967295.0;   // array sizes are DWORDs
 
 class Parser {
 public:
@@ -262,7 +266,10 @@ private:
             while (peek().kind == Tok::OBracket) {
                 ++i_;
                 const Token& d = peek();
-                if (d.kind == Tok::Integer) m.dims.push_back(std::to_string(static_cast<long long>(d.number)));
+                if (d.kind == Tok::Integer) {
+                    if (!(d.number >= 0 && d.number <= kMaxArraySize)) return fail("array size out of range");
+                    m.dims.push_back(std::to_string(static_cast<uint64_t>(d.number)));
+                }
                 else if (d.kind == Tok::Name) m.dims.push_back(d.text);
                 else return fail("expected array size");
                 ++i_;
@@ -332,11 +339,13 @@ private:
                     n = std::stoull(d);
                 } else {
                     auto it = values.find(d);
-                    if (it == values.end() || it->second < 0) return fail("array size " + d + " unknown");
+                    if (it == values.end()) return fail("array size " + d + " unknown");
+                    if (!(it->second >= 0 && it->second <= kMaxArraySize)) return fail("array size " + d + " out of range");
                     n = static_cast<uint64_t>(it->second);
                 }
-                count *= n;
                 // Every value takes at least one token: a larger count cannot be in the file.
+                // Both factors are at most 32 bits, so the product cannot wrap.
+                count *= n;
                 if (count > t_.size() - i_) return fail("array " + m.name + " larger than the file");
             }
             for (uint64_t k = 0; k < count; ++k) {
@@ -375,11 +384,17 @@ private:
         if (peek().kind != Tok::Integer && peek().kind != Tok::Float) return fail("expected a number");
         value = t_[i_++].number;
         if (type == "FLOAT") {
+            if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max())
+                return fail("number out of range for FLOAT");
             float f = static_cast<float>(value);
             put(o.data, &f, 4);
         } else if (type == "DOUBLE") {
             put(o.data, &value, 8);
         } else {
+            // Signed or unsigned, the number must fit the member's width.
+            const int bits = 8 * size->second;
+            const double low = -std::ldexp(1.0, bits - 1), high = std::ldexp(1.0, bits) - 1;
+            if (!(value >= low && value <= high)) return fail("number out of range for " + type);
             int64_t whole = static_cast<int64_t>(value);
             put(o.data, &whole, size->second);   // little-endian: the low bytes come first
         }

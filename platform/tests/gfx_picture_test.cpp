@@ -6,7 +6,10 @@
 #include "platform/gfx/recording_device.h"
 #include "platform/gfx/texture_files.h"
 #include "platform/tests/gfx_picture_bytes.h"
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <random>
 
 namespace vant::test {
@@ -25,6 +28,119 @@ TEST(Pictures, Bmp24ReadsTopRowFirstWithoutAlpha) {
     EXPECT_EQ(image.at(0, 0), 0xFF010203u);
     EXPECT_EQ(image.at(2, 1), 0xFF101112u);
     EXPECT_FALSE(image.has_alpha);
+}
+
+// Every layout below stores the same 4 x 2 picture of white, black, red and blue.
+TEST(Pictures, BmpLayoutsGiveTheSamePicture) {
+    const uint32_t W = 0xFFFFFFFF, K = 0xFF000000, R = 0xFFFF0000, B = 0xFF0000FF;
+    const std::vector<uint32_t> picture = {W, K, R, B, B, R, K, W}, palette = {W, K, R, B};
+    auto index = [&](int x, int y) {
+        return static_cast<uint32_t>(std::find(palette.begin(), palette.end(), picture[y * 4 + x]) - palette.begin());
+    };
+    auto argb = [&](int x, int y) { return picture[y * 4 + x]; };
+    auto x555 = [&](int x, int y) {
+        uint32_t p = picture[y * 4 + x];
+        return ((p >> 19) & 31) << 10 | ((p >> 11) & 31) << 5 | ((p >> 3) & 31);
+    };
+    auto abgr = [&](int x, int y) {   // alpha in the low byte, then blue, green, red
+        uint32_t p = picture[y * 4 + x];
+        return (p & 0xFF) << 8 | (p & 0xFF00) << 8 | (p & 0xFF0000) << 8 | 0x80;
+    };
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> file;
+        bool alpha;
+        uint32_t alpha_byte;
+    };
+    const Case cases[] = {
+        {"4-bit palette", bmp_layout(4, 2, 4, 0, 40, palette, {}, index), false, 0xFF},
+        {"8-bit palette", bmp_layout(4, 2, 8, 0, 40, palette, {}, index), false, 0xFF},
+        {"16-bit 5-5-5", bmp_layout(4, 2, 16, 0, 40, {}, {}, x555), false, 0xFF},
+        {"24-bit top-down", bmp_layout(4, -2, 24, 0, 40, {}, {}, argb), false, 0xFF},
+        {"24-bit old header", bmp_layout(4, 2, 24, 0, 12, {}, {}, argb), false, 0xFF},
+        {"32-bit, alpha left 0", bmp_layout(4, 2, 32, 0, 40, {}, {}, [&](int x, int y) { return argb(x, y) & 0xFFFFFF; }), true, 0xFF},
+        {"32-bit masks", bmp_layout(4, 2, 32, 3, 40, {}, {0xFF000000, 0xFF0000, 0xFF00}, abgr), false, 0xFF},
+        {"32-bit masks with alpha", bmp_layout(4, 2, 32, 3, 124, {}, {}, abgr), true, 0x80},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> file = c.file;
+        if (std::string(c.what) == "32-bit masks with alpha")   // a 124-byte header holds its masks
+            for (auto [at, m] : {std::pair{54, 0xFF000000u}, {58, 0xFF0000u}, {62, 0xFF00u}, {66, 0xFFu}})
+                std::memcpy(&file[at], &m, 4);
+        Image image;
+        ASSERT_TRUE(decode_image(file.data(), file.size(), image)) << c.what;
+        ASSERT_EQ(image.width, 4) << c.what;
+        ASSERT_EQ(image.height, 2) << c.what;
+        EXPECT_EQ(image.has_alpha, c.alpha) << c.what;
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 4; ++x)
+                EXPECT_EQ(image.at(x, y), (picture[y * 4 + x] & 0xFFFFFF) | c.alpha_byte << 24) << c.what << " " << x << "," << y;
+    }
+    Image mono;   // one bit a pixel: the two-colour palette
+    auto one_bit = bmp_layout(9, 1, 1, 0, 40, {K, W}, {}, [](int x, int) { return x % 2u; });
+    ASSERT_TRUE(decode_image(one_bit.data(), one_bit.size(), mono));
+    EXPECT_EQ(mono.at(0, 0), K);
+    EXPECT_EQ(mono.at(7, 0), W);
+    EXPECT_EQ(mono.at(8, 0), K);
+}
+
+TEST(Pictures, JpegReadsOpaqueTopRowFirst) {
+    auto file = jpeg_of(24, 16, [](int, int y) { return y < 8 ? 0xFF2020u : 0x2020FFu; });
+    Image image = decoded(file);
+    ASSERT_EQ(image.width, 24);
+    ASSERT_EQ(image.height, 16);
+    EXPECT_FALSE(image.has_alpha);
+    auto near = [](uint32_t a, uint32_t b) {
+        for (int s = 0; s < 32; s += 8)
+            if (std::abs(int((a >> s) & 255) - int((b >> s) & 255)) > 12) return false;
+        return true;
+    };
+    EXPECT_TRUE(near(image.at(3, 2), 0xFFFF2020)) << std::hex << image.at(3, 2);
+    EXPECT_TRUE(near(image.at(20, 13), 0xFF2020FF)) << std::hex << image.at(20, 13);
+}
+
+// Only BMP, DDS and JPEG are read, and no declared size is believed before the bytes are there.
+TEST(Pictures, UnknownOversizedOrDamagedPicturesAreRefused) {
+    auto bmp_with = [](size_t at, uint32_t v) {
+        auto f = bmp24(2, 2, std::vector<uint32_t>(4, 0xFF808080));
+        std::memcpy(&f[at], &v, 4);
+        return f;
+    };
+    auto jpeg = jpeg_of(16, 16, [](int x, int) { return x * 0x101010u; });
+    auto jpeg_sized = jpeg;   // the frame header's height and width, big-endian after FF C0
+    for (size_t k = 0; k + 8 < jpeg_sized.size(); ++k)
+        if (jpeg_sized[k] == 0xFF && jpeg_sized[k + 1] == 0xC0) {
+            jpeg_sized[k + 5] = jpeg_sized[k + 7] = 0xEA;
+            jpeg_sized[k + 6] = jpeg_sized[k + 8] = 0x60;
+            break;
+        }
+    std::mt19937 rng(7);
+    std::vector<uint8_t> noise(4096);
+    for (auto& b : noise) b = static_cast<uint8_t>(rng());
+    noise[0] = 0x00;   // would read as a headerless targa picture
+    const std::vector<std::pair<const char*, std::vector<uint8_t>>> files = {
+        {"BMP compression field negative", bmp_with(30, 0xFFFFFFFF)},
+        {"BMP run-length", bmp_with(30, 1)},
+        {"BMP 8 million rows", bmp_with(22, 8000000)},
+        {"BMP lowest height", bmp_with(22, 0x80000000)},
+        {"BMP wider than any texture", bmp_with(18, 100000)},
+        {"BMP data offset past the end", bmp_with(10, 0xFFFFFFF0)},
+        {"BMP bit fields cut before the masks", [&] {
+             auto f = bmp_with(14, 44);
+             f[30] = 3, f[28] = 32;
+             return std::vector<uint8_t>(f.begin(), f.begin() + 63);   // exactly as long, for the address checker
+         }()},
+        {"DDS 16384 square with no body", dds_header(16384, 16384, 0, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000)},
+        {"JPEG 60000 square", jpeg_sized},
+        {"JPEG cut short", std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + jpeg.size() / 2)},
+        {"PNG", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'}},
+        {"noise", noise},
+    };
+    for (const auto& [what, file] : files) {
+        Image image;
+        EXPECT_FALSE(decode_image(file.data(), file.size(), image)) << what;
+        EXPECT_TRUE(image.pixels.empty()) << what;
+    }
 }
 
 // Block colours by hand: 565 white = FFFFFF, black = 000000; 3-colour mode entry 2 = (0 + 255) / 2.

@@ -124,6 +124,39 @@ TEST(XFile, BadOrTruncatedFilesFailCleanly) {
     EXPECT_FALSE(load_mesh_from_x(f, mesh));   // a face naming a missing vertex
 }
 
+TEST(XFile, NumbersOutsideTheirMemberAreAReadError) {
+    const std::string head =
+        "xof 0302txt 0032\ntemplate T { <12345678-1234-1234-1234-123456789012> "
+        "WORD w; SWORD s; DWORD d; BYTE b; FLOAT f; DOUBLE g; }\n";
+    struct Case {
+        const char* values;
+        bool reads;
+    };
+    const Case cases[] = {
+        {"65535; -32768; 4294967295; 255; 3.4028234e38; 1e308;", true},
+        {"65536; 0; 0; 0; 0; 0;", false},
+        {"0; 0; 4294967296; 0; 0; 0;", false},
+        {"0; 0; 123456789012345678901234567890; 0; 0; 0;", false},   // beyond 64 bits
+        {"0; 0; -123456789012345678901234567890; 0; 0; 0;", false},
+        {"0; 0; 0; 256; 0; 0;", false},
+        {"0; 0; 0; 0; 3.5e38; 0;", false},
+        {"0; 0; 0; 0; 0; 1e309;", false},
+    };
+    for (const Case& c : cases) {
+        std::string text = head + "T { " + c.values + " }";
+        XFile f;
+        EXPECT_EQ(f.parse(reinterpret_cast<const uint8_t*>(text.data()), text.size()), c.reads) << c.values;
+    }
+    // Array sizes, written or taken from an earlier member, are at most 32 bits.
+    for (const char* text : {"xof 0302txt 0032\ntemplate A { <12345678-1234-1234-1234-123456789012> "
+                             "array DWORD v[99999999999999999999]; }\nA { 1; }",
+                             "xof 0302txt 0032\ntemplate A { <12345678-1234-1234-1234-123456789012> "
+                             "DOUBLE n; array DWORD v[n]; }\nA { 1e300; 1; }"}) {
+        XFile f;
+        EXPECT_FALSE(f.parse(reinterpret_cast<const uint8_t*>(text), std::strlen(text))) << text;
+    }
+}
+
 // The wing quad (material list: Red, Green; its face uses Green) is moved by +10 in x; the
 // triangle under Child is scaled by 2, lifted by 5, then moved by the parent's +10 in x.
 TEST(XMesh, WholeFileJoinsMeshesThroughTheirFramesWithMaterialsInOrder) {

@@ -83,7 +83,8 @@ TEST(Dates, ParsesTheLiteralFormsAndRejectsTheRest) {
         EXPECT_NEAR(days, c.want, 1e-9) << c.text;
     }
     for (const char* bad : {"", "TRUE", "2026-13-01", "2026-02-30", "2025-02-29", "2026-12-12 25:00:00",
-                            "2026-12-12x", "2026-12/12", "12:60:00", "26-12-12", "2026-12-12 11"}) {
+                            "2026-12-12x", "2026-12/12", "12:60:00", "26-12-12", "2026-12-12 11",
+                            "0099-12-31", "0000-01-01"}) {   // before the calendar's first year
         double days = 7;
         EXPECT_FALSE(parse_date_literal(bad, days)) << '"' << bad << '"';
         EXPECT_EQ(days, 7) << bad;

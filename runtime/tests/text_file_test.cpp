@@ -4,6 +4,8 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "runtime/dates.h"
 #include "testing/temp_program_folder.h"
@@ -228,6 +230,78 @@ TEST(TextFile, WhatIsSavedReadsBackItemByItem) {
     EXPECT_EQ(when, 46368.25);
     EXPECT_TRUE(r.eof());
     EXPECT_FALSE(r.open((folder.root() / "missing.txt").string()));
+}
+
+// Every extreme the writer can be given comes back from the reader as what was written: the
+// value itself, or what stands in for it on paper (the largest value for an infinity, 0 for
+// NaN, the calendar's last second for a day count beyond it).
+TEST(TextFile, WrittenExtremesReadBack) {
+    using F = std::numeric_limits<float>;
+    using D = std::numeric_limits<double>;
+    struct SingleCase { float written, read; };
+    const SingleCase singles[] = {
+        {F::max(), F::max()},       {F::lowest(), F::lowest()},   {F::min(), F::min()},
+        {-F::min(), -F::min()},     {F::denorm_min(), F::denorm_min()}, {-F::denorm_min(), -F::denorm_min()},
+        {F::infinity(), F::max()},  {-F::infinity(), F::lowest()}, {F::quiet_NaN(), 0.0f},
+    };
+    struct DoubleCase { double written, read; };
+    const DoubleCase doubles[] = {
+        {D::max(), D::max()},       {D::lowest(), D::lowest()},   {D::min(), D::min()},
+        {D::denorm_min(), D::denorm_min()}, {-D::denorm_min(), -D::denorm_min()},
+        {D::infinity(), D::max()},  {-D::infinity(), D::lowest()}, {D::quiet_NaN(), 0.0},
+    };
+    const double first_day = date_serial(100, 1, 1), last_day = date_serial(9999, 12, 31);
+    const double last_second = time_serial(23, 59, 59);
+    const DoubleCase dates[] = {
+        {first_day, first_day},
+        {first_day - last_second, first_day - last_second},   // 0100-01-01 23:59:59, before day 0
+        {last_day, last_day},
+        {last_day + last_second, last_day + last_second},
+        {1e300, last_day + last_second},
+        {-1e300, first_day - last_second},
+    };
+    TextWriter w;
+    for (const SingleCase& c : singles) w.write(c.written);
+    for (const DoubleCase& c : doubles) w.write(c.written);
+    for (const DoubleCase& c : dates) w.write(DateItem{c.written});
+    w.write(int16_t{-32768}, int16_t{32767}, int32_t{INT32_MIN}, int32_t{INT32_MAX});
+
+    TextReader r;
+    r.open_bytes(w.bytes());
+    for (const SingleCase& c : singles) {
+        float got = 1;
+        ASSERT_TRUE(r.input(got)) << TextWriter::number_text(c.written);
+        EXPECT_EQ(got, c.read) << TextWriter::number_text(c.written);
+    }
+    for (const DoubleCase& c : doubles) {
+        double got = 1;
+        ASSERT_TRUE(r.input(got)) << TextWriter::number_text(c.written);
+        EXPECT_EQ(got, c.read) << TextWriter::number_text(c.written);
+    }
+    for (const DoubleCase& c : dates) {
+        double got = 1;
+        ASSERT_TRUE(r.input_date(got)) << date_literal(c.written);
+        EXPECT_NEAR(got, c.read, 0.5 / 86400) << date_literal(c.written);
+        EXPECT_EQ(date_literal(got), date_literal(c.read));
+    }
+    int16_t small = 0, large = 0;
+    int32_t lowest = 0, highest = 0;
+    EXPECT_TRUE(r.input(small) && r.input(large) && r.input(lowest) && r.input(highest));
+    EXPECT_EQ(small, -32768);
+    EXPECT_EQ(large, 32767);
+    EXPECT_EQ(lowest, INT32_MIN);
+    EXPECT_EQ(highest, INT32_MAX);
+    EXPECT_TRUE(r.eof());
+}
+
+TEST(TextReader, SinglesBeyondTheLargestFail) {
+    for (const char* text : {"3.4028236E+38", "-3.5E+38", "1E+39"}) {
+        TextReader r;
+        r.open_bytes(text);
+        float got = 5;
+        EXPECT_FALSE(r.input(got)) << text;
+        EXPECT_EQ(got, 5) << text;
+    }
 }
 
 }  // namespace

@@ -49,7 +49,10 @@ std::vector<std::string> vant_fuzz_seeds() {
     relay[0] = static_cast<char>(0x93);
     relay[5] = 2;
     std::string reg = std::string("\xA0\x00\x03\x01\x01\x01\x01" "abcd", 11) + "015.000300012.500000";
-    return {state, relay, reg, std::string("\x98\0\0\0\0\0\0\0\0", 9), "\xA2hi\r", std::string("\xAB\x01\x05", 3)};
+    // A ping echo from the known peer whose send time (3E+38) is far outside any clock.
+    std::string far_echo("\x98\xE6\xB1\x61\x7F\0\0\0\0", 9);
+    return {state, relay, reg, std::string("\x98\0\0\0\0\0\0\0\0", 9), "\xA2hi\r", std::string("\xAB\x01\x05", 3),
+            far_echo};
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

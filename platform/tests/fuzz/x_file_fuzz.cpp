@@ -17,5 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
 std::vector<std::string> vant_fuzz_seeds() {
     auto bin = vant::test::binary_x();
-    return {vant::test::kTextX, std::string(bin.begin(), bin.end())};
+    // An integer member written with more digits than 64 bits hold.
+    std::string long_integer = "xof 0302txt 0032\nHeader { 1; 0; 123456789012345678901234567890; }\n";
+    return {vant::test::kTextX, std::string(bin.begin(), bin.end()), long_integer};
 }

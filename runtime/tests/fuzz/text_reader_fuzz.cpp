@@ -2,6 +2,7 @@
 // readers, and checks that every Single written by the writer reads back as itself.
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "runtime/conversions.h"
 #include "runtime/dates.h"
@@ -17,6 +18,9 @@ std::vector<std::string> vant_fuzz_seeds() {
         "0\r\n0\r\n1000\r\n2000\r\n1E+20\r\n-3.5\r\n\"Line\"\r\n\"Sector\"\r\n\"Cylinder\"\r\n500\r\n",
         "\"quoted, with comma\",  12.5 ,#TRUE#\n&HFFFF,&O17,1.5D3\rlast line",
         "\"unclosed",
+        std::string("\xFF\xFF\x7F\x7F", 4),                 // the largest Single
+        std::string("\x00\x00\x00\x00\x00\x00\xF0\x7F", 8),  // infinity
+        "#0099-12-31#",                                     // before the calendar
     };
 }
 
@@ -53,17 +57,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     (void)val(bytes);
 
+    // Whatever the writer is given, the reader takes back what it wrote: the value itself, the
+    // largest value for an infinity, 0 for NaN, and the same date text for any day count.
     if (size >= 4) {
         float f;
         std::memcpy(&f, data, 4);
-        if (std::isfinite(f)) {
-            TextWriter w;
-            w.write(f);
-            TextReader back;
-            back.open_bytes(w.bytes());
-            float g = 0;
-            if (!back.input(g) || g != f) __builtin_trap();
-        }
+        float want = std::isnan(f) ? 0.0f : std::isinf(f) ? std::copysign(std::numeric_limits<float>::max(), f) : f;
+        TextWriter w;
+        w.write(f);
+        TextReader back;
+        back.open_bytes(w.bytes());
+        float g = 1;
+        if (!back.input(g) || g != want) __builtin_trap();
+    }
+    if (size >= 8) {
+        double x;
+        std::memcpy(&x, data, 8);
+        double want = std::isnan(x) ? 0.0 : std::isinf(x) ? std::copysign(std::numeric_limits<double>::max(), x) : x;
+        TextWriter w;
+        w.write(x, DateItem{x});
+        TextReader back;
+        back.open_bytes(w.bytes());
+        double g = 1, when = 0;
+        if (!back.input(g) || g != want) __builtin_trap();
+        if (!back.input_date(when) || date_literal(when) != date_literal(x)) __builtin_trap();
     }
     return 0;
 }
