@@ -1,0 +1,113 @@
+#pragma once
+// frmSelectDevice, the settings dialog: every setting of "\Vant.ini" in one window. OK copies the
+// controls into the settings globals and writes the file; Cancel and the close box put back every
+// global the dialog touched while it was open.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QWidget>
+
+#include <array>
+#include <string>
+
+#include "records/records.h"
+
+namespace vant {
+
+// The settings globals the dialog can change, taken when it opens.
+struct SettingsSnapshot {
+    bool Windowed;
+    int32_t AnchoPantalla, AltoPantalla, FormatoPantalla;
+    float DistanciaVision, DistanciaArboles;
+    bool VerNubes, SombraNubes, LanzaTorno, ProcedimientoSalida, SinJugadores, CandadoVelocidad;
+    bool ListaCompletaDispositivos;
+    OneBasedTable<int16_t> EjesJoystick, OpcionesEjes, EjesUsados;
+    OneBasedTable<float> Sensibilidad;
+    bool IntercambiaTrimPalanca, ImperialUnits;
+    int16_t PuertoNMEA;
+    std::string AjustesSerie;
+    bool SalidaNMEA, AltimetroSobreSuelo;
+    float UmbralVarioBajada, UmbralVarioSubida;
+    bool VerEdificios, OpcionSwitch;
+    int32_t IntervaloNMEA;
+    OneBasedTable<int16_t> NMEASentenceOn;
+    bool SombraPanel;
+    int16_t Dificultad;
+    bool SinIntro;
+    int32_t TamTextura;
+    bool UsarMeteo, RuedaGas, UsarWebcam, InvertirWebcam;
+    int16_t DriverCaptura;
+    float ZonaMuerta;
+
+    static SettingsSnapshot take();
+    void restore() const;
+};
+
+class frmSelectDevice : public QWidget {
+public:
+    frmSelectDevice();
+    ~frmSelectDevice() override;
+
+    void Form_Load();
+    // False when a field is refused: the message is shown and the dialog stays open.
+    bool cmdOk_Click();
+    void cmdCancel_Click();
+
+    // Immediate handlers.
+    void cInvert_Click();
+    void CNMEA_Click();
+    void CSwapTrimmerLever_Click();
+    void CVideo_Click();
+    void cWebCam_Click();
+    void CKeyDefinition_Click();
+    void optRenderingMode_Click();
+    void HScroll1_Cambia();
+    void HScroll2_Cambia();
+    void HDeathZone_Cambia();
+    void HSensitivity_Cambia(int row);
+
+    std::array<QRadioButton*, 2> optRenderingMode{};
+    QComboBox *cboAdapter = nullptr, *cboDevice = nullptr, *cboFullScreenMode = nullptr;
+    QScrollBar *HScroll1 = nullptr, *HScroll2 = nullptr, *HDeathZone = nullptr;
+    QLabel *LDistanceVision = nullptr, *LTreeGap = nullptr, *LDeathZone = nullptr;
+    QCheckBox *CClouds = nullptr, *CCloudShadow = nullptr, *CBuildings = nullptr, *CPanelShadow = nullptr,
+              *CWeather = nullptr, *CMovie = nullptr, *CNMEA = nullptr, *CAGL = nullptr, *CNoPlayers = nullptr,
+              *CImperial = nullptr, *CWinch = nullptr, *CStarting = nullptr, *cWebCam = nullptr,
+              *cInvert = nullptr, *CWheelforGas = nullptr, *CFullDeviceList = nullptr,
+              *CSwapTrimmerLever = nullptr, *CPadlockSpeed = nullptr, *CSwitch = nullptr;
+    QComboBox *CFotos = nullptr, *CDifficulty = nullptr, *CVideo = nullptr;
+    QGroupBox* Frame4 = nullptr;
+    QLabel *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr;
+    QLineEdit *Port = nullptr, *Settings = nullptr, *TtNMEA = nullptr;
+    QListWidget* List1 = nullptr;
+    std::array<QLabel*, 2> LVario{};
+    QPushButton *Command1 = nullptr, *CKeyDefinition = nullptr, *cmdOk = nullptr, *cmdCancel = nullptr;
+    // Rows 1..4 (index 0 unused); the sensitivity sliders exist for rows 1..3.
+    std::array<QGroupBox*, 5> FrameDevice{};
+    std::array<QComboBox*, 5> lstJoySticks{}, Combo1{};
+    std::array<QScrollBar*, 4> HSensitivity{};
+    std::array<QLabel*, 4> LSensitivity{};
+
+    bool Cargado = false;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void enable_nmea_group(bool on);
+    SettingsSnapshot before_{};
+    bool applied_ = false;
+};
+
+// The open dialog, or null.
+extern frmSelectDevice* settings_dialog;
+// Opens the dialog, not modal, as the menu's "Configuration" entry and the first login do.
+void open_settings_dialog();
+
+}  // namespace vant
