@@ -19,6 +19,7 @@
 #include "menu/forms.h"
 #include "menu/menu.h"
 #include "platform/ui/ui.h"
+#include "setup/settings/key_definition.h"
 
 namespace vant {
 
@@ -457,7 +458,7 @@ void frmSelectDevice::cWebCam_Click() {
 }
 
 void frmSelectDevice::CKeyDefinition_Click() {
-    // The key-mapping editor is not built yet.
+    open_key_definition(this);
 }
 
 void frmSelectDevice::optRenderingMode_Click() { cboFullScreenMode->setEnabled(optRenderingMode[1]->isChecked()); }
