@@ -295,10 +295,22 @@ frmSelectDevice::frmSelectDevice() {
         }
         grid->addWidget(FrameDevice[k], 4 + (k - 1) / 2, (k - 1) % 2);
     }
-    FrameDevice[1]->setTitle(QStringLiteral("Roll"));
-    FrameDevice[2]->setTitle(QStringLiteral("Pitch"));
-    FrameDevice[3]->setTitle(QStringLiteral("Rudder"));
-    FrameDevice[4]->setTitle(QStringLiteral("Trimmer"));
+    const char* titles[] = {"", "Roll", "Pitch", "Rudder", "Trimmer"};
+    const char* frame_tips[] = {"", "Select roll device and sensitivity", "Select pitch device and sensitivity",
+                                "Select rudder device and sensitivity", "Select trimmer or brakes control"};
+    const char* list_tips[] = {"", "Select the joystick from the list", "Select the joystick from the list",
+                               "Select the joystick or rudder device from the list",
+                               "Select the joystick or throttle device from the list"};
+    for (int k = 1; k <= 4; ++k) {
+        FrameDevice[k]->setTitle(QString::fromUtf8(titles[k]));
+        FrameDevice[k]->setToolTip(QString::fromUtf8(frame_tips[k]));
+        lstJoySticks[k]->setToolTip(QString::fromUtf8(list_tips[k]));
+        // Only the pilot's pick runs the handlers; the rows set their lists from code freely.
+        connect(lstJoySticks[k], &QComboBox::activated, this, [this, k](int i) { lstJoySticks_Click(k, i); });
+        connect(Combo1[k], &QComboBox::activated, this, [this, k](int i) { Combo1_Click(k, i); });
+        lstJoySticks[k]->installEventFilter(this);
+        lstJoySticks[k]->lineEdit()->installEventFilter(this);
+    }
 
     auto* bottom = new QVBoxLayout();
     CWheelforGas = box("Wheel for gas",
@@ -321,6 +333,7 @@ frmSelectDevice::frmSelectDevice() {
     grid->addLayout(bottom, 4, 2, 2, 1);
 
     // Setting a control from code notifies like the pilot's own change, so loading runs these too.
+    connect(CFullDeviceList, &QCheckBox::toggled, this, [this] { CFullDeviceList_Click(); });
     connect(cInvert, &QCheckBox::toggled, this, [this] { cInvert_Click(); });
     connect(CNMEA, &QCheckBox::toggled, this, [this] { CNMEA_Click(); });
     connect(CSwapTrimmerLever, &QCheckBox::toggled, this, [this] { CSwapTrimmerLever_Click(); });
@@ -347,6 +360,7 @@ void frmSelectDevice::Form_Load() {
 
     CFullDeviceList->setChecked(ListaCompletaDispositivos);
     CFullDeviceList->setEnabled(true);
+    InitDirectInput();
 
     // The display: one entry per screen, the hardware device, and the saved full-screen mode first.
     for (QScreen* screen : QGuiApplication::screens()) cboAdapter->addItem(screen->name());

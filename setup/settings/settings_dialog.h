@@ -14,8 +14,11 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/input/input.h"
 #include "records/records.h"
 
 namespace vant {
@@ -72,6 +75,16 @@ public:
     void HDeathZone_Cambia();
     void HSensitivity_Cambia(int row);
 
+    // The joystick rows: 1 roll, 2 pitch, 3 rudder, 4 trimmer or brakes.
+    void InitDirectInput();
+    void Pone_Axis(int row);
+    void lstJoySticks_Click(int row, int index);
+    void Combo1_Click(int row, int index);
+    void Borra_Eje_Tecla(int row, int key_code);
+    void Borra_Eje_Letra(int row, int character);
+    void CFullDeviceList_Click();
+    std::vector<JoystickInfo> ListaDispositivos;   // numbered from 1 as the simulator numbers them
+
     std::array<QRadioButton*, 2> optRenderingMode{};
     QComboBox *cboAdapter = nullptr, *cboDevice = nullptr, *cboFullScreenMode = nullptr;
     QScrollBar *HScroll1 = nullptr, *HScroll2 = nullptr, *HDeathZone = nullptr;
@@ -98,8 +111,11 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    Input& input();
+    std::unique_ptr<Input> own_input_;   // when the program installed no input layer
     void enable_nmea_group(bool on);
     SettingsSnapshot before_{};
     bool applied_ = false;
