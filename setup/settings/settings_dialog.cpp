@@ -156,6 +156,7 @@ frmSelectDevice::frmSelectDevice() {
     optRenderingMode[0] = new QRadioButton(QStringLiteral("Use desktop &window"), rendering);
     optRenderingMode[1] = new QRadioButton(QStringLiteral("&Fullscreen mode"), rendering);
     cboFullScreenMode = new QComboBox(rendering);
+    cboFullScreenMode->setEditable(true);
     cboFullScreenMode->setEnabled(false);
     for (QWidget* w : {static_cast<QWidget*>(optRenderingMode[0]), static_cast<QWidget*>(optRenderingMode[1]),
                        static_cast<QWidget*>(cboFullScreenMode)})
@@ -333,6 +334,8 @@ frmSelectDevice::frmSelectDevice() {
     grid->addLayout(bottom, 4, 2, 2, 1);
 
     // Setting a control from code notifies like the pilot's own change, so loading runs these too.
+    connect(cboAdapter, &QComboBox::currentIndexChanged, this, [this] { cboAdapter_Click(); });
+    connect(cboFullScreenMode, &QComboBox::activated, this, [this] { mode_picked_ = true; });
     connect(CFullDeviceList, &QCheckBox::toggled, this, [this] { CFullDeviceList_Click(); });
     connect(cInvert, &QCheckBox::toggled, this, [this] { cInvert_Click(); });
     connect(CNMEA, &QCheckBox::toggled, this, [this] { CNMEA_Click(); });
@@ -361,15 +364,6 @@ void frmSelectDevice::Form_Load() {
     CFullDeviceList->setChecked(ListaCompletaDispositivos);
     CFullDeviceList->setEnabled(true);
     InitDirectInput();
-
-    // The display: one entry per screen, the hardware device, and the saved full-screen mode first.
-    for (QScreen* screen : QGuiApplication::screens()) cboAdapter->addItem(screen->name());
-    if (cboAdapter->count() == 0) cboAdapter->addItem(QStringLiteral("Display"));
-    cboAdapter->setCurrentIndex(0);
-    cboDevice->addItem(QStringLiteral("HAL"));
-    cboDevice->setCurrentIndex(0);
-    cboFullScreenMode->addItem(QStringLiteral("%1 x %2").arg(AnchoPantalla).arg(AltoPantalla));
-    cboFullScreenMode->setCurrentIndex(0);
 
     optRenderingMode[Windowed ? 0 : 1]->setChecked(true);
 
@@ -425,6 +419,10 @@ void frmSelectDevice::Form_Load() {
     set_slider(HDeathZone, ZonaMuerta * 100.0);
     CImperial->setChecked(ImperialUnits);
 
+    Llena_Adaptadores();
+    Llena_Dispositivos(CurrentAdapter);
+    Llena_Modos(CurrentAdapter, cboDevice->currentIndex() == 1 ? 2 : 1);
+
     LVario[0]->setText(QString::fromStdString(Formatea_Numero(UmbralVarioBajada, "##0.0")));
     LVario[1]->setText(QString::fromStdString(Formatea_Numero(UmbralVarioSubida, "#0.0")));
 
@@ -444,6 +442,47 @@ void frmSelectDevice::Form_Load() {
         LSensitivity[i]->setText(QString::fromStdString("Sens.+" + Formatea_Numero(s, "0.00")));
     }
     Cargado = true;
+}
+
+void frmSelectDevice::Llena_Adaptadores() {
+    cboAdapter->clear();
+    for (const AdapterInfo& a : Adapters) cboAdapter->addItem(to_qt(a.description));
+    cboAdapter->setCurrentIndex(CurrentAdapter);
+}
+
+void frmSelectDevice::Llena_Dispositivos(int /*adapter*/) {
+    // The GL device is always the hardware one; there is no reference rasterizer to be on.
+    cboDevice->clear();
+    cboDevice->addItem(QStringLiteral("HAL"));
+    cboDevice->addItem(QStringLiteral("REF"));
+    cboDevice->setCurrentIndex(0);
+}
+
+void frmSelectDevice::Llena_Modos(int adapter, int /*device_type*/) {
+    cboFullScreenMode->clear();
+    if (adapter < 0 || adapter >= static_cast<int>(Adapters.size())) return;
+    const AdapterInfo& info = Adapters[static_cast<size_t>(adapter)];
+    int sel = 0;
+    for (size_t i = 0; i < info.modes.size(); ++i) {
+        const DisplayMode& m = info.modes[i];
+        cboFullScreenMode->addItem(QString::fromStdString(display_mode_text(m)));
+        if (static_cast<int32_t>(m.width) == AnchoPantalla && static_cast<int32_t>(m.height) == AltoPantalla &&
+            static_cast<int32_t>(m.format) == FormatoPantalla)
+            sel = static_cast<int>(i);
+    }
+    if (info.modes.empty()) return;
+    cboFullScreenMode->setCurrentIndex(info.CurrentMode);
+    if (sel == 0) {
+        const DisplayMode& first = info.modes[0];
+        FormatoPantalla = static_cast<int32_t>(first.format);
+        AltoPantalla = static_cast<int32_t>(first.height);
+        AnchoPantalla = static_cast<int32_t>(first.width);
+    }
+    cboFullScreenMode->setEditText(cboFullScreenMode->itemText(sel));
+}
+
+void frmSelectDevice::cboAdapter_Click() {
+    Llena_Modos(cboAdapter->currentIndex(), cboDevice->currentIndex() == 1 ? 2 : 1);
 }
 
 void frmSelectDevice::enable_nmea_group(bool on) {
@@ -544,12 +583,18 @@ bool frmSelectDevice::cmdOk_Click() {
     TamTextura = size == 0 ? -1 : size;
 
     Windowed = optRenderingMode[0]->isChecked();
+    const int adapter = cboAdapter->currentIndex();
+    if (adapter >= 0) CurrentAdapter = adapter;
 
     DistanciaVision = static_cast<float>(HScroll1->value());
     DistanciaArboles = static_cast<float>(HScroll2->value());
     for (int i = 1; i <= 3; ++i)
         if (Sensibilidad.contains(i))
             Sensibilidad[i] = static_cast<float>((HSensitivity[i]->value() - 2000) / 4000.0 + 1);
+
+    // The first mode is stored as well when the pilot chose it; an untouched list keeps the saved mode.
+    const int mode = cboFullScreenMode->currentIndex();
+    if (mode > 0 || (mode == 0 && mode_picked_)) D3DInit_SelectMode(mode);
 
     Escribe_Ini();
     applied_ = true;

@@ -75,6 +75,12 @@ public:
     void HDeathZone_Cambia();
     void HSensitivity_Cambia(int row);
 
+    // The display lists: screens as adapters, the menu device's display modes.
+    void Llena_Adaptadores();
+    void Llena_Dispositivos(int adapter);
+    void Llena_Modos(int adapter, int device_type);
+    void cboAdapter_Click();
+
     // The joystick rows: 1 roll, 2 pitch, 3 rudder, 4 trimmer or brakes.
     void InitDirectInput();
     void Pone_Axis(int row);
@@ -118,6 +124,7 @@ private:
     std::unique_ptr<Input> own_input_;   // when the program installed no input layer
     void enable_nmea_group(bool on);
     SettingsSnapshot before_{};
+    bool mode_picked_ = false;   // the pilot chose an entry of the mode list
     bool applied_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include <sstream>
+#include <tuple>
 
 #include "menu/tests/menu_fixture.h"
 #include "platform/clock/clock.h"
@@ -189,6 +190,73 @@ TEST_F(SettingsDialog, ABadPortOrIntervalIsRefusedAndTheDialogStaysOpen) {
     d.TtNMEA->setText("1500");
     d.cmdOk->click();
     EXPECT_EQ(PuertoNMEA, 32767);
+}
+
+}  // namespace vant::test
+
+namespace vant::test {
+
+class DisplayLists : public MenuFixture {
+protected:
+    void SetUp() override {
+        MenuFixture::SetUp();
+        Lee_Ini();
+        AdapterInfo a;
+        a.description = "Screen A";
+        for (auto [w, h, f] : {std::tuple{640u, 480u, 23}, {800u, 600u, 23}, {800u, 600u, 22}, {1024u, 768u, 23},
+                               {1024u, 768u, 22}})
+            a.modes.push_back(DisplayMode{w, h, 60, static_cast<Format>(f)});
+        Adapters = {a};
+        CurrentAdapter = 0;
+    }
+    void TearDown() override {
+        delete dialog;
+        Adapters.clear();
+        MenuFixture::TearDown();
+    }
+    frmSelectDevice& open() {
+        dialog = new frmSelectDevice();
+        dialog->Form_Load();
+        dialog->show();
+        return *dialog;
+    }
+    frmSelectDevice* dialog = nullptr;
+};
+
+TEST_F(DisplayLists, TheSavedModeIsShownAndKeptUnlessThePilotPicksOne) {
+    AnchoPantalla = 1024, AltoPantalla = 768, FormatoPantalla = 22;
+    Windowed = true;
+    frmSelectDevice& d = open();
+    EXPECT_EQ(d.cboAdapter->currentText(), "Screen A");
+    EXPECT_EQ(d.cboDevice->count(), 2);
+    EXPECT_EQ(d.cboFullScreenMode->itemText(0), "640 x 480 x 16");
+    EXPECT_EQ(d.cboFullScreenMode->itemText(2), "800 x 600 x 32");
+    EXPECT_EQ(d.cboFullScreenMode->currentText(), "1024 x 768 x 32");
+    EXPECT_FALSE(d.cboFullScreenMode->isEnabled());
+    d.optRenderingMode[1]->click();
+    EXPECT_TRUE(d.cboFullScreenMode->isEnabled());
+    d.cmdOk->click();
+    dialog = nullptr;
+    EXPECT_FALSE(Windowed);
+    EXPECT_EQ(std::tuple(AnchoPantalla, AltoPantalla, FormatoPantalla), std::tuple(1024, 768, 22));
+
+    // The first mode, picked, is stored like any other.
+    frmSelectDevice& again = open();
+    again.cboFullScreenMode->setCurrentIndex(0);
+    emit again.cboFullScreenMode->activated(0);
+    again.cmdOk->click();
+    dialog = nullptr;
+    EXPECT_EQ(std::tuple(AnchoPantalla, AltoPantalla, FormatoPantalla), std::tuple(640, 480, 23));
+}
+
+TEST_F(DisplayLists, AModeTheScreenLacksGivesWayToTheFirst) {
+    AnchoPantalla = 1280, AltoPantalla = 1024, FormatoPantalla = 22;
+    frmSelectDevice& d = open();
+    EXPECT_EQ(d.cboFullScreenMode->currentText(), "640 x 480 x 16");
+    EXPECT_EQ(std::tuple(AnchoPantalla, AltoPantalla, FormatoPantalla), std::tuple(640, 480, 23));
+    d.cmdCancel->click();   // and Cancel takes even that back
+    dialog = nullptr;
+    EXPECT_EQ(std::tuple(AnchoPantalla, AltoPantalla, FormatoPantalla), std::tuple(1280, 1024, 22));
 }
 
 }  // namespace vant::test
