@@ -112,6 +112,7 @@ void frmSelectDevice::CFullDeviceList_Click() {
 }
 
 bool frmSelectDevice::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == FVario) return vario_event(event);
     if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
     for (int k = 1; k <= kRows; ++k) {
         if (watched != lstJoySticks[k] && watched != lstJoySticks[k]->lineEdit()) continue;

@@ -2,6 +2,8 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QFormLayout>
@@ -29,6 +31,10 @@ namespace {
 
 constexpr const char* kSentences[] = {"$GPGGA", "$GPRMC", "$LXWP0", "$PCAID", "!w", "!RAVEN"};
 constexpr int kSentenceCount = 6;
+constexpr int kTwips = 15;   // twips per pixel
+constexpr float kGaugeLow = 360, kGaugeHigh = 4200;
+
+float vario_value(float x) { return (x - 360) * 20 / 3840 - 10; }
 
 // Halves go to the even neighbour, as the sliders round.
 int round_even(double v) { return static_cast<int>(std::nearbyint(v)); }
@@ -243,11 +249,12 @@ frmSelectDevice::frmSelectDevice() {
 
     auto* fvario = new QGroupBox(QStringLiteral("Vario beep limits"), this);
     fvario->setToolTip(QStringLiteral("dead zone"));
-    auto* fv = new QHBoxLayout(fvario);
-    for (auto& l : LVario) {
-        l = new QLabel(fvario);
-        fv->addWidget(l);
-    }
+    auto* fv = new QVBoxLayout(fvario);
+    FVario = new QWidget(fvario);
+    FVario->setMinimumSize(4560 / kTwips, 720 / kTwips);
+    FVario->installEventFilter(this);
+    fv->addWidget(FVario);
+    for (auto& l : LVario) l = new QLabel(FVario);
     grid->addWidget(fvario, 2, 2);
 
     auto* frame7 = new QGroupBox(QStringLiteral("WebCam Motion "), this);
@@ -360,6 +367,7 @@ void frmSelectDevice::Form_Load() {
     before_ = SettingsSnapshot::take();
     if (vant_menu && vant_menu->Timer1) vant_menu->Timer1->stop();
     Cargado = false;
+    IniciaVario();
 
     CFullDeviceList->setChecked(ListaCompletaDispositivos);
     CFullDeviceList->setEnabled(true);
@@ -423,9 +431,6 @@ void frmSelectDevice::Form_Load() {
     Llena_Dispositivos(CurrentAdapter);
     Llena_Modos(CurrentAdapter, cboDevice->currentIndex() == 1 ? 2 : 1);
 
-    LVario[0]->setText(QString::fromStdString(Formatea_Numero(UmbralVarioBajada, "##0.0")));
-    LVario[1]->setText(QString::fromStdString(Formatea_Numero(UmbralVarioSubida, "#0.0")));
-
     set_slider(HScroll1, DistanciaVision);
     if (DistanciaArboles == 0) DistanciaArboles = static_cast<float>(HScroll2->value());
     set_slider(HScroll2, DistanciaArboles);
@@ -442,6 +447,88 @@ void frmSelectDevice::Form_Load() {
         LSensitivity[i]->setText(QString::fromStdString("Sens.+" + Formatea_Numero(s, "0.00")));
     }
     Cargado = true;
+}
+
+float frmSelectDevice::VarioPos(float v) { return (v + 10) * 3840 / 20 + 360; }
+
+void frmSelectDevice::IniciaVario() {
+    MarcadorVario = -1;
+    const float h = static_cast<float>(fontMetrics().horizontalAdvance(QLatin1Char('H')) * kTwips);
+    SVarioLeft[0] = kGaugeLow;
+    const float p = VarioPos(UmbralVarioBajada);
+    CVarioLeft[0] = p - 20;
+    SVarioWidth[0] = p - 360;
+    SVarioLeft[1] = p;
+    SVarioWidth[1] = SVarioLeft[2] - p;
+    LVarioLeft[0] = p - 2.5f * h;
+    LVario[0]->setText(QString::fromStdString(Formatea_Numero(vario_value(p), "##0.0")));
+    const float q = VarioPos(UmbralVarioSubida);
+    CVarioLeft[1] = q - 10;
+    SVarioLeft[2] = q;
+    SVarioWidth[2] = 4200 - q;
+    SVarioWidth[1] = q - SVarioLeft[1];
+    LVarioLeft[1] = q + 0.5f * h;
+    LVario[1]->setText(QString::fromStdString(Formatea_Numero(vario_value(q), "#0.0")));
+    for (int i = 0; i < 2; ++i) LVario[i]->move(static_cast<int>(LVarioLeft[i] / kTwips), 480 / kTwips);
+    FVario->update();
+}
+
+void frmSelectDevice::Elige_Umbral_Vario(float x) {
+    MarcadorVario = std::abs(x - CVarioLeft[0]) < std::abs(x - CVarioLeft[1]) ? 0 : 1;
+    Mueve_Umbral_Vario(x);
+}
+
+void frmSelectDevice::Mueve_Umbral_Vario(float x) {
+    if (MarcadorVario < 0) return;
+    x = std::clamp(x, kGaugeLow, kGaugeHigh);
+    const float h = static_cast<float>(fontMetrics().horizontalAdvance(QLatin1Char('H')) * kTwips);
+    if (MarcadorVario == 0) {
+        x = std::min(x, SVarioLeft[2]);
+        CVarioLeft[0] = x - 20;
+        SVarioWidth[0] = x - 360;
+        SVarioLeft[1] = x;
+        SVarioWidth[1] = SVarioLeft[2] - x;
+        LVarioLeft[0] = x - 2.5f * h;
+        LVario[0]->setText(QString::fromStdString(Formatea_Numero(vario_value(x), "##0.0")));
+    } else {
+        x = std::max(x, SVarioLeft[1]);
+        CVarioLeft[1] = x - 10;
+        SVarioLeft[2] = x;
+        SVarioWidth[2] = 4200 - x;
+        SVarioWidth[1] = x - SVarioLeft[1];
+        LVarioLeft[1] = x + 0.5f * h;
+        LVario[1]->setText(QString::fromStdString(Formatea_Numero(vario_value(x), "#0.0")));
+    }
+    LVario[MarcadorVario]->move(static_cast<int>(LVarioLeft[MarcadorVario] / kTwips), 480 / kTwips);
+    FVario->update();
+}
+
+void frmSelectDevice::Libera_Umbral_Vario() { MarcadorVario = -1; }
+
+bool frmSelectDevice::vario_event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        Elige_Umbral_Vario(static_cast<float>(static_cast<QMouseEvent*>(event)->position().x() * kTwips));
+        return true;
+    case QEvent::MouseMove:
+        Mueve_Umbral_Vario(static_cast<float>(static_cast<QMouseEvent*>(event)->position().x() * kTwips));
+        return true;
+    case QEvent::MouseButtonRelease:
+        Libera_Umbral_Vario();
+        return true;
+    case QEvent::Paint: {
+        QPainter painter(FVario);
+        const auto px = [](float twips) { return static_cast<int>(twips / kTwips); };
+        const QColor bars[] = {QColor(0, 160, 0), QColor(0, 80, 0), QColor(0, 160, 0)};
+        for (int i = 0; i < 3; ++i)
+            painter.fillRect(px(SVarioLeft[i]), px(270), px(SVarioWidth[i]), px(150), bars[i]);
+        const float widths[] = {100, 105};
+        for (int i = 0; i < 2; ++i)
+            painter.fillRect(px(CVarioLeft[i]), px(240), px(widths[i]), px(210), Qt::black);
+        return true;
+    }
+    default: return false;
+    }
 }
 
 void frmSelectDevice::Llena_Adaptadores() {

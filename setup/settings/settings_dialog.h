@@ -75,6 +75,18 @@ public:
     void HDeathZone_Cambia();
     void HSensitivity_Cambia(int row);
 
+    // The vario gauge, in twips of FVario: 360 is -10 m/s, 4200 is +10 m/s.
+    static float VarioPos(float v);
+    void IniciaVario();
+    void Elige_Umbral_Vario(float x);
+    void Mueve_Umbral_Vario(float x);
+    void Libera_Umbral_Vario();
+    QWidget* FVario = nullptr;
+    std::array<float, 2> CVarioLeft{};                     // the markers
+    std::array<float, 3> SVarioLeft{}, SVarioWidth{};      // below, between and above the limits
+    std::array<float, 2> LVarioLeft{};
+    int MarcadorVario = -1;
+
     // The display lists: screens as adapters, the menu device's display modes.
     void Llena_Adaptadores();
     void Llena_Dispositivos(int adapter);
@@ -120,6 +132,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool vario_event(QEvent* event);
     Input& input();
     std::unique_ptr<Input> own_input_;   // when the program installed no input layer
     void enable_nmea_group(bool on);

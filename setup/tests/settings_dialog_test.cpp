@@ -260,3 +260,39 @@ TEST_F(DisplayLists, AModeTheScreenLacksGivesWayToTheFirst) {
 }
 
 }  // namespace vant::test
+
+namespace vant::test {
+
+TEST_F(DisplayLists, VarioGaugeDragsStopAtTheOtherLimitAndTheEnds) {
+    UmbralVarioBajada = -3.5f;
+    UmbralVarioSubida = 4.0f;
+    frmSelectDevice& d = open();
+    EXPECT_EQ(d.CVarioLeft, (std::array<float, 2>{1588, 3038}));
+    EXPECT_EQ(d.SVarioLeft[1], 1608);
+    EXPECT_EQ(d.SVarioWidth[1], 1440);
+    EXPECT_EQ(d.LVario[0]->text().trimmed(), "-3.5");
+    EXPECT_EQ(d.LVario[1]->text().trimmed(), "4.0");
+
+    d.Mueve_Umbral_Vario(2000);   // no drag: nothing moves
+    EXPECT_EQ(d.CVarioLeft[0], 1588);
+    d.Elige_Umbral_Vario((1588 + 3038) / 2.0f);   // midway: the upper marker
+    EXPECT_EQ(d.MarcadorVario, 1);
+    d.Mueve_Umbral_Vario(9000);
+    EXPECT_EQ(d.LVario[1]->text().trimmed(), "10.0");
+    d.Libera_Umbral_Vario();
+    d.Elige_Umbral_Vario(1500);
+    d.Mueve_Umbral_Vario(5000);   // past the upper limit: stops there
+    EXPECT_EQ(d.LVario[0]->text().trimmed(), "10.0");
+    d.Mueve_Umbral_Vario(0);
+    EXPECT_EQ(d.LVario[0]->text().trimmed(), "-10.0");
+    d.Mueve_Umbral_Vario(frmSelectDevice::VarioPos(1.26f));
+    d.Libera_Umbral_Vario();
+    d.HScroll1->setValue(30000);
+    EXPECT_EQ(d.LDistanceVision->text().simplified(), "30.0 Km - 18.6 M");
+    d.cmdOk->click();
+    dialog = nullptr;
+    EXPECT_FLOAT_EQ(UmbralVarioBajada, 1.3f);   // the value shown, one decimal
+    EXPECT_FLOAT_EQ(UmbralVarioSubida, 10.0f);
+}
+
+}  // namespace vant::test
