@@ -269,6 +269,13 @@ frmSelectDevice::frmSelectDevice() {
     HDeathZone = slider(frame7, 0, 1000, 100, 10, 10);
     HDeathZone->setSingleStep(100);
     HDeathZone->setPageStep(10);
+    Picture1WebCam = new QLabel(this);
+    Picture1WebCam->setFixedSize(320, 240);
+    Picture1WebCam->hide();
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(50);
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Prueba_WebCam(); });
     f7->addWidget(cWebCam, 0, 0);
     f7->addWidget(CVideo, 0, 1);
     f7->addWidget(cInvert, 1, 0);
@@ -303,6 +310,7 @@ frmSelectDevice::frmSelectDevice() {
         }
         grid->addWidget(FrameDevice[k], 4 + (k - 1) / 2, (k - 1) % 2);
     }
+    grid->addWidget(Picture1WebCam, 4, 1, 2, 1);   // over rows 2 to 4 while the test runs
     const char* titles[] = {"", "Roll", "Pitch", "Rudder", "Trimmer"};
     const char* frame_tips[] = {"", "Select roll device and sensitivity", "Select pitch device and sensitivity",
                                 "Select rudder device and sensitivity", "Select trimmer or brakes control"};
@@ -406,22 +414,17 @@ void frmSelectDevice::Form_Load() {
     CSwapTrimmerLever->setChecked(IntercambiaTrimPalanca);
     CSwapTrimmerLever_Click();
 
-    // Capture devices: the video nodes present, in name order; the saved driver is 1-based.
-    std::vector<std::string> nodes;
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator("/dev", ec)) {
-        const std::string name = e.path().filename().string();
-        if (name.rfind("video", 0) == 0) nodes.push_back(e.path().string());
-    }
-    std::sort(nodes.begin(), nodes.end());
     {
         // A list that fills picks its first entry by itself; only the saved choice may notify.
         const QSignalBlocker quiet(CVideo);
-        for (const std::string& n : nodes) CVideo->addItem(QString::fromStdString(n));
+        CVideo->clear();
+        for (const std::string& n : VideoCapture::driver_names()) CVideo->addItem(to_qt(n));
         CVideo->setCurrentIndex(-1);
     }
-    if (DriverCaptura >= 1 && DriverCaptura <= CVideo->count()) CVideo->setCurrentIndex(DriverCaptura - 1);
-
+    const int drivers = CVideo->count();
+    if (DriverCaptura == 0 && drivers > 0) DriverCaptura = 1;
+    if (DriverCaptura > drivers) DriverCaptura = static_cast<int16_t>(drivers);
+    if (DriverCaptura >= 1) CVideo->setCurrentIndex(DriverCaptura - 1);
     cWebCam->setChecked(UsarWebcam);
     cInvert->setChecked(InvertirWebcam);
     set_slider(HDeathZone, ZonaMuerta * 100.0);
@@ -625,6 +628,8 @@ void frmSelectDevice::HSensitivity_Cambia(int row) {
 }
 
 bool frmSelectDevice::cmdOk_Click() {
+    Timer1->stop();
+    capture.disconnect();
     // Refused before anything is applied, so a refusal leaves every global as it was.
     long long port = 0, interval = 0;
     if (!whole_number(Port->text(), 0, std::numeric_limits<int16_t>::max(), port)) {
@@ -694,6 +699,8 @@ void frmSelectDevice::cmdCancel_Click() { close(); }
 void frmSelectDevice::closeEvent(QCloseEvent* event) {
     // Cancel and the close box keep nothing of this visit, not even what the immediate
     // handlers stored, so no later writer of the settings file saves a cancelled edit.
+    Timer1->stop();
+    capture.disconnect();
     if (!applied_) before_.restore();
     RamaCarrera.clear();
     if (vant_menu) {

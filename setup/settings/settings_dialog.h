@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "platform/input/input.h"
+#include "platform/video/video_capture.h"
 #include "records/records.h"
 
 namespace vant {
@@ -87,6 +89,14 @@ public:
     std::array<float, 2> LVarioLeft{};
     int MarcadorVario = -1;
 
+    // The webcam test: the live picture, the brightest spot of its middle line as the head.
+    void Prueba_WebCam();
+    void Timer1_Timer();
+    QLabel* Picture1WebCam = nullptr;
+    QTimer* Timer1 = nullptr;
+    std::array<float, 2> PosicionCabeza{};
+    VideoCapture capture;
+
     // The display lists: screens as adapters, the menu device's display modes.
     void Llena_Adaptadores();
     void Llena_Dispositivos(int adapter);
@@ -140,6 +150,11 @@ private:
     bool mode_picked_ = false;   // the pilot chose an entry of the mode list
     bool applied_ = false;
 };
+
+// One step of the head tracking on a frame: the brightness-weighted centre of 33 samples of the
+// middle line, its deviation doubled (mirrored when invert), averaged into head. False, and head
+// untouched, for a black line. Samples outside the picture count as black.
+bool track_head(const VideoFrame& frame, bool invert, std::array<float, 2>& head);
 
 // The open dialog, or null.
 extern frmSelectDevice* settings_dialog;

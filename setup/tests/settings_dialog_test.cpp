@@ -296,3 +296,44 @@ TEST_F(DisplayLists, VarioGaugeDragsStopAtTheOtherLimitAndTheEnds) {
 }
 
 }  // namespace vant::test
+
+namespace vant::test {
+
+TEST(HeadTracking, BrightSpotsPullTheHeadHalfwayEachFrame) {
+    VideoFrame frame{320, 240, std::vector<uint8_t>(320 * 240 * 3, 0)};
+    std::array<float, 2> head{7, 9};
+    EXPECT_FALSE(track_head(frame, false, head));   // black: the position stays
+    EXPECT_EQ(head, (std::array<float, 2>{7, 9}));
+
+    const size_t at = (120 * 320 + 300) * 3;
+    frame.rgb[at] = frame.rgb[at + 1] = frame.rgb[at + 2] = 200;
+    for (const bool invert : {false, true}) {
+        SCOPED_TRACE(invert ? "mirrored" : "plain");
+        std::array<float, 2> h{0, 0};
+        ASSERT_TRUE(track_head(frame, invert, h));
+        const float target = invert ? -120.0f : 440.0f;
+        EXPECT_FLOAT_EQ(h[0], target / 2);
+        EXPECT_FLOAT_EQ(h[1], 65);
+        track_head(frame, invert, h);
+        EXPECT_FLOAT_EQ(h[0], target * 3 / 4);
+    }
+}
+
+TEST_F(DisplayLists, WithoutACameraTheTestSaysSoAndTheDialogGoesOn) {
+    if (!VideoCapture::driver_names().empty()) GTEST_SKIP() << "a camera is attached";
+    frmSelectDevice& d = open();
+    EXPECT_EQ(d.CVideo->count(), 0);
+    d.Command1->click();
+    ASSERT_FALSE(messages.texts.empty());
+    EXPECT_EQ(messages.texts.back(), "No video capture device could be opened.");
+    EXPECT_FALSE(d.Picture1WebCam->isVisible());
+    EXPECT_TRUE(d.FrameDevice[2]->isVisible());
+    EXPECT_FALSE(d.Timer1->isActive());
+    const bool clouds = VerNubes;
+    d.CClouds->click();
+    d.cmdOk->click();
+    dialog = nullptr;
+    EXPECT_EQ(VerNubes, !clouds);
+}
+
+}  // namespace vant::test
