@@ -162,6 +162,21 @@ TEST_F(SettingsDialog, CancelAndTheCloseBoxKeepNothingOfTheVisit) {
     }
 }
 
+TEST_F(SettingsDialog, ALoginWithNoRollAxisOpensTheDialog) {
+    Lee_Ini();
+    EjesJoystick[1] = 0;
+    ASSERT_TRUE(Escribe_Ini());
+    reset_records_globals();
+    ASSERT_TRUE(Inicia_Menu());
+    QTest::keyClicks(entry_form->Text1, "Demo");
+    QTest::keyClick(entry_form->Text1, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_NE(settings_dialog, nullptr);
+    EXPECT_FALSE(vant_menu->isEnabled());
+    settings_dialog->cmdCancel->click();
+    EXPECT_TRUE(vant_menu->isEnabled());
+}
+
 TEST_F(SettingsDialog, ABadPortOrIntervalIsRefusedAndTheDialogStaysOpen) {
     const struct {
         const char* field;
