@@ -14,6 +14,7 @@
 #include "platform/ui/ui.h"
 #include "records/records.h"
 #include "setup/designer/designer_form.h"
+#include "setup/settings/settings_dialog.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
     vant::set_event_pump_hook([] { QCoreApplication::processEvents(); });
     vant::install_unbuilt_screens();
     vant::menu_hooks.FGliderDes = vant::open_glider_designer;
+    vant::menu_hooks.frmSelectDevice = vant::open_settings_dialog;
     if (!vant::menu_hooks_complete()) {
         std::fprintf(stderr, "VantMenu: a screen of the menu is not installed.\n");
         return 1;
