@@ -108,8 +108,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(glider_designer));
         ASSERT_TRUE(QTest::qWaitFor([] { return glider_designer->loaded() && glider_designer->Timer2->isActive(); }, 60000));
     }
-    // Picks a type from the open list with the mouse. A choice loads the glider and runs its
-    // sweep before the preview runs again.
+    // Picks a type from the open list: the pilot moves to it and presses Return. A choice loads
+    // the glider and runs its sweep before the preview runs again.
     void pick(const std::string& name) {
         FGliderDes& d = *glider_designer;
         int index = -1;
@@ -119,9 +119,10 @@ protected:
         d.Combo1->showPopup();
         QAbstractItemView* list = d.Combo1->view();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
-        const QRect item = list->visualRect(d.Combo1->model()->index(index, 0));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return trimmed(d.windowTitle()) == name && d.Timer2->isActive(); }, 60000));
+        list->setCurrentIndex(d.Combo1->model()->index(index, 0));
+        QTest::keyClick(list, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return trimmed(d.windowTitle()) == name && d.Timer2->isActive(); }, 60000))
+            << "title " << d.windowTitle().toStdString();
         ASSERT_EQ(trimmed(d.Combo1->currentText()), name);
     }
     std::vector<std::string> sheet() const {
@@ -165,6 +166,7 @@ TEST_F(DesignerWindow, PlanesShowsEachStarterTypeWithItsSheetAndADrawnPreviewTha
          "Engine"},
         {"Tug", {"All-Up Mass   =  900 kg", "Span          =  11.0 m", "Engine        =  180.0 HP", "Motor"},
          "Water Ballast"},
+        {"TugX", {"Motor"}, "Water Ballast"},
     };
     for (const auto& t : types) {
         SCOPED_TRACE(t.name);
@@ -191,6 +193,17 @@ TEST_F(DesignerWindow, PlanesShowsEachStarterTypeWithItsSheetAndADrawnPreviewTha
         for (QPoint corner : {QPoint(1, 1), QPoint(view.width() - 2, view.height() - 2)})
             EXPECT_EQ(shot.pixelColor(corner).rgb() & 0xFFFFFF, 0x6D799Au);
     }
+
+    // The result labels stand between the speed axis and the table, and the two label columns
+    // do not run into each other.
+    for (QLabel* l : {d.LMinSpeed, d.LVymin, d.LCoef, d.LMDS, d.LVmin, d.LVmx}) {
+        EXPECT_FALSE(l->text().isEmpty());
+        EXPECT_GT(l->y(), int(0.1 * d.height())) << l->text().toStdString();
+        EXPECT_LT(l->y() + l->fontMetrics().height(), d.List1->y()) << l->text().toStdString();
+    }
+    for (auto [left, right] : {std::pair{d.LVymin, d.LVmin}, std::pair{d.LCoef, d.LVmx}})
+        EXPECT_LE(left->x() + left->fontMetrics().horizontalAdvance(left->text()), right->x())
+            << left->text().toStdString() << " | " << right->text().toStdString();
 
     // A drag across the preview turns the view: the camera moves by 2 radians per preview height
     // and the picture changes with it.
@@ -222,3 +235,4 @@ TEST_F(DesignerWindow, PlanesShowsEachStarterTypeWithItsSheetAndADrawnPreviewTha
 
 }  // namespace
 }  // namespace vant
+
