@@ -63,6 +63,8 @@ FGliderDes::FGliderDes() {
     QFont bold = courier;
     bold.setBold(true);
     Label2->setFont(bold);
+    bold.setPointSize(12);
+    Combo1->setFont(bold);
     Timer1 = new QTimer(this);
     Timer1->setSingleShot(true);
     Timer1->setInterval(10);
