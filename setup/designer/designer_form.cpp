@@ -55,6 +55,16 @@ FGliderDes::FGliderDes() {
     P3D->draw = [this] { draw_frame(); };
     for (QLabel** l : {&LVmx, &LCoef, &LVymin, &LMinSpeed, &LMDS, &LVmin, &Label2}) *l = new QLabel(this);
     Label2->setText(QStringLiteral("Polar (m/s - km/h)"));
+    // The result labels and the option are in the narrow sans face: two labels share a row.
+    QFont sans(QStringLiteral("MS Sans Serif"), 8);
+    sans.setStyleHint(QFont::SansSerif);
+    sans.setStretch(QFont::SemiCondensed);
+    for (QWidget* w : std::initializer_list<QWidget*>{LVmx, LCoef, LVymin, LMinSpeed, LMDS, LVmin, Check1}) w->setFont(sans);
+    QFont bold = courier;
+    bold.setBold(true);
+    Label2->setFont(bold);
+    bold.setPointSize(12);
+    Combo1->setFont(bold);
     Timer1 = new QTimer(this);
     Timer1->setSingleShot(true);
     Timer1->setInterval(10);
@@ -100,7 +110,9 @@ void FGliderDes::Form_Load() {
     EscalaPolar = float(line1_x2 - line1_x1) / 130;
     const QFontMetrics fm(font());
     const int x0 = axis_x_ + fm.horizontalAdvance(QStringLiteral("holaa"));
-    const int y0 = int(0.095 * h) + int(0.5 * h) / 2 + int(0.3 * h);
+    // The labels sit under the speed axis, a third of the way down the sink axis's span.
+    axis_bottom_ = axis_y_ + 2300 / kTwipsPerPixel;
+    const int y0 = int(0.095 * h) + (int(0.095 * h) + axis_bottom_) / 3;
     LMinSpeed->move(x0, y0);
     LVymin->move(x0, y0 + 16);
     LCoef->move(x0, y0 + 32);
@@ -309,7 +321,7 @@ void FGliderDes::paintEvent(QPaintEvent*) {
     QPainter p(this);
     if (!background_.isNull()) p.drawPixmap(rect(), background_);
     p.setPen(Qt::black);
-    p.drawLine(axis_x_, int(0.095 * height()), axis_x_, P3D->y() + int(0.9 * P3D->height()));
+    p.drawLine(axis_x_, int(0.095 * height()), axis_x_, axis_bottom_);
     p.drawLine(axis_x_ - int(0.01 * width()), axis_y_, int(0.97 * width()), axis_y_);
     const float px_per_twip = 1.0f / kTwipsPerPixel;
     const auto to_screen = [&](float v, float w) {
@@ -322,10 +334,12 @@ void FGliderDes::paintEvent(QPaintEvent*) {
         p.drawText(QPointF(at.x() - 7, axis_y_ - 8), QString::number(s));
     }
     const float step = motor ? 2.0f : 0.4f;
+    const int sink_label_x = axis_x_ - 500 / kTwipsPerPixel + p.fontMetrics().horizontalAdvance(QStringLiteral("holaa"));
     for (float w = -step; w >= (motor ? -10.0f : -2.0f) - 1e-4f; w -= step) {
         const QPointF at = to_screen(0, w);
         p.drawLine(QPointF(axis_x_ - 2, at.y()), QPointF(axis_x_ + 2, at.y()));
-        p.drawText(QPointF(axis_x_ - 30, at.y() + 4), to_qt(mask_number(-w, "#0.0")));
+        p.drawText(QPointF(sink_label_x, at.y() - 100.0 / kTwipsPerPixel + p.fontMetrics().ascent()),
+                   to_qt(mask_number(-w, "#0.0")));
     }
     for (const PolarStroke& s : polar_view.strokes) {
         p.setPen(QPen(Qt::black, 1, s.style == PenStyle::Dotted ? Qt::DotLine : Qt::DashLine));

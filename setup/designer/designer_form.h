@@ -56,6 +56,7 @@ private:
     bool model_ready_ = false;
     bool in_click_ = false;
     int axis_x_ = 0, axis_y_ = 0;   // Line2.X1 and Line1.Y1 in pixels
+    int axis_bottom_ = 0;           // Line2.Y2 in pixels
 };
 
 // The open designer, or nullptr.

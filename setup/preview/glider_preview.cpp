@@ -26,10 +26,11 @@ ViewProfile designer_profile() { return {}; }
 ViewProfile map_profile() { return {0x00458BC7, 16, true, true}; }
 
 void GliderModel::release(Device& device) {
-    for (VertexBufferHandle* vb : {&BufferModelo, &BufferRueda, &BufferCompuerta, &BufferPanel, &BufferHelice})
+    for (VertexBufferHandle* vb :
+         {&BufferModelo, &BufferRueda, &BufferCompuerta, &BufferMotor, &BufferPanel, &BufferHelice})
         if (*vb) device.release_vertex_buffer(*vb), *vb = 0;
-    for (TextureHandle* t : {&TexturasModelo, &TexturaRueda2, &TexturaCompuerta, &TexturaPanel, &TexturaHelice,
-                             &TexturaBarra})
+    for (TextureHandle* t : {&TexturasModelo, &TexturaRueda2, &TexturaCompuerta, &TexturaMotor, &TexturaPanel,
+                             &TexturaHelice, &TexturaBarra})
         if (*t) device.release_texture(*t), *t = 0;
     // The body and the gear share the textures of files they both name.
     std::vector<TextureHandle> seen;
@@ -214,6 +215,7 @@ bool load_text_model_device(Device& device, GliderModel& model, std::string& why
     texture("\\Aircrafts\\textures\\" + GliderTypes[1].Nombre + ".bmp", true, model.TexturasModelo);
     texture("\\Aircrafts\\Misc\\Wheel2.bmp", false, model.TexturaRueda2);
     texture("\\Aircrafts\\Misc\\GearDoor.bmp", false, model.TexturaCompuerta);
+    texture("\\Aircrafts\\Misc\\Engine.bmp", false, model.TexturaMotor);
     texture("\\Aircrafts\\Misc\\Panel3D.bmp", false, model.TexturaPanel);
     texture("\\Aircrafts\\Misc\\Prop.bmp", true, model.TexturaHelice);
     texture("\\Aircrafts\\Misc\\Arc1.bmp", false, model.TexturaBarra);
@@ -221,12 +223,14 @@ bool load_text_model_device(Device& device, GliderModel& model, std::string& why
     Device* previous = gfx_device;
     gfx_device = &device;
     InitializeWheels();
+    InitializeEngine();
     InitializeBar();
     InitializePanel3DMesh();
     InitializeSmallQuad();
     gfx_device = previous;
     model.BufferRueda = VB_Rueda;
     model.BufferCompuerta = VB_Compuerta;
+    model.BufferMotor = VB_Motor;
     model.BufferPanel = VB_Panel3D;
     model.BufferHelice = VB_Helice;
     return whole;
@@ -344,6 +348,15 @@ void set_view(Device& device, const GliderModel& model, Vec3 offset) {
     device.set_transform(TransformState::View, matrix_look_at_lh(vec3_add(target, offset), target, {0, 1, 0}));
 }
 
+// The bars draw on the shared device slot; the menu's views each draw on a device of their own.
+struct OnDevice {
+    Device* previous;
+    explicit OnDevice(Device& device) : previous(gfx_device) { gfx_device = &device; }
+    ~OnDevice() { gfx_device = previous; }
+    OnDevice(const OnDevice&) = delete;
+    OnDevice& operator=(const OnDevice&) = delete;
+};
+
 void draw_wheel(Device& device, const GliderModel& model) {
     device.set_texture(0, model.TexturaRueda2);
     device.draw_primitive(PrimitiveType::TriangleStrip, 0, 30);
@@ -352,6 +365,15 @@ void draw_wheel(Device& device, const GliderModel& model) {
 }
 
 }  // namespace
+
+void Pone_Tren(Device& device, const GliderModel& model, int16_t glider, int16_t side) {
+    if (glider < 1) return;
+    device.set_texture(0, model.TexturaBarra);
+    const Point4& wheel = model.RuedaTren;
+    const Point4& top = model.PataTren;
+    const OnDevice on(device);
+    Render_Bar({wheel.x, wheel.y, side * wheel.z}, {top.x, top.y, side * top.z}, wheel.w / 60, glider);
+}
 
 void Dibuja_Modelo(Device& device, GliderModel& model, const ViewProfile& profile) {
     Glider& g = Gliders[1];
@@ -375,8 +397,12 @@ void Dibuja_Modelo(Device& device, GliderModel& model, const ViewProfile& profil
     device.set_render_state(RenderState::SrcBlend, static_cast<uint32_t>(Blend::SrcAlpha));
     device.set_render_state(RenderState::DestBlend, static_cast<uint32_t>(Blend::InvSrcAlpha));
     const float r = model.RuedaTren.w;
+    const bool legs = model.PataTren.w > 0;
+    // The map view folds its gear away in flight; the leg of side +1 and the extra wheel stay.
     const bool gear_down = !profile.map_view || g.PosicionTren > 0;
+    if (profile.map_view) device.set_render_state(RenderState::CullMode, static_cast<uint32_t>(Cull::Cw));
     if (model.BufferRueda && gear_down) {
+        device.set_render_state(RenderState::CullMode, static_cast<uint32_t>(Cull::None));
         device.set_stream_source(0, model.BufferRueda, 40);
         const auto wheel = [&](float z, bool spin) {
             Matrix w = at(matrix_scaling(k * r, k * r, k * r * t.ValorMotor2), model.RuedaTren.x, model.RuedaTren.y, z);
@@ -390,6 +416,7 @@ void Dibuja_Modelo(Device& device, GliderModel& model, const ViewProfile& profil
         wheel(model.RuedaTren.z, spin);
         if (pair) {
             wheel(-model.RuedaTren.z, spin);
+            if (legs) Pone_Tren(device, model, 1, -1);
             if (model.RuedaCola.x > 0) {
                 device.set_stream_source(0, model.BufferRueda, 40);
                 const Matrix w = at(matrix_scaling(k * r / 3, k * r / 3, k * r / 3), model.RuedaCola.x + 0.35f,
@@ -403,6 +430,15 @@ void Dibuja_Modelo(Device& device, GliderModel& model, const ViewProfile& profil
             device.draw_primitive(PrimitiveType::TriangleStrip, 0, 4);
         }
     }
+    if (legs) Pone_Tren(device, model, 1, 1);
+    const float r2 = model.RuedaExtra.w;
+    if (model.BufferRueda && r2 != 0 && t.ModeloX <= 0) {
+        device.set_stream_source(0, model.BufferRueda, 40);
+        const Matrix w = at(matrix_scaling(k * r2, k * r2, k * r2), model.RuedaExtra.x, model.RuedaExtra.y,
+                            model.RuedaExtra.z);
+        device.set_transform(TransformState::World, matrix_multiply(w, D));
+        draw_wheel(device, model);
+    }
     if (model.BufferModelo) {
         device.set_render_state(RenderState::CullMode, static_cast<uint32_t>(Cull::Cw));
         device.set_render_state(RenderState::SpecularEnable, 1);
@@ -414,25 +450,58 @@ void Dibuja_Modelo(Device& device, GliderModel& model, const ViewProfile& profil
         device.set_render_state(RenderState::LocalViewer, 0);
     }
     if (!profile.map_view && VB_Barra) {
-        Device* previous = gfx_device;
-        gfx_device = &device;
+        const OnDevice on(device);
         device.set_texture(0, model.TexturaBarra);
         for (const GliderModel::Bar& b : model.bars) {
             Render_Bar(b.a, b.b, b.radius, 1);
             if (b.mirror > 0) Render_Bar({b.a.x, b.a.y, -b.a.z}, {b.b.x, b.b.y, -b.b.z}, b.radius, 1);
         }
-        gfx_device = previous;
     }
-    if (model.BufferHelice && t.Potencia > 0 && t.TipoMotor < 1) {
+    // Engine kind 1 stands on a mast behind the cockpit: foot A, top B, the engine near the top.
+    const bool mast = !profile.map_view && t.TipoMotor == 1;
+    const Vector3 A{model.PosicionTren + 0.5f, t.ValorMotor1, 0};
+    const Vector3 B{A.x + 0.3f, t.ValorMotor1 + 1.5f, 0};
+    const auto along = [&](float f) { return Vector3{A.x + f * (B.x - A.x), A.y + f * (B.y - A.y), 0}; };
+    if (mast) {
+        device.set_render_state(RenderState::CullMode, static_cast<uint32_t>(Cull::None));
+        device.set_texture(0, model.TexturaBarra);
+        {
+            const OnDevice on(device);
+            Render_Bar(A, B, 0.06f, 1);
+        }
+        if (model.BufferMotor) {
+            device.set_texture(0, model.TexturaMotor);
+            device.set_stream_source(0, model.BufferMotor, 40);
+            const Vector3 e = along(0.95f);
+            device.set_transform(TransformState::World, matrix_multiply(at(matrix_rotation_z(-0.2f), e.x - 0.1f, e.y, 0), D));
+            for (uint32_t first : {0u, 34u, 68u, 102u}) device.draw_primitive(PrimitiveType::TriangleStrip, first, 32);
+        }
+        if (model.BufferCompuerta) {
+            device.set_texture(0, model.TexturaCompuerta);
+            device.set_stream_source(0, model.BufferCompuerta, 40);
+            const Vector3 d = along(0.35f);
+            const Matrix m = matrix_multiply(matrix_scaling(3, -1, 1.7f), at(matrix_rotation_z(-0.1f), d.x + 0.8f, d.y, 0));
+            device.set_transform(TransformState::World, matrix_multiply(m, D));
+            device.draw_primitive(PrimitiveType::TriangleStrip, 0, 4);
+        }
+    }
+    if (model.BufferHelice) {
         device.set_stream_source(0, model.BufferHelice, 40);
         device.set_render_state(RenderState::AlphaBlendEnable, 1);
         device.set_render_state(RenderState::DestBlend, static_cast<uint32_t>(Blend::InvSrcColor));
         device.set_render_state(RenderState::CullMode, static_cast<uint32_t>(Cull::None));
-        device.set_texture(0, model.TexturaHelice);
-        const float spin = static_cast<float>(NowMs) / 10.0f;
-        const Matrix m = matrix_multiply(matrix_rotation_x(spin), matrix_translation(model.PosHelice, 0, 0));
-        device.set_transform(TransformState::World, matrix_multiply(m, D));
-        device.draw_primitive(PrimitiveType::TriangleStrip, 0, 2);
+        const int16_t kind_limit = profile.map_view ? 0 : 1;
+        if (t.Potencia > 0 && t.TipoMotor <= kind_limit) {
+            device.set_texture(0, model.TexturaHelice);
+            const Matrix spin = matrix_rotation_x(static_cast<float>(NowMs) / 10.0f);
+            Matrix place = matrix_translation(model.PosHelice, 0, 0);
+            if (mast) {
+                const Vector3 e = along(0.95f);
+                place = at(matrix_multiply(matrix_scaling(0, 0.8f, 0.8f), matrix_rotation_z(-0.2f)), e.x - 0.1f, e.y, 0);
+            }
+            device.set_transform(TransformState::World, matrix_multiply(matrix_multiply(spin, place), D));
+            device.draw_primitive(PrimitiveType::TriangleStrip, 0, 2);
+        }
     }
     device.set_render_state(RenderState::AlphaBlendEnable, 0);
     device.end_scene();

@@ -43,8 +43,9 @@ struct GliderModel {
         Vector3 a, b;
     };
     std::vector<Bar> bars;
-    VertexBufferHandle BufferRueda = 0, BufferCompuerta = 0, BufferPanel = 0, BufferHelice = 0;
-    TextureHandle TexturaRueda2 = 0, TexturaCompuerta = 0, TexturaPanel = 0, TexturaHelice = 0, TexturaBarra = 0;
+    VertexBufferHandle BufferRueda = 0, BufferCompuerta = 0, BufferMotor = 0, BufferPanel = 0, BufferHelice = 0;
+    TextureHandle TexturaRueda2 = 0, TexturaCompuerta = 0, TexturaMotor = 0, TexturaPanel = 0, TexturaHelice = 0,
+                  TexturaBarra = 0;
     // X-file model: slot 0 the body, slot 1 the gear.
     struct XSlot {
         XMesh mesh;
@@ -77,6 +78,10 @@ bool Init_xPlane(Device& device, const std::string& folder, GliderModel& model);
 
 // The light and material of the preview.
 void Pone_Luces_Des(Device& device);
+
+// One main gear leg of glider 1, from the wheel centre up to the leg's top, on the side
+// (-1 or +1) of the span; nothing for a glider index below 1.
+void Pone_Tren(Device& device, const GliderModel& model, int16_t glider, int16_t side);
 
 // The part walk of a text model (Dibuja_Partes): world transform, then per row its draws.
 void Dibuja_Partes(Device& device, const GliderModel& model, const ViewProfile& profile);

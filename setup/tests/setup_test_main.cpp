@@ -1,5 +1,5 @@
-// The settings tests drive real widgets: one QApplication for the whole run, on the X display the
-// test command provides (xvfb), or off screen when there is none.
+// The settings and designer tests drive real widgets: one QApplication for the whole run, on the
+// X display the test command provides (xvfb), or off screen when there is none.
 #include <gtest/gtest.h>
 
 #include <QApplication>

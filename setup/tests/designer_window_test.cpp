@@ -1,0 +1,238 @@
+// The glider designer as a pilot meets it on the generated starter world: log in, open "Planes"
+// from the main menu, pick each starter type, read its data sheet, see the glider drawn in the
+// preview and turn it by dragging.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QAbstractItemView>
+#include <QImage>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "menu/forms.h"
+#include "menu/menu.h"
+#include "platform/clock/clock.h"
+#include "platform/random/random.h"
+#include "platform/ui/ui.h"
+#include "records/records.h"
+#include "setup/designer/designer_form.h"
+#include "setup/setup.h"
+#include "testing/temp_program_folder.h"
+
+namespace vant {
+namespace {
+
+std::string trimmed(const QString& s) { return s.trimmed().toStdString(); }
+
+// Where the preview differs from its clear colour: the count and the bounding box.
+struct Silhouette {
+    int pixels = 0;
+    QRect box;
+};
+Silhouette silhouette(const QImage& shot) {
+    const QImage img = shot.convertToFormat(QImage::Format_RGB32);
+    const QRgb clear = qRgb(0x6D, 0x79, 0x9A);
+    Silhouette s;
+    int left = img.width(), top = img.height(), right = -1, bottom = -1;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb p = img.pixel(x, y);
+            const int d = std::abs(qRed(p) - qRed(clear)) + std::abs(qGreen(p) - qGreen(clear)) +
+                          std::abs(qBlue(p) - qBlue(clear));
+            if (d <= 12) continue;
+            ++s.pixels;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    if (s.pixels) s.box = QRect(QPoint(left, top), QPoint(right, bottom));
+    return s;
+}
+
+void mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+    QMouseEvent e(type, at, w->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+class DesignerWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reset_records_globals();
+        reset_menu_globals();
+        reset_setup_globals();
+        const std::string cmd = std::string(VANT_STARTER) + " " + folder.root().string() + " >/dev/null 2>&1";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        clock_source = &clock;
+        random_source = &random;
+        set_event_pump_hook([] { QCoreApplication::processEvents(); });
+        shared_block_name = "vant_designer_test_" + std::to_string(getpid());
+        messages.install();
+        install_unbuilt_screens();
+        menu_hooks.FGliderDes = open_glider_designer;
+        menu_hooks.open_web_page = [this](const std::string& url) { pages.push_back(url); };
+        SinIntro = true;
+    }
+    void TearDown() override {
+        delete glider_designer;
+        delete entry_form;
+        delete vant_menu;
+        QApplication::processEvents();
+        set_event_pump_hook(nullptr);
+        set_message_box_hook(nullptr);
+        clock_source = nullptr;
+        random_source = nullptr;
+        reset_menu_globals();
+    }
+    // Start-up, the login of "Demo" and a click on "Planes"; the designer is up with its first glider.
+    void open_planes() {
+        ASSERT_TRUE(Inicia_Menu());
+        ASSERT_NE(entry_form, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(entry_form));
+        QTest::keyClicks(entry_form->Text1, "Demo");
+        QTest::keyClick(entry_form->Text1, Qt::Key_Return);
+        QApplication::processEvents();
+        ASSERT_NE(vant_menu, nullptr);
+        // The starter world assigns no joystick axis, so the login asks for the settings first.
+        messages.texts.clear();
+        QLabel* planes = nullptr;
+        for (size_t i = 1; i < vant_menu->CMenu.size(); ++i)
+            if (vant_menu->CMenu[i]->text() == "Planes") planes = vant_menu->CMenu[i];
+        ASSERT_NE(planes, nullptr);
+        QTest::mouseClick(planes, Qt::LeftButton);
+        ASSERT_NE(glider_designer, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(glider_designer));
+        ASSERT_TRUE(QTest::qWaitFor([] { return glider_designer->loaded() && glider_designer->Timer2->isActive(); }, 60000));
+    }
+    // Picks a type from the open list: the pilot moves to it and presses Return. A choice loads
+    // the glider and runs its sweep before the preview runs again.
+    void pick(const std::string& name) {
+        FGliderDes& d = *glider_designer;
+        int index = -1;
+        for (int i = 0; i < d.Combo1->count(); ++i)
+            if (trimmed(d.Combo1->itemText(i)) == name) index = i;
+        ASSERT_GE(index, 0) << name << " is not listed";
+        d.Combo1->showPopup();
+        QAbstractItemView* list = d.Combo1->view();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+        list->setCurrentIndex(d.Combo1->model()->index(index, 0));
+        QTest::keyClick(list, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return trimmed(d.windowTitle()) == name && d.Timer2->isActive(); }, 60000))
+            << "title " << d.windowTitle().toStdString();
+        ASSERT_EQ(trimmed(d.Combo1->currentText()), name);
+    }
+    std::vector<std::string> sheet() const {
+        std::vector<std::string> lines;
+        for (int i = 0; i < glider_designer->List2->count(); ++i)
+            lines.push_back(glider_designer->List2->item(i)->text().toStdString());
+        return lines;
+    }
+    QImage preview() const {
+        QApplication::processEvents();
+        return glider_designer->P3D->grabFramebuffer();
+    }
+
+    testing::TempProgramFolder folder;
+    SteadyClock clock;
+    SeededRandom random{3};
+    RecordedMessages messages;
+    std::vector<std::string> pages;
+};
+
+TEST_F(DesignerWindow, PlanesShowsEachStarterTypeWithItsSheetAndADrawnPreviewThatTurns) {
+    open_planes();
+    FGliderDes& d = *glider_designer;
+    EXPECT_FALSE(vant_menu->isEnabled());
+    std::vector<std::string> listed;
+    for (int i = 0; i < d.Combo1->count(); ++i) listed.push_back(trimmed(d.Combo1->itemText(i)));
+    for (const char* name : {"Trainer", "Club15", "Racer15", "Tug", "TugX"})
+        EXPECT_NE(std::find(listed.begin(), listed.end(), name), listed.end()) << name;
+
+    const struct {
+        const char* name;
+        std::vector<std::string> lines;   // sheet lines that must be there, in this order
+        const char* absent;               // a line start that must not be there
+    } types[] = {
+        {"Trainer",
+         {"All-Up Mass   =  560 kg", "Wing Area     =  17.8 m2", "Span          =  17.0 m"},
+         "Engine"},
+        {"Club15", {"All-Up Mass   =  330 kg", "Wing Area     =  10.5 m2", "Span          =  15.0 m"}, "Engine"},
+        {"Racer15",
+         {"All-Up Mass   =  500 kg", "Water Ballast =  100 kg", "Span          =  15.0 m"},
+         "Engine"},
+        {"Tug", {"All-Up Mass   =  900 kg", "Span          =  11.0 m", "Engine        =  180.0 HP", "Motor"},
+         "Water Ballast"},
+        {"TugX", {"Motor"}, "Water Ballast"},
+    };
+    for (const auto& t : types) {
+        SCOPED_TRACE(t.name);
+        pick(t.name);
+        const std::vector<std::string> lines = sheet();
+        size_t from = 0;
+        for (const std::string& want : t.lines) {
+            const auto at = std::find(lines.begin() + static_cast<long>(from), lines.end(), want);
+            EXPECT_NE(at, lines.end()) << "missing or out of order: " << want;
+            if (at != lines.end()) from = static_cast<size_t>(at - lines.begin());
+        }
+        for (const std::string& l : lines) EXPECT_NE(l.rfind(t.absent, 0), 0u) << l;
+        EXPECT_GT(lines.size(), t.lines.size() + 2) << "the description follows the sheet";
+
+        // The glider fills the middle of the preview: wider than high, around the centre, and
+        // the corners keep the clear colour.
+        const QImage shot = preview();
+        const Silhouette s = silhouette(shot);
+        const QRect view = shot.rect();
+        EXPECT_GT(s.pixels, view.width() * view.height() / 50);
+        EXPECT_GT(s.box.width(), view.width() / 3);
+        EXPECT_TRUE(s.box.contains(view.center())) << s.box.x() << "," << s.box.y() << " " << s.box.width() << "x"
+                                                  << s.box.height();
+        for (QPoint corner : {QPoint(1, 1), QPoint(view.width() - 2, view.height() - 2)})
+            EXPECT_EQ(shot.pixelColor(corner).rgb() & 0xFFFFFF, 0x6D799Au);
+    }
+
+    // The result labels stand between the speed axis and the table, and the two label columns
+    // do not run into each other.
+    for (QLabel* l : {d.LMinSpeed, d.LVymin, d.LCoef, d.LMDS, d.LVmin, d.LVmx}) {
+        EXPECT_FALSE(l->text().isEmpty());
+        EXPECT_GT(l->y(), int(0.1 * d.height())) << l->text().toStdString();
+        EXPECT_LT(l->y() + l->fontMetrics().height(), d.List1->y()) << l->text().toStdString();
+    }
+    for (auto [left, right] : {std::pair{d.LVymin, d.LVmin}, std::pair{d.LCoef, d.LVmx}})
+        EXPECT_LE(left->x() + left->fontMetrics().horizontalAdvance(left->text()), right->x())
+            << left->text().toStdString() << " | " << right->text().toStdString();
+
+    // A drag across the preview turns the view: the camera moves by 2 radians per preview height
+    // and the picture changes with it.
+    const QImage before = preview();
+    const float azimuth = d.AzimutCamara, elevation = d.ElevacionCamara;
+    const int h = d.P3D->height();
+    mouse(d.P3D, QEvent::MouseButtonPress, QPoint(50, 50), Qt::LeftButton);
+    mouse(d.P3D, QEvent::MouseMove, QPoint(50 + h / 4, 50), Qt::LeftButton);
+    mouse(d.P3D, QEvent::MouseMove, QPoint(50 + h / 4, 50 + h / 8), Qt::LeftButton);
+    mouse(d.P3D, QEvent::MouseButtonRelease, QPoint(50 + h / 4, 50 + h / 8), Qt::NoButton);
+    EXPECT_NEAR(d.AzimutCamara - azimuth, 0.5f, 0.02f);
+    EXPECT_NEAR(d.ElevacionCamara - elevation, 0.25f, 0.02f);
+    const QImage after = preview();
+    int changed = 0;
+    for (int y = 0; y < after.height(); y += 2)
+        for (int x = 0; x < after.width(); x += 2) changed += before.pixel(x, y) != after.pixel(x, y);
+    EXPECT_GT(changed, after.width() * after.height() / 4 / 50);
+    EXPECT_GT(silhouette(after).pixels, after.width() * after.height() / 50);
+    // After the release a move turns nothing.
+    mouse(d.P3D, QEvent::MouseMove, QPoint(10, 10), Qt::NoButton);
+    EXPECT_NEAR(d.AzimutCamara - azimuth, 0.5f, 0.02f);
+    EXPECT_TRUE(messages.texts.empty()) << messages.texts.front();
+
+    // Closing gives the main menu back.
+    d.close();
+    QApplication::processEvents();
+    EXPECT_TRUE(vant_menu->isEnabled());
+}
+
+}  // namespace
+}  // namespace vant
+
