@@ -356,11 +356,9 @@ TEST_F(ClientSessionDataTest, NumbersBeyondTheirFieldsSaturate) {
     auto singles = base(40011, 3);
     singles[9] = 3.0e38f;    // competition day
     singles[13] = -3.0e38f;  // difficulty
-    int16_t difficulty = 0;
-    link_hooks.difficulty_received = [&](int16_t d) { difficulty = d; };
     udpPeer_DataArrival({session_datagram(singles), "10.0.0.1", 9232});
     EXPECT_EQ(DiaCompeticion, 32767);
-    EXPECT_EQ(difficulty, -32768);
+    EXPECT_EQ(Dificultad, -32768);
 }
 
 }  // namespace
