@@ -51,6 +51,11 @@ Vec3 vec(const Vector3& v) { return {v.x, v.y, v.z}; }
 
 float eye_altitude() { return PosCamara.y + DesvioCamara.y; }
 
+void set_full_screen_viewport() {
+    Device& d = device();
+    d.set_viewport(Viewport{0, 0, d.back_buffer_width(), d.back_buffer_height(), 0, 1});
+}
+
 void clear_depth_buffer() { device().clear(kClearDepth, 0, 1.0f, 0); }
 
 void begin_scene_with_fog() {
@@ -381,6 +386,8 @@ void Render_Frame() {
     try {
         if (HayWBuffer) ModoZ = 2;
         ZBufferMode = ModoZ;
+        // The texture compositions of the pass leave their own small viewport behind.
+        set_full_screen_viewport();
         clear_depth_buffer();
         begin_scene_with_fog();
         set_view_and_look_at();

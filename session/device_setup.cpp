@@ -8,6 +8,7 @@
 #include "platform/ui/ui.h"
 #include "records/records.h"
 #include "session/startup_hooks.h"
+#include "world/world.h"
 
 namespace vant {
 
@@ -137,6 +138,7 @@ void Pone_Luces() {
     d.light_enable(0, true);
     d.set_render_state(RenderState::Lighting, 1);
     d.set_render_state(RenderState::Ambient, ColorSol);
+    Pone_LuzObjetos();
 }
 
 void Recupera_3DInit() { restore_3d(55000); }

@@ -93,7 +93,8 @@ void powered_aircraft_step(int16_t i, Glider& g) {
     if (g.PuntoTarea == kWaitingAtBase) {
         if (g.EnTierra == 0) g.PuntoTarea = kLeavingBase;
         g.VelocidadAire = 0;
-        if (g.AlturaSuelo > 2) g.PuntoTarea = 0;
+        const float wheels = GliderTypes.contains(g.Tipo) ? GliderTypes[g.Tipo].AlturaRueda : 0.0f;
+        if (g.AlturaSuelo + wheels > 2) g.PuntoTarea = 0;
         if (ModoRed != 2) call(h.Pilota_Torno, i);
     } else if (TipoVuelo == 20) {
         if (g.PuntoTarea < 0) {

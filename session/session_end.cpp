@@ -11,6 +11,8 @@
 #include "session/startup.h"
 #include "session/startup_hooks.h"
 #include "terrain/terrain.h"
+#include "frame/flight_map.h"
+#include "world/world.h"
 
 namespace vant {
 
@@ -40,6 +42,10 @@ void end_for_error(const std::string& why) {
 
 void Descarga_Todo() {
     Descarga_Texturas();
+    if (gfx_device != nullptr) {
+        release_world_buffers();
+        release_flight_map();
+    }
     Quita_Sonido();
     if (input_source != nullptr) input_source->close_joysticks();
     // The meshes, buffers and fonts live on the device: they go with it.

@@ -8,6 +8,7 @@
 #include "aircraft/aircraft.h"
 #include "flight/flight.h"
 #include "frame/flight_computer.h"
+#include "frame/frame_order.h"
 #include "frame/speed_to_fly.h"
 #include "platform/clock/clock.h"
 #include "platform/gfx/font.h"
@@ -175,7 +176,11 @@ void read_structures_and_models() {
     Lee_Estructuras1();
     caption("Reading x-files");
     if (NumTiposEstructura > 0) {
-        // The structure types' .x meshes are not loaded yet, so their footprints stay as read.
+        for (int16_t i = 1; i <= NumTiposEstructura; ++i) {
+            // A structure model that is missing has shown its message: the scenery is incomplete.
+            required_step(Init_Geometry(i));
+            if (MeshEstructura.contains(i)) Caja(i, MeshEstructura[i]);
+        }
         Lee_Estructuras();
     }
     Estructuras_Celdas();
@@ -376,16 +381,19 @@ void objects() {
     built(InitializePista(), "InitializePista");
     built(InitializeManga(), "InitializeManga");
     built(InitializeMangaPole(), "InitializeMangaPole");
+    built(InitializeBuildings(), "InitializeBuildings");
 }
 
-// Step 27: the text fonts of the labels (9/600 bold for the references, 7/600 for the rest) and
-// of the flight computer (10 points).
+// Step 27: the text fonts, numbered as the renderers address them: 1 the HUD, 2 the references,
+// 3 the other labels, 4 the flight computer, 5 the exit question.
 void create_fonts() {
     const float h = static_cast<float>(ScreenHeight);
-    FuenteReferencias = Font::create(*gfx_device, h * 9 / 600, true);
-    FuenteEtiquetas = Font::create(*gfx_device, h * 7 / 600, false);
-    FuenteComputador = Font::create(*gfx_device, 10, false);
-    built(FuenteReferencias && FuenteEtiquetas && FuenteComputador, "text fonts");
+    create_text_font(1, h * 10 / 600, true);
+    create_text_font(2, h * 9 / 600, true);
+    create_text_font(3, h * 7 / 600, false);
+    create_text_font(4, 10, false);
+    create_text_font(5, 14, false);
+    built(FuenteHUD && FuenteReferencias && FuenteEtiquetas && FuenteComputador && FuentePregunta, "text fonts");
 }
 
 // Step 28.

@@ -60,7 +60,12 @@ TEST_F(FrameOrderTest, OneFrameIsOneSceneThatIsPresented) {
     EXPECT_EQ(count(Call::Present), 1u);
     EXPECT_EQ(count(Call::Clear), 1u);   // no w-buffer: the near world shares the one depth buffer
     EXPECT_TRUE(log.empty());
-    EXPECT_EQ(device.calls.front().call, Call::Clear);
+    // A texture composition of the pass may have left its small viewport: the scene takes the window.
+    ASSERT_GE(device.calls.size(), 2u);
+    EXPECT_EQ(device.calls[0].call, Call::SetViewport);
+    EXPECT_EQ(device.viewport().width, device.back_buffer_width());
+    EXPECT_EQ(device.viewport().height, device.back_buffer_height());
+    EXPECT_EQ(device.calls[1].call, Call::Clear);
     EXPECT_EQ(device.calls.back().call, Call::Present);
 }
 

@@ -70,6 +70,23 @@ TEST_F(GliderSteps, AWaitingTowPlaneLeavesWaitingWhenLifted) {
     EXPECT_EQ(count("Pilota_Torno 3"), 0);   // a client never runs the launch step
 }
 
+// The height that lifts it out of waiting counts from the wheels: the type's wheel offset adds.
+TEST_F(GliderSteps, TheWaitingTestCountsTheTypesWheelOffset) {
+    struct Case { float above_ground, wheel_offset; int16_t state; };
+    for (const Case c : {Case{1.5f, 0.0f, -10}, Case{1.5f, 0.6f, 0}, Case{2.5f, -0.6f, -10}, Case{2.5f, 0.0f, 0}}) {
+        Glider& t = Gliders[3];
+        t.ClaseMotor = 2;
+        t.PuntoTarea = -10;
+        t.EnTierra = 1;
+        t.AlturaSuelo = c.above_ground;
+        ASSERT_TRUE(GliderTypes.contains(t.Tipo));
+        GliderTypes[t.Tipo].AlturaRueda = c.wheel_offset;
+        ModoRed = 2;
+        step_gliders_normal();
+        EXPECT_EQ(t.PuntoTarea, c.state) << c.above_ground << " m with offset " << c.wheel_offset;
+    }
+}
+
 TEST_F(GliderSteps, AHitDogfightAircraftRollsAway) {
     Glider& t = Gliders[3];
     t.ClaseMotor = 2;
