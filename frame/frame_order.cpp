@@ -428,6 +428,11 @@ void create_text_font(int n, float point_size, bool bold) {
     }
 }
 
+void release_text_fonts() {
+    FuenteHUD.reset(), FuenteReferencias.reset(), FuenteEtiquetas.reset();
+    FuenteComputador.reset(), FuentePregunta.reset();
+}
+
 void reset_frame_order_globals() {
     frame_hooks = FrameHooks{};
     EnSombraNube = false;

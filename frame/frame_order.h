@@ -81,6 +81,8 @@ extern std::unique_ptr<Font> FuenteHUD, FuentePregunta;
 // Text font n (1..5) of the renderers' numbering at a point size, bold or not: 1 the HUD, 2 the
 // geographic references, 3 the labels, 4 the flight computer, 5 the exit question.
 void create_text_font(int n, float point_size, bool bold);
+// Frees the five text fonts; their textures live on the device, so this comes before it goes.
+void release_text_fonts();
 
 extern float RelojJadeo;   // s: a black-out raises the gasp only once this has run below 0
 

@@ -12,6 +12,7 @@
 #include "session/startup_hooks.h"
 #include "terrain/terrain.h"
 #include "frame/flight_map.h"
+#include "frame/frame_order.h"
 #include "world/world.h"
 
 namespace vant {
@@ -45,6 +46,7 @@ void Descarga_Todo() {
     if (gfx_device != nullptr) {
         release_world_buffers();
         release_flight_map();
+        release_text_fonts();
     }
     Quita_Sonido();
     if (input_source != nullptr) input_source->close_joysticks();

@@ -2,6 +2,8 @@
 // pilot's legs are on the screen. Skipped when no display can be reached.
 #include <gtest/gtest.h>
 
+#include "testing/installed_random.h"
+
 #include <memory>
 #include <vector>
 
@@ -29,6 +31,7 @@ void add_band(std::vector<ModelVertex>& v, float x0, float x1, float y, float ha
 
 class CockpitViewPixels : public ::testing::Test {
 protected:
+    vant::testing::InstalledRandom random_;
     void SetUp() override {
         reset_records_globals();
         reset_flight_globals();

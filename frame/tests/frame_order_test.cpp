@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/installed_random.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -322,6 +324,7 @@ namespace {
 // and the labels on: each reaches the device.
 class FramePassesTest : public FrameOrderTest {
 protected:
+    vant::testing::InstalledRandom random_;
     VertexBufferHandle model_buffer = 0;
 
     void SetUp() override {

@@ -1,6 +1,8 @@
 // The generated starter world, read through the programs' own readers and loaders.
 #include <gtest/gtest.h>
 
+#include "testing/installed_random.h"
+
 #include <unistd.h>
 
 #include <cmath>
@@ -42,6 +44,7 @@ namespace {
 
 class GeneratedWorld : public ::testing::Test {
 protected:
+    vant::testing::InstalledRandom random_;
     static inline fs::path root;
     static inline std::vector<std::string> messages;
 
