@@ -77,16 +77,6 @@ void grow_to(T& table, int32_t upper) {
     if (table.upper() < upper) table.redim_preserve(upper);
 }
 
-Point4 read_point4(ModelFileReader& in) {
-    Point4 p;
-    p.x = in.single(), p.y = in.single(), p.z = in.single(), p.w = in.single();
-    return p;
-}
-Vector3 read_vector(ModelFileReader& in) {
-    Vector3 v;
-    v.x = in.single(), v.y = in.single(), v.z = in.single();
-    return v;
-}
 
 // Item 20: the point number read steers the loop, which ends after the line numbered 4.
 void read_airbrake_corners(ModelFileReader& in, Vector3 corners[4]) {

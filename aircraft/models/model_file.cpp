@@ -118,4 +118,15 @@ void read_model_vertices(ModelFileReader& in, std::vector<ModelVertex>& out, boo
     }
 }
 
+Point4 read_point4(ModelFileReader& in) {
+    Point4 p;
+    p.x = in.single(), p.y = in.single(), p.z = in.single(), p.w = in.single();
+    return p;
+}
+Vector3 read_vector(ModelFileReader& in) {
+    Vector3 v;
+    v.x = in.single(), v.y = in.single(), v.z = in.single();
+    return v;
+}
+
 }  // namespace vant

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "records/aircraft_types.h"
+#include "records/geometry.h"
 #include "terrain/vertices.h"   // TamVertice, the stride of every vertex buffer of the session
 
 namespace vant {
@@ -49,6 +51,10 @@ private:
     size_t pos_ = 0;
     bool failed_ = false;
 };
+
+// A point of four numbers (X, Y, Z and a size or flag) and a vector of three, as model headers hold them.
+Point4 read_point4(ModelFileReader& in);
+Vector3 read_vector(ModelFileReader& in);
 
 // Reads vertex records to the end of the file (or to the first failure) into out.
 void read_model_vertices(ModelFileReader& in, std::vector<ModelVertex>& out, bool normals_x100 = false);

@@ -53,16 +53,6 @@ void reset_preview_globals() {
 
 namespace {
 
-Point4 read_point4(ModelFileReader& in) {
-    Point4 p;
-    p.x = in.single(), p.y = in.single(), p.z = in.single(), p.w = in.single();
-    return p;
-}
-Vector3 read_vector(ModelFileReader& in) {
-    Vector3 v;
-    v.x = in.single(), v.y = in.single(), v.z = in.single();
-    return v;
-}
 
 Matrix at(Matrix m, float x, float y, float z) {
     m.m[3][0] = x, m.m[3][1] = y, m.m[3][2] = z;
