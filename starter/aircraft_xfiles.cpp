@@ -14,7 +14,10 @@ struct Box {
     float x0, y0, z0, x1, y1, z1;
 };
 
-// One mesh of boxes with texture coordinates, one material per mesh.
+// One mesh of boxes with texture coordinates, one material per mesh. The boxes are given in the
+// text models' frame (fuselage along x, nose at -x, span along z); an x-file aircraft lies with its
+// fuselage along z and its span along x, so each box is written turned a quarter about the
+// vertical (x' = -z, z' = x, a rotation: the faces keep their winding).
 std::string mesh_text(const std::string& name, const std::vector<Box>& boxes, const std::string& texture,
                       float r, float g, float b) {
     std::ostringstream v, f, uv;
@@ -22,8 +25,8 @@ std::string mesh_text(const std::string& name, const std::vector<Box>& boxes, co
     for (const Box& q : boxes) {
         const float xs[2] = {q.x0, q.x1}, ys[2] = {q.y0, q.y1}, zs[2] = {q.z0, q.z1};
         for (int i = 0; i < 8; ++i) {
-            v << (count + i ? ",\n" : "") << number_text(xs[i & 1]) << ';' << number_text(ys[(i >> 1) & 1]) << ';'
-              << number_text(zs[i >> 2]) << ';';
+            v << (count + i ? ",\n" : "") << number_text(0.0f - zs[i >> 2]) << ';' << number_text(ys[(i >> 1) & 1]) << ';'
+              << number_text(xs[i & 1]) << ';';
             uv << (count + i ? ",\n" : "") << (i & 1) << ';' << ((i >> 1) & 1) << ';';
         }
         const int quads[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
@@ -69,7 +72,8 @@ std::string plane_cfg(const TypeSpec& t) {
     auto item = [&](double v, const char* key) { s += number_text(v) + " " + key + "\r\n"; };
     item(1, "[has_engine]");
     item(t.power_hp, "[hp]");
-    item(150, "[time_fuel]");
+    // An endurance in seconds of the engine's rate: one hour at full power.
+    item(7200, "[time_fuel]");
     item(t.area_m2, "[sur_w]");
     item(t.span_m, "[spn_w]");
     item(0, "[has_flaps]");
