@@ -56,31 +56,6 @@ void FVantMenu::Quita_Botones_Menu() {
     Timer1->stop();
 }
 
-// The sub-menus are filled and placed by the club and competition screens; here they are only
-// shown and hidden, as the navigation needs.
-void FVantMenu::Pone_Botones_Club() {
-    for (size_t i = 1; i < CLClub.size(); ++i) {
-        CLClub[i]->setGeometry(px(0.06 * W()), px(0.4 * H() + (i - 1) * (0.38 * H() / 8)), px(0.14 * W()),
-                               px(0.24 * H() / 8));
-        CLClub[i]->setStyleSheet("background-color: #FFE0C0;");
-        CLClub[i]->show();
-    }
-}
-void FVantMenu::Quita_Botones_Club() {
-    for (size_t i = 1; i < CLClub.size(); ++i) CLClub[i]->hide();
-}
-void FVantMenu::Pone_Botones_Competition() {
-    for (size_t i = 1; i < CLCompetition.size(); ++i) {
-        CLCompetition[i]->setGeometry(px(0.06 * W()), px(0.4 * H() + (i - 1) * (0.38 * H() / 8)), px(0.14 * W()),
-                                      px(0.24 * H() / 8));
-        CLCompetition[i]->setStyleSheet("background-color: #FFC080;");
-        CLCompetition[i]->show();
-    }
-}
-void FVantMenu::Quita_Botones_Competition() {
-    for (size_t i = 1; i < CLCompetition.size(); ++i) CLCompetition[i]->hide();
-}
-
 void FVantMenu::CMenu_Marca(int i) {
     if (SimEnMarcha) {
         SimEnMarcha = false;
@@ -238,7 +213,8 @@ void FVantMenu::Vuelve_Atras() {
     NumTipos = 0;
     Celdas_NX = 0;
     Celdas_NZ = 0;
-    for (QWidget* c : std::initializer_list<QWidget*>{FClubs, FCompetitions, Image3, Label1}) c->hide();
+    for (QWidget* c : std::initializer_list<QWidget*>{FClubs, FCompetitions, Image3, Label1, Shape1, LineLon, LineLat})
+        c->hide();
     pump_events();
     for (QWidget* c : std::initializer_list<QWidget*>{LGo, LBack, LMultiplayer}) c->hide();
     Quita_Botones_Menu();
