@@ -151,7 +151,9 @@ void FVantMenu::list_screen(const std::string& bitmap, QListWidget* list, const 
     list->move(px(0.69 * w), px(0.37 * h));
     list->show();
     list->clear();
-    for (const std::string& name : folder_file_names(folder)) list->addItem(to_qt(name));
+    // Definitions have no extension; the task files and pictures beside them are not listed.
+    for (const std::string& name : folder_file_names(folder))
+        if (name.find('.') == std::string::npos) list->addItem(to_qt(name));
     LBack->show();
     Label1->setText(to_qt(title));
     Label1->adjustSize();
