@@ -14,6 +14,7 @@
 
 #include "platform/gfx/device.h"
 #include "platform/gfx/font.h"
+#include "menu/menu.h"
 #include "records/geometry.h"
 #include "runtime/table.h"
 
@@ -34,12 +35,17 @@ static_assert(sizeof(MapVertex) == 40 && sizeof(LineVertex) == 16);
 
 // ---- map_state.cpp: the map's globals, its device and its buffers -----------------------------
 
-// Task globals of the career that the task reader fills (the career reads them too).
-extern std::vector<std::string> LTask;          // the main window's task listing, item 0 first
-extern ZeroBasedTable<std::string> NombresTarea;   // names of the route points, by Ruta index
-extern int16_t MiBase;                          // home airfield, index into Bases (0-based)
-extern bool PuedeReanudar;                      // the sub-menu offers "Resume"
-extern int16_t NumDiasTarea;                    // days of the task file (the menu owns it)
+// The map form's own values whose names the simulator's camera, clock and flight computer and
+// the designer's preview also use; both kinds live in the menu program, so these are kept apart.
+namespace map_view {
+extern float DistanciaCamara;                   // 3D eye distance, 10..50000 m
+extern int32_t NowMs;                           // clock of the last replay tick, ms
+extern int32_t ComputerWaypoint;                // point under the pointer: waypoint or airfield, -1 none
+}  // namespace map_view
+using namespace map_view;
+
+// The career's task globals that the task reader fills (LTask, NombresTarea, MiBase,
+// PuedeReanudar, NumDiasTarea) are the menu's (menu/menu.h).
 
 // View state. The point looked at is the records' camera position PosicionCamara (CamaraX,
 // CamaraY, CamaraZ of the map): x and z the 2D map centre, y written only by the 3D view.
@@ -56,11 +62,9 @@ extern bool DibujandoTarea;                     // a task drawing is under way
 extern bool FotoMapa;                           // the scenery has its own "Map.bmp"
 extern std::array<uint32_t, 6> ColoresAltura;   // height-band colours, band 0 lowest
 extern std::array<float, 6> LimitesAltura;      // band limits, m
-extern float DistanciaCamara;                   // 3D eye distance, 10..50000 m
 extern float ElevacionVista, AzimutVista;       // 3D eye elevation and azimuth, radians
 extern Vector3 VectorCamara;                    // eye minus point looked at (3D)
 extern float RelojReplay;                       // replay clock, s
-extern int32_t NowMs;                           // clock of the last replay tick, ms
 extern bool MeteoEnMarcha, MeteoParado;         // weather-time playing / stopped
 extern bool IgnoraCambioDia;                    // the day list's click does nothing while set
 extern int32_t IndiceTraza;                     // the Traza fix the replay shows
@@ -72,7 +76,6 @@ struct MapWaypoint {
 };
 extern OneBasedTable<MapWaypoint> Waypoints;    // 1..NumWaypoints
 extern int32_t NumWaypoints;
-extern int32_t ComputerWaypoint;                // point under the pointer: waypoint or airfield, -1 none
 
 // Mode flags held by the form's captions and controls; the Qt form mirrors them.
 extern std::string CaptionM3DView;              // "2D View" while the 3D view is on
@@ -122,12 +125,7 @@ float AnchoMapa();                              // scenery extent along x, km
 float LargoMapa();                              // along z, km
 
 // ---- text_fields.cpp --------------------------------------------------------------------------
-// Field n (from 1) of a line of fields separated by commas or blanks, cleaned to "0".."z",
-// blank, "-" and "_" (and "." when keep_point) and trimmed; "" beyond the last field.
-std::string Separa_Campo(const std::string& text, int n, bool keep_point = false);
-// "E5*40.20'" and the like: degrees, west positive (east negative) / north positive.
-float Lee_Longitud(const std::string& text);
-float Lee_Latitud(const std::string& text);
+// Separa_Campo, Lee_Longitud and Lee_Latitud are the menu's (menu/menu.h).
 // The shortest decimal text of a Single, always with "." (radii in the task header).
 std::string texto_numero(float value);
 // Points of a task distance in metres.

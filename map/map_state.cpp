@@ -4,11 +4,6 @@
 
 namespace vant {
 
-std::vector<std::string> LTask;
-ZeroBasedTable<std::string> NombresTarea{"NombresTarea"};
-int16_t MiBase = 0;
-bool PuedeReanudar = false;
-
 int16_t ZoomMapa = 0;
 int32_t CeldasVista = 0;
 float CentroVistaX = 0, CentroVistaZ = 0;
@@ -25,20 +20,23 @@ constexpr std::array<uint32_t, 6> kColoresAltura = {0x00DEC77B, 0x00CEB66B, 0x00
                                                     0x00B58E52, 0x00AD7D4A, 0x009C6939};
 std::array<uint32_t, 6> ColoresAltura = kColoresAltura;
 std::array<float, 6> LimitesAltura{};
-float DistanciaCamara = 1000;
 // The load's elevation is the Single 3E9197A6 (about 16.29 degrees).
 constexpr float kElevacionInicial = 0.28436011f;
 float ElevacionVista = kElevacionInicial, AzimutVista = -3.14159265f;
 Vector3 VectorCamara;
 float RelojReplay = 0;
-int32_t NowMs = 0;
 bool MeteoEnMarcha = false, MeteoParado = false;
 bool IgnoraCambioDia = false;
 int32_t IndiceTraza = 0;
 
 OneBasedTable<MapWaypoint> Waypoints{"Waypoints"};
 int32_t NumWaypoints = 0;
+
+namespace map_view {
+float DistanciaCamara = 1000;
+int32_t NowMs = 0;
 int32_t ComputerWaypoint = -1;
+}  // namespace map_view
 
 std::string CaptionM3DView = "3D View";
 std::string CaptionMWeather = "Weather";

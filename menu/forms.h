@@ -14,6 +14,7 @@
 #include <vector>
 
 class QCheckBox;
+class QMenu;
 class QLineEdit;
 class QPushButton;
 class QMediaPlayer;
@@ -75,6 +76,40 @@ public:
     bool TVuelveAVolar();
     void VuelveAVolar();
     void Lee_del_libro();
+    void LGo_Click();   // the launch: menu/launch.cpp
+    // Clubs and competitions: the list screens' preview, the definition, the opening.
+    void Mundo();
+    bool Lee_Datos_Club();   // true when the definition could NOT be read
+    void Abre_Club();
+    void Abre_Competition();
+    void FClubs_MouseDown(Qt::MouseButton button);
+    void FClubs_DblClick();
+    void FCompetitions_DblClick();
+    // The sub-menus' entries.
+    void CLClub_Click(int i);
+    void CLCompetition_Click(int i);
+    void LMultiplayer_Click();
+    void Pone_Go();
+    void MediaPlayer1_MouseDown(Qt::MouseButton button);
+    // The training course: the task text and the drawn route.
+    void Tareas_Club();
+    void Pon_LTask();
+    void Quita_LTask();
+    void Pon_GTask();
+    void Quita_GTask();
+    // The roster: loading, the list, the choice and the edits.
+    void Lee_Pilotos(bool refresh);
+    void Marca_Roster(Qt::MouseButton button, int x, int y);
+    void Elige_Roster();
+    void MChangetype_Click();
+    void List2_Click();
+    void MIDCompetition_Click();
+    void MRegnumber_Click();
+    void MRegColor_Click();
+    void Elige_Color();
+    void MChangeBase_Click();
+    void List3_Click();
+    void MRestoreList_Click();
     // Keys, logos, slide show; the layout.
     void Teclas_Menu(int key);
     void Raton_Logos(int x, int y);
@@ -101,6 +136,9 @@ public:
     QLabel* LGo = nullptr;
     QLabel* LMultiplayer = nullptr;
     QLabel* LDescription = nullptr;
+    QFrame* Shape1 = nullptr;          // the preview's marker on the world picture
+    QFrame* LineLon = nullptr;
+    QFrame* LineLat = nullptr;
     QListWidget* FClubs = nullptr;
     QListWidget* FCompetitions = nullptr;
     QListWidget* List1 = nullptr;
@@ -108,6 +146,18 @@ public:
     QListWidget* List3 = nullptr;
     QListWidget* LBook = nullptr;
     QWidget* ColorPalette1 = nullptr;
+    std::vector<uint32_t> palette_colours;   // RGB, red in the low byte
+    int palette_selected = 0;
+    QMenu* MChangeList = nullptr;           // the roster's pop-up menu
+    QMediaPlayer* MediaPlayer1 = nullptr;   // the club's movie; out of sight at left -30000
+    QVideoWidget* movie_view = nullptr;
+    // Task text rows (with their shadow), the legs of the drawn route and the point names;
+    // element 0 of each is never shown.
+    std::vector<QLabel*> LTaskAux, LTaskAux1, Label3;
+    std::vector<std::array<QPoint, 2>> Line1;
+    std::array<std::string, 2> CoordenadasTarea;   // the club's two coordinate texts
+    std::string NotaDescripcion;
+    int PopupX = 0, PopupY = 0;                     // pixels of the window
     QTimer* Timer1 = nullptr;          // the slide show, 7 s
     QTimer* flight_watch = nullptr;    // notices the simulator's end when no focus event comes
     std::vector<std::string> File2;    // the picture folder's files
@@ -129,6 +179,11 @@ private:
     void open_page(const std::string& url);
     void mark_cmenu(int i, bool on);
     QLabel* make_label(const QString& text);
+    void make_career_controls();
+    void show_site();
+    void movie_out_of_sight();
+    bool prepare_club_task();
+    void show_popup(QWidget* popup);
     QPixmap screen_picture_;
     bool unloaded_ = false;
 };

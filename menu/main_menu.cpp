@@ -56,31 +56,6 @@ void FVantMenu::Quita_Botones_Menu() {
     Timer1->stop();
 }
 
-// The sub-menus are filled and placed by the club and competition screens; here they are only
-// shown and hidden, as the navigation needs.
-void FVantMenu::Pone_Botones_Club() {
-    for (size_t i = 1; i < CLClub.size(); ++i) {
-        CLClub[i]->setGeometry(px(0.06 * W()), px(0.4 * H() + (i - 1) * (0.38 * H() / 8)), px(0.14 * W()),
-                               px(0.24 * H() / 8));
-        CLClub[i]->setStyleSheet("background-color: #FFE0C0;");
-        CLClub[i]->show();
-    }
-}
-void FVantMenu::Quita_Botones_Club() {
-    for (size_t i = 1; i < CLClub.size(); ++i) CLClub[i]->hide();
-}
-void FVantMenu::Pone_Botones_Competition() {
-    for (size_t i = 1; i < CLCompetition.size(); ++i) {
-        CLCompetition[i]->setGeometry(px(0.06 * W()), px(0.4 * H() + (i - 1) * (0.38 * H() / 8)), px(0.14 * W()),
-                                      px(0.24 * H() / 8));
-        CLCompetition[i]->setStyleSheet("background-color: #FFC080;");
-        CLCompetition[i]->show();
-    }
-}
-void FVantMenu::Quita_Botones_Competition() {
-    for (size_t i = 1; i < CLCompetition.size(); ++i) CLCompetition[i]->hide();
-}
-
 void FVantMenu::CMenu_Marca(int i) {
     if (SimEnMarcha) {
         SimEnMarcha = false;
@@ -176,7 +151,9 @@ void FVantMenu::list_screen(const std::string& bitmap, QListWidget* list, const 
     list->move(px(0.69 * w), px(0.37 * h));
     list->show();
     list->clear();
-    for (const std::string& name : folder_file_names(folder)) list->addItem(to_qt(name));
+    // Definitions have no extension; the task files and pictures beside them are not listed.
+    for (const std::string& name : folder_file_names(folder))
+        if (name.find('.') == std::string::npos) list->addItem(to_qt(name));
     LBack->show();
     Label1->setText(to_qt(title));
     Label1->adjustSize();
@@ -238,7 +215,8 @@ void FVantMenu::Vuelve_Atras() {
     NumTipos = 0;
     Celdas_NX = 0;
     Celdas_NZ = 0;
-    for (QWidget* c : std::initializer_list<QWidget*>{FClubs, FCompetitions, Image3, Label1}) c->hide();
+    for (QWidget* c : std::initializer_list<QWidget*>{FClubs, FCompetitions, Image3, Label1, Shape1, LineLon, LineLat})
+        c->hide();
     pump_events();
     for (QWidget* c : std::initializer_list<QWidget*>{LGo, LBack, LMultiplayer}) c->hide();
     Quita_Botones_Menu();

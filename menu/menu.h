@@ -4,6 +4,7 @@
 // and its start-up. The forms themselves are in menu/forms.h.
 #include <sys/types.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -13,6 +14,7 @@
 
 #include "platform/gfx/device.h"
 #include "platform/shm/shared_block.h"
+#include "runtime/table.h"
 
 namespace vant {
 
@@ -28,6 +30,12 @@ extern SharedBlock MemoriaCompartida;   // "shared_memory"; closed when it could
 extern std::string shared_block_name;   // kSharedBlockName; tests run side by side under their own
 extern int16_t NumDiasTarea;         // the open competition's days (in a club 1 while a task may be flown)
 extern bool FinCompeticion;          // the competition is over or has no task file
+extern bool PuedeReanudar;           // the sub-menu shown last offers "Resume"
+extern std::vector<std::string> LTask;   // the task listing of the main window, item 0 first
+extern ZeroBasedTable<std::string> NombresTarea;   // names of the route points, by Ruta index
+extern int16_t MiBase;               // home airfield of the own entry, index into Bases (0-based)
+// Roster entries flown in the training tasks: school tasks, the distance task, the triangle.
+extern int16_t PlaneadorEscuela, PlaneadorDistancia, PlaneadorTriangulo;
 
 // The screens of the folders above this one (map, settings, designer, lobby), opened by the
 // menu's entries. Each main-window entry disables the window before and expects the screen to
@@ -40,6 +48,14 @@ struct MenuHooks {
     std::function<bool()> sessions_loaded;      // FSessions is open
     std::function<void()> unload_sessions;      // closes FSessions
     std::function<void(const std::string& url)> open_web_page;   // a new, visible browser window
+    std::function<void(const std::string& caption)> FMapa;   // the map form with that caption
+    std::function<void()> FResultados;          // the results form of the open competition
+    std::function<void()> Lee_Contest;          // the competition's report into LBook
+    std::function<void()> FHostClient;          // the on-line host-or-client choice
+    // The map's reader of the day's task (club or competition task file) into Ruta and LTask.
+    std::function<bool(int16_t& day)> Lee_Tarea_Menu;
+    // An input box: the typed text, or "" for an empty answer and for Cancel.
+    std::function<std::string(const std::string& prompt, const std::string& initial)> input_box;
 };
 extern MenuHooks menu_hooks;
 // Fills every slot with this folder's own answer while the screen behind it is not built yet: a
@@ -119,6 +135,76 @@ void D3DUtil_SetupScene();
 void D3DUtil_PresentFrame();
 // Height over width of the device's view, 1 when either is 0.
 float scene_aspect(int32_t width, int32_t height);
+
+// coordinate_texts.cpp
+// Field n (from 1) of a line of fields separated by commas or blanks, cleaned to "0".."z",
+// blank, "-" and "_" (and "." when keep_point, for numbers that must keep their decimals) and
+// trimmed; "" beyond the last field.
+std::string Separa_Campo(const std::string& text, int n, bool keep_point = false);
+// "E5*40.20'" and the like: degrees, west positive (east negative) / north positive; 0 without
+// a hemisphere letter.
+float Lee_Longitud(const std::string& text);
+float Lee_Latitud(const std::string& text);
+
+// rosters.cpp
+// Gliders and GliderTypes back to one element each; the caller resets NumGliders.
+void Reset_Memoria();
+// One type per distinct definition name of Gliders 1..NumGliders, in order of first appearance;
+// each type read from its definition (ASW28's when missing) and its model header, then classed
+// and given its performance terms.
+void load_roster_types();
+// Reads the text model header of "\Aircrafts\MODEL\" & the type's model into the type. False
+// when the file cannot be read or ends early (what was read stays).
+bool read_text_model_header(int16_t type);
+// PlaneadorEscuela, PlaneadorDistancia and PlaneadorTriangulo from the pure gliders of Gliders.
+void choose_training_gliders();
+// The entry a quick flight flies: drawn at random among the pure gliders; 0 when there is none.
+int16_t quick_flight_pick();
+// Text columns (from 1) of the roster list for a window width in twips: definition, competition
+// letters, pilot, class, airfield; 0 means the value is not placed.
+std::array<int, 5> roster_columns(double width_twips);
+// The 80-character line of entry i at those columns.
+std::string roster_line(int i, const std::array<int, 5>& columns);
+
+// roster_edits.cpp
+std::string Nombre_Nivel(int16_t level);   // "EXPERT", "EXPERIENCE", "BEGINNER" or ""
+// Display name of a definition ("\Aircrafts\Def\" & file) and its model entry: "" when unreadable.
+std::string Nombre_Planeador(const std::string& def_file, std::string& model_entry);
+// A typed competition ID or registration becomes a quoted roster value: commas and double
+// quotes would split or end it, and control characters have no place in it.
+bool roster_text_acceptable(std::string_view text);
+// Writes Gliders 1..NumGliders back to the roster, keeping the unedited file once as ".bak".
+// The file is replaced whole or not at all; false, after a message, when it cannot be.
+bool rewrite_roster();
+// Copies the ".bak" over the roster; false when there is none or it cannot be copied.
+bool restore_roster();
+// The offered definitions of "\Aircrafts\Def", each a 60-character text, in file-list order.
+std::vector<std::string> roster_type_choices();
+
+// training.cpp
+// The lines of training task n (1..8; any other number gives the "No task" lines).
+const std::vector<std::string>& training_task_lines(int task);
+// A "lon lat" coordinate text as world x and z of the scenery; false (nothing set) without a blank.
+bool coordinate_point(const std::string& text, float& x, float& z);
+// The route of training task 6 or 7 from the club's two coordinate texts; other tasks leave it.
+void training_route(int task, const std::string& first, const std::string& second);
+
+// clubs.cpp
+// The club or competition definition of NombreClub in RamaCarrera.
+struct ClubDefinition {
+    std::string roster, scenery, first_point, second_point, note;
+    std::string description;   // the remaining lines, each with CR LF, then the note
+};
+// Reads it; false when the name is empty or unsafe, the branch is neither "Clubs" nor
+// "Competitions", or the file is missing or short. Sets ListaPilotos, NombreEscenario and
+// CarpetaEscenario when it is read.
+bool read_club_definition(ClubDefinition& out);
+// NumDiasTarea, DiaCompeticion, FinCompeticion and possibly MiPiloto from the competition's task
+// file and the header of its results file.
+void Lee_Dia_Competition();
+// Reads the terrain file's header of the scenery up to the origin latitude into the terrain
+// globals; false when the file is missing or short.
+bool read_scenery_origin();
 
 // start_up.cpp
 // The start-up after the intro: the main form and its load, the caption tables, the settings,

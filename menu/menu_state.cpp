@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QDesktopServices>
+#include <QInputDialog>
 #include <QUrl>
 
 #include "menu/forms.h"
@@ -19,6 +20,11 @@ SharedBlock MemoriaCompartida;
 std::string shared_block_name = kSharedBlockName;
 int16_t NumDiasTarea = 0;
 bool FinCompeticion = false;
+bool PuedeReanudar = false;
+std::vector<std::string> LTask;
+ZeroBasedTable<std::string> NombresTarea{"NombresTarea"};
+int16_t MiBase = 0;
+int16_t PlaneadorEscuela = 0, PlaneadorDistancia = 0, PlaneadorTriangulo = 0;
 MenuHooks menu_hooks;
 
 namespace {
@@ -57,12 +63,26 @@ void install_unbuilt_screens() {
     menu_hooks.open_web_page = [](const std::string& url) {
         QDesktopServices::openUrl(QUrl::fromUserInput(QString::fromLatin1(url.c_str())));
     };
+    menu_hooks.FMapa = [](const std::string&) { not_available_yet("The map")(); };
+    menu_hooks.FResultados = not_available_yet("The results form");
+    menu_hooks.Lee_Contest = [] { message_box("The contest report is not available yet.", MessageButtons::Ok); };
+    menu_hooks.FHostClient = not_available_yet("The on-line session");
+    // Without the map's reader no task can be read: the career then offers the training course
+    // and nothing drawn.
+    menu_hooks.Lee_Tarea_Menu = [](int16_t&) { return false; };
+    menu_hooks.input_box = [](const std::string& prompt, const std::string& initial) {
+        bool ok = false;
+        const QString text = QInputDialog::getText(vant_menu, QString(), to_qt(prompt), QLineEdit::Normal,
+                                                   to_qt(initial), &ok);
+        return ok ? from_qt(text) : std::string();
+    };
 }
 
 bool menu_hooks_complete() {
     const MenuHooks& h = menu_hooks;
     return h.Lee_Servidores && h.frmSelectDevice && h.FGliderDes && h.FSessions && h.sessions_loaded &&
-           h.unload_sessions && h.open_web_page;
+           h.unload_sessions && h.open_web_page && h.FMapa && h.FResultados && h.Lee_Contest && h.FHostClient &&
+           h.Lee_Tarea_Menu && h.input_box;
 }
 
 void reset_menu_globals() {
@@ -77,6 +97,11 @@ void reset_menu_globals() {
     shared_block_name = kSharedBlockName;
     NumDiasTarea = 0;
     FinCompeticion = false;
+    PuedeReanudar = false;
+    LTask.clear();
+    NombresTarea.redim(0);
+    MiBase = 0;
+    PlaneadorEscuela = PlaneadorDistancia = PlaneadorTriangulo = 0;
 }
 
 }  // namespace vant

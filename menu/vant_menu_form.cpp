@@ -1,6 +1,7 @@
 // The main window: its controls, its load and unload, its events, the layout after every resize,
 // the keys, the logos and the slide show. The menu screens themselves are in main_menu.cpp.
 #include <QApplication>
+#include <QVideoWidget>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -118,6 +119,7 @@ FVantMenu::FVantMenu() {
         }
     });
     flight_watch->start();
+    make_career_controls();
     qApp->installEventFilter(this);
 }
 
@@ -171,9 +173,11 @@ void FVantMenu::paint_screen(const std::string& backslash_path) {
 }
 
 void FVantMenu::paintEvent(QPaintEvent*) {
-    if (screen_picture_.isNull()) return;
     QPainter painter(this);
-    painter.drawPixmap(QRect(0, 0, width(), height() + px(350)), screen_picture_);
+    if (!screen_picture_.isNull()) painter.drawPixmap(QRect(0, 0, width(), height() + px(350)), screen_picture_);
+    // The legs of the drawn task; leg 0 only anchors the first one.
+    painter.setPen(QPen(Qt::red, 2));
+    for (size_t i = 1; i < Line1.size(); ++i) painter.drawLine(Line1[i][0], Line1[i][1]);
 }
 
 void FVantMenu::resizeEvent(QResizeEvent*) { Coloca_Controles(); }
@@ -215,13 +219,27 @@ bool FVantMenu::eventFilter(QObject* watched, QEvent* event) {
         if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) CMenu_Click(i);
         return true;
     }
+    const bool left_release = type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton;
     if (int i = index_in(CLClub, watched)) {
         if (type == QEvent::MouseMove) CLClub_Marca(i);
+        if (left_release && CLClub[i]->isEnabled()) CLClub_Click(i);
         return true;
     }
     if (int i = index_in(CLCompetition, watched)) {
         if (type == QEvent::MouseMove) CLCompetition_Marca(i);
+        if (left_release && CLCompetition[i]->isEnabled()) CLCompetition_Click(i);
         return true;
+    }
+    if (watched == LGo || watched == LMultiplayer) {
+        if (left_release) {
+            if (watched == LGo) LGo_Click();
+            else LMultiplayer_Click();
+        }
+        return type != QEvent::MouseMove;
+    }
+    if (movie_view && watched == movie_view) {
+        if (type == QEvent::MouseButtonPress) MediaPlayer1_MouseDown(mouse->button());
+        return type != QEvent::MouseMove;
     }
     if (watched == LBack) {
         if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) LBack_Click();

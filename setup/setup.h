@@ -87,8 +87,6 @@ bool Glider_Tipo1(int16_t i, const std::string& definition);
 std::vector<std::string> data_sheet_lines();
 // The description lines of NombreGlider; none when the file is missing.
 std::vector<std::string> Lee_Description();
-// Display name and model entry of a definition ("\Aircrafts\Def\" & file): "" when unreadable.
-std::string Nombre_Planeador(const std::string& def_file, std::string& model_entry);
 // The designer's glider list: 60-character names and whether each is an x-file glider.
 struct GliderEntry {
     std::string name;

@@ -13,6 +13,8 @@
 #include "platform/random/random.h"
 #include "platform/ui/ui.h"
 #include "records/records.h"
+#include "map/map.h"
+#include "map/map_form.h"
 #include "setup/designer/designer_form.h"
 #include "setup/settings/settings_dialog.h"
 
@@ -60,6 +62,10 @@ int main(int argc, char** argv) {
     vant::install_unbuilt_screens();
     vant::menu_hooks.FGliderDes = vant::open_glider_designer;
     vant::menu_hooks.frmSelectDevice = vant::open_settings_dialog;
+    vant::menu_hooks.FMapa = [](const std::string& caption) {
+        if (vant::FMapa* map = vant::open_map_form(vant::vant_menu)) map->setWindowTitle(vant::to_qt(caption));
+    };
+    vant::menu_hooks.Lee_Tarea_Menu = [](int16_t& day) { return vant::Lee_Tarea_Menu(day); };
     if (!vant::menu_hooks_complete()) {
         std::fprintf(stderr, "VantMenu: a screen of the menu is not installed.\n");
         return 1;

@@ -7,6 +7,7 @@
 
 #include "aircraft/aircraft.h"
 #include "flight/flight.h"
+#include "menu/menu.h"
 #include "platform/ui/ui.h"
 #include "records/records.h"
 #include "runtime/paths.h"
@@ -22,14 +23,6 @@ std::string lower(std::string s) {
 }
 std::string up_to_dot(const std::string& s) { return s.substr(0, s.find('.')); }
 }  // namespace
-
-std::string Nombre_Planeador(const std::string& def_file, std::string& model_entry) {
-    TextReader in;
-    model_entry.clear();
-    if (!in.open(program_path("\\Aircrafts\\Def\\" + def_file)) || !in.input(model_entry)) return "";
-    if (lower(model_entry).find("plane.x") != std::string::npos) return up_to_dot(def_file);
-    return up_to_dot(model_entry);
-}
 
 std::vector<GliderEntry> Muestra_Gliders() {
     std::vector<GliderEntry> list;

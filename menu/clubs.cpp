@@ -1,0 +1,337 @@
+// Clubs and competitions: the list screens' preview of the scenery, the definition files, the
+// opening of a club or a competition, the competition's day status and the two sub-menus.
+#include <QApplication>
+
+#include <algorithm>
+#include <cmath>
+
+#include "menu/forms.h"
+#include "menu/menu.h"
+#include "platform/random/random.h"
+#include "platform/ui/ui.h"
+#include "records/records.h"
+#include "runtime/atomic_file.h"
+#include "runtime/binary_record.h"
+#include "runtime/conversions.h"
+#include "runtime/paths.h"
+#include "runtime/text_file.h"
+
+namespace vant {
+
+namespace {
+
+std::string definition_path() {
+    if (RamaCarrera == "Clubs") return program_path("\\Clubs\\" + NombreClub);
+    return program_path("\\Competitions\\" + NombreClub);
+}
+
+bool club_task_exists() { return Existe_Fichero(program_path("\\Clubs\\" + NombreClub + ".tmp")); }
+
+}  // namespace
+
+bool read_club_definition(ClubDefinition& out) {
+    if (NombreClub.empty() || !is_safe_file_name(NombreClub)) return false;
+    if (RamaCarrera != "Clubs" && RamaCarrera != "Competitions") return false;
+    const std::string path = definition_path();
+    if (!Existe_Fichero(path)) return false;
+    TextReader in;
+    if (!in.open(path)) return false;
+    std::string unused_text;
+    int16_t unused_number = 0;
+    ClubDefinition d;
+    in.input(unused_text);
+    in.input(d.roster);
+    in.input(d.scenery);
+    in.input(unused_number);
+    in.input(d.first_point);
+    in.input(d.second_point);
+    in.input(d.note);
+    // The scenery folder is the name up to its first "."; a name without one names no folder.
+    const size_t dot = d.scenery.find('.');
+    if (in.failed() || dot == std::string::npos) return false;
+    std::string line;
+    while (!in.eof() && in.line_input(line)) d.description += line + "\r\n";
+    if (!d.note.empty()) d.description += "\r\n" + d.note + "\r\n";
+    ListaPilotos = d.roster;
+    NombreEscenario = d.scenery;
+    CarpetaEscenario = program_folder() + "\\Terrain\\" + d.scenery.substr(0, dot) + "\\";
+    out = std::move(d);
+    return true;
+}
+
+bool read_scenery_origin() {
+    if (!is_safe_file_name(NombreEscenario)) return false;
+    const std::string path = real_path(CarpetaEscenario + NombreEscenario);
+    std::string bytes;
+    if (!Existe_Fichero(path) || !read_file(path, bytes)) return false;
+    BinaryReader in(bytes);
+    int32_t mark = 0;
+    in.get(mark);
+    float dropped = 0, escala = 0, altitude = 0, variation = 0, lon = 0, lat = 0;
+    int16_t number = 0, trees = 0;
+    if (mark == 1234 || mark == 12345) {
+        in.get(number);
+        in.get(number);
+        in.get(number);
+        in.get(dropped);
+        in.get(dropped);
+    }
+    in.get(dropped);
+    in.get(dropped);
+    in.get(escala);
+    in.get(altitude);
+    in.get(variation);
+    in.get(trees);
+    in.get(lon);
+    in.get(lat);
+    if (!in.ok()) return false;
+    MarcaProyeccion = mark;
+    EscalaX = escala <= 0 ? 1.0f : escala;
+    RefAltitude = altitude;
+    MagVariation = variation;
+    ModoArboles = trees;
+    Lon0 = lon < 0 ? lon + 360 : lon;
+    Lat0 = lat;
+    return true;
+}
+
+void Lee_Dia_Competition() {
+    DiaCompeticion = 1;
+    NumDiasTarea = 0;
+    FinCompeticion = true;
+    if (!is_safe_file_name(NombreClub)) return;
+    TextReader task;
+    if (!task.open(program_path("\\Competitions\\" + NombreClub + ".task"))) return;
+    std::string first;
+    task.line_input(first);
+    NumDiasTarea = round_to_int16(val(first));
+    FinCompeticion = false;
+    std::string bytes;
+    if (!read_file(program_path("\\Results\\" + NombreClub + ".dat"), bytes)) return;
+    // A record that was never written reads as zeros.
+    if (bytes.size() < kResultRecordBytes) bytes.resize(kResultRecordBytes, '\0');
+    BinaryReader in(bytes);
+    Tipo_Resultado header;
+    in.get(header);
+    DiaCompeticion = static_cast<int16_t>(header.Dia + 1);
+    FinCompeticion = DiaCompeticion > NumDiasTarea;
+    if (MiPiloto == 0) MiPiloto = header.PilotoPropio;
+}
+
+bool FVantMenu::Lee_Datos_Club() {
+    ClubDefinition d;
+    if (!read_club_definition(d)) return true;
+    CoordenadasTarea = {d.first_point, d.second_point};
+    NotaDescripcion = d.note;
+    LDescription->setText(to_qt(d.description));
+    return false;
+}
+
+void FVantMenu::Mundo() {
+    QListWidget* list = RamaCarrera == "Clubs" ? FClubs : FCompetitions;
+    NombreClub = list->currentItem() ? from_qt(list->currentItem()->text()) : std::string();
+    if (Lee_Datos_Club()) return;
+    if (!read_scenery_origin()) return;
+    const double w = W(), h = H();
+    const double size = 0.04 * w;
+    const double l = Lon0 <= 180 ? Lon0 : Lon0 - 360;
+    const double left = 0.35 * w - (0.3 * w / 180) * l - size / 2;
+    const double top = 0.5 * h - (0.25 * h / 90) * Lat0 - size / 2 + 0.12 * h;
+    Shape1->setGeometry(px(left), px(top), px(size), px(size));
+    Shape1->show();
+    Shape1->raise();
+    const int cx = px(left + size / 2), cy = px(top + size / 2);
+    LineLon->setGeometry(cx, Image3->y(), 1, Image3->height());
+    LineLat->setGeometry(Image3->x(), cy, Image3->width(), 1);
+    for (QWidget* line : {LineLon, LineLat}) {
+        line->show();
+        line->raise();
+    }
+}
+
+void FVantMenu::FClubs_MouseDown(Qt::MouseButton button) {
+    if (button == Qt::LeftButton) Mundo();
+    else if (button == Qt::RightButton) Vuelve_Atras();
+}
+
+void FVantMenu::FClubs_DblClick() { LGo_Click(); }
+
+void FVantMenu::FCompetitions_DblClick() {
+    TipoVuelo = static_cast<int16_t>(std::min<int>(NivelPiloto + 1, 9));
+    LGo_Click();
+}
+
+// The club's or competition's picture over the whole window, else the branch's common one.
+static void paint_branch_picture(FVantMenu& menu, const std::string& fallback) {
+    const std::string own = "\\Pictures\\" + NombreClub + ".jpg";
+    menu.paint_screen(Existe_Fichero(program_path(own)) ? own : fallback);
+    pump_events();
+}
+
+static void load_scenery_files() {
+    Lee_Terreno();
+    Lee_Rios();
+    Lee_Carreteras();
+    Lee_Ciudades(false);
+    Lee_Bases();
+}
+
+void FVantMenu::Abre_Club() {
+    TipoVuelo = static_cast<int16_t>(std::min<int>(NivelPiloto + 1, 9));
+    VientoX = VientoZ = 0;
+    if (TipoVuelo == 7) {
+        VientoX = (0.5f - Rnd()) * 16;
+        VientoZ = (0.5f - Rnd()) * 16;
+    }
+    FClubs->setCursor(Qt::WaitCursor);
+    // The definition names the scenery: read first, so that a club chosen without the preview
+    // never opens on the scenery of the entry previewed before.
+    if (Lee_Datos_Club()) {
+        FClubs->unsetCursor();
+        return;
+    }
+    load_scenery_files();
+    Lee_Pilotos(false);
+    NumTraza = 0;
+    NumPuntosRuta = 0;
+    NumDiasTarea = 0;
+    FClubs->hide();
+    Quita_Botones_Menu();
+    pump_events();
+    paint_branch_picture(*this, "\\Pictures\\Clubs.jpg");
+    Label1->setText(to_qt(NombreClub));
+    Label1->adjustSize();
+    Label1->show();
+    Pone_Botones_Club();
+    LDescription->hide();
+    movie_out_of_sight();
+    FClubs->unsetCursor();
+    LMultiplayer->show();
+}
+
+void FVantMenu::Abre_Competition() {
+    TipoVuelo = static_cast<int16_t>(std::min<int>(NivelPiloto + 1, 9));
+    // The definition names the scenery whose airfields the day-1 task is read against.
+    if (Lee_Datos_Club()) return;
+    if (TipoVuelo < 7) {
+        // A laps count left from another task must not let the pilot in.
+        NumVueltas = 0;
+        int16_t day = 1;
+        menu_hooks.Lee_Tarea_Menu(day);
+        if (NumVueltas == 0) {
+            message_box("Sorry, you are not qualified for glider competitions...", MessageButtons::Ok);
+            Vuelve_Atras();
+            return;
+        }
+    }
+    NumTraza = 0;
+    NumPuntosRuta = 0;
+    if (ListaPilotos.empty()) return;
+    Lee_Pilotos(false);
+    FCompetitions->setCursor(Qt::WaitCursor);
+    load_scenery_files();
+    Lee_Dia_Competition();
+    int16_t day = DiaCompeticion;
+    menu_hooks.Lee_Tarea_Menu(day);
+    for (QWidget* c : std::initializer_list<QWidget*>{FCompetitions, Image3, Shape1, LineLon, LineLat})
+        c->hide();
+    Quita_Botones_Menu();
+    pump_events();
+    paint_branch_picture(*this, "\\Pictures\\Competitions.jpg");
+    if (!FinCompeticion) {
+        Label1->setText(to_qt(NombreClub + "    Day " + std::to_string(DiaCompeticion) + " (" +
+                              std::to_string(NumDiasTarea) + ")"));
+        LMultiplayer->show();
+    } else {
+        Label1->setText(to_qt(NombreClub + " (End)"));
+        LMultiplayer->hide();
+    }
+    Label1->adjustSize();
+    Label1->show();
+    Pone_Botones_Competition();
+    LDescription->hide();
+    movie_out_of_sight();
+    FCompetitions->unsetCursor();
+}
+
+// Rows of a sub-menu: n labels from 0.2 H down 0.6 H, each H / 30 high.
+static void place_row(QLabel* label, int i, int n, double w, double h) {
+    const double step = 0.6 * h / n, height = h / 30;
+    label->setGeometry(px(0.1 * w), px(0.2 * h + (i - 1) * step), px(0.2 * w), px(height));
+    QFont font = label->font();
+    font.setPointSizeF(std::max(1.0, height / 25));
+    label->setFont(font);
+    label->show();
+}
+
+void FVantMenu::Pone_Botones_Club() {
+    Quita_Botones_Menu();
+    Quita_Botones_Competition();
+    Quita_LTask();
+    Quita_GTask();
+    const bool task_drawn = club_task_exists();
+    if (std::abs(TipoVuelo) == 10) TipoVuelo = 9;
+    PuedeReanudar = false;
+    const int n = static_cast<int>(CLClub.size()) - 1;
+    for (int i = 1; i <= n; ++i) {
+        QLabel* label = CLClub[i];
+        place_row(label, i, n, W(), H());
+        const std::string caption = from_qt(label->text());
+        if (caption == "Fly") {
+            if (std::abs(TipoVuelo) == 9) {
+                label->setEnabled(task_drawn);
+                if (task_drawn) {
+                    NumDiasTarea = 1;
+                    DiaCompeticion = 1;
+                }
+            } else {
+                label->setEnabled(true);
+                NumDiasTarea = 0;
+            }
+        } else if (caption == "Resume") {
+            bool resumable = false;
+            if (!VueloRapido && !(std::abs(TipoVuelo) == 9 && !task_drawn)) resumable = TVuelveAVolar();
+            label->setEnabled(resumable);
+            NumDiasTarea = resumable ? 1 : 0;
+            if (resumable) {
+                PuedeReanudar = true;
+                DiaCompeticion = 1;
+            }
+        }
+    }
+}
+
+void FVantMenu::Quita_Botones_Club() {
+    for (size_t i = 1; i < CLClub.size(); ++i) {
+        CLClub[i]->setStyleSheet("background-color: #FFE0C0;");
+        CLClub[i]->hide();
+    }
+}
+
+void FVantMenu::Pone_Botones_Competition() {
+    Quita_Botones_Club();
+    Quita_Botones_Menu();
+    Quita_LTask();
+    Quita_GTask();
+    PuedeReanudar = false;
+    const int n = static_cast<int>(CLCompetition.size()) - 1;
+    for (int i = 1; i <= n; ++i) {
+        QLabel* label = CLCompetition[i];
+        label->setStyleSheet("background-color: #FFC080;");
+        place_row(label, i, n, W(), H());
+        label->setEnabled(true);
+        const std::string caption = from_qt(label->text());
+        if (caption == "Fly") label->setEnabled(!FinCompeticion);
+        if (caption == "Resume") {
+            const bool resumable = TVuelveAVolar();
+            label->setEnabled(resumable);
+            if (resumable) PuedeReanudar = true;
+        }
+    }
+}
+
+void FVantMenu::Quita_Botones_Competition() {
+    for (size_t i = 1; i < CLCompetition.size(); ++i) CLCompetition[i]->hide();
+}
+
+}  // namespace vant

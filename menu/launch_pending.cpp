@@ -1,0 +1,7 @@
+#include "menu/forms.h"
+
+namespace vant {
+
+void FVantMenu::LGo_Click() {}
+
+}  // namespace vant

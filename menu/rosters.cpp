@@ -1,0 +1,273 @@
+// Rosters: the pilot list of the open club or competition loaded into Gliders and GliderTypes,
+// the training gliders and the quick flight's pick, the list shown and the choice of the own entry.
+#include <QApplication>
+#include <QMenu>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "aircraft/models/model_file.h"
+#include "menu/forms.h"
+#include "menu/menu.h"
+#include "platform/random/random.h"
+#include "platform/ui/ui.h"
+#include "records/program_names.h"
+#include "records/records.h"
+#include "runtime/conversions.h"
+#include "runtime/paths.h"
+
+namespace vant {
+
+namespace {
+
+const AircraftDef& type_of(int i) { return GliderTypes[Gliders[i].Tipo]; }
+bool pure_glider(int i) { return type_of(i).Potencia <= 0; }
+
+std::string definition_file(const std::string& name) {
+    // The name comes from the roster, which a user may edit: it names a file of the folder only.
+    if (is_safe_file_name(name)) {
+        const std::string path = program_path("\\Aircrafts\\Def\\" + name + ".def");
+        if (Existe_Fichero(path)) return path;
+    }
+    return program_path(std::string("\\Aircrafts\\Def\\") + kFallbackGliderType + ".def");
+}
+
+}  // namespace
+
+void Reset_Memoria() {
+    Gliders.redim(1);
+    GliderTypes.redim(1);
+}
+
+bool read_text_model_header(int16_t type) {
+    AircraftDef& t = GliderTypes[type];
+    ModelFileReader in;
+    if (!is_safe_file_name(t.Modelo) || !in.open(program_path("\\Aircrafts\\MODEL\\" + t.Modelo))) return false;
+    const float first = in.single();
+    float a = 0, b = 0;
+    if (first == -219) {
+        in.skip(8);
+        t.VelLimite = in.single();
+        t.CapacidadCombustible = -in.single();
+        if (in.single() > 0) t.PasoVariable = -1;
+        in.skip(1);
+        t.TipoMotor = in.integer();
+        a = in.single();
+        b = in.single();
+        in.skip(5);
+        t.DatoModelo = in.single();
+    } else {
+        t.DatoModelo = first;
+    }
+    t.SemiEnvergadura = in.single();
+    t.Masa = in.single();
+    t.CapacidadAgua = in.single();
+    t.FinezaMaxima = in.single();
+    t.Superficie = in.single();
+    t.FactorGuinada = in.single();
+    t.FactorAlabeo = in.single();
+    t.FactorCabeceo = in.single();
+    t.Potencia = in.single();
+    t.Flaps = in.integer();
+    t.ValorMotor2 = a == 0 ? 1 : a;
+    t.ValorMotor1 = b;
+    return !in.failed();
+}
+
+void load_roster_types() {
+    NumTipos = 0;
+    for (int i = 1; i <= NumGliders; ++i) {
+        int16_t found = 0;
+        for (int16_t k = 1; k <= NumTipos && found == 0; ++k)
+            if (GliderTypes[k].Nombre == Gliders[i].Planeador) found = k;
+        if (found == 0) {
+            found = ++NumTipos;
+            GliderTypes.redim_preserve(NumTipos);
+            GliderTypes[found] = AircraftDef{};
+            GliderTypes[found].Nombre = Gliders[i].Planeador;
+        }
+        Gliders[i].Tipo = found;
+    }
+    size_type_side_tables(NumTipos);
+    for (int16_t k = 1; k <= NumTipos; ++k) {
+        AircraftDef& t = GliderTypes[k];
+        const std::string name = t.Nombre;
+        std::string path = definition_file(name);
+        Lee_Def(k, path);
+        // The roster's entries find their type by this name.
+        t.Nombre = name;
+        if (t.Modelo.find(".x") != std::string::npos) {
+            t.ModeloX = Busca_Nombre1(t.Nombre);
+            Lee_PlaneCfg(k, t.Nombre);
+        } else {
+            read_text_model_header(k);
+        }
+        t.Clase = Clase_Glider(t.Potencia, t.TipoMotor, t.Masa, t.SemiEnvergadura, t.Flaps, t.FinezaMaxima,
+                               t.Superficie);
+        Define_Prestaciones(k);
+    }
+}
+
+void choose_training_gliders() {
+    int poorest = 0, lightest = 0;
+    for (int i = 1; i <= NumGliders; ++i) {
+        if (!pure_glider(i)) continue;
+        if (poorest == 0 || type_of(i).FinezaMaxima < type_of(poorest).FinezaMaxima) poorest = i;
+        if (lightest == 0 || type_of(i).Masa < type_of(lightest).Masa) lightest = i;
+    }
+    PlaneadorEscuela = static_cast<int16_t>(poorest);
+    PlaneadorDistancia = PlaneadorTriangulo = static_cast<int16_t>(lightest);
+    for (int i = 1; i <= NumGliders; ++i) {
+        const AircraftDef& t = type_of(i);
+        if (!pure_glider(i) || t.FinezaMaxima <= 20 || t.FinezaMaxima >= 30) continue;
+        if (t.Masa > 350) PlaneadorEscuela = static_cast<int16_t>(i);
+        else PlaneadorDistancia = static_cast<int16_t>(i);
+    }
+}
+
+int16_t quick_flight_pick() {
+    bool any = false;
+    for (int i = 1; i <= NumGliders && !any; ++i) any = pure_glider(i);
+    // Without a pure glider the draw below would never end.
+    if (!any) return 0;
+    for (;;) {
+        int16_t pick = round_to_int16(NumGliders * static_cast<double>(Rnd()));
+        if (pick == 0) pick = 1;
+        if (pure_glider(pick)) return pick;
+    }
+}
+
+std::array<int, 5> roster_columns(double width_twips) {
+    const double f = std::clamp((0.6 * width_twips - 2500) / 2500, 0.0, 1.0);
+    std::array<int, 5> columns{};
+    const int k[] = {4, 16, 24, 35, 53};
+    for (size_t i = 0; i < columns.size(); ++i) columns[i] = round_to_int16(k[i] * f);
+    return columns;
+}
+
+std::string roster_line(int i, const std::array<int, 5>& columns) {
+    std::string line(80, ' ');
+    const Glider& g = Gliders[i];
+    const int16_t base = g.Base;
+    const std::string values[] = {g.Planeador, g.IdCompeticion, i == MiPiloto ? NombrePiloto : g.Piloto,
+                                  type_of(i).Clase, Bases.contains(base) ? Bases[base].name : std::string()};
+    for (size_t k = 0; k < columns.size(); ++k) {
+        if (columns[k] < 1) continue;
+        const size_t at = static_cast<size_t>(columns[k] - 1);
+        line.replace(at, std::min(values[k].size(), line.size() - at), values[k].substr(0, line.size() - at));
+    }
+    return line;
+}
+
+void FVantMenu::Lee_Pilotos(bool refresh) {
+    if (ListaPilotos.empty()) return;
+    if (refresh) show();
+    pump_events();
+    Reset_Memoria();
+    NumGliders = 0;
+    // A trainee flies the club's training glider and does not choose.
+    const bool training = RamaCarrera == "Clubs" && std::abs(TipoVuelo) < 9;
+    if (training) MiPiloto = 0;
+    List1->setEnabled(!training);
+    Lee_Lista_Pilotos();
+    if (NumGliders == 0) {
+        message_box("No list of pilots found", MessageButtons::Ok);
+        return;
+    }
+    load_roster_types();
+    if (MiPiloto > NumGliders) MiPiloto = 0;
+    choose_training_gliders();
+    if (RamaCarrera == "Clubs" && MiPiloto == 0) {
+        const int task = std::abs(TipoVuelo);
+        MiPiloto = task == 6 ? PlaneadorDistancia : task == 7 ? PlaneadorTriangulo : PlaneadorEscuela;
+    }
+    if (VueloRapido && MiPiloto == 0) {
+        MiPiloto = quick_flight_pick();
+        if (MiPiloto == 0) message_box("No glider without an engine in the list of pilots", MessageButtons::Ok);
+    }
+    // The route of a training task starts at the home airfield of the glider it is flown in.
+    if (MiPiloto > 0) MiBase = Gliders[MiPiloto].Base;
+    if (!refresh) return;
+
+    List1->clear();
+    List1->setToolTip(to_qt("pilot list in Piltos\\" + ListaPilotos));
+    const std::array<int, 5> columns = roster_columns(W());
+    int listed = 0;
+    for (int i = 1; i <= NumGliders; ++i) {
+        if (type_of(i).FinezaMaxima <= 0) continue;
+        ++listed;
+        std::string number = std::to_string(listed);
+        number.resize(3, ' ');
+        auto* item = new QListWidgetItem(to_qt(number + roster_line(i, columns).substr(3)));
+        item->setData(Qt::UserRole, i);
+        List1->addItem(item);
+        if (i == MiPiloto) List1->setCurrentItem(item);
+    }
+    const double w = W(), h = H();
+    double height = (listed + 1) * twips(QFontMetrics(List1->font()).height());
+    const double top = 0.25 * h;
+    if (top + height > 0.8 * h) height = 0.8 * h - top;
+    List1->setGeometry(px(0.3 * w), px(top), px(std::min(0.6 * w, 7000.0)), px(height));
+    List1->show();
+    List1->raise();
+    Label5->move(List1->x(), List1->y() - px(200));
+    Label5->adjustSize();
+    if (TipoVuelo > 8) Label5->show();
+    show();
+    pump_events();
+}
+
+void FVantMenu::Marca_Roster(Qt::MouseButton button, int x, int y) {
+    for (QWidget* c : {static_cast<QWidget*>(List2), static_cast<QWidget*>(List3), ColorPalette1}) c->hide();
+    if (!List1->isEnabled() || !List1->isVisible()) return;
+    PlaneadorSesion.clear();
+    QListWidgetItem* selected = List1->currentItem();
+    pump_events();
+    if (button == Qt::RightButton) {
+        PopupX = List1->x() + x;
+        PopupY = List1->y() + y;
+        MChangeList->popup(mapToGlobal(QPoint(PopupX, PopupY)));
+        return;
+    }
+    if (!selected) return;
+    const int16_t entry = static_cast<int16_t>(selected->data(Qt::UserRole).toInt());
+    const std::string snapshot = "\\Results\\" + NombrePiloto + ".dat";
+    if (RamaCarrera == "Clubs") {
+        if (entry != MiPiloto && TipoVuelo > 8) {
+            // The flight in progress cannot be resumed with another glider.
+            if (is_safe_file_name(NombrePiloto)) std::remove(program_path(snapshot).c_str());
+            Pone_Botones_Club();
+            MiPiloto = entry;
+            const bool quick = VueloRapido;
+            VueloRapido = false;
+            Lee_Pilotos(true);
+            VueloRapido = quick;
+        }
+    } else if (RamaCarrera == "Competitions") {
+        if (entry != MiPiloto) {
+            if (MiPiloto > 0 &&
+                message_box("Do you want to change your contest entry?", MessageButtons::OkCancel) ==
+                    MessageAnswer::Cancel) {
+                Vuelve_Atras();
+                return;
+            }
+            if (is_safe_file_name(NombrePiloto)) std::remove(program_path(snapshot).c_str());
+            Pone_Botones_Competition();
+            MiPiloto = entry;
+            Lee_Pilotos(true);
+        }
+    } else {
+        Vuelve_Atras();
+    }
+    if (Gliders.contains(MiPiloto) && MiPiloto > 0) MiBase = Gliders[MiPiloto].Base;
+}
+
+void FVantMenu::Elige_Roster() {
+    Marca_Roster(Qt::NoButton, 0, 0);
+    LBack_Click();
+    if (RamaCarrera == "Competitions") CLCompetition_Click(4);
+    else CLClub_Click(4);
+}
+
+}  // namespace vant

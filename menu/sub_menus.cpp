@@ -1,0 +1,322 @@
+// The club and competition sub-menus: what each entry does, "[Multiplayer]", the launch label's
+// place, the club's movie or description, and the career's controls on the main window.
+#include <QApplication>
+#include <QGridLayout>
+#include <QMediaPlayer>
+#include <QMenu>
+#include <QPushButton>
+#include <QUrl>
+#include <QVideoWidget>
+
+#include <cmath>
+
+#include "menu/forms.h"
+#include "menu/menu.h"
+#include "platform/ui/ui.h"
+#include "records/records.h"
+#include "runtime/paths.h"
+
+namespace vant {
+
+namespace {
+
+bool scenery_loaded() { return TamCeldaX != 0 && TamCeldaZ != 0 && CeldasPorTesela != 0; }
+
+bool club_task_exists() {
+    return is_safe_file_name(NombreClub) && Existe_Fichero(program_path("\\Clubs\\" + NombreClub + ".tmp"));
+}
+
+// The 48 colours of the roster's palette, RGB with red in the low byte.
+std::vector<uint32_t> palette_of_48() {
+    const uint8_t levels[] = {0x00, 0x40, 0x80, 0xC0, 0xFF};
+    std::vector<uint32_t> colours;
+    for (uint8_t b : {levels[0], levels[2], levels[4]})
+        for (uint8_t g : {levels[0], levels[1], levels[3], levels[4]})
+            for (uint8_t r : {levels[0], levels[1], levels[3], levels[4]})
+                colours.push_back(static_cast<uint32_t>(r) | static_cast<uint32_t>(g) << 8 | static_cast<uint32_t>(b) << 16);
+    return colours;
+}
+
+}  // namespace
+
+void FVantMenu::make_career_controls() {
+    Shape1 = new QFrame(this);
+    Shape1->setFrameShape(QFrame::Box);
+    Shape1->setStyleSheet("border: 2px solid red;");
+    LineLon = new QFrame(this);
+    LineLat = new QFrame(this);
+    for (QFrame* line : {LineLon, LineLat}) line->setStyleSheet("background-color: red;");
+    for (QWidget* c : {static_cast<QWidget*>(Shape1), static_cast<QWidget*>(LineLon), static_cast<QWidget*>(LineLat)})
+        c->hide();
+    LTaskAux.resize(1, nullptr);
+    LTaskAux1.resize(1, nullptr);
+    Label3.resize(1, nullptr);
+    Line1.resize(1);
+    Label5->setText("Left-click to select; Right-click to change glider type");
+    LMultiplayer->setText("[Multiplayer]");
+    LMultiplayer->installEventFilter(this);
+    LGo->installEventFilter(this);
+    LDescription->setWordWrap(true);
+    LDescription->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    LDescription->setAutoFillBackground(true);
+
+    MChangeList = new QMenu("ChangeList", this);
+    MChangeList->addAction("Change type", this, [this] { MChangetype_Click(); });
+    MChangeList->addAction("Competition ID", this, [this] { MIDCompetition_Click(); });
+    MChangeList->addAction("Reg. number", this, [this] { MRegnumber_Click(); });
+    MChangeList->addAction("Reg. color", this, [this] { MRegColor_Click(); });
+    MChangeList->addAction("Change Base", this, [this] { MChangeBase_Click(); });
+    MChangeList->addAction("Restore list", this, [this] { MRestoreList_Click(); });
+
+    palette_colours = palette_of_48();
+    auto* grid = new QGridLayout(ColorPalette1);
+    grid->setSpacing(1);
+    grid->setContentsMargins(1, 1, 1, 1);
+    for (size_t i = 0; i < palette_colours.size(); ++i) {
+        const uint32_t c = palette_colours[i];
+        auto* swatch = new QPushButton(ColorPalette1);
+        swatch->setObjectName(QString("colour%1").arg(i));
+        swatch->setFixedSize(14, 14);
+        swatch->setStyleSheet(QString("background-color: rgb(%1,%2,%3);").arg(c & 0xFF).arg(c >> 8 & 0xFF).arg(c >> 16 & 0xFF));
+        connect(swatch, &QPushButton::clicked, this, [this, i] {
+            palette_selected = static_cast<int>(i);
+            Elige_Color();
+        });
+        grid->addWidget(swatch, static_cast<int>(i / 8), static_cast<int>(i % 8));
+    }
+    ColorPalette1->adjustSize();
+
+    connect(FClubs, &QListWidget::itemPressed, this, [this] { FClubs_MouseDown(QApplication::mouseButtons() & Qt::RightButton ? Qt::RightButton : Qt::LeftButton); });
+    connect(FCompetitions, &QListWidget::itemPressed, this, [this] { FClubs_MouseDown(QApplication::mouseButtons() & Qt::RightButton ? Qt::RightButton : Qt::LeftButton); });
+    connect(FClubs, &QListWidget::itemDoubleClicked, this, [this] { FClubs_DblClick(); });
+    connect(FCompetitions, &QListWidget::itemDoubleClicked, this, [this] { FCompetitions_DblClick(); });
+    connect(List1, &QListWidget::itemPressed, this, [this] {
+        const QPoint at = List1->mapFromGlobal(QCursor::pos());
+        Marca_Roster(QApplication::mouseButtons() & Qt::RightButton ? Qt::RightButton : Qt::LeftButton, at.x(), at.y());
+    });
+    connect(List1, &QListWidget::itemDoubleClicked, this, [this] { Elige_Roster(); });
+    connect(List2, &QListWidget::itemClicked, this, [this] { List2_Click(); });
+    connect(List3, &QListWidget::itemClicked, this, [this] { List3_Click(); });
+}
+
+void FVantMenu::movie_out_of_sight() {
+    if (!MediaPlayer1) return;
+    MediaPlayer1->stop();
+    movie_view->move(-30000, movie_view->y());
+    movie_view->hide();
+}
+
+// The shared start of both sub-menus' entries; false when the entry must not run.
+static bool start_entry(FVantMenu& menu, QLabel* label) {
+    for (QWidget* c : {static_cast<QWidget*>(menu.List1), static_cast<QWidget*>(menu.Label5),
+                       static_cast<QWidget*>(menu.LDescription), static_cast<QWidget*>(menu.LBook)})
+        c->hide();
+    if (menu.MediaPlayer1) {
+        menu.MediaPlayer1->stop();
+        menu.movie_view->move(-30000, menu.movie_view->y());
+        menu.movie_view->hide();
+    }
+    EstadoMenu = from_qt(label->text());
+    if (SimEnMarcha) {
+        SimEnMarcha = false;
+        if (EstadoMenu != "Resume") menu.Actualiza_Pantalla();
+    }
+    if (!scenery_loaded()) {
+        message_box("Bad Scenery definition", MessageButtons::Ok);
+        return false;
+    }
+    return true;
+}
+
+bool FVantMenu::prepare_club_task() {
+    if (TipoVuelo != 9) {
+        Tareas_Club();
+    } else if (club_task_exists()) {
+        int16_t day = 1;
+        menu_hooks.Lee_Tarea_Menu(day);
+    }
+    if (TipoVuelo == 6 || TipoVuelo == 7 || TipoVuelo == 9) Pon_GTask();
+    Pon_LTask();
+    return true;
+}
+
+void FVantMenu::CLClub_Click(int i) {
+    if (i < 1 || i >= static_cast<int>(CLClub.size()) || !start_entry(*this, CLClub[i])) return;
+    if (EstadoMenu == "Fly") {
+        TipoVuelo = static_cast<int16_t>(std::abs(TipoVuelo));
+        ModoRed = 0;
+        Lee_Pilotos(false);
+        if (MiPiloto == 0) {
+            if (TipoVuelo >= 9) {
+                message_box("You must select a plane first", MessageButtons::Ok);
+                Lee_Pilotos(true);
+            } else {
+                message_box("Sorry, no training glider available in the club.", MessageButtons::Ok);
+            }
+            return;
+        }
+        Lee_Bases();
+        prepare_club_task();
+        Pone_Go();
+        pump_events();
+        Quita_Botones_Club();
+    } else if (EstadoMenu == "Pilot Book") {
+        Lee_del_libro();
+    } else if (EstadoMenu == "Pilots") {
+        Lee_Pilotos(true);
+    } else if (EstadoMenu == "Map") {
+        setEnabled(false);
+        menu_hooks.FMapa(NombreClub + " Map");
+    } else if (EstadoMenu == "Site") {
+        show_site();
+    } else if (EstadoMenu == "Resume") {
+        VuelveAVolar();
+    }
+}
+
+void FVantMenu::CLCompetition_Click(int i) {
+    if (i < 1 || i >= static_cast<int>(CLCompetition.size()) || !start_entry(*this, CLCompetition[i])) return;
+    if (EstadoMenu == "Fly") {
+        ModoRed = 0;
+        if (NumDiasTarea == 0) {
+            message_box("No task file defined", MessageButtons::Ok);
+            return;
+        }
+        TipoVuelo = 10;
+        if (MiPiloto == 0) {
+            message_box("You must select a plane first", MessageButtons::Ok);
+            Lee_Pilotos(true);
+            return;
+        }
+        menu_hooks.Lee_Tarea_Menu(DiaCompeticion);
+        Pon_GTask();
+        Pon_LTask();
+        Pone_Go();
+        pump_events();
+        Quita_Botones_Competition();
+    } else if (EstadoMenu == "Pilots") {
+        Lee_Pilotos(true);
+    } else if (EstadoMenu == "Results") {
+        setEnabled(false);
+        menu_hooks.FResultados();
+    } else if (EstadoMenu == "Map") {
+        const int16_t shown_day = DiaCompeticion > NumDiasTarea ? NumDiasTarea : DiaCompeticion;
+        setEnabled(false);
+        menu_hooks.FMapa(NombreClub + " Map  " + std::to_string(shown_day) + " (" + std::to_string(NumDiasTarea) + ")");
+    } else if (EstadoMenu == "Site") {
+        show_site();
+    } else if (EstadoMenu == "Contest") {
+        menu_hooks.Lee_Contest();
+    } else if (EstadoMenu == "Resume") {
+        if (TVuelveAVolar()) VuelveAVolar();
+        else Pone_Botones_Competition();
+    }
+}
+
+void FVantMenu::LMultiplayer_Click() {
+    if (SimEnMarcha) {
+        SimEnMarcha = false;
+        if (EstadoMenu != "Resume") Actualiza_Pantalla();
+    }
+    Lee_Pilotos(false);
+    LDescription->hide();
+    movie_out_of_sight();
+    for (QWidget* c : {static_cast<QWidget*>(List1), static_cast<QWidget*>(Label5), static_cast<QWidget*>(LGo)}) c->hide();
+    EstadoMenu = "Contest";
+    LMultiplayer->setFrameShadow(QFrame::Sunken);
+    pump_events();
+    bool open_lobby = true;
+    if (RamaCarrera == "Competitions") {
+        if (FinCompeticion) {
+            open_lobby = false;
+        } else if (NumDiasTarea == 0) {
+            message_box("No task file defined", MessageButtons::Ok);
+            open_lobby = false;
+        } else {
+            TipoVuelo = 10;
+            if (MiPiloto == 0) {
+                message_box("You must select a plane first", MessageButtons::Ok);
+                Lee_Pilotos(true);
+                open_lobby = false;
+            } else {
+                menu_hooks.Lee_Tarea_Menu(DiaCompeticion);
+                Pon_GTask();
+                Pon_LTask();
+                pump_events();
+                Quita_Botones_Competition();
+            }
+        }
+    } else if (RamaCarrera == "Clubs") {
+        if (MiPiloto == 0) Lee_Pilotos(false);
+        if (MiPiloto == 0) {
+            if (std::abs(TipoVuelo) < 9) {
+                message_box("Sorry, no training glider available in the club.", MessageButtons::Ok);
+            } else {
+                message_box("You must select a plane first", MessageButtons::Ok);
+                Lee_Pilotos(true);
+            }
+            open_lobby = false;
+        } else {
+            prepare_club_task();
+            pump_events();
+            Quita_Botones_Club();
+        }
+    }
+    if (open_lobby) menu_hooks.FHostClient();
+    LMultiplayer->setFrameShadow(QFrame::Plain);
+    pump_events();
+}
+
+void FVantMenu::Pone_Go() {
+    LGo->setFrameShadow(QFrame::Plain);
+    LGo->move(LBack->x() + LBack->width() + LGo->width(), LBack->y());
+    LGo->raise();
+    LGo->show();
+}
+
+void FVantMenu::show_site() {
+    std::string movie;
+    if (is_safe_file_name(NombreClub)) {
+        for (const char* ext : {".mpg", ".wmv", ".avi"}) {
+            const std::string path = program_path("\\Movies\\" + NombreClub + ext);
+            if (movie.empty() && Existe_Fichero(path)) movie = path;
+        }
+    }
+    const double w = W(), h = H();
+    if (!movie.empty()) {
+        if (RamaCarrera == "Clubs") Quita_Botones_Club();
+        else Quita_Botones_Competition();
+        if (!MediaPlayer1) {
+            MediaPlayer1 = new QMediaPlayer(this);
+            movie_view = new QVideoWidget(this);
+            movie_view->installEventFilter(this);
+            MediaPlayer1->setVideoOutput(movie_view);
+        }
+        movie_view->setGeometry(px(0.15 * w), px(0.16 * h), px(0.5 * w), px(0.5 * w * 480 / 640));
+        movie_view->show();
+        movie_view->raise();
+        MediaPlayer1->setSource(QUrl::fromLocalFile(QString::fromStdString(movie)));
+        MediaPlayer1->play();
+        return;
+    }
+    double height = 0.4 * h;
+    const double top = 0.25 * h;
+    if (top + height > 0.8 * h) height = 0.8 * h - top;
+    LDescription->setGeometry(px(0.3 * w), px(top), px(std::max(0.65 * w, 7000.0)), px(height));
+    LDescription->show();
+    LDescription->raise();
+}
+
+void FVantMenu::MediaPlayer1_MouseDown(Qt::MouseButton button) {
+    if (!MediaPlayer1) return;
+    if (button == Qt::LeftButton) {
+        if (MediaPlayer1->playbackState() == QMediaPlayer::PlayingState) MediaPlayer1->pause();
+        else MediaPlayer1->play();
+        return;
+    }
+    movie_out_of_sight();
+    if (RamaCarrera == "Clubs") Pone_Botones_Club();
+    else Pone_Botones_Competition();
+}
+
+}  // namespace vant

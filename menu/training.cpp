@@ -1,0 +1,186 @@
+// The training course: the eight tasks' texts and the routes of tasks 6 and 7, the task text on
+// the main window and the route drawn over the club's picture.
+#include <QPainter>
+
+#include <cmath>
+
+#include "menu/forms.h"
+#include "menu/menu.h"
+#include "platform/ui/ui.h"
+#include "records/records.h"
+
+namespace vant {
+
+namespace {
+
+constexpr double kMetresPerMinute = 1852.28;
+
+const std::vector<std::vector<std::string>> kTrainingTasks = {
+    {"Your task for today: No task", "", "Use 'New' button to define your circuit.", "",
+     "  Left-click for new waypoints; Right-click to end."},
+    {"Your task for today: Steady-flight", "", "a) Move your trimmer lever a bit backwards from the center.",
+     "b) Make turns to the left and to the right keeping your speed.", "Your first flight. Enjoy!"},
+    {"Your task for today: Take-off", "", "a) Set trimmer lever forward at the start.",
+     "b) Keep your height just over the towplane.", "c) Don't cut the towplane in the turns.",
+     "d) Open the hook when the towplane roll from side to side.", "Good luck!!"},
+    {"Your task for today: Landing", "", "a) Keep your speed. Put the trimmer lever centered.",
+     "b) Point to the left of the runway.", "c) Extend your airbrakes if needed.",
+     "d) Pull back smoothly the stick before touching the ground."},
+    {"Your task for today: Take-off and Landing", "", "This is really your first solo flight.",
+     "After leaving the tow go to base for landing.", "Good flight boy!!"},
+    {"Your task for today: Get height!!", "", "This is the first Silver 'C' trial.", "You should gain 1000 mts.",
+     "It's a nice day, take your chance!!"},
+    {"Your task for today: Silver 'C' Distance", "", "You have to go more than 50 km away from your base.",
+     "When you arrive to your destination look for a nice landing place.",
+     "If you get you will be awarded with the Silver 'C' badge.", "Make your best."},
+    {"Your task for today: A little triangle", "", "Fly around your base in a 150 km triangle.",
+     "Some of your friends will be with you.", ""},
+    {"Your task for today: Landing between two marks", "This probe will qualify you as a Teacher", ""},
+};
+
+void set_home(int i) {
+    if (!Bases.contains(MiBase)) return;
+    Ruta[i].x = Bases[MiBase].position.x;
+    Ruta[i].z = Bases[MiBase].position.z;
+}
+
+bool set_point(int i, const std::string& text) {
+    float x = 0, z = 0;
+    if (!coordinate_point(text, x, z)) return false;
+    Ruta[i].x = x;
+    Ruta[i].z = z;
+    return true;
+}
+
+void name_points(std::initializer_list<const char*> names) {
+    NombresTarea.redim_preserve(static_cast<int32_t>(names.size()) - 1);
+    int i = 0;
+    for (const char* name : names) NombresTarea[i++] = name;
+}
+
+}  // namespace
+
+const std::vector<std::string>& training_task_lines(int task) {
+    return kTrainingTasks[task >= 1 && task <= 8 ? task : 0];
+}
+
+bool coordinate_point(const std::string& text, float& x, float& z) {
+    const size_t blank = text.find(' ');
+    if (blank == std::string::npos) return false;
+    float lon = Lee_Longitud(text.substr(0, blank));
+    if (lon < 0) lon += 360;
+    const float lat = Lee_Latitud(text.substr(blank));
+    const double d = static_cast<double>(Lon0) - lon;
+    // A point at or east of the origin meridian lies across 0 degrees from a scenery whose
+    // origin is its western edge.
+    const double east = static_cast<float>(d) > 0 ? d : d + 360;
+    x = static_cast<float>(east * 60 * kMetresPerMinute * EscalaX);
+    z = static_cast<float>((static_cast<double>(lat) - Lat0) * 60 * kMetresPerMinute);
+    return true;
+}
+
+void training_route(int task, const std::string& first, const std::string& second) {
+    if (task == 6) {
+        NumPuntosRuta = 2;
+        Ruta.redim_preserve(3);
+        if (!set_point(2, first)) return;
+        set_home(1);
+        set_home(0);
+        name_points({"Base", "Base", "Landing area"});
+    } else if (task == 7) {
+        NumPuntosRuta = 4;
+        Ruta.redim_preserve(5);
+        set_home(0);
+        set_home(1);
+        if (!set_point(2, first) || !set_point(3, second)) return;
+        set_home(4);
+        name_points({"", "", "WP2", "WP3", "Landing area"});
+    }
+}
+
+void FVantMenu::Tareas_Club() {
+    LTask.clear();
+    NumPuntosRuta = 0;
+    const int task = std::abs(TipoVuelo);
+    LTask = training_task_lines(task);
+    training_route(task, CoordenadasTarea[0], CoordenadasTarea[1]);
+}
+
+void FVantMenu::Pon_LTask() {
+    const double w = W(), h = H();
+    const double row = 250 * w / 9540;
+    const size_t n = LTask.size();
+    for (std::vector<QLabel*>* labels : {&LTaskAux, &LTaskAux1})
+        if (labels->size() < n + 1) labels->resize(n + 1, nullptr);
+    int k = 0;
+    for (size_t i = 1; i <= n; ++i) {
+        ++k;
+        const QString caption = to_qt(LTask[i - 1]);
+        QLabel*& shadow = LTaskAux1[i];
+        QLabel*& text = LTaskAux[i];
+        if (!shadow) shadow = make_label(caption);
+        if (!text) text = make_label(caption);
+        shadow->setStyleSheet("color: #404040;");
+        shadow->setText(caption);
+        text->setText(caption);
+        shadow->adjustSize();
+        text->adjustSize();
+        shadow->move(px(0.05 * w + 30), px(0.4 * h + k * row + 20));
+        text->move(px(0.05 * w), px(0.4 * h + k * row));
+        shadow->show();
+        shadow->raise();
+        text->show();
+        text->raise();
+        if (i == 1) ++k;
+    }
+}
+
+void FVantMenu::Quita_LTask() {
+    // Every row made for the text goes, however long the text was.
+    for (std::vector<QLabel*>* labels : {&LTaskAux, &LTaskAux1}) {
+        for (size_t i = 1; i < labels->size(); ++i) delete (*labels)[i];
+        labels->resize(1);
+    }
+    LTask.clear();
+}
+
+void FVantMenu::Pon_GTask() {
+    if (NumVueltas > 0) return;
+    const double w = W(), h = H();
+    const double width_m = AnchoTerrenoKm * 1000.0, length_m = LargoTerrenoKm * 1000.0;
+    if (width_m <= 0 || length_m <= 0 || !Ruta.contains(NumPuntosRuta)) return;
+    auto screen = [&](const Tipo_Punto& p) {
+        return QPoint(px(p.x / width_m * w), px((length_m - p.z) / length_m * h));
+    };
+    if (Line1.empty()) Line1.resize(1);
+    Line1[0][1] = screen(Ruta[0]);
+    set_home(1);
+    set_home(0);
+    const int n = NumPuntosRuta;
+    if (static_cast<int>(Line1.size()) < n + 1) Line1.resize(n + 1);
+    if (static_cast<int>(Label3.size()) < n + 1) Label3.resize(n + 1, nullptr);
+    for (int i = 1; i <= n; ++i) {
+        Line1[i] = {Line1[i - 1][1], screen(Ruta[i])};
+        if (i == 1 && TipoVuelo != 6) continue;
+        std::string caption;
+        if (NombresTarea.contains(i)) caption = NombresTarea[i];
+        else caption = i == n ? "Landing area" : "WP-" + std::to_string(i);
+        QLabel*& label = Label3[i];
+        if (!label) label = make_label({});
+        label->setText(to_qt(caption));
+        label->adjustSize();
+        label->move(Line1[i][1]);
+        label->show();
+        label->raise();
+    }
+    update();
+}
+
+void FVantMenu::Quita_GTask() {
+    for (size_t i = 1; i < Label3.size(); ++i) delete Label3[i];
+    Label3.resize(1);
+    if (Line1.size() > 1) Line1.resize(1);
+    update();
+}
+
+}  // namespace vant
