@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "menu/forms.h"
+#include "aircraft/models/glider_models.h"
 #include "menu/menu.h"
 #include "platform/clock/clock.h"
 #include "platform/random/random.h"
@@ -15,6 +16,7 @@
 #include "records/records.h"
 #include "setup/designer/designer_form.h"
 #include "setup/settings/settings_dialog.h"
+#include "world/bars.h"
 
 namespace {
 
@@ -60,6 +62,8 @@ int main(int argc, char** argv) {
     vant::install_unbuilt_screens();
     vant::menu_hooks.FGliderDes = vant::open_glider_designer;
     vant::menu_hooks.frmSelectDevice = vant::open_settings_dialog;
+    // The glider of the designer and the map stands on gear legs drawn as the world's tubes.
+    vant::aircraft_hooks.Render_Bar = vant::Render_Bar;
     if (!vant::menu_hooks_complete()) {
         std::fprintf(stderr, "VantMenu: a screen of the menu is not installed.\n");
         return 1;
