@@ -31,14 +31,12 @@ constexpr float kElevacionInicial = 0.28436011f;
 float ElevacionVista = kElevacionInicial, AzimutVista = -3.14159265f;
 Vector3 VectorCamara;
 float RelojReplay = 0;
-int32_t NowMs = 0;
 bool MeteoEnMarcha = false, MeteoParado = false;
 bool IgnoraCambioDia = false;
 int32_t IndiceTraza = 0;
 
 OneBasedTable<MapWaypoint> Waypoints{"Waypoints"};
 int32_t NumWaypoints = 0;
-int32_t ComputerWaypoint = -1;
 
 std::string CaptionM3DView = "3D View";
 std::string CaptionMWeather = "Weather";
@@ -134,6 +132,7 @@ void reset_map_globals() {
     P3DWidth = P3DHeight = 1;
     AnchoVentana3D = AltoVentana3D = 0;
     EscalaMundo = 0;
+    reset_replay_globals();
 }
 
 int32_t CeldasVentana() { return int32_t{CeldasPorTesela} * 13; }

@@ -22,7 +22,7 @@ Material MaterialEscena;
 Vec3 CentroVista, OffsetCamara;
 
 ViewProfile designer_profile() { return {}; }
-ViewProfile map_profile() { return {0x00458BC7, 16, true, true}; }
+ViewProfile map_profile() { return {0x00458BC7, 16, true, true, {}}; }
 
 void GliderModel::release(Device& device) {
     for (VertexBufferHandle* vb :
@@ -375,6 +375,7 @@ void Dibuja_Modelo(Device& device, GliderModel& model, const ViewProfile& profil
     device.clear(clear_flags::Target | clear_flags::ZBuffer, profile.clear_color, 1, 0);
     device.begin_scene();
     set_view(device, model, OffsetCamara);
+    if (profile.scene) profile.scene(device);
     device.set_vertex_shader(fvf::Lit);
     if (profile.depth_on_before_glider) device.set_render_state(RenderState::ZEnable, 1);
     const float k = profile.body_scale;
@@ -516,6 +517,7 @@ void Dibuja_xModelo(Device& device, GliderModel& model, const ViewProfile& profi
     device.clear(clear_flags::Target | clear_flags::ZBuffer, profile.clear_color, 1, 0);
     device.begin_scene();
     set_view(device, model, OffsetCamara);
+    if (profile.scene) profile.scene(device);
     device.set_vertex_shader(fvf::Lit);
     device.set_light(0, LuzModelo);
     device.set_render_state(RenderState::SpecularEnable, 1);

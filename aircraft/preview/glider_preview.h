@@ -3,6 +3,7 @@
 // draw glider 1 with this code. What differs between the two views is a small profile; the
 // model tables are per view (a GliderModel each).
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ struct ViewProfile {
     float body_scale = 1;             // the map draws its glider 16 times its size
     bool depth_on_before_glider = false;
     bool map_view = false;            // gear only at airspeed 0, standing propeller only at rest
+    // What the view draws around the glider (the map's terrain and layers), after the view
+    // transform is set and before the glider.
+    std::function<void(Device&)> scene;
 };
 ViewProfile designer_profile();
 ViewProfile map_profile();
