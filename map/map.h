@@ -8,6 +8,7 @@
 // they are; nothing here flips an axis.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -243,6 +244,37 @@ void release_map_glider();
 // Start values of the replay, toolbar and 3D view state; reset_map_globals calls it.
 void reset_replay_globals();
 
+// ---- barograph.cpp: the barograph of the loaded track -----------------------------------------
+// The plot in pixels of its area (origin top-left, y down): lines inside the plot, texts either
+// inside it (clipped) or on the window around it, placed relative to the plot's top-left corner.
+struct BaroLine {
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    uint32_t rgb = 0;   // 0xRRGGBB
+    bool dotted = false;
+};
+struct BaroText {
+    std::string text;
+    float x = 0, y = 0;   // top-left corner
+    uint32_t rgb = 0;
+    bool in_plot = false;
+};
+struct BaroPlot {
+    float width = 0, height = 0;
+    float HorasTotales = 0;   // time span of the plot, h; 0 when nothing was plotted
+    std::vector<BaroLine> lines;
+    std::vector<BaroText> texts;
+};
+// Text extents of a font, in pixels.
+struct BaroFont {
+    std::function<float(const std::string&)> width, height;
+};
+// Grid, time grid, trace, ground profile and reached-point marks of Traza over a plot area of
+// width x height; window_font sets the labels round the plot, plot_font those inside it.
+BaroPlot plot_barograph(float width, float height, const BaroFont& window_font, const BaroFont& plot_font);
+// The replay cursor's x for fix index; false (hidden) before the first fix, past the track or
+// when nothing was plotted.
+bool barograph_cursor_x(const BaroPlot& plot, int32_t index, float& x);
+
 // ---- view_engine.cpp -----------------------------------------------------------------------------
 // Sets the map up on MapDevice: scene, light, the 13 textures, the scenery's vector data, the
 // fixed quads, the start zoom and centre. A texture that cannot be loaded is named in a message
@@ -251,6 +283,9 @@ bool Carga_Texturas_Mapa();
 void Pone_Luces_Mapa();
 // One tick of the 10 ms frame timer: the frame in the active view, then present.
 void Timer1_Timer();
+// The frame of the active view without the present (the Qt view presents itself); in the 3D
+// view the replay steps first.
+void draw_map_frame();
 // Releases what the map holds on its device and clears the form's flags.
 void map_unload();
 

@@ -84,11 +84,15 @@ FMapa::FMapa(const QString& title, QWidget* main_window) : main_window_(main_win
         P3D->doneCurrent();
         if (changed) refresh_day_controls();
     });
-    connect(Timer1, &QTimer::timeout, P3D, [this] { P3D->update(); });
+    connect(Timer1, &QTimer::timeout, P3D, [this] {
+        P3D->update();
+        if (vista_3d()) sync_replay_controls();
+    });
     P3D->draw = [this] {
         if (!loaded_) first_frame();
-        if (loaded_) Render_Mapa3D();
+        if (loaded_) draw_map_frame();
     };
+    build_replay_controls();
     if (main_window_) main_window_->setEnabled(false);
     if (main_window_) resize(main_window_->size());
     lay_out();
@@ -120,6 +124,7 @@ void FMapa::lay_out() {
         Shape1[i]->setGeometry(x + 87, y, 31, 13);
         Label1[i]->setGeometry(x + 87 + 37, y, 70, 13);
     }
+    lay_out_replay_controls();
 }
 
 // The load's device-bound steps run in the first frame, when the view's context exists.
@@ -136,6 +141,7 @@ void FMapa::first_frame() {
     }
     loaded_ = true;
     fill_controls();
+    sync_replay_controls();
     Timer1->start();
 }
 

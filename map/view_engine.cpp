@@ -150,7 +150,7 @@ bool Carga_Texturas_Mapa() {
     return true;
 }
 
-void Timer1_Timer() {
+void draw_map_frame() {
     if (!MapDevice) return;
     if (vista_3d()) {
         Pos3D();
@@ -159,6 +159,11 @@ void Timer1_Timer() {
     } else {
         Render_Mapa3D();
     }
+}
+
+void Timer1_Timer() {
+    if (!MapDevice) return;
+    draw_map_frame();
     MapDevice->present();
 }
 
