@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QFont>
 #include <QKeyEvent>
+#include <QOpenGLContext>
 
 #include "map/map.h"
 #include "map/map_load.h"
@@ -79,9 +80,12 @@ FMapa::FMapa(const QString& title, QWidget* main_window) : main_window_(main_win
     connect(CZoomMinus, &QPushButton::clicked, this, rebuild_and_draw(&CZoomMinus_Click));
     connect(List2, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row < 0 || !loaded_) return;
-        P3D->makeCurrent();
+        // The load selects the day from inside the first frame, where the view's context is
+        // already current and must stay so for the frame's drawing.
+        const bool inside_frame = QOpenGLContext::currentContext() == P3D->context();
+        if (!inside_frame) P3D->makeCurrent();
         const bool changed = List2_Click(row);
-        P3D->doneCurrent();
+        if (!inside_frame) P3D->doneCurrent();
         if (changed) refresh_day_controls();
     });
     connect(Timer1, &QTimer::timeout, P3D, [this] {
