@@ -8,6 +8,7 @@
 // they are; nothing here flips an axis.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,14 +36,7 @@ static_assert(sizeof(MapVertex) == 40 && sizeof(LineVertex) == 16);
 
 // ---- map_state.cpp: the map's globals, its device and its buffers -----------------------------
 
-// The map form's own values whose names the simulator's camera, clock and flight computer and
-// the designer's preview also use; both kinds live in the menu program, so these are kept apart.
-namespace map_view {
 extern float DistanciaCamara;                   // 3D eye distance, 10..50000 m
-extern int32_t NowMs;                           // clock of the last replay tick, ms
-extern int32_t ComputerWaypoint;                // point under the pointer: waypoint or airfield, -1 none
-}  // namespace map_view
-using namespace map_view;
 
 // The career's task globals that the task reader fills (LTask, NombresTarea, MiBase,
 // PuedeReanudar, NumDiasTarea) are the menu's (menu/menu.h).
@@ -65,6 +59,9 @@ extern std::array<float, 6> LimitesAltura;      // band limits, m
 extern float ElevacionVista, AzimutVista;       // 3D eye elevation and azimuth, radians
 extern Vector3 VectorCamara;                    // eye minus point looked at (3D)
 extern float RelojReplay;                       // replay clock, s
+// NowMs (the program's ms clock of the last replay tick) and ComputerWaypoint are the globals of
+// the same names that the flight core defines; the map uses them as the menu program's own.
+extern uint32_t NowMs;
 extern bool MeteoEnMarcha, MeteoParado;         // weather-time playing / stopped
 extern bool IgnoraCambioDia;                    // the day list's click does nothing while set
 extern int32_t IndiceTraza;                     // the Traza fix the replay shows
@@ -76,6 +73,7 @@ struct MapWaypoint {
 };
 extern OneBasedTable<MapWaypoint> Waypoints;    // 1..NumWaypoints
 extern int32_t NumWaypoints;
+extern int16_t ComputerWaypoint;                // point under the pointer: waypoint or airfield, -1 none
 
 // Mode flags held by the form's captions and controls; the Qt form mirrors them.
 extern std::string CaptionM3DView;              // "2D View" while the 3D view is on
@@ -195,6 +193,81 @@ void Render_Gliders_Dot();
 void Render_Cities();
 void Pone_Camara_Mapa();
 
+// ---- replay.cpp: the 3D replay of the loaded track and the re-fly from it ---------------------
+// RelojReplay, MeteoEnMarcha and IndiceTraza (above) are the replay clock, its running flag and
+// the fix it has reached.
+extern bool MeteoEnBucle;                       // playing loops back to the start at the end
+extern float VientoMapaModulo, VientoMapaRumbo; // wind shown by the 3D view: m/s, degrees from
+extern float VientoMapaX, VientoMapaZ;          // weather-field wind, m/s; kept while the field is off
+extern std::string Label4Caption, Label5Caption, Label6Caption;   // the 3D view's readouts
+// The flight record's headers (day, player, scenery, roster, wind), filled by the IGC reader.
+extern int16_t DiaIGC, JugadorIGC;
+extern std::string EscenarioIGC, PilotosIGC;
+extern float VientoXIGC, VientoZIGC;
+// One replay step: the own glider on the track at the replay clock, its pose, the view centre
+// and the readouts; the 3D mesh follows the glider.
+void Pos3D();
+// Whole seconds from the time of fix 1 to that of fix i.
+int32_t segundos_traza(int32_t i);
+// The re-fly from the replay position: checks, the roster and types afresh, the track cut at
+// IndiceTraza and the resume snapshot written. False (after a message) when it cannot go on;
+// true when the form is to close and the flight be launched (map_hooks.launch_refly).
+bool MResume_Click();
+
+// ---- toolbar.cpp: the replay and weather-time toolbar -----------------------------------------
+extern std::array<bool, 10> Picture1Visible;    // buttons 0..9 (5..9 the upper layer)
+extern int16_t MeteoElegido;                    // weather element being edited, 0 none
+extern int16_t DiaMeteo, DiaFinMeteo;           // weather day of the last frame; day that stops play, -1 none
+// Places the toolbar for a view: buttons 0..4 shown; upper ones as the view sets them.
+void Picture1_Click(int16_t index);
+
+// ---- map_3d_view.cpp: the 3D view and its glider ----------------------------------------------
+extern std::string NombrePlaneador;             // display name of the glider shown
+extern bool EsModeloX;                          // that glider is an x-file model
+extern bool PlaneadorCargado;                   // a glider model is ready to draw
+// Loads the first roster glider as the only glider and type, and its model on MapDevice. A
+// definition, model or texture that cannot be read: a message, and the view runs without it.
+void Carga_Planeador();
+// Switches between the 2D map and the 3D replay (CaptionM3DView tells which is on).
+void M3DView_Click();
+// One 3D frame: terrain and layers, then the glider (not presented).
+void Render_Planeador();
+// Releases the glider's buffers and textures.
+void release_map_glider();
+// Start values of the replay, toolbar and 3D view state; reset_map_globals calls it.
+void reset_replay_globals();
+
+// ---- barograph.cpp: the barograph of the loaded track -----------------------------------------
+// The plot in pixels of its area (origin top-left, y down): lines inside the plot, texts either
+// inside it (clipped) or on the window around it, placed relative to the plot's top-left corner.
+struct BaroLine {
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    uint32_t rgb = 0;   // 0xRRGGBB
+    bool dotted = false;
+};
+struct BaroText {
+    std::string text;
+    float x = 0, y = 0;   // top-left corner
+    uint32_t rgb = 0;
+    bool in_plot = false;
+};
+struct BaroPlot {
+    float width = 0, height = 0;
+    float HorasTotales = 0;   // time span of the plot, h; 0 when nothing was plotted
+    std::vector<BaroLine> lines;
+    std::vector<BaroText> texts;
+};
+// Text extents of a font, in pixels.
+struct BaroFont {
+    std::function<float(const std::string&)> width, height;
+};
+// Grid, time grid, trace, ground profile and reached-point marks of Traza over a plot area of
+// width x height; window_font sets the labels round the plot, plot_font those inside it.
+BaroPlot plot_barograph(float width, float height, const BaroFont& window_font, const BaroFont& plot_font);
+// The replay cursor's x for fix index; false (hidden) before the first fix, past the track or
+// when nothing was plotted.
+bool barograph_cursor_x(const BaroPlot& plot, int32_t index, float& x);
+
 // ---- view_engine.cpp -----------------------------------------------------------------------------
 // Sets the map up on MapDevice: scene, light, the 13 textures, the scenery's vector data, the
 // fixed quads, the start zoom and centre. A texture that cannot be loaded is named in a message
@@ -203,6 +276,9 @@ bool Carga_Texturas_Mapa();
 void Pone_Luces_Mapa();
 // One tick of the 10 ms frame timer: the frame in the active view, then present.
 void Timer1_Timer();
+// The frame of the active view without the present (the Qt view presents itself); in the 3D
+// view the replay steps first.
+void draw_map_frame();
 // Releases what the map holds on its device and clears the form's flags.
 void map_unload();
 

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QFont>
 #include <QKeyEvent>
+#include <QOpenGLContext>
 
 #include "map/map.h"
 #include "map/map_load.h"
@@ -79,16 +80,23 @@ FMapa::FMapa(const QString& title, QWidget* main_window) : main_window_(main_win
     connect(CZoomMinus, &QPushButton::clicked, this, rebuild_and_draw(&CZoomMinus_Click));
     connect(List2, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row < 0 || !loaded_) return;
-        P3D->makeCurrent();
+        // The load selects the day from inside the first frame, where the view's context is
+        // already current and must stay so for the frame's drawing.
+        const bool inside_frame = QOpenGLContext::currentContext() == P3D->context();
+        if (!inside_frame) P3D->makeCurrent();
         const bool changed = List2_Click(row);
-        P3D->doneCurrent();
+        if (!inside_frame) P3D->doneCurrent();
         if (changed) refresh_day_controls();
     });
-    connect(Timer1, &QTimer::timeout, P3D, [this] { P3D->update(); });
+    connect(Timer1, &QTimer::timeout, P3D, [this] {
+        P3D->update();
+        if (vista_3d()) sync_replay_controls();
+    });
     P3D->draw = [this] {
         if (!loaded_) first_frame();
-        if (loaded_) Render_Mapa3D();
+        if (loaded_) draw_map_frame();
     };
+    build_replay_controls();
     if (main_window_) main_window_->setEnabled(false);
     if (main_window_) resize(main_window_->size());
     lay_out();
@@ -120,6 +128,7 @@ void FMapa::lay_out() {
         Shape1[i]->setGeometry(x + 87, y, 31, 13);
         Label1[i]->setGeometry(x + 87 + 37, y, 70, 13);
     }
+    lay_out_replay_controls();
 }
 
 // The load's device-bound steps run in the first frame, when the view's context exists.
@@ -136,6 +145,7 @@ void FMapa::first_frame() {
     }
     loaded_ = true;
     fill_controls();
+    sync_replay_controls();
     Timer1->start();
 }
 

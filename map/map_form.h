@@ -4,15 +4,20 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 
 #include <array>
+#include <vector>
 
 #include "menu/forms.h"
 
 namespace vant {
+
+class FBarograph;
 
 class FMapa : public QWidget {
 public:
@@ -33,6 +38,18 @@ public:
     QTimer* Timer1 = nullptr;                     // the frame loop, 10 ms
     bool loaded() const { return loaded_; }
 
+    // The 3D replay's menu entries, toolbar, readouts and barograph windows (replay_form.cpp).
+    QMenuBar* MenuMapa = nullptr;
+    QAction *M3DView = nullptr, *MResume = nullptr, *CBarograph = nullptr;
+    std::array<QPushButton*, 10> Picture1{};
+    QLabel *Label4 = nullptr, *Label5 = nullptr, *Label6 = nullptr;
+    std::vector<QPointer<FBarograph>> Barografos;   // by day - 1
+    void M3DView_Click();
+    void MResume_Click();
+    FBarograph* CBarograph_Click();
+    void Picture1_Click(int index);
+    void sync_replay_controls();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -42,6 +59,8 @@ private:
     void first_frame();
     void fill_controls();
     void refresh_day_controls();
+    void build_replay_controls();
+    void lay_out_replay_controls();
     QWidget* main_window_ = nullptr;
     bool loaded_ = false, failed_ = false;
 };

@@ -31,12 +31,7 @@ int32_t IndiceTraza = 0;
 
 OneBasedTable<MapWaypoint> Waypoints{"Waypoints"};
 int32_t NumWaypoints = 0;
-
-namespace map_view {
 float DistanciaCamara = 1000;
-int32_t NowMs = 0;
-int32_t ComputerWaypoint = -1;
-}  // namespace map_view
 
 std::string CaptionM3DView = "3D View";
 std::string CaptionMWeather = "Weather";
@@ -132,6 +127,7 @@ void reset_map_globals() {
     P3DWidth = P3DHeight = 1;
     AnchoVentana3D = AltoVentana3D = 0;
     EscalaMundo = 0;
+    reset_replay_globals();
 }
 
 int32_t CeldasVentana() { return int32_t{CeldasPorTesela} * 13; }

@@ -142,7 +142,7 @@ bool Carga_Texturas_Mapa() {
     ZoomMapa = CeldasVentana() > 0 ? round_to_int16(static_cast<double>(Celdas_NX) / CeldasVentana()) : 0;
     PosicionCamara.x = AnchoMapa() / 2 * 1000;
     PosicionCamara.z = LargoMapa() / 2 * 1000;
-    NowMs = clock_source ? static_cast<int32_t>(clock_source->milliseconds()) : 0;
+    NowMs = clock_source ? static_cast<uint32_t>(clock_source->milliseconds()) : 0;
     RelojReplay = 0;
     InitializeMisty();
     InitializeFotoMapa();
@@ -150,26 +150,25 @@ bool Carga_Texturas_Mapa() {
     return true;
 }
 
-void Timer1_Timer() {
+void draw_map_frame() {
     if (!MapDevice) return;
     if (vista_3d()) {
+        Pos3D();
         orbit_camera();
-        MapDevice->clear(clear_flags::Target | clear_flags::ZBuffer, 0x8000000F, 1.0f, 0);
-        MapDevice->begin_scene();
-        const Vec3 at{PosicionCamara.x, PosicionCamara.y, PosicionCamara.z};
-        const Vec3 eye{at.x + VectorCamara.x, at.y + VectorCamara.y, at.z + VectorCamara.z};
-        MapDevice->set_transform(TransformState::View, matrix_look_at_lh(eye, at, {0, 1, 0}));
-        Pone_Camara_Mapa();
-        MapDevice->set_transform(TransformState::World, matrix_identity());
-        Render_Capas();
-        MapDevice->end_scene();
+        Render_Planeador();
     } else {
         Render_Mapa3D();
     }
+}
+
+void Timer1_Timer() {
+    if (!MapDevice) return;
+    draw_map_frame();
     MapDevice->present();
 }
 
 void map_unload() {
+    release_map_glider();
     release_map_resources();
     VerTermicas = false;
     DibujandoTarea = false;

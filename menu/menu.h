@@ -168,8 +168,6 @@ std::string roster_line(int i, const std::array<int, 5>& columns);
 
 // roster_edits.cpp
 std::string Nombre_Nivel(int16_t level);   // "EXPERT", "EXPERIENCE", "BEGINNER" or ""
-// Display name of a definition ("\Aircrafts\Def\" & file) and its model entry: "" when unreadable.
-std::string Nombre_Planeador(const std::string& def_file, std::string& model_entry);
 // A typed competition ID or registration becomes a quoted roster value: commas and double
 // quotes would split or end it, and control characters have no place in it.
 bool roster_text_acceptable(std::string_view text);

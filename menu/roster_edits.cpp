@@ -9,6 +9,7 @@
 #include <cctype>
 
 #include "menu/forms.h"
+#include "aircraft/preview/glider_preview.h"
 #include "menu/menu.h"
 #include "platform/ui/ui.h"
 #include "records/records.h"
@@ -48,15 +49,6 @@ std::string Nombre_Nivel(int16_t level) {
     case 3: return "BEGINNER";
     default: return "";
     }
-}
-
-std::string Nombre_Planeador(const std::string& def_file, std::string& model_entry) {
-    TextReader in;
-    model_entry.clear();
-    if (!is_safe_file_name(def_file)) return "";
-    if (!in.open(program_path("\\Aircrafts\\Def\\" + def_file)) || !in.input(model_entry)) return "";
-    const std::string& shown = lower(model_entry).find("plane.x") != std::string::npos ? def_file : model_entry;
-    return shown.substr(0, shown.find('.'));
 }
 
 bool roster_text_acceptable(std::string_view text) {

@@ -1,12 +1,12 @@
 #pragma once
 // All that other folders include from setup/: the glider designer's state, its polar sweep and
 // polar files, the one-glider world it builds, and the glider drawing that the designer's
-// preview and the map's 3D view share (setup/preview/glider_preview.h).
+// preview and the map's 3D view share (aircraft/preview/glider_preview.h).
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "setup/preview/glider_preview.h"
+#include "aircraft/preview/glider_preview.h"
 
 namespace vant {
 
@@ -80,9 +80,6 @@ int last_run_rows();
 // Makes the world of one type (type 1, glider 1, one airfield, the small cloud and terrain
 // grid) named name.
 void reset_one_glider_world(const std::string& name);
-// Reads the definition's model file entry and the text model header into GliderTypes(i).
-// False when the definition or the model cannot be read (after a message).
-bool Glider_Tipo1(int16_t i, const std::string& definition);
 // The data-sheet lines of type 1, in order.
 std::vector<std::string> data_sheet_lines();
 // The description lines of NombreGlider; none when the file is missing.

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "menu/forms.h"
+#include "aircraft/models/glider_models.h"
 #include "menu/menu.h"
 #include "platform/clock/clock.h"
 #include "platform/random/random.h"
@@ -17,6 +18,7 @@
 #include "map/map_form.h"
 #include "setup/designer/designer_form.h"
 #include "setup/settings/settings_dialog.h"
+#include "world/bars.h"
 
 namespace {
 
@@ -66,6 +68,8 @@ int main(int argc, char** argv) {
         if (vant::FMapa* map = vant::open_map_form(vant::vant_menu)) map->setWindowTitle(vant::to_qt(caption));
     };
     vant::menu_hooks.Lee_Tarea_Menu = [](int16_t& day) { return vant::Lee_Tarea_Menu(day); };
+    // The glider of the designer and the map stands on gear legs drawn as the world's tubes.
+    vant::aircraft_hooks.Render_Bar = vant::Render_Bar;
     if (!vant::menu_hooks_complete()) {
         std::fprintf(stderr, "VantMenu: a screen of the menu is not installed.\n");
         return 1;

@@ -19,6 +19,8 @@
 namespace vant {
 
 FGliderDes* glider_designer = nullptr;
+// The preview's eye distance, m; the map's 3D view keeps its own under the same name.
+static float DistanciaCamara = 10;
 
 namespace {
 std::string trim(const std::string& s) {

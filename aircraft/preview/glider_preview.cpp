@@ -1,18 +1,18 @@
 // The glider of the menu's 3D views: reading its model, and drawing it.
-#include "setup/preview/glider_preview.h"
+#include "aircraft/preview/glider_preview.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 
 #include "aircraft/aircraft.h"
+#include "aircraft/models/glider_models.h"
 #include "flight/flight.h"
 #include "platform/gfx/gfx_math.h"
 #include "platform/gfx/texture_files.h"
 #include "platform/ui/ui.h"
 #include "records/records.h"
 #include "runtime/paths.h"
-#include "world/bars.h"
 
 namespace vant {
 
@@ -20,10 +20,9 @@ GliderModel designer_model;
 Light LuzEscena, LuzModelo;
 Material MaterialEscena;
 Vec3 CentroVista, OffsetCamara;
-float DistanciaCamara = 10;
 
 ViewProfile designer_profile() { return {}; }
-ViewProfile map_profile() { return {0x00458BC7, 16, true, true}; }
+ViewProfile map_profile() { return {0x00458BC7, 16, true, true, {}}; }
 
 void GliderModel::release(Device& device) {
     for (VertexBufferHandle* vb :
@@ -48,7 +47,6 @@ void reset_preview_globals() {
     LuzEscena = LuzModelo = Light{};
     MaterialEscena = Material{};
     CentroVista = OffsetCamara = Vec3{};
-    DistanciaCamara = 10;
 }
 
 namespace {
@@ -63,6 +61,11 @@ Matrix glider_matrix(const Glider& g, float scale) {
     Matrix w = glider_world_matrix(g);
     if (scale != 1) w = matrix_multiply(matrix_scaling(scale, scale, scale), w);
     return w;
+}
+
+// The tube lives with the world's scenery; the program installs it in the aircraft hooks.
+void render_bar(const Vector3& p1, const Vector3& p2, float w, int16_t glider) {
+    if (aircraft_hooks.Render_Bar) aircraft_hooks.Render_Bar(p1, p2, w, glider);
 }
 
 bool contains_nocase(const std::string& text, const std::string& key) {
@@ -362,7 +365,7 @@ void Pone_Tren(Device& device, const GliderModel& model, int16_t glider, int16_t
     const Point4& wheel = model.RuedaTren;
     const Point4& top = model.PataTren;
     const OnDevice on(device);
-    Render_Bar({wheel.x, wheel.y, side * wheel.z}, {top.x, top.y, side * top.z}, wheel.w / 60, glider);
+    render_bar({wheel.x, wheel.y, side * wheel.z}, {top.x, top.y, side * top.z}, wheel.w / 60, glider);
 }
 
 void Dibuja_Modelo(Device& device, GliderModel& model, const ViewProfile& profile) {
@@ -372,6 +375,7 @@ void Dibuja_Modelo(Device& device, GliderModel& model, const ViewProfile& profil
     device.clear(clear_flags::Target | clear_flags::ZBuffer, profile.clear_color, 1, 0);
     device.begin_scene();
     set_view(device, model, OffsetCamara);
+    if (profile.scene) profile.scene(device);
     device.set_vertex_shader(fvf::Lit);
     if (profile.depth_on_before_glider) device.set_render_state(RenderState::ZEnable, 1);
     const float k = profile.body_scale;
@@ -443,8 +447,8 @@ void Dibuja_Modelo(Device& device, GliderModel& model, const ViewProfile& profil
         const OnDevice on(device);
         device.set_texture(0, model.TexturaBarra);
         for (const GliderModel::Bar& b : model.bars) {
-            Render_Bar(b.a, b.b, b.radius, 1);
-            if (b.mirror > 0) Render_Bar({b.a.x, b.a.y, -b.a.z}, {b.b.x, b.b.y, -b.b.z}, b.radius, 1);
+            render_bar(b.a, b.b, b.radius, 1);
+            if (b.mirror > 0) render_bar({b.a.x, b.a.y, -b.a.z}, {b.b.x, b.b.y, -b.b.z}, b.radius, 1);
         }
     }
     // Engine kind 1 stands on a mast behind the cockpit: foot A, top B, the engine near the top.
@@ -457,7 +461,7 @@ void Dibuja_Modelo(Device& device, GliderModel& model, const ViewProfile& profil
         device.set_texture(0, model.TexturaBarra);
         {
             const OnDevice on(device);
-            Render_Bar(A, B, 0.06f, 1);
+            render_bar(A, B, 0.06f, 1);
         }
         if (model.BufferMotor) {
             device.set_texture(0, model.TexturaMotor);
@@ -513,6 +517,7 @@ void Dibuja_xModelo(Device& device, GliderModel& model, const ViewProfile& profi
     device.clear(clear_flags::Target | clear_flags::ZBuffer, profile.clear_color, 1, 0);
     device.begin_scene();
     set_view(device, model, OffsetCamara);
+    if (profile.scene) profile.scene(device);
     device.set_vertex_shader(fvf::Lit);
     device.set_light(0, LuzModelo);
     device.set_render_state(RenderState::SpecularEnable, 1);

@@ -3,6 +3,7 @@
 // draw glider 1 with this code. What differs between the two views is a small profile; the
 // model tables are per view (a GliderModel each).
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ struct ViewProfile {
     float body_scale = 1;             // the map draws its glider 16 times its size
     bool depth_on_before_glider = false;
     bool map_view = false;            // gear only at airspeed 0, standing propeller only at rest
+    // What the view draws around the glider (the map's terrain and layers), after the view
+    // transform is set and before the glider.
+    std::function<void(Device&)> scene;
 };
 ViewProfile designer_profile();
 ViewProfile map_profile();
@@ -62,7 +66,6 @@ extern GliderModel designer_model;
 extern Light LuzEscena, LuzModelo;
 extern Material MaterialEscena;
 extern Vec3 CentroVista, OffsetCamara;
-extern float DistanciaCamara;
 void reset_preview_globals();
 
 // Reads type 1's text model file into model and GliderTypes(1) (Carga_Texturas_Des without the
@@ -75,6 +78,12 @@ bool load_text_model_device(Device& device, GliderModel& model, std::string& why
 // textures, and "gear.x" into the second slot. False, with a message shown, when no model file
 // exists or a file cannot be read.
 bool Init_xPlane(Device& device, const std::string& folder, GliderModel& model);
+
+// Display name and model entry of a definition ("\Aircrafts\Def\" & file): "" when unreadable.
+std::string Nombre_Planeador(const std::string& def_file, std::string& model_entry);
+// Reads the definition's model file entry and the text model header into GliderTypes(i).
+// False when the definition or the model cannot be read (after a message).
+bool Glider_Tipo1(int16_t i, const std::string& definition);
 
 // The light and material of the preview.
 void Pone_Luces_Des(Device& device);

@@ -1,0 +1,159 @@
+// The map window's 3D replay controls: the view switch, "Resume", the barograph windows, the
+// image toolbar and the three readouts.
+#include <QPainter>
+#include <QPainterPath>
+
+#include "map/barograph_form.h"
+#include "map/map.h"
+#include "map/map_form.h"
+#include "map/map_load.h"
+#include "menu/forms.h"
+#include "records/records.h"
+
+namespace vant {
+
+namespace {
+
+enum class Glyph { Rewind, Forward, Play, Stop, Loop };
+
+// The 52 x 27 pixel pictures of the toolbar, grey for the unavailable layer.
+QIcon toolbar_picture(Glyph glyph, bool black) {
+    QPixmap pm(52, 27);
+    pm.fill(QColor(212, 208, 200));
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor ink = black ? Qt::black : QColor(160, 160, 160);
+    p.setPen(ink);
+    p.setBrush(ink);
+    const auto triangle = [&](float x, bool right) {
+        QPainterPath path;
+        if (right) path.moveTo(x, 7), path.lineTo(x + 9, 13.5), path.lineTo(x, 20);
+        else path.moveTo(x + 9, 7), path.lineTo(x, 13.5), path.lineTo(x + 9, 20);
+        path.closeSubpath();
+        p.drawPath(path);
+    };
+    switch (glyph) {
+    case Glyph::Rewind: triangle(16, false), triangle(26, false); break;
+    case Glyph::Forward: triangle(17, true), triangle(27, true); break;
+    case Glyph::Play: triangle(22, true); break;
+    case Glyph::Stop: p.drawRect(20, 8, 11, 11); break;
+    case Glyph::Loop: {
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(ink, 2));
+        p.drawArc(QRectF(17, 6, 17, 15), 60 * 16, 300 * 16);
+        p.setBrush(ink);
+        QPainterPath head;
+        head.moveTo(31, 3), head.lineTo(36, 9), head.lineTo(29, 10);
+        head.closeSubpath();
+        p.drawPath(head);
+        break;
+    }
+    }
+    return QIcon(pm);
+}
+
+}  // namespace
+
+void FMapa::build_replay_controls() {
+    MenuMapa = new QMenuBar(this);
+    M3DView = MenuMapa->addAction("3D View");
+    QMenu* records = MenuMapa->addMenu("Flight Records");
+    MResume = records->addAction("Resume");
+    CBarograph = MenuMapa->addAction("Barograph");
+    connect(M3DView, &QAction::triggered, this, [this] { M3DView_Click(); });
+    connect(MResume, &QAction::triggered, this, [this] { MResume_Click(); });
+    connect(CBarograph, &QAction::triggered, this, [this] { CBarograph_Click(); });
+    const Glyph glyphs[5] = {Glyph::Rewind, Glyph::Forward, Glyph::Play, Glyph::Stop, Glyph::Loop};
+    for (int i = 0; i < 10; ++i) {
+        auto* b = new QPushButton(this);
+        const bool black = i == 4 || (i >= 5 && i <= 8);
+        b->setIcon(toolbar_picture(glyphs[i % 5], black));
+        b->setIconSize(QSize(52, 27));
+        b->setFlat(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->resize(52, 27);
+        b->hide();
+        connect(b, &QPushButton::clicked, this, [this, i] { Picture1_Click(i); });
+        Picture1[static_cast<size_t>(i)] = b;
+    }
+    // The upper layer lies above the lower one.
+    for (int i = 5; i < 10; ++i) Picture1[static_cast<size_t>(i)]->raise();
+    Label4 = new QLabel(this);
+    Label5 = new QLabel(this);
+    Label6 = new QLabel(this);
+    for (QLabel* l : {Label4, Label5, Label6}) l->hide();
+}
+
+void FMapa::lay_out_replay_controls() {
+    if (!MenuMapa) return;
+    const int w = width(), h = height();
+    MenuMapa->setGeometry(0, 0, w, MenuMapa->sizeHint().height());
+    MenuMapa->raise();
+    const int bw = Picture1[0]->width();
+    for (int i = 0; i < 10; ++i)
+        Picture1[static_cast<size_t>(i)]->move(static_cast<int>(0.01 * w) + (i % 5) * bw, static_cast<int>(0.72 * h));
+    Label4->setGeometry(static_cast<int>(0.01 * w), static_cast<int>(0.8 * h), static_cast<int>(0.6 * w), 20);
+    Label5->setGeometry(static_cast<int>(0.7 * w), static_cast<int>(0.8 * h), static_cast<int>(0.25 * w), 20);
+    Label6->setGeometry(static_cast<int>(0.6 * w), static_cast<int>(0.73 * h), static_cast<int>(0.35 * w), 20);
+}
+
+void FMapa::sync_replay_controls() {
+    if (!MenuMapa) return;
+    const bool three_d = vista_3d();
+    for (int i = 0; i < 10; ++i)
+        Picture1[static_cast<size_t>(i)]->setVisible(three_d && Picture1Visible[static_cast<size_t>(i)]);
+    Label4->setText(to_qt(Label4Caption));
+    Label5->setText(to_qt(Label5Caption));
+    Label6->setText(to_qt(Label6Caption));
+    CBarograph->setEnabled(CBarographEnabled);
+}
+
+void FMapa::M3DView_Click() {
+    if (!loaded()) return;
+    const bool to_3d = !vista_3d();
+    const int w = width(), h = height();
+    for (QWidget* c : std::initializer_list<QWidget*>{CLeft, CRight, CUp, CDown, CZoomPlus, CZoomMinus, FTask, TMViento,
+                                                       TRViento, List1})
+        c->setVisible(!to_3d);
+    for (size_t i = 1; i <= 5; ++i) Shape1[i]->setVisible(!to_3d), Label1[i]->setVisible(!to_3d);
+    List2->setVisible(!to_3d && NumDiasTarea > 0);
+    if (!to_3d) refresh_day_controls();
+    for (QLabel* l : {Label4, Label5, Label6}) l->setVisible(to_3d);
+    P3D->resize(to_3d ? static_cast<int>(0.98 * w) : P3D->height(), P3D->height());
+    P3DWidth = P3D->width(), P3DHeight = P3D->height();
+    AnchoVentana3D = static_cast<int32_t>(P3D->width() * P3D->devicePixelRatio());
+    AltoVentana3D = static_cast<int32_t>(P3D->height() * P3D->devicePixelRatio());
+    (void)h;
+    P3D->makeCurrent();
+    vant::M3DView_Click();
+    P3D->doneCurrent();
+    M3DView->setText(to_qt(CaptionM3DView));
+    MResume->setVisible(!to_3d);
+    sync_replay_controls();
+    P3D->update();
+}
+
+void FMapa::MResume_Click() {
+    if (!vant::MResume_Click()) return;
+    close();
+    if (map_hooks.launch_refly) map_hooks.launch_refly();
+}
+
+FBarograph* FMapa::CBarograph_Click() {
+    // One window per task day; the day of a record read from elsewhere cannot reach past them.
+    const int days = std::max<int>(1, NumDiasTarea);
+    const int day = std::clamp<int>(DiaMapa == 0 ? 1 : DiaMapa, 1, days);
+    if (static_cast<int>(Barografos.size()) < days) Barografos.resize(static_cast<size_t>(days));
+    QPointer<FBarograph>& window = Barografos[static_cast<size_t>(day - 1)];
+    if (!window) window = new FBarograph(this);
+    window->show();
+    window->setWindowTitle(QString("Barograph Day %1").arg(day));
+    return window;
+}
+
+void FMapa::Picture1_Click(int index) {
+    vant::Picture1_Click(static_cast<int16_t>(index));
+    sync_replay_controls();
+}
+
+}  // namespace vant
