@@ -86,10 +86,12 @@ FReport::FReport() {
         connect(CClass[i], &QPushButton::clicked, this, [this, i] { CClass_Click(i); });
     }
     CHandicap = new QCheckBox("Handicaps", this);
+    CHandicap->adjustSize();
     CHandicap->hide();
     connect(CHandicap, &QCheckBox::clicked, this, [this] { CHandicap_Click(); });
     CReset = new QPushButton("Reset", this);
     CReset->setFont(button_font);
+    CReset->resize(CReset->sizeHint());
     connect(CReset, &QPushButton::clicked, this, [this] { CReset_Click(); });
     resize(width(), px(kFormHeight));
 }
@@ -135,7 +137,8 @@ void FReport::CDay_Click(int i) {
         Overall();
         if (soaring_contest()) CHandicap->show();
     } else {
-        CHandicap->hide();
+        CHandicap->adjustSize();
+    CHandicap->hide();
     }
 }
 
@@ -217,7 +220,8 @@ void FReport::Dibuja_Resultados() {
         for (int i = 1; i <= 3; ++i) CClass[i]->show();
     }
     CHandicap->move(List1->x(), px(0.86 * h));
-    CReset->move(px(w - 1.5 * twips(CReset->width())), px(0.86 * h));
+    // A row below the class buttons: on the narrow day page the third one reaches the right edge.
+    CReset->move(px(w - 1.5 * twips(CReset->width())), px(0.93 * h));
 
     for (int i = 1; i <= kOverallPage; ++i) {
         QPushButton* day = CDay[i];
