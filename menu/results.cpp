@@ -39,17 +39,16 @@ bool soaring_day() { return NumVueltas == 0 && TipoVuelo != kDogfight; }
 // as a record that was never written does.
 class ResultsFile {
 public:
-    explicit ResultsFile(const std::string& path) { read_file(path, bytes_); }
+    explicit ResultsFile(const std::string& path) : unwritten_(parse(std::string(kResultRecordBytes, '\0'))) {
+        read_file(path, bytes_);
+    }
     Tipo_Resultado record(int64_t number) const {
-        std::string raw(kResultRecordBytes, '\0');
         const int64_t offset = (number - 1) * static_cast<int64_t>(kResultRecordBytes);
-        if (number >= 1 && offset < static_cast<int64_t>(bytes_.size()))
-            raw.replace(0, std::min(kResultRecordBytes, bytes_.size() - static_cast<size_t>(offset)),
-                        bytes_, static_cast<size_t>(offset), kResultRecordBytes);
-        Tipo_Resultado r;
-        BinaryReader in(raw);
-        in.get(r);
-        return r;
+        if (number < 1 || offset >= static_cast<int64_t>(bytes_.size())) return unwritten_;
+        std::string raw(kResultRecordBytes, '\0');
+        raw.replace(0, std::min(kResultRecordBytes, bytes_.size() - static_cast<size_t>(offset)), bytes_,
+                    static_cast<size_t>(offset), kResultRecordBytes);
+        return parse(raw);
     }
     // Pilot p's record on day d, N pilots a day.
     Tipo_Resultado pilot(int32_t day, int32_t pilots, int32_t p) const {
@@ -57,7 +56,14 @@ public:
     }
 
 private:
+    static Tipo_Resultado parse(const std::string& raw) {
+        Tipo_Resultado r;
+        BinaryReader in(raw);
+        in.get(r);
+        return r;
+    }
     std::string bytes_;
+    Tipo_Resultado unwritten_;
 };
 
 // A fixed text of a record without its padding; a field never written is zeros, not blanks.
@@ -277,7 +283,7 @@ OverallTable overall_table(int16_t pilots, const std::string& class_name, bool h
         if (first.Salida > 0 && !trimmed(first.Clase.text).empty()) {
             if (handicaps) {
                 const float factor = Handicap(first.Planeador.text);
-                put_at(line, 50, std::to_string(static_cast<int64_t>(int_part(first.Puntos * factor))));
+                put_at(line, 50, Formatea_Numero(int_part(first.Puntos * factor), ""));
                 put_at(line, 45, "=" + Formatea_Numero(100 / factor, "##0"));
             } else {
                 put_at(line, 49, Formatea_Numero(first.Puntos, "###0"));
