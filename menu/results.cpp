@@ -124,8 +124,9 @@ std::string short_date(double days) { return format_date(days, "dd/mm/yyyy"); }
 // ranks below a smaller negative one (as texts "-0002" would sort above "-0001"); a key too
 // wide for its mask falls back to the value it was made from.
 double key_value(const std::string& key, double made_from) {
-    if (key.find('*') != std::string::npos) return made_from;
-    return val(key);
+    if (key.find('*') == std::string::npos) return val(key);
+    // A damaged record's NaN would break the ordering the sort relies on.
+    return std::isnan(made_from) ? -HUGE_VAL : made_from;
 }
 
 struct Ranked {

@@ -3,6 +3,7 @@
 // lookup, the reset's files and the day report list.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -123,15 +124,19 @@ TEST_F(Results, DayTableRanksByScoreThenSpeedAndListsNonStartersWithoutTimes) {
     EXPECT_TRUE(day_table(1, 1, "standard class").lines.empty());
 }
 
-TEST_F(Results, NegativeScoresRankBelowSmallerNegativeOnes) {
-    ResultsFileBuilder file(date_serial(2026, 6, 1), 3);
-    file.pilot(1, 1, started(-3, "A", "Ann", "X", "G", kStandard));
-    file.pilot(1, 2, started(-1, "B", "Ben", "X", "G", kStandard));
-    file.pilot(1, 3, started(-10000, "C", "Cid", "X", "G", kStandard));
+TEST_F(Results, NegativeScoresRankBelowSmallerNegativeOnesAndUnreadableKeysLast) {
+    ResultsFileBuilder file(date_serial(2026, 6, 1), 4);
+    PilotDay damaged = started(5, "D", "Dan", "X", "G", kStandard);
+    damaged.kmh = std::numeric_limits<float>::quiet_NaN();
+    file.pilot(1, 1, damaged);
+    file.pilot(1, 2, started(-3, "A", "Ann", "X", "G", kStandard));
+    file.pilot(1, 3, started(-1, "B", "Ben", "X", "G", kStandard));
+    file.pilot(1, 4, started(-10000, "C", "Cid", "X", "G", kStandard));
     write(file);
     std::vector<std::string> order;
     for (const std::string& line : day_table(1, 1, kStandard).lines) order.push_back(line.substr(0, 9));
-    EXPECT_EQ(order, (std::vector<std::string>{"  1    -1", "  2    -3", "  3 *****"}));
+    // A speed that is not a number leaves the key unreadable: that pilot goes last.
+    EXPECT_EQ(order, (std::vector<std::string>{"  1    -1", "  2    -3", "  3 *****", "  4     5"}));
 }
 
 TEST_F(Results, DogfightDayRanksByScorePlusHundredWithTheLapsCaption) {
