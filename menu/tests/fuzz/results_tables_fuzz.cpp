@@ -23,8 +23,12 @@ std::vector<std::string> vant_fuzz_seeds() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static testing::TempProgramFolder folder;
     std::string bytes(reinterpret_cast<const char*>(data), size);
-    // Up to 255 pilots a day: a larger roster only makes each run longer, the paths are the same.
-    if (bytes.size() > 13) bytes[13] = 0;
+    // Up to 31 pilots a day (or a negative count): a larger roster only makes each run longer,
+    // the paths are the same.
+    if (bytes.size() > 13) {
+        bytes[12] = static_cast<char>(bytes[12] & 0x1F);
+        if (bytes[13] != '\xFF') bytes[13] = 0;
+    }
     reset_records_globals();
     folder.write("Results/Cup.dat", bytes);
     folder.write("handicaps.txt", bytes);
