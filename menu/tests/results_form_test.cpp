@@ -1,0 +1,222 @@
+// The results form as a pilot uses it: opened from the competition's sub-menu, driven through its
+// buttons with QTest, on a hand-built results file.
+#include <QTest>
+
+#include "menu/results.h"
+#include "menu/results_form.h"
+#include "menu/tests/menu_fixture.h"
+#include "menu/tests/results_file_builder.h"
+
+namespace vant::test {
+
+namespace {
+
+PilotDay flown(int16_t score, std::string reg, std::string name, std::string glider, std::string class_name) {
+    PilotDay d;
+    d.score = score;
+    d.registration = std::move(reg);
+    d.pilot = std::move(name);
+    d.country = "Germany";
+    d.glider = std::move(glider);
+    d.class_name = std::move(class_name);
+    d.start = at_time(12, 0, 0);
+    d.elapsed = time_serial(2, 0, 0);
+    d.km = 300;
+    d.kmh = 150;
+    return d;
+}
+
+std::vector<std::string> shown_lines(const FReport& form) {
+    std::vector<std::string> lines;
+    for (const QString& line : form.List1->toPlainText().split('\n', Qt::SkipEmptyParts)) lines.push_back(from_qt(line));
+    return lines;
+}
+
+}  // namespace
+
+class ResultsForm : public MenuFixture {
+protected:
+    void SetUp() override {
+        MenuFixture::SetUp();
+        new FVantMenu();
+        NombreClub = "Spring Cup";
+        NombrePiloto = "Demo";
+        RamaCarrera = "Competitions";
+        TipoVuelo = 10;
+        NumDiasTarea = 3;
+        DiaCompeticion = 1;
+        FechaVuelo = date_serial(2026, 6, 1);
+    }
+    void TearDown() override {
+        delete results_form;
+        MenuFixture::TearDown();
+    }
+    // Two flown days: Anna and Bert in the standard class, Carl in the 15 m class.
+    void two_flown_days() {
+        ResultsFileBuilder file(date_serial(2026, 6, 1), 3);
+        file.day_values(1, 300000, 0.8f, 1000);
+        file.day_values(2, 200000, 0.6f, 800);
+        for (int day = 1; day <= 2; ++day) {
+            file.pilot(day, 1, flown(day == 1 ? 600 : 400, "D-1111", "Anna Berg", "ASW28", "Standard Class"));
+            file.pilot(day, 2, flown(day == 1 ? 700 : 500, "D-2222", "Bert Cole", "Discus", "Standard Class"));
+            file.pilot(day, 3, flown(900, "D-3333", "Carl Dahl", "LS8-18", "15 m Class"));
+        }
+        folder.write("Results/Spring Cup.dat", file.bytes());
+        folder.write("handicaps.txt", "ASW 28 = 108\r\nDiscus = 100\r\nLS 8 = 112\r\n");
+        DiaCompeticion = 3;
+    }
+    FReport& open() {
+        open_results_form();
+        EXPECT_NE(results_form, nullptr);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(results_form));
+        return *results_form;
+    }
+    static int chosen_count(const std::array<QPushButton*, 4>& buttons) {
+        int n = 0;
+        for (int i = 1; i <= 3; ++i) n += FReport::button_colour(buttons[i]) == FReport::kChosen;
+        return n;
+    }
+};
+
+TEST_F(ResultsForm, DaysClassesAndTheOverallPageThroughTheButtons) {
+    two_flown_days();
+    FReport& form = open();
+    EXPECT_FALSE(vant_menu->isEnabled());
+    for (int i = 1; i <= 11; ++i) {
+        const bool flown_day = i <= 2 || i == 11;
+        EXPECT_EQ(form.CDay[i]->isEnabled(), flown_day) << i;
+        if (!flown_day) {
+            EXPECT_EQ(FReport::button_colour(form.CDay[i]), FReport::kNotFlown) << i;
+        }
+    }
+    EXPECT_EQ(form.CDay[11]->text(), "Overall");
+    EXPECT_EQ(FReport::button_colour(form.CDay[1]), FReport::kChosen);
+    for (int i = 1; i <= 3; ++i) EXPECT_TRUE(form.CClass[i]->isVisible());
+    EXPECT_EQ(chosen_count(form.CClass), 1);
+    EXPECT_FALSE(form.CHandicap->isVisible());
+    EXPECT_EQ(form.Label1->text(), "Standard Class - Spring Cup");
+    EXPECT_EQ(form.Label3->text(), "Day 1    02/06/2026      Distance =  300.0 km    Points = 1000    f =  0.80000");
+    EXPECT_EQ(shown_lines(form),
+              (std::vector<std::string>{
+                  "  1   700   D-2222  Bert Cole    Germa Discus      12:00:00 2:00:00  300.0  150.0",
+                  "  2   600   D-1111  Anna Berg    Germa ASW28       12:00:00 2:00:00  300.0  150.0"}));
+    // The table box is as wide as the heading; the heading's columns stand over the table's.
+    EXPECT_NEAR(form.width(), form.List1->width() * 1.2, 2);
+    EXPECT_GT(form.Label2->x(), form.List1->x());
+
+    QTest::mouseClick(form.CDay[2], Qt::LeftButton);
+    EXPECT_EQ(form.DiaTabla, 2);
+    EXPECT_EQ(FReport::button_colour(form.CDay[1]), FReport::kNotChosen);
+    EXPECT_EQ(shown_lines(form)[0].substr(0, 29), "  1   500   D-2222  Bert Cole");
+
+    QTest::mouseClick(form.CClass[2], Qt::LeftButton);
+    EXPECT_EQ(chosen_count(form.CClass), 1);
+    EXPECT_EQ(FReport::button_colour(form.CClass[2]), FReport::kChosen);
+    EXPECT_EQ(form.Label1->text(), "15 m Class - Spring Cup");
+    ASSERT_EQ(shown_lines(form).size(), 1u);
+    EXPECT_EQ(shown_lines(form)[0].substr(0, 29), "  1   900   D-3333  Carl Dahl");
+
+    const int day_width = form.width();
+    QTest::mouseClick(form.CDay[11], Qt::LeftButton);
+    EXPECT_EQ(form.x(), 0);
+    EXPECT_GT(form.width(), day_width);
+    EXPECT_TRUE(form.CHandicap->isVisible());
+    EXPECT_TRUE(form.Label2->text().startsWith("Place Pnts  Reg     Pilot      Country Glider   Day 1 Day 2"));
+    EXPECT_TRUE(form.Label2->text().endsWith(" Day 9 Day 10"));
+    EXPECT_EQ(form.Label3->text(), "15 m Class - Overall Results");
+    EXPECT_EQ(shown_lines(form),
+              std::vector<std::string>{"  1  1800 D-3333  Carl Dahl    Germa LS8-18      900   900"});
+
+    QTest::mouseClick(form.CHandicap, Qt::LeftButton);
+    EXPECT_EQ(form.Label1->text(), "All Classes - Spring Cup");
+    EXPECT_EQ(shown_lines(form),
+              (std::vector<std::string>{"  1  1607 D-3333  Carl Dahl    Germa LS8-18 =112 803   803",
+                                        "  2  1200 D-2222  Bert Cole    Germa Discus =100 700   500",
+                                        "  3   926 D-1111  Anna Berg    Germa ASW28  =108 555   370"}));
+    EXPECT_TRUE(messages.texts.empty());
+
+    QTest::mouseClick(form.CDay[1], Qt::LeftButton);
+    EXPECT_FALSE(form.CHandicap->isVisible());
+    EXPECT_EQ(FReport::button_colour(form.CDay[11]), FReport::kNotChosen);
+    EXPECT_EQ(FReport::button_colour(form.CDay[1]), FReport::kChosen);
+    EXPECT_NEAR(form.width(), day_width, 1);
+
+    form.close();
+    EXPECT_TRUE(vant_menu->isEnabled());
+}
+
+TEST_F(ResultsForm, NoDayFlownOpensOnDayZeroWithAnEmptyTable) {
+    FReport& form = open();
+    for (int i = 1; i <= 10; ++i) EXPECT_FALSE(form.CDay[i]->isEnabled()) << i;
+    EXPECT_TRUE(form.CDay[11]->isEnabled());
+    EXPECT_TRUE(form.List1->toPlainText().isEmpty());
+    EXPECT_EQ(form.DiaTabla, 0);
+    EXPECT_TRUE(form.Label3->text().startsWith("Day 0    01/06/2026"));
+    // "Overall" from day 0 shows the empty overall table.
+    QTest::mouseClick(form.CDay[11], Qt::LeftButton);
+    EXPECT_TRUE(form.List1->toPlainText().isEmpty());
+    EXPECT_EQ(FReport::button_colour(form.CDay[11]), FReport::kChosen);
+}
+
+TEST_F(ResultsForm, DogfightShowsMotorWithoutClassesOrHandicaps) {
+    TipoVuelo = 20;
+    NumVueltas = 2;
+    ResultsFileBuilder file(date_serial(2026, 6, 1), 2);
+    file.pilot(1, 1, flown(-1, "W-1", "Red Baron", "Fokker", "Motor"));
+    file.pilot(1, 2, flown(2, "W-2", "Blue Max", "Spad", "Motor"));
+    folder.write("Results/Spring Cup.dat", file.bytes());
+    DiaCompeticion = 2;
+    FReport& form = open();
+    EXPECT_EQ(form.NombreClase, "Motor");
+    for (int i = 1; i <= 3; ++i) EXPECT_FALSE(form.CClass[i]->isVisible());
+    EXPECT_TRUE(form.Label3->text().endsWith("km   Laps = 2"));
+    EXPECT_EQ(shown_lines(form).size(), 2u);
+    QTest::mouseClick(form.CDay[11], Qt::LeftButton);
+    EXPECT_FALSE(form.CHandicap->isVisible());
+    EXPECT_EQ(form.Label3->text(), "Motor - Overall Results");
+    EXPECT_EQ(shown_lines(form).size(), 2u);
+}
+
+TEST_F(ResultsForm, ResetAsksDeletesClosesAndStartsTheCompetitionAgain) {
+    two_flown_days();
+    folder.write("Results/Spring Cup.txt", "report\r\n");
+    folder.write("Results/Spring Cup.1", "track");
+    folder.write("Results/Demo.dat", "snapshot");
+    FinCompeticion = true;
+    FReport& form = open();
+
+    messages.answer = MessageAnswer::Cancel;
+    QTest::mouseClick(form.CReset, Qt::LeftButton);
+    EXPECT_EQ(messages.texts, std::vector<std::string>{"Would you like to delete contest results?"});
+    EXPECT_TRUE(folder.exists("Results/Spring Cup.dat"));
+    EXPECT_TRUE(form.isVisible());
+
+    messages.answer = MessageAnswer::Ok;
+    QTest::mouseClick(form.CReset, Qt::LeftButton);
+    for (const char* gone : {"Spring Cup.dat", "Spring Cup.txt", "Spring Cup.1", "Demo.dat"})
+        EXPECT_FALSE(folder.exists(std::string("Results/") + gone)) << gone;
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(results_form, nullptr);
+    EXPECT_TRUE(vant_menu->isEnabled());
+    EXPECT_EQ(DiaCompeticion, 1);
+    EXPECT_FALSE(FinCompeticion);
+    EXPECT_EQ(vant_menu->Label1->text(), "Spring Cup    Day 1 (3)");
+    EXPECT_FALSE(vant_menu->Label1->isHidden());
+    EXPECT_FALSE(vant_menu->LMultiplayer->isHidden());
+
+    // The next opening finds no header.
+    EXPECT_EQ(open().DiaTabla, 0);
+}
+
+TEST_F(ResultsForm, ContestEntryListsTheDayReportAndSelectsItsLastLine) {
+    folder.write("Results/Spring Cup.txt", "Day 1  Spring Cup\r\nWinner Bert Cole\r\n");
+    Lee_Contest(*vant_menu);
+    QListWidget* book = vant_menu->LBook;
+    ASSERT_EQ(book->count(), 2);
+    EXPECT_EQ(book->item(1)->text().trimmed(), "Winner Bert Cole");
+    EXPECT_EQ(book->item(0)->text().size(), 80);
+    EXPECT_EQ(book->currentRow(), 1);
+    EXPECT_FALSE(book->isHidden());
+}
+
+}  // namespace vant::test
