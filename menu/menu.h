@@ -49,8 +49,6 @@ struct MenuHooks {
     std::function<void()> unload_sessions;      // closes FSessions
     std::function<void(const std::string& url)> open_web_page;   // a new, visible browser window
     std::function<void(const std::string& caption)> FMapa;   // the map form with that caption
-    std::function<void()> FResultados;          // the results form of the open competition
-    std::function<void()> Lee_Contest;          // the competition's report into LBook
     std::function<void()> FHostClient;          // the on-line host-or-client choice
     // The map's reader of the day's task (club or competition task file) into Ruta and LTask.
     std::function<bool(int16_t& day)> Lee_Tarea_Menu;

@@ -64,8 +64,6 @@ void install_unbuilt_screens() {
         QDesktopServices::openUrl(QUrl::fromUserInput(QString::fromLatin1(url.c_str())));
     };
     menu_hooks.FMapa = [](const std::string&) { not_available_yet("The map")(); };
-    menu_hooks.FResultados = not_available_yet("The results form");
-    menu_hooks.Lee_Contest = [] { message_box("The contest report is not available yet.", MessageButtons::Ok); };
     menu_hooks.FHostClient = not_available_yet("The on-line session");
     // Without the map's reader no task can be read: the career then offers the training course
     // and nothing drawn.
@@ -81,7 +79,7 @@ void install_unbuilt_screens() {
 bool menu_hooks_complete() {
     const MenuHooks& h = menu_hooks;
     return h.Lee_Servidores && h.frmSelectDevice && h.FGliderDes && h.FSessions && h.sessions_loaded &&
-           h.unload_sessions && h.open_web_page && h.FMapa && h.FResultados && h.Lee_Contest && h.FHostClient &&
+           h.unload_sessions && h.open_web_page && h.FMapa && h.FHostClient &&
            h.Lee_Tarea_Menu && h.input_box;
 }
 

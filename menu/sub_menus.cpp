@@ -12,6 +12,7 @@
 
 #include "menu/forms.h"
 #include "menu/menu.h"
+#include "menu/results.h"
 #include "platform/ui/ui.h"
 #include "records/records.h"
 #include "runtime/paths.h"
@@ -198,7 +199,7 @@ void FVantMenu::CLCompetition_Click(int i) {
         Lee_Pilotos(true);
     } else if (EstadoMenu == "Results") {
         setEnabled(false);
-        menu_hooks.FResultados();
+        open_results_form();
     } else if (EstadoMenu == "Map") {
         const int16_t shown_day = DiaCompeticion > NumDiasTarea ? NumDiasTarea : DiaCompeticion;
         setEnabled(false);
@@ -206,7 +207,7 @@ void FVantMenu::CLCompetition_Click(int i) {
     } else if (EstadoMenu == "Site") {
         show_site();
     } else if (EstadoMenu == "Contest") {
-        menu_hooks.Lee_Contest();
+        Lee_Contest(*this);
     } else if (EstadoMenu == "Resume") {
         if (TVuelveAVolar()) VuelveAVolar();
         else Pone_Botones_Competition();
