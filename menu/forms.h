@@ -72,8 +72,16 @@ public:
     void Vuelta_Del_Vuelo();
     void Actualiza_Pantalla();
     void Image3_Atras(Qt::MouseButton button);
-    bool TVuelveAVolar();
+    bool TVuelveAVolar();   // resume.cpp
     void VuelveAVolar();
+    void LGo_Click();   // the launch: menu/launch.cpp
+    // Clubs, competitions and rosters; temporary bodies in menu/career_pending.cpp until they land.
+    void Abre_Club();
+    void Abre_Competition();
+    bool Lee_Datos_Club();   // false when the definition was read
+    void Lee_Pilotos(bool refresh);
+    void Timer2_Timer();   // the NMEA relay: menu/nmea_relay.cpp
+    void Timer3_Timer();   // head tracking: menu/head_tracking.cpp
     void Lee_del_libro();
     // Keys, logos, slide show; the layout.
     void Teclas_Menu(int key);
@@ -109,6 +117,8 @@ public:
     QListWidget* LBook = nullptr;
     QWidget* ColorPalette1 = nullptr;
     QTimer* Timer1 = nullptr;          // the slide show, 7 s
+    QTimer* Timer2 = nullptr;          // the NMEA relay, IntervaloNMEA
+    QTimer* Timer3 = nullptr;          // head tracking, 50 ms
     QTimer* flight_watch = nullptr;    // notices the simulator's end when no focus event comes
     std::vector<std::string> File2;    // the picture folder's files
     int slide_index = 0;

@@ -77,6 +77,12 @@ void reset_menu_globals() {
     shared_block_name = kSharedBlockName;
     NumDiasTarea = 0;
     FinCompeticion = false;
+    RepiteVuelo = false;
+    stop_nmea_relay();
+    stop_head_tracking();
+    CentroReferencia = 0;
+    DesplazamientoCabeza = 0;
+    PeticionCaptura = 0;
 }
 
 }  // namespace vant
