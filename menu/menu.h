@@ -44,7 +44,8 @@ bool write_launch_order();
 extern SerialPort MSComm1;           // the relay's port while a flight may run
 // Opens the port of the settings when NMEA output is on with a sentence switched on. The
 // "\NMEA.txt" of an earlier flight is remembered so that it is never sent. False: no relay.
-bool start_nmea_relay();
+// device, when given, is opened in place of the port number's (a test's pseudo-terminal).
+bool start_nmea_relay(const std::string& device = {});
 void stop_nmea_relay();
 // One relay tick: sends every sentence of the flight's own "\NMEA.txt", each with CR LF. A
 // missing, unchanged-since-launch or half-written file skips the tick (0 sentences); a port

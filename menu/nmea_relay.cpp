@@ -56,11 +56,12 @@ bool read_sentences(std::string bytes, std::vector<std::string>& sentences) {
 
 }  // namespace
 
-bool start_nmea_relay() {
+bool start_nmea_relay(const std::string& device) {
     stop_nmea_relay();
     if (PuertoNMEA <= 0 || !SalidaNMEA || !any_sentence_on()) return false;
     file_at_launch = identity_of(nmea_path());
-    return MSComm1.open(PuertoNMEA, AjustesSerie.empty() ? "9600,N,8,1" : AjustesSerie);
+    const std::string settings = AjustesSerie.empty() ? "9600,N,8,1" : AjustesSerie;
+    return device.empty() ? MSComm1.open(PuertoNMEA, settings) : MSComm1.open_device(device, settings);
 }
 
 void stop_nmea_relay() {

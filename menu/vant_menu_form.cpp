@@ -94,6 +94,8 @@ FVantMenu::FVantMenu() {
     LBack->installEventFilter(this);
     LBack->setFrameShape(QFrame::Panel);
     LGo = make_label("Go");
+    LGo->installEventFilter(this);
+    LGo->setFrameShape(QFrame::Panel);
     LMultiplayer = make_label("Multiplayer");
     LDescription = make_label({});
     for (QListWidget** list : {&FClubs, &FCompetitions, &List1, &List2, &List3, &LBook}) {
@@ -230,6 +232,10 @@ bool FVantMenu::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == LBack) {
         if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) LBack_Click();
+        return type != QEvent::MouseMove;
+    }
+    if (watched == LGo) {
+        if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) LGo_Click();
         return type != QEvent::MouseMove;
     }
     if (watched == Image3) {
