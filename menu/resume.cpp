@@ -1,8 +1,6 @@
 // Resume and quick flight: a flight order read back into the menu, what it names reloaded, the
 // club or competition screen rebuilt, and the launch with the flight kind negated so that the
 // simulator continues from its snapshot.
-#include <QApplication>
-
 #include <cstdlib>
 
 #include "menu/forms.h"
@@ -149,13 +147,19 @@ static bool read_order_for_resume(const std::string& path, int16_t& day, int16_t
 }
 
 void FVantMenu::VuelveAVolar() {
+    // The main menu's entries leave their caption in RamaCarrera; a failure returns there.
+    const bool from_main_menu = RamaCarrera == "Quick Flight" || RamaCarrera == "Resume";
+    const auto give_up = [&](const std::string& text) {
+        unsetCursor();
+        message_box(text, MessageButtons::Ok);
+        if (from_main_menu) Pone_Botones_Menu();
+    };
     setCursor(Qt::WaitCursor);
     const std::string order = VueloRapido ? "\\QuickFlight.txt" : "\\Flight.txt";
     int16_t day = 0, entry = 0;
     if (!read_order_for_resume(order, day, entry)) {
         // Launching anyway would fly whatever the globals held before.
-        unsetCursor();
-        message_box("The flight order " + program_path(order) + " could not be read.", MessageButtons::Ok);
+        give_up("The flight order " + program_path(order) + " could not be read.");
         return;
     }
     Lee_Datos_Club();
@@ -165,9 +169,7 @@ void FVantMenu::VuelveAVolar() {
     if (VueloRapido && !pure_glider(MiPiloto)) {
         MiPiloto = quick_flight_entry();
         if (MiPiloto == 0) {
-            unsetCursor();
-            message_box("No glider without an engine in the list of pilots " + ListaPilotos + ".",
-                        MessageButtons::Ok);
+            give_up("No glider without an engine in the list of pilots " + ListaPilotos + ".");
             return;
         }
     }

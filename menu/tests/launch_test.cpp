@@ -217,12 +217,15 @@ TEST_F(Launch, TheFirstClickInAListOpensTheChosenEntryOnly) {
 
 TEST_F(Launch, AMissingQuickFlightOrderDoesNotLaunch) {
     place_stand_in_simulator();
-    VueloRapido = true;
-    vant_menu->VuelveAVolar();
+    vant_menu->CMenu_Click(1);   // "Quick Flight"
     ASSERT_EQ(messages.texts.size(), 1u);
     EXPECT_NE(messages.texts[0].find("QuickFlight.txt"), std::string::npos);
     EXPECT_FALSE(folder.exists("Flight.txt"));
     EXPECT_FALSE(SimEnMarcha);
+    // Back at the main menu as it was.
+    EXPECT_EQ(RamaCarrera, "");
+    EXPECT_TRUE(vant_menu->CMenu[1]->isVisible());
+    EXPECT_TRUE(vant_menu->Timer1->isActive());
 }
 
 }  // namespace vant::test
