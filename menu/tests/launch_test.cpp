@@ -215,6 +215,31 @@ TEST_F(Launch, TheFirstClickInAListOpensTheChosenEntryOnly) {
     EXPECT_FALSE(SimEnMarcha);
 }
 
+TEST_F(Launch, AClientAtTheTopLevelLaunchesAtOnce) {
+    place_stand_in_simulator();
+    prepare_task_without_points();
+    ModoRed = 2;
+    EstadoMenu.clear();
+    folder.write("Results/Demo.dat", "snapshot");
+    vant_menu->LGo_Click();
+    EXPECT_TRUE(SimEnMarcha);
+    const std::string order = flight_order();
+    EXPECT_NE(order.find("\"Demo\"\r\n\"Pilots1.txt\"\r\n\"\"\r\n2\r\n"), std::string::npos) << order;
+    EXPECT_TRUE(folder.exists("Results/Demo.dat")) << "only \"Fly\" drops the snapshot";
+}
+
+TEST_F(Launch, ACompetitionFlightOffersItsResumeAtOnce) {
+    place_stand_in_simulator();
+    prepare_task_without_points();
+    RamaCarrera = "Competitions";
+    vant_menu->CLCompetition[5]->setEnabled(false);
+    vant_menu->Label1->show();
+    fly();
+    EXPECT_TRUE(SimEnMarcha);
+    EXPECT_TRUE(vant_menu->CLCompetition[5]->isEnabled());
+    EXPECT_FALSE(vant_menu->Label1->isVisible());
+}
+
 TEST_F(Launch, AMissingQuickFlightOrderDoesNotLaunch) {
     place_stand_in_simulator();
     vant_menu->CMenu_Click(1);   // "Quick Flight"
