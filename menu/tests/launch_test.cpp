@@ -7,7 +7,10 @@
 
 #include "menu/tests/menu_fixture.h"
 #include "platform/process/process.h"
+#include "platform/random/random.h"
+#include "runtime/atomic_file.h"
 #include "runtime/dates.h"
+#include "runtime/paths.h"
 
 namespace vant::test {
 
@@ -251,6 +254,64 @@ TEST_F(Launch, AMissingQuickFlightOrderDoesNotLaunch) {
     EXPECT_EQ(RamaCarrera, "");
     EXPECT_TRUE(vant_menu->CMenu[1]->isVisible());
     EXPECT_TRUE(vant_menu->Timer1->isActive());
+}
+
+TEST_F(Launch, AQuickFlightOnARosterOfMotorGlidersOnlySaysSoAndDoesNotLaunch) {
+    place_stand_in_simulator();
+    // The roster and its one type, an engine of 60 hp in the model's header, for the roster's
+    // load; the same loaded into the tables for a load that keeps them.
+    folder.write("Pilots/Motors.txt", "1,Motor,AB,EXPERT,Ann,,DE,0,0,D-KAAA\r\n2,Motor,CD,EXPERT,Bob,,DE,0,0,D-KBBB\r\n");
+    folder.write("Aircrafts/Def/Motor.def", "\"motor.txt\"\r\n");
+    folder.write("Aircrafts/MODEL/motor.txt", "1 7.5 400 0 30 10 0 0 0 60 0\r\n");
+    prepare_task_without_points();
+    TipoVuelo = 9;
+    ListaPilotos = "Motors.txt";
+    NombreEscenario.clear();
+    ASSERT_TRUE(replace_file(program_path("\\QuickFlight.txt"), flight_order_text(false)));
+    NumGliders = 2;
+    Gliders.redim(2);
+    GliderTypes.redim(1);
+    GliderTypes[1].Potencia = 60;
+    for (int i = 1; i <= 2; ++i) Gliders[i].Tipo = 1;
+    messages.texts.clear();
+    vant_menu->CMenu_Click(1);   // "Quick Flight"
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_EQ(messages.texts[0], "No glider without an engine in the list of pilots Motors.txt.");
+    EXPECT_FALSE(folder.exists("Flight.txt"));
+    EXPECT_FALSE(SimEnMarcha);
+}
+
+TEST_F(Launch, AQuickFlightDrawsAGliderWithoutAnEngineAndKeepsTheSessionHost) {
+    place_stand_in_simulator();
+    folder.write("Pilots/Mixed.txt", "1,Motor,AB,EXPERT,Ann,,DE,0,0,D-KAAA\r\n2,Pure,CD,EXPERT,Bob,,DE,0,0,D-1234\r\n");
+    folder.write("Aircrafts/Def/Motor.def", "\"motor.txt\"\r\n");
+    folder.write("Aircrafts/MODEL/motor.txt", "1 7.5 400 0 30 10 0 0 0 60 0\r\n");
+    folder.write("Aircrafts/Def/Pure.def", "\"pure.txt\"\r\n");
+    folder.write("Aircrafts/MODEL/pure.txt", "1 7.5 300 0 35 10 0 0 0 0 0\r\n");
+    prepare_task_without_points();
+    VueloRapido = true;
+    TipoVuelo = 9;
+    ListaPilotos = "Mixed.txt";
+    NombreEscenario.clear();
+    ASSERT_TRUE(replace_file(program_path("\\QuickFlight.txt"), flight_order_text(false)));
+    NumGliders = 2;
+    Gliders.redim(2);
+    GliderTypes.redim(2);
+    GliderTypes[1].Potencia = 60;
+    Gliders[1].Tipo = 1;
+    Gliders[2].Tipo = 2;
+    ServidorSesion = "10.0.0.9";
+    // 2 x 0.5 = 1: the motor glider, drawn again; 2 x 0.9 = 1.8 rounds to 2.
+    ScriptedRandom draws{0.5f, 0.9f};
+    RandomSource* kept = random_source;
+    random_source = &draws;
+    vant_menu->CMenu_Click(1);   // "Quick Flight"
+    random_source = kept;
+    EXPECT_TRUE(SimEnMarcha);
+    EXPECT_EQ(MiPiloto, 2);
+    const std::string order = flight_order();
+    EXPECT_EQ(order.substr(0, order.find("\"Demo\"")), "#2026-06-01 11:00:00#\r\n#TRUE#\r\n1\r\n-9\r\n2\r\n");
+    EXPECT_NE(order.find("\r\n\"10.0.0.9\"\r\n"), std::string::npos) << order;
 }
 
 }  // namespace vant::test
