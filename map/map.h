@@ -211,7 +211,7 @@ void Pos3D();
 int32_t segundos_traza(int32_t i);
 // The re-fly from the replay position: checks, the roster and types afresh, the track cut at
 // IndiceTraza and the resume snapshot written. False (after a message) when it cannot go on;
-// true when the form is to close and the flight be launched (map_hooks.launch_refly).
+// true when the form is to close and the flight be launched (the main window's LGo_Click with RepiteVuelo set).
 bool MResume_Click();
 
 // ---- toolbar.cpp: the replay and weather-time toolbar -----------------------------------------

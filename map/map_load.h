@@ -6,9 +6,6 @@ namespace vant {
 
 // Calls into the career (the main window) that the map's load makes; empty slots do nothing.
 struct MapHooks {
-    std::function<void()> Tareas_Club;   // the training task of |TipoVuelo| into LTask and the route
-    // The re-fly's launch, after the map closed: RepiteVuelo set and the main window's LGo_Click.
-    std::function<void()> launch_refly;
     // The isobars recomputed after the toolbar rewinds the weather plan to day 1.
     std::function<void()> Calcula_Isobaras;
 };

@@ -136,7 +136,8 @@ void FMapa::M3DView_Click() {
 void FMapa::MResume_Click() {
     if (!vant::MResume_Click()) return;
     close();
-    if (map_hooks.launch_refly) map_hooks.launch_refly();
+    RepiteVuelo = true;
+    if (vant_menu) vant_menu->LGo_Click();
 }
 
 FBarograph* FMapa::CBarograph_Click() {

@@ -73,8 +73,10 @@ public:
     void Vuelta_Del_Vuelo();
     void Actualiza_Pantalla();
     void Image3_Atras(Qt::MouseButton button);
-    bool TVuelveAVolar();
+    bool TVuelveAVolar();   // resume.cpp
     void VuelveAVolar();
+    void Timer2_Timer();   // the NMEA relay: menu/nmea_relay.cpp
+    void Timer3_Timer();   // head tracking: menu/head_tracking.cpp
     void Lee_del_libro();
     void LGo_Click();   // the launch: menu/launch.cpp
     // Clubs and competitions: the list screens' preview, the definition, the opening.
@@ -159,6 +161,8 @@ public:
     std::string NotaDescripcion;
     int PopupX = 0, PopupY = 0;                     // pixels of the window
     QTimer* Timer1 = nullptr;          // the slide show, 7 s
+    QTimer* Timer2 = nullptr;          // the NMEA relay, IntervaloNMEA
+    QTimer* Timer3 = nullptr;          // head tracking, 50 ms
     QTimer* flight_watch = nullptr;    // notices the simulator's end when no focus event comes
     std::vector<std::string> File2;    // the picture folder's files
     int slide_index = 0;

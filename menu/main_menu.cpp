@@ -177,6 +177,10 @@ void FVantMenu::Image3_Atras(Qt::MouseButton button) {
 
 void FVantMenu::Vuelve_Atras() {
     for (QWidget* c : std::initializer_list<QWidget*>{List2, List3, ColorPalette1}) c->hide();
+    if (PuertoNMEA > 0) {
+        Timer2->stop();
+        stop_nmea_relay();
+    }
     if (SimEnMarcha) {
         SimEnMarcha = false;
         if (EstadoMenu != "Resume") Actualiza_Pantalla();
@@ -255,18 +259,6 @@ void FVantMenu::Actualiza_Pantalla() {
     read_pilot_book_header();
     // The kind offered next is the one after the last task passed, as at the login.
     if (TipoVuelo != 20) TipoVuelo = static_cast<int16_t>(std::min(NivelPiloto + 1, 9));
-}
-
-bool FVantMenu::TVuelveAVolar() {
-    // Whether the last flight can be resumed is decided with the resume of a flight, which is
-    // not built yet: until then nothing is offered.
-    return false;
-}
-
-void FVantMenu::VuelveAVolar() {
-    message_box(VueloRapido ? "Quick Flight is not available yet." : "Resume is not available yet.",
-                MessageButtons::Ok);
-    Pone_Botones_Menu();
 }
 
 void FVantMenu::Lee_del_libro() {

@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "platform/gfx/device.h"
+#include "platform/serial/serial_port.h"
 #include "platform/shm/shared_block.h"
 #include "runtime/table.h"
+#include "platform/video/video_capture.h"
 
 namespace vant {
 
@@ -36,6 +38,50 @@ extern ZeroBasedTable<std::string> NombresTarea;   // names of the route points,
 extern int16_t MiBase;               // home airfield of the own entry, index into Bases (0-based)
 // Roster entries flown in the training tasks: school tasks, the distance task, the triangle.
 extern int16_t PlaneadorEscuela, PlaneadorDistancia, PlaneadorTriangulo;
+
+// launch.cpp
+extern bool RepiteVuelo;             // the next flight order carries the flight kind negated
+// The simulator to start: "VantNow" beside this program's own executable when there is one,
+// else the one in the program folder.
+std::string simulator_executable();
+// Writes "\Flight.txt" and its copy for the pilot; a re-fly writes the kind negated and clears
+// RepiteVuelo once written. False (RepiteVuelo kept) when the order could not be written.
+bool write_launch_order();
+
+// nmea_relay.cpp
+extern SerialPort MSComm1;           // the relay's port while a flight may run
+// Opens the port of the settings when NMEA output is on with a sentence switched on. The
+// "\NMEA.txt" of an earlier flight is remembered so that it is never sent. False: no relay.
+// device, when given, is opened in place of the port number's (a test's pseudo-terminal).
+bool start_nmea_relay(const std::string& device = {});
+void stop_nmea_relay();
+// One relay tick: sends every sentence of the flight's own "\NMEA.txt", each with CR LF. A
+// missing, unchanged-since-launch or half-written file skips the tick (0 sentences); a port
+// that fails ends the relay (-1).
+int nmea_relay_tick();
+
+// head_tracking.cpp
+extern VideoCapture Captura;         // the camera while head tracking runs
+extern float AnchoVideo, AltoVideo;  // captured picture size, pixels; 0 when none
+extern float CentroReferencia;       // reference centroid column; 0 until a lit frame sets it
+extern float DesplazamientoCabeza;   // smoothed head offset written to the shared block
+extern uint8_t PeticionCaptura;      // the simulator's request byte as read at the last tick
+// Brightness-weighted mean column of frame, sampled on a 33 x 25 grid over its full size
+// (both edges included; a sample beyond the last pixel is dark). False when nothing is lit.
+bool brightness_centroid(const VideoFrame& frame, float& column);
+// Connects the camera of the settings and arms the tracking; false, with one message, when no
+// camera can be opened (the flight goes on without head tracking).
+bool start_head_tracking();
+void stop_head_tracking();
+// One tracked frame: a lit frame moves DesplazamientoCabeza half way to the new reading; the
+// offset is written to the shared block at 0 in any case.
+void follow_head(const VideoFrame& frame);
+
+
+// resume.cpp
+// Reads "\Results\" & NombrePiloto & ".dat": its date into date; true when it was read and
+// belongs to the current scenery (or none is set). With full the tables are loaded too.
+bool Lee_Vuelo_Guardado(double& date, bool full);
 
 // The screens of the folders above this one (map, settings, designer, lobby), opened by the
 // menu's entries. Each main-window entry disables the window before and expects the screen to
@@ -157,6 +203,7 @@ bool read_text_model_header(int16_t type);
 // PlaneadorEscuela, PlaneadorDistancia and PlaneadorTriangulo from the pure gliders of Gliders.
 void choose_training_gliders();
 // The entry a quick flight flies: drawn at random among the pure gliders; 0 when there is none.
+bool pure_glider(int32_t entry);   // the entry exists and its type has no engine
 int16_t quick_flight_pick();
 // Text columns (from 1) of the roster list for a window width in twips: definition, competition
 // letters, pilot, class, airfield; 0 means the value is not placed.

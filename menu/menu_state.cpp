@@ -100,6 +100,12 @@ void reset_menu_globals() {
     NombresTarea.redim(0);
     MiBase = 0;
     PlaneadorEscuela = PlaneadorDistancia = PlaneadorTriangulo = 0;
+    RepiteVuelo = false;
+    stop_nmea_relay();
+    stop_head_tracking();
+    CentroReferencia = 0;
+    DesplazamientoCabeza = 0;
+    PeticionCaptura = 0;
 }
 
 }  // namespace vant

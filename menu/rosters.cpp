@@ -22,7 +22,6 @@ namespace vant {
 namespace {
 
 const AircraftDef& type_of(int i) { return GliderTypes[Gliders[i].Tipo]; }
-bool pure_glider(int i) { return type_of(i).Potencia <= 0; }
 
 std::string definition_file(const std::string& name) {
     // The name comes from the roster, which a user may edit: it names a file of the folder only.
@@ -124,6 +123,12 @@ void choose_training_gliders() {
         if (t.Masa > 350) PlaneadorEscuela = static_cast<int16_t>(i);
         else PlaneadorDistancia = static_cast<int16_t>(i);
     }
+}
+
+bool pure_glider(int32_t entry) {
+    if (!Gliders.contains(entry)) return false;
+    const int16_t type = Gliders[entry].Tipo;
+    return GliderTypes.contains(type) && GliderTypes[type].Potencia <= 0;
 }
 
 int16_t quick_flight_pick() {

@@ -56,7 +56,6 @@ void FVantMenu::make_career_controls() {
     Label5->setText("Left-click to select; Right-click to change glider type");
     LMultiplayer->setText("[Multiplayer]");
     LMultiplayer->installEventFilter(this);
-    LGo->installEventFilter(this);
     LDescription->setWordWrap(true);
     LDescription->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     LDescription->setAutoFillBackground(true);

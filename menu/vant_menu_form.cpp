@@ -95,6 +95,8 @@ FVantMenu::FVantMenu() {
     LBack->installEventFilter(this);
     LBack->setFrameShape(QFrame::Panel);
     LGo = make_label("Go");
+    LGo->installEventFilter(this);
+    LGo->setFrameShape(QFrame::Panel);
     LMultiplayer = make_label("Multiplayer");
     LDescription = make_label({});
     for (QListWidget** list : {&FClubs, &FCompetitions, &List1, &List2, &List3, &LBook}) {
@@ -108,6 +110,11 @@ FVantMenu::FVantMenu() {
     Timer1 = new QTimer(this);
     Timer1->setInterval(7000);
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+    Timer2 = new QTimer(this);
+    connect(Timer2, &QTimer::timeout, this, [this] { Timer2_Timer(); });
+    Timer3 = new QTimer(this);
+    Timer3->setInterval(50);
+    connect(Timer3, &QTimer::timeout, this, [this] { Timer3_Timer(); });
     flight_watch = new QTimer(this);
     flight_watch->setInterval(1000);
     connect(flight_watch, &QTimer::timeout, this, [this] {

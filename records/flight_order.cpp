@@ -46,10 +46,10 @@ constexpr int16_t kFreeFlight = 9;
 
 int16_t absolute_kind(int16_t kind) { return static_cast<int16_t>(std::abs(static_cast<int32_t>(kind))); }
 
-// " 3 laps": the count is written the way the number-to-text conversion wrote positive numbers,
-// with a leading blank; the reader takes the leading number, "Task:" giving 0.
+// "3 laps", the count without a leading blank; the reader takes the leading number, "Task:"
+// giving 0.
 std::string laps_text() {
-    return NumVueltas > 0 ? " " + std::to_string(NumVueltas) + " laps" : std::string("Task:");
+    return NumVueltas > 0 ? std::to_string(NumVueltas) + " laps" : std::string("Task:");
 }
 
 void write_route(TextWriter& out) {

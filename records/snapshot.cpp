@@ -22,21 +22,6 @@ namespace {
 // Damage bits that leave a trail behind a glider.
 constexpr int16_t kDamageSmoke = 0x01, kDamageFire = 0x04;
 
-// What one snapshot holds, read whole before any global changes.
-struct Snapshot {
-    double date = 0;
-    int16_t flight_kind = 0, gliders = 0, bases = 0;
-    std::vector<int16_t> tow_planes;
-    std::string scenery;
-    int32_t fixes = 0;
-    int16_t route_points = 0;
-    std::vector<Glider> glider_records;
-    std::vector<BaseDef> base_records;
-    std::vector<Tipo_Punto> route;
-    std::vector<int32_t> route_passes;
-    std::vector<Tipo_Traza> track;
-};
-
 // The fewest bytes a record can take on file (empty texts and arrays), to check a count against
 // the bytes left before anything is allocated for it.
 template <class R>
@@ -66,31 +51,6 @@ bool get_numbers(BinaryReader& in, int64_t count, std::vector<R>& items) {
     return in.ok();
 }
 
-bool parse_snapshot(std::string_view bytes, Snapshot& s) {
-    BinaryReader in(bytes);
-    in.get(s.date);
-    in.get(s.flight_kind);
-    in.get(s.gliders);
-    in.get(s.bases);
-    if (!in.ok() || s.gliders < 0 || s.bases < 0) return false;
-    if (!get_numbers(in, s.bases, s.tow_planes)) return false;
-    int16_t name_length = 0;
-    in.get(name_length);
-    std::vector<int16_t> codes;
-    if (!in.ok() || !get_numbers(in, name_length, codes)) return false;
-    for (int16_t code : codes) s.scenery.push_back(static_cast<char>(code & 0xFF));
-    in.get(s.fixes);
-    in.get(s.route_points);
-    if (!in.ok() || !get_records(in, s.gliders, s.glider_records)) return false;
-    if (s.bases > 0 && !get_records(in, s.bases, s.base_records)) return false;
-    if (s.route_points > 0) {
-        if (!get_records(in, int64_t{s.route_points} + 2, s.route)) return false;
-        if (!get_numbers(in, int64_t{s.route_points} + 1, s.route_passes)) return false;
-    }
-    if (s.fixes > 0 && !get_records(in, s.fixes, s.track)) return false;
-    return in.ok();
-}
-
 void start_trails(int16_t glider) {
     const Glider& g = Gliders[glider];
     if (g.Terminado) return;
@@ -100,7 +60,7 @@ void start_trails(int16_t glider) {
     if (Gliders[glider].Danos & kDamageFire) Anade_Estela2(index, x, y, z);
 }
 
-void restore(Snapshot& s) {
+void restore(SnapshotContents& s) {
     FechaVuelo = s.date;
     TipoVuelo = s.flight_kind;
     NumGliders = s.gliders;
@@ -135,6 +95,31 @@ void restore(Snapshot& s) {
 std::string day_track_path(int16_t day) { return files::results_path(NombreClub, "." + std::to_string(day)); }
 
 }  // namespace
+
+bool parse_snapshot(std::string_view bytes, SnapshotContents& s) {
+    BinaryReader in(bytes);
+    in.get(s.date);
+    in.get(s.flight_kind);
+    in.get(s.gliders);
+    in.get(s.bases);
+    if (!in.ok() || s.gliders < 0 || s.bases < 0) return false;
+    if (!get_numbers(in, s.bases, s.tow_planes)) return false;
+    int16_t name_length = 0;
+    in.get(name_length);
+    std::vector<int16_t> codes;
+    if (!in.ok() || !get_numbers(in, name_length, codes)) return false;
+    for (int16_t code : codes) s.scenery.push_back(static_cast<char>(code & 0xFF));
+    in.get(s.fixes);
+    in.get(s.route_points);
+    if (!in.ok() || !get_records(in, s.gliders, s.glider_records)) return false;
+    if (s.bases > 0 && !get_records(in, s.bases, s.base_records)) return false;
+    if (s.route_points > 0) {
+        if (!get_records(in, int64_t{s.route_points} + 2, s.route)) return false;
+        if (!get_numbers(in, int64_t{s.route_points} + 1, s.route_passes)) return false;
+    }
+    if (s.fixes > 0 && !get_records(in, s.fixes, s.track)) return false;
+    return in.ok();
+}
 
 std::string snapshot_bytes() {
     BinaryWriter out;
@@ -179,7 +164,7 @@ bool Guarda_Sesion(bool extras) {
 
 bool Lee_Sesion_Guardada() {
     std::string bytes;
-    Snapshot s;
+    SnapshotContents s;
     if (!read_file(files::results_path(NombrePiloto, ".dat"), bytes) || !parse_snapshot(bytes, s)) {
         NumGliders = 0;
         return false;

@@ -3,8 +3,13 @@
 // "\Results\" & club & "." & day.
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "records/airfields.h"
+#include "records/flight_order.h"
 #include "records/geometry.h"
+#include "records/glider_table.h"
 #include "runtime/table.h"
 
 namespace vant {
@@ -19,6 +24,24 @@ struct Tipo_Traza {
     }
     bool operator==(const Tipo_Traza&) const = default;
 };
+
+// What one snapshot holds, read whole before any global changes.
+struct SnapshotContents {
+    double date = 0;
+    int16_t flight_kind = 0, gliders = 0, bases = 0;
+    std::vector<int16_t> tow_planes;   // one per airfield
+    std::string scenery;
+    int32_t fixes = 0;
+    int16_t route_points = 0;
+    std::vector<Glider> glider_records;
+    std::vector<BaseDef> base_records;
+    std::vector<Tipo_Punto> route;         // 0..N+1
+    std::vector<int32_t> route_passes;     // points 1..N+1
+    std::vector<Tipo_Traza> track;         // fixes 1..count
+};
+// Parses snapshot bytes, every count checked against the bytes left; false on a short or
+// damaged snapshot (s then holds what was read).
+bool parse_snapshot(std::string_view bytes, SnapshotContents& s);
 
 // snapshot.cpp
 extern OneBasedTable<Tipo_Traza> Traza;   // 1..NumTraza, allocated in steps of 100

@@ -58,7 +58,7 @@ protected:
 const char kTaskOrder[] =
     "#2026-12-12 11:00:00#\r\n#FALSE#\r\n4\r\n10\r\n2\r\n\"Ann\"\r\n\"Club.txt\"\r\n\"\"\r\n0\r\n"
     "\"192.168.1.5\"\r\n1800\r\n2100\r\n2100\r\n-3.5,2.25\r\n\"Alps\"\r\n\"Gliding, Club\"\r\n"
-    "\"Clubs\"\r\n\" 3 laps\"\r\n2\r\n0\r\n0\r\n1000\r\n2000\r\n-1500.5\r\n3000\r\n10\r\n20\r\n"
+    "\"Clubs\"\r\n\"3 laps\"\r\n2\r\n0\r\n0\r\n1000\r\n2000\r\n-1500.5\r\n3000\r\n10\r\n20\r\n"
     "\"Cylinder\"\r\n\"Sector\"\r\n\"Line\"\r\n1000\r\n500\r\n300\r\n0.5\r\n";
 
 TEST_F(FlightOrder, WriterFormMatchesTheHandWrittenFile) {
@@ -217,7 +217,7 @@ TEST_F(FlightOrder, MalformedItemKeepsWhatWasReadBeforeIt) {
 TEST_F(FlightOrder, BadCountsFailWithoutCrashing) {
     set_task_order();
     const std::string text = flight_order_text(false);
-    const std::string head = text.substr(0, text.find("\" 3 laps\""));
+    const std::string head = text.substr(0, text.find("\"3 laps\""));
     // A lap count beyond 16 bits, and a huge turnpoint count with no points after it.
     EXPECT_FALSE(read_flight_order_bytes(head + "\"99999 laps\"\r\n0\r\n"));
     EXPECT_FALSE(read_flight_order_bytes(head + "\" 3 laps\"\r\n32767\r\n1\r\n2\r\n"));

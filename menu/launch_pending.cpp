@@ -1,7 +1,0 @@
-#include "menu/forms.h"
-
-namespace vant {
-
-void FVantMenu::LGo_Click() {}
-
-}  // namespace vant

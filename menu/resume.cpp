@@ -1,0 +1,193 @@
+// Resume and quick flight: a flight order read back into the menu, what it names reloaded, the
+// club or competition screen rebuilt, and the launch with the flight kind negated so that the
+// simulator continues from its snapshot.
+#include <cstdlib>
+
+#include "menu/forms.h"
+#include "menu/menu.h"
+#include "platform/random/random.h"
+#include "platform/ui/ui.h"
+#include "records/records.h"
+#include "runtime/atomic_file.h"
+#include "runtime/conversions.h"
+#include "runtime/paths.h"
+#include "runtime/text_file.h"
+
+namespace vant {
+
+namespace {
+
+// Contest day, free flight and the two cross-country training tasks: the flights long enough
+// to be interrupted and taken up again.
+bool resumable_kind(int32_t kind) {
+    const int32_t k = std::abs(kind);
+    return k == 10 || k == 9 || k == 6 || k == 7;
+}
+
+std::string snapshot_path() { return program_path("\\Results\\" + safe_file_name(NombrePiloto + ".dat")); }
+
+// Lines 1 to 17 of a flight order, read without touching the globals.
+struct OrderHead {
+    double date = 0;
+    bool quick = false;
+    int16_t day = 0, kind = 0, own_entry = 0, network = 0;
+    std::string pilot, roster, session_glider, server;
+    float cloud_base = 0, cell_x = 0, cell_z = 0, wind_x = 0, wind_z = 0;
+    std::string scenery, club, branch;
+};
+
+bool read_order_head(const std::string& backslash_path, OrderHead& h) {
+    TextReader in;
+    return in.open(program_path(backslash_path)) && in.input_date(h.date) && in.input(h.quick) &&
+           in.input(h.day) && in.input(h.kind) && in.input(h.own_entry) && in.input(h.pilot) &&
+           in.input(h.roster) && in.input(h.session_glider) && in.input(h.network) && in.input(h.server) &&
+           in.input(h.cloud_base) && in.input(h.cell_x) && in.input(h.cell_z) && in.input(h.wind_x) &&
+           in.input(h.wind_z) && in.input(h.scenery) && in.input(h.club) && in.input(h.branch);
+}
+
+void load_snapshot_tables(SnapshotContents& s) {
+    NumTraza = s.fixes;
+    NumPuntosRuta = s.route_points;
+    Gliders.redim(NumGliders);
+    for (int32_t i = 1; i <= NumGliders && i <= static_cast<int32_t>(s.glider_records.size()); ++i)
+        Gliders[i] = std::move(s.glider_records[static_cast<size_t>(i - 1)]);
+    // The own glider is always record 1; its number is the roster entry.
+    if (Gliders.contains(1)) MiPiloto = Gliders[1].Slot;
+    if (NumBases > 0) {
+        Bases.redim(NumBases - 1);
+        for (int32_t b = 0; b < NumBases; ++b) Bases[b] = std::move(s.base_records[static_cast<size_t>(b)]);
+    }
+    if (NumPuntosRuta > 0) {
+        Ruta.redim(NumPuntosRuta + 1);
+        PasoRuta.redim(NumPuntosRuta + 1);
+        for (int32_t i = 0; i <= NumPuntosRuta + 1; ++i) Ruta[i] = s.route[static_cast<size_t>(i)];
+        for (int32_t i = 1; i <= NumPuntosRuta + 1; ++i) PasoRuta[i] = s.route_passes[static_cast<size_t>(i - 1)];
+    }
+    if (NumTraza > 0) {
+        CapacidadTraza = NumTraza;
+        Traza.redim(NumTraza);
+        for (int32_t i = 1; i <= NumTraza; ++i) Traza[i] = s.track[static_cast<size_t>(i - 1)];
+    }
+}
+
+}  // namespace
+
+bool Lee_Vuelo_Guardado(double& date, bool full) {
+    std::string bytes;
+    SnapshotContents s;
+    if (!read_file(snapshot_path(), bytes) || !parse_snapshot(bytes, s)) return false;
+    date = s.date;
+    if (s.gliders > 0) {
+        NumGliders = s.gliders;
+        if (MiPiloto > NumGliders) MiPiloto = 1;
+    }
+    NumBases = s.bases;
+    NumRemolcadores.redim(NumBases - 1);
+    for (int32_t b = 0; b < NumBases; ++b) NumRemolcadores[b] = s.tow_planes[static_cast<size_t>(b)];
+    if (s.scenery != NombreEscenario && !NombreEscenario.empty()) return false;
+    // A snapshot without gliders leaves NumGliders as it was; its tables cannot stand for it.
+    if (full && s.gliders > 0) load_snapshot_tables(s);
+    return true;
+}
+
+bool FVantMenu::TVuelveAVolar() {
+    if (!resumable_kind(TipoVuelo)) return false;
+    if (NombrePiloto.empty() || !Existe_Fichero(snapshot_path())) return false;
+    double date = 0;
+    if (!Lee_Vuelo_Guardado(date, true)) return false;
+    // A flight that ended on the ground after flying is over; one not yet airborne is not.
+    if (Gliders.contains(1) && Gliders[1].EnTierra != 0 && NumTraza > 0) return false;
+    OrderHead h;
+    if (!read_order_head("\\Flight.txt", h)) return false;
+    if (!resumable_kind(h.kind) || h.pilot != NombrePiloto) return false;
+    if (!NombreClub.empty() && h.club != NombreClub) return false;
+    if (!RamaCarrera.empty() && h.branch != RamaCarrera) return false;
+    NombreClub = h.club;
+    MiPiloto = h.own_entry;
+    if (h.branch == "Clubs") return true;
+    if (h.branch != "Competitions") return false;
+    Lee_Dia_Competition();
+    return !FinCompeticion && DiaCompeticion == h.day;
+}
+
+// The order's values become the globals, except those the menu keeps: the quick-flight switch,
+// the pilot, the laps, and (read aside) the day and own entry; a quick flight also keeps the
+// session host. False when the order could not be read whole.
+static bool read_order_for_resume(const std::string& path, int16_t& day, int16_t& entry) {
+    const bool quick = VueloRapido;
+    const int16_t kept_day = DiaCompeticion, kept_entry = MiPiloto, kept_laps = NumVueltas;
+    const std::string kept_pilot = NombrePiloto, kept_server = ServidorSesion;
+    const bool ok = read_flight_order(path);
+    day = DiaCompeticion;
+    entry = MiPiloto;
+    VueloRapido = quick;
+    DiaCompeticion = kept_day;
+    MiPiloto = kept_entry;
+    NumVueltas = kept_laps;
+    NombrePiloto = kept_pilot;
+    if (quick) ServidorSesion = kept_server;
+    return ok;
+}
+
+void FVantMenu::VuelveAVolar() {
+    // The main menu's entries leave their caption in RamaCarrera; a failure returns there.
+    const bool from_main_menu = RamaCarrera == "Quick Flight" || RamaCarrera == "Resume";
+    const auto give_up = [&](const std::string& text) {
+        unsetCursor();
+        message_box(text, MessageButtons::Ok);
+        if (from_main_menu) Pone_Botones_Menu();
+    };
+    setCursor(Qt::WaitCursor);
+    const std::string order = VueloRapido ? "\\QuickFlight.txt" : "\\Flight.txt";
+    int16_t day = 0, entry = 0;
+    if (!read_order_for_resume(order, day, entry)) {
+        // Launching anyway would fly whatever the globals held before.
+        give_up("The flight order " + program_path(order) + " could not be read.");
+        return;
+    }
+    Lee_Datos_Club();
+    if (!NombreEscenario.empty()) Lee_Terreno();
+    if (VueloRapido) MiPiloto = 0;   // the roster's load draws the entry
+    Lee_Pilotos(false);
+    if (VueloRapido && !pure_glider(MiPiloto)) {
+        MiPiloto = quick_flight_pick();
+        if (MiPiloto == 0) {
+            give_up("No glider without an engine in the list of pilots " + ListaPilotos + ".");
+            return;
+        }
+    }
+    Quita_Botones_Menu();
+    if (RamaCarrera == "Competitions") {
+        Lee_Dia_Competition();
+        DiaCompeticion = day;
+        MiPiloto = entry;
+        paint_screen("\\Pictures\\Competitions.jpg");
+        if (is_safe_file_name(NombreClub)) paint_screen("\\Pictures\\" + NombreClub + ".jpg");
+        const std::string title = FinCompeticion ? NombreClub + " (End)"
+                                                 : NombreClub + "    Day " + std::to_string(DiaCompeticion) + " (" +
+                                                       std::to_string(NumDiasTarea) + ")";
+        Label1->setText(to_qt(title));
+        Pone_Botones_Competition();
+    } else if (RamaCarrera == "Clubs") {
+        NumTraza = 0;
+        if (!resumable_kind(TipoVuelo)) NumPuntosRuta = 0;
+        NumDiasTarea = 0;
+        const std::string picture = "\\Pictures\\" + NombreClub + ".jpg";
+        paint_screen(is_safe_file_name(NombreClub) && Existe_Fichero(program_path(picture)) ? picture
+                                                                                            : "\\Pictures\\Clubs.jpg");
+        Label1->setText(to_qt(NombreClub));
+        Pone_Botones_Club();
+    }
+    Label1->adjustSize();
+    LDescription->hide();
+    LBack->show();
+    LMultiplayer->show();
+    LGo->hide();
+    unsetCursor();
+    pump_events();
+    RepiteVuelo = true;
+    EstadoMenu = "Contest";
+    LGo_Click();
+}
+
+}  // namespace vant
