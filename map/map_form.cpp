@@ -6,6 +6,7 @@
 
 #include "map/map.h"
 #include "map/map_load.h"
+#include "map/weather_form.h"
 #include "menu/menu.h"
 #include "records/records.h"
 
@@ -88,9 +89,11 @@ FMapa::FMapa(const QString& title, QWidget* main_window) : main_window_(main_win
     P3D->draw = [this] {
         if (!loaded_) first_frame();
         if (loaded_) Render_Mapa3D();
+        if (loaded_) weather->after_frame();
     };
     if (main_window_) main_window_->setEnabled(false);
     if (main_window_) resize(main_window_->size());
+    weather = new WeatherControls(this);
     lay_out();
 }
 
@@ -120,6 +123,7 @@ void FMapa::lay_out() {
         Shape1[i]->setGeometry(x + 87, y, 31, 13);
         Label1[i]->setGeometry(x + 87 + 37, y, 70, 13);
     }
+    weather->lay_out();
 }
 
 // The load's device-bound steps run in the first frame, when the view's context exists.

@@ -14,6 +14,8 @@
 
 namespace vant {
 
+class WeatherControls;
+
 class FMapa : public QWidget {
 public:
     // title: the club or competition name and " Map"; main_window is disabled while the map is
@@ -31,6 +33,7 @@ public:
     QWidget* FTask = nullptr;
     std::array<QLabel*, 6> Shape1{}, Label1{};   // legend, 1..5 used
     QTimer* Timer1 = nullptr;                     // the frame loop, 10 ms
+    WeatherControls* weather = nullptr;           // the world weather view's menu and controls
     bool loaded() const { return loaded_; }
 
 protected:
