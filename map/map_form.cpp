@@ -1,6 +1,7 @@
 #include "map/map_form.h"
 
 #include <QCloseEvent>
+#include <QOpenGLContext>
 #include <QFont>
 #include <QKeyEvent>
 
@@ -80,9 +81,11 @@ FMapa::FMapa(const QString& title, QWidget* main_window) : main_window_(main_win
     connect(CZoomMinus, &QPushButton::clicked, this, rebuild_and_draw(&CZoomMinus_Click));
     connect(List2, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row < 0 || !loaded_) return;
-        P3D->makeCurrent();
+        // The load selects the day from inside the first frame, whose context must stay current.
+        const bool in_frame = QOpenGLContext::currentContext() == P3D->context();
+        if (!in_frame) P3D->makeCurrent();
         const bool changed = List2_Click(row);
-        P3D->doneCurrent();
+        if (!in_frame) P3D->doneCurrent();
         if (changed) refresh_day_controls();
     });
     connect(Timer1, &QTimer::timeout, P3D, [this] { P3D->update(); });

@@ -1,6 +1,7 @@
 #include "map/weather_form.h"
 
 #include <QMouseEvent>
+#include <QOpenGLContext>
 
 #include <algorithm>
 
@@ -106,9 +107,10 @@ void WeatherControls::lay_out() {
 }
 
 void WeatherControls::run_on_view(const std::function<void()>& action) {
-    form_->P3D->makeCurrent();
+    const bool in_frame = QOpenGLContext::currentContext() == form_->P3D->context();
+    if (!in_frame) form_->P3D->makeCurrent();
     action();
-    form_->P3D->doneCurrent();
+    if (!in_frame) form_->P3D->doneCurrent();
     sync();
     form_->P3D->update();
 }
