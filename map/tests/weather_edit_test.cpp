@@ -197,6 +197,23 @@ TEST_F(WeatherEditTest, AFrontNeedsALow) {
     EXPECT_EQ(Meteo[4].value_at(1), -1);
 }
 
+// Only a damaged table names a low outside it; such a front is not drawn. A freed low still
+// places its fronts.
+TEST_F(WeatherEditTest, AFrontIsDrawnOnlyWithItsLowInTheTable) {
+    put_element(1, 1, 1);
+    put_element(2, 3, 1, 1);
+    put_element(3, 4, 1, 7);
+    put_element(4, 4, 1, 0);
+    EXPECT_TRUE(front_has_low(2));
+    EXPECT_FALSE(front_has_low(3));
+    EXPECT_FALSE(front_has_low(4));
+    EXPECT_FALSE(front_has_low(1));
+    Meteo[1].type = 0;
+    EXPECT_TRUE(front_has_low(2));
+    NumMeteo = 1;
+    EXPECT_FALSE(front_has_low(2));
+}
+
 TEST_F(WeatherEditTest, SpinBarsStepTheTaskWind) {
     // From the hand rules: whole km/h and degrees, clamped at 0 and 50 km/h, wrapped at 0 / 360.
     struct Case {

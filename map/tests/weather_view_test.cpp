@@ -7,11 +7,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 
 #include "map/map.h"
 #include "map/map_form.h"
 #include "map/weather.h"
 #include "map/weather_form.h"
+#include "menu/forms.h"
 #include "platform/clock/clock.h"
 #include "platform/ui/ui.h"
 #include "records/records.h"
@@ -81,17 +83,22 @@ protected:
         QTest::mouseClick(form->P3D, b, {}, QPoint(x, y));
         QApplication::processEvents();
     }
+    // Lets the window's events run until the condition holds (a loaded machine draws slowly).
+    static bool wait_for(const std::function<bool()>& condition) {
+        for (int i = 0; i < 500 && !condition(); ++i) QTest::qWait(20);
+        return condition();
+    }
     // Chooses an entry of an open value box in its drop-down list, as a person would.
     void choose(QComboBox* box, const QString& entry) {
         ASSERT_TRUE(box->isVisible());
         const int index = box->findText(entry);
         ASSERT_GE(index, 0);
         box->showPopup();
-        QTest::qWait(50);
         QAbstractItemView* list = box->view();
+        ASSERT_TRUE(wait_for([list] { return list->isVisible(); }));
         const QRect r = list->visualRect(box->model()->index(index, 0));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
-        QTest::qWait(50);
+        ASSERT_TRUE(wait_for([box] { return !box->isVisible(); }));
     }
     vant::testing::TempProgramFolder folder;
     FixedClock clock;
@@ -104,8 +111,7 @@ TEST_F(WeatherViewTest, PlaceDragValueAndSaveOnTheStarterWorld) {
     main_window.resize(900, 700);
     main_window.show();
     form = open_map_form(&main_window);
-    for (int i = 0; i < 150 && !form->loaded(); ++i) QTest::qWait(20);
-    ASSERT_TRUE(form->loaded()) << (messages.texts.empty() ? "" : messages.texts[0]);
+    ASSERT_TRUE(wait_for([this] { return form->loaded(); })) << (messages.texts.empty() ? "" : messages.texts[0]);
     ASSERT_GT(NumMeteo, 0);   // the starter world's own weather
     WeatherControls& w = *form->weather;
     EXPECT_FALSE(w.MLow->isVisible());
@@ -167,9 +173,9 @@ TEST_F(WeatherViewTest, PlaceDragValueAndSaveOnTheStarterWorld) {
     EXPECT_EQ(front.points_used, 2);
     EXPECT_NEAR(front.x_at(2), map_x(500), 1e-4);
 
-    QTest::qWait(60);   // a few frames: the isobars of the new field are drawn
-    EXPECT_GT(NumVerticesIsobaras, 1);
-    EXPECT_EQ(w.Label5->text(), "Day 1 0:00");
+    // The next frames draw the isobars of the new field and write the readouts.
+    EXPECT_TRUE(wait_for([] { return NumVerticesIsobaras > 1; }));
+    EXPECT_TRUE(wait_for([&w] { return w.Label5->text() == "Day 1 0:00"; })) << from_qt(w.Label5->text());
 
     w.MSave->trigger();
     const std::string saved = folder.read("Terrain/Vantia/Weather.dat");
