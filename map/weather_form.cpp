@@ -123,10 +123,13 @@ void WeatherControls::show_world_view_controls(bool world) {
                                                      form_->TMViento, form_->TRViento, HScroll1, HScroll2})
         w->setVisible(!world);
     for (size_t i = 1; i <= 5; ++i) form_->Shape1[i]->setVisible(!world), form_->Label1[i]->setVisible(!world);
+    // The zone boxes come back as the day's task had them.
     if (world) {
+        task_frame_shown_ = form_->FTask->isVisible();
         form_->FTask->hide();
         form_->List2->hide();
     } else {
+        form_->FTask->setVisible(task_frame_shown_);
         form_->List2->setVisible(form_->List2->count() > 0);
     }
 }

@@ -40,6 +40,7 @@ private:
     void spin(QScrollBar* bar, bool speed);
     FMapa* form_;
     int top_shift_ = 0;
+    bool task_frame_shown_ = false;
 };
 
 }  // namespace vant
