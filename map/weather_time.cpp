@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "map/weather.h"
@@ -26,6 +27,10 @@ bool elements_move_at(float t) {
 }
 
 void show(std::array<bool, 10>& b, int i, bool shown) { b[static_cast<size_t>(i)] = shown; }
+
+// Only a damaged file gives a weather time outside any day index; it is kept inside the range
+// the day index and the readout can hold.
+double bounded_days(float t) { return std::clamp(static_cast<double>(t), -30000.0, 30000.0); }
 
 // Step 3 of the frame: the stop day reached ends playing.
 void stop_at_end_day(std::array<bool, 10>& b) {
@@ -56,8 +61,9 @@ void advance(Clock& clock) {
 std::string weather_time_text(float tiempo) {
     // Rounded once to whole minutes, so that the last half minute of an hour reads as the next
     // hour and never as minute 60.
-    const long long minutes = static_cast<long long>(std::floor(static_cast<double>(tiempo) * 1440 + 0.5));
-    const long long day = minutes / 1440, in_day = minutes % 1440;
+    const long long minutes = static_cast<long long>(std::floor(bounded_days(tiempo) * 1440 + 0.5));
+    long long day = minutes / 1440, in_day = minutes % 1440;
+    if (in_day < 0) in_day += 1440, --day;   // days count down from the floor, as Int does
     return "Day " + std::to_string(day + 1) + " " + std::to_string(in_day / 60) + ":" +
            Formatea_Numero(static_cast<double>(in_day % 60), "00");
 }
@@ -68,6 +74,7 @@ std::string wind_text(float speed_ms, float direction_deg) {
 }
 
 std::string position_text(float px, float py, float world_x, float world_z) {
+    if (P3DWidth <= 0 || P3DHeight <= 0) return {};
     const float p = Meteo_En_Punto(world_x, world_z) + 1000.0f;
     return Texto_Longitud(LonW(px, static_cast<float>(P3DWidth), static_cast<float>(P3DHeight))) + "  " +
            Texto_Latitud(LatW(py, static_cast<float>(P3DWidth), static_cast<float>(P3DHeight))) + " " +
@@ -79,7 +86,7 @@ std::string position_text(float px, float py, float world_x, float world_z) {
 void Paso_Tiempo_Meteo(std::array<bool, 10>& b, Clock& clock, WeatherLabels& labels) {
     const float t = TiempoMeteo;
     if (NumMeteo > 0) show(b, 7, !MeteoEnMarcha);
-    DiaMeteo = static_cast<int16_t>(std::floor(t));
+    DiaMeteo = static_cast<int16_t>(std::floor(bounded_days(t)));
     stop_at_end_day(b);
     if (MeteoEnMarcha) show(b, 8, true);
     MeteoParado = true;

@@ -163,7 +163,8 @@ TEST(WeatherReadouts, TextsAreRoundedOnce) {
     const std::pair<float, const char*> times[] = {
         {1.5f, "Day 2 12:00"},          {0.25f, "Day 1 6:00"},         {0.0f, "Day 1 0:00"},
         {59.6f / 1440, "Day 1 1:00"},  {59.4f / 1440, "Day 1 0:59"}, {1 - 0.2f / 1440, "Day 2 0:00"},
-        {17.5f + 0.6f / 1440, "Day 18 12:01"},
+        {17.5f + 0.6f / 1440, "Day 18 12:01"}, {-0.5f, "Day 0 12:00"},
+        {1e30f, "Day 30001 0:00"},   // a damaged file's time is held to what a day index can count
     };
     for (const auto& [t, text] : times) EXPECT_EQ(weather_time_text(t), text) << t;
     EXPECT_EQ(wind_text(0, 0), "Wind   0 km/h    0.0");
