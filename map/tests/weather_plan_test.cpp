@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "map/map.h"
 #include "map/weather.h"
 #include "platform/clock/clock.h"
@@ -22,7 +24,7 @@ protected:
         MapDevice = &device;
         P3DWidth = 800, P3DHeight = 400;
         Texturas.Mundo = 17, Texturas.L = 11, Texturas.H = 12, Texturas.Manga = 13, Texturas.WP = 14;
-        Texturas.FrenteFrio = 15, Texturas.FrenteCalido = 16;
+        Texturas.FrenteFrio = 15, Texturas.FrenteCalido = 16, Texturas.WindArrow = 18;
         InitializeWind();
         InitializeArMet();
         MWeather_Click();
@@ -117,6 +119,39 @@ TEST_F(WeatherPlanTest, WhatAWeatherFrameDraws) {
     EXPECT_EQ(draws_with(11) + draws_with(12) + draws_with(15) + draws_with(17), 0);
     EXPECT_EQ(weather_labels.Label5, "unchanged");
     clock_source = nullptr;
+}
+
+// The two quads of the weather layers: a 0.015 square round the origin, and a strip 1 long up
+// from it, texture v 0 at its far end.
+TEST_F(WeatherPlanTest, WindAndStripQuadsAndTheWindArrow) {
+    struct Corner { float y, z, u, v; };
+    const Corner square[] = {{0.0075f, -0.0075f, 0, 0}, {-0.0075f, -0.0075f, 0, 1}, {0.0075f, 0.0075f, 1, 0},
+                             {-0.0075f, 0.0075f, 1, 1}};
+    const Corner strip[] = {{1, -0.0075f, 0, 0}, {0, -0.0075f, 0, 1}, {1, 0.0075f, 1, 0}, {0, 0.0075f, 1, 1}};
+    for (const auto& [buffer, corners] : {std::pair{Buffers.Viento, square}, std::pair{Buffers.ArMet, strip}}) {
+        std::array<MapVertex, 4> v{};
+        ASSERT_TRUE(device.read_vertex_buffer(buffer, 0, v.data(), sizeof v));
+        for (size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(v[i].x, 0.0f);
+            EXPECT_EQ(v[i].y, corners[i].y);
+            EXPECT_EQ(v[i].z, corners[i].z);
+            EXPECT_EQ(v[i].tu, corners[i].u);
+            EXPECT_EQ(v[i].tv, corners[i].v);
+            EXPECT_EQ(v[i].ny, 1.0f);
+            EXPECT_EQ(v[i].diffuse, 0x00FFFFFFu);
+        }
+    }
+    // The arrow of a wind from 90 degrees turns by 90 + 180 degrees and sits at (0.18, 0.07).
+    VientoRumbo = 90;
+    device.forget_calls();
+    Render_Wind();
+    const Matrix& m = device.state().world;
+    EXPECT_NEAR(m.m[1][1], std::cos(3 * 3.14159265 / 2), 1e-6);
+    EXPECT_NEAR(m.m[1][2], std::sin(3 * 3.14159265 / 2), 1e-6);
+    EXPECT_FLOAT_EQ(m.m[3][1], 0.18f);
+    EXPECT_FLOAT_EQ(m.m[3][2], 0.07f);
+    EXPECT_EQ(device.state().textures[0], Texturas.WindArrow);
+    EXPECT_EQ(device.render_state(RenderState::AlphaBlendEnable), 0u);
 }
 
 TEST_F(WeatherPlanTest, TheViewSwitchSetsItsStopDayAndButtons) {
