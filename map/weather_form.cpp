@@ -187,6 +187,11 @@ void WeatherControls::spin(QScrollBar* bar, bool speed) {
 }
 
 bool WeatherControls::eventFilter(QObject* watched, QEvent* event) {
+    // Only mouse events reach the form's fields: the view also reports its own destruction here,
+    // when the form is half gone.
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+        return QObject::eventFilter(watched, event);
     if (watched != form_->P3D || !form_->loaded() || !vista_mundo() || TamCeldaX == 0 || TamCeldaZ == 0)
         return QObject::eventFilter(watched, event);
     const auto* mouse = dynamic_cast<QMouseEvent*>(event);

@@ -199,9 +199,10 @@ TEST_F(WeatherViewTest, PlaceDragValueAndSaveOnTheStarterWorld) {
         EXPECT_EQ(Meteo[k].owning_low, edited[k].owning_low);
     }
     Meteo_Hora(TiempoMeteo);
+    const Tipo_Meteo &low_read = Meteo[1], &high_read = Meteo[2];
     const std::pair<double, double> points[] = {
-        {low.x_at(1) + 0.3, low.z_at(1)}, {low.x_at(1), low.z_at(1) - 0.4},   // inside the low
-        {high.x_at(1) + 0.5, high.z_at(1)},                                  // on the high's flank
+        {low_read.x_at(1) + 0.3, low_read.z_at(1)}, {low_read.x_at(1), low_read.z_at(1) - 0.4},   // in the low
+        {high_read.x_at(1) + 0.5, high_read.z_at(1)},                                            // high's flank
         {-20, -20},                                                          // far from all: calm
     };
     for (const auto& [x, z] : points) {
