@@ -1,9 +1,9 @@
 #include "map/map_form.h"
 
 #include <QCloseEvent>
-#include <QOpenGLContext>
 #include <QFont>
 #include <QKeyEvent>
+#include <QOpenGLContext>
 
 #include "map/map.h"
 #include "map/map_load.h"
