@@ -196,7 +196,6 @@ void Pone_Camara_Mapa();
 // ---- replay.cpp: the 3D replay of the loaded track and the re-fly from it ---------------------
 // RelojReplay, MeteoEnMarcha and IndiceTraza (above) are the replay clock, its running flag and
 // the fix it has reached.
-extern bool MeteoEnBucle;                       // playing loops back to the start at the end
 extern float VientoMapaModulo, VientoMapaRumbo; // wind shown by the 3D view: m/s, degrees from
 extern float VientoMapaX, VientoMapaZ;          // weather-field wind, m/s; kept while the field is off
 extern std::string Label4Caption, Label5Caption, Label6Caption;   // the 3D view's readouts
@@ -215,9 +214,6 @@ int32_t segundos_traza(int32_t i);
 bool MResume_Click();
 
 // ---- toolbar.cpp: the replay and weather-time toolbar -----------------------------------------
-extern std::array<bool, 10> Picture1Visible;    // buttons 0..9 (5..9 the upper layer)
-extern int16_t MeteoElegido;                    // weather element being edited, 0 none
-extern int16_t DiaMeteo, DiaFinMeteo;           // weather day of the last frame; day that stops play, -1 none
 // Places the toolbar for a view: buttons 0..4 shown; upper ones as the view sets them.
 void Picture1_Click(int16_t index);
 

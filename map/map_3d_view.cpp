@@ -6,6 +6,7 @@
 #include "aircraft/preview/glider_preview.h"
 #include "flight/flight.h"
 #include "map/map.h"
+#include "map/weather.h"
 #include "platform/gfx/gfx_math.h"
 #include "platform/ui/ui.h"
 #include "records/records.h"

@@ -7,6 +7,7 @@
 
 #include "map/map.h"
 #include "map/map_load.h"
+#include "map/weather_form.h"
 #include "menu/menu.h"
 #include "records/records.h"
 
@@ -95,10 +96,12 @@ FMapa::FMapa(const QString& title, QWidget* main_window) : main_window_(main_win
     P3D->draw = [this] {
         if (!loaded_) first_frame();
         if (loaded_) draw_map_frame();
+        if (loaded_) weather->after_frame();
     };
     build_replay_controls();
     if (main_window_) main_window_->setEnabled(false);
     if (main_window_) resize(main_window_->size());
+    weather = new WeatherControls(this);
     lay_out();
 }
 
@@ -129,6 +132,7 @@ void FMapa::lay_out() {
         Label1[i]->setGeometry(x + 87 + 37, y, 70, 13);
     }
     lay_out_replay_controls();
+    weather->lay_out();
 }
 
 // The load's device-bound steps run in the first frame, when the view's context exists.

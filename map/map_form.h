@@ -18,6 +18,7 @@
 namespace vant {
 
 class FBarograph;
+class WeatherControls;
 
 class FMapa : public QWidget {
 public:
@@ -36,6 +37,7 @@ public:
     QWidget* FTask = nullptr;
     std::array<QLabel*, 6> Shape1{}, Label1{};   // legend, 1..5 used
     QTimer* Timer1 = nullptr;                     // the frame loop, 10 ms
+    WeatherControls* weather = nullptr;           // the world weather view's menu and controls
     bool loaded() const { return loaded_; }
 
     // The 3D replay's menu entries, toolbar, readouts and barograph windows (replay_form.cpp).

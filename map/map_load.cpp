@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "map/map.h"
+#include "map/weather.h"
 #include "menu/menu.h"
 #include "records/records.h"
 #include "runtime/conversions.h"
@@ -11,7 +12,6 @@
 
 namespace vant {
 
-MapHooks map_hooks;
 
 static void start_weather() {
     NumTraza = 0;
@@ -76,6 +76,7 @@ static void initial_view() {
 }
 
 bool Carga_Mapa() {
+    reset_weather_view_globals();
     start_weather();
     ComputerWaypoint = 0;
     NumPuntosVista = 0;
@@ -94,6 +95,8 @@ bool Carga_Mapa() {
         InitializeBasesMapa();
         InitializeGliders_Dot();
     }
+    InitializeWind();
+    InitializeArMet();
     return true;
 }
 

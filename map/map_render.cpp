@@ -2,6 +2,8 @@
 #include <cmath>
 
 #include "map/map.h"
+#include "map/weather.h"
+#include "platform/clock/clock.h"
 #include "platform/gfx/gfx_math.h"
 #include "records/records.h"
 #include "runtime/conversions.h"
@@ -170,6 +172,7 @@ void Render_Capas() {
         Render_Cities();
         Render_Gliders_Dot();
         dev().set_vertex_shader(fvf::Lit);
+        Render_Wind();
     }
     state(RenderState::Lighting, 1);
 }
@@ -253,11 +256,13 @@ void Render_Mapa3D() {
     state(RenderState::Lighting, 0);
     state(RenderState::CullMode, static_cast<uint32_t>(Cull::None));
     state(RenderState::ZEnable, 0);
+    if (vista_mundo()) Render_Mundo();
     const float r = aspect();
     const float sz = vista_mundo() && LargoMapa() != 0 ? r * AnchoMapa() / LargoMapa() : r;
     dev().set_transform(TransformState::World, matrix_scaling(1, 1, sz));
     state(RenderState::CullMode, static_cast<uint32_t>(Cull::None));
     Render_Capas();
+    if (vista_mundo() && clock_source) Render_Plan_Meteo(*clock_source);
     dev().end_scene();
 }
 

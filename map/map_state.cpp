@@ -1,4 +1,5 @@
 #include "map/map.h"
+#include "map/weather.h"
 
 #include "records/records.h"
 
@@ -128,6 +129,7 @@ void reset_map_globals() {
     AnchoVentana3D = AltoVentana3D = 0;
     EscalaMundo = 0;
     reset_replay_globals();
+    reset_weather_view_globals();
 }
 
 int32_t CeldasVentana() { return int32_t{CeldasPorTesela} * 13; }

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "map/map.h"
+#include "map/weather.h"
 #include "menu/forms.h"
 #include "menu/menu.h"
 #include "platform/clock/clock.h"
@@ -13,7 +14,6 @@
 
 namespace vant {
 
-bool MeteoEnBucle = false;
 float VientoMapaModulo = 0, VientoMapaRumbo = 0;
 float VientoMapaX = 0, VientoMapaZ = 0;
 std::string Label4Caption, Label5Caption, Label6Caption;

@@ -5,6 +5,7 @@
 
 #include "map/barograph_form.h"
 #include "map/map.h"
+#include "map/weather.h"
 #include "map/map_form.h"
 #include "map/map_load.h"
 #include "menu/forms.h"

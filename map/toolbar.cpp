@@ -3,15 +3,13 @@
 // uncovers a grey button that does nothing. The loop pair is the other way round: 9 shown (grey)
 // means looping is on. The frames do the playing; a click only sets the flags and the buttons.
 #include "map/map.h"
+#include "map/weather.h"
 #include "map/map_load.h"
 #include "platform/ui/ui.h"
 #include "records/records.h"
 
 namespace vant {
 
-std::array<bool, 10> Picture1Visible{};
-int16_t MeteoElegido = 0;
-int16_t DiaMeteo = 0, DiaFinMeteo = -1;
 
 namespace {
 
@@ -39,7 +37,7 @@ void rewind(bool three_d) {
             m.current_x = m.x_at(1);
             m.current_z = m.z_at(1);
         }
-        if (map_hooks.Calcula_Isobaras) map_hooks.Calcula_Isobaras();
+        Calcula_Isobaras();
     }
     show(5);
 }

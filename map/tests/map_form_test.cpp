@@ -26,7 +26,10 @@ QApplication& app() {
     static int argc = 1;
     static char name[] = "map_tests";
     static char* argv[] = {name, nullptr};
-    static QApplication* a = new QApplication(argc, argv);
+    // Other map tests in this program may have made it already.
+    static QApplication* a =
+        qobject_cast<QApplication*>(QApplication::instance()) ? qobject_cast<QApplication*>(QApplication::instance())
+                                                               : new QApplication(argc, argv);
     return *a;
 }
 
