@@ -130,11 +130,12 @@ void navigation_click(int button, float x, float y) {
     rebuild_map_layers();
 }
 
-// The imported waypoint, or without any the airfield, nearest the pointer within reach.
+// The imported waypoint, or without any the airfield, nearest the pointer within reach. The
+// reach is a squared distance (m^2) that grows with the view, not a length.
 void find_point_under(float wx, float wz) {
     ComputerWaypoint = -1;
-    const auto nearest = [wx, wz](double threshold, int32_t first, int32_t last, auto position) {
-        double best = threshold * threshold;
+    const auto nearest = [wx, wz](double threshold_m2, int32_t first, int32_t last, auto position) {
+        double best = threshold_m2;
         for (int32_t i = first; i <= last; ++i) {
             const auto [x, z] = position(i);
             const double d = (double{x} - wx) * (double{x} - wx) + (double{z} - wz) * (double{z} - wz);
