@@ -3,9 +3,11 @@
 #include <QCloseEvent>
 #include <QFont>
 #include <QKeyEvent>
+#include <QOpenGLContext>
 
 #include "map/map.h"
 #include "map/map_load.h"
+#include "map/planning_form.h"
 #include "menu/menu.h"
 #include "records/records.h"
 
@@ -79,9 +81,12 @@ FMapa::FMapa(const QString& title, QWidget* main_window) : main_window_(main_win
     connect(CZoomMinus, &QPushButton::clicked, this, rebuild_and_draw(&CZoomMinus_Click));
     connect(List2, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row < 0 || !loaded_) return;
-        P3D->makeCurrent();
+        // The load selects the day from inside a frame: the context is current then and must
+        // stay so for the rest of that frame.
+        const bool in_frame = QOpenGLContext::currentContext() == P3D->context();
+        if (!in_frame) P3D->makeCurrent();
         const bool changed = List2_Click(row);
-        P3D->doneCurrent();
+        if (!in_frame) P3D->doneCurrent();
         if (changed) refresh_day_controls();
     });
     connect(Timer1, &QTimer::timeout, P3D, [this] { P3D->update(); });
@@ -92,6 +97,7 @@ FMapa::FMapa(const QString& title, QWidget* main_window) : main_window_(main_win
     if (main_window_) main_window_->setEnabled(false);
     if (main_window_) resize(main_window_->size());
     lay_out();
+    install_planning_tools(*this);
 }
 
 void FMapa::lay_out() {

@@ -56,10 +56,10 @@ extern InputBoxHook map_input_box;
 
 void CNew_Click();
 // The zone boxes: text is the item chosen ("(radius)" asks for a radius). The box then shows
-// the type global again.
-void CStart_Click(const std::string& text);
-void CTurnpoint_Click(const std::string& text);
-void CFinish_Click(const std::string& text);
+// the type global again; true when its tooltip follows (as Cambia_Cabecera).
+bool CStart_Click(const std::string& text);
+bool CTurnpoint_Click(const std::string& text);
+bool CFinish_Click(const std::string& text);
 // Rewrites lines 1 to 4 of the club task file (not while drawing) and rebuilds the zone
 // outlines. False when it ended at once on a missing file: the zone tooltips then stay as they
 // were. A file that cannot be rewritten is reported and kept as it was.

@@ -87,19 +87,19 @@ void CNew_Click() {
     TRVientoText = std::to_string(static_cast<int32_t>(int_part(VientoRumbo)));
 }
 
-void CStart_Click(const std::string& text) {
+bool CStart_Click(const std::string& text) {
     if (text == "(radius)") ask_radius("Radius (in meters) = ", "Radius ", RadioSalida);
     else TipoSalida = text;
-    Cambia_Cabecera();
+    return Cambia_Cabecera();
 }
 
-void CFinish_Click(const std::string& text) {
+bool CFinish_Click(const std::string& text) {
     if (text == "(radius)") ask_radius("Radius (in meters) = ", "Radius ", RadioLlegada);
     else TipoLlegada = text;
-    Cambia_Cabecera();
+    return Cambia_Cabecera();
 }
 
-void CTurnpoint_Click(const std::string& text) {
+bool CTurnpoint_Click(const std::string& text) {
     if (text == "(radius)") {
         const bool cylinder_only = TipoViraje == "Cylinder";
         if (!cylinder_only)
@@ -109,7 +109,7 @@ void CTurnpoint_Click(const std::string& text) {
     } else {
         TipoViraje = text;
     }
-    Cambia_Cabecera();
+    return Cambia_Cabecera();
 }
 
 bool Cambia_Cabecera() {
