@@ -12,6 +12,7 @@
 #include "platform/ui/ui.h"
 #include "records/records.h"
 #include "runtime/dates.h"
+#include "testing/installed_random.h"
 #include "testing/temp_program_folder.h"
 
 namespace vant {
@@ -59,6 +60,7 @@ TEST(PlanningFormTest, TaskDrawnWithTheMouseIsFoundAfterReopening) {
     if (qgetenv("DISPLAY").isEmpty()) GTEST_SKIP() << "no display";
     make_app();
     vant::testing::TempProgramFolder folder;
+    vant::testing::InstalledRandom random;   // "New" draws a wind
     const std::string command = std::string(VANT_STARTER_PROGRAM) + " '" + folder.root().string() + "' 2>/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     open_club();
