@@ -47,6 +47,7 @@ struct PlanningWidgets : QObject {
     QAction *CNew = nullptr, *MSaveIGC = nullptr, *MReadIGC = nullptr, *MWP_List = nullptr;
     QListWidget *List3 = nullptr, *File1 = nullptr;
     QLabel *LPosicion = nullptr, *LongLat = nullptr;
+    bool list1_drawing_shown = false;
 
     explicit PlanningWidgets(FMapa& f) : QObject(&f), form(f) {}
 
@@ -62,8 +63,12 @@ struct PlanningWidgets : QObject {
     // And back out afterwards.
     void push() {
         set_items(form.List1, List1Items);
-        form.List1->setStyleSheet(List1Drawing ? "QListWidget { background: rgb(150,150,150); color: white; }"
-                                               : "QListWidget { background: white; color: black; }");
+        // Restyling re-polishes the list: only when the look changes, not on every pointer move.
+        if (List1Drawing != list1_drawing_shown) {
+            list1_drawing_shown = List1Drawing;
+            form.List1->setStyleSheet(List1Drawing ? "QListWidget { background: rgb(150,150,150); color: white; }"
+                                                   : "QListWidget { background: white; color: black; }");
+        }
         form.TMViento->setText(to_qt(TMVientoText));
         form.TRViento->setText(to_qt(TRVientoText));
         form.TMViento->setEnabled(Frame1Enabled);
