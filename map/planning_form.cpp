@@ -201,7 +201,12 @@ void install_planning_tools(FMapa& form) {
     });
     QObject::connect(tools->MWP_List, &QAction::triggered, tools, [tools, &form] {
         const bool was_shown = List3Visible;
+        // The import yields to the window after every point: the entry waits for it to end.
+        tools->MWP_List->setEnabled(false);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
         tools->run(&MWP_List_Click);
+        QApplication::restoreOverrideCursor();
+        tools->MWP_List->setEnabled(true);
         if (was_shown) form.FTask->show();
         tools->List3->raise();
     });

@@ -9,6 +9,7 @@
 #include "map/map.h"
 #include "map/map_form.h"
 #include "map/planning.h"
+#include "map/tests/map_fixture.h"
 #include "platform/ui/ui.h"
 #include "records/records.h"
 #include "runtime/dates.h"
@@ -28,8 +29,19 @@ void make_app() {
 
 QAction* entry(FMapa* form, const QString& text) {
     for (QMenuBar* bar : form->findChildren<QMenuBar*>())
-        for (QAction* a : bar->actions())
+        for (QAction* a : bar->actions()) {
             if (a->text() == text) return a;
+            if (a->menu())
+                for (QAction* b : a->menu()->actions())
+                    if (b->text() == text) return b;
+        }
+    return nullptr;
+}
+
+// The visible list box holding a line that starts with text.
+QListWidget* list_showing(FMapa* form, const QString& text) {
+    for (QListWidget* list : form->findChildren<QListWidget*>())
+        if (list->isVisible() && list->count() > 0 && list->item(0)->text().startsWith(text)) return list;
     return nullptr;
 }
 
@@ -111,6 +123,61 @@ TEST(PlanningFormTest, TaskDrawnWithTheMouseIsFoundAfterReopening) {
         EXPECT_EQ(shown.substr(0, 37), drawn_lines[static_cast<size_t>(i)].substr(0, 37)) << i;
     }
     again->close();
+    QTest::qWait(10);
+    set_message_box_hook(nullptr);
+    reset_map_globals();
+}
+
+// The flight-record and waypoint entries through the form's own widgets, on the small fixture.
+TEST(PlanningFormTest, RecordsAndWaypointsThroughTheWidgets) {
+    if (qgetenv("DISPLAY").isEmpty()) GTEST_SKIP() << "no display";
+    make_app();
+    vant::testing::TempProgramFolder folder;
+    test::make_fixture_scenery(folder);
+    vant::testing::InstalledRandom random;
+    folder.write("Results/flown.igc",
+                 "A\r\nHSCENERY:Fix\r\nC210626120000010400000000\r\nC3816000N00453000ETakeoff\r\n"
+                 "C3820000N00500000EHill\r\nC3812000N00510000EBridge\r\nC3816000N00453000ELanding\r\n"
+                 "B1200003816000N00453000EA0040000400\r\nB1210003820000N00500000EA0090000900\r\n"
+                 "B1220003812000N00510000EA0080000800\r\nB1230003816000N00453000EA0030000300\r\n");
+    folder.write("WPs/SeeYou.cup", "name,code,country,lat,lon,elev,style,rwdir,rwlen,freq,desc\r\n"
+                                   "\"Mill, old\",ML,XX,3805.000N00510.000E,300m,1,,,,,\"Ruin\"\r\n"
+                                   "\"Mill, old\",ML,XX,3805.000N,00510.000E,300m,1,,,,,\"Ruin\"\r\n");
+    NombreEscenario = "Fix";
+    RecordedMessages messages;
+    messages.install();
+    QWidget main_window;
+    main_window.resize(900, 700);
+    main_window.show();
+    FMapa* form = open_loaded_map(main_window, messages);
+    ASSERT_TRUE(form->loaded());
+
+    entry(form, "Read IGC file")->trigger();
+    QListWidget* files = list_showing(form, "flown.igc");
+    ASSERT_NE(files, nullptr);
+    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(files->item(0)).center());
+    EXPECT_FALSE(files->isVisible());
+    EXPECT_EQ(NumTraza, 4);
+    EXPECT_EQ(NumPuntosRuta, 2);
+    ASSERT_GE(form->List1->count(), 3);
+    EXPECT_TRUE(form->List1->item(1)->text().startsWith("2) Landing area  E5*10.00' N38*12.00'"));
+    EXPECT_TRUE(messages.texts.empty()) << messages.texts[0];
+
+    entry(form, "Waypoints")->trigger();
+    QListWidget* waypoints = list_showing(form, "Mill, old");
+    ASSERT_NE(waypoints, nullptr);
+    EXPECT_EQ(waypoints->count(), 2);   // the damaged line is not a point; "end"
+    EXPECT_FALSE(form->FTask->isVisible());
+    entry(form, "New")->trigger();
+    const QPoint line = waypoints->visualItemRect(waypoints->item(0)).center();
+    QTest::mouseClick(waypoints->viewport(), Qt::LeftButton, {}, line);
+    ASSERT_EQ(NumPuntosRuta, 2);
+    EXPECT_NEAR(Ruta[2].x, Waypoints[1].x, 100);
+    EXPECT_TRUE(form->List1->item(1)->text().contains("Mill, old"));
+    QTest::mouseClick(waypoints->viewport(), Qt::RightButton, {}, line);   // takes it off again
+    EXPECT_EQ(NumPuntosRuta, 1);
+    EXPECT_EQ(form->List1->count(), 1);
+    form->close();
     QTest::qWait(10);
     set_message_box_hook(nullptr);
     reset_map_globals();
