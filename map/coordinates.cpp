@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "map/map.h"
+#include "map/planning.h"
 #include "records/records.h"
 
 namespace vant {
@@ -48,23 +49,11 @@ float yWorld(float lat) {
     return static_cast<float>(EscalaMundo * (332.0 / 556.0) / 2 / 90 * lat * (static_cast<double>(P3DWidth) / P3DHeight));
 }
 
-// On a projected-grid scenery: the degree estimate corrected by the grid's own forward
-// conversion until it lands on (x, z).
-static void XZ_A_LatLon_Proyectada(float x, float z, float& lat, float& lon) {
-    lon = static_cast<float>(Lon0 - x / 1852.28 / EscalaX / 60);
-    lat = static_cast<float>(Lat0 + z / 1852.28 / 60);
-    for (int pass = 0; pass < 8; ++pass) {
-        float lon_w = lon, gx = 0, gz = 0;
-        int16_t zone = 0;
-        Geo_A_Mundo(lat, lon_w, gx, gz, zone);
-        lon = static_cast<float>(lon - (x - gx) / 1852.28 / EscalaX / 60);
-        lat = static_cast<float>(lat + (z - gz) / 1852.28 / 60);
-    }
-}
-
 void mundo_a_geo(float x, float z, float& lon, float& lat) {
     if (MarcaProyeccion == 12345) {
-        XZ_A_LatLon_Proyectada(x, z, lat, lon);
+        float easting = 0, northing = 0;
+        int16_t zone = 0;
+        XZ_A_LatLon_Proyectada(x, z, easting, northing, zone, lat, lon);
         return;
     }
     lon = static_cast<float>(Lon0 - x / 1852.28 / EscalaX / 60);

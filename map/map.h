@@ -199,10 +199,6 @@ void Pone_Camara_Mapa();
 extern float VientoMapaModulo, VientoMapaRumbo; // wind shown by the 3D view: m/s, degrees from
 extern float VientoMapaX, VientoMapaZ;          // weather-field wind, m/s; kept while the field is off
 extern std::string Label4Caption, Label5Caption, Label6Caption;   // the 3D view's readouts
-// The flight record's headers (day, player, scenery, roster, wind), filled by the IGC reader.
-extern int16_t DiaIGC, JugadorIGC;
-extern std::string EscenarioIGC, PilotosIGC;
-extern float VientoXIGC, VientoZIGC;
 // One replay step: the own glider on the track at the replay clock, its pose, the view centre
 // and the readouts; the 3D mesh follows the glider.
 void Pos3D();

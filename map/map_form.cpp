@@ -8,6 +8,7 @@
 #include "map/map.h"
 #include "map/map_load.h"
 #include "map/weather_form.h"
+#include "map/planning_form.h"
 #include "menu/menu.h"
 #include "records/records.h"
 
@@ -103,6 +104,7 @@ FMapa::FMapa(const QString& title, QWidget* main_window) : main_window_(main_win
     if (main_window_) resize(main_window_->size());
     weather = new WeatherControls(this);
     lay_out();
+    install_planning_tools(*this);
 }
 
 void FMapa::lay_out() {

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "map/map.h"
+#include "map/planning.h"
 #include "map/weather.h"
 #include "menu/forms.h"
 #include "menu/menu.h"
@@ -17,9 +18,6 @@ namespace vant {
 float VientoMapaModulo = 0, VientoMapaRumbo = 0;
 float VientoMapaX = 0, VientoMapaZ = 0;
 std::string Label4Caption, Label5Caption, Label6Caption;
-int16_t DiaIGC = 0, JugadorIGC = 0;
-std::string EscenarioIGC, PilotosIGC;
-float VientoXIGC = 0, VientoZIGC = 0;
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "map/map.h"
+#include "map/planning.h"
 #include "map/weather.h"
 #include "platform/clock/clock.h"
 #include "platform/ui/ui.h"

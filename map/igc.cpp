@@ -1,0 +1,386 @@
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+
+#include "map/map.h"
+#include "map/planning.h"
+#include "platform/ui/ui.h"
+#include "records/records.h"
+#include "runtime/atomic_file.h"
+#include "runtime/conversions.h"
+#include "runtime/dates.h"
+#include "runtime/paths.h"
+
+namespace vant {
+
+std::string NombreIGC;
+int16_t DiaIGC = 0, JugadorIGC = 0;
+std::string EscenarioIGC, PilotosIGC;
+float VientoXIGC = 0, VientoZIGC = 0;
+ZeroBasedTable<std::string> DescripcionesIGC{"DescripcionesIGC"};
+bool File1Visible = false;
+bool igc_day_switched = false;
+
+namespace {
+
+constexpr float kUnsetPoint = 1e21f;   // a task point whose record held no position
+constexpr double kMetresPerMinuteListing = 1852.28;
+// The fixes of the file being read, moved into Traza at its end (Traza keeps no spare room).
+std::vector<Tipo_Traza> fixes_read;
+
+std::string trimmed(const std::string& text) {
+    const size_t a = text.find_first_not_of(' ');
+    if (a == std::string::npos) return "";
+    return text.substr(a, text.find_last_not_of(' ') - a + 1);
+}
+
+std::string from_column(const std::string& line, size_t column) {
+    return column - 1 < line.size() ? line.substr(column - 1) : "";
+}
+
+bool starts_with(const std::string& line, std::string_view prefix) { return line.compare(0, prefix.size(), prefix) == 0; }
+
+// ---- writing ----
+
+// Geographic texts of a world point, converted afresh for each record.
+std::string igc_position(float x, float z) {
+    float lat = 0, lon = 0;
+    if (MarcaProyeccion == 12345) {
+        float e = 0, n = 0;
+        int16_t zone = 0;
+        XZ_A_LatLon_Proyectada(x, z, e, n, zone, lat, lon);
+        if (lon < 0) lon += 360;
+    } else {
+        world_to_degrees(x, z, lat, lon);
+    }
+    return IGClat(lat) + IGClon(lon);
+}
+
+std::string c_point(const Tipo_Punto& p, const std::string& description) {
+    return "C" + igc_position(p.x, p.z) + description;
+}
+
+std::string b_record(const Tipo_Traza& fix) {
+    const std::string altitude = Formatea_Numero(std::round(fix.y), "00000");
+    return "B" + format_date(fix.time, "hhmmss") + igc_position(fix.x, fix.z) + "A" + altitude + altitude;
+}
+
+void add(std::string& text, const std::string& line) { text += line + "\r\n"; }
+
+// ---- reading ----
+
+// A fix of columns 2-35; false (the record skipped) when its time or position is not digits.
+bool read_fix(const std::string& line, Tipo_Traza& fix) {
+    double h = 0, m = 0, s = 0;
+    for (auto [column, value] : {std::pair{size_t{1}, &h}, std::pair{size_t{3}, &m}, std::pair{size_t{5}, &s}}) {
+        if (line.size() < column + 2 || !std::isdigit(static_cast<unsigned char>(line[column])) ||
+            !std::isdigit(static_cast<unsigned char>(line[column + 1])))
+            return false;
+        *value = (line[column] - '0') * 10 + (line[column + 1] - '0');
+    }
+    const std::string lat_text = line.substr(7, 8), lon_text = line.size() > 15 ? line.substr(15, 9) : "";
+    double lat = 0, lon = 0;
+    if (!igc_latitude_degrees(lat_text, lat) || !igc_longitude_degrees(lon_text, lon)) return false;
+    if (MarcaProyeccion == 12345) {
+        float lon_w = static_cast<float>(lon);
+        int16_t zone = 0;
+        Geo_A_Mundo(static_cast<float>(lat), lon_w, fix.x, fix.z, zone);
+    } else {
+        fix.z = zLat(lat_text);
+        fix.x = xLon(lon_text);
+    }
+    fix.y = static_cast<float>(val(line.size() > 25 ? std::string_view(line).substr(25, 5) : std::string_view()));
+    fix.time = time_serial(static_cast<int>(h), static_cast<int>(m), static_cast<int>(s));
+    fix.flag = 0;
+    return true;
+}
+
+void store_fixes() {
+    NumTraza = static_cast<int32_t>(fixes_read.size());
+    CapacidadTraza = NumTraza;
+    Traza.redim(NumTraza);
+    for (int32_t i = 1; i <= NumTraza; ++i) Traza[i] = fixes_read[static_cast<size_t>(i - 1)];
+    fixes_read.clear();
+}
+
+void grow_task(int32_t upper) {
+    Ruta.redim_preserve(upper);
+    PasoRuta.redim_preserve(upper);
+    DescripcionesIGC.redim_preserve(upper);
+}
+
+void read_task_point(const std::string& line) {
+    if (NumPuntosRuta == 0) {
+        NumPuntosRuta = 1;
+        Ruta.redim(2);
+        PasoRuta.redim(2);
+        DescripcionesIGC.redim(2);
+        return;
+    }
+    const int32_t p = NumPuntosRuta - 1;
+    Tipo_Punto& point = Ruta[p];
+    point = {kUnsetPoint, 0, kUnsetPoint};
+    const std::string lat_text = line.substr(1, 8), lon_text = line.size() > 9 ? line.substr(9, 9) : "";
+    double lat = 0, lon = 0;
+    const bool zeros = lat_text.compare(0, 7, "0000000") == 0 || lon_text.compare(0, 7, "0000000") == 0;
+    if (!zeros && igc_latitude_degrees(lat_text, lat) && igc_longitude_degrees(lon_text, lon)) {
+        if (MarcaProyeccion == 12345) {
+            float lon_w = static_cast<float>(lon);
+            int16_t zone = 0;
+            Geo_A_Mundo(static_cast<float>(lat), lon_w, point.x, point.z, zone);
+        } else {
+            point.z = zLat(lat_text);
+            point.x = xLon(lon_text);
+        }
+    }
+    DescripcionesIGC[p] = from_column(line, 19);
+    ++NumPuntosRuta;
+    grow_task(NumPuntosRuta + 1);
+}
+
+// The day list follows a day record, without reading that day's task again.
+void switch_day() {
+    if (RamaCarrera != "Competitions" || DiaIGC < 1 || DiaIGC > NumDiasTarea || DiaMapa <= 0) return;
+    DiaMapa = DiaIGC;
+    igc_day_switched = true;
+}
+
+void read_record(const std::string& line) {
+    if (starts_with(line, "HDAYVANT:")) {
+        DiaIGC = round_to_int16(val(from_column(line, 10)));
+        switch_day();
+    } else if (starts_with(line, "HIPLAYER:")) {
+        JugadorIGC = round_to_int16(val(from_column(line, 10)));
+    } else if (starts_with(line, "HSCENERY:")) {
+        EscenarioIGC = trimmed(from_column(line, 10));
+        if (EscenarioIGC != NombreEscenario) message_box("wrong scenery, move to " + EscenarioIGC);
+    } else if (starts_with(line, "HXWIND:")) {
+        VientoXIGC = static_cast<float>(val(from_column(line, 8)));
+    } else if (starts_with(line, "HZWIND:")) {
+        VientoZIGC = static_cast<float>(val(from_column(line, 8)));
+    } else if (starts_with(line, "HPILOTS:")) {
+        PilotosIGC = trimmed(from_column(line, 9));
+    } else if (starts_with(line, "B")) {
+        Tipo_Traza fix;
+        if (read_fix(line, fix)) fixes_read.push_back(fix);
+    } else if (starts_with(line, "C")) {
+        read_task_point(line);
+    }
+}
+
+double distance(const Tipo_Traza& fix, const Tipo_Punto& p) {
+    return std::hypot(double{fix.x} - p.x, double{fix.z} - p.z);
+}
+
+// Each point is reached at its nearest fix, and only after the fix of the point reached before.
+void reach_indices() {
+    double t = Traza[1].time;
+    int32_t k = 0;
+    const int32_t last = std::min<int32_t>(NumPuntosRuta + 1, Ruta.upper());
+    for (int32_t i = 1; i <= last; ++i) {
+        PasoRuta[i] = 0;
+        double best = 1e21;
+        for (int32_t j = 1; j <= NumTraza; ++j) {
+            const double d = distance(Traza[j], Ruta[i]);
+            if (d < best) best = d, k = j;
+            else if (d > 20000 && i == 1) break;
+        }
+        if (k >= 1 && Traza[k].time > t) PasoRuta[i] = k, t = Traza[k].time;
+    }
+}
+
+double leg_km(int32_t i) {
+    if (i < 1 || i + 1 > Ruta.upper()) return 0;
+    return std::hypot(double{Ruta[i + 1].x} - Ruta[i].x, double{Ruta[i + 1].z} - Ruta[i].z) / 1000;
+}
+
+std::string position_texts(const Tipo_Punto& p) {
+    const float lon = static_cast<float>(Lon0 - p.x / kMetresPerMinuteListing / EscalaX / 60);
+    const float lat = static_cast<float>(p.z / kMetresPerMinuteListing / 60 + Lat0);
+    return Texto_Longitud(lon) + " " + Texto_Latitud(lat);
+}
+
+std::string listing_line(const std::string& start, double leg, const std::string& description) {
+    std::string line = start;
+    line.resize(80, ' ');
+    const std::string tail = Formatea_Numero(leg, "###0.0") + "km   " + description;
+    for (size_t i = 0; i < tail.size() && 38 + i < 80; ++i) line[38 + i] = tail[i];
+    return line;
+}
+
+void fill_listing() {
+    List1Items.clear();
+    List1Drawing = false;
+    List1Items.push_back("Points:          Longitud/Latitud      Dis       Description");
+    const int32_t n = NumPuntosRuta;
+    double total = 0;
+    for (int32_t i = 2; i <= n - 1; ++i) {
+        const double d = leg_km(i - 1);
+        total += d;
+        const std::string id = std::to_string(i);
+        List1Items.push_back(listing_line(id + ") WP" + id + std::string(11, ' ') + position_texts(Ruta[i]), d,
+                                          DescripcionesIGC.contains(i) ? DescripcionesIGC[i] : ""));
+    }
+    if (n >= 1) {
+        const double d = leg_km(n - 1);
+        total += d;
+        List1Items.push_back(listing_line(std::to_string(n) + ") Landing area  " + position_texts(Ruta[n]), d,
+                                          DescripcionesIGC.contains(n) ? DescripcionesIGC[n] : ""));
+    }
+    List1Items.push_back(std::string(38, ' ') + Formatea_Numero(total, "###0.0") + "km   ");
+}
+
+// The task records counted the header, take-off and landing; a file with too few turnpoints
+// keeps two, and a file without any task record keeps an empty task at the first fix.
+void finish_task(int32_t task_records) {
+    if (task_records == 0) {
+        NumPuntosRuta = 0;
+        Ruta.redim(1);
+        PasoRuta.redim(1);
+        DescripcionesIGC.redim(1);
+        Ruta[0] = Ruta[1] = {kUnsetPoint, 0, kUnsetPoint};
+    } else {
+        NumPuntosRuta = static_cast<int16_t>(NumPuntosRuta - 3);
+        if (NumPuntosRuta <= 2) {
+            NumPuntosRuta = 2;
+            DescripcionesIGC.redim(3);
+            if (Ruta.upper() < 3) grow_task(3);
+        }
+    }
+    const Tipo_Punto first = NumTraza >= 1 ? Tipo_Punto{Traza[1].x, 0, Traza[1].z} : Tipo_Punto{};
+    for (int32_t i = 0; i <= NumPuntosRuta + 1 && i <= Ruta.upper(); ++i)
+        if (Ruta[i].x > 1e20f) Ruta[i].x = first.x, Ruta[i].z = first.z;
+}
+
+}  // namespace
+
+std::string igc_file_name(const std::string& answer) {
+    const size_t slash = answer.find_last_of("/\\");
+    std::string name = slash == std::string::npos ? answer : answer.substr(slash + 1);
+    if (name.empty()) return "";
+    std::string lower = name;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower.find(".igc") == std::string::npos) name += ".igc";
+    else name = name.substr(0, name.find('.')) + ".igc";
+    return safe_file_name(name);
+}
+
+std::string igc_file_text() {
+    std::string text;
+    add(text, "A");
+    add(text, "HFDTE" + format_date(FechaVuelo, "ddmmyy"));
+    add(text, "HFPLTPILOT: " + NombrePiloto);
+    MiAvion = Gliders.contains(1) ? Gliders[1].Tipo : int16_t{0};
+    const bool type_known = MiAvion > 0 && GliderTypes.contains(MiAvion);
+    if (type_known) add(text, "HFGTYGLIDERTYPE: " + GliderTypes[MiAvion].Nombre);
+    add(text, "HFGIDGLIDERID: " + (Gliders.contains(1) ? Gliders[1].IdCompeticion : std::string()));
+    if (type_known) add(text, "HFCCLCOMPETITIONCLASS: " + GliderTypes[MiAvion].Clase);
+    add(text, "HDAYVANT:" + Formatea_Numero(DiaMapa, "000"));
+    add(text, "HIPLAYER:" + Formatea_Numero(MiPiloto, "000"));
+    add(text, "HSCENERY:" + NombreEscenario);
+    add(text, "HPILOTS:" + ListaPilotos);
+    add(text, "HXWIND:" + Formatea_Numero(VientoX, "000.0"));
+    add(text, "HZWIND:" + Formatea_Numero(VientoZ, "000.0"));
+    const double when = NumTraza > 1 ? Traza[1].time : FechaVuelo;
+    add(text, "C" + format_date(when, "ddmmyy") + format_date(when, "hhmmss") + Formatea_Numero(DiaMapa, "00") +
+                  Formatea_Numero(NumPuntosRuta + 2, "00") + "00000000");
+    const int32_t n = NumPuntosRuta;
+    const auto point = [](int32_t i) { return Ruta.contains(i) ? Ruta[i] : Tipo_Punto{}; };
+    add(text, c_point(point(0), "Takeoff"));
+    for (int32_t i = 1; i <= n; ++i) add(text, c_point(point(i), "WP-" + std::to_string(i)));
+    add(text, c_point(point(n + 1), "Landing"));
+    for (int32_t i = 1; i <= NumTraza; ++i) add(text, b_record(Traza[i]));
+    add(text, "G");
+    return text;
+}
+
+bool MSaveIGC_Click() {
+    if (NombreIGC.empty()) NombreIGC = NombreClub;
+    std::string answer;
+    if (!map_input_box || !map_input_box("name = ", "", NombreIGC, answer) || answer.empty()) return false;
+    const std::string name = igc_file_name(answer);
+    if (name.empty()) return false;
+    NombreIGC = name;
+    const std::string path = program_path("\\Results\\" + NombreIGC);
+    if (Existe_Fichero(path) &&
+        message_box("file already exits, do you want to overwrite it?", MessageButtons::OkCancel) ==
+            MessageAnswer::Cancel)
+        return false;
+    std::error_code ec;
+    std::filesystem::create_directories(program_path("\\Results"), ec);
+    if (!replace_file(path, igc_file_text())) {
+        message_box("The flight record could not be written: " + path);
+        return false;
+    }
+    return true;
+}
+
+void MReadIGC_Click() { File1Visible = true; }
+
+std::vector<std::string> igc_file_names() {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(program_path("\\Results"), ec)) {
+        const std::string name = entry.path().filename().string();
+        std::string lower = name;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (lower.size() > 4 && lower.ends_with(".igc") && entry.is_regular_file(ec)) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void read_igc_text(const std::string& text) {
+    NumTraza = 0;
+    fixes_read.clear();
+    NumPuntosRuta = 0;
+    // Only the own glider is shown; the table must hold it for the layers to index it.
+    if (Gliders.upper() < 1) Gliders.redim_preserve(1);
+    NumGliders = 1;
+    igc_day_switched = false;
+    int32_t task_records = 0;
+    bool first = true;
+    size_t pos = 0;
+    // One record per line: a comma in a header or a name stays in its field.
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(pos, end - pos);
+        pos = end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (first) {
+            first = false;
+            continue;
+        }
+        if (starts_with(line, "C")) ++task_records;
+        read_record(line);
+    }
+    store_fixes();
+    if (NumTraza > 1 && NumPuntosRuta > 0) reach_indices();
+    finish_task(task_records);
+    CBarographEnabled = true;
+    fill_listing();
+}
+
+bool File1_Click(const std::string& file_name) {
+    if (!is_safe_file_name(file_name)) return false;
+    std::string text;
+    const std::string path = program_path("\\Results\\" + file_name);
+    if (!read_file(path, text)) {
+        message_box("The flight record could not be read: " + path);
+        return false;
+    }
+    NombreIGC = file_name;
+    read_igc_text(text);
+    File1Visible = false;
+    const int32_t window = CeldasVentana();
+    ZoomMapa = window > 0 ? round_to_int16(8.0 * Celdas_NX / window) : 0;
+    if (ZoomMapa < 2) ZoomMapa = 2;
+    PosicionCamara.x = AnchoMapa() / 2 * 1000;
+    PosicionCamara.z = LargoMapa() / 2 * 1000;
+    rebuild_map_layers();
+    return true;
+}
+
+}  // namespace vant

@@ -1,0 +1,222 @@
+#include "map/planning_form.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFont>
+#include <QInputDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QOpenGLContext>
+
+#include "map/map.h"
+#include "map/map_form.h"
+#include "map/planning.h"
+#include "records/records.h"
+
+namespace vant {
+
+namespace {
+
+int button_number(Qt::MouseButton button) {
+    switch (button) {
+        case Qt::LeftButton: return 1;
+        case Qt::RightButton: return 2;
+        case Qt::MiddleButton: return 4;
+        default: return 0;
+    }
+}
+
+std::vector<std::string> items_of(const QListWidget* list) {
+    std::vector<std::string> items;
+    for (int i = 0; i < list->count(); ++i) items.push_back(from_qt(list->item(i)->text()));
+    return items;
+}
+
+void set_items(QListWidget* list, const std::vector<std::string>& items) {
+    if (items_of(list) == items) return;
+    list->clear();
+    for (const std::string& line : items) list->addItem(to_qt(line));
+}
+
+// The widgets the form itself does not have, kept with it for the handlers below.
+struct PlanningWidgets : QObject {
+    FMapa& form;
+    QMenuBar* menu = nullptr;
+    QAction *CNew = nullptr, *MSaveIGC = nullptr, *MReadIGC = nullptr, *MWP_List = nullptr;
+    QListWidget *List3 = nullptr, *File1 = nullptr;
+    QLabel *LPosicion = nullptr, *LongLat = nullptr;
+    bool list1_drawing_shown = false;
+
+    explicit PlanningWidgets(FMapa& f) : QObject(&f), form(f) {}
+
+    // The widgets' state into the tools before a handler runs.
+    void pull() {
+        List1Items = items_of(form.List1);
+        TMVientoText = from_qt(form.TMViento->text());
+        TRVientoText = from_qt(form.TRViento->text());
+        Frame1Enabled = form.TMViento->isEnabled();
+        FTaskEnabled = form.FTask->isEnabled();
+    }
+
+    // And back out afterwards.
+    void push() {
+        set_items(form.List1, List1Items);
+        // Restyling re-polishes the list: only when the look changes, not on every pointer move.
+        if (List1Drawing != list1_drawing_shown) {
+            list1_drawing_shown = List1Drawing;
+            form.List1->setStyleSheet(List1Drawing ? "QListWidget { background: rgb(150,150,150); color: white; }"
+                                                   : "QListWidget { background: white; color: black; }");
+        }
+        form.TMViento->setText(to_qt(TMVientoText));
+        form.TRViento->setText(to_qt(TRVientoText));
+        form.TMViento->setEnabled(Frame1Enabled);
+        form.TRViento->setEnabled(Frame1Enabled);
+        form.FTask->setEnabled(FTaskEnabled);
+        set_items(List3, List3Items);
+        List3->setVisible(List3Visible);
+        if (List3Visible) form.FTask->hide();
+        File1->setVisible(File1Visible);
+        LPosicion->setText(to_qt(CaptionLPosicion));
+        LongLat->setText(to_qt(CaptionLongLat));
+        if (igc_day_switched) {
+            igc_day_switched = false;
+            IgnoraCambioDia = true;
+            form.List2->setCurrentRow(DiaMapa - 1);
+            IgnoraCambioDia = false;
+        }
+    }
+
+    template <class Handler>
+    void run(Handler handler) {
+        if (!form.loaded()) return;
+        const bool in_frame = QOpenGLContext::currentContext() == form.P3D->context();
+        if (!in_frame) form.P3D->makeCurrent();
+        pull();
+        handler();
+        push();
+        if (!in_frame) form.P3D->doneCurrent();
+        form.P3D->update();
+    }
+
+    void zone_box(QComboBox* box, bool (*click)(const std::string&), const std::string& (*type)()) {
+        connect(box, &QComboBox::activated, this, [this, box, click, type](int index) {
+            const std::string text = from_qt(box->itemText(index));
+            bool tips = false;
+            run([&] { tips = click(text); });
+            box->setCurrentText(to_qt(type()));
+            if (!tips) return;
+            const DayChoiceTexts t = zone_and_wind_texts();
+            form.CStart->setToolTip(to_qt(t.start_tip));
+            form.CTurnpoint->setToolTip(to_qt(t.turnpoint_tip));
+            form.CFinish->setToolTip(to_qt(t.finish_tip));
+        });
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+            return false;
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const int button = button_number(mouse->button());
+        const float x = static_cast<float>(mouse->position().x()), y = static_cast<float>(mouse->position().y());
+        if (watched == form.P3D) {
+            if (type == QEvent::MouseButtonPress) run([&] { P3D_MouseDown(button, 0, x, y); });
+            else if (type == QEvent::MouseMove) run([&] { P3D_MouseMove(button, 0, x, y); });
+            else run([&] { P3D_MouseUp(button, 0, x, y); });
+            return false;
+        }
+        if (type != QEvent::MouseButtonPress) return false;
+        if (watched == form.List1->viewport()) {
+            run([&] { List1_MouseDown(button); });
+            return true;
+        }
+        if (watched == List3->viewport()) {
+            // The line under the pointer is the selection the press acts on.
+            const int row = List3->indexAt(mouse->position().toPoint()).row();
+            if (row >= 0) List3->setCurrentRow(row);
+            const int selected = List3->currentRow();
+            run([&] { List3_MouseDown(button, selected); });
+            return true;
+        }
+        return false;
+    }
+
+    void lay_out() {
+        const int w = form.width(), h = form.height();
+        const int side = static_cast<int>(0.7 * h), left = static_cast<int>(0.01 * w), top = static_cast<int>(0.01 * h);
+        const int x = 2 * left + side, right = w - 10;
+        menu->setGeometry(x, static_cast<int>(0.03 * h) + 66, std::max(right - x, 100), 24);
+        LPosicion->setGeometry(x, static_cast<int>(0.03 * h) + 94, std::max(right - x, 100), 16);
+        LongLat->setGeometry(x, static_cast<int>(0.03 * h) + 112, std::max(right - x, 100), 16);
+        const int list_top = static_cast<int>(0.4 * h) + 120, list_bottom = top + side;
+        for (QListWidget* list : {List3, File1})
+            list->setGeometry(x, list_top, std::max(right - x, 100), std::max(list_bottom - list_top, 80));
+    }
+};
+
+}  // namespace
+
+void install_planning_tools(FMapa& form) {
+    reset_planning_globals();
+    if (!map_input_box) {
+        map_input_box = [](std::string_view prompt, std::string_view title, const std::string& proposed,
+                                std::string& answer) {
+            bool ok = false;
+            const QString text = QInputDialog::getText(QApplication::activeWindow(), to_qt(std::string(title)), to_qt(std::string(prompt)),
+                                                       QLineEdit::Normal, to_qt(proposed), &ok);
+            answer = from_qt(text);
+            return ok;
+        };
+    }
+    auto* tools = new PlanningWidgets(form);
+    tools->menu = new QMenuBar(&form);
+    tools->CNew = tools->menu->addAction("New");
+    QMenu* records = tools->menu->addMenu("Flight records");
+    tools->MSaveIGC = records->addAction("Save IGC file");
+    tools->MReadIGC = records->addAction("Read IGC file");
+    tools->MWP_List = tools->menu->addAction("Waypoints");
+    tools->List3 = new QListWidget(&form);
+    tools->File1 = new QListWidget(&form);
+    for (QListWidget* list : {tools->List3, tools->File1}) {
+        list->setFont(QFont("Courier New", 9));
+        list->hide();
+    }
+    tools->LPosicion = new QLabel(&form);
+    tools->LongLat = new QLabel(&form);
+    tools->lay_out();
+
+    QObject::connect(tools->CNew, &QAction::triggered, tools, [tools] { tools->run(&CNew_Click); });
+    QObject::connect(tools->MSaveIGC, &QAction::triggered, tools, [tools] { tools->run([] { MSaveIGC_Click(); }); });
+    QObject::connect(tools->MReadIGC, &QAction::triggered, tools, [tools] {
+        tools->run(&MReadIGC_Click);
+        tools->File1->clear();
+        for (const std::string& name : igc_file_names()) tools->File1->addItem(to_qt(name));
+        tools->File1->raise();
+    });
+    QObject::connect(tools->File1, &QListWidget::itemClicked, tools, [tools](QListWidgetItem* item) {
+        const std::string name = from_qt(item->text());
+        tools->run([&name] { File1_Click(name); });
+    });
+    QObject::connect(tools->MWP_List, &QAction::triggered, tools, [tools, &form] {
+        const bool was_shown = List3Visible;
+        // The import yields to the window after every point: the entry waits for it to end.
+        tools->MWP_List->setEnabled(false);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        tools->run(&MWP_List_Click);
+        QApplication::restoreOverrideCursor();
+        tools->MWP_List->setEnabled(true);
+        if (was_shown) form.FTask->show();
+        tools->List3->raise();
+    });
+    tools->zone_box(form.CStart, &CStart_Click, [] () -> const std::string& { return TipoSalida; });
+    tools->zone_box(form.CTurnpoint, &CTurnpoint_Click, [] () -> const std::string& { return TipoViraje; });
+    tools->zone_box(form.CFinish, &CFinish_Click, [] () -> const std::string& { return TipoLlegada; });
+    form.P3D->setMouseTracking(true);
+    form.P3D->installEventFilter(tools);
+    form.List1->viewport()->installEventFilter(tools);
+    tools->List3->viewport()->installEventFilter(tools);
+}
+
+}  // namespace vant

@@ -1,0 +1,305 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "map/map.h"
+#include "map/planning.h"
+#include "map/tests/map_fixture.h"
+#include "platform/ui/ui.h"
+#include "records/records.h"
+#include "runtime/dates.h"
+
+namespace vant {
+namespace {
+
+using vant::testing::TempProgramFolder;
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const size_t end = text.find("\r\n", pos);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(pos));
+            break;
+        }
+        lines.push_back(text.substr(pos, end - pos));
+        pos = end + 2;
+    }
+    return lines;
+}
+
+class IgcTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::make_fixture_scenery(folder);
+        reset_planning_globals();
+        EscalaZ = 1;
+        NombreEscenario = "Fix";
+        messages.install();
+    }
+    void TearDown() override {
+        set_message_box_hook(nullptr);
+        map_input_box = nullptr;
+    }
+    // A flown day: three turnpoints and a track that passes them in order.
+    void fill_day(int16_t turnpoints, int32_t fixes) {
+        NumPuntosRuta = turnpoints;
+        Ruta.redim(turnpoints + 1);
+        for (int32_t i = 0; i <= turnpoints + 1; ++i) {
+            const bool home = i == 0 || i == turnpoints + 1;
+            Ruta[i] = {home ? test::kAirfieldX : 4000.0f + 6000.0f * static_cast<float>(i), 0,
+                       home ? test::kAirfieldZ : 20000.0f + 1500.0f * static_cast<float>(i % 2)};
+        }
+        NumTraza = fixes;
+        Traza.redim(fixes);
+        const double start = date_serial(2026, 6, 21) + time_serial(12, 0, 0);
+        for (int32_t j = 1; j <= fixes; ++j) {
+            const float t = static_cast<float>(j - 1) / static_cast<float>(std::max(fixes - 1, 1));
+            Traza[j] = {test::kAirfieldX + 20000 * t, 400.0f + 3.7f * static_cast<float>(j), test::kAirfieldZ + 5000 * t,
+                        start + (j - 1) * 4.0 / 86400, 1};
+        }
+        FechaVuelo = start;
+        DiaMapa = 2;
+        MiPiloto = 3;
+        ListaPilotos = "Club, Team.txt";
+        VientoX = -3.24f, VientoZ = 12.36f;
+        NombrePiloto = "Jane";
+    }
+    TempProgramFolder folder;
+    RecordedMessages messages;
+};
+
+TEST_F(IgcTest, SaveNamesKeepABaseName) {
+    struct Case { const char* answer; const char* name; };
+    const Case cases[] = {{"flight", "flight.igc"}, {"flight.IGC", "flight.igc"}, {"a.b", "a.b.igc"},
+                          {"a.b.igc", "a.igc"},     {"My.Flight.IGC", "My.igc"}, {"../../etc/x", "x.igc"},
+                          {"dir\\y.igc", "y.igc"},  {"sub/", ""}};
+    for (const Case& c : cases) EXPECT_EQ(igc_file_name(c.answer), c.name) << c.answer;
+}
+
+// The written file keeps the IGC structure: A first, H records, C records, one 35-character B
+// record per fix, G last, every line ended by CR LF.
+TEST_F(IgcTest, WrittenFileHasTheRecordStructure) {
+    fill_day(3, 6);
+    const std::string text = igc_file_text();
+    ASSERT_TRUE(text.ends_with("G\r\n"));
+    EXPECT_EQ(text.find('\n'), text.find("\r\n") + 1);
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '\n') {
+            ASSERT_EQ(text[i - 1], '\r') << "line end at " << i;
+        }
+    const std::vector<std::string> lines = lines_of(text);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines.front(), "A");
+    size_t i = 1;
+    while (i < lines.size() && lines[i][0] == 'H') ++i;
+    EXPECT_GE(i, 8u);
+    const size_t first_c = i;
+    while (i < lines.size() && lines[i][0] == 'C') ++i;
+    EXPECT_EQ(i - first_c, 1u + 5u);   // header, take-off, 3 turnpoints, landing
+    int b_records = 0;
+    for (; i + 1 < lines.size(); ++i, ++b_records) {
+        EXPECT_EQ(lines[i][0], 'B');
+        EXPECT_EQ(lines[i].size(), 35u) << lines[i];
+        EXPECT_EQ(lines[i][24], 'A');
+    }
+    EXPECT_EQ(b_records, 6);
+    EXPECT_EQ(lines[first_c], "C210626120000020500000000");
+    EXPECT_EQ(lines[first_c + 1].substr(18), "Takeoff");
+    EXPECT_EQ(lines[first_c + 2].substr(18), "WP-1");
+    EXPECT_EQ(lines[first_c + 5].substr(18), "Landing");
+    const std::string joined = text;
+    for (const char* header : {"HFDTE210626\r\n", "HFPLTPILOT: Jane\r\n", "HDAYVANT:002\r\n", "HIPLAYER:003\r\n",
+                               "HSCENERY:Fix\r\n", "HPILOTS:Club, Team.txt\r\n", "HXWIND:-03.2\r\n", "HZWIND:012.4\r\n"})
+        EXPECT_NE(joined.find(header), std::string::npos) << header;
+}
+
+TEST_F(IgcTest, WrittenDayReadsBackToTheSameFixesAndTask) {
+    fill_day(3, 40);
+    const std::vector<Tipo_Traza> track(Traza.begin(), Traza.end());
+    std::vector<Tipo_Punto> route(Ruta.begin(), Ruta.end());
+    const std::string text = igc_file_text();
+    NumTraza = 0, NumPuntosRuta = 0, Ruta.redim(0), Traza.redim(0);
+    read_igc_text(text);
+    ASSERT_EQ(NumTraza, 40);
+    for (int32_t j = 1; j <= NumTraza; ++j) {
+        const Tipo_Traza& want = track[static_cast<size_t>(j - 1)];
+        // Half a thousandth of a minute, and half the step of a Single longitude near 355 degrees.
+        EXPECT_NEAR(Traza[j].x, want.x, 2.5) << j;
+        EXPECT_NEAR(Traza[j].z, want.z, 1.5) << j;
+        EXPECT_EQ(Traza[j].y, std::round(want.y)) << j;
+        EXPECT_NEAR(Traza[j].time, want.time - std::floor(want.time), 1.0 / 86400) << j;   // no date
+    }
+    ASSERT_EQ(NumPuntosRuta, 3);
+    for (int32_t i = 0; i <= 4; ++i) {
+        EXPECT_NEAR(Ruta[i].x, route[static_cast<size_t>(i)].x, 2.5) << i;
+        EXPECT_NEAR(Ruta[i].z, route[static_cast<size_t>(i)].z, 1.5) << i;
+    }
+    const char* descriptions[] = {"Takeoff", "WP-1", "WP-2", "WP-3", "Landing"};
+    for (int32_t i = 0; i <= 4; ++i) EXPECT_EQ(DescripcionesIGC[i], descriptions[i]);
+    EXPECT_EQ(DiaIGC, 2);
+    EXPECT_EQ(JugadorIGC, 3);
+    EXPECT_EQ(PilotosIGC, "Club, Team.txt");   // the comma stays in its header
+    EXPECT_FLOAT_EQ(VientoXIGC, -3.2f);
+    EXPECT_FLOAT_EQ(VientoZIGC, 12.4f);
+    EXPECT_TRUE(messages.texts.empty());
+    EXPECT_TRUE(CBarographEnabled);
+    // The listing: header, turnpoints 2 .. N - 1, the landing line of point N, the total.
+    ASSERT_EQ(List1Items.size(), 1u + 1u + 1u + 1u);
+    EXPECT_EQ(List1Items[1].substr(0, 6), "2) WP2");
+    EXPECT_EQ(List1Items[1].size(), 80u);
+    EXPECT_EQ(List1Items[1].substr(44, 11), "km   WP-2  ");
+    EXPECT_EQ(List1Items[2].substr(0, 16), "3) Landing area ");
+}
+
+TEST_F(IgcTest, ShortTasksKeepTwoPointsAndATaskOfNoneStaysEmpty) {
+    fill_day(1, 5);
+    read_igc_text(igc_file_text());
+    EXPECT_EQ(NumPuntosRuta, 2);
+    for (int32_t i = 0; i <= 3; ++i) EXPECT_EQ(DescripcionesIGC[i], "") << i;
+    EXPECT_NEAR(Ruta[1].x, 10000, 2.5);   // the turnpoint kept
+
+    read_igc_text("A\r\nHFDTE210626\r\nB1200003800000N00500000EA0040000400\r\n"
+                  "B1200043801000N00501000EA0041000410\r\n");
+    EXPECT_EQ(NumTraza, 2);
+    EXPECT_EQ(NumPuntosRuta, 0);
+    EXPECT_EQ(Ruta.upper(), 1);
+    EXPECT_FLOAT_EQ(Ruta[0].x, Traza[1].x);
+    EXPECT_FLOAT_EQ(Ruta[1].z, Traza[1].z);
+    ASSERT_EQ(List1Items.size(), 2u);   // header and a total of 0
+    EXPECT_NE(List1Items[1].find("0.0km"), std::string::npos);
+}
+
+// Written by hand from the published record layouts: extension records, commas in headers and
+// names, a fix whose digits are damaged, a take-off without a position, security records.
+const char* kForeignFile =
+    "AXYZABC Some Logger, v2\r\n"
+    "HFDTE210626\r\n"
+    "HFPLTPILOTINCHARGE: Doe, Jane\r\n"
+    "HFGTYGLIDERTYPE: Club, 15\r\n"
+    "HSCENERY:Elsewhere\r\n"
+    "I023638FXA3940SIU\r\n"
+    "J010812HDT\r\n"
+    "C210626115500210626000102Triangle, short\r\n"
+    "C0000000N00000000ETakeoff\r\n"
+    "C3810000N00455000ETP one, north\r\n"
+    "C3805000N00440000ETP two\r\n"
+    "C3812000N00500000ETP three\r\n"
+    "C3801000N00449000ELanding\r\n"
+    "B1200003800000N00450000EA00400004120150009\r\n"
+    "K12000000\r\n"
+    "B1201003805000N00452000EA00500005200200010\r\n"
+    "B12O2003809000N00454000EA00600006200250011\r\n"
+    "E120200PEV\r\n"
+    "B1203003809900N00454900EA00700007200300012\r\n"
+    "B1204003806000N00443000EA00650006700300012\r\n"
+    "B1205003805000N00440500EA00600006200300012\r\n"
+    "B1206003801000N00449000EA00300003100300012\r\n"
+    "LXYZ any text, with commas\r\n"
+    "GABCDEF0123456789\r\n"
+    "GFEDCBA9876543210\r\n";
+
+TEST_F(IgcTest, ForeignFileReadsItsFixesAndTask) {
+    read_igc_text(kForeignFile);
+    ASSERT_EQ(NumTraza, 6);   // the fix with a letter in its time is skipped
+    EXPECT_NEAR(Traza[1].z, 0, 0.01);
+    EXPECT_NEAR(Traza[1].x, (355 - (360 - (4 + 50.0 / 60))) * 60 * 1852.28 * 0.79, 0.05);
+    EXPECT_FLOAT_EQ(Traza[2].y, 500);
+    EXPECT_NEAR(Traza[2].time, time_serial(12, 1, 0), 1e-9);
+    EXPECT_EQ(messages.texts, std::vector<std::string>{"wrong scenery, move to Elsewhere"});
+    ASSERT_EQ(NumPuntosRuta, 3);
+    EXPECT_EQ(DescripcionesIGC[1], "TP one, north");
+    EXPECT_NEAR(Ruta[1].z, 10 * 1852.28, 0.05);
+    // The take-off without a position sits on the first fix and is never reached.
+    EXPECT_FLOAT_EQ(Ruta[0].x, Traza[1].x);
+    EXPECT_FLOAT_EQ(Ruta[0].z, Traza[1].z);
+    // TP one is nearest at 12:03 (fix 3), TP two at 12:05 (fix 5); TP three is nearest at 12:03,
+    // before TP two, so it stays unreached; the landing follows at 12:06.
+    EXPECT_EQ(PasoRuta[1], 3);
+    EXPECT_EQ(PasoRuta[2], 5);
+    EXPECT_EQ(PasoRuta[3], 0);
+    EXPECT_EQ(PasoRuta[4], 6);
+}
+
+TEST_F(IgcTest, SaveAsksConfirmsAndReportsAFailedWrite) {
+    fill_day(3, 4);
+    NombreClub = "FixClub";
+    std::vector<std::string> asked;
+    std::string answer = "day.two.igc";
+    map_input_box = [&](std::string_view prompt, std::string_view, const std::string& proposed, std::string& a) {
+        asked.push_back(std::string(prompt) + proposed);
+        a = answer;
+        return true;
+    };
+    ASSERT_TRUE(MSaveIGC_Click());
+    EXPECT_EQ(asked, std::vector<std::string>{"name = FixClub"});
+    EXPECT_EQ(NombreIGC, "day.igc");
+    const std::string written = folder.read("Results/day.igc");
+    EXPECT_EQ(written, igc_file_text());
+
+    // An existing file is kept when the overwrite is refused.
+    NumTraza = 1;
+    messages.answer = MessageAnswer::Cancel;
+    EXPECT_FALSE(MSaveIGC_Click());
+    EXPECT_EQ(asked.back(), "name = day.igc");
+    EXPECT_EQ(folder.read("Results/day.igc"), written);
+
+    // A folder in the way of the file: the failure is said, not passed over.
+    messages.answer = MessageAnswer::Ok;
+    messages.texts.clear();
+    folder.write("Results/blocked.igc/inside", "x");
+    answer = "blocked";
+    EXPECT_FALSE(MSaveIGC_Click());
+    ASSERT_FALSE(messages.texts.empty());
+    EXPECT_NE(messages.texts.back().find("could not be written"), std::string::npos);
+
+    // Cancel writes nothing.
+    map_input_box = [](std::string_view, std::string_view, const std::string&, std::string&) { return false; };
+    EXPECT_FALSE(MSaveIGC_Click());
+}
+
+// Counters are 32-bit: a track longer than 32767 fixes is written and read whole.
+TEST_F(IgcTest, LongTrackKeepsEveryFix) {
+    fill_day(3, 40000);
+    const std::string text = igc_file_text();
+    read_igc_text(text);
+    EXPECT_EQ(NumTraza, 40000);
+    EXPECT_NEAR(Traza[40000].x, test::kAirfieldX + 20000, 2.5);
+}
+
+TEST_F(IgcTest, ReadingAFileFromTheResultsFolderListsAndResetsTheView) {
+    fill_day(3, 5);
+    folder.write("Results/b.igc", igc_file_text());
+    folder.write("Results/a.IGC", "A\r\n");
+    folder.write("Results/c.txt", "A\r\n");
+    EXPECT_EQ(igc_file_names(), (std::vector<std::string>{"a.IGC", "b.igc"}));
+    MReadIGC_Click();
+    EXPECT_TRUE(File1Visible);
+    NumTraza = 0;
+    ASSERT_TRUE(File1_Click("b.igc"));
+    EXPECT_FALSE(File1Visible);
+    EXPECT_EQ(NombreIGC, "b.igc");
+    EXPECT_EQ(NumTraza, 5);
+    EXPECT_FLOAT_EQ(PosicionCamara.x, 16000);
+    EXPECT_FALSE(File1_Click("../b.igc"));
+    EXPECT_FALSE(File1_Click("missing.igc"));
+    EXPECT_EQ(NumTraza, 5);
+}
+
+TEST_F(IgcTest, DayRecordMovesACompetitionMapToThatDay) {
+    RamaCarrera = "Competitions";
+    struct Case { int16_t days; int16_t shown; const char* record; int16_t want; bool switched; };
+    const Case cases[] = {{3, 1, "HDAYVANT:002", 2, true},  {3, 1, "HDAYVANT:003", 3, true},
+                          {3, 1, "HDAYVANT:004", 1, false}, {3, 1, "HDAYVANT:000", 1, false},
+                          {3, 0, "HDAYVANT:002", 0, false}};
+    for (const Case& c : cases) {
+        NumDiasTarea = c.days, DiaMapa = c.shown;
+        read_igc_text(std::string("A\r\n") + c.record + "\r\n");
+        EXPECT_EQ(DiaMapa, c.want) << c.record;
+        EXPECT_EQ(igc_day_switched, c.switched) << c.record;
+    }
+}
+
+}  // namespace
+}  // namespace vant
