@@ -8,7 +8,8 @@
 
 #include "lobby/lobby.h"
 #include "menu/menu.h"
-#include "netlink/netlink.h"
+#include "netlink/flight_link.h"
+#include "netlink/peer_table.h"
 #include "platform/clock/clock.h"
 #include "platform/ui/ui.h"
 #include "records/records.h"
@@ -22,7 +23,7 @@ class LobbyTest : public ::testing::Test {
 protected:
     void SetUp() override {
         reset_records_globals();
-        reset_netlink_globals();
+        reset_peer_table();
         reset_lobby_globals();
         reset_menu_globals();
         lobby_hooks = LobbyHooks{};
@@ -41,13 +42,14 @@ protected:
         set_event_pump_hook(nullptr);
         set_message_box_hook(nullptr);
         lobby_hooks = LobbyHooks{};
-        reset_netlink_globals();
+        reset_peer_table();
         reset_lobby_globals();
     }
 
     // Four roster pilots flying the one type; own player number own.
     static void prepare_flight(int16_t own) {
         GliderTypes.redim(1);
+        NumTipos = 1;
         GliderTypes[1].Nombre = "Trainer";
         GliderTypes[1].FinezaMaxima = 40;
         GliderTypes[1].Masa = 525;
