@@ -328,7 +328,6 @@ void PlayersLobby::Form_Unload() {
     }
     timer1_on = false;
     if (port_) port_->close();
-    port_.reset();
     pump_events();
     ftp_close();
     loaded = false;
