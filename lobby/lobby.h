@@ -217,6 +217,9 @@ bool Escribe_Sesiones_Local();
 // Uploads the rewritten list; false (and nothing uploaded) after a read that may not be followed
 // by one, or when the local copy could not be written whole.
 bool Publica_Sesiones_Online();
+// CDelete_Click's work on record k: the message shown, "" when the record was the user's own and
+// the fresh list (without it) was published.
+std::string delete_own_session(int16_t k);
 
 // ---- ftp_session.cpp: the connection the dialogs open and close ---------------------------------
 struct FtpAccount {

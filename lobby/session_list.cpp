@@ -269,4 +269,21 @@ bool Publica_Sesiones_Online() {
     return ftp_upload(current_server(), kRemoteSessionsName, bytes) == FtpStatus::Ok;
 }
 
+std::string delete_own_session(int16_t k) {
+    if (k < 1 || k > NumSesiones) return {};
+    if (!is_own_session(Sesiones[k])) return "Sorry, you only can remove your player";
+    const double start = Sesiones[k].HoraInicio;
+    const ListRead read = Lee_Sesiones_Online();
+    if (read != ListRead::Complete) return "sorry no connection to the server";
+    for (int16_t i = NumSesiones; i >= 1; --i) {
+        if (!is_own_session(Sesiones[i]) || Sesiones[i].HoraInicio != start) continue;
+        for (int16_t j = i; j < NumSesiones; ++j) Sesiones[j] = Sesiones[j + 1];
+        --NumSesiones;
+        Sesiones.redim_preserve(NumSesiones);
+        break;
+    }
+    Publica_Sesiones_Online();
+    return {};
+}
+
 }  // namespace vant
