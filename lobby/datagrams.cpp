@@ -2,7 +2,6 @@
 #include <cctype>
 
 #include "lobby/lobby.h"
-#include "map/map.h"
 #include "records/aircraft_types.h"
 #include "records/flight_order.h"
 #include "records/glider_table.h"
@@ -31,9 +30,10 @@ std::string columns(const std::string& text, size_t first, size_t last) {
 
 std::string cut(const std::string& s, size_t width) { return s.substr(0, std::min(s.size(), width)); }
 
-// A first field that is not a whole number counts as 0.
+// The first field of a text whose fields are separated by commas or blanks (a leading blank
+// makes it empty). One that is not a whole number counts as 0.
 int16_t player_number(const std::string& text) {
-    const std::string field = Separa_Campo(text, 1);
+    const std::string field = text.substr(0, text.find_first_of(", "));
     if (field.empty() || field.size() > 5) return 0;
     if (!std::all_of(field.begin(), field.end(), [](char c) { return c >= '0' && c <= '9'; })) return 0;
     const int v = std::stoi(field);

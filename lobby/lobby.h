@@ -22,6 +22,7 @@ namespace vant {
 // fills every slot; tests fill them with stand-ins. An empty slot is skipped.
 struct LobbyHooks {
     std::function<void()> lobby_launch;          // FVantMenu::LGo_Click, with LGo shown first
+    std::function<bool(int16_t& day)> Lee_Tarea_Menu;   // the map's reader of the open task
     std::function<void()> Abre_Club;             // opens the club named by NombreClub
     std::function<void()> Abre_Competition;      // the same for a competition
     std::function<void()> Lee_Dia_Competition;   // DiaCompeticion, NumDiasTarea, FinCompeticion
@@ -36,6 +37,9 @@ struct LobbyHooks {
 extern LobbyHooks lobby_hooks;
 // True when every slot of lobby_hooks is filled.
 bool lobby_hooks_complete();
+// Fills every slot with the menu's own routines; the career routines not built yet answer "not
+// available yet" until main puts them in (menu_pages.cpp).
+void install_lobby_hooks();
 
 // ---- datagrams.cpp: the lobby's messages, byte for byte -----------------------------------------
 constexpr uint8_t kMarkerJoin = 0x9F;
@@ -200,6 +204,9 @@ bool keep_session(const Tipo_Sesion& s, double now_gmt);
 // This installation's owner number, made once and kept in "\Installation.id".
 int32_t owner_number();
 bool is_own_session(const Tipo_Sesion& s);
+// One line of the sessions dialog's list, 83 columns: pilot, address from 14, the start in local
+// time "dd.mm.yy hh:mm:ss" from 30, state from 51, note from 58.
+std::string session_list_line(const Tipo_Sesion& s);
 
 int32_t Sesgo_Horario();      // minutes; GMT = local + bias
 double Hora_GMT();

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "records/flight_order.h"
 #include "records/waits_and_messages.h"
 #include "runtime/atomic_file.h"
+#include "runtime/dates.h"
 #include "runtime/paths.h"
 
 namespace vant {
@@ -164,6 +166,24 @@ int32_t owner_number() {
 }
 
 bool is_own_session(const Tipo_Sesion& s) { return s.Piloto == NombrePiloto && s.Propietario == owner_number(); }
+
+std::string session_list_line(const Tipo_Sesion& s) {
+    std::string line(83, ' ');
+    auto write_at = [&line](size_t column, const std::string& text) {
+        for (size_t i = 0; i < text.size() && column - 1 + i < line.size(); ++i) line[column - 1 + i] = text[i];
+    };
+    const double local = s.HoraInicio - Sesgo_Horario() / 1440.0;
+    const DateParts p = split_date(local);
+    char when[32];
+    std::snprintf(when, sizeof when, "%02d.%02d.%02d %02d:%02d:%02d", p.day, p.month, p.year % 100, p.hour, p.minute,
+                  p.second);
+    write_at(1, s.Piloto);
+    write_at(14, s.IPServidor);
+    write_at(30, when);
+    write_at(51, s.Estado);
+    write_at(58, s.Comunicacion);
+    return line;
+}
 
 int32_t Sesgo_Horario() {
     // The offset in force now, daylight saving included: the same figure the system's bias less

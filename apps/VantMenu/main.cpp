@@ -7,6 +7,8 @@
 
 #include <cstdio>
 
+#include "lobby/forms.h"
+#include "lobby/lobby.h"
 #include "menu/forms.h"
 #include "menu/menu.h"
 #include "platform/clock/clock.h"
@@ -60,7 +62,13 @@ int main(int argc, char** argv) {
     vant::install_unbuilt_screens();
     vant::menu_hooks.FGliderDes = vant::open_glider_designer;
     vant::menu_hooks.frmSelectDevice = vant::open_settings_dialog;
-    if (!vant::menu_hooks_complete()) {
+    vant::menu_hooks.Lee_Servidores = vant::Lee_Servidores;
+    vant::menu_hooks.FSessions = vant::open_sessions;
+    vant::menu_hooks.sessions_loaded = vant::sessions_loaded;
+    vant::menu_hooks.unload_sessions = vant::unload_sessions;
+    vant::reset_lobby_globals();
+    vant::install_lobby_hooks();
+    if (!vant::menu_hooks_complete() || !vant::lobby_hooks_complete()) {
         std::fprintf(stderr, "VantMenu: a screen of the menu is not installed.\n");
         return 1;
     }

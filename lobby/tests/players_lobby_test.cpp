@@ -264,7 +264,13 @@ TEST_F(ClientLobbyTest, OnlyTheExactReadyFromItsHostLaunches) {
     EXPECT_EQ(launches, 0);
     EXPECT_TRUE(lobby.loaded);
     port->sent.clear();
+    int16_t task_day = 0;
+    lobby_hooks.Lee_Tarea_Menu = [&task_day](int16_t& day) {
+        task_day = day;
+        return true;
+    };
     from(bytes_of("\x9C" "READY"));
+    EXPECT_EQ(task_day, 1);
     EXPECT_EQ(launches, 1);
     EXPECT_TRUE(port->sent.empty()) << "a launching client sends no CANCEL";
 }
