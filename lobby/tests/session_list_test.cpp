@@ -244,3 +244,69 @@ TEST_F(FtpListTest, AWrongPasswordGivesNoConnection) {
 
 }  // namespace
 }  // namespace vant::lobby_testing
+
+namespace vant::lobby_testing {
+namespace {
+
+TEST_F(SessionListTest, ListLineColumns) {
+    Tipo_Sesion s = session("A pilot name of twenty", at(12, 9, 5));
+    s.IPServidor = "127.0.0.1.and.more.text";
+    s.Estado = "ACT.";
+    s.Comunicacion = std::string(40, 'n');
+    const std::string line = session_list_line(s);
+    ASSERT_EQ(line.size(), 83u);
+    const double local = s.HoraInicio - Sesgo_Horario() / 1440.0;
+    EXPECT_EQ(line.substr(0, 13), "A pilot name ");
+    EXPECT_EQ(line.substr(13, 16), "127.0.0.1.and.mo");   // overwritten from column 30 by the time
+    EXPECT_EQ(line.substr(29, 17), format_date(local, "dd") + "." + format_date(local, "mm") + ".26 " +
+                                       format_date(local, "hh:mm:ss"));
+    EXPECT_EQ(line.substr(50, 4), "ACT.");
+    EXPECT_EQ(line.substr(57), std::string(26, 'n'));
+}
+
+TEST_F(FtpListTest, ScheduleChecksThenSavesAndEditsOneRecord) {
+    folder.write("Clubs/Valley", "\"Valley club\",\"Club12 Club3\",\"Valley.trn\"\r\n");
+    folder.write("Terrain/Valley/Valley.trn", "");
+    ASSERT_TRUE(ftp_connect());
+    const double start = Hora_GMT() + 1.0 / 24;
+    ScheduleFields f{"Ann", "127.0.0.1", "Club1", "Valley", "Clubs", "bring water", start};
+    struct Case { std::string ScheduleFields::*field; const char* value; const char* message; };
+    const Case kCases[] = {
+        {&ScheduleFields::branch, "Gliders", "Competitions/Clubs ?"},
+        {&ScheduleFields::club, "Hills", "scenery doesn't exist"},
+        {&ScheduleFields::club, "../Clubs/Valley", "scenery doesn't exist"},
+        {&ScheduleFields::list, "Club7", "pilot list doesn't match scenery"},
+        {&ScheduleFields::user, "", ""},
+    };
+    for (const Case& c : kCases) {
+        ScheduleFields bad = f;
+        bad.*(c.field) = c.value;
+        const ScheduleOutcome out = save_schedule(bad, "", 0);
+        EXPECT_EQ(out.message, c.message) << c.value;
+        EXPECT_FALSE(out.close) << c.value;
+    }
+    EXPECT_TRUE(remote().empty());
+
+    // Club1 is a part of Club12: accepted, as the club file is searched for the text.
+    ScheduleOutcome out = save_schedule(f, "", 0);
+    EXPECT_EQ(out.message, "");
+    EXPECT_TRUE(out.close);
+    std::vector<Tipo_Sesion> r = remote_records();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].Comunicacion, "bring water");
+    EXPECT_EQ(r[0].Estado, "");   // not hosting
+    EXPECT_EQ(ServidorAgenda, "127.0.0.1");
+
+    // Edited within two hour boundaries, the same record is replaced; a new one never replaces.
+    f.note = "moved";
+    f.start_gmt = start + 1.0 / 24;
+    EXPECT_TRUE(save_schedule(f, "Ann", start).close);
+    r = remote_records();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].Comunicacion, "moved");
+    EXPECT_TRUE(save_schedule(f, "", 0).close);
+    EXPECT_EQ(remote_records().size(), 2u);
+}
+
+}  // namespace
+}  // namespace vant::lobby_testing
