@@ -25,7 +25,8 @@ std::string time_of_day_text() { return format_date(clock_source->now_days(), "h
 void reset_lobby_globals() {
     reset_session_list();
     reset_ftp_session();
-    ServidorHora.clear();
+    // Any time-protocol server will do; the check is skipped when it cannot be reached.
+    ServidorHora = "time.nist.gov";
     PuertoHora = 37;
 }
 

@@ -5,7 +5,7 @@
 
 namespace vant {
 
-std::string ServidorHora;
+std::string ServidorHora = "time.nist.gov";
 uint16_t PuertoHora = 37;
 
 namespace {

@@ -25,6 +25,7 @@ protected:
         reset_records_globals();
         reset_peer_table();
         reset_lobby_globals();
+        ServidorHora.clear();   // nothing outside this machine is asked
         reset_menu_globals();
         lobby_hooks = LobbyHooks{};
         clock.ms = 1000;
