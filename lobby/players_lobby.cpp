@@ -115,9 +115,12 @@ bool PlayersLobby::Form_Load(std::unique_ptr<DatagramPort> port) {
         if (message_box("Would you like to make public this session?", MessageButtons::OkCancel) == MessageAnswer::Ok) {
             command1_caption = "Please wait..";
             notify();
+            // A list that could not be had is not published: no help and no scheduling for it.
             const bool published = Publica();
-            message_box(publish_help_text());
-            if (show_schedule) show_schedule();
+            if (published) {
+                message_box(publish_help_text());
+                if (show_schedule) show_schedule();
+            }
             command1_caption = published && Longitud_Fichero(program_path(kLocalSessionsPath)) > 0 ? "Session published!!"
                                                                                                     : "no connection";
         }

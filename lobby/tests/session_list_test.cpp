@@ -310,3 +310,35 @@ TEST_F(FtpListTest, ScheduleChecksThenSavesAndEditsOneRecord) {
 
 }  // namespace
 }  // namespace vant::lobby_testing
+
+namespace vant::lobby_testing {
+namespace {
+
+TEST_F(FtpListTest, TheHostPublishesOnLoadWhenAsked) {
+    messages.answer = MessageAnswer::Ok;
+    ModoRed = 1;
+    int schedules = 0;
+    PlayersLobby host;
+    host.show_schedule = [&schedules] { ++schedules; };
+    ASSERT_TRUE(host.Form_Load(std::make_unique<RecordingPort>()));
+    EXPECT_EQ(host.command1_caption, "Session published!!");
+    EXPECT_EQ(schedules, 1);
+    ASSERT_EQ(messages.texts.size(), 2u);
+    EXPECT_EQ(messages.texts[1], publish_help_text());
+    EXPECT_EQ(remote_records().size(), 1u);
+    host.Form_Unload();
+
+    // Without a server the lobby still opens; nothing claims a publication.
+    ServidorFTP.clear();
+    messages.texts.clear();
+    PlayersLobby alone;
+    alone.show_schedule = [&schedules] { ++schedules; };
+    ASSERT_TRUE(alone.Form_Load(std::make_unique<RecordingPort>()));
+    EXPECT_EQ(alone.command1_caption, "no connection");
+    EXPECT_EQ(schedules, 1);
+    EXPECT_EQ(messages.texts.size(), 1u);
+    EXPECT_TRUE(alone.creadyEnabled);
+}
+
+}  // namespace
+}  // namespace vant::lobby_testing
