@@ -119,7 +119,12 @@ public:
         const std::string script = std::string(VANT_TEST_DATA) + "/ftp_server.py";
         const char* argv[] = {"/usr/bin/python3", script.c_str(), root.c_str(), "lobbyuser", "s3cret-pass",
                               cut_flag.c_str(), nullptr};
-        if (posix_spawn(&pid_, argv[0], &actions, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = -1;
+        // The sanitizer's preloaded library belongs to this test program, not to the interpreter.
+        std::vector<char*> env;
+        for (char** e = environ; *e != nullptr; ++e)
+            if (std::strncmp(*e, "LD_PRELOAD=", 11) != 0) env.push_back(*e);
+        env.push_back(nullptr);
+        if (posix_spawn(&pid_, argv[0], &actions, nullptr, const_cast<char**>(argv), env.data()) != 0) pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
         close(out[1]);
         char line[32] = {};
