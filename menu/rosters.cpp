@@ -188,8 +188,8 @@ void FVantMenu::Lee_Pilotos(bool refresh) {
         MiPiloto = task == 6 ? PlaneadorDistancia : task == 7 ? PlaneadorTriangulo : PlaneadorEscuela;
     }
     if (VueloRapido && MiPiloto == 0) {
+        // 0 when the roster has no pure glider: the quick flight then says so and does not launch.
         MiPiloto = quick_flight_pick();
-        if (MiPiloto == 0) message_box("No glider without an engine in the list of pilots", MessageButtons::Ok);
     }
     // The route of a training task starts at the home airfield of the glider it is flown in.
     if (MiPiloto > 0) MiBase = Gliders[MiPiloto].Base;

@@ -25,8 +25,6 @@
 namespace vant {
 
 std::unique_ptr<DatagramPort> udpPeer;
-uint16_t PuertoCliente = 9231;
-uint16_t PuertoHost = 9232;
 int32_t AvgPingHost = 0;
 bool SessionDataReceived = false;
 namespace link {

@@ -1,5 +1,7 @@
 #include "netlink/peer_table.h"
 
+#include "netlink/flight_link.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -8,6 +10,12 @@
 #include "records/settings_file.h"
 
 namespace vant {
+
+// Here rather than with the link: the menu's lobby speaks on the same two ports and takes only
+// the peer table from this folder.
+uint16_t PuertoCliente = 9231;
+uint16_t PuertoHost = 9232;
+
 namespace {
 std::vector<int16_t> glider_refs;
 }

@@ -7,6 +7,8 @@
 
 #include <cstdio>
 
+#include "lobby/forms.h"
+#include "lobby/lobby.h"
 #include "menu/forms.h"
 #include "aircraft/models/glider_models.h"
 #include "menu/menu.h"
@@ -70,7 +72,14 @@ int main(int argc, char** argv) {
     vant::menu_hooks.Lee_Tarea_Menu = [](int16_t& day) { return vant::Lee_Tarea_Menu(day); };
     // The glider of the designer and the map stands on gear legs drawn as the world's tubes.
     vant::aircraft_hooks.Render_Bar = vant::Render_Bar;
-    if (!vant::menu_hooks_complete()) {
+    vant::menu_hooks.Lee_Servidores = vant::Lee_Servidores;
+    vant::menu_hooks.FSessions = vant::open_sessions;
+    vant::menu_hooks.sessions_loaded = vant::sessions_loaded;
+    vant::menu_hooks.unload_sessions = vant::unload_sessions;
+    vant::menu_hooks.FHostClient = vant::open_host_client;
+    vant::reset_lobby_globals();
+    vant::install_lobby_hooks();
+    if (!vant::menu_hooks_complete() || !vant::lobby_hooks_complete()) {
         std::fprintf(stderr, "VantMenu: a screen of the menu is not installed.\n");
         return 1;
     }

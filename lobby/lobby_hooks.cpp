@@ -1,0 +1,33 @@
+#include "lobby/lobby.h"
+#include "lobby/lobby_internal.h"
+#include "platform/clock/clock.h"
+#include "runtime/dates.h"
+
+namespace vant {
+
+LobbyHooks lobby_hooks;
+
+bool lobby_hooks_complete() {
+    const LobbyHooks& h = lobby_hooks;
+    return h.lobby_launch && h.Lee_Tarea_Menu && h.Abre_Club && h.Abre_Competition && h.Lee_Dia_Competition && h.Vuelve_Atras &&
+           h.show_club_page && h.show_competition_page && h.set_menu_enabled_true && h.set_menu_enabled_false &&
+           h.show_main_menu && h.set_menu_caption;
+}
+
+std::string trimmed_text(std::string_view s) {
+    const size_t a = s.find_first_not_of(' ');
+    if (a == std::string_view::npos) return {};
+    return std::string(s.substr(a, s.find_last_not_of(' ') - a + 1));
+}
+
+std::string time_of_day_text() { return format_date(clock_source->now_days(), "hh:mm:ss"); }
+
+void reset_lobby_globals() {
+    reset_session_list();
+    reset_ftp_session();
+    // Any time-protocol server will do; the check is skipped when it cannot be reached.
+    ServidorHora = "time.nist.gov";
+    PuertoHora = 37;
+}
+
+}  // namespace vant

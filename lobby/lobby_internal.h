@@ -1,0 +1,19 @@
+#pragma once
+// Shared between the lobby's own files; no other folder includes it.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lobby/lobby.h"
+
+namespace vant {
+
+void reset_session_list();
+// Downloads the whole list into records (every record, no age rule) and the local copy.
+ListRead download_sessions(std::vector<Tipo_Sesion>& records);
+void reset_ftp_session();
+std::string trimmed_text(std::string_view s);
+// The time of day as "hh:mm:ss".
+std::string time_of_day_text();
+
+}  // namespace vant

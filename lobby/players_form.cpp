@@ -1,0 +1,114 @@
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+
+#include "lobby/forms.h"
+#include "lobby/lobby.h"
+#include "menu/forms.h"
+#include "records/flight_order.h"
+
+namespace vant {
+
+namespace {
+
+class FPlayers : public QWidget {
+public:
+    FPlayers() {
+        setAttribute(Qt::WA_DeleteOnClose);
+        auto* grid = new QGridLayout(this);
+        Command1 = new QPushButton("Publish");
+        Label1 = new QLabel("Max. Number of Players ");
+        TnComMx = new QLineEdit();
+        Label2 = new QLabel("LD           kg/m2          HP");
+        List1 = new QListWidget();
+        QFont fixed("Courier New");
+        fixed.setStyleHint(QFont::TypeWriter);
+        List1->setFont(fixed);
+        Label2->setFont(fixed);
+        List1->setMinimumWidth(QFontMetrics(fixed).horizontalAdvance(QString(82, 'M')));
+        CReady = new QPushButton("Ready");
+        CCancel = new QPushButton("Cancel");
+        grid->addWidget(Command1, 0, 0);
+        grid->addWidget(Label1, 0, 1);
+        grid->addWidget(TnComMx, 0, 2);
+        grid->addWidget(Label2, 1, 0, 1, 4, Qt::AlignRight);
+        grid->addWidget(List1, 2, 0, 1, 4);
+        grid->addWidget(CReady, 3, 2);
+        grid->addWidget(CCancel, 3, 3);
+        Timer1 = new QTimer(this);
+        Timer1->setInterval(3000);
+        // The socket is polled: its datagrams are this form's arrival events.
+        socket_timer = new QTimer(this);
+        socket_timer->setInterval(50);
+        lobby.changed = [this] { refresh(); };
+        lobby.beep = [] { QApplication::beep(); };
+        lobby.show_schedule = [] { open_schedule(true); };
+        connect(Timer1, &QTimer::timeout, this, [this] { lobby.Timer1_Timer(); });
+        connect(socket_timer, &QTimer::timeout, this, [this] { lobby.poll(); });
+        connect(CReady, &QPushButton::clicked, this, [this] {
+            lobby.TnComMx = from_qt(TnComMx->text());
+            lobby.CReady_Click();
+            close();
+        });
+        connect(CCancel, &QPushButton::clicked, this, [this] { close(); });
+        connect(Command1, &QPushButton::clicked, this, [this] { lobby.Command1_Click(); });
+        connect(List1, &QListWidget::itemClicked, this, [this] {
+            if (MiSesion == 0) return;
+            setEnabled(false);
+            open_schedule(true);
+            setEnabled(true);
+        });
+    }
+
+    void refresh() {
+        setWindowTitle(to_qt(lobby.caption));
+        List1->clear();
+        for (const std::string& line : lobby.List1) List1->addItem(to_qt(line));
+        Command1->setText(to_qt(lobby.command1_caption));
+        if (!TnComMx->hasFocus()) TnComMx->setText(to_qt(lobby.TnComMx));
+        CReady->setEnabled(lobby.creadyEnabled);
+        if (lobby.timer1_on && !Timer1->isActive()) Timer1->start();
+        if (!lobby.timer1_on) Timer1->stop();
+        const bool host = ModoRed == 1;
+        Command1->setVisible(host);
+        Label1->setVisible(host);
+        TnComMx->setVisible(host);
+        CReady->setVisible(host);
+    }
+
+    PlayersLobby lobby;
+    QPushButton *Command1, *CReady, *CCancel;
+    QLabel *Label1, *Label2;
+    QLineEdit* TnComMx;
+    QListWidget* List1;
+    QTimer *Timer1, *socket_timer;
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        socket_timer->stop();
+        Timer1->stop();
+        lobby.changed = nullptr;
+        lobby.Form_Unload();
+        event->accept();
+    }
+};
+
+}  // namespace
+
+void open_players(const std::string& caption) {
+    auto* form = new FPlayers();
+    form->show();
+    form->socket_timer->start();
+    if (!form->lobby.Form_Load(make_udp_port())) {
+        form->close();
+        return;
+    }
+    if (!caption.empty()) form->setWindowTitle(to_qt(caption));
+}
+
+}  // namespace vant

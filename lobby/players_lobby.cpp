@@ -1,0 +1,397 @@
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "lobby/lobby.h"
+#include "lobby/lobby_internal.h"
+#include "menu/menu.h"
+#include "netlink/flight_link.h"
+#include "netlink/peer_table.h"
+#include "platform/clock/clock.h"
+#include "platform/net/tcp.h"
+#include "platform/ui/ui.h"
+#include "records/aircraft_types.h"
+#include "records/flight_order.h"
+#include "records/glider_table.h"
+#include "records/session_files.h"
+#include "records/settings_file.h"
+#include "records/waits_and_messages.h"
+#include "runtime/paths.h"
+
+namespace vant {
+
+namespace {
+
+bool contains_error_any_case(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return s.find("ERROR") != std::string::npos;
+}
+
+GliderFigures own_type_figures() {
+    if (!Gliders.contains(MiPiloto) || !GliderTypes.contains(Gliders[MiPiloto].Tipo)) return {};
+    const AircraftDef& t = GliderTypes[Gliders[MiPiloto].Tipo];
+    return {t.FinezaMaxima, t.Masa, t.Superficie, t.Potencia};
+}
+
+std::string own_glider_text() { return Gliders.contains(MiPiloto) ? Gliders[MiPiloto].Planeador : std::string(); }
+
+std::string difficulty_text() {
+    switch (Dificultad) {
+    case 0: return "Real";
+    case 1: return "Medium";
+    case 2: return "Easy";
+    default: return "";
+    }
+}
+
+// The record of a sender, added when the address is new and the table has room.
+int16_t find_or_add(int16_t& slot, const std::string& sender) {
+    std::string address = sender;
+    const std::string key = Extrae_IP(sender);
+    bool known = false;
+    for (int16_t i = 1; i <= NumClientes; ++i) known = known || Clientes[i].address == key;
+    // The table is capped so that a flood of senders cannot grow it without end.
+    if (!known && NumClientes >= kMaxLobbyRecords) return 0;
+    return Busca_Cliente(slot, address, -1);
+}
+
+ListLine line_of(const Tipo_Cliente& c, const std::string& address) {
+    return ListLine{c.slot, c.pilot, c.glider, c.state, address, c.figures};
+}
+
+}  // namespace
+
+std::string publish_help_text() {
+    static const char* const lines[] = {
+        "Please review the actual IP address that will be entered into the online",
+        "session window.",
+        "If you are using a NAT or router to connect to the Internet, it is likely that the IP ",
+        "address that is presented in the window will be incorrect.  In this case, it must ",
+        "be the public IP address that is assigned to your router or NAT box.  If you ",
+        "have hosted games before this will not be anything new for you.",
+        "Look for 'Current IP address' in Internet and you will find a lot of sites providing",
+        "your real IP address.",
+        "Just for completeness, you must also forward/allow the ports 9231 and 9232 ",
+        "through your firewall in order for the Vant connections to be completed.",
+        "The easiest way to arrange a session in advance is to use the 'Add' command ",
+        "in the 'On-line sessions' window in the club or competition menu."};
+    std::string text;
+    for (const char* l : lines) text += std::string(text.empty() ? "" : "\n") + l;
+    return text;
+}
+
+bool PlayersLobby::Form_Load(std::unique_ptr<DatagramPort> port) {
+    SesionElegida = 0;
+    MiSesion = 0;
+    Lanzando = FalloRed = Cerrando = false;
+    loaded = true;
+    port_ = std::move(port);
+    if (lobby_hooks.set_menu_enabled_false) lobby_hooks.set_menu_enabled_false();
+    caption = "Players..." + std::string(36, ' ') + "Flight difficulty = " + difficulty_text();
+    NumClientes = 0;
+    Clientes.redim(0);
+    List1.clear();
+    if (ModoRed == 1) {
+        TnComMx = std::to_string(MaxCompetidores);
+        creadyEnabled = false;
+        if (!port_ || !port_->bind(PuertoHost)) {
+            FalloRed = true;
+            Form_Unload();
+            return false;
+        }
+        List1.push_back(player_list_line({MiPiloto, NombrePiloto, own_glider_text(), "Host", "", own_type_figures()}));
+        int16_t slot = MiPiloto;
+        std::string placeholder = "...";
+        const int16_t k = Busca_Cliente(slot, placeholder, -1);
+        if (k > 0) {
+            Tipo_Cliente& own = Clientes[k];
+            own.slot = MiPiloto;
+            own.pilot = NombrePiloto;
+            own.state = "Host";
+            own.glider = own_glider_text();
+            own.figures = own_type_figures();
+        }
+        notify();
+        if (message_box("Would you like to make public this session?", MessageButtons::OkCancel) == MessageAnswer::Ok) {
+            command1_caption = "Please wait..";
+            notify();
+            // A list that could not be had is not published: no help and no scheduling for it.
+            const bool published = Publica();
+            if (published) {
+                message_box(publish_help_text());
+                if (show_schedule) show_schedule();
+            }
+            command1_caption = published && Longitud_Fichero(program_path(kLocalSessionsPath)) > 0 ? "Session published!!"
+                                                                                                    : "no connection";
+        }
+        creadyEnabled = true;
+    } else if (ModoRed == 2) {
+        creadyEnabled = false;
+        if (!port_) {
+            FalloRed = true;
+            Form_Unload();
+            return false;
+        }
+        timer1_on = true;
+        Timer1_Timer();
+    }
+    notify();
+    return true;
+}
+
+void PlayersLobby::send(const std::string& address, uint16_t port, const std::vector<uint8_t>& bytes) {
+    if (port_) port_->send(address, port, bytes);
+    pump_events();
+}
+
+void PlayersLobby::poll() {
+    if (!port_ || handling_) return;
+    // Datagrams that come while one is handled wait in the socket until it is done.
+    handling_ = true;
+    while (port_ && !Cerrando) {
+        std::optional<Datagram> d = port_->receive();
+        if (!d) break;
+        udpPeer_DataArrival(*d);
+    }
+    handling_ = false;
+}
+
+void PlayersLobby::udpPeer_DataArrival(const Datagram& d) {
+    if (Cerrando) return;
+    if (beep) beep();
+    const std::optional<std::string> text = datagram_text(d.bytes);
+    if (!text) return;
+    if (ModoRed == 1) host_arrival(d, *text);
+    else if (ModoRed == 2) client_arrival(d, *text);
+}
+
+void PlayersLobby::host_arrival(const Datagram& d, const std::string& text) {
+    if (d.bytes[0] == kMarkerRegistration) {
+        const std::optional<Registration> r = read_registration(d.bytes);
+        if (!r) return;
+        int16_t slot = r->player;
+        const int16_t k = find_or_add(slot, d.sender);
+        if (k == 0) return;
+        Tipo_Cliente& c = Clientes[k];
+        c.slot = slot;
+        c.state = "FLYING";
+        c.pilot = r->pilot;
+        c.glider = r->glider_type;
+        c.figures = r->figures;
+        rebuild_host_list(false);
+        Refresca_Players(true);
+        return;
+    }
+    const JoinRequest j = read_join_request(text);
+    if (j.player < 1 || j.player > NumGliders) return;
+    int16_t slot = j.player;
+    const int16_t k = find_or_add(slot, d.sender);
+    if (k == 0) return;
+    // Only the client's own CANCEL form cancels: a pilot or glider named CANCEL does not.
+    const bool cancel = is_client_cancel_text(text);
+    Tipo_Cliente& c = Clientes[k];
+    c.slot = slot;
+    if (!cancel) c.pilot = j.pilot;
+    c.glider = j.glider;
+    c.figures = j.figures;
+    if (cancel) c.state = "CANCEL";
+    else if (j.roster != trimmed_text(ListaPilotos)) c.state = "ERROR pilot list";
+    else if (j.scenery != trimmed_text(NombreEscenario)) c.state = "ERROR Scenery";
+    else {
+        // The same pilot cannot sit in two places of one session.
+        bool taken = false;
+        for (int16_t i = 1; i <= NumClientes && !taken; ++i)
+            taken = i != k && Clientes[i].state != "CANCEL" && !contains_error_any_case(Clientes[i].state) &&
+                    !j.pilot.empty() && Clientes[i].pilot == j.pilot;
+        if (taken) c.state = "ERROR Taken";
+        else if (Busca_Tipo(j.glider) == 0) c.state = "WARNING plane is not in the host list";
+        else {
+            c.state = "Client";
+            if (Gliders.contains(slot)) Gliders[slot].Piloto = j.pilot;
+        }
+    }
+    rebuild_host_list(true);
+    Refresca_Players(false);
+}
+
+void PlayersLobby::rebuild_host_list(bool addresses_of_accepted_only) {
+    List1.clear();
+    for (int16_t i = 1; i <= NumClientes; ++i) {
+        const Tipo_Cliente& c = Clientes[i];
+        const bool show = !addresses_of_accepted_only || !contains_error_any_case(c.state);
+        List1.push_back(player_list_line(line_of(c, show ? c.address : "")));
+    }
+    notify();
+}
+
+void PlayersLobby::Refresca_Players(bool forced) {
+    // A request that changes nothing within the gap gets no new broadcast: a sender repeating
+    // requests cannot make the host multiply its datagrams to every player.
+    const uint32_t now = clock_source->milliseconds();
+    if (!forced && broadcast_once_ && List1 == last_broadcast_ && now - last_broadcast_ms_ < kBroadcastGapMs) return;
+    broadcast_once_ = true;
+    last_broadcast_ = List1;
+    last_broadcast_ms_ = now;
+    const std::vector<std::string> lines = List1;
+    const int16_t count = NumClientes;
+    for (int16_t i = 2; i <= count && i <= NumClientes && !Cerrando; ++i) {
+        const std::string address = Clientes[i].address;
+        if (contains_error_any_case(Clientes[i].state)) {
+            // A refused player learns why, and nothing of the others.
+            send(address, PuertoCliente, list_line_datagram(lines[static_cast<size_t>(i - 1)]));
+            continue;
+        }
+        for (const std::string& line : lines) send(address, PuertoCliente, list_line_datagram(line));
+    }
+}
+
+void PlayersLobby::client_arrival(const Datagram& d, const std::string& text) {
+    // Only the host this client asked may list players or start the flight.
+    if (d.sender != Extrae_IP(trimmed_text(ServidorSesion)) || d.sender_port != PuertoHost) return;
+    if (d.bytes[0] == kMarkerError && is_game_full_text(text)) {
+        List1 = {text};
+        notify();
+        return;
+    }
+    if (is_ready_datagram(d.bytes)) {
+        int16_t day = 1;
+        if (lobby_hooks.Lee_Tarea_Menu) lobby_hooks.Lee_Tarea_Menu(day);
+        Lanzando = true;
+        Form_Unload();
+        if (lobby_hooks.lobby_launch) lobby_hooks.lobby_launch();
+        return;
+    }
+    if (d.bytes[0] != kMarkerListLine) return;
+    const ListLine l = read_list_line(text);
+    if (l.player == 0) return;
+    int16_t slot = l.player;
+    const int16_t k = find_or_add(slot, l.address);
+    if (k == 0) return;
+    Tipo_Cliente& c = Clientes[k];
+    c.slot = slot;
+    c.pilot = l.pilot;
+    c.state = l.state;
+    c.figures = l.figures;
+    List1.clear();
+    for (int16_t i = 1; i <= NumClientes; ++i) {
+        const Tipo_Cliente& r = Clientes[i];
+        const std::string glider = Gliders.contains(r.slot) && r.slot <= NumGliders ? Gliders[r.slot].Planeador : "";
+        const std::string address = r.state == "Host" ? ServidorSesion : r.address;
+        List1.push_back(player_list_line({r.slot, r.pilot, glider, r.state, address, r.figures}));
+    }
+    notify();
+}
+
+void PlayersLobby::Timer1_Timer() {
+    if (!timer1_on || !port_) return;
+    const std::vector<uint8_t> request = join_request_datagram(own_join_request());
+    port_->close();
+    const std::string host = trimmed_text(ServidorSesion);
+    const bool bound = port_->bind(PuertoCliente);
+    if (!bound || !port_->send(host, PuertoHost, request)) {
+        List1 = {bound ? "Cannot send to the host address \"" + host + "\"" : "Port " + std::to_string(PuertoCliente) +
+                                                                              " cannot be opened"};
+        timer1_on = false;
+        FalloRed = true;
+        notify();
+        return;
+    }
+    pump_events();
+    List1.push_back("Request connection " + time_of_day_text());
+    notify();
+}
+
+void PlayersLobby::CReady_Click() {
+    MaxCompetidores = static_cast<int16_t>(std::clamp(std::lround(Valor_Inicial(TnComMx)), 0L, 32767L));
+    Escribe_Ini();
+    const int16_t n = std::min(NumClientes, MaxCompetidores);
+    pump_events();
+    for (int16_t i = 2; i <= n && i <= NumClientes; ++i) {
+        // Exact case, as the refused states are written.
+        if (Clientes[i].state.find("ERROR") != std::string::npos) continue;
+        send(Clientes[i].address, PuertoCliente, ready_datagram());
+    }
+    NumClientes = 0;
+    Espera(100);
+    EstadoMenu = "Fly";
+    if (lobby_hooks.lobby_launch) lobby_hooks.lobby_launch();
+    Form_Unload();
+}
+
+void PlayersLobby::Form_Unload() {
+    if (!loaded) return;
+    Cerrando = true;
+    if (lobby_hooks.set_menu_enabled_true) lobby_hooks.set_menu_enabled_true();
+    if (ModoRed == 1) {
+        for (int16_t i = 2; i <= NumClientes; ++i) send(Clientes[i].address, PuertoCliente, host_cancel_datagram());
+        NumClientes = 0;
+    } else if (ModoRed == 2 && !Lanzando && !FalloRed && port_) {
+        port_->send(trimmed_text(ServidorSesion), PuertoHost, client_cancel_datagram(MiPiloto));
+    }
+    timer1_on = false;
+    if (port_) port_->close();
+    pump_events();
+    ftp_close();
+    loaded = false;
+    notify();
+}
+
+void PlayersLobby::Command1_Click() {
+    command1_caption = "Please wait..";
+    notify();
+    if (!Publica()) {
+        // The list could not be had whole: nothing was replaced on the server.
+        command1_caption = "no connection";
+        notify();
+        return;
+    }
+    message_box(publish_help_text());
+    if (show_schedule) show_schedule();
+    command1_caption = "Session published!!";
+    notify();
+}
+
+bool PlayersLobby::Publica() {
+    if (!ftp_connected() && !ftp_connect()) return false;
+    NumSesiones = 0;
+    Sesiones.redim(0);
+    const double now = Hora_GMT();
+    std::vector<Tipo_Sesion> records;
+    const ListRead read = download_sessions(records);
+    if (read != ListRead::Complete && read != ListRead::NotOnServer) return false;
+    // The hosting lobby retires its own records of more than two hours and reuses one of about
+    // this hour; the other installations' records stay as they are.
+    std::vector<Tipo_Sesion> kept;
+    int16_t own = 0;
+    for (const Tipo_Sesion& s : records) {
+        if (s.Piloto.empty()) continue;
+        if (s.Piloto == NombrePiloto && s.Propietario == owner_number()) {
+            const int32_t h = hour_boundaries(s.HoraInicio, now);
+            if (h > 2) continue;
+            if (std::abs(h) < 2 && own == 0) own = static_cast<int16_t>(kept.size() + 1);
+        }
+        kept.push_back(s);
+    }
+    if (own == 0) {
+        Tipo_Sesion s;
+        s.IPServidor = ServidorAgenda.empty() ? local_ipv4_address() : ServidorAgenda;
+        kept.push_back(s);
+        own = static_cast<int16_t>(kept.size());
+    }
+    Tipo_Sesion& mine = kept[static_cast<size_t>(own - 1)];
+    mine.Piloto = NombrePiloto;
+    mine.HoraInicio = now;
+    mine.Comunicacion.clear();
+    mine.Lista = ListaPilotos;
+    mine.Club = NombreClub;
+    mine.Estado = "ACT.";
+    mine.Propietario = owner_number();
+    mine.Rama = RamaCarrera;
+    NumSesiones = static_cast<int16_t>(kept.size());
+    Sesiones.redim(NumSesiones);
+    for (int16_t i = 1; i <= NumSesiones; ++i) Sesiones[i] = kept[static_cast<size_t>(i - 1)];
+    MiSesion = own;
+    return Publica_Sesiones_Online();
+}
+
+}  // namespace vant

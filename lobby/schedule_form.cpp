@@ -1,0 +1,136 @@
+#include <QDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "lobby/forms.h"
+#include "lobby/lobby.h"
+#include "menu/forms.h"
+#include "netlink/peer_table.h"
+#include "platform/clock/clock.h"
+#include "platform/net/tcp.h"
+#include "platform/ui/ui.h"
+#include "records/flight_order.h"
+#include "records/settings_file.h"
+#include "runtime/dates.h"
+
+namespace vant {
+
+namespace {
+
+std::string date_text(double days) { return format_date(days, "yyyy-mm-dd") + " " + format_date(days, "hh:mm:ss"); }
+
+class FSchedule : public QDialog {
+public:
+    FSchedule() {
+        setAttribute(Qt::WA_DeleteOnClose);
+        auto* grid = new QGridLayout(this);
+        int row = 0;
+        auto add = [&](const char* title, QLineEdit*& field) {
+            field = new QLineEdit();
+            if (title != nullptr) grid->addWidget(new QLabel(title), row, 0);
+            grid->addWidget(field, row++, 1);
+        };
+        add("User", TUser);
+        add("IP =", TIP);
+        add("Local Time", TLocalTime);
+        add("GMT Time", TGMTTime);
+        add("Scenery", TScenery);
+        add("Pilot List", TPilotList);
+        add(nullptr, TTClub);
+        add("Communication", TCom);
+        COk = new QPushButton("OK");
+        auto* CCancel = new QPushButton("Cancel");
+        grid->addWidget(COk, row, 0);
+        grid->addWidget(CCancel, row, 1);
+        TGMTTime->setEnabled(false);
+        connect(TLocalTime, &QLineEdit::textChanged, this, [this] { TLocalTime_Change(); });
+        connect(COk, &QPushButton::clicked, this, [this] { COk_Click(); });
+        connect(CCancel, &QPushButton::clicked, this, [this] { close(); });
+        Form_Load();
+    }
+
+private:
+    void Form_Load() {
+        int16_t k = SesionElegida;
+        if (k == 0) {
+            k = MiSesion;
+            PilotoOriginal.clear();
+        }
+        if (k < 1 || k > NumSesiones) {
+            TUser->setText(to_qt(NombrePiloto));
+            TIP->setText(to_qt(ServidorAgenda.empty() ? local_ipv4_address() : ServidorAgenda));
+            TScenery->setText(to_qt(NombreClub));
+            TLocalTime->setText(to_qt(date_text(clock_source->now_days())));
+            TGMTTime->setText(to_qt(date_text(Hora_GMT())));
+            TPilotList->setText(to_qt(ListaPilotos));
+            TTClub->setText(RamaCarrera == "Clubs" ? "Clubs" : "Competitions");
+            PilotoOriginal.clear();
+            return;
+        }
+        const Tipo_Sesion& s = Sesiones[k];
+        TUser->setText(to_qt(s.Piloto));
+        PilotoOriginal = s.Piloto;
+        TIP->setText(to_qt(s.IPServidor));
+        TScenery->setText(to_qt(s.Club));
+        TPilotList->setText(to_qt(s.Lista));
+        TTClub->setText(to_qt(s.Rama));
+        TCom->setText(to_qt(s.Comunicacion));
+        TLocalTime->setText(to_qt(date_text(s.HoraInicio - Sesgo_Horario() / 1440.0)));
+        TGMTTime->setText(to_qt(date_text(s.HoraInicio)));
+        InicioOriginal = s.HoraInicio;
+        // Only the installation that wrote a record may change it.
+        if (s.Propietario != owner_number()) COk->setEnabled(false);
+    }
+
+    void TLocalTime_Change() {
+        double local = 0;
+        if (parse_date_literal(from_qt(TLocalTime->text()), local))
+            TGMTTime->setText(to_qt(date_text(local + Sesgo_Horario() / 1440.0)));
+    }
+
+    void COk_Click() {
+        setCursor(Qt::WaitCursor);
+        ScheduleFields f;
+        f.user = trimmed(TUser->text());
+        f.address = Extrae_IP(trimmed(TIP->text()));
+        double start = 0;
+        if (!parse_date_literal(trimmed(TGMTTime->text()), start)) {
+            unsetCursor();
+            return;
+        }
+        f.start_gmt = start;
+        f.note = trimmed(TCom->text());
+        f.list = from_qt(TPilotList->text());
+        f.club = trimmed(TScenery->text());
+        f.branch = trimmed(TTClub->text());
+        const ScheduleOutcome out = save_schedule(f, PilotoOriginal, InicioOriginal);
+        unsetCursor();
+        if (!out.message.empty()) message_box(out.message);
+        if (out.close) close();
+    }
+
+    static std::string trimmed(const QString& s) { return from_qt(s.trimmed()); }
+
+    QLineEdit *TUser, *TIP, *TLocalTime, *TGMTTime, *TScenery, *TPilotList, *TTClub, *TCom;
+    QPushButton* COk;
+    std::string PilotoOriginal;
+    double InicioOriginal = 0;
+
+protected:
+    void done(int r) override {
+        QDialog::done(r);
+        if (MiSesion < 1) show_sessions_again();
+    }
+};
+
+}  // namespace
+
+void open_schedule(bool modal) {
+    auto* form = new FSchedule();
+    if (modal) form->exec();
+    else form->show();
+}
+
+}  // namespace vant

@@ -1,0 +1,109 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include "lobby/forms.h"
+#include "lobby/tests/lobby_fixture.h"
+#include "menu/forms.h"
+
+namespace vant::lobby_testing {
+namespace {
+
+class LobbyFormsTest : public LobbyTest {
+protected:
+    void SetUp() override {
+        LobbyTest::SetUp();
+        set_event_pump_hook([this] {
+            clock.ms += 10;
+            QCoreApplication::processEvents();
+        });
+    }
+    void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+        QCoreApplication::processEvents();
+        LobbyTest::TearDown();
+    }
+    static QWidget* window(const QString& title) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowTitle() == title) return w;
+        return nullptr;
+    }
+    static QPushButton* button(QWidget* w, const QString& text) {
+        for (QPushButton* b : w->findChildren<QPushButton*>())
+            if (b->text() == text) return b;
+        return nullptr;
+    }
+};
+
+TEST_F(LobbyFormsTest, HostChoiceFollowsTheTaskAndTheBranch) {
+    folder.write("Clubs/Valley.tmp", "task");
+    NombreClub = "Valley";
+    struct Case { int16_t points; const char* branch; const char* club; bool over; bool host; };
+    const Case kCases[] = {{0, "Clubs", "Valley", false, false}, {3, "Clubs", "Valley", false, true},
+                           {3, "Clubs", "Hills", false, false},  {3, "Competitions", "Cup", false, true},
+                           {3, "Competitions", "Cup", true, false}};
+    for (const Case& c : kCases) {
+        NumPuntosRuta = c.points;
+        RamaCarrera = c.branch;
+        NombreClub = c.club;
+        FinCompeticion = c.over;
+        open_host_client();
+        QWidget* w = window("    Who are you?");
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(button(w, "Host")->isEnabled(), c.host) << c.branch << " " << c.club;
+        EXPECT_TRUE(button(w, "Client")->isEnabled());
+        w->close();
+        QCoreApplication::processEvents();
+    }
+}
+
+TEST_F(LobbyFormsTest, AddressBookAddConnectAndRemove) {
+    ServidorSesion = "127.0.0.1";
+    open_host_client();
+    QTest::mouseClick(button(window("    Who are you?"), "Client"), Qt::LeftButton);
+    EXPECT_EQ(ModoRed, 2);
+    QWidget* fip = window("Host IP");
+    ASSERT_NE(fip, nullptr);
+    auto* combo = fip->findChild<QComboBox*>();
+    EXPECT_EQ(combo->currentText(), "127.0.0.1");
+    combo->setEditText("127.0.0.5 Bea");
+    QTest::mouseClick(button(fip, "Add List"), Qt::LeftButton);
+    combo->setEditText("127.0.0.6");
+    QTest::mouseClick(button(fip, "Add List"), Qt::LeftButton);
+    EXPECT_EQ(folder.read("PlayersIP.txt"), "127.0.0.5          Bea\r\n127.0.0.6\r\n");
+    combo->setCurrentIndex(0);
+    QTest::mouseClick(button(fip, "Remove"), Qt::LeftButton);
+    EXPECT_EQ(folder.read("PlayersIP.txt"), "127.0.0.6\r\n");
+    EXPECT_EQ(combo->currentText(), "127.0.0.6");
+
+    // Connect takes the address and opens the client's lobby, which asks at once.
+    combo->setEditText("127.0.0.1          Hal");
+    QTest::mouseClick(button(fip, "Connect"), Qt::LeftButton);
+    EXPECT_EQ(ServidorSesion, "127.0.0.1");
+    QWidget* players = window(" request connection to 127.0.0.1");
+    ASSERT_NE(players, nullptr);
+    auto* list = players->findChild<QListWidget*>();
+    ASSERT_GE(list->count(), 1);
+    EXPECT_TRUE(list->item(list->count() - 1)->text().startsWith("Request connection "));
+}
+
+TEST_F(LobbyFormsTest, WithoutAServerTheSessionsDialogSaysSo) {
+    HoraValidada = true;
+    open_sessions();
+    EXPECT_TRUE(sessions_loaded());
+    QWidget* w = window("   On-line Sessions");
+    ASSERT_NE(w, nullptr);
+    QListWidget* list = w->findChildren<QListWidget*>().front();
+    for (int i = 0; i < 40 && (list->count() == 0 || list->item(0)->text().startsWith("waiting")); ++i) QTest::qWait(50);
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text(), "No session server is configured (\\QorbServers.txt)");
+    EXPECT_FALSE(button(w, "Connect")->isEnabled());
+    unload_sessions();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(sessions_loaded());
+}
+
+}  // namespace
+}  // namespace vant::lobby_testing

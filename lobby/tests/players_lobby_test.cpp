@@ -1,0 +1,301 @@
+#include <chrono>
+#include <thread>
+#include <utility>
+
+#include "lobby/tests/lobby_fixture.h"
+
+namespace vant::lobby_testing {
+namespace {
+
+std::vector<uint8_t> bytes_of(const std::string& s) { return {s.begin(), s.end()}; }
+
+// The globals one menu program owns; swapping them in and out lets a host and a client share
+// this process while each sees only its own flight.
+struct Installation {
+    OneBasedTable<Glider> gliders;
+    OneBasedTable<AircraftDef> types;
+    OneBasedTable<Tipo_Cliente> clientes;
+    int16_t num_gliders = 0, modo_red = 0, mi_piloto = 0, num_clientes = 0, max_competidores = 8;
+    std::string servidor, piloto, lista, escenario, estado_menu;
+    LobbyHooks hooks;
+    PlayersLobby lobby;
+    int launches = 0;
+
+    void swap_in() {
+        std::swap(gliders, Gliders); std::swap(types, GliderTypes); std::swap(clientes, Clientes);
+        std::swap(num_gliders, NumGliders); std::swap(modo_red, ModoRed); std::swap(mi_piloto, MiPiloto);
+        std::swap(num_clientes, NumClientes); std::swap(max_competidores, MaxCompetidores);
+        std::swap(servidor, ServidorSesion); std::swap(piloto, NombrePiloto); std::swap(lista, ListaPilotos);
+        std::swap(escenario, NombreEscenario); std::swap(estado_menu, EstadoMenu); std::swap(hooks, lobby_hooks);
+    }
+    template <class F> void run(F f) {
+        swap_in();
+        f();
+        swap_in();
+    }
+};
+
+class PlayersLobbyTest : public LobbyTest {
+protected:
+    void make(Installation& m, int16_t own, int16_t role) {
+        m.run([&] {
+            prepare_flight(own);
+            ModoRed = role;
+            ServidorSesion = "127.0.0.1";
+            lobby_hooks.lobby_launch = [&m] { ++m.launches; };
+        });
+    }
+    // Lets the loopback deliver, then each side reads what came.
+    static void exchange(Installation& host, Installation& client) {
+        for (int round = 0; round < 3; ++round) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            host.run([&] { host.lobby.poll(); });
+            client.run([&] { client.lobby.poll(); });
+        }
+    }
+};
+
+TEST_F(PlayersLobbyTest, HostAndClientGatherMarkMismatchesAndLaunchTogether) {
+    Installation host, client;
+    make(host, 1, 1);
+    make(client, 3, 2);
+    host.run([&] { ASSERT_TRUE(host.lobby.Form_Load(make_udp_port())); });
+    EXPECT_EQ(messages.texts.at(0), "Would you like to make public this session?");
+    EXPECT_TRUE(host.lobby.creadyEnabled);
+
+    // A client of another scenery is refused and sees only its own line, without an address.
+    client.run([&] {
+        NombreEscenario = "Andes";
+        ASSERT_TRUE(client.lobby.Form_Load(make_udp_port()));
+    });
+    exchange(host, client);
+    ASSERT_EQ(host.lobby.List1.size(), 2u);
+    EXPECT_EQ(host.lobby.List1[1].substr(37, 7), "ERROR S");
+    EXPECT_EQ(host.lobby.List1[1].find("127.0.0.1"), std::string::npos);
+    ASSERT_FALSE(client.lobby.List1.empty());
+    EXPECT_EQ(client.lobby.List1.back().substr(0, 9), "3  Pilot3");
+    EXPECT_EQ(client.lobby.List1.back().substr(37, 7), "ERROR S");
+
+    // Put right, the next request is accepted and both lines reach the client.
+    client.run([&] {
+        NombreEscenario = "Alps";
+        clock.ms += 3000;
+        client.lobby.Timer1_Timer();
+    });
+    exchange(host, client);
+    EXPECT_EQ(host.lobby.List1[1].substr(37, 6), "Client");
+    EXPECT_EQ(host.lobby.List1[1].substr(44, 9), "127.0.0.1");
+    host.run([] { EXPECT_EQ(Gliders[3].Piloto, "Pilot3"); });
+    ASSERT_EQ(client.lobby.List1.size(), 2u);
+    EXPECT_EQ(client.lobby.List1[0].substr(0, 9), "1  Pilot1");
+    EXPECT_EQ(client.lobby.List1[0].substr(44, 9), "127.0.0.1");   // the host's line shows its address
+    EXPECT_EQ(client.lobby.List1[1].substr(37, 6), "Client");
+
+    host.run([&] { host.lobby.CReady_Click(); });
+    exchange(host, client);
+    EXPECT_EQ(host.launches, 1);
+    EXPECT_EQ(host.estado_menu, "Fly");
+    EXPECT_EQ(client.launches, 1);
+    EXPECT_TRUE(client.lobby.Lanzando);
+    EXPECT_FALSE(host.lobby.loaded);
+    EXPECT_FALSE(client.lobby.loaded);
+}
+
+// The host's side alone, on a recording port.
+class HostLobbyTest : public LobbyTest {
+protected:
+    void SetUp() override {
+        LobbyTest::SetUp();
+        ModoRed = 1;
+        lobby_hooks.lobby_launch = [this] { ++launches; };
+        auto p = std::make_unique<RecordingPort>();
+        port = p.get();
+        ASSERT_TRUE(lobby.Form_Load(std::move(p)));
+        port->sent.clear();
+    }
+    void join(const std::string& sender, int16_t player, const std::string& pilot, const std::string& roster = "Club1",
+              const std::string& glider = "Trainer") {
+        const JoinRequest r{player, pilot, roster, glider, "Alps", {40, 525, 15, 0}};
+        lobby.udpPeer_DataArrival({join_request_datagram(r), sender, PuertoCliente});
+    }
+    size_t sent_to(const std::string& address) const {
+        size_t n = 0;
+        for (const auto& s : port->sent) n += s.address == address;
+        return n;
+    }
+    PlayersLobby lobby;
+    RecordingPort* port = nullptr;
+    int launches = 0;
+};
+
+TEST_F(HostLobbyTest, StatesFollowEachRequest) {
+    join("127.0.0.2", 2, "Bea");
+    join("127.0.0.3", 3, "Cid", "Club2");
+    join("127.0.0.4", 4, "Dan", "Club1", "Nimbus");
+    join("127.0.0.5", 2, "Bea");   // the same pilot from another address
+    ASSERT_EQ(NumClientes, 5);
+    EXPECT_EQ(Clientes[2].state, "Client");
+    EXPECT_EQ(Clientes[3].state, "ERROR pilot list");
+    EXPECT_EQ(Clientes[4].state, "WARNING plane is not in the host list");
+    EXPECT_EQ(Clientes[5].state, "ERROR Taken");
+
+    // Only the exact CANCEL form cancels; a pilot called CANCEL is a pilot.
+    join("127.0.0.2", 2, "CANCEL");
+    EXPECT_EQ(Clientes[2].state, "Client");
+    lobby.udpPeer_DataArrival({client_cancel_datagram(2), "127.0.0.2", PuertoCliente});
+    EXPECT_EQ(Clientes[2].state, "CANCEL");
+    EXPECT_EQ(Clientes[2].glider, "");
+    EXPECT_EQ(lobby.List1[1].substr(59, 5), "  0.0");
+    join("127.0.0.2", 2, "Bea");
+    EXPECT_EQ(Clientes[2].state, "Client");
+}
+
+TEST_F(HostLobbyTest, RefusedPlayersGetTheirOwnLineOnlyAndRepeatsAreNotRebroadcast) {
+    join("127.0.0.2", 2, "Bea");
+    join("127.0.0.3", 3, "Cid", "Club2");
+    port->sent.clear();
+    clock.ms += 5000;
+    join("127.0.0.2", 2, "Bea");   // unchanged, but the last broadcast is old
+    EXPECT_EQ(sent_to("127.0.0.2"), 3u);   // every line to an accepted player
+    ASSERT_EQ(sent_to("127.0.0.3"), 1u);   // its own line to a refused one
+    for (const auto& s : port->sent) {
+        if (s.address != "127.0.0.3") continue;
+        EXPECT_EQ(s.bytes.at(1), '3');
+    }
+
+    port->sent.clear();
+    for (int i = 0; i < 50; ++i) join("127.0.0.2", 2, "Bea");   // a burst changes nothing
+    EXPECT_TRUE(port->sent.empty());
+}
+
+TEST_F(HostLobbyTest, TheTableIsCapped) {
+    prepare_flight(1);
+    for (int i = 0; i < 3 * kMaxLobbyRecords; ++i) join("127.1." + std::to_string(i / 200) + "." + std::to_string(i % 200), 2, "P" + std::to_string(i));
+    EXPECT_EQ(NumClientes, kMaxLobbyRecords);
+}
+
+TEST_F(HostLobbyTest, RegistrationOfAFlyingClient) {
+    std::vector<uint8_t> b{0xA0, 0, 3, 3, 5, 4, 7};
+    for (const char* s : {"Cid", "Club1", "Alps", "Trainer", "040.000525015.000000"}) b.insert(b.end(), s, s + std::strlen(s));
+    lobby.udpPeer_DataArrival({b, "127.0.0.3", PuertoCliente});
+    ASSERT_EQ(NumClientes, 2);
+    EXPECT_EQ(Clientes[2].state, "FLYING");
+    EXPECT_EQ(Clientes[2].pilot, "Cid");
+    EXPECT_EQ(Clientes[2].glider, "Trainer");
+    b[6] = 60;   // lengths past the end: dropped before it touches the table
+    lobby.udpPeer_DataArrival({b, "127.0.0.9", PuertoCliente});
+    EXPECT_EQ(NumClientes, 2);
+}
+
+TEST_F(HostLobbyTest, ReadyGoesToTheFirstPlacesThatAreNotRefused) {
+    join("127.0.0.2", 2, "Bea");
+    join("127.0.0.3", 3, "Cid", "Club2");
+    join("127.0.0.4", 4, "Dan");
+    join("127.0.0.5", 2, "Eve");
+    lobby.TnComMx = "3";
+    port->sent.clear();
+    lobby.CReady_Click();
+    std::vector<std::string> ready_to;
+    for (const auto& s : port->sent) {
+        if (is_ready_datagram(s.bytes)) ready_to.push_back(s.address);
+    }
+    EXPECT_EQ(ready_to, std::vector<std::string>{"127.0.0.2"});   // record 3 is refused, 4 and 5 beyond 3
+    EXPECT_EQ(MaxCompetidores, 3);
+    EXPECT_EQ(launches, 1);
+    for (const auto& s : port->sent) EXPECT_NE(s.bytes, host_cancel_datagram()) << "no CANCEL after Ready";
+}
+
+TEST_F(HostLobbyTest, UnloadCancelsEveryPlayer) {
+    join("127.0.0.2", 2, "Bea");
+    join("127.0.0.3", 3, "Cid", "Club2");
+    port->sent.clear();
+    lobby.Form_Unload();
+    EXPECT_EQ(sent_to("127.0.0.2"), 1u);
+    EXPECT_EQ(sent_to("127.0.0.3"), 1u);
+    EXPECT_EQ(port->sent.back().bytes, host_cancel_datagram());
+    EXPECT_EQ(launches, 0);
+}
+
+// The client's side alone.
+class ClientLobbyTest : public LobbyTest {
+protected:
+    void SetUp() override {
+        LobbyTest::SetUp();
+        prepare_flight(3);
+        ModoRed = 2;
+        ServidorSesion = "127.0.0.1";
+        lobby_hooks.lobby_launch = [this] { ++launches; };
+        auto p = std::make_unique<RecordingPort>();
+        port = p.get();
+        ASSERT_TRUE(lobby.Form_Load(std::move(p)));
+    }
+    void from(const std::vector<uint8_t>& bytes, const std::string& address = "127.0.0.1", uint16_t p = 0) {
+        lobby.udpPeer_DataArrival({bytes, address, p == 0 ? PuertoHost : p});
+    }
+    PlayersLobby lobby;
+    RecordingPort* port = nullptr;
+    int launches = 0;
+};
+
+TEST_F(ClientLobbyTest, AsksItsHostAndListsOnlyWhatItsHostSends) {
+    ASSERT_EQ(port->sent.size(), 1u);
+    EXPECT_EQ(port->sent[0].address, "127.0.0.1");
+    EXPECT_EQ(port->sent[0].port, PuertoHost);
+    EXPECT_EQ(port->sent[0].bytes.size(), 136u);
+    EXPECT_EQ(lobby.List1.back().substr(0, 19), "Request connection ");
+
+    const std::string line = player_list_line({1, "Hal", "Trainer", "Host", "...", {40, 525, 15, 0}});
+    from(list_line_datagram(line), "127.0.0.9");                 // another address
+    from(list_line_datagram(line), "127.0.0.1", PuertoCliente);   // another port
+    EXPECT_EQ(NumClientes, 0);
+    from(list_line_datagram(line));
+    ASSERT_EQ(NumClientes, 1);
+    EXPECT_EQ(lobby.List1[0].substr(44, 9), "127.0.0.1");
+
+    from(bytes_of("\x97" "ERROR Game full"));
+    EXPECT_EQ(lobby.List1, std::vector<std::string>{"ERROR Game full"});
+}
+
+TEST_F(ClientLobbyTest, OnlyTheExactReadyFromItsHostLaunches) {
+    const std::string named = player_list_line({2, "READY", "Trainer", "Client", "127.0.0.2", {40, 525, 15, 0}});
+    from(list_line_datagram(named));
+    from(ready_datagram(), "127.0.0.9");
+    from(bytes_of("\x9B" "CANCEL\r"));   // the host leaving: the client stays
+    EXPECT_EQ(launches, 0);
+    EXPECT_TRUE(lobby.loaded);
+    port->sent.clear();
+    int16_t task_day = 0;
+    lobby_hooks.Lee_Tarea_Menu = [&task_day](int16_t& day) {
+        task_day = day;
+        return true;
+    };
+    from(bytes_of("\x9C" "READY"));
+    EXPECT_EQ(task_day, 1);
+    EXPECT_EQ(launches, 1);
+    EXPECT_TRUE(port->sent.empty()) << "a launching client sends no CANCEL";
+}
+
+TEST_F(ClientLobbyTest, CancelOnUnloadButNotAfterAFailedRequest) {
+    port->sent.clear();
+    lobby.Form_Unload();
+    ASSERT_EQ(port->sent.size(), 1u);
+    EXPECT_EQ(port->sent[0].bytes, client_cancel_datagram(3));
+
+    // A port that cannot be had: the first request fails.
+    struct RefusingPort : RecordingPort {
+        bool bind(uint16_t) override { return false; }
+    };
+    PlayersLobby failing;
+    auto p = std::make_unique<RefusingPort>();
+    RecordingPort* raw = p.get();
+    ASSERT_TRUE(failing.Form_Load(std::move(p)));
+    EXPECT_TRUE(failing.FalloRed);
+    EXPECT_FALSE(failing.timer1_on);
+    EXPECT_EQ(failing.List1.size(), 1u);
+    raw->sent.clear();
+    failing.Form_Unload();
+    EXPECT_TRUE(raw->sent.empty());
+}
+
+}  // namespace
+}  // namespace vant::lobby_testing

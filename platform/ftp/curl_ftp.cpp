@@ -1,0 +1,108 @@
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "platform/ftp/ftp.h"
+
+namespace vant {
+
+namespace {
+
+struct Upload {
+    const std::string* bytes;
+    size_t at = 0;
+};
+
+size_t collect(char* data, size_t size, size_t count, void* user) {
+    static_cast<std::string*>(user)->append(data, size * count);
+    return size * count;
+}
+
+size_t supply(char* buffer, size_t size, size_t count, void* user) {
+    auto* up = static_cast<Upload*>(user);
+    const size_t n = std::min(size * count, up->bytes->size() - up->at);
+    std::memcpy(buffer, up->bytes->data() + up->at, n);
+    up->at += n;
+    return n;
+}
+
+// Remote names are our own constants; a name with a separator would reach another folder.
+bool plain_remote_name(const std::string& name) {
+    return !name.empty() && name.find_first_of("/\\\r\n") == std::string::npos && name != "." && name != "..";
+}
+
+// One easy handle set up for the server: passive mode, TLS when offered, no output of its own.
+CURL* open_handle(const FtpServer& server, const std::string& remote_name) {
+    if (!ftp_host_acceptable(server.host)) return nullptr;
+    if (!remote_name.empty() && !plain_remote_name(remote_name)) return nullptr;
+    CURL* curl = curl_easy_init();
+    if (curl == nullptr) return nullptr;
+    const std::string url = "ftp://" + server.host + ":" + std::to_string(server.port) + "/" + remote_name;
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_USERNAME, server.user.c_str());
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, server.password.c_str());
+    curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+    curl_easy_setopt(curl, CURLOPT_FTP_USE_EPSV, 1L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 15L);
+    // A stalled server ends the transfer instead of the menu's window.
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 30L);
+    curl_easy_setopt(curl, CURLOPT_VERBOSE, 0L);
+    return curl;
+}
+
+FtpStatus status_of(CURLcode code) {
+    if (code == CURLE_OK) return FtpStatus::Ok;
+    if (code == CURLE_REMOTE_FILE_NOT_FOUND) return FtpStatus::NotFound;
+    return FtpStatus::Failed;
+}
+
+}  // namespace
+
+bool ftp_host_acceptable(const std::string& host) {
+    if (host.empty() || host.size() > 253 || host.front() == '-' || host.front() == '.') return false;
+    return std::all_of(host.begin(), host.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '.' || c == '-';
+    });
+}
+
+FtpStatus ftp_login(const FtpServer& server) {
+    CURL* curl = open_handle(server, "");
+    if (curl == nullptr) return FtpStatus::Failed;
+    curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+    const CURLcode code = curl_easy_perform(curl);
+    curl_easy_cleanup(curl);
+    return code == CURLE_OK ? FtpStatus::Ok : FtpStatus::Failed;
+}
+
+FtpStatus ftp_download(const FtpServer& server, const std::string& remote_name, std::string& bytes) {
+    bytes.clear();
+    CURL* curl = open_handle(server, remote_name);
+    if (curl == nullptr) return FtpStatus::Failed;
+    std::string received;
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &received);
+    const CURLcode code = curl_easy_perform(curl);
+    curl_easy_cleanup(curl);
+    const FtpStatus status = status_of(code);
+    if (status == FtpStatus::Ok) bytes = std::move(received);
+    return status;
+}
+
+FtpStatus ftp_upload(const FtpServer& server, const std::string& remote_name, const std::string& bytes) {
+    CURL* curl = open_handle(server, remote_name);
+    if (curl == nullptr) return FtpStatus::Failed;
+    Upload up{&bytes};
+    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(curl, CURLOPT_READFUNCTION, supply);
+    curl_easy_setopt(curl, CURLOPT_READDATA, &up);
+    curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(bytes.size()));
+    const CURLcode code = curl_easy_perform(curl);
+    curl_easy_cleanup(curl);
+    return code == CURLE_OK ? FtpStatus::Ok : FtpStatus::Failed;
+}
+
+}  // namespace vant
