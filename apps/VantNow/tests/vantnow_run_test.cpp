@@ -63,7 +63,7 @@ State parse_state(const std::string& line) {
     std::istringstream words(line);
     std::string name;
     double value = 0;
-    words >> name >> value;
+    words >> value;
     state.values["yield"] = value;
     while (words >> name >> value) state.values[name] = value;
     return state;
@@ -305,6 +305,13 @@ double green_spread(const Bitmap& bmp, int x0, int y0, int x1, int y1) {
     return std::sqrt(std::max(0.0, sum2 / n - mean * mean));
 }
 
+// The program's text files hold each sentence as a quoted text field.
+std::string unquoted(std::string line) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() >= 2 && line.front() == '"' && line.back() == '"') line = line.substr(1, line.size() - 2);
+    return line;
+}
+
 // "$BODY*HH" with HH the exclusive or of the body's bytes.
 bool valid_sentence(const std::string& line) {
     const size_t star = line.rfind('*');
@@ -321,7 +328,7 @@ bool gpgga(const std::string& file, double& lat_minutes, double& altitude_m) {
     std::istringstream lines(file);
     std::string line;
     while (std::getline(lines, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        line = unquoted(line);
         if (!line.starts_with("$GPGGA,")) continue;
         std::vector<std::string> f;
         std::istringstream fields(line);
@@ -426,8 +433,7 @@ TEST_F(VantNowRun, TrainingTaskOneGlidesStraightAndLandsInAField) {
         if (run.nmea[i].empty()) continue;
         std::istringstream lines(run.nmea[i]);
         for (std::string line; std::getline(lines, line);) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            EXPECT_TRUE(valid_sentence(line)) << line;
+            EXPECT_TRUE(valid_sentence(unquoted(line))) << line;
         }
         double lat = 0, alt = 0;
         ASSERT_TRUE(gpgga(run.nmea[i], lat, alt)) << run.nmea[i];
