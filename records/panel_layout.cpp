@@ -12,7 +12,7 @@ namespace vant {
 float DesplazaPanelX = 0, DesplazaPanelY = 0;
 float InclinaPanel = 0;
 float AlturaPanel = 0;
-float OjoCabinaX = 0, OjoCabinaY = 0, OjoCabinaZ = 0;
+float OjoAdelante = 0, OjoArriba = 0, OjoLado = 0;
 float CentroPanelX = 0, CentroPanelY = 0, CentroPanelZ = 0;
 float PanelInicialX = 0, PanelInicialY = 0, PanelInicialInclina = 0;
 float CabinaMinX = 0, CabinaMaxX = 0;
@@ -33,18 +33,18 @@ Point4 own_eye_point() {
 
 bool Lee_Panel() {
     const Point4 eye = own_eye_point();
-    OjoCabinaX = DesplazaPanelX + eye.x;
+    OjoAdelante = DesplazaPanelX + eye.x;
     // Two separate tests, as limits that do not leave room (no cockpit built) end on the upper one.
-    if (OjoCabinaX < CabinaMinX + 0.2f) {
-        OjoCabinaX = CabinaMinX + 0.2f;
-        DesplazaPanelX = OjoCabinaX - eye.x;
+    if (OjoAdelante < CabinaMinX + 0.2f) {
+        OjoAdelante = CabinaMinX + 0.2f;
+        DesplazaPanelX = OjoAdelante - eye.x;
     }
-    if (OjoCabinaX > CabinaMaxX - 0.1f) {
-        OjoCabinaX = CabinaMaxX - 0.1f;
-        DesplazaPanelX = OjoCabinaX - eye.x;
+    if (OjoAdelante > CabinaMaxX - 0.1f) {
+        OjoAdelante = CabinaMaxX - 0.1f;
+        DesplazaPanelX = OjoAdelante - eye.x;
     }
-    OjoCabinaY = DesplazaPanelY + eye.y;
-    OjoCabinaZ = eye.z;
+    OjoArriba = DesplazaPanelY + eye.y;
+    OjoLado = eye.z;
     PanelInicialX = DesplazaPanelX;
     PanelInicialY = DesplazaPanelY;
     PanelInicialInclina = InclinaPanel;
@@ -60,9 +60,9 @@ bool Lee_Panel() {
     }
 
     // Values from the file are used as stored, without the cockpit limits.
-    OjoCabinaX = DesplazaPanelX + eye.x;
-    OjoCabinaY = DesplazaPanelY + eye.y;
-    OjoCabinaZ = eye.z;
+    OjoAdelante = DesplazaPanelX + eye.x;
+    OjoArriba = DesplazaPanelY + eye.y;
+    OjoLado = eye.z;
     Ajusta_Panel();
     return read_whole;
 }
@@ -75,14 +75,14 @@ bool Escribe_Panel() {
 }
 
 void Ajusta_Panel() {
-    CentroPanelX = static_cast<float>(OjoCabinaX - 0.5 * std::sin(static_cast<double>(InclinaPanel)) + 0.1);
-    CentroPanelY = static_cast<float>(OjoCabinaY - 0.5 * std::cos(static_cast<double>(InclinaPanel)) + 0.1);
-    CentroPanelZ = OjoCabinaZ;
+    CentroPanelX = static_cast<float>(OjoAdelante - 0.5 * std::sin(static_cast<double>(InclinaPanel)) + 0.1);
+    CentroPanelY = static_cast<float>(OjoArriba - 0.5 * std::cos(static_cast<double>(InclinaPanel)) + 0.1);
+    CentroPanelZ = OjoLado;
 }
 
 void reset_panel_layout_globals() {
     DesplazaPanelX = DesplazaPanelY = InclinaPanel = AlturaPanel = 0;
-    OjoCabinaX = OjoCabinaY = OjoCabinaZ = 0;
+    OjoAdelante = OjoArriba = OjoLado = 0;
     CentroPanelX = CentroPanelY = CentroPanelZ = 0;
     PanelInicialX = PanelInicialY = PanelInicialInclina = 0;
     CabinaMinX = CabinaMaxX = 0;

@@ -8,7 +8,7 @@ namespace vant {
 extern float DesplazaPanelX, DesplazaPanelY;   // panel offsets along the first and second cockpit axes, m
 extern float InclinaPanel;                     // panel tilt, radians
 extern float AlturaPanel;                      // vertical shift of the built-in panel, m, at or below 0
-extern float OjoCabinaX, OjoCabinaY, OjoCabinaZ;      // cockpit eye point
+extern float OjoAdelante, OjoArriba, OjoLado;      // cockpit eye point
 extern float CentroPanelX, CentroPanelY, CentroPanelZ;
 extern float PanelInicialX, PanelInicialY, PanelInicialInclina;   // put back by the reset key
 // Cockpit limits along the first axis; the cockpit builders set them from the cockpit model.

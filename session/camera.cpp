@@ -34,7 +34,6 @@ float AlturaVistaSuave = 0;
 float CabezaX = 0, CabezaXRef = 0, DesvioCabeza = 0, DesvioCabezaPrevio = 0, RitmoCabeza = 0;
 Vector3 DesplazamientoOjo;
 float SueloVista = 0;
-float OjoAdelante = 0, OjoArriba = 0, OjoLado = 0;
 bool mouse_moved_vertically = false;
 float DesnivelTerreno = 0;
 
@@ -213,7 +212,6 @@ void reset_camera_globals() {
     DesplazamientoOjo = PuntoPasada = {};
     SueloVista = AlturaVista = AlturaVistaSuave = 0;
     CabezaX = CabezaXRef = DesvioCabeza = DesvioCabezaPrevio = RitmoCabeza = 0;
-    OjoAdelante = OjoArriba = OjoLado = 0;
     mouse_moved_vertically = false;
     DesnivelTerreno = 0;
 }

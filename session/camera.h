@@ -33,7 +33,6 @@ extern float AlturaVistaSuave;    // m, smoothed AlturaVista; 0 restarts from th
 extern float CabezaX, CabezaXRef, DesvioCabeza, DesvioCabezaPrevio, RitmoCabeza;
 extern Vector3 DesplazamientoOjo; // base of the eye offset: the viewed glider in the cockpit, 0 outside
 extern float SueloVista;          // m, terrain under the eye
-extern float OjoAdelante, OjoArriba, OjoLado;   // m, cockpit eye along the body axes
 extern bool mouse_moved_vertically;             // set by the view step for this pass
 extern float DesnivelTerreno;     // m, highest minus lowest terrain cell
 

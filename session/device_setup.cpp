@@ -14,7 +14,6 @@ namespace vant {
 
 bool ObjetoD3D = false;
 std::unique_ptr<Device> Dispositivo;
-bool UsaBufferW = false;
 Light Luz2;
 PresentParameters ParametrosPresentacion;
 int32_t ScreenWidth = 0, ScreenHeight = 0;
@@ -148,7 +147,6 @@ void reset_device_setup_globals() {
     ObjetoD3D = false;
     if (gfx_device == Dispositivo.get()) gfx_device = nullptr;
     Dispositivo.reset();
-    UsaBufferW = false;
     Luz2 = Light{};
     ParametrosPresentacion = PresentParameters{};
     ScreenWidth = ScreenHeight = 0;

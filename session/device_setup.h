@@ -14,7 +14,6 @@ namespace vant {
 // device_setup.cpp
 extern bool ObjetoD3D;                      // the graphics system is open
 extern std::unique_ptr<Device> Dispositivo; // empty until Crea_Device succeeds; gfx_device points at it
-extern bool UsaBufferW;
 extern Light Luz2;                          // a copy of the sun light LuzSol as Pone_Luces set it
 extern PresentParameters ParametrosPresentacion;
 extern int32_t ScreenWidth, ScreenHeight;   // the back buffer, pixels

@@ -32,8 +32,8 @@ bool text_model() { return own_type().ModeloX <= 0; }
 // The effective eye: the adjustable offsets plus the type's eye point.
 void recompute_eye() {
     const Point4 eye = PosicionPiloto.contains(MiAvion) ? PosicionPiloto[MiAvion] : Point4{};
-    OjoCabinaX = DesplazaPanelX + eye.x;
-    OjoCabinaY = DesplazaPanelY + eye.y;
+    OjoAdelante = DesplazaPanelX + eye.x;
+    OjoArriba = DesplazaPanelY + eye.y;
 }
 
 void redraw_map() {
@@ -192,9 +192,9 @@ KeyResult page_key(int vk) {
     DesplazaPanelX += up ? -0.02f : 0.02f;
     recompute_eye();
     if (text_model()) {
-        if (up && OjoCabinaX < PanelX + 0.2f) OjoCabinaX = PanelX + 0.2f;
-        if (!up && OjoCabinaX > CabinaMaxX - 0.1f) OjoCabinaX = CabinaMaxX - 0.1f;
-        DesplazaPanelX = OjoCabinaX - eye.x;
+        if (up && OjoAdelante < PanelX + 0.2f) OjoAdelante = PanelX + 0.2f;
+        if (!up && OjoAdelante > CabinaMaxX - 0.1f) OjoAdelante = CabinaMaxX - 0.1f;
+        DesplazaPanelX = OjoAdelante - eye.x;
     }
     Ajusta_Panel();
     return KeyResult::Continue;

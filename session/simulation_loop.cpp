@@ -78,7 +78,9 @@ void open_head_tracking() {
 
 void prepare_own_glider_and_link() {
     Glider& own = Gliders[1];
-    own.PorOrdenador = 0;
+    // Without a roll axis the stick reads as full deflection: the automatic flight that the
+    // start-up chose for that case stays on, or the glider would roll into a spiral dive.
+    if (OpcionesEjes[1] > 0) own.PorOrdenador = 0;
     AvgPing = 300;
     // The peer table is one-based here, so there is no record 0 to point at the own glider.
     if (GliderTypes.contains(MiAvion)) VelocidadMantener = GliderTypes[MiAvion].VelCrucero;

@@ -80,7 +80,7 @@ void required_step(bool ok) {
 // Step 2: the W-buffer only where the fine depth format is missing.
 void choose_depth_buffer() {
     if (CheckForWBuffer() && !CheckForDepthStencilBuffer()) {
-        UsaBufferW = true;
+        HayWBuffer = true;
         ZBufferMode = 2;
     } else {
         ZBufferMode = 1;

@@ -8,8 +8,13 @@
 //   seed <n>         random seed (1)
 //   key <yield> <vk> the virtual key goes down at that yield and up at the next
 //   capture <yield>  the program's screenshot routine saves the frame at that yield
+//   joystick         a joystick 1 with X, Y, Z and slider axes, all centred (5000)
+//   axis <yield> <axis> <raw>   from that yield joystick 1's axis (1 X .. 8 slider 1) reads raw
+//   state <yield>    one line on standard output: what the start-up built and the own glider
 // Without it the program runs on the real clock and keyboard.
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -36,11 +41,20 @@
 
 namespace {
 
+struct AxisMove {
+    size_t at = 0;
+    int axis = 0;
+    int32_t raw = 0;
+};
+
 struct Script {
     uint32_t step_ms = 20;
     uint32_t seed = 1;
     std::vector<std::pair<size_t, int>> keys;
     std::set<size_t> captures;
+    bool joystick = false;
+    std::vector<AxisMove> axes;
+    std::set<size_t> states;
 };
 
 bool read_script(const char* path, Script& script) {
@@ -62,9 +76,57 @@ bool read_script(const char* path, Script& script) {
             size_t at = 0;
             words >> at;
             script.captures.insert(at);
+        } else if (what == "joystick") {
+            script.joystick = true;
+        } else if (what == "axis") {
+            AxisMove move;
+            words >> move.at >> move.axis >> move.raw;
+            if (move.axis >= 1 && move.axis <= vant::kAxisNumbers) script.axes.push_back(move);
+        } else if (what == "state") {
+            size_t at = 0;
+            words >> at;
+            script.states.insert(at);
         }
     }
     return true;
+}
+
+// Joystick 1 holds each scripted axis position until the next move of that axis.
+void script_joystick(const Script& script, vant::ScriptedInput& input) {
+    vant::JoystickInfo info;
+    info.name = "Scripted stick";
+    info.axis_count = 4;
+    info.button_count = 4;
+    for (const int axis : {1, 2, 3, 7}) info.axis_present[axis] = true;
+    input.add_joystick(info);
+    std::vector<AxisMove> moves = script.axes;
+    std::stable_sort(moves.begin(), moves.end(), [](const AxisMove& a, const AxisMove& b) { return a.at < b.at; });
+    vant::JoystickState held;
+    for (int32_t& v : held.axes) v = 5000;
+    for (const AxisMove& move : moves) {
+        held.axes[move.axis - 1] = move.raw;
+        input.step(move.at).joysticks[1] = held;
+    }
+}
+
+// What a test asks of a running session: the things the start-up must have built, and where the
+// own glider is and how it flies.
+void print_state(size_t at) {
+    using namespace vant;
+    int models = 0;
+    for (int32_t t = 0; t <= VB_Modelo.upper(); ++t) models += VB_Modelo[t] != 0 ? 1 : 0;
+    for (int32_t m = 1; m <= xNumMaterials.upper(); ++m) models += xNumMaterials[m] > 0 ? 1 : 0;
+    int ground_textures = 0;
+    for (int32_t t = 1; t <= TexLandscape.upper(); ++t) ground_textures += TexLandscape[t] != 0 ? 1 : 0;
+    const int64_t window_cells = CeldasVentana.empty() ? 0
+        : int64_t{CeldasVentana.upper1() - CeldasVentana.lower1() + 1} * (CeldasVentana.upper2() - CeldasVentana.lower2() + 1);
+    const Glider& own = Gliders[1];
+    std::printf("state %zu birds %d models %d window_cells %lld ground_textures %d x %.1f y %.1f z %.1f agl %.1f "
+                "speed_kmh %.1f vario %.2f on_ground %d crashed %d automatic %d accelerated %d view %d\n",
+                at, NumAves, models, static_cast<long long>(window_cells), ground_textures, own.Posicion.x,
+                own.Posicion.y, own.Posicion.z, own.AlturaSuelo, own.VelocidadAire * 3.6, own.Variometro,
+                own.EnTierra != 0, own.Estrellado != 0, own.PorOrdenador != 0, TiempoAcelerado != 0, ViewMode);
+    std::fflush(stdout);
 }
 
 // A client waits for its host's session data between the program's events; a key press or
@@ -125,6 +187,7 @@ int main() {
             scripted_input.step(at).keys.emplace_back(key, false);
             scripted_input.step(at + 1).keys.emplace_back(key, true);
         }
+        if (script.joystick) script_joystick(script, scripted_input);
         vant::set_event_pump_hook([&window, &scripted_input, &fixed_clock, &script] {
             window.pump();
             const size_t n = scripted_input.pumps();
@@ -132,6 +195,7 @@ int main() {
             fixed_clock.ms += script.step_ms;
             fixed_clock.days += script.step_ms / 86400000.0;
             if (script.captures.erase(n) > 0) vant::Captura_Pantalla(1);
+            if (script.states.erase(n) > 0 && vant::SimulacionArrancada) print_state(n);
         });
     }
     // Before the session starts any key ends the program; in flight the keys type the chat line.

@@ -32,9 +32,9 @@ protected:
 
 TEST_F(PanelLayout, WithoutAFileTheDefaultsPlaceEyeAndPanel) {
     EXPECT_FALSE(Lee_Panel());
-    EXPECT_FLOAT_EQ(OjoCabinaX, 1.1f);
-    EXPECT_FLOAT_EQ(OjoCabinaY, 0.7f);
-    EXPECT_FLOAT_EQ(OjoCabinaZ, 0.25f);
+    EXPECT_FLOAT_EQ(OjoAdelante, 1.1f);
+    EXPECT_FLOAT_EQ(OjoArriba, 0.7f);
+    EXPECT_FLOAT_EQ(OjoLado, 0.25f);
     // Tilt 0: the centre 0.4 below the eye on the second axis and 0.1 beyond it on the first.
     EXPECT_FLOAT_EQ(CentroPanelX, 1.2f);
     EXPECT_FLOAT_EQ(CentroPanelY, 0.3f);
@@ -46,7 +46,7 @@ TEST_F(PanelLayout, WithoutAFileTheDefaultsPlaceEyeAndPanel) {
 TEST_F(PanelLayout, TheDefaultEyePointStaysInsideTheCockpit) {
     DesplazaPanelX = -1;   // eye at 0: below CabinaMinX + 0.2
     Lee_Panel();
-    EXPECT_FLOAT_EQ(OjoCabinaX, 0.7f);
+    EXPECT_FLOAT_EQ(OjoAdelante, 0.7f);
     EXPECT_FLOAT_EQ(DesplazaPanelX, -0.3f);
     EXPECT_FLOAT_EQ(PanelInicialX, -0.3f);
 }
@@ -55,8 +55,8 @@ TEST_F(PanelLayout, AFileOnlyUnderPanelsIsReadAndSavedUnderAircraftPanels) {
     // An offset beyond the cockpit limit is used as stored.
     folder.write("Panels/ASK21.sit", "2.5,0.2,0.1\r\n-0.05\r\n");
     EXPECT_TRUE(Lee_Panel());
-    EXPECT_FLOAT_EQ(OjoCabinaX, 3.5f);
-    EXPECT_FLOAT_EQ(OjoCabinaY, 1.0f);
+    EXPECT_FLOAT_EQ(OjoAdelante, 3.5f);
+    EXPECT_FLOAT_EQ(OjoArriba, 1.0f);
     EXPECT_FLOAT_EQ(AlturaPanel, -0.05f);
     // tilt 0.1: centre x = 3.5 - 0.5 sin 0.1 + 0.1, y = 1.0 - 0.5 cos 0.1 + 0.1
     EXPECT_NEAR(CentroPanelX, 3.5500833, 1e-5);

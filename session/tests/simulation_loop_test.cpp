@@ -229,6 +229,18 @@ TEST_F(LoopPeriodic, PreparationSetsInertiasAndHudDefaults) {
     EXPECT_EQ(AlturasPrevias.upper(), 3);
 }
 
+// Without a roll axis the stick reads as full deflection: the automatic flight the start-up chose
+// must outlast the preparation, while with an axis the pilot has the glider from the first pass.
+TEST_F(LoopPeriodic, PreparationHandsTheGliderToThePilotOnlyWithARollAxis) {
+    for (const int16_t roll_axis : {0, 1}) {
+        OpcionesEjes.redim(4);
+        OpcionesEjes[1] = roll_axis;
+        Gliders[1].PorOrdenador = -1;
+        prepare_first_pass();
+        EXPECT_EQ(Gliders[1].PorOrdenador, roll_axis == 0 ? -1 : 0) << "roll axis " << roll_axis;
+    }
+}
+
 }  // namespace
 }  // namespace vant::session::testing
 
