@@ -369,6 +369,10 @@ void place_far_objects() {
         ObjetosLejanos[k].z = Gliders[1].Posicion.z + (0.5f - r) * 20000;
         ObjetosLejanos[k].x = Gliders[1].Posicion.x + (0.5f - r2) * 5000;
     }
+    // The frame draws them as the high contrails and moves them on.
+    NumEstelaAlta = NumObjetosLejanos;
+    PosEstelaAlta.redim(NumObjetosLejanos);
+    for (int16_t k = 1; k <= NumObjetosLejanos; ++k) PosEstelaAlta[k] = ObjetosLejanos[k];
 }
 
 void objects() {
