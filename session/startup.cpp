@@ -205,7 +205,9 @@ void build_models() {
     built(InitializePilots(), "InitializePilots");
     built(InitializeSmallQuad(), "InitializeSmallQuad");
     built(InitializePropBlade(), "InitializePropBlade");
+    built(InitializeShadowQuad(), "InitializeShadowQuad");
     built(InitializeTreeQuad(), "InitializeTreeQuad");
+    built(InitializeCableSegment(), "InitializeCableSegment");
     built(InitializeTorno(), "InitializeTorno");
     built(InitializeBufanda(), "InitializeBufanda");
     built(InitializePILOT4(), "InitializePILOT4");
