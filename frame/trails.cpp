@@ -1,9 +1,12 @@
 // Trails and explosions: camera-facing squares of the shared 250 m quad, each placed relative to
-// the eye and faded through the texture factor.
+// the eye and faded through the texture factor, or, for the trails of the first table, through the
+// alpha of its own corners.
 #include "frame/trails.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "flight/flight.h"
 #include "flight/trails.h"
@@ -29,6 +32,66 @@ Vec3 vec(const Vector3& v) { return {v.x, v.y, v.z}; }
 void set_alpha(float alpha) {
     const int32_t a = std::clamp(round_to_int32(alpha), 0, 255);
     gfx_device->set_render_state(RenderState::TextureFactor, static_cast<uint32_t>(a) << 24 | 0x00FFFFFF);
+}
+
+// The first table's squares in draw order, turned and placed on the CPU and drawn in one call per
+// run of one texture: a trail is hundreds of squares, and a draw call with its own transform and
+// texture factor for each costs far more than the squares themselves. Each corner is the shared
+// square's own vertex with the square's alpha in place of the texture factor's, so the picture
+// stays the same. The vertex array is kept from frame to frame only to spare its allocation.
+struct SpriteBatch {
+    std::array<VerticeLuz, 4> quad{};   // the shared square, as the device holds it
+    bool have_quad = false;
+    TextureHandle texture = 0;
+    uint32_t alpha = 0;                 // 0..255, for the squares queued next
+    std::vector<VerticeLuz> vertices;   // triangle list
+};
+SpriteBatch batch;
+
+void flush_batch() {
+    if (batch.vertices.empty()) return;
+    Device& d = *gfx_device;
+    d.set_texture(0, batch.texture);
+    d.set_transform(TransformState::World, matrix_identity());
+    d.draw_primitive_up(PrimitiveType::TriangleList, static_cast<uint32_t>(batch.vertices.size() / 3),
+                        batch.vertices.data(), TamVertice);
+    batch.vertices.clear();
+}
+
+void batch_texture(TextureHandle t) {
+    if (t != batch.texture) flush_batch();
+    batch.texture = t;
+}
+
+void batch_alpha(float alpha) { batch.alpha = static_cast<uint32_t>(std::clamp(round_to_int32(alpha), 0, 255)); }
+
+// Queues the shared square turned by m and placed at p relative to the eye, as the two triangles
+// of its strip.
+void queue_at(const Matrix& m, Vec3 p) {
+    if (!batch.have_quad) return;
+    std::array<VerticeLuz, 4> c = batch.quad;
+    for (VerticeLuz& v : c) {
+        const float x = v.X, y = v.Y, z = v.Z;
+        v.X = x * m.m[0][0] + y * m.m[1][0] + z * m.m[2][0] + (p.x - PosOjo.x);
+        v.Y = x * m.m[0][1] + y * m.m[1][1] + z * m.m[2][1] + (p.y - PosOjo.y);
+        v.Z = x * m.m[0][2] + y * m.m[1][2] + z * m.m[2][2] + (p.z - PosOjo.z);
+        v.Difuso = batch.alpha << 24 | (v.Difuso & 0x00FFFFFF);
+    }
+    for (int k : {0, 1, 2, 2, 1, 3}) batch.vertices.push_back(c[static_cast<size_t>(k)]);
+}
+
+void start_batch() {
+    batch.vertices.clear();
+    batch.texture = 0;
+    batch.have_quad = gfx_device->read_vertex_buffer(QuadTextura, 0, batch.quad.data(), 4 * TamVertice);
+    gfx_device->set_texture_stage_state(0, TextureStageState::AlphaArg2, texture_arg::Diffuse);
+}
+
+void end_batch() {
+    flush_batch();
+    Device& d = *gfx_device;
+    d.set_texture_stage_state(0, TextureStageState::AlphaArg2, texture_arg::TFactor);
+    d.set_stream_source(0, QuadTextura, TamVertice);
 }
 
 // Places m at p relative to the eye and draws the quad.
@@ -109,7 +172,7 @@ void draw_ribbon(const Tipo_Estela& p, const Tipo_Estela& before, const Glider& 
     const float d2 = vec3_dot(d, d);
     const float a = d2 > 0 ? std::min(f / d2, 255.0f) : 255.0f;
     if (!r.found || p.Edad < r.youngest_age) r = {true, p.Edad, at};
-    set_alpha(a);
+    batch_alpha(a);
     const Vec3 v = vec3_subtract({before.X, before.Y, before.Z}, at);
     const float length = 0.8f * vec3_length(v);
     if (!(length < 100) || length == 0) return;
@@ -118,14 +181,14 @@ void draw_ribbon(const Tipo_Estela& p, const Tipo_Estela& before, const Glider& 
     const Matrix m = matrix_multiply(matrix_scaling(1, p.Escala, length * 0.01f),
                                      rows(vec3_scale(DirBillboard, -1), w, vec3_scale(u, -1)));
     const Vec3 centre = vec3_add(at, vec3_scale(u, length));
-    if (!pair) return draw_at(m, centre);
+    if (!pair) return queue_at(m, centre);
     const Vec3 side = vec3_scale(vec(g.EjeLateral), 3);
-    draw_at(m, vec3_subtract(centre, side));
-    draw_at(m, vec3_add(centre, side));
+    queue_at(m, vec3_subtract(centre, side));
+    queue_at(m, vec3_add(centre, side));
 }
 
 void draw_connector(const Glider& g, const Ribbon& r) {
-    set_alpha(200);
+    batch_alpha(200);
     const float back = EjeHelice.contains(g.Tipo) ? EjeHelice[g.Tipo] : 0;
     const Vec3 tail = vec3_subtract(vec(g.Posicion), vec3_scale(vec(g.EjeFrontal), back));
     const Vec3 v = vec3_subtract(r.youngest, tail);
@@ -135,7 +198,7 @@ void draw_connector(const Glider& g, const Ribbon& r) {
     const Vec3 w = vec3_cross(u, DirBillboard);
     const Matrix m = matrix_multiply(matrix_scaling(1, 0.005f, half / 125),
                                      rows(vec3_scale(DirBillboard, -1), w, vec3_scale(u, -1)));
-    draw_at(m, vec3_add(tail, vec3_scale(u, half)));
+    queue_at(m, vec3_add(tail, vec3_scale(u, half)));
 }
 
 void draw_trail(int16_t i, bool sin_computadores) {
@@ -154,7 +217,7 @@ void draw_trail(int16_t i, bool sin_computadores) {
         }
         pair = g.ClaseMotor < 2 && !damaged;
     }
-    gfx_device->set_texture(0, damaged ? TexSmoke : TexSteam);
+    batch_texture(damaged ? TexSmoke : TexSteam);
     if (!damaged && o > 0 && Gliders[o].Estrellado != 0) Borra_Estela1(o);
     const float f = o > 0 ? Gliders[o].VelocidadAire * 575000 / 140 / (pair ? 10 : 1) : 0;
     Ribbon ribbon;
@@ -165,15 +228,15 @@ void draw_trail(int16_t i, bool sin_computadores) {
         const float t = p.Edad;
         if (!(t > 0)) continue;
         const float fade = 1 - t / kPuffLife;
-        set_alpha(fade * fade * (grounded ? 255 : 170));
+        batch_alpha(fade * fade * (grounded ? 255 : 170));
         const float s = pair ? p.Escala / 2 : p.Escala;
         const Matrix puff = facing(s, s, spin);
         if (pair) {
             const Vec3 side = vec3_scale(vec(Gliders[o].EjeLateral), 3);
-            draw_at(puff, vec3_subtract({p.X, p.Y, p.Z}, side));
-            draw_at(puff, vec3_add({p.X, p.Y, p.Z}, side));
+            queue_at(puff, vec3_subtract({p.X, p.Y, p.Z}, side));
+            queue_at(puff, vec3_add({p.X, p.Y, p.Z}, side));
         } else {
-            draw_at(puff, {p.X, p.Y, p.Z});
+            queue_at(puff, {p.X, p.Y, p.Z});
         }
         if (o > 0 && !damaged && t < 2 && j > 1) draw_ribbon(p, Estelas(i, j - 1), Gliders[o], f, pair, ribbon);
     }
@@ -226,7 +289,9 @@ void Render_Trails(bool sin_computadores) {
     set_common_states();
     draw_flame_trails(sin_computadores);
     gfx_device->set_render_state(RenderState::Lighting, 0);
+    start_batch();
     for (int16_t i = 1; i <= kTrails1 && i <= FuentesEstela.upper(); ++i) draw_trail(i, sin_computadores);
+    end_batch();
     gfx_device->set_render_state(RenderState::Lighting, 1);
 }
 
