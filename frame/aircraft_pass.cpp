@@ -9,6 +9,7 @@
 #include "flight/flight.h"
 #include "frame/frame_order.h"
 #include "frame/frame_passes_internal.h"
+#include "frame/square_batch.h"
 #include "records/records.h"
 #include "terrain/terrain.h"
 #include "world/world.h"
@@ -20,10 +21,13 @@ namespace {
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr int16_t kTrue = -1;
 constexpr float kGunClockPeriod = 1.0f / 8;   // s: a gun sounds only when its clock reads 0
-constexpr uint32_t kGunSmokeFactor = 10u << 24 | 0xFFFFFF;   // faint: twenty puffs a burst overlap
+// White: the puffs keep the smoke texture's colours.
+constexpr uint32_t kGunSmokeFactor = 10u << 24 | 0xFFFFFF;
 
 // The side of the next tracer; it alternates across frames so that the guns take turns.
 int16_t tracer_side = 1;
+// Up to 500 gun-smoke puffs a frame, drawn in one call.
+SquareBatch smoke;
 
 Device& device() { return *gfx_device; }
 
@@ -216,6 +220,7 @@ void draw_gun_smoke() {
     // The shared square is half the smoke square's side, hence the doubled scale.
     const Matrix spin_facing = matrix_multiply(matrix_rotation_x(static_cast<float>(std::fmod(NowMs / 2000.0, 2 * 3.14159265358979))),
                                                MatBillBoardInclinado);
+    smoke.take_corners(QuadTextura);
     for (int32_t k = 1; k <= kGunSmokeEntries && HumoDisparoVida.contains(k); ++k) {
         float& life = HumoDisparoVida[k];
         if (!(life > 0)) continue;
@@ -227,8 +232,11 @@ void draw_gun_smoke() {
         HumoDisparoActivo = kTrue;
         const float s = 2 * life * life / 1500;
         const Vector3& p = HumoDisparoPos[k];
-        draw_sprite_at(matrix_multiply(matrix_scaling(1, s, s), spin_facing), p.x, p.y, p.z);
+        smoke.add(matrix_multiply(matrix_scaling(1, s, s), spin_facing),
+                  {p.x - PosOjo.x, p.y - PosOjo.y, p.z - PosOjo.z});
     }
+    smoke.draw();
+    d.set_stream_source(0, QuadTextura, TamVertice);
     d.set_texture_stage_state(0, TextureStageState::ColorOp, static_cast<uint32_t>(TextureOp::SelectArg1));
 }
 

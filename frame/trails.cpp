@@ -4,13 +4,12 @@
 #include "frame/trails.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <vector>
 
 #include "flight/flight.h"
 #include "flight/trails.h"
 #include "frame/frame_order.h"
+#include "frame/square_batch.h"
 #include "records/records.h"
 #include "runtime/conversions.h"
 #include "terrain/terrain.h"
@@ -34,61 +33,34 @@ void set_alpha(float alpha) {
     gfx_device->set_render_state(RenderState::TextureFactor, static_cast<uint32_t>(a) << 24 | 0x00FFFFFF);
 }
 
-// The first table's squares in draw order, turned and placed on the CPU and drawn in one call per
-// run of one texture: a trail is hundreds of squares, and a draw call with its own transform and
-// texture factor for each costs far more than the squares themselves. Each corner is the shared
-// square's own vertex with the square's alpha in place of the texture factor's, so the picture
-// stays the same. The vertex array is kept from frame to frame only to spare its allocation.
-struct SpriteBatch {
-    std::array<VerticeLuz, 4> quad{};   // the shared square, as the device holds it
-    bool have_quad = false;
-    TextureHandle texture = 0;
-    uint32_t alpha = 0;                 // 0..255, for the squares queued next
-    std::vector<VerticeLuz> vertices;   // triangle list
-};
-SpriteBatch batch;
-
-void flush_batch() {
-    if (batch.vertices.empty()) return;
-    Device& d = *gfx_device;
-    d.set_texture(0, batch.texture);
-    d.set_transform(TransformState::World, matrix_identity());
-    d.draw_primitive_up(PrimitiveType::TriangleList, static_cast<uint32_t>(batch.vertices.size() / 3),
-                        batch.vertices.data(), TamVertice);
-    batch.vertices.clear();
-}
+// The first table's squares in draw order, one draw per run of one texture; each square's fade
+// goes into its corners' alpha, which the stage takes in place of the texture factor.
+SquareBatch puffs;
+TextureHandle puff_texture = 0;
+int32_t puff_alpha = 0;
 
 void batch_texture(TextureHandle t) {
-    if (t != batch.texture) flush_batch();
-    batch.texture = t;
-}
-
-void batch_alpha(float alpha) { batch.alpha = static_cast<uint32_t>(std::clamp(round_to_int32(alpha), 0, 255)); }
-
-// Queues the shared square turned by m and placed at p relative to the eye, as the two triangles
-// of its strip.
-void queue_at(const Matrix& m, Vec3 p) {
-    if (!batch.have_quad) return;
-    std::array<VerticeLuz, 4> c = batch.quad;
-    for (VerticeLuz& v : c) {
-        const float x = v.X, y = v.Y, z = v.Z;
-        v.X = x * m.m[0][0] + y * m.m[1][0] + z * m.m[2][0] + (p.x - PosOjo.x);
-        v.Y = x * m.m[0][1] + y * m.m[1][1] + z * m.m[2][1] + (p.y - PosOjo.y);
-        v.Z = x * m.m[0][2] + y * m.m[1][2] + z * m.m[2][2] + (p.z - PosOjo.z);
-        v.Difuso = batch.alpha << 24 | (v.Difuso & 0x00FFFFFF);
+    if (t != puff_texture) {
+        gfx_device->set_texture(0, puff_texture);
+        puffs.draw();
     }
-    for (int k : {0, 1, 2, 2, 1, 3}) batch.vertices.push_back(c[static_cast<size_t>(k)]);
+    puff_texture = t;
 }
+
+void batch_alpha(float alpha) { puff_alpha = std::clamp(round_to_int32(alpha), 0, 255); }
+
+// Queues the shared square turned by m and placed at p relative to the eye.
+void queue_at(const Matrix& m, Vec3 p) { puffs.add(m, vec3_subtract(p, PosOjo), puff_alpha); }
 
 void start_batch() {
-    batch.vertices.clear();
-    batch.texture = 0;
-    batch.have_quad = gfx_device->read_vertex_buffer(QuadTextura, 0, batch.quad.data(), 4 * TamVertice);
+    puffs.take_corners(QuadTextura);
+    puff_texture = 0;
     gfx_device->set_texture_stage_state(0, TextureStageState::AlphaArg2, texture_arg::Diffuse);
 }
 
 void end_batch() {
-    flush_batch();
+    gfx_device->set_texture(0, puff_texture);
+    puffs.draw();
     Device& d = *gfx_device;
     d.set_texture_stage_state(0, TextureStageState::AlphaArg2, texture_arg::TFactor);
     d.set_stream_source(0, QuadTextura, TamVertice);

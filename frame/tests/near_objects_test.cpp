@@ -21,7 +21,7 @@ protected:
         ViewMode = -1;
         CameraGlider = 1;
         TexSmoke = kSmoke, TexShot = kShot;
-        QuadTextura = 71;
+        make_recorded_square();
     }
     void TearDown() override {
         HayDisparos = false;
@@ -77,18 +77,20 @@ TEST_F(NearObjectsTest, GunSmokeAgesFadesAndFreesItsEntries) {
     OjoCamara = {10, 0, 0}, CamaraMira = {10, 0, 30};
     Calcula_BillBoards();
     draw_aircraft_and_near_objects();
-    std::vector<DeviceState> puffs = draws_with(kSmoke);
+    const std::vector<Square> puffs = batched_squares();
     ASSERT_EQ(puffs.size(), 2u);
-    const DeviceState& p = puffs[0];
+    EXPECT_EQ(batched_draws(), 1u) << "every puff in one draw";
+    const DeviceState& p = draws_with(kSmoke).at(0);
     EXPECT_EQ(p.get(RenderState::TextureFactor), 0x0AFFFFFFu);
     EXPECT_EQ(p.get(RenderState::ZEnable), 0u);
     EXPECT_EQ(p.get(RenderState::Lighting), 0u);
     EXPECT_EQ(p.get(0, TextureStageState::ColorOp), static_cast<uint32_t>(TextureOp::Modulate));
-    EXPECT_FLOAT_EQ(p.world.m[3][2], 30);
-    EXPECT_FLOAT_EQ(p.world.m[3][0], 0);
-    // The 500 m smoke square scaled by life^2 / 1500: 500 x 0.48^2 / 1500 m across.
-    const float row1 = std::hypot(p.world.m[1][0], p.world.m[1][1], p.world.m[1][2]);
-    EXPECT_NEAR(row1 * 250, 500 * 0.48f * 0.48f / 1500, 1e-5f);
+    EXPECT_EQ(puffs[0].alpha, 0u) << "the corners keep the square's own colour";
+    EXPECT_NEAR(puffs[0].centre.x, 0, 1e-4f);
+    EXPECT_NEAR(puffs[0].centre.y, 20, 1e-4f);
+    EXPECT_NEAR(puffs[0].centre.z, 30, 1e-4f);
+    // The 500 m smoke square scaled by life^2 / 1500: half of 500 x 0.48^2 / 1500 m across.
+    EXPECT_NEAR(puffs[0].half_side, 250 * 0.48f * 0.48f / 1500, 1e-5f);
     EXPECT_EQ(HumoDisparoVida[2], 0) << "spent: free for new smoke";
     EXPECT_FLOAT_EQ(HumoDisparoVida[3], 0.01f);
     EXPECT_NE(HumoDisparoActivo, 0);

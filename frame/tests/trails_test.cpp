@@ -1,7 +1,6 @@
 #include "frame/trails.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "flight/trails.h"
 #include "frame/tests/frame_fixture.h"
@@ -11,15 +10,6 @@ namespace {
 
 uint32_t alpha_of(const DeviceState& s) { return s.get(RenderState::TextureFactor) >> 24; }
 
-// One square of the first table as drawn: its corners' alpha, its centre relative to the eye,
-// half its side and its texture.
-struct Square {
-    uint32_t alpha;
-    Vec3 centre;
-    float half_side;
-    TextureHandle texture;
-};
-
 class TrailsTest : public FrameTest {
 protected:
     void SetUp() override {
@@ -27,36 +17,13 @@ protected:
         make_gliders(2);
         ViewMode = -1;
         CameraGlider = 1;
-        // The shared square as the start-up builds it: white corners without alpha.
-        const VerticeLuz quad[4] = {{0, 125, 125, 1, 0, 0, 0x00FFFFFF, 0, 0, 0}, {0, -125, 125, 1, 0, 0, 0x00FFFFFF, 0, 0, 1},
-                                    {0, 125, -125, 1, 0, 0, 0x00FFFFFF, 0, 1, 0}, {0, -125, -125, 1, 0, 0, 0x00FFFFFF, 0, 1, 1}};
-        QuadTextura = device.create_vertex_buffer(4 * TamVertice, 0, fvf::Lit, Pool::Managed);
-        device.set_vertex_buffer_data(QuadTextura, 0, quad, 4 * TamVertice);
+        make_recorded_square();
     }
     void TearDown() override {
         QuadTextura = 0;
         FrameTest::TearDown();
     }
-    // The squares of the batched draws, in drawing order; each is six corners of a triangle list.
-    std::vector<Square> squares() const {
-        std::vector<Square> out;
-        size_t draw = 0, up = 0;
-        for (const RecordedCall& c : device.calls) {
-            if (c.call == Call::DrawPrimitive) ++draw;
-            if (c.call != Call::DrawPrimitiveUp) continue;
-            const std::vector<uint8_t>& bytes = device.up_vertices[up++];
-            const TextureHandle texture = device.draw_states[draw++].textures[0];
-            std::vector<VerticeLuz> v(bytes.size() / sizeof(VerticeLuz));
-            std::memcpy(v.data(), bytes.data(), v.size() * sizeof(VerticeLuz));
-            for (size_t k = 0; k + 6 <= v.size(); k += 6) {
-                const VerticeLuz &a = v[k], &b = v[k + 5];   // opposite corners
-                const Vec3 centre{(a.X + b.X) / 2, (a.Y + b.Y) / 2, (a.Z + b.Z) / 2};
-                const float diagonal = vec3_length({a.X - b.X, a.Y - b.Y, a.Z - b.Z});
-                out.push_back({a.Difuso >> 24, centre, diagonal / 2 / std::sqrt(2.0f), texture});
-            }
-        }
-        return out;
-    }
+    std::vector<Square> squares() const { return batched_squares(); }
     size_t batched_draws() const { return device.calls_of(Call::DrawPrimitiveUp).size(); }
     // Slot 1 of the first table: glider o's trail with one puff of each age, 10 m apart along -z.
     void first_trail(int16_t o, std::initializer_list<float> ages, int16_t smoke = 0) {
