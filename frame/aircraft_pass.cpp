@@ -217,9 +217,10 @@ void draw_gun_smoke() {
     d.set_material(MaterialEstandar);
     modulate_by_factor(kGunSmokeFactor);
     d.set_texture(0, TexSmoke);
-    // The shared square is half the smoke square's side, hence the doubled scale.
+    // The shared square is half the smoke square's side, hence the doubled scale. The mirrored
+    // camera basis turns the square's front to the eye under the gliders' counter-clockwise culling.
     const Matrix spin_facing = matrix_multiply(matrix_rotation_x(static_cast<float>(std::fmod(NowMs / 2000.0, 2 * 3.14159265358979))),
-                                               MatBillBoardInclinado);
+                                               MatBillBoardFrontal);
     smoke.take_corners(QuadTextura);
     for (int32_t k = 1; k <= kGunSmokeEntries && HumoDisparoVida.contains(k); ++k) {
         float& life = HumoDisparoVida[k];
@@ -263,7 +264,7 @@ void draw_prop_wash_dust() {
             FasePolvo[k] += DeltaT * 0.7f;
             if (FasePolvo[k] > 1) FasePolvo[k] -= 1;
             if (FasePolvo[k] > 2) FasePolvo[k] = 0;
-            const Matrix shape = matrix_multiply(matrix_scaling(1, size / 4, size / 2), MatBillBoardFrontal);
+            const Matrix shape = matrix_multiply(matrix_scaling(1, size / 4, size / 2), MatBillBoardInclinado);
             draw_sprite_at(shape, g.Posicion.x - size * g.EjeFrontal.x, g.CotaSuelo - size / 10,
                            g.Posicion.z - size * g.EjeFrontal.z);
         }
@@ -271,7 +272,9 @@ void draw_prop_wash_dust() {
     device().set_texture_stage_state(0, TextureStageState::ColorOp, static_cast<uint32_t>(TextureOp::SelectArg1));
 }
 
-// A glint off the canopy of a glider flying away from and above the viewer; at most five a frame.
+// A glint off the canopy of a glider coming toward the viewer from below; at most five a frame.
+// The tilted basis keeps the square full face to the eye and its front toward it under the
+// clockwise culling.
 void draw_canopy_flashes() {
     Device& d = device();
     d.set_stream_source(0, VBFlash, TamVertice);
@@ -293,7 +296,7 @@ void draw_canopy_flashes() {
         if (++flashes > 5) break;
         const float s = (4 * a / vec3_length(v) + dist / 16) * AzarPaso;
         const Point4 pilot = PosicionPiloto.contains(g.Tipo) ? PosicionPiloto[g.Tipo] : Point4{};
-        const Matrix shape = matrix_multiply(matrix_scaling(0, s, s), MatBillBoardFrontal);
+        const Matrix shape = matrix_multiply(matrix_scaling(0, s, s), MatBillBoardInclinado);
         draw_sprite_at(shape, g.Posicion.x - (pilot.x - 0.4f) * l.x + pilot.y * u.x,
                        g.Posicion.y - (pilot.x - 0.4f) * l.y + pilot.y * u.y,
                        g.Posicion.z - (pilot.x - 0.4f) * l.z + pilot.y * u.z);

@@ -107,7 +107,7 @@ TEST_F(NearObjectsTest, GunSmokeAgesFadesAndFreesItsEntries) {
     EXPECT_EQ(HumoDisparoVida[1], 1);
 }
 
-// A glider flying away below the viewer glints: at most five a frame, the lowest indices first,
+// A glider coming toward the viewer from below glints: at most five a frame, the lowest first,
 // each square turned full face to the eye even when the eye looks steeply down on it.
 TEST_F(NearObjectsTest, CanopyFlashesFaceTheEyeAndStopAtFive) {
     make_gliders(7);
@@ -202,6 +202,71 @@ TEST_F(HighContrailsTest, NoneShowFromTenKilometresUp) {
     device.forget_calls();
     Render_Frame();
     EXPECT_EQ(contrails().size(), 2u);
+}
+
+}  // namespace
+}  // namespace vant::test
+
+namespace vant::test {
+namespace {
+
+// The shared square and the flash square as the start-up builds them, so that their corners' order
+// meets the culling the pass leaves in force.
+class NearObjectPixels : public FrameDrawingTest {
+protected:
+    void SetUp() override {
+        FrameDrawingTest::SetUp();
+        if (!gl_) return;
+        CeldasPorTesela = 1;
+        ASSERT_TRUE(InitializeGroundQuads());
+        ASSERT_TRUE(InitializeGroundSquare());
+        make_gliders(1);
+        Gliders[1].DistanciaCamara = 7000;
+    }
+    void TearDown() override {
+        VBFlash = 0;
+        FrameDrawingTest::TearDown();
+    }
+};
+
+// A puff 40 m ahead shows on the real device, and once its life is spent nothing is drawn.
+TEST_F(NearObjectPixels, AGunSmokePuffShowsAheadAndIsGoneAfterItsLife) {
+    look({0, 0, 1});
+    DeltaT = 0.5f;
+    HumoDisparoActivo = -1;
+    HumoDisparoVida[1] = 3;   // 6 m across
+    HumoDisparoPos[1] = {0, 0, 40};
+    begin();
+    draw_aircraft_and_near_objects();
+    EXPECT_GT(brightness(kSize / 2, kSize / 2), 60) << "the puff straight ahead";
+    EXPECT_LT(brightness(2, 2), 30) << "nothing in the corner";
+    gl_->end_scene();
+    for (int pass = 0; pass < 5; ++pass) {
+        begin();
+        draw_aircraft_and_near_objects();
+        gl_->end_scene();
+    }
+    EXPECT_EQ(HumoDisparoVida[1], 0);
+    begin();
+    draw_aircraft_and_near_objects();
+    EXPECT_EQ(lit_pixels(), 0);
+    gl_->end_scene();
+}
+
+// A glider 40 m ahead and 5 m below, coming toward the eye: its glint shows.
+TEST_F(NearObjectPixels, ACanopyFlashShowsOnAGliderComingTowardTheEye) {
+    Glider& g = Gliders[1];
+    g.Posicion = {0, -5, 40};
+    g.EjeFrontal = {0, 0, -1}, g.EjeLateral = {-1, 0, 0};
+    g.DistanciaCamara = 5000;   // a far glider's glint is large: (4 a / |v| + d / 16) x AzarPaso
+    AzarPaso = 0.5f;
+    ViewMode = -1;
+    look({0, -5, 40});
+    PosCamara = {0, 0, 0};
+    begin();
+    draw_aircraft_and_near_objects();
+    EXPECT_GT(brightness(kSize / 2, kSize / 2), 60);
+    gl_->end_scene();
 }
 
 }  // namespace
