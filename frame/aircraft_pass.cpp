@@ -1,6 +1,6 @@
 // The aircraft and near objects of the frame: birds, the gliders grouped by model kind and type,
 // the bars of the text models, the shots of the dogfight and their gun smoke, the dust blown up
-// by engines on the ground and the canopy flashes of gliders seen from behind and below. Every
+// by engines on the ground and the canopy flashes of gliders seen from ahead and above. Every
 // world transform is relative to the eye.
 #include <cmath>
 #include <numbers>
@@ -219,8 +219,8 @@ void draw_gun_smoke() {
     d.set_texture(0, TexSmoke);
     // The shared square is half the smoke square's side, hence the doubled scale. The mirrored
     // camera basis turns the square's front to the eye under the gliders' counter-clockwise culling.
-    const Matrix spin_facing = matrix_multiply(matrix_rotation_x(static_cast<float>(std::fmod(NowMs / 2000.0, 2 * 3.14159265358979))),
-                                               MatBillBoardFrontal);
+    const float spin = static_cast<float>(std::fmod(NowMs / 2000.0, 2 * 3.14159265358979));
+    const Matrix spin_facing = matrix_multiply(matrix_rotation_x(spin), MatBillBoardFrontal);
     smoke.take_corners(QuadTextura);
     for (int32_t k = 1; k <= kGunSmokeEntries && HumoDisparoVida.contains(k); ++k) {
         float& life = HumoDisparoVida[k];
@@ -312,6 +312,8 @@ void set_closing_states() {
 }
 
 }  // namespace
+
+void reset_aircraft_pass_globals() { tracer_side = 1; }
 
 int16_t first_visible_glider() { return ViewMode == 0 && CameraGlider == 1 ? 2 : 1; }
 
