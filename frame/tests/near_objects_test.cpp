@@ -80,7 +80,7 @@ TEST_F(NearObjectsTest, GunSmokeAgesFadesAndFreesItsEntries) {
     const std::vector<Square> puffs = batched_squares();
     ASSERT_EQ(puffs.size(), 2u);
     EXPECT_EQ(batched_draws(), 1u) << "every puff in one draw";
-    const DeviceState& p = draws_with(kSmoke).at(0);
+    const DeviceState p = draws_with(kSmoke).at(0);
     EXPECT_EQ(p.get(RenderState::TextureFactor), 0x0AFFFFFFu);
     EXPECT_EQ(p.get(RenderState::ZEnable), 0u);
     EXPECT_EQ(p.get(RenderState::Lighting), 0u);
