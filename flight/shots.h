@@ -47,8 +47,8 @@ void reset_shots_globals();
 extern OneBasedTable<int16_t> DestelloDisparo;   // per aircraft: a shot in its firing phase this frame
 extern OneBasedTable<int16_t> EventosGlider;     // per aircraft: copy of the damage bits after a hit
 
-// Gun smoke of the viewed aircraft, entries 1..500; a life of 0 is a free entry. The session
-// loop ages the puffs and the frame renderer draws them.
+// Gun smoke of the viewed aircraft, entries 1..500; a life of 0 is a free entry. The frame
+// renderer ages the puffs and draws them.
 constexpr int16_t kGunSmokeEntries = 500;
 extern OneBasedTable<Vector3> HumoDisparoPos;
 extern OneBasedTable<float> HumoDisparoVida;  // s

@@ -1,6 +1,7 @@
 // The aircraft and near objects of the frame: birds, the gliders grouped by model kind and type,
-// the bars of the text models, the dust blown up by engines on the ground and the canopy flashes
-// of gliders seen from behind and below. Every world transform is relative to the eye.
+// the bars of the text models, the shots of the dogfight and their gun smoke, the dust blown up
+// by engines on the ground and the canopy flashes of gliders seen from ahead and above. Every
+// world transform is relative to the eye.
 #include <cmath>
 #include <numbers>
 
@@ -8,6 +9,7 @@
 #include "flight/flight.h"
 #include "frame/frame_order.h"
 #include "frame/frame_passes_internal.h"
+#include "frame/square_batch.h"
 #include "records/records.h"
 #include "terrain/terrain.h"
 #include "world/world.h"
@@ -17,6 +19,15 @@ namespace vant {
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
+constexpr int16_t kTrue = -1;
+constexpr float kGunClockPeriod = 1.0f / 8;   // s: a gun sounds only when its clock reads 0
+// White: the puffs keep the smoke texture's colours.
+constexpr uint32_t kGunSmokeFactor = 10u << 24 | 0xFFFFFF;
+
+// The side of the next tracer; it alternates across frames so that the guns take turns.
+int16_t tracer_side = 1;
+// Up to 500 gun-smoke puffs a frame, drawn in one call.
+SquareBatch smoke;
 
 Device& device() { return *gfx_device; }
 
@@ -164,6 +175,72 @@ void draw_sprite_at(const Matrix& shape, float x, float y, float z) {
     device().draw_primitive(PrimitiveType::TriangleStrip, 0, 2);
 }
 
+// The guns' clocks run on every frame; a clock past 1/8 s returns to 0, the only reading at which
+// its gun may sound again.
+void run_gun_clocks() {
+    RelojDisparoPropio += DeltaT;
+    if (kGunClockPeriod < RelojDisparoPropio) RelojDisparoPropio = 0;
+    RelojDisparoOtros += DeltaT;
+    if (kGunClockPeriod < RelojDisparoOtros) RelojDisparoOtros = 0;
+    TemporizadorImpacto -= DeltaT;
+}
+
+void draw_shots() {
+    if (!HayDisparos) return;
+    Device& d = device();
+    d.set_vertex_shader(fvf::Lit);
+    d.set_material(MaterialEstandar);
+    ShotDrawing drawing;
+    drawing.device = &d;
+    give_shot_meshes(drawing);
+    drawing.shot_texture = TexShot;
+    drawing.impact_texture = TexGroundShot;
+    drawing.billboard = MatBillBoardFrontal;
+    drawing.world_origin = PosOjo;
+    drawing.tracer_side = tracer_side;
+    for (int16_t i = 1; i <= NumGliders; ++i)
+        if (Disparando.contains(i) && Disparando[i] != 0) ShootList(i, drawing);
+    tracer_side = drawing.tracer_side;
+    set_cull(Cull::Ccw);
+    run_gun_clocks();
+}
+
+// The puffs age here; the flag stays up while one lives, so the frame after the last one dies
+// still walks the table once and then stops looking. A spent puff reads 0 again: the shots look
+// for entries at 0 to leave new smoke in, and a table of small negative lives would stay full.
+void draw_gun_smoke() {
+    if (HumoDisparoActivo == 0) return;
+    HumoDisparoActivo = 0;
+    Device& d = device();
+    d.set_stream_source(0, QuadTextura, TamVertice);
+    d.set_vertex_shader(fvf::Lit);
+    d.set_material(MaterialEstandar);
+    modulate_by_factor(kGunSmokeFactor);
+    d.set_texture(0, TexSmoke);
+    // The shared square is half the smoke square's side, hence the doubled scale. The mirrored
+    // camera basis turns the square's front to the eye under the gliders' counter-clockwise culling.
+    const float spin = static_cast<float>(std::fmod(NowMs / 2000.0, 2 * 3.14159265358979));
+    const Matrix spin_facing = matrix_multiply(matrix_rotation_x(spin), MatBillBoardFrontal);
+    smoke.take_corners(QuadTextura);
+    for (int32_t k = 1; k <= kGunSmokeEntries && HumoDisparoVida.contains(k); ++k) {
+        float& life = HumoDisparoVida[k];
+        if (!(life > 0)) continue;
+        life -= DeltaT;
+        if (!(life > 0)) {
+            life = 0;
+            continue;
+        }
+        HumoDisparoActivo = kTrue;
+        const float s = 2 * life * life / 1500;
+        const Vector3& p = HumoDisparoPos[k];
+        smoke.add(matrix_multiply(matrix_scaling(1, s, s), spin_facing),
+                  {p.x - PosOjo.x, p.y - PosOjo.y, p.z - PosOjo.z});
+    }
+    smoke.draw();
+    d.set_stream_source(0, QuadTextura, TamVertice);
+    d.set_texture_stage_state(0, TextureStageState::ColorOp, static_cast<uint32_t>(TextureOp::SelectArg1));
+}
+
 bool raises_dust(const Glider& g) {
     return g.EstadoMotor > 0 && g.DistanciaCamara < 300 && g.EnTierra != 0 && g.FuerzaMotor > 100 &&
            g.VelocidadRuedas > 1;
@@ -187,7 +264,7 @@ void draw_prop_wash_dust() {
             FasePolvo[k] += DeltaT * 0.7f;
             if (FasePolvo[k] > 1) FasePolvo[k] -= 1;
             if (FasePolvo[k] > 2) FasePolvo[k] = 0;
-            const Matrix shape = matrix_multiply(matrix_scaling(1, size / 4, size / 2), MatBillBoardVertical);
+            const Matrix shape = matrix_multiply(matrix_scaling(1, size / 4, size / 2), MatBillBoardInclinado);
             draw_sprite_at(shape, g.Posicion.x - size * g.EjeFrontal.x, g.CotaSuelo - size / 10,
                            g.Posicion.z - size * g.EjeFrontal.z);
         }
@@ -195,7 +272,9 @@ void draw_prop_wash_dust() {
     device().set_texture_stage_state(0, TextureStageState::ColorOp, static_cast<uint32_t>(TextureOp::SelectArg1));
 }
 
-// A glint off the canopy of a glider flying away from and above the viewer; at most five a frame.
+// A glint off the canopy of a glider coming toward the viewer from below; at most five a frame.
+// The tilted basis keeps the square full face to the eye and its front toward it under the
+// clockwise culling.
 void draw_canopy_flashes() {
     Device& d = device();
     d.set_stream_source(0, VBFlash, TamVertice);
@@ -217,7 +296,7 @@ void draw_canopy_flashes() {
         if (++flashes > 5) break;
         const float s = (4 * a / vec3_length(v) + dist / 16) * AzarPaso;
         const Point4 pilot = PosicionPiloto.contains(g.Tipo) ? PosicionPiloto[g.Tipo] : Point4{};
-        const Matrix shape = matrix_multiply(matrix_scaling(0, s, s), MatBillBoardVertical);
+        const Matrix shape = matrix_multiply(matrix_scaling(0, s, s), MatBillBoardInclinado);
         draw_sprite_at(shape, g.Posicion.x - (pilot.x - 0.4f) * l.x + pilot.y * u.x,
                        g.Posicion.y - (pilot.x - 0.4f) * l.y + pilot.y * u.y,
                        g.Posicion.z - (pilot.x - 0.4f) * l.z + pilot.y * u.z);
@@ -234,6 +313,8 @@ void set_closing_states() {
 
 }  // namespace
 
+void reset_aircraft_pass_globals() { tracer_side = 1; }
+
 int16_t first_visible_glider() { return ViewMode == 0 && CameraGlider == 1 ? 2 : 1; }
 
 void draw_aircraft_and_near_objects() {
@@ -241,8 +322,10 @@ void draw_aircraft_and_near_objects() {
     draw_text_model_gliders();
     draw_bars();
     draw_x_model_gliders();
+    draw_shots();
     set_state(RenderState::ZEnable, 0);
     set_state(RenderState::Lighting, 0);
+    draw_gun_smoke();
     restore_lighting();
     draw_prop_wash_dust();
     draw_canopy_flashes();

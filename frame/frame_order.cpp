@@ -9,6 +9,7 @@
 
 #include "aircraft/aircraft.h"
 #include "flight/flight.h"
+#include "platform/random/random.h"
 #include "frame/flight_computer.h"
 #include "frame/frame_passes_internal.h"
 #include "frame/sprite_instruments.h"
@@ -30,11 +31,16 @@ bool HayWBuffer = false;
 float EtapaSuelo = 0;
 OneBasedTable<float> PosMotor{"PosMotor"}, AltMira{"AltMira"};
 float RelojJadeo = 0;
+OneBasedTable<Vector3> PosEstelaAlta{"PosEstelaAlta"};
+int16_t NumEstelaAlta = 0;
 
 namespace {
 
 constexpr uint32_t kClearDepth = 2;   // the depth buffer only; the colour buffer is kept
 constexpr float kStratusAltitude = 5000;
+constexpr float kContrailCeiling = 10000;   // m: from there up the strips would be seen from above
+constexpr float kContrailSpeed = 250;       // m/s along +z
+constexpr float kContrailReach = 60000;     // m ahead of the own glider before a strip starts over
 
 template <typename Hook, typename... Args>
 void call(const Hook& hook, Args... args) {
@@ -156,6 +162,32 @@ void draw_sky() {
     device().set_render_state(RenderState::ZEnable, 0);
     device().set_render_state(RenderState::CullMode, static_cast<uint32_t>(Cull::None));
     if (EtapaSuelo != 0.01f) Render_Sky();
+}
+
+// The strips keep moving while hidden, so they are where they should be when the eye comes down.
+void draw_high_contrails() {
+    Device& d = device();
+    d.set_render_state(RenderState::AlphaBlendEnable, 1);
+    d.set_render_state(RenderState::SrcBlend, static_cast<uint32_t>(Blend::SrcAlpha));
+    d.set_render_state(RenderState::DestBlend, static_cast<uint32_t>(Blend::InvSrcAlpha));
+    d.set_render_state(RenderState::FogEnable, 0);
+    d.set_render_state(RenderState::Lighting, 0);
+    d.set_texture_stage_state(0, TextureStageState::AddressU, static_cast<uint32_t>(TextureAddress::Wrap));
+    d.set_texture_stage_state(0, TextureStageState::AddressV, static_cast<uint32_t>(TextureAddress::Wrap));
+    d.set_render_state(RenderState::CullMode, static_cast<uint32_t>(Cull::None));
+    d.set_stream_source(0, TrailBuffer, TamVertice);
+    d.set_vertex_shader(fvf::Lit);
+    d.set_texture(0, TexTrail);
+    const float own_z = Gliders.contains(1) ? Gliders[1].Posicion.z : 0;
+    const bool shown = eye_altitude() < kContrailCeiling;
+    for (int16_t k = 1; k <= NumEstelaAlta && PosEstelaAlta.contains(k); ++k) {
+        Vector3& p = PosEstelaAlta[k];
+        p.z += kContrailSpeed * DeltaT;
+        if (p.z > own_z + kContrailReach) p.z = own_z - (Rnd() + 1) * kContrailReach;
+        if (!shown) continue;
+        d.set_transform(TransformState::World, matrix_translation(p.x - PosOjo.x, p.y - PosOjo.y, p.z - PosOjo.z));
+        d.draw_primitive(PrimitiveType::TriangleStrip, 0, 2);
+    }
 }
 
 void set_fog_density(float density) {
@@ -392,6 +424,7 @@ void Render_Frame() {
         begin_scene_with_fog();
         set_view_and_look_at();
         draw_sky();
+        draw_high_contrails();
         const AttachmentInputs inputs = frame_hooks.attachment_inputs ? frame_hooks.attachment_inputs() : AttachmentInputs{};
         draw_far_world();
         Render_Trails(inputs.sin_computadores);
@@ -444,6 +477,8 @@ void reset_frame_order_globals() {
     HayWBuffer = false;
     EtapaSuelo = 0;
     RelojJadeo = 0;
+    PosEstelaAlta.clear();
+    NumEstelaAlta = 0;
     PosMotor.redim(0), AltMira.redim(0);
 }
 

@@ -14,6 +14,7 @@
 #include "frame/attachments.h"
 #include "frame/flight_map.h"
 #include "frame/hud_text.h"
+#include "records/geometry.h"
 #include "runtime/table.h"
 
 namespace vant {
@@ -83,6 +84,11 @@ extern std::unique_ptr<Font> FuenteHUD, FuentePregunta;
 void create_text_font(int n, float point_size, bool bold);
 // Frees the five text fonts; their textures live on the device, so this comes before it goes.
 void release_text_fonts();
+
+// The high contrails: points that drift along +z at 250 m/s under a strip drawn 10 km above them.
+// The start-up places them around the own glider (none in dogfight flights).
+extern OneBasedTable<Vector3> PosEstelaAlta;   // world m
+extern int16_t NumEstelaAlta;
 
 extern float RelojJadeo;   // s: a black-out raises the gasp only once this has run below 0
 

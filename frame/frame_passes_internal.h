@@ -15,6 +15,9 @@ void draw_panel_and_map();
 // above 0.
 void draw_instruments(int16_t assistance_level);
 
+// aircraft_pass.cpp: the tracer side the shots alternate, back to its start.
+void reset_aircraft_pass_globals();
+
 // The first glider the near passes draw: the own glider is left out in its own cockpit view.
 int16_t first_visible_glider();
 

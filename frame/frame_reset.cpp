@@ -1,4 +1,5 @@
 #include "frame/frame.h"
+#include "frame/frame_passes_internal.h"
 
 namespace vant {
 
@@ -8,6 +9,7 @@ void reset_frame_globals() {
     reset_speed_to_fly_globals();
     reset_flight_computer_globals();
     reset_frame_order_globals();
+    reset_aircraft_pass_globals();
 }
 
 }  // namespace vant

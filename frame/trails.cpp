@@ -1,5 +1,6 @@
 // Trails and explosions: camera-facing squares of the shared 250 m quad, each placed relative to
-// the eye and faded through the texture factor.
+// the eye and faded through the texture factor, or, for the trails of the first table, through the
+// alpha of its own corners.
 #include "frame/trails.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include "flight/flight.h"
 #include "flight/trails.h"
 #include "frame/frame_order.h"
+#include "frame/square_batch.h"
 #include "records/records.h"
 #include "runtime/conversions.h"
 #include "terrain/terrain.h"
@@ -29,6 +31,39 @@ Vec3 vec(const Vector3& v) { return {v.x, v.y, v.z}; }
 void set_alpha(float alpha) {
     const int32_t a = std::clamp(round_to_int32(alpha), 0, 255);
     gfx_device->set_render_state(RenderState::TextureFactor, static_cast<uint32_t>(a) << 24 | 0x00FFFFFF);
+}
+
+// The first table's squares in draw order, one draw per run of one texture; each square's fade
+// goes into its corners' alpha, which the stage takes in place of the texture factor.
+SquareBatch puffs;
+TextureHandle puff_texture = 0;
+int32_t puff_alpha = 0;
+
+void batch_texture(TextureHandle t) {
+    if (t != puff_texture) {
+        gfx_device->set_texture(0, puff_texture);
+        puffs.draw();
+    }
+    puff_texture = t;
+}
+
+void batch_alpha(float alpha) { puff_alpha = std::clamp(round_to_int32(alpha), 0, 255); }
+
+// Queues the shared square turned by m and placed at p relative to the eye.
+void queue_at(const Matrix& m, Vec3 p) { puffs.add(m, vec3_subtract(p, PosOjo), puff_alpha); }
+
+void start_batch() {
+    puffs.take_corners(QuadTextura);
+    puff_texture = 0;
+    gfx_device->set_texture_stage_state(0, TextureStageState::AlphaArg2, texture_arg::Diffuse);
+}
+
+void end_batch() {
+    gfx_device->set_texture(0, puff_texture);
+    puffs.draw();
+    Device& d = *gfx_device;
+    d.set_texture_stage_state(0, TextureStageState::AlphaArg2, texture_arg::TFactor);
+    d.set_stream_source(0, QuadTextura, TamVertice);
 }
 
 // Places m at p relative to the eye and draws the quad.
@@ -109,7 +144,7 @@ void draw_ribbon(const Tipo_Estela& p, const Tipo_Estela& before, const Glider& 
     const float d2 = vec3_dot(d, d);
     const float a = d2 > 0 ? std::min(f / d2, 255.0f) : 255.0f;
     if (!r.found || p.Edad < r.youngest_age) r = {true, p.Edad, at};
-    set_alpha(a);
+    batch_alpha(a);
     const Vec3 v = vec3_subtract({before.X, before.Y, before.Z}, at);
     const float length = 0.8f * vec3_length(v);
     if (!(length < 100) || length == 0) return;
@@ -118,14 +153,14 @@ void draw_ribbon(const Tipo_Estela& p, const Tipo_Estela& before, const Glider& 
     const Matrix m = matrix_multiply(matrix_scaling(1, p.Escala, length * 0.01f),
                                      rows(vec3_scale(DirBillboard, -1), w, vec3_scale(u, -1)));
     const Vec3 centre = vec3_add(at, vec3_scale(u, length));
-    if (!pair) return draw_at(m, centre);
+    if (!pair) return queue_at(m, centre);
     const Vec3 side = vec3_scale(vec(g.EjeLateral), 3);
-    draw_at(m, vec3_subtract(centre, side));
-    draw_at(m, vec3_add(centre, side));
+    queue_at(m, vec3_subtract(centre, side));
+    queue_at(m, vec3_add(centre, side));
 }
 
 void draw_connector(const Glider& g, const Ribbon& r) {
-    set_alpha(200);
+    batch_alpha(200);
     const float back = EjeHelice.contains(g.Tipo) ? EjeHelice[g.Tipo] : 0;
     const Vec3 tail = vec3_subtract(vec(g.Posicion), vec3_scale(vec(g.EjeFrontal), back));
     const Vec3 v = vec3_subtract(r.youngest, tail);
@@ -135,7 +170,7 @@ void draw_connector(const Glider& g, const Ribbon& r) {
     const Vec3 w = vec3_cross(u, DirBillboard);
     const Matrix m = matrix_multiply(matrix_scaling(1, 0.005f, half / 125),
                                      rows(vec3_scale(DirBillboard, -1), w, vec3_scale(u, -1)));
-    draw_at(m, vec3_add(tail, vec3_scale(u, half)));
+    queue_at(m, vec3_add(tail, vec3_scale(u, half)));
 }
 
 void draw_trail(int16_t i, bool sin_computadores) {
@@ -154,7 +189,7 @@ void draw_trail(int16_t i, bool sin_computadores) {
         }
         pair = g.ClaseMotor < 2 && !damaged;
     }
-    gfx_device->set_texture(0, damaged ? TexSmoke : TexSteam);
+    batch_texture(damaged ? TexSmoke : TexSteam);
     if (!damaged && o > 0 && Gliders[o].Estrellado != 0) Borra_Estela1(o);
     const float f = o > 0 ? Gliders[o].VelocidadAire * 575000 / 140 / (pair ? 10 : 1) : 0;
     Ribbon ribbon;
@@ -165,15 +200,15 @@ void draw_trail(int16_t i, bool sin_computadores) {
         const float t = p.Edad;
         if (!(t > 0)) continue;
         const float fade = 1 - t / kPuffLife;
-        set_alpha(fade * fade * (grounded ? 255 : 170));
+        batch_alpha(fade * fade * (grounded ? 255 : 170));
         const float s = pair ? p.Escala / 2 : p.Escala;
         const Matrix puff = facing(s, s, spin);
         if (pair) {
             const Vec3 side = vec3_scale(vec(Gliders[o].EjeLateral), 3);
-            draw_at(puff, vec3_subtract({p.X, p.Y, p.Z}, side));
-            draw_at(puff, vec3_add({p.X, p.Y, p.Z}, side));
+            queue_at(puff, vec3_subtract({p.X, p.Y, p.Z}, side));
+            queue_at(puff, vec3_add({p.X, p.Y, p.Z}, side));
         } else {
-            draw_at(puff, {p.X, p.Y, p.Z});
+            queue_at(puff, {p.X, p.Y, p.Z});
         }
         if (o > 0 && !damaged && t < 2 && j > 1) draw_ribbon(p, Estelas(i, j - 1), Gliders[o], f, pair, ribbon);
     }
@@ -226,7 +261,9 @@ void Render_Trails(bool sin_computadores) {
     set_common_states();
     draw_flame_trails(sin_computadores);
     gfx_device->set_render_state(RenderState::Lighting, 0);
+    start_batch();
     for (int16_t i = 1; i <= kTrails1 && i <= FuentesEstela.upper(); ++i) draw_trail(i, sin_computadores);
+    end_batch();
     gfx_device->set_render_state(RenderState::Lighting, 1);
 }
 

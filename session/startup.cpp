@@ -205,7 +205,9 @@ void build_models() {
     built(InitializePilots(), "InitializePilots");
     built(InitializeSmallQuad(), "InitializeSmallQuad");
     built(InitializePropBlade(), "InitializePropBlade");
+    built(InitializeShadowQuad(), "InitializeShadowQuad");
     built(InitializeTreeQuad(), "InitializeTreeQuad");
+    built(InitializeCableSegment(), "InitializeCableSegment");
     built(InitializeTorno(), "InitializeTorno");
     built(InitializeBufanda(), "InitializeBufanda");
     built(InitializePILOT4(), "InitializePILOT4");
@@ -369,6 +371,10 @@ void place_far_objects() {
         ObjetosLejanos[k].z = Gliders[1].Posicion.z + (0.5f - r) * 20000;
         ObjetosLejanos[k].x = Gliders[1].Posicion.x + (0.5f - r2) * 5000;
     }
+    // The frame draws them as the high contrails and moves them on.
+    NumEstelaAlta = NumObjetosLejanos;
+    PosEstelaAlta.redim(NumObjetosLejanos);
+    for (int16_t k = 1; k <= NumObjetosLejanos; ++k) PosEstelaAlta[k] = ObjetosLejanos[k];
 }
 
 void objects() {

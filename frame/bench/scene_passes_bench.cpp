@@ -1,6 +1,7 @@
 // The cost per frame of the scenery and effect passes on the real device (the software renderer
-// under a virtual display): cities, a wind turbine, trails, explosions, the in-flight map and the
-// aircraft attachments, each alone and all together, on a small fixture scene. Each iteration
+// under a virtual display): cities, a wind turbine, trails, explosions, the in-flight map, the
+// aircraft attachments and the near objects with gun smoke, each alone and all together, on a
+// small fixture scene. Each iteration
 // reads one pixel back so that the measured time includes the drawing itself.
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,7 @@
 #include "flight/flight.h"
 #include "flight/trails.h"
 #include "frame/frame.h"
+#include "frame/frame_passes_internal.h"
 #include "records/records.h"
 #include "runtime/paths.h"
 #include "terrain/terrain.h"
@@ -245,6 +247,16 @@ void explosions() {
     Render_Explosions();
 }
 void map() { Render_Mapa({}); }
+void near_objects() { draw_aircraft_and_near_objects(); }
+// A long burst's gun smoke: all 500 puffs alive, 2 m apart ahead of the eye.
+void gun_smoke() {
+    HumoDisparoActivo = -1;
+    for (int k = 1; k <= kGunSmokeEntries; ++k) {
+        HumoDisparoVida[k] = 3;
+        HumoDisparoPos[k] = {4500.0f + static_cast<float>(k % 25) * 2, 395, 4650.0f + static_cast<float>(k / 25) * 2};
+    }
+    draw_aircraft_and_near_objects();
+}
 void attachments() { aircraft_attachments_pass({}); }
 void nothing() {}
 
@@ -272,6 +284,7 @@ void BM_AllNewPasses(benchmark::State& state) {
         explosions();
         attachments();
         map();
+        gun_smoke();
     });
 }
 
@@ -282,6 +295,11 @@ BENCHMARK(BM_Trails)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Explosions)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FlightMap)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Attachments)->Unit(benchmark::kMicrosecond);
+// The aircraft and near-object pass of the ten gliders, without and with 500 gun-smoke puffs.
+void BM_NearObjects(benchmark::State& state) { run_frames(state, near_objects); }
+void BM_NearObjectsWithGunSmoke(benchmark::State& state) { run_frames(state, gun_smoke); }
+BENCHMARK(BM_NearObjects)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NearObjectsWithGunSmoke)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AllNewPasses)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -3,6 +3,8 @@
 // with a real GL device on a small hidden window. Both give a shared 250 m sprite square.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -15,6 +17,15 @@
 #include "world/world.h"
 
 namespace vant::test {
+
+// One square of a batched draw as drawn: its corners' alpha, its centre relative to the eye, half
+// its side and its texture.
+struct Square {
+    uint32_t alpha;
+    Vec3 centre;
+    float half_side;
+    TextureHandle texture;
+};
 
 class FrameTest : public ::testing::Test {
 protected:
@@ -29,6 +40,35 @@ protected:
     }
     void TearDown() override { gfx_device = nullptr; }
     size_t draws() const { return device.calls_of(Call::DrawPrimitive).size(); }
+    // The shared 250 m square as the start-up builds it (white corners without alpha), in
+    // QuadTextura on the recording device: the batched passes copy its corners.
+    void make_recorded_square() {
+        const VerticeLuz quad[4] = {{0, 125, 125, 1, 0, 0, 0x00FFFFFF, 0, 0, 0}, {0, -125, 125, 1, 0, 0, 0x00FFFFFF, 0, 0, 1},
+                                    {0, 125, -125, 1, 0, 0, 0x00FFFFFF, 0, 1, 0}, {0, -125, -125, 1, 0, 0, 0x00FFFFFF, 0, 1, 1}};
+        QuadTextura = device.create_vertex_buffer(4 * TamVertice, 0, fvf::Lit, Pool::Managed);
+        device.set_vertex_buffer_data(QuadTextura, 0, quad, 4 * TamVertice);
+    }
+    // The squares of the batched draws, in drawing order; each is six corners of a triangle list.
+    std::vector<Square> batched_squares() const {
+        std::vector<Square> out;
+        size_t draw = 0, up = 0;
+        for (const RecordedCall& c : device.calls) {
+            if (c.call == Call::DrawPrimitive) ++draw;
+            if (c.call != Call::DrawPrimitiveUp) continue;
+            const std::vector<uint8_t>& bytes = device.up_vertices[up++];
+            const TextureHandle texture = device.draw_states[draw++].textures[0];
+            std::vector<VerticeLuz> v(bytes.size() / sizeof(VerticeLuz));
+            std::memcpy(v.data(), bytes.data(), v.size() * sizeof(VerticeLuz));
+            for (size_t k = 0; k + 6 <= v.size(); k += 6) {
+                const VerticeLuz &a = v[k], &b = v[k + 5];   // opposite corners
+                const Vec3 centre{(a.X + b.X) / 2, (a.Y + b.Y) / 2, (a.Z + b.Z) / 2};
+                const float diagonal = vec3_length({a.X - b.X, a.Y - b.Y, a.Z - b.Z});
+                out.push_back({a.Difuso >> 24, centre, diagonal / 2 / std::sqrt(2.0f), texture});
+            }
+        }
+        return out;
+    }
+    size_t batched_draws() const { return device.calls_of(Call::DrawPrimitiveUp).size(); }
     // Gliders 1..n flying level toward +z at (0, 500, 0), right wing +x.
     static void make_gliders(int16_t n) {
         Gliders.redim(n);

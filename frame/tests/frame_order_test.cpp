@@ -173,6 +173,9 @@ TEST_F(FrameOrderTest, TrailsExplosionsAttachmentsAndMapRunInTheirPlaces) {
     TexSteam = 501, TexBlast1 = 502;
     FuentesEstela[1].IndiceGlider = -1;
     Estelas(1, 1).Edad = 1;
+    const VerticeLuz quad[4]{};   // the trail squares are made from the shared square's corners
+    QuadTextura = device.create_vertex_buffer(4 * TamVertice, 0, fvf::Lit, Pool::Managed);
+    device.set_vertex_buffer_data(QuadTextura, 0, quad, 4 * TamVertice);
     Explosiones[1].Intensidad = 1;
     Explosiones[1].Escala = 0.1f;
     DeltaT = 0.02f;
@@ -184,7 +187,7 @@ TEST_F(FrameOrderTest, TrailsExplosionsAttachmentsAndMapRunInTheirPlaces) {
     size_t draws = 0;
     for (size_t k = 0; k < calls.size(); ++k) {
         if (calls[k].call == Call::Clear && ++clears == 2) second_clear = k;
-        if (calls[k].call != Call::DrawPrimitive) continue;
+        if (calls[k].call != Call::DrawPrimitive && calls[k].call != Call::DrawPrimitiveUp) continue;
         const TextureHandle t = device.draw_states[draws++].textures[0];
         if (t == 501 && trail == 0) trail = k;
         if (t == 502 && explosion == 0) explosion = k;

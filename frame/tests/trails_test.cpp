@@ -17,7 +17,14 @@ protected:
         make_gliders(2);
         ViewMode = -1;
         CameraGlider = 1;
+        make_recorded_square();
     }
+    void TearDown() override {
+        QuadTextura = 0;
+        FrameTest::TearDown();
+    }
+    std::vector<Square> squares() const { return batched_squares(); }
+    size_t batched_draws() const { return device.calls_of(Call::DrawPrimitiveUp).size(); }
     // Slot 1 of the first table: glider o's trail with one puff of each age, 10 m apart along -z.
     void first_trail(int16_t o, std::initializer_list<float> ages, int16_t smoke = 0) {
         FuentesEstela[1].IndiceGlider = o;
@@ -38,14 +45,46 @@ TEST_F(TrailsTest, PuffsFadeWithAgeAndTheGroundShowsThemStronger) {
     first_trail(2, {5, 10});
     FuentesEstela[1].Humo = -1;   // damaged: puffs only, no ribbon
     Render_Trails(false);
-    ASSERT_EQ(draws(), 2u);
-    EXPECT_EQ(alpha_of(device.draw_states[0]), 42u);   // 0.25 x 170 = 42.5, halves to even
-    EXPECT_EQ(alpha_of(device.draw_states[1]), 0u);
-    EXPECT_EQ(device.draw_states[0].get(RenderState::ZEnable), 0u);
+    std::vector<Square> drawn = squares();
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(batched_draws(), 1u) << "one draw for the whole trail";
+    EXPECT_EQ(drawn[0].alpha, 42u);   // 0.25 x 170 = 42.5, halves to even
+    EXPECT_EQ(drawn[1].alpha, 0u);
+    const DeviceState& state = device.draw_states[0];
+    EXPECT_EQ(state.get(RenderState::ZEnable), 0u);
+    EXPECT_EQ(state.get(0, TextureStageState::AlphaArg2), texture_arg::Diffuse) << "the corners carry the fade";
+    EXPECT_EQ(device.state().get(0, TextureStageState::AlphaArg2), texture_arg::TFactor) << "put back afterwards";
     device.forget_calls();
     Gliders[2].EnTierra = -1;
     Render_Trails(false);
-    EXPECT_EQ(alpha_of(device.draw_states[0]), 64u);   // 0.25 x 255 = 63.75
+    EXPECT_EQ(squares()[0].alpha, 64u);   // 0.25 x 255 = 63.75
+}
+
+// Each square keeps its place and size (side 250 x size, centred on its point relative to the
+// eye); slots of different textures are drawn in their own order, one draw per run of a texture.
+TEST_F(TrailsTest, BatchedSquaresKeepTheirPlaceSizeAndOrder) {
+    TexSteam = 11, TexSmoke = 12;
+    PosOjo = {1, 2, 3};
+    OjoCamara = {0, 0, 0}, CamaraMira = {0.3f, 0.2f, 1};
+    Calcula_BillBoards();
+    const int16_t smoke[] = {0, -1, 0, 0};
+    for (int16_t i = 1; i <= 4; ++i) {
+        FuentesEstela[i].IndiceGlider = -1;
+        FuentesEstela[i].Humo = smoke[i - 1];
+        Estelas(i, 1) = Tipo_Estela{10.0f * i, 500, 0, 0, 0, 0, 0.02f * i, 0, 1};
+    }
+    Render_Trails(false);
+    const std::vector<Square> drawn = squares();
+    ASSERT_EQ(drawn.size(), 4u);
+    EXPECT_EQ(batched_draws(), 3u);
+    const TextureHandle want[] = {11, 12, 11, 11};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(drawn[i].texture, want[i]) << i;
+        EXPECT_NEAR(drawn[i].centre.x, 10.0f * (i + 1) - 1, 1e-4f) << i;
+        EXPECT_NEAR(drawn[i].centre.y, 498, 1e-4f) << i;
+        EXPECT_NEAR(drawn[i].centre.z, -3, 1e-4f) << i;
+        EXPECT_NEAR(drawn[i].half_side, 125 * 0.02f * (i + 1), 1e-4f) << i;
+    }
 }
 
 // The camera glider's own trail is left out of its cockpit view only.
@@ -53,10 +92,10 @@ TEST_F(TrailsTest, TheCameraGlidersTrailIsHiddenInItsCockpitViewOnly) {
     first_trail(1, {5}, -1);
     ViewMode = 0;
     Render_Trails(false);
-    EXPECT_EQ(draws(), 0u);
+    EXPECT_EQ(squares().size(), 0u);
     ViewMode = -1;
     Render_Trails(false);
-    EXPECT_EQ(draws(), 1u);
+    EXPECT_EQ(squares().size(), 1u);
 }
 
 // A glider (not powered) with a clean trail draws each puff as a pair 3 m to each side of the
@@ -64,13 +103,14 @@ TEST_F(TrailsTest, TheCameraGlidersTrailIsHiddenInItsCockpitViewOnly) {
 TEST_F(TrailsTest, WingTipPairsAndOwnersPastTheTable) {
     first_trail(2, {0.5f});
     Render_Trails(false);
-    ASSERT_EQ(draws(), 2u);
-    EXPECT_FLOAT_EQ(device.draw_states[0].world.m[3][0], -3);
-    EXPECT_FLOAT_EQ(device.draw_states[1].world.m[3][0], 3);
+    const std::vector<Square> drawn = squares();
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_NEAR(drawn[0].centre.x, -3, 1e-4f);
+    EXPECT_NEAR(drawn[1].centre.x, 3, 1e-4f);
     device.forget_calls();
     FuentesEstela[1].IndiceGlider = 9;
     Render_Trails(false);
-    EXPECT_EQ(draws(), 0u);
+    EXPECT_EQ(squares().size(), 0u);
 }
 
 // Ribbon alpha f / d^2 with f = v x 575000 / 140 (a single trail): 255 within about 25 m at
@@ -85,9 +125,10 @@ TEST_F(TrailsTest, RibbonsFadeWithTheSquareOfTheDistanceToTheGlider) {
     for (int j = 1; j <= 3; ++j) Estelas(1, j) = Tipo_Estela{0, 500, z[j - 1], 0, 0, 0, 0.02f, 0, 1};
     Render_Trails(false);
     // Puff 1; puff 2, ribbon 2; puff 3, ribbon 3.
-    ASSERT_EQ(draws(), 5u);
-    EXPECT_EQ(alpha_of(device.draw_states[2]), 255u);
-    EXPECT_EQ(alpha_of(device.draw_states[4]), 66u);
+    const std::vector<Square> drawn = squares();
+    ASSERT_EQ(drawn.size(), 5u);
+    EXPECT_EQ(drawn[2].alpha, 255u);
+    EXPECT_EQ(drawn[4].alpha, 66u);
 }
 
 TEST_F(TrailsTest, FlightsWithoutComputerGlidersDropTheirTrails) {

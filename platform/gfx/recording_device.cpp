@@ -127,8 +127,19 @@ void RecordingDevice::draw_primitive(PrimitiveType type, uint32_t start, uint32_
     draw_states.push_back(st_);
 }
 // type, primitive count, stride
-void RecordingDevice::draw_primitive_up(PrimitiveType type, uint32_t count, const void*, uint32_t stride) {
+void RecordingDevice::draw_primitive_up(PrimitiveType type, uint32_t count, const void* vertices, uint32_t stride) {
     record(Call::DrawPrimitiveUp, static_cast<uint32_t>(type), count, stride);
+    uint32_t n = 0;
+    switch (type) {
+    case PrimitiveType::PointList: n = count; break;
+    case PrimitiveType::LineList: n = 2 * count; break;
+    case PrimitiveType::LineStrip: n = count + 1; break;
+    case PrimitiveType::TriangleList: n = 3 * count; break;
+    case PrimitiveType::TriangleStrip:
+    case PrimitiveType::TriangleFan: n = count + 2; break;
+    }
+    const auto* bytes = static_cast<const uint8_t*>(vertices);
+    up_vertices.emplace_back(bytes, bytes + (vertices ? static_cast<size_t>(n) * stride : 0));
     draw_states.push_back(st_);
     st_.stream_vb = 0, st_.stream_stride = 0;
 }

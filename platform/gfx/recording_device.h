@@ -35,7 +35,9 @@ public:
     std::vector<RecordedCall> calls;
     // The whole state in force at each draw, in draw order.
     std::vector<DeviceState> draw_states;
-    void forget_calls() { calls.clear(), draw_states.clear(); }
+    // The vertex bytes handed to each draw_primitive_up, in order.
+    std::vector<std::vector<uint8_t>> up_vertices;
+    void forget_calls() { calls.clear(), draw_states.clear(), up_vertices.clear(); }
     // The calls of one kind, in order.
     std::vector<RecordedCall> calls_of(Call kind) const;
     const DeviceState& state() const { return st_; }

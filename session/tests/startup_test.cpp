@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "aircraft/aircraft.h"
+#include "frame/frame_order.h"
 #include "session/tests/session_test_support.h"
 #include "terrain/terrain.h"
 
@@ -20,6 +22,8 @@ struct AtFirstPass {
     uint32_t clock_ms = 0;
     int32_t glider_shadows = 0;
     bool wind_looping = false, vario_tone = false, device_installed = false;
+    // The shadow square and the cable segment the frame draws with, and the two high contrails.
+    bool frame_meshes = false;
 };
 
 class Startup : public testing::SessionTest {
@@ -40,6 +44,7 @@ protected:
             at_first_pass.wind_looping = sound.looping(SonidoViento) && sound.volume(SonidoViento) == 0;
             at_first_pass.vario_tone = sound.looping(SonidoVarioSube) && sound.volume(SonidoVarioSube) == -200;
             at_first_pass.device_installed = gfx_device != nullptr && gfx_device == device;
+            at_first_pass.frame_meshes = VB_Sombra != 0 && VB_Cable != 0 && NumEstelaAlta == 2;
         };
     }
     // Runs the program's load; true when it ended the program (as every run does).
@@ -115,6 +120,7 @@ TEST_F(Startup, DISABLED_NewSessionShowsItsCaptionsInOrderAndLeavesTheWorldReady
     EXPECT_EQ(AlturaSeguridad, 300);
     EXPECT_EQ(CaducidadRed, 10000);
     EXPECT_EQ(NumObjetosLejanos, 2);
+    EXPECT_TRUE(at_first_pass.frame_meshes);
     EXPECT_EQ(DistanciaVista, 15);
     EXPECT_EQ(DireccionVista.z, -1);
     EXPECT_FLOAT_EQ(CampoVision, 3.14159265f / 4);
