@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "aircraft/models/glider_models.h"
 #include "aircraft/models/model_file.h"
 #include "menu/forms.h"
 #include "menu/menu.h"
@@ -60,14 +61,7 @@ bool read_text_model_header(int16_t type) {
         t.DatoModelo = first;
     }
     t.SemiEnvergadura = in.single();
-    t.Masa = in.single();
-    t.CapacidadAgua = in.single();
-    t.FinezaMaxima = in.single();
-    t.Superficie = in.single();
-    t.FactorGuinada = in.single();
-    t.FactorAlabeo = in.single();
-    t.FactorCabeceo = in.single();
-    t.Potencia = in.single();
+    read_flight_figures(in, t);
     t.Flaps = in.integer();
     t.ValorMotor2 = a == 0 ? 1 : a;
     t.ValorMotor1 = b;

@@ -94,18 +94,6 @@ void read_airbrake_corners(ModelFileReader& in, Vector3 corners[4]) {
     }
 }
 
-// The mass, water, glide, area, the three control factors and the power, in the model file's order.
-void read_flight_figures(ModelFileReader& in, AircraftDef& t) {
-    t.Masa = in.single();
-    t.CapacidadAgua = in.single();
-    t.FinezaMaxima = in.single();
-    t.Superficie = in.single();
-    t.FactorGuinada = in.single();
-    t.FactorAlabeo = in.single();
-    t.FactorCabeceo = in.single();
-    t.Potencia = in.single();
-}
-
 // Items 1 to 14: the extended or the old header. Returns whether it was the extended one.
 bool read_header(ModelFileReader& in, int16_t type) {
     AircraftDef& t = GliderTypes[type];
@@ -364,6 +352,17 @@ void size_type_tables(int32_t n) {
 }
 
 }  // namespace
+
+void read_flight_figures(ModelFileReader& in, AircraftDef& t) {
+    t.Masa = in.single();
+    t.CapacidadAgua = in.single();
+    t.FinezaMaxima = in.single();
+    t.Superficie = in.single();
+    t.FactorGuinada = in.single();
+    t.FactorAlabeo = in.single();
+    t.FactorCabeceo = in.single();
+    t.Potencia = in.single();
+}
 
 bool InitializeGliderModels() {
     NumSombras = 1;

@@ -88,6 +88,10 @@ bool InitializeGliderModels();
 // definitions": the program must end.
 bool InitializeBirdModel(int16_t type);
 
+// The mass, water, glide, area, the three control factors and the power, in the model file's
+// order: the part of a model header every reader of it takes alike.
+void read_flight_figures(ModelFileReader& in, AircraftDef& t);
+
 void reset_glider_models_globals();
 
 }  // namespace vant

@@ -105,14 +105,7 @@ bool read_text_model(const std::string& backslash_path, GliderModel& model, std:
         t.DatoModelo = first;
     }
     in.skip(1);
-    t.Masa = in.single();
-    t.CapacidadAgua = in.single();
-    t.FinezaMaxima = in.single();
-    t.Superficie = in.single();
-    t.FactorGuinada = in.single();
-    t.FactorAlabeo = in.single();
-    t.FactorCabeceo = in.single();
-    t.Potencia = in.single();
+    read_flight_figures(in, t);
     t.Flaps = in.integer();
     const int16_t gear = in.integer();
     t.TrenRetractil = (gear == 1 || model.TrenRecogido.w > 0) ? -1 : 0;
