@@ -195,7 +195,9 @@ void FVantMenu::Abre_Club() {
     NumTraza = 0;
     NumPuntosRuta = 0;
     NumDiasTarea = 0;
-    FClubs->hide();
+    // The preview's marker and its cross lines go with the list: left up, they lie over the
+    // sub-menu's entries and take their clicks.
+    for (QWidget* c : std::initializer_list<QWidget*>{FClubs, Image3, Shape1, LineLon, LineLat}) c->hide();
     Quita_Botones_Menu();
     pump_events();
     paint_branch_picture(*this, "\\Pictures\\Clubs.jpg");

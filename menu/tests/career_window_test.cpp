@@ -160,6 +160,9 @@ TEST_F(Career, ATraineeOpensTheClubAndIsGivenTheDistanceTask) {
     for (size_t i = 1; i < m.CLClub.size(); ++i)
         if (m.CLClub[i]->isVisible()) shown.push_back(m.CLClub[i]->text().toStdString());
     EXPECT_EQ(shown, club_menu_captions());
+    // Nothing of the preview is left over the entries to take their clicks.
+    EXPECT_FALSE(m.Shape1->isVisible());
+    EXPECT_EQ(m.childAt(m.CLClub[4]->geometry().center()), m.CLClub[4]);
 
     QTest::mouseClick(m.CLClub[4], Qt::LeftButton);   // "Fly"
     EXPECT_TRUE(messages.texts.empty()) << messages.texts.front();
