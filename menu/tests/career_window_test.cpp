@@ -4,8 +4,12 @@
 #include <QTest>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "menu/tests/menu_fixture.h"
+#include "platform/process/process.h"
+#include "records/flight_order.h"
 #include "platform/random/random.h"
 #include "runtime/binary_record.h"
 
@@ -180,8 +184,32 @@ TEST_F(Career, ATraineeOpensTheClubAndIsGivenTheDistanceTask) {
     EXPECT_EQ(m.Label3[2]->text(), "Landing area");
     EXPECT_TRUE(m.LGo->isVisible());
 
-    // Back: the text and the drawing go, every row of them, and the sub-menu returns.
-    m.LBack_Click();
+    // "Go": the order of this task is written and read back, and the simulator of the program
+    // folder (a stand-in that notes where it started) is started.
+    const std::filesystem::path stand_in = folder.root() / "VantNow";
+    {
+        std::ofstream script(stand_in);
+        script << "#!/bin/sh\npwd > started.txt\n";
+    }
+    std::filesystem::permissions(stand_in, std::filesystem::perms::owner_all);
+    QTest::mouseClick(m.LGo, Qt::LeftButton);
+    EXPECT_TRUE(messages.texts.empty()) << messages.texts.front();
+    EXPECT_TRUE(SimEnMarcha);
+    for (int i = 0; i < 500 && program_running(simulator_pid); ++i) QTest::qWait(10);
+    std::ifstream started(folder.root() / "started.txt");
+    std::string where;
+    std::getline(started, where);
+    EXPECT_EQ(std::filesystem::path(where), std::filesystem::canonical(folder.root()));
+    const int16_t kind = TipoVuelo, route_points = NumPuntosRuta;
+    TipoVuelo = 0, NumPuntosRuta = 0;
+    ASSERT_TRUE(read_flight_order("\\Flight.txt"));
+    EXPECT_EQ(TipoVuelo, kind);
+    EXPECT_EQ(NumPuntosRuta, route_points);
+    EXPECT_EQ(std::pair(Ruta[2].x, Ruta[2].z), std::pair(x, z));
+    EXPECT_TRUE(std::filesystem::exists(folder.root() / "Results" / "EvaFlight.txt"));
+
+    // The launch went back one level: the text and the drawing go, every row of them, and the
+    // sub-menu returns.
     EXPECT_EQ(m.LTaskAux.size(), 1u);
     EXPECT_EQ(m.Label3.size(), 1u);
     EXPECT_TRUE(m.CLClub[4]->isVisible());
