@@ -16,7 +16,7 @@ float LonMaxWP = 0, LonMinWP = 0;
 
 namespace {
 
-constexpr const char* kWaypointFile = "\\WPs\\SeeYou.cup";
+constexpr const char* kWaypointFile = "\\WPs\\Waypoints.cup";
 
 // Where the fields the list needs sit in a line; the header names them, and files of today
 // carry more columns (runway width, user data, pictures) than the eleven of old.

@@ -167,7 +167,7 @@ public:
     std::vector<std::string> File2;    // the picture folder's files
     int slide_index = 0;
     bool lback_pressed = false;
-    std::string logo_under_mouse;      // "Vant", "SeeYou", the partner's name, or ""
+    std::string logo_under_mouse;      // "Vant", "Planner", the partner's name, or ""
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -262,7 +262,7 @@ private:
 // Web addresses of the keys, the logos and the About box.
 extern const char* const kProductSite;
 extern const char* const kCommunitySite;
-extern const char* const kSeeYouMakerSite;
+extern const char* const kPlannerMakerSite;
 extern const char* const kPartnerSite;
 extern const char* const kPartnerName;
 

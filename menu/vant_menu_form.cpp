@@ -23,7 +23,7 @@ FVantMenu* vant_menu = nullptr;
 
 const char* const kProductSite = "https://vantoria.example.org/";
 const char* const kCommunitySite = "https://vantoria.example.org/community/";
-const char* const kSeeYouMakerSite = "https://seeyou.example.org/";
+const char* const kPlannerMakerSite = "https://planner.example.org/";
 const char* const kPartnerSite = "https://partner.example.org/";
 const char* const kPartnerName = "Partner";
 
@@ -292,7 +292,7 @@ void FVantMenu::Raton_Logos(int x, int y) {
         if (y >= 0.06 * h && y < 0.13 * h) {
             if (x < 0.05 * w) logo.clear();
             else if (x > 0.73 * w) logo = kPartnerName;
-            else if (x > 0.37 * w && x < 0.6 * w) logo = "SeeYou";
+            else if (x > 0.37 * w && x < 0.6 * w) logo = "Planner";
             else if (x < 0.22 * w) logo = "Vant";
         }
         logo_under_mouse = logo;
@@ -321,7 +321,7 @@ void FVantMenu::Raton_Menu(Qt::MouseButton button) {
     }
     if (button != Qt::LeftButton) return;
     if (logo_under_mouse == "Vant") open_page(kProductSite);
-    else if (logo_under_mouse == "SeeYou") open_page(kSeeYouMakerSite);
+    else if (logo_under_mouse == "Planner") open_page(kPlannerMakerSite);
     else if (logo_under_mouse == kPartnerName) open_page(kPartnerSite);
 }
 

@@ -36,7 +36,7 @@ protected:
 };
 
 TEST_F(CupImportTest, KeepsExactlyThePointsInsideTheScenery) {
-    folder.write("WPs/SeeYou.cup", kWaypoints);
+    folder.write("WPs/Waypoints.cup", kWaypoints);
     MWP_List_Click();
     EXPECT_TRUE(List3Visible);
     ASSERT_EQ(NumWaypoints, 3);
@@ -60,9 +60,9 @@ TEST_F(CupImportTest, KeepsExactlyThePointsInsideTheScenery) {
 
 TEST_F(CupImportTest, ShowingAgainReloadsOnlyAfterTheEntryHidIt) {
     MWP_List_Click();
-    EXPECT_EQ(List3Items, (std::vector<std::string>{"\\WPs\\SeeYou.cup not found", "end"}));
+    EXPECT_EQ(List3Items, (std::vector<std::string>{"\\WPs\\Waypoints.cup not found", "end"}));
     EXPECT_EQ(NumWaypoints, 0);
-    folder.write("WPs/SeeYou.cup", kWaypoints);
+    folder.write("WPs/Waypoints.cup", kWaypoints);
     // Hidden by another view (the list keeps its lines), then shown: no reading.
     List3Visible = false;
     MWP_List_Click();

@@ -140,7 +140,7 @@ TEST(PlanningFormTest, RecordsAndWaypointsThroughTheWidgets) {
                  "C3820000N00500000EHill\r\nC3812000N00510000EBridge\r\nC3816000N00453000ELanding\r\n"
                  "B1200003816000N00453000EA0040000400\r\nB1210003820000N00500000EA0090000900\r\n"
                  "B1220003812000N00510000EA0080000800\r\nB1230003816000N00453000EA0030000300\r\n");
-    folder.write("WPs/SeeYou.cup", "name,code,country,lat,lon,elev,style,rwdir,rwlen,freq,desc\r\n"
+    folder.write("WPs/Waypoints.cup", "name,code,country,lat,lon,elev,style,rwdir,rwlen,freq,desc\r\n"
                                    "\"Mill, old\",ML,XX,3805.000N00510.000E,300m,1,,,,,\"Ruin\"\r\n"
                                    "\"Mill, old\",ML,XX,3805.000N,00510.000E,300m,1,,,,,\"Ruin\"\r\n");
     NombreEscenario = "Fix";

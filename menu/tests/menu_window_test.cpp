@@ -300,9 +300,9 @@ TEST_F(Navigation, LogosAreFoundByPlaceAndOpenTheirPages) {
     move_over(&m, {m.width() * 65 / 100, y});
     EXPECT_EQ(m.logo_under_mouse, "");
     move_over(&m, {m.width() / 2, y});
-    EXPECT_EQ(m.logo_under_mouse, "SeeYou");
+    EXPECT_EQ(m.logo_under_mouse, "Planner");
     QTest::mouseClick(&m, Qt::LeftButton, {}, {m.width() / 2, y});
-    EXPECT_EQ(pages, std::vector<std::string>{kSeeYouMakerSite});
+    EXPECT_EQ(pages, std::vector<std::string>{kPlannerMakerSite});
     QTest::keyClick(&m, Qt::Key_F2);
     EXPECT_EQ(pages.back(), kProductSite);
 }
