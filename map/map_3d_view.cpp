@@ -156,17 +156,7 @@ void M3DView_Click() {
     ZoomMundo = 0;
     Picture1Visible = {};
     if (MapDevice) projection();
-    if (InitializeMapa()) {
-        InitializeEscala();
-        InitializeRuta();
-        InitializeTraza();
-        InitializeWP();
-        InitializeRios();
-        InitializeCarreteras();
-        InitializeBasesMapa();
-        InitializeGliders_Dot();
-        InitializePuntos();
-    }
+    rebuild_map_layers();
 }
 
 void Render_Planeador() {

@@ -7,34 +7,11 @@
 #include "menu/tests/menu_fixture.h"
 #include "runtime/atomic_file.h"
 #include "runtime/paths.h"
+#include "testing/pty_pair.h"
 
 namespace vant::test {
 
 namespace {
-
-class PtyPair {
-public:
-    PtyPair() {
-        leader = posix_openpt(O_RDWR | O_NOCTTY);
-        if (leader >= 0 && grantpt(leader) == 0 && unlockpt(leader) == 0) follower = ptsname(leader);
-    }
-    ~PtyPair() {
-        if (leader >= 0) close(leader);
-    }
-    std::string read_available() {
-        std::string got;
-        char buffer[512];
-        pollfd p{leader, POLLIN, 0};
-        while (poll(&p, 1, 100) > 0) {
-            const ssize_t n = read(leader, buffer, sizeof buffer);
-            if (n <= 0) break;
-            got.append(buffer, static_cast<size_t>(n));
-        }
-        return got;
-    }
-    int leader = -1;
-    std::string follower;
-};
 
 // As the simulator writes it: one quoted sentence a line, the sentence's own commas inside.
 const char* const kFlightFile = "\"$GPRMC,101500,A,4530.00,N,00612.00,E,45.0,90.0,010626,,*1C\"\r\n"

@@ -8,34 +8,12 @@
 #include <string>
 
 #include "platform/serial/serial_port.h"
+#include "testing/pty_pair.h"
 
 namespace vant {
 namespace {
 
-// A pseudo-terminal pair: the port opens the follower side, the test reads the leader.
-class PtyPair {
-public:
-    PtyPair() {
-        leader = posix_openpt(O_RDWR | O_NOCTTY);
-        if (leader >= 0 && grantpt(leader) == 0 && unlockpt(leader) == 0) follower = ptsname(leader);
-    }
-    ~PtyPair() {
-        if (leader >= 0) close(leader);
-    }
-    std::string read_available() {
-        std::string got;
-        char buffer[256];
-        pollfd p{leader, POLLIN, 0};
-        while (poll(&p, 1, 200) > 0) {
-            const ssize_t n = read(leader, buffer, sizeof buffer);
-            if (n <= 0) break;
-            got.append(buffer, static_cast<size_t>(n));
-        }
-        return got;
-    }
-    int leader = -1;
-    std::string follower;
-};
+using test::PtyPair;
 
 // The settings texts a pilot types, with what the port makes of them.
 TEST(SerialSettings, ParsesTheSettingsTextAndRefusesWhatCannotBeSet) {
