@@ -1,0 +1,225 @@
+#include "program_run.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace vant_run {
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void write_file(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+void set_line(const fs::path& path, size_t number, const std::string& text) {
+    std::istringstream in(read_file(path));
+    std::string line, out;
+    for (size_t n = 1; std::getline(in, line); ++n) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        out += (n == number ? text : line) + "\r\n";
+    }
+    write_file(path, out);
+}
+
+size_t line_count(const fs::path& path) {
+    const std::string text = read_file(path);
+    return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+double State::operator[](const std::string& name) const {
+    const auto found = values.find(name);
+    return found == values.end() ? -1e9 : found->second;
+}
+
+namespace {
+
+State parse_state(const std::string& line) {
+    State state;
+    std::istringstream words(line);
+    std::string name;
+    double value = 0;
+    words >> value;
+    state.values["yield"] = value;
+    while (words >> name >> value) state.values[name] = value;
+    return state;
+}
+
+}  // namespace
+
+ProgramRun run_program(const fs::path& home, const std::string& script_text) {
+    const fs::path script = home / "script.txt", err = home / "stderr.txt";
+    write_file(script, script_text);
+    const std::string command = "VANT_HOME='" + home.string() + "' VANT_SCRIPT='" + script.string() +
+                                "' SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null '" VANTNOW_BINARY "' 2>'" +
+                                err.string() + "'";
+    ProgramRun run;
+    FILE* out = ::popen(command.c_str(), "r");
+    if (out == nullptr) return run;
+    // The program waits for nobody: the output file is read while it flies on.
+    char buffer[1024];
+    while (std::fgets(buffer, sizeof buffer, out) != nullptr) {
+        const std::string line = buffer;
+        if (!line.starts_with("state ")) continue;
+        run.states.push_back(parse_state(line.substr(6)));
+        run.nmea.push_back(read_file(home / "NMEA.txt"));
+    }
+    const int raw = ::pclose(out);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.stderr_text = read_file(err);
+    return run;
+}
+
+fs::path VantNowRun::world_;
+
+// The generator takes seconds: one world per test binary, copied for each run.
+void VantNowRun::SetUpTestSuite() {
+    world_ = fs::temp_directory_path() / ("vantnow_run_world_" + std::to_string(::getpid()));
+    fs::remove_all(world_);
+    const std::string command = "'" VANT_STARTER_BINARY "' '" + world_.string() + "' >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    fs::copy_file(world_ / "QuickFlight.txt", world_ / "Flight.txt");
+}
+
+void VantNowRun::TearDownTestSuite() { fs::remove_all(world_); }
+
+void VantNowRun::SetUp() {
+    home_ = world_.string() + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fresh_home();
+}
+
+void VantNowRun::TearDown() { fs::remove_all(home_); }
+
+void VantNowRun::fresh_home() {
+    fs::remove_all(home_);
+    fs::copy(world_, home_, fs::copy_options::recursive);
+}
+
+Pixel Bitmap::at(int x, int y) const {
+    const size_t row = (static_cast<size_t>(width) * 3 + 3) & ~size_t{3};
+    const size_t i = 54 + row * static_cast<size_t>(height - 1 - y) + static_cast<size_t>(x) * 3;
+    return {static_cast<unsigned char>(bytes[i + 2]), static_cast<unsigned char>(bytes[i + 1]),
+            static_cast<unsigned char>(bytes[i])};
+}
+
+Pixel Bitmap::mean(int x0, int y0, int x1, int y1) const {
+    long r = 0, g = 0, b = 0, n = 0;
+    for (int y = y0; y < y1; y += 2)
+        for (int x = x0; x < x1; x += 2, ++n) {
+            const Pixel p = at(x, y);
+            r += p.r, g += p.g, b += p.b;
+        }
+    return {static_cast<int>(r / n), static_cast<int>(g / n), static_cast<int>(b / n)};
+}
+
+Bitmap read_bitmap(const fs::path& path) {
+    Bitmap bmp;
+    bmp.bytes = read_file(path);
+    if (bmp.bytes.size() < 54 || bmp.bytes.substr(0, 2) != "BM") return bmp;
+    auto u32 = [&](size_t at) {
+        return static_cast<int>(static_cast<unsigned char>(bmp.bytes[at]) | static_cast<unsigned char>(bmp.bytes[at + 1]) << 8 |
+                                static_cast<unsigned char>(bmp.bytes[at + 2]) << 16);
+    };
+    bmp.width = u32(18);
+    bmp.height = u32(22);
+    return bmp;
+}
+
+std::vector<fs::path> screenshots(const fs::path& home) {
+    std::vector<fs::path> shots;
+    for (const auto& entry : fs::directory_iterator(home / "Results"))
+        if (entry.path().filename().string().starts_with("screen_")) shots.push_back(entry.path());
+    std::sort(shots.begin(), shots.end());
+    return shots;
+}
+
+void keep_screenshot(const fs::path& shot, const std::string& name) {
+    std::error_code ignored;
+    fs::copy_file(shot, fs::path(VANTNOW_SHOTS_DIR) / name, fs::copy_options::overwrite_existing, ignored);
+}
+
+bool sky_blue(const Pixel& p) { return p.b > p.r + 20 && p.b > 100; }
+bool whitish(const Pixel& p) { return p.r > 190 && p.g > 190 && p.b > 190; }
+bool grass(const Pixel& p) { return p.g > p.b && p.g > p.r; }
+
+double green_spread(const Bitmap& bmp, int x0, int y0, int x1, int y1) {
+    double sum = 0, sum2 = 0, n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x, ++n) {
+            const double g = bmp.at(x, y).g;
+            sum += g, sum2 += g * g;
+        }
+    const double mean = sum / n;
+    return std::sqrt(std::max(0.0, sum2 / n - mean * mean));
+}
+
+std::string unquoted(std::string line) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() >= 2 && line.front() == '"' && line.back() == '"') line = line.substr(1, line.size() - 2);
+    return line;
+}
+
+bool valid_sentence(const std::string& line) {
+    const size_t star = line.rfind('*');
+    if (line.size() < 4 || line[0] != '$' || star == std::string::npos || star + 3 != line.size()) return false;
+    unsigned x = 0;
+    for (size_t i = 1; i < star; ++i) x ^= static_cast<unsigned char>(line[i]);
+    char want[3];
+    std::snprintf(want, sizeof want, "%02X", x);
+    return line.compare(star + 1, 2, want) == 0;
+}
+
+bool gpgga(const std::string& file, double& lat_minutes, double& altitude_m) {
+    std::istringstream lines(file);
+    std::string line;
+    while (std::getline(lines, line)) {
+        line = unquoted(line);
+        if (!line.starts_with("$GPGGA,")) continue;
+        std::vector<std::string> f;
+        std::istringstream fields(line);
+        for (std::string x; std::getline(fields, x, ',');) f.push_back(x);
+        if (f.size() < 10 || f[2].size() < 4) return false;
+        lat_minutes = std::stod(f[2].substr(0, 2)) * 60 + std::stod(f[2].substr(2));
+        if (f[3] == "S") lat_minutes = -lat_minutes;
+        altitude_m = std::stod(f[9]);
+        return true;
+    }
+    return false;
+}
+
+void prepare_training_flight(const fs::path& home) {
+    const fs::path order = home / "Flight.txt", ini = home / "Vant.ini";
+    set_line(order, 2, "#FALSE#");
+    set_line(order, 4, "1");
+    set_line(order, 6, "\"Demo\"");
+    set_line(ini, 2, "640");
+    set_line(ini, 3, "480");
+    set_line(ini, 16, "1,1,1,1");
+    set_line(ini, 17, "1,2,3,7");
+    set_line(ini, 19, "#TRUE#");
+    set_line(ini, 21, "1");
+    set_line(ini, 23, "#TRUE#");
+    set_line(ini, 31, "1,1,0,0,0,0");
+}
+
+std::map<std::string, std::string> session_files(const fs::path& home) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(home / "Results"))
+        files["Results/" + entry.path().filename().string()] = read_file(entry.path());
+    files["PilotBooks/Demo.txt"] = read_file(home / "PilotBooks" / "Demo.txt");
+    return files;
+}
+
+}  // namespace vant_run

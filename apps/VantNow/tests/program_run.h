@@ -1,0 +1,104 @@
+// Runs the real simulator program, on a program folder made by the starter-world generator, under
+// a script of timed keys and stick positions; and reads back what it left: the state lines it
+// printed, its screenshots and its files.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace vant_run {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& path);
+void write_file(const fs::path& path, const std::string& bytes);
+// Replaces line `number` (from 1) of a text file, keeping its other lines.
+void set_line(const fs::path& path, size_t number, const std::string& text);
+size_t line_count(const fs::path& path);
+
+// One "state" line of the scripted run: its words as name and value; a missing name reads -1e9.
+struct State {
+    std::map<std::string, double> values;
+    double operator[](const std::string& name) const;
+};
+
+struct ProgramRun {
+    int status = -1;
+    std::string stderr_text;
+    std::vector<State> states;
+    std::vector<std::string> nmea;   // "\NMEA.txt" as it stood at each state line
+};
+
+// The program inherits the test's display (the test command runs under xvfb).
+ProgramRun run_program(const fs::path& home, const std::string& script_text);
+
+// One generated starter world per test binary, copied afresh into `home_` for each test; its
+// flight order is the world's quick flight.
+class VantNowRun : public ::testing::Test {
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+    // A fresh copy of the world in `home_`, for a test that runs the program more than once.
+    void fresh_home();
+
+    static fs::path world_;
+    fs::path home_;
+};
+
+struct Pixel { int r, g, b; };
+
+// A 24-bit bottom-up bitmap as the screenshot routine writes it.
+struct Bitmap {
+    int width = 0, height = 0;
+    std::string bytes;
+    Pixel at(int x, int y) const;
+    Pixel mean(int x0, int y0, int x1, int y1) const;
+};
+Bitmap read_bitmap(const fs::path& path);
+
+// The screenshots of a run in the order they were taken.
+std::vector<fs::path> screenshots(const fs::path& home);
+// Kept beside the test binary for a person to look at.
+void keep_screenshot(const fs::path& shot, const std::string& name);
+
+bool sky_blue(const Pixel& p);
+bool whitish(const Pixel& p);
+bool grass(const Pixel& p);
+
+// Share of the pixels of a box that pass a test.
+template <typename Test>
+double share(const Bitmap& bmp, int x0, int y0, int x1, int y1, Test test) {
+    long hits = 0, n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x, ++n) hits += test(bmp.at(x, y)) ? 1 : 0;
+    return n == 0 ? 0 : static_cast<double>(hits) / static_cast<double>(n);
+}
+// Spread of the green channel: a flat colour has none, a textured ground a good deal.
+double green_spread(const Bitmap& bmp, int x0, int y0, int x1, int y1);
+
+// The program's text files hold each sentence as a quoted text field.
+std::string unquoted(std::string line);
+// "$BODY*HH" with HH the exclusive or of the body's bytes.
+bool valid_sentence(const std::string& line);
+// Latitude in minutes and altitude of the GPGGA sentence of one "\NMEA.txt".
+bool gpgga(const std::string& file, double& lat_minutes, double& altitude_m);
+
+// A training flight for the pilot "Demo" (whose book the world holds): task 1, an air start; the
+// stick is joystick 1 (roll X, pitch Y, rudder Z, airbrakes on the slider) and the GPGGA and
+// GPRMC sentences go to "\NMEA.txt". A small window keeps the software renderer quick.
+void prepare_training_flight(const fs::path& home);
+
+// Every file the session wrote under "\Results\" and the pilot's book, by name.
+std::map<std::string, std::string> session_files(const fs::path& home);
+
+constexpr const char* kEsc = "0x1B";
+constexpr const char* kY = "0x59";
+constexpr const char* kF3 = "0x72";   // cockpit and outside view
+
+}  // namespace vant_run
