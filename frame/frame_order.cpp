@@ -22,6 +22,7 @@ namespace vant {
 
 FrameHooks frame_hooks;
 bool EnSombraNube = false;
+bool skip_drawing = false;
 float FuerzaSombra = 0, FactorSombra = 1, PesoSombra = 0;
 std::unique_ptr<Font> FuenteHUD, FuentePregunta;
 Vec3 PosOjo, PosCamara, DesvioCamara, DirVista, PosObjetivo, PuntoMira, DirBillboard;
@@ -414,7 +415,7 @@ Matrix frame_view_matrix() {
 }
 
 void Render_Frame() {
-    if (!gfx_device) return;   // nothing to draw on before the device is made
+    if (!gfx_device || skip_drawing) return;   // nothing to draw on before the device is made
     try {
         if (HayWBuffer) ModoZ = 2;
         ZBufferMode = ModoZ;
@@ -469,6 +470,7 @@ void release_text_fonts() {
 void reset_frame_order_globals() {
     frame_hooks = FrameHooks{};
     EnSombraNube = false;
+    skip_drawing = false;
     FuerzaSombra = 0, FactorSombra = 1, PesoSombra = 0;
     FuenteHUD.reset(), FuentePregunta.reset();
     PosOjo = PosCamara = DesvioCamara = DirVista = PosObjetivo = PuntoMira = DirBillboard = Vec3{};

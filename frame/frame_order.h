@@ -104,6 +104,11 @@ void draw_inside_cloud_and_test_shadow();
 // Draws and presents one frame on gfx_device. Any error inside ends the scene without
 // presenting; an error of that closing end_scene goes to the caller.
 void Render_Frame();
+// While set, Render_Frame draws nothing: the scripted runs of tests and benchmarks fly long
+// stretches between the frames they look at. What the frame itself moves along (contrails,
+// explosions, wheel spin) then stands still, so a run with skipped frames repeats itself exactly
+// but is not the same run as one that draws every frame.
+extern bool skip_drawing;
 // Works out DirVista, PuntoMira, DirBillboard and the view matrix for the active view.
 Matrix frame_view_matrix();
 

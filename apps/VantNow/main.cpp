@@ -11,6 +11,7 @@
 //   joystick         a joystick 1 with X, Y, Z and slider axes, all centred (5000)
 //   axis <yield> <axis> <raw>   from that yield joystick 1's axis (1 X .. 8 slider 1) reads raw
 //   state <yield>    one line on standard output: what the start-up built and the own glider
+//   draw <n>         only every n-th pass draws a frame (1), and the pass before each capture
 // Without it the program runs on the real clock and keyboard.
 #include <algorithm>
 #include <chrono>
@@ -32,6 +33,7 @@
 #include "platform/window/window.h"
 #include "aircraft/aircraft.h"
 #include "flight/flight.h"
+#include "frame/frame_order.h"
 #include "netlink/netlink.h"
 #include "records/records.h"
 #include "session/session.h"
@@ -55,6 +57,7 @@ struct Script {
     bool joystick = false;
     std::vector<AxisMove> axes;
     std::set<size_t> states;
+    size_t draw_every = 1;
 };
 
 bool read_script(const char* path, Script& script) {
@@ -82,6 +85,9 @@ bool read_script(const char* path, Script& script) {
             AxisMove move;
             words >> move.at >> move.axis >> move.raw;
             if (move.axis >= 1 && move.axis <= vant::kAxisNumbers) script.axes.push_back(move);
+        } else if (what == "draw") {
+            words >> script.draw_every;
+            script.draw_every = std::max<size_t>(script.draw_every, 1);
         } else if (what == "state") {
             size_t at = 0;
             words >> at;
@@ -196,6 +202,8 @@ int main() {
             fixed_clock.days += script.step_ms / 86400000.0;
             if (script.captures.erase(n) > 0) vant::Captura_Pantalla(1);
             if (script.states.erase(n) > 0 && vant::SimulacionArrancada) print_state(n);
+            // The pass after this yield draws when its frame is captured at the next one.
+            vant::skip_drawing = n % script.draw_every != 0 && !script.captures.contains(n + 1);
         });
     }
     // Before the session starts any key ends the program; in flight the keys type the chat line.
