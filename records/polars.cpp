@@ -131,54 +131,142 @@ std::vector<double> natural_spline_curvatures(const std::vector<double>& x, cons
 
 double spline_at(const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& m,
                  double at) {
-    size_t i = 0;
-    while (i + 2 < x.size() && at > x[i + 1]) ++i;
+    // The segment holding `at`; the end segments carry on beyond the knots.
+    const size_t upper = static_cast<size_t>(std::upper_bound(x.begin(), x.end(), at) - x.begin());
+    const size_t i = std::min(upper == 0 ? 0 : upper - 1, x.size() - 2);
     const double h = x[i + 1] - x[i], a = (x[i + 1] - at) / h, b = (at - x[i]) / h;
     return a * y[i] + b * y[i + 1] + ((a * a * a - a) * m[i] + (b * b * b - b) * m[i + 1]) * h * h / 6;
 }
 
-// A polar longer than the drag table, as `count` points of the natural spline through it, from
-// its slowest to its fastest speed evenly spaced in 1/v². Lift goes with 1/v², so the points
-// fall about evenly over the angles of attack the table is keyed by, and both ends of the polar
-// keep their place in it.
-std::vector<PlaPoint> resampled_polar(std::vector<PlaPoint> points, size_t count) {
+// The natural spline through a polar's points (m/s), in speed order, a repeated speed counting
+// by its first row.
+struct PolarCurve {
+    std::vector<double> x, y, m;
+    double sink(double speed) const { return x.size() < 2 ? y.front() : spline_at(x, y, m, speed); }
+};
+
+PolarCurve polar_curve(std::vector<PlaPoint> points) {
     std::stable_sort(points.begin(), points.end(),
                      [](const PlaPoint& a, const PlaPoint& b) { return a.speed_ms < b.speed_ms; });
-    std::vector<double> x, y;
+    PolarCurve c;
     for (const PlaPoint& p : points) {
-        if (!x.empty() && p.speed_ms == x.back()) continue;   // a repeated speed: its first row counts
-        x.push_back(p.speed_ms);
-        y.push_back(p.sink_ms);
+        if (!c.x.empty() && p.speed_ms == c.x.back()) continue;
+        c.x.push_back(p.speed_ms);
+        c.y.push_back(p.sink_ms);
     }
-    if (x.size() <= count) {
-        std::vector<PlaPoint> distinct;
-        for (size_t i = 0; i < x.size(); ++i) distinct.push_back({static_cast<float>(x[i]), static_cast<float>(y[i])});
-        return distinct;
-    }
-    const std::vector<double> m = natural_spline_curvatures(x, y);
-    const double slowest = 1 / (x.front() * x.front()), fastest = 1 / (x.back() * x.back());
-    std::vector<PlaPoint> samples;
-    for (size_t k = 0; k < count; ++k) {
-        const double u = slowest + (fastest - slowest) * static_cast<double>(k) / static_cast<double>(count - 1);
-        const double speed = k == 0 ? x.front() : k + 1 == count ? x.back() : 1 / std::sqrt(u);
-        samples.push_back({static_cast<float>(speed), static_cast<float>(spline_at(x, y, m, speed))});
-    }
-    return samples;
+    c.m = natural_spline_curvatures(c.x, c.y);
+    return c;
 }
 
-// Angle of attack and drag of each point: the lift that carries the full weight on that glide
-// at that speed, the angle at which the lift curve gives it, and the drag that makes the glider
-// sink there as measured. A point the curve cannot carry below 10 degrees is left out.
+// The speed of the highest glide ratio over [from, to] of a sink curve, to about a thousandth of
+// the range: a coarse walk, then a fine one about its best.
+template <class Sink>
+double best_glide_speed(double from, double to, const Sink& sink) {
+    const auto ratio = [&](double v) {
+        const double w = sink(v);
+        return w < 0 ? -v / w : 0.0;
+    };
+    double at = from;
+    for (double step = (to - from) / 64, lo = from, hi = to; step > (to - from) * 1e-4; step /= 16) {
+        for (double v = lo; v <= hi + step / 2; v += step)
+            if (ratio(std::min(v, to)) > ratio(at)) at = std::min(v, to);
+        lo = std::max(from, at - step);
+        hi = std::min(to, at + step);
+    }
+    return at;
+}
+
+struct TableEntry {
+    float angle, drag;
+};
+
+// Angle of attack and drag of a point: the lift that carries the full weight on that glide at
+// that speed, the angle at which the lift curve gives it, and the drag that makes the glider
+// sink there as measured. None when the curve cannot carry it below 10 degrees.
+std::optional<TableEntry> table_entry(const AircraftDef& t, double speed, double sink) {
+    const double slope = sink / speed;
+    const double lift = t.Masa * 9.8 / std::sqrt(1 + slope * slope) / (speed * speed);
+    const std::optional<float> a = angle_for_lift(t.PendienteSust, static_cast<float>(lift));
+    const float d = static_cast<float>(-lift * slope);
+    if (!a || !std::isfinite(d)) return std::nullopt;
+    return TableEntry{*a, d};
+}
+
+// How far the flown sink strays from the polar when the table goes straight from `left` to
+// `right`: at `at`, and at worst over the span. The flight model interpolates the drag linearly
+// in the angle of attack, a chord that lies above the polar's convex drag curve.
+struct ChordError {
+    double at, worst;
+};
+ChordError chord_error(const AircraftDef& t, const PolarCurve& c, const PlaPoint& left, const PlaPoint& right,
+                       double at) {
+    const std::optional<TableEntry> l = table_entry(t, left.speed_ms, left.sink_ms);
+    const std::optional<TableEntry> r = table_entry(t, right.speed_ms, right.sink_ms);
+    if (!l || !r || l->angle == r->angle) return {0, 0};
+    const auto error = [&](double v) {
+        const std::optional<TableEntry> e = table_entry(t, v, c.sink(v));
+        if (!e || !(e->drag > 0)) return 0.0;
+        const double f = (e->angle - l->angle) / (r->angle - l->angle);
+        return std::fabs(l->drag + f * (r->drag - l->drag) - e->drag) / e->drag;
+    };
+    ChordError result{error(at), 0};
+    constexpr int kSteps = 12;
+    for (int k = 1; k < kSteps; ++k)
+        result.worst = std::max(result.worst, error(left.speed_ms + (right.speed_ms - left.speed_ms) * k / kSteps));
+    return result;
+}
+
+// The table's points. Between two entries the glider flies a chord above the polar, so its own
+// best glide falls on an entry; the polar's best glide is made one (the computer's spline
+// finds the same speed). With more points than the table holds, points are dropped one at a time,
+// never the ends nor the best glide: the one whose loss costs least, weighing the error at the
+// point itself three times the worst error between its neighbours (the measured points are to be
+// flown closely, the curve between them within a looser bound).
+std::vector<PlaPoint> table_speeds(const AircraftDef& t, const std::vector<PlaPoint>& points, size_t count) {
+    const PolarCurve c = polar_curve(points);
+    std::vector<PlaPoint> knots;
+    for (size_t i = 0; i < c.x.size(); ++i)
+        if (table_entry(t, c.x[i], c.y[i])) knots.push_back({static_cast<float>(c.x[i]), static_cast<float>(c.y[i])});
+    if (c.x.size() >= 3 && knots.size() >= 2) {
+        const double best = best_glide_speed(c.x.front(), c.x.back(), [&](double v) { return c.sink(v); });
+        // A point within half a percent of it serves as it is.
+        const auto near = std::find_if(knots.begin(), knots.end(), [&](const PlaPoint& p) {
+            return std::fabs(p.speed_ms - best) <= 0.005 * best;
+        });
+        float kept = static_cast<float>(best);
+        if (near != knots.end()) {
+            kept = near->speed_ms;
+        } else {
+            const auto at = std::upper_bound(knots.begin(), knots.end(), best,
+                                             [](double v, const PlaPoint& p) { return v < p.speed_ms; });
+            knots.insert(at, {kept, static_cast<float>(c.sink(best))});
+        }
+        const auto cost = [&](size_t i) {
+            if (knots[i].speed_ms == kept) return HUGE_VAL;
+            const ChordError e = chord_error(t, c, knots[i - 1], knots[i + 1], knots[i].speed_ms);
+            return std::max(e.at, e.worst / 3);
+        };
+        std::vector<double> costs(knots.size(), HUGE_VAL);
+        for (size_t i = 1; i + 1 < knots.size(); ++i) costs[i] = cost(i);
+        while (knots.size() > count) {
+            const size_t drop = static_cast<size_t>(std::min_element(costs.begin(), costs.end()) - costs.begin());
+            if (drop == 0 || drop + 1 >= knots.size()) break;
+            knots.erase(knots.begin() + static_cast<std::ptrdiff_t>(drop));
+            costs.erase(costs.begin() + static_cast<std::ptrdiff_t>(drop));
+            if (drop - 1 > 0) costs[drop - 1] = cost(drop - 1);
+            if (drop + 1 < knots.size()) costs[drop] = cost(drop);
+        }
+    }
+    return knots;
+}
+
 void table_points(const AircraftDef& t, const std::vector<PlaPoint>& points, std::vector<float>& angle,
                   std::vector<float>& drag) {
     for (const PlaPoint& p : points) {
-        const double slope = p.sink_ms / p.speed_ms;
-        const double lift = t.Masa * 9.8 / std::sqrt(1 + slope * slope) / (p.speed_ms * p.speed_ms);
-        const std::optional<float> a = angle_for_lift(t.PendienteSust, static_cast<float>(lift));
-        const float d = static_cast<float>(-lift * slope);
-        if (!a || !std::isfinite(d)) continue;
-        angle.push_back(*a);
-        drag.push_back(d);
+        const std::optional<TableEntry> e = table_entry(t, p.speed_ms, p.sink_ms);
+        if (!e) continue;
+        angle.push_back(e->angle);
+        drag.push_back(e->drag);
     }
 }
 
@@ -194,7 +282,6 @@ void fill_drag_table(AircraftDef& t, std::vector<float>& angle, std::vector<floa
                 std::swap(angle[i], angle[j]);
                 std::swap(drag[i], drag[j]);
             }
-    // A longer polar was resampled to the table's nine points after entry 0 before this.
     const size_t copied = std::min<size_t>(n, kTablePoints);
     for (size_t i = 0; i < copied; ++i) {
         t.PolarAngulo[i + 1] = angle[i];
@@ -229,6 +316,37 @@ float safe_quotient(float numerator, float denominator) {
     return denominator == 0 ? 0 : numerator / denominator;
 }
 
+// The solved spline (knots X, Y and curvatures SplineSegunda) at x.
+float spline_value(const OneBasedTable<float>& X, const OneBasedTable<float>& Y, int16_t n, float x) {
+    int i = 1;
+    while (i < n - 1 && x > X[i + 1]) ++i;
+    const float h = X[i + 1] - X[i];
+    if (!(h > 0)) return Y[i];
+    const float* M = SplineSegunda.data();
+    const float t = x - X[i];
+    const float c = (Y[i + 1] - Y[i]) / h - (2 * M[i] + M[i + 1]) * h / 6;
+    return Y[i] + c * t + M[i] / 2 * t * t + (M[i + 1] - M[i]) / (6 * h) * t * t * t;
+}
+
+// The samples lie a sixth of the polar's range or more apart, so the best of them can miss the
+// best glide by several percent of its speed. The best sample is moved to the spline's best glide,
+// which lies between that sample's neighbours; the samples keep their order.
+void place_best_glide_sample(const OneBasedTable<float>& X, const OneBasedTable<float>& Y, int16_t n,
+                             ZeroBasedTable<float>& SX, ZeroBasedTable<float>& SY, int last) {
+    const auto ratio = [](float x, float y) { return y < 0 ? -x / y : 0.0f; };
+    int best = 0;
+    for (int k = 1; k <= last; ++k)
+        if (ratio(SX[k], SY[k]) > (best == 0 ? 0.0f : ratio(SX[best], SY[best]))) best = k;
+    if (best == 0) return;
+    const float from = SX[std::max(best - 1, 1)], to = SX[std::min(best + 1, last)];
+    if (!(to > from)) return;
+    const double at = best_glide_speed(from, to, [&](double v) {
+        return static_cast<double>(spline_value(X, Y, n, static_cast<float>(v)));
+    });
+    SX[best] = static_cast<float>(at);
+    SY[best] = spline_value(X, Y, n, SX[best]);
+}
+
 }  // namespace
 
 void Lee_Polar_Pla(int16_t type) {
@@ -243,8 +361,7 @@ void Lee_Polar_Pla(int16_t type) {
     reset_terms_from_polar(t, points, angles);
 
     std::vector<float> angle_of_attack, drag;
-    table_points(t, points.size() > kTablePoints ? resampled_polar(points, kTablePoints) : points,
-                 angle_of_attack, drag);
+    table_points(t, table_speeds(t, points, kTablePoints), angle_of_attack, drag);
     fill_drag_table(t, angle_of_attack, drag);
 }
 
@@ -310,13 +427,14 @@ bool Lee_Pla_Spline() {
     Spline_Elimina(n);
     Spline_Evalua(X, Y, SX, SY, kSamples, n);
 
-    set_best_glide_sink(
-        1, kSamples + 1, [&](int i) { return SY[i] != 0 ? -SX[i] / SY[i] : 0.0f; },
-        [&](int i) { return SY[i]; });
     // Samples the per-knot restarts never reached stay at speed 0; they are no points of the
     // polar, and the flight computer reads every point up to NumPolar as a flying speed.
     int16_t last = kSamples;
     while (last > 0 && SX[last + 1] == 0) --last;
+    place_best_glide_sample(X, Y, n, SX, SY, last + 1);
+    set_best_glide_sink(
+        1, kSamples + 1, [&](int i) { return SY[i] != 0 ? -SX[i] / SY[i] : 0.0f; },
+        [&](int i) { return SY[i]; });
     NumPolar = last;
     PolarSpline.redim(last);
     for (int j = 0; j <= last; ++j) PolarSpline[j] = {SX[j + 1] * 3.6f, SY[j + 1]};

@@ -18,8 +18,8 @@ extern int16_t NumPolar;                          // index of the last point of 
 extern float HundimientoMejorPlaneo;              // m/s (negative): sink at the best glide
 
 // Builds the type's drag table from "\Aircrafts\Polars\" & Nombre & ".pla", keyed by the angle
-// of attack at which the lift curve carries each point (a longer polar resampled to the table's
-// size), and resets its incidence, reference speeds and lift slopes from it; nothing happens
+// of attack at which the lift curve carries each point, with the polar's best glide among them
+// (a longer polar thinned to the table's size), and resets its incidence, reference speeds and lift slopes from it; nothing happens
 // without the file.
 void Lee_Polar_Pla(int16_t type);
 // The parabola y = a x² + b x + c through three points.

@@ -127,12 +127,11 @@ TEST_F(PolarGlideTest, SteadyGlideSinksAsThePolar) {
     }
 }
 
-// The flight computer's best glide, the best sample of the own type's polar spline, against
-// the glider flown every 1 km/h over 20 % either side of it: the flight computer's glide ratio is
-// within 2 % of the best flown, and the glider flown at the computer's best-glide speed glides
-// within 2 % of its best. (The glide ratio is flat at its peak: 1 % of sink moves the flown peak
-// by several km/h, and the computer names its best speed only to its sample spacing, about
-// 6 km/h; the speed is checked by what it gives.)
+// The flight computer's best glide, the best sample of the own type's polar spline, against the
+// glider flown every 1 km/h over 20 % either side of it: the speed and the glide ratio of the
+// best flown glide are within 2 % of the computer's. Between two entries of its drag table the
+// glider flies a little above the polar, so its best glide is an entry: the table must hold the
+// polar's best glide, and the computer must name it closer than its samples lie apart.
 TEST_F(PolarGlideTest, FlightComputerBestGlideIsTheFlownOne) {
     for (const GliderCase& c : polar_cases()) {
         SCOPED_TRACE(c.name);
@@ -144,22 +143,19 @@ TEST_F(PolarGlideTest, FlightComputerBestGlideIsTheFlownOne) {
         for (int j = 1; j <= NumPolar; ++j)
             if (ratio_of(PolarSpline[j]) > ratio_of(PolarSpline[best])) best = j;
         const double computer_kmh = PolarSpline[best].speed_kmh, computer_ratio = ratio_of(PolarSpline[best]);
+        EXPECT_EQ(HundimientoMejorPlaneo, PolarSpline[best].sink_ms);
 
-        const auto flown_ratio = [&](double kmh) {
-            const Glide g = fly_steady(kmh);
-            return g.kmh / 3.6 / -g.sink;
-        };
         double flown_best = 0, flown_best_kmh = 0;
         for (double kmh = 0.8 * computer_kmh; kmh <= 1.2 * computer_kmh; kmh += 1) {
-            const double r = flown_ratio(kmh);
+            const Glide g = fly_steady(kmh);
+            const double r = g.kmh / 3.6 / -g.sink;
             if (r > flown_best) {
                 flown_best = r;
-                flown_best_kmh = kmh;
+                flown_best_kmh = g.kmh;
             }
         }
         EXPECT_NEAR(computer_ratio / flown_best, 1, 0.02) << computer_ratio << ", flown " << flown_best;
-        EXPECT_NEAR(flown_ratio(computer_kmh) / flown_best, 1, 0.02)
-            << computer_kmh << " km/h, flown best at " << flown_best_kmh;
+        EXPECT_NEAR(computer_kmh / flown_best_kmh, 1, 0.02) << computer_kmh << " km/h, flown " << flown_best_kmh;
     }
 }
 

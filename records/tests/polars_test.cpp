@@ -62,6 +62,17 @@ TEST_F(Polars, RowsInAnyOrderGiveATableSortedByAngle) {
     EXPECT_NEAR(t.PolarResistencia[5], 0.823052, 1e-4);
 }
 
+// A repeated row counts once: two entries at one angle would leave the flight model's straight
+// line beyond the slowest point with no slope to take.
+TEST_F(Polars, RepeatedRowGivesOneEntry) {
+    folder.write("Aircrafts/Polars/Kite.pla", "60,-1.30\r\n60,-1.30\r\n70,-1.10\r\n80,-1.15\r\n100,-1.60\r\n130,-2.60\r\n");
+    Lee_Polar_Pla(1);
+    const AircraftDef& t = GliderTypes[1];
+    ASSERT_EQ(t.NumPuntosPolar, 4);
+    for (int i = 1; i <= 5; ++i) EXPECT_GT(t.PolarAngulo[i], t.PolarAngulo[i - 1]) << i;
+    EXPECT_NEAR(t.PolarAngulo[5], 6.654122f, 1e-4);
+}
+
 // One row, 90 km/h at −1 m/s: angle atan(1/25) = 2.29061°, no table.
 TEST_F(Polars, OneUsableRowResetsTermsButGivesNoTable) {
     folder.write("Aircrafts/Polars/Kite.pla", "90,-1.0\r\n50,0\r\n");

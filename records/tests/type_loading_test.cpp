@@ -111,18 +111,25 @@ TEST_F(TypeLoading, GlidingTypeTakesItsTermsAndDragTableFromThePolar) {
 }
 
 // The natural spline through the five knots (the 60 km/h end pulled up from -1.30 to -1.20 by
-// the 0.05 rule), sampled every (130 − 60) / 3.6 / 19 × 1.005 m/s from each knot, by hand.
+// the 0.05 rule), sampled every (130 − 60) / 3.6 / 19 × 1.005 m/s from each knot, by hand. The
+// best sample, 80 km/h (L/D 19.32), moves to the spline's own best glide between its neighbours:
+// 81.437 km/h at -1.16934 m/s, L/D 19.345 (a fine walk of the same spline, in double precision).
 TEST_F(TypeLoading, OwnGliderGetsTheSampledPolar) {
     load();
     ASSERT_EQ(NumPolar, 20);
     struct Sample { int j; float kmh; float sink; };
     const Sample want[] = {{0, 60.0f, -1.2f}, {1, 63.7026f, -1.15272f}, {3, 70.0f, -1.1f},
-                           {4, 73.7026f, -1.09940f}, {10, 94.8105f, -1.45358f}, {20, 129.6211f, -2.58663f}};
+                           {4, 73.7026f, -1.09940f}, {5, 77.4053f, -1.12202f},
+                           {7, 83.7026f, -1.20495f}, {10, 94.8105f, -1.45358f}, {20, 129.6211f, -2.58663f}};
     for (const Sample& s : want) {
         EXPECT_NEAR(PolarSpline[s.j].speed_kmh, s.kmh, 2e-3) << "sample " << s.j;
         EXPECT_NEAR(PolarSpline[s.j].sink_ms, s.sink, 1e-4) << "sample " << s.j;
     }
-    EXPECT_NEAR(HundimientoMejorPlaneo, -1.15, 1e-5);   // 80 km/h: L/D 19.32
+    // The glide ratio is flat at its peak: in single precision its speed is found to a few
+    // hundredths of a km/h.
+    EXPECT_NEAR(PolarSpline[6].speed_kmh, 81.437, 0.05);
+    EXPECT_NEAR(PolarSpline[6].sink_ms, -1.16934, 1e-3);
+    EXPECT_EQ(HundimientoMejorPlaneo, PolarSpline[6].sink_ms);
 }
 
 // Flying the tug: its type has no drag table, so its .pol is the flight computer's polar. Ratios

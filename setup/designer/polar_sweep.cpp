@@ -88,6 +88,7 @@ void plot_speeds(bool sweep_measured_type) {
     polar_view.LMDS = "Max. Dive Speed = " + mask_number(vd * 3.6f, "##0") + " km/h";
     const PenStyle style = SinLastre ? PenStyle::Dashed : PenStyle::Dotted;
     const float ld = t.FinezaMaxima;
+    const float k = ld != 0 ? 0.5f / ld : 0.0f;
 
     float vmin = 12;
     if (t.VelMinima < 12) vmin = t.VelMinima;
@@ -120,24 +121,23 @@ void plot_speeds(bool sweep_measured_type) {
             g.Profundidad = g.Alerones = g.Timon = 0;
             if (SinLastre) g.Lastre = 0;
             bool runaway = false;
-            float a_prev = g.VelocidadAire;
+            float e = 0;
             for (int pass = 1; pass <= 2 && !runaway && !InterrumpePolar; ++pass) {
                 for (int step = 0; step < 1000; ++step) {
-                    float& e = g.Profundidad;
-                    const float a = g.VelocidadAire;
-                    // This flight model trims by its speed hold and charges elevator as drag: the
-                    // sweep leaves the elevator neutral so the sink is the glide's own.
-                    e = 0;
+                    // The trim follows the nose's climb against half the best glide slope, and
+                    // the trimmed speed moves with it: the speed hold alone swings about its speed
+                    // for minutes. It settles a few hundredths off neutral, which on the elevator
+                    // would be charged as drag (up to a fifth of the sink at speed): it stays a
+                    // trim of the speed hold, and the elevator neutral, so each row is the glide
+                    // the type flies with its controls neutral.
+                    e = (3 * e - 2 * (k + g.EjeFrontal.y)) / 5 * g.VelocidadCompensada / g.VelocidadAire;
                     g.AnguloAtaqueFiltrado -= g.Aceleracion.y * 0.01f;
                     g.Velocidad.y += g.Aceleracion.y * 0.01f;
                     if (std::fabs(e) > 1000 || !std::isfinite(e)) {
                         runaway = true;
                         break;
                     }
-                    // The speed hold swings about its speed for minutes on its own; the rate of
-                    // change of the airspeed damps it, and is 0 once the glide is steady.
-                    g.VelocidadCompensada = (1 - e / 2) * v - 3 * (a - a_prev) / DeltaT;
-                    a_prev = a;
+                    g.VelocidadCompensada = (1 - e / 2) * v;
                     g.EnPerdida = 0;
                     g.AlturaSuelo = 99;
                     g.Posicion.y = 1000;
@@ -147,7 +147,9 @@ void plot_speeds(bool sweep_measured_type) {
                 }
                 if (runaway || InterrumpePolar || pass == 2) break;
                 const float lift = Comprueba_Perdida(1);
-                const float steady = lift != 0 ? Calcula_Resistencia(1) / lift * g.VelocidadAire : 0.0f;
+                // The drag the step itself used: a type with a measured polar flies its table.
+                const float drag = t.NumPuntosPolar > 0 ? Interpola_Polar(1) : Calcula_Resistencia(1);
+                const float steady = lift != 0 ? drag / lift * g.VelocidadAire : 0.0f;
                 if (std::fabs(steady + g.Velocidad.y) <= 0.01f) break;
             }
             if (InterrumpePolar) break;
@@ -157,7 +159,7 @@ void plot_speeds(bool sweep_measured_type) {
             pump_events();
             if (InterrumpePolar) break;
             if (w < end_sink && run_rows > 2) break;
-            if (!(std::fabs(v - a) < 2 && glide > least_glide && w < 0)) continue;
+            if (!(std::fabs(g.VelocidadCompensada - a) < 2 && glide > least_glide && w < 0)) continue;
             if (a > 540) break;
             if (a < stall) {
                 stall = a;

@@ -2,11 +2,15 @@
 // the starter world's gliders against their measured polars.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "flight/flight.h"
+#include "flight/tests/polar_fixture.h"
 #include "platform/clock/clock.h"
 #include "platform/random/random.h"
 #include "platform/ui/ui.h"
@@ -109,33 +113,35 @@ protected:
     }
 };
 
+// Each row of the sweep against the natural spline through the ".pla" points, the reference the
+// flight model flies within 3 % of; the rows below the polar's slowest point have none.
 TEST_F(StarterSweepTest, SweepAgreesWithTheMeasuredPolar) {
     for (const std::string name : {"Trainer", "Club15", "Racer15"}) {
         SCOPED_TRACE(name);
         choose(name);
         ASSERT_GT(GliderTypes[1].NumPuntosPolar, 0);
         const PlaPoints pla = Lee_Pla();
+        std::vector<flight::testing::PolarPointKmh> points;
+        for (size_t k = 0; k < pla.speeds.size(); ++k) points.push_back({pla.speeds[k] * 3.6, pla.sinks[k]});
+        const flight::testing::NaturalSpline spline(points);
         plot_speeds(true);
         ASSERT_GT(last_run_rows(), 3);
-        // Linear interpolation between measured points is a fair reference inside their range.
         double worst = 0;
         int compared = 0;
         for (int i = 1; i <= last_run_rows(); ++i) {
             const std::string& row = polar_view.List1[static_cast<size_t>(i)];
-            const float v = std::strtof(row.substr(0, 5).c_str(), nullptr) / 3.6f;
-            const float w = std::strtof(row.substr(5, 9).c_str(), nullptr);
-            for (size_t k = 1; k < pla.speeds.size(); ++k) {
-                if (v < pla.speeds[k - 1] || v > pla.speeds[k]) continue;
-                const float f = (v - pla.speeds[k - 1]) / (pla.speeds[k] - pla.speeds[k - 1]);
-                const float want = pla.sinks[k - 1] + f * (pla.sinks[k] - pla.sinks[k - 1]);
-                worst = std::max(worst, std::fabs(w / want - 1.0));
-                ++compared;
-            }
+            const double kmh = std::strtod(row.substr(0, 5).c_str(), nullptr);
+            const double w = std::strtod(row.substr(5, 9).c_str(), nullptr);
+            if (kmh < spline.slowest() || kmh > spline.fastest()) continue;
+            const double off = std::fabs(w / spline.sink(kmh) - 1);
+            worst = std::max(worst, off);
+            // Beyond the flight model's 3 %, the row's sink is printed to a hundredth of a m/s.
+            EXPECT_LT(off, 0.03 + 0.005 / -w) << row;
+            ++compared;
         }
         std::printf("sweep %s: %d rows, %d compared, worst sink difference %.1f %%\n", name.c_str(), last_run_rows(),
                     compared, worst * 100);
         EXPECT_GT(compared, 3);
-        EXPECT_LT(worst, 0.05);
         // The simulator's reader takes the written polar back.
         ASSERT_TRUE(folder.exists("Aircrafts/Polars/" + name + ".pol"));
         GliderTypes[1].Modelo = name + ".mod";

@@ -9,7 +9,7 @@
 std::vector<std::string> vant_fuzz_seeds() {
     return {"60,-1.30\r\n70,-1.10\r\n80,-1.15\r\n100,-1.60\r\n130,-2.60\r\n0,0\r\n120,0.5\r\n",
             "100,-1.60\r\n60,-1.30\r\n130,-2.60\r\n70,-1.10\r\n80,-1.15\r\n80,-1.15\r\n",
-            // longer than the drag table, with a repeated speed: the resampled path
+            // longer than the drag table, with a repeated speed: the thinned path
             "65,-0.59\r\n75,-0.58\r\n75,-0.60\r\n85,-0.55\r\n95,-0.56\r\n105,-0.6\r\n115,-0.65\r\n125,-0.73\r\n"
             "135,-0.82\r\n145,-0.94\r\n160,-1.16\r\n180,-1.5\r\n"};
 }
