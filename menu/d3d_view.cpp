@@ -52,6 +52,8 @@ bool D3DView::make_device(bool windowed) {
 }
 
 bool D3DView::remake_device(QScreen* screen, bool full_screen) {
+    // An owner that cannot make its things again keeps the device it has.
+    if (started_ && !device_lost) return true;
     QWidget* top = window();
     if (screen && top->screen() != screen) {
         if (QWindow* handle = top->windowHandle()) handle->setScreen(screen);

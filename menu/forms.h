@@ -40,7 +40,7 @@ public:
     std::function<void()> draw;
     // Runs with the context current just before the device is made again (settings applied),
     // while the old device still stands: what was made on it goes now. The next draw finds the
-    // new device in D3DDevice.
+    // new device in D3DDevice. A view without it keeps its device when settings are applied.
     std::function<void()> device_lost;
     bool device_ready() const { return started_; }
     // Puts the view's window on screen (null: where it is), over the whole screen or in a window,

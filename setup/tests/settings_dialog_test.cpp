@@ -475,6 +475,11 @@ TEST_F(DeviceReset, ANewScreenOrDeviceTypeMakesTheViewsDeviceAgain) {
         // Back to the first screen for the next case.
         CurrentAdapter = 0;
     }
+    // A view whose owner cannot make its things again (no device_lost) keeps its device.
+    view->device_lost = nullptr;
+    const Device* kept = D3DDevice.get();
+    EXPECT_TRUE(D3DInit_ResetWindowed(0, 2));
+    EXPECT_EQ(D3DDevice.get(), kept);
 }
 
 }  // namespace vant::test
