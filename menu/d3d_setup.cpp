@@ -6,6 +6,7 @@
 #include <QOpenGLContext>
 #include <QScreen>
 
+#include "menu/forms.h"
 #include "menu/menu.h"
 #include "platform/ui/ui.h"
 #include "records/records.h"
@@ -16,6 +17,7 @@ std::unique_ptr<Device> D3DDevice;
 int32_t WindowWidth = 0, WindowHeight = 0;
 std::vector<AdapterInfo> Adapters;
 int32_t CurrentAdapter = 0;
+D3DView* D3DWindow = nullptr;
 
 const char* const kNoDeviceMessage =
     "No suitable OpenGL 3.3 device was found to initialize the 3D views. Application will now exit.";
@@ -30,7 +32,9 @@ PresentParameters menu_present_parameters() {
     return pp;
 }
 
-void build_lists() {
+}  // namespace
+
+void D3DInit_Lists() {
     Adapters.clear();
     for (QScreen* screen : QGuiApplication::screens()) {
         AdapterInfo adapter;
@@ -40,9 +44,8 @@ void build_lists() {
     if (Adapters.empty()) Adapters.emplace_back();
     // SDL lists the display modes of the first screen; the others run at their desktop mode.
     Adapters[0].modes = display_modes();
+    if (CurrentAdapter < 0 || CurrentAdapter >= static_cast<int32_t>(Adapters.size())) CurrentAdapter = 0;
 }
-
-}  // namespace
 
 bool probe_3d_device() {
     QSurfaceFormat format;
@@ -68,14 +71,21 @@ bool probe_3d_device() {
 }
 
 bool D3DInit_Start(std::function<uint32_t()> framebuffer, std::function<void(int&, int&)> size) {
-    build_lists();
+    D3DInit_Lists();
     CurrentAdapter = 0;
+    return D3DInit_MakeDevice(std::move(framebuffer), std::move(size), true);
+}
+
+bool D3DInit_MakeDevice(std::function<uint32_t()> framebuffer, std::function<void(int&, int&)> size, bool windowed) {
     int w = 0, h = 0;
     if (size) size(w, h);
     WindowWidth = w;
     WindowHeight = h;
+    gfx_device = nullptr;
     D3DDevice.reset();
-    D3DDevice = create_gl_device_on_current_context(menu_present_parameters(), std::move(framebuffer), std::move(size));
+    PresentParameters pp = menu_present_parameters();
+    pp.windowed = windowed;
+    D3DDevice = create_gl_device_on_current_context(pp, std::move(framebuffer), std::move(size));
     gfx_device = D3DDevice.get();
     if (!D3DDevice) {
         message_box(kNoDeviceMessage, MessageButtons::Ok);
@@ -90,6 +100,29 @@ void D3DInit_Release() {
     WindowWidth = WindowHeight = 0;
     Adapters.clear();
     CurrentAdapter = 0;
+}
+
+namespace {
+
+bool reset_device(int32_t adapter, int32_t mode, bool full_screen) {
+    if (Adapters.empty()) D3DInit_Lists();
+    if (adapter < 0 || adapter >= static_cast<int32_t>(Adapters.size())) return false;
+    CurrentAdapter = adapter;
+    AdapterInfo& info = Adapters[static_cast<size_t>(adapter)];
+    if (full_screen && mode >= 0 && mode < static_cast<int32_t>(info.modes.size())) info.CurrentMode = mode;
+    // With no 3D view open there is no device to make again; the next view starts its own.
+    if (!D3DWindow) return true;
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    QScreen* screen = adapter < screens.size() ? screens[adapter] : nullptr;
+    return D3DWindow->remake_device(screen, full_screen);
+}
+
+}  // namespace
+
+bool D3DInit_ResetWindowed(int32_t adapter, int32_t /*device_type*/) { return reset_device(adapter, -1, false); }
+
+bool D3DInit_ResetFullscreen(int32_t adapter, int32_t mode, int32_t /*device_type*/) {
+    return reset_device(adapter, mode, true);
 }
 
 void D3DInit_SelectMode(int32_t mode_index) {

@@ -17,6 +17,7 @@ class QCheckBox;
 class QMenu;
 class QLineEdit;
 class QPushButton;
+class QScreen;
 class QMediaPlayer;
 class QVideoWidget;
 
@@ -37,13 +38,21 @@ public:
     explicit D3DView(QWidget* parent = nullptr);
     ~D3DView() override;
     std::function<void()> draw;
+    // Runs with the context current just before the device is made again (settings applied),
+    // while the old device still stands: what was made on it goes now. The next draw finds the
+    // new device in D3DDevice. A view without it keeps its device when settings are applied.
+    std::function<void()> device_lost;
     bool device_ready() const { return started_; }
+    // Puts the view's window on screen (null: where it is), over the whole screen or in a window,
+    // and makes the device again in the view's context. False when none could be made.
+    bool remake_device(QScreen* screen, bool full_screen);
 
 protected:
     void initializeGL() override;
     void paintGL() override;
 
 private:
+    bool make_device(bool windowed);
     bool started_ = false;
 };
 

@@ -160,6 +160,12 @@ struct AdapterInfo {
 };
 extern std::vector<AdapterInfo> Adapters;
 extern int32_t CurrentAdapter;
+// The view whose GL context carries D3DDevice; null while no 3D view has a device.
+class D3DView;
+extern D3DView* D3DWindow;
+// Lists the screens as adapters with the display modes of the first, keeping CurrentAdapter
+// when it is still listed.
+void D3DInit_Lists();
 // Whether this machine can give the menu its 3D device: a GL 3.3 core context on an offscreen
 // surface on which the device layer can be made. On failure the message is shown here.
 bool probe_3d_device();
@@ -169,6 +175,15 @@ extern const char* const kNoDeviceMessage;
 // framebuffer is asked at each present, size gives the view's size in pixels. False, with the
 // message shown, when the device cannot be made.
 bool D3DInit_Start(std::function<uint32_t()> framebuffer, std::function<void(int&, int&)> size);
+// Makes D3DDevice (anew) on the GL context current now, without touching the lists.
+bool D3DInit_MakeDevice(std::function<uint32_t()> framebuffer, std::function<void(int&, int&)> size, bool windowed);
+// Make adapter current and, when a 3D view holds the device, make the device again on that
+// view's window, placed on the adapter's screen, in a window or over the whole screen (mode
+// becomes the adapter's current full-screen mode). There is one GL renderer, so the device type
+// changes nothing of the device itself. False, with the message shown, when no device could be
+// made; the view then draws nothing.
+bool D3DInit_ResetWindowed(int32_t adapter, int32_t device_type);
+bool D3DInit_ResetFullscreen(int32_t adapter, int32_t mode, int32_t device_type);
 // Drops the device and empties the lists; harmless without a start.
 void D3DInit_Release();
 // Records full-screen mode index of the current adapter in the settings (fields 2 to 4).

@@ -134,6 +134,9 @@ bool Anota_Libro() {
     const std::string title = Titulo_Vuelo(static_cast<int16_t>(std::abs(TipoVuelo)));
     const double now = clock_source->now_days();
     if (title.empty()) return false;
+    // A flight without a pilot's name belongs to no book: the file name would stand for "_",
+    // which may be a real pilot's book.
+    if (NombrePiloto.empty()) return false;
     const Glider& own = Gliders[1];
     TextWriter line;
     line.write(DateItem{now}, own.Planeador, own.Matricula, club, DateItem{own.HoraLanzamiento},

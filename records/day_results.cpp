@@ -156,6 +156,7 @@ void score_contest_day(const ClassList& classes) {
 
 // The book's header takes the new level; the flight lines stay as they are.
 bool raise_pilot_level() {
+    if (NombrePiloto.empty()) return false;   // no pilot, no book (see Anota_Libro)
     const std::string path = files::pilot_book_path(NombrePiloto);
     std::string old_book;
     if (!read_file(path, old_book)) return false;

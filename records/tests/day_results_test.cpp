@@ -286,6 +286,31 @@ TEST_F(DayResults, APassedTrainingTaskRaisesTheLevelAndDropsTheSnapshot) {
     EXPECT_FALSE(folder.exists("PilotBooks/Anna.tmp"));
 }
 
+TEST_F(DayResults, AFlightWithoutAPilotNameWritesNoBook) {
+    // "_" stands in file names for the empty name, and may be a pilot of its own.
+    NombrePiloto = "";
+    folder.write("PilotBooks/_.txt", kBookHeader);
+    const struct {
+        const char* what;
+        int16_t kind;
+        float height;   // of the track's last point: 450 passes the task
+    } cases[] = {{"passed task", 2, 450}, {"failed task", 2, 449}, {"free flight landed", 9, 450}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        folder.write("Results/_.dat", "snapshot");
+        TipoVuelo = c.kind;
+        NumBases = 1;
+        Bases.redim(0);
+        Bases[0].position = {0, 100, 0};
+        set_track(c.height);
+        NumGliders = 0;
+        add_glider(1, "");
+        Resultados_Dia();
+        EXPECT_EQ(folder.read("PilotBooks/_.txt"), kBookHeader);
+        EXPECT_EQ(folder.read("PilotBooks/Anna.txt"), kBookHeader);
+    }
+}
+
 TEST_F(DayResults, AFailedTrainingTaskKeepsLevelAndSnapshot) {
     TipoVuelo = 2;
     NumBases = 1;

@@ -55,6 +55,13 @@ FGliderDes::FGliderDes() {
     P3D->setCursor(Qt::CrossCursor);
     P3D->installEventFilter(this);
     P3D->draw = [this] { draw_frame(); };
+    // Applied settings may make the device again under the preview: the model's buffers and
+    // textures go with the old device and are made anew on the new one.
+    P3D->device_lost = [this] {
+        designer_model.release(*D3DDevice);
+        if (model_ready_) QTimer::singleShot(0, this, [this] { reload_model(); });
+        model_ready_ = false;
+    };
     for (QLabel** l : {&LVmx, &LCoef, &LVymin, &LMinSpeed, &LMDS, &LVmin, &Label2}) *l = new QLabel(this);
     Label2->setText(QStringLiteral("Polar (m/s - km/h)"));
     // The result labels and the option are in the narrow sans face: two labels share a row.
@@ -164,6 +171,24 @@ bool FGliderDes::load_model() {
     return true;
 }
 
+// An x-file model is scaled to the type's span and stands on its wheel.
+void FGliderDes::place_x_model() {
+    const float s = designer_model.box_max.x > 0 ? GliderTypes[1].SemiEnvergadura / designer_model.box_max.x : 0;
+    xModelos[1].value = s;
+    designer_model.AlturaCentroModelo = s * (designer_model.box_min.y + designer_model.box_max.y) / 2;
+    designer_model.PosicionTren = s * DistanciaRueda[1];
+}
+
+void FGliderDes::reload_model() {
+    if (!P3D->device_ready() || !D3DDevice) return;
+    P3D->makeCurrent();
+    const bool ok = load_model();
+    P3D->doneCurrent();
+    if (ModeloX) place_x_model();
+    model_ready_ = ok;
+    P3D->update();
+}
+
 void FGliderDes::Combo1_Click() {
     InterrumpePolar = true;
     if (!PolarEnCurso.empty() || in_click_) return;
@@ -199,10 +224,7 @@ void FGliderDes::Combo1_Click() {
             P3D->makeCurrent();
             x_loaded = load_model();
             P3D->doneCurrent();
-            const float s = designer_model.box_max.x > 0 ? GliderTypes[1].SemiEnvergadura / designer_model.box_max.x : 0;
-            xModelos[1].value = s;
-            designer_model.AlturaCentroModelo = s * (designer_model.box_min.y + designer_model.box_max.y) / 2;
-            designer_model.PosicionTren = s * DistanciaRueda[1];
+            place_x_model();
         }
         Define_Prestaciones(1);
         const AircraftDef& t = GliderTypes[1];

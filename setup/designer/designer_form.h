@@ -50,6 +50,8 @@ private:
     void show_polar();
     void draw_frame();
     bool load_model();
+    void place_x_model();
+    void reload_model();
     QPixmap background_;
     float raton_x_ = 0, raton_y_ = 0;
     bool arrastrando_ = false;

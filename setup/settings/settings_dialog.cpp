@@ -430,6 +430,8 @@ void frmSelectDevice::Form_Load() {
     set_slider(HDeathZone, ZonaMuerta * 100.0);
     CImperial->setChecked(ImperialUnits);
 
+    // The lists live while a 3D view holds the device; with none open they are made here.
+    if (Adapters.empty()) D3DInit_Lists();
     Llena_Adaptadores();
     Llena_Dispositivos(CurrentAdapter);
     Llena_Modos(CurrentAdapter, cboDevice->currentIndex() == 1 ? 2 : 1);
@@ -674,9 +676,20 @@ bool frmSelectDevice::cmdOk_Click() {
     const int size = std::atoi(CFotos->currentText().toStdString().c_str());
     TamTextura = size == 0 ? -1 : size;
 
-    Windowed = optRenderingMode[0]->isChecked();
-    const int adapter = cboAdapter->currentIndex();
-    if (adapter >= 0) CurrentAdapter = adapter;
+    // The device is made again only for a new screen or device type; a new window mode alone
+    // is stored for the flight.
+    const int adapter = cboAdapter->currentIndex() >= 0 ? cboAdapter->currentIndex() : CurrentAdapter;
+    const int device_type = cboDevice->currentIndex() == 1 ? 2 : 1;
+    const bool adapter_changed = adapter != CurrentAdapter;
+    const bool device_changed = device_type == 2;   // the reference device is never the one in use
+    const bool full_screen = optRenderingMode[1]->isChecked();
+    Windowed = !full_screen;
+    if (adapter_changed || device_changed) {
+        if (full_screen)
+            D3DInit_ResetFullscreen(adapter, cboFullScreenMode->currentIndex(), device_type);
+        else
+            D3DInit_ResetWindowed(adapter, device_type);
+    }
 
     DistanciaVision = static_cast<float>(HScroll1->value());
     DistanciaArboles = static_cast<float>(HScroll2->value());

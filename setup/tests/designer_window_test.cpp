@@ -227,6 +227,19 @@ TEST_F(DesignerWindow, PlanesShowsEachStarterTypeWithItsSheetAndADrawnPreviewTha
     EXPECT_NEAR(d.AzimutCamara - azimuth, 0.5f, 0.02f);
     EXPECT_TRUE(messages.texts.empty()) << messages.texts.front();
 
+    // Settings applied with the designer open make its device again, over the whole screen and
+    // back in a window: the glider is loaded anew on each new device and drawn as before.
+    for (const bool full_screen : {true, false}) {
+        SCOPED_TRACE(full_screen ? "full screen" : "window");
+        ASSERT_EQ(D3DWindow, d.P3D);
+        ASSERT_TRUE(full_screen ? D3DInit_ResetFullscreen(0, 0, 2) : D3DInit_ResetWindowed(0, 2));
+        EXPECT_EQ(d.isFullScreen(), full_screen);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return d.loaded(); }, 10000));
+        EXPECT_NE(D3DDevice.get(), nullptr);
+        EXPECT_GT(silhouette(preview()).pixels, after.width() * after.height() / 50);
+    }
+    EXPECT_TRUE(messages.texts.empty()) << messages.texts.front();
+
     // Closing gives the main menu back.
     d.close();
     QApplication::processEvents();

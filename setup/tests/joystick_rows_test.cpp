@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "menu/tests/menu_fixture.h"
+#include "platform/input/sdl_input.h"
 #include "setup/settings/settings_dialog.h"
 
 namespace vant::test {
@@ -101,6 +102,23 @@ TEST_F(JoystickRows, PicksAndKeysSetTheRowAtOnce) {
     EXPECT_EQ(EjesJoystick[2], 1);
     EXPECT_EQ(OpcionesEjes[2], 1);
     EXPECT_EQ(d.Combo1[2]->currentText(), "X");
+    QTest::keyClick(d.lstJoySticks[2], Qt::Key_Delete);   // Delete clears as Backspace does
+    EXPECT_EQ(OpcionesEjes[2], 0);
+    QTest::keyClick(d.lstJoySticks[2], Qt::Key_A);
+
+    // The number stored for a row opens that row's device in the simulator, whose own input
+    // layer lists the sticks afresh.
+    emit d.lstJoySticks[4]->activated(1);
+    ASSERT_EQ(EjesJoystick[4], 2);
+    SdlInput simulator;
+    const std::vector<JoystickInfo> sticks = simulator.list_joysticks(ListaCompletaDispositivos);
+    ASSERT_EQ(sticks.size(), 4u);
+    for (int k : {1, 2, 4}) {
+        SCOPED_TRACE(k);
+        ASSERT_GE(EjesJoystick[k], 1);
+        EXPECT_EQ(sticks[static_cast<size_t>(EjesJoystick[k] - 1)].name, d.lstJoySticks[k]->currentText().toStdString());
+        EXPECT_TRUE(simulator.open_joystick(EjesJoystick[k]));
+    }
 
     d.cmdOk->click();
     dialog = nullptr;
@@ -110,8 +128,8 @@ TEST_F(JoystickRows, PicksAndKeysSetTheRowAtOnce) {
         for (std::string l; std::getline(in, l);) out.push_back(l.substr(0, l.find('\r')));
         return out;
     }();
-    EXPECT_EQ(lines[15], "1,1,0,0");
-    EXPECT_EQ(lines[16], "1,1,1,0");   // the refused row keeps its axis; the reader drops it with the device
+    EXPECT_EQ(lines[15], "1,1,0,2");
+    EXPECT_EQ(lines[16], "1,1,1,1");   // the refused row keeps its axis; the reader drops it with the device
 }
 
 }  // namespace vant::test

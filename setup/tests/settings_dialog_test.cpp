@@ -1,6 +1,8 @@
 // The settings dialog as the pilot meets it: opened from the menu's "Configuration" entry on a
 // fixture "\Vant.ini", edited through real widgets (a button's click() is the pilot's click), and
 // left by OK, Cancel or the close box.
+#include <QOpenGLContext>
+#include <QScreen>
 #include <QTest>
 
 #include <sstream>
@@ -60,6 +62,15 @@ protected:
         Dificultad = 1;
         TamTextura = 256;
         ZonaMuerta = 2;
+        // A mode the screen offers, or opening would put the first one in its place.
+        D3DInit_Lists();
+        if (!Adapters[0].modes.empty()) {
+            const DisplayMode& m = Adapters[0].modes.back();
+            AnchoPantalla = static_cast<int32_t>(m.width);
+            AltoPantalla = static_cast<int32_t>(m.height);
+            FormatoPantalla = static_cast<int32_t>(m.format);
+        }
+        Adapters.clear();
         ASSERT_TRUE(Escribe_Ini());
         original = folder.read("Vant.ini");
         reset_records_globals();
@@ -160,6 +171,21 @@ TEST_F(SettingsDialog, CancelAndTheCloseBoxKeepNothingOfTheVisit) {
         ASSERT_TRUE(Escribe_Ini());
         EXPECT_EQ(folder.read("Vant.ini"), before);
     }
+}
+
+TEST_F(SettingsDialog, WithNo3DViewOpenTheListsShowTheScreensAndTheirModes) {
+    open_from_menu();
+    frmSelectDevice& d = *settings_dialog;
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    ASSERT_FALSE(screens.empty());
+    ASSERT_EQ(d.cboAdapter->count(), screens.size());
+    EXPECT_TRUE(d.cboAdapter->itemText(0).startsWith(screens[0]->name()));
+    EXPECT_EQ(d.cboAdapter->currentIndex(), 0);
+    ASSERT_FALSE(Adapters.empty());
+    EXPECT_EQ(d.cboFullScreenMode->count(), static_cast<int>(Adapters[0].modes.size()));
+    ASSERT_FALSE(Adapters[0].modes.empty());
+    EXPECT_EQ(d.cboFullScreenMode->currentText().toStdString(), display_mode_text(Adapters[0].modes.back()));
+    d.cmdCancel->click();
 }
 
 TEST_F(SettingsDialog, ALoginWithNoRollAxisOpensTheDialog) {
@@ -349,6 +375,111 @@ TEST_F(DisplayLists, WithoutACameraTheTestSaysSoAndTheDialogGoesOn) {
     d.cmdOk->click();
     dialog = nullptr;
     EXPECT_EQ(VerNubes, !clouds);
+}
+
+}  // namespace vant::test
+
+namespace vant::test {
+
+// A 3D view of the menu is open while the settings are applied: a new screen or device type
+// makes its device again, on that screen, in a window or over the whole screen.
+class DeviceReset : public MenuFixture {
+protected:
+    void SetUp() override {
+        MenuFixture::SetUp();
+        Lee_Ini();
+        Windowed = true;
+        host = new QWidget();
+        host->resize(200, 150);
+        view = new D3DView(host);
+        view->setGeometry(10, 10, 64, 48);
+        view->draw = [] { D3DDevice->clear(clear_flags::Target | clear_flags::ZBuffer, 0xFF0000FF, 1.0f, 0); };
+        view->device_lost = [this] {
+            // The owner's things go while the old device stands, in the view's context.
+            EXPECT_NE(D3DDevice, nullptr);
+            EXPECT_EQ(QOpenGLContext::currentContext(), view->context());
+            ++lost;
+        };
+        host->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(host));
+        view->grabFramebuffer();
+        ASSERT_TRUE(view->device_ready());
+        ASSERT_EQ(D3DWindow, view);
+    }
+    void TearDown() override {
+        delete dialog;
+        delete host;
+        EXPECT_EQ(D3DWindow, nullptr);
+        MenuFixture::TearDown();
+    }
+    frmSelectDevice& open() {
+        dialog = new frmSelectDevice();
+        dialog->Form_Load();
+        dialog->show();
+        return *dialog;
+    }
+    QWidget* host = nullptr;
+    D3DView* view = nullptr;
+    frmSelectDevice* dialog = nullptr;
+    int lost = 0;
+};
+
+TEST_F(DeviceReset, ANewScreenOrDeviceTypeMakesTheViewsDeviceAgain) {
+    // A second screen as a second adapter, so that a change of screen can be picked.
+    ASSERT_FALSE(Adapters.empty());
+    Adapters.push_back(Adapters[0]);
+    Adapters[1].description = "Second screen";
+    const struct {
+        const char* what;
+        int adapter;
+        bool reference, full_screen, remade;
+    } cases[] = {
+        {"nothing changed", 0, false, false, false},
+        {"full screen alone is kept for the flight", 0, false, true, false},
+        {"reference device, windowed", 0, true, false, true},
+        {"reference device, full screen", 0, true, true, true},
+        {"another screen", 1, false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        host->showNormal();
+        QApplication::processEvents();
+        Windowed = true;
+        lost = 0;
+        frmSelectDevice& d = open();
+        ASSERT_EQ(d.cboAdapter->count(), 2);
+        d.cboAdapter->setCurrentIndex(c.adapter);
+        if (c.reference) d.cboDevice->setCurrentIndex(1);
+        if (c.full_screen) d.optRenderingMode[1]->click();
+        if (c.full_screen && d.cboFullScreenMode->count() > 0) {
+            d.cboFullScreenMode->setCurrentIndex(d.cboFullScreenMode->count() - 1);
+            emit d.cboFullScreenMode->activated(d.cboFullScreenMode->count() - 1);
+        }
+        d.cmdOk->click();
+        dialog = nullptr;
+        QApplication::processEvents();
+
+        EXPECT_EQ(Windowed, !c.full_screen);
+        EXPECT_EQ(lost, c.remade ? 1 : 0);
+        EXPECT_EQ(CurrentAdapter, c.adapter);
+        EXPECT_EQ(host->isFullScreen(), c.remade && c.full_screen);
+        if (c.remade && c.full_screen && !Adapters[0].modes.empty()) {
+            EXPECT_EQ(Adapters[0].CurrentMode, static_cast<int32_t>(Adapters[0].modes.size()) - 1);
+        }
+        // The view draws through the new device.
+        ASSERT_TRUE(view->device_ready());
+        EXPECT_EQ(D3DWindow, view);
+        const QImage frame = view->grabFramebuffer();
+        EXPECT_EQ(frame.pixelColor(32, 24), QColor(0, 0, 255));
+        EXPECT_EQ(WindowWidth, static_cast<int32_t>(view->width() * view->devicePixelRatio()));
+        // Back to the first screen for the next case.
+        CurrentAdapter = 0;
+    }
+    // A view whose owner cannot make its things again (no device_lost) keeps its device.
+    view->device_lost = nullptr;
+    const Device* kept = D3DDevice.get();
+    EXPECT_TRUE(D3DInit_ResetWindowed(0, 2));
+    EXPECT_EQ(D3DDevice.get(), kept);
 }
 
 }  // namespace vant::test
