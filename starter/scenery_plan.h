@@ -20,7 +20,10 @@ constexpr float kLat0 = 38.0f;
 constexpr const char* kFieldName = "Vantia Field";
 constexpr double kFieldX = 12000, kFieldZ = 12000;   // m
 constexpr double kFieldHeight = 300;                 // m, the flat disc round the airfield
-constexpr double kFieldFlatRadius = 1500;            // flat out to here, blended out to twice that
+// An aerotow climbs out through points up to three kilometres from the field at about 6 %: the
+// ground must stay flat that far, or the tow plane rolls up the hillside with its glider.
+constexpr double kFieldFlatRadius = 3000;            // flat out to here, blended out to twice that
+constexpr double kFieldMeadowRadius = 3000;          // the airfield's meadow round it
 constexpr int kRunwayDirection = 50;                 // degrees
 
 constexpr float kWeatherTime = 1.5f;   // days: weather day 2 at noon; not 0, so club flights keep the elements

@@ -128,10 +128,20 @@ void print_state(size_t at) {
         : int64_t{CeldasVentana.upper1() - CeldasVentana.lower1() + 1} * (CeldasVentana.upper2() - CeldasVentana.lower2() + 1);
     const Glider& own = Gliders[1];
     std::printf("state %zu birds %d models %d window_cells %lld ground_textures %d x %.1f y %.1f z %.1f agl %.1f "
-                "speed_kmh %.1f vario %.2f on_ground %d crashed %d automatic %d accelerated %d view %d\n",
+                "speed_kmh %.1f vario %.2f on_ground %d crashed %d automatic %d accelerated %d view %d",
                 at, NumAves, models, static_cast<long long>(window_cells), ground_textures, own.Posicion.x,
                 own.Posicion.y, own.Posicion.z, own.AlturaSuelo, own.VelocidadAire * 3.6, own.Variometro,
                 own.EnTierra != 0, own.Estrellado != 0, own.PorOrdenador != 0, TiempoAcelerado != 0, ViewMode);
+    // The launch: the own tow link (a tow plane's index, -1 the winch cable, 0 free) and the tow
+    // plane of the own airfield, the one on the rope or else the first based there.
+    int16_t tug = own.Remolcador > 0 ? own.Remolcador : 0;
+    for (int16_t i = 2; tug == 0 && i <= NumGliders; ++i)
+        if (Gliders[i].ClaseMotor == 2 && Gliders[i].Base == own.Base) tug = i;
+    const Glider none;
+    const Glider& tow_plane = tug > 0 ? Gliders[tug] : none;
+    std::printf(" tow %d tug_x %.1f tug_y %.1f tug_z %.1f tug_agl %.1f tug_state %d tug_crashed %d launch_state %d\n",
+                own.Remolcador, tow_plane.Posicion.x, tow_plane.Posicion.y, tow_plane.Posicion.z, tow_plane.AlturaSuelo,
+                tow_plane.PuntoTarea, tow_plane.Estrellado != 0, own.PuntoTarea);
     std::fflush(stdout);
 }
 

@@ -196,6 +196,17 @@ TEST_F(GeneratedWorld, AirfieldAndItsDerivedPointsLieInsideTheGrid) {
         // Clear of the ridge: the climb-out ground stays low.
         EXPECT_LT(Altura_Suelo(p.x, 0, p.z), 700);
     }
+    // A tow climbs from the field through A, B and C: the ground stays well under its path, or
+    // the tow plane rolls up a hillside with its glider on the rope.
+    const Vector3 path[] = {b.position, b.tow_climb[0], b.tow_climb[1], b.tow_climb[2]};
+    for (int leg = 0; leg < 3; ++leg)
+        for (int k = 1; k <= 20; ++k) {
+            const float f = k / 20.0f;
+            const Vector3& p = path[leg];
+            const Vector3& q = path[leg + 1];
+            const float x = p.x + f * (q.x - p.x), z = p.z + f * (q.z - p.z), y = p.y + f * (q.y - p.y);
+            EXPECT_LT(Altura_Suelo(x, 0, z), y - 50 * (leg + f)) << "leg " << leg << " at " << f;
+        }
 }
 
 // Lee_Longitud / Lee_Latitud and the task reader's degree formula, for checking what the

@@ -1,3 +1,138 @@
 // Launches of the real program on the starter world: an aerotow from "Vantia Field" and a winch
 // launch.
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "program_run.h"
+
+namespace {
+
+using namespace vant_run;
+
+constexpr const char* kSpace = "0x20";   // the release knob in the air
+constexpr const char* kA = "0x41";       // automatic flight: the release handed the stick back
+
+// A club free flight of "Demo" as the menu's Go writes it, with the ground start chosen in the
+// settings (field 10) and, for a winch launch, the own airfield's winch (field 9). No stick is
+// assigned, so the glider starts in automatic flight: the computer pilot flies the tow or the
+// cable until the release.
+void prepare_ground_start(const fs::path& home, bool winch) {
+    const fs::path order = home / "Flight.txt", ini = home / "Vant.ini";
+    set_line(order, 2, "#FALSE#");
+    set_line(order, 6, "\"Demo\"");
+    set_line(ini, 2, "640");
+    set_line(ini, 3, "480");
+    set_line(ini, 9, winch ? "#TRUE#" : "#FALSE#");
+    set_line(ini, 10, "#TRUE#");
+}
+
+std::string launch_script(int end, int first_state, int state_every, const std::string& extra) {
+    std::ostringstream script;
+    script << "step 60\nseed 3\ndraw 1000\n" << extra;
+    for (int at = first_state; at < end; at += state_every) script << "state " << at << "\n";
+    script << "key " << end << " " << kEsc << "\nkey " << end + 6 << " " << kY << "\n";
+    return script.str();
+}
+
+double horizontal(double dx, double dz) { return std::sqrt(dx * dx + dz * dz); }
+
+// The own glider is second in the queue: the tow plane first takes the glider ahead of it up,
+// flies its circuit, lands, taxis back and hooks the own glider up. Behind it the glider rolls,
+// lifts off and climbs on the rope with the tow plane ahead and above, until the release knob
+// lets go at height; the glider then flies on under automatic flight again.
+TEST_F(VantNowRun, AerotowFromTheFieldLeavesTheGroundBehindTheTugAndReleasesAtHeight) {
+    prepare_ground_start(home_, false);
+    constexpr int kRelease = 10300, kEnd = 11500;
+    const ProgramRun run = run_program(home_, launch_script(kEnd, 6000, 50,
+                                                           "key " + std::to_string(kRelease) + " " + kSpace + "\nkey " +
+                                                               std::to_string(kRelease + 20) + " " + kA + "\n"));
+    ASSERT_EQ(run.status, 0) << run.stderr_text;
+    ASSERT_GT(run.states.size(), 80u);
+
+    int rolling = 0, climbing = 0, free_after_release = 0;
+    double release_agl = -1;
+    for (size_t i = 1; i < run.states.size(); ++i) {
+        const State& s = run.states[i];
+        const State& before = run.states[i - 1];
+        SCOPED_TRACE(s["yield"]);
+        EXPECT_EQ(s["crashed"], 0);
+        EXPECT_EQ(s["tug_crashed"], 0);
+        const double moved = horizontal(s["x"] - before["x"], s["z"] - before["z"]);
+        const double tug_gap = horizontal(s["tug_x"] - s["x"], s["tug_z"] - s["z"]);
+        // Ahead: the tow plane lies along the way the glider has just moved.
+        const double ahead = moved > 1 ? ((s["tug_x"] - s["x"]) * (s["x"] - before["x"]) +
+                                          (s["tug_z"] - s["z"]) * (s["z"] - before["z"])) / moved
+                                       : 0;
+        if (s["tow"] > 0 && s["on_ground"] == 1 && s["speed_kmh"] > 10) {
+            ++rolling;
+            EXPECT_GT(ahead, 20);
+            EXPECT_LT(tug_gap, 80);
+        }
+        if (s["tow"] > 0 && s["on_ground"] == 0 && s["agl"] > 50) {
+            ++climbing;
+            EXPECT_GT(ahead, 20);
+            EXPECT_LT(tug_gap, 80);
+            EXPECT_GT(s["tug_y"], s["y"]);
+            EXPECT_GT(s["vario"], 1);
+            EXPECT_GT(s["speed_kmh"], 80);
+        }
+        if (s["yield"] > kRelease && before["tow"] > 0 && s["tow"] == 0) release_agl = s["agl"];
+        if (s["yield"] > kRelease + 50) {
+            EXPECT_EQ(s["tow"], 0);
+            EXPECT_EQ(s["on_ground"], 0);
+            EXPECT_GT(s["speed_kmh"], 70);
+            EXPECT_GT(s["agl"], 250);
+            ++free_after_release;
+        }
+    }
+    EXPECT_GE(rolling, 1) << "never seen rolling behind the tow plane";
+    EXPECT_GE(climbing, 20) << "never seen climbing on tow";
+    EXPECT_GT(release_agl, 350) << "not released at height by the knob";
+    EXPECT_GE(free_after_release, 10);
+}
+
+// With the own airfield's winch the glider waits its turn behind the first glider, is hooked to
+// the cable, is pulled off the ground into a steep climb, and leaves the cable at the top of the
+// launch to fly on.
+TEST_F(VantNowRun, WinchLaunchClimbsSteeplyOnTheCableAndReleasesAtTheTop) {
+    prepare_ground_start(home_, true);
+    constexpr int kEnd = 3000;
+    const ProgramRun run = run_program(home_, launch_script(kEnd, 1000, 25, ""));
+    ASSERT_EQ(run.status, 0) << run.stderr_text;
+    ASSERT_GT(run.states.size(), 70u);
+
+    int on_cable_ground = 0, on_cable_air = 0;
+    double steepest = 0, top_agl = -1;
+    const State* last_on_cable = nullptr;
+    for (size_t i = 0; i < run.states.size(); ++i) {
+        const State& s = run.states[i];
+        SCOPED_TRACE(s["yield"]);
+        EXPECT_EQ(s["crashed"], 0);
+        if (s["tow"] == -1) {
+            (s["on_ground"] == 1 ? on_cable_ground : on_cable_air)++;
+            steepest = std::max(steepest, s["vario"]);
+            last_on_cable = &s;
+        } else if (last_on_cable != nullptr) {
+            // Once off the cable it stays off and flies on.
+            EXPECT_EQ(s["tow"], 0);
+            EXPECT_EQ(s["on_ground"], 0);
+            EXPECT_GT(s["speed_kmh"], 70);
+            if (top_agl < 0) top_agl = std::max((*last_on_cable)["agl"], s["agl"]);
+        }
+    }
+    EXPECT_GE(on_cable_ground, 1) << "never hooked to the cable on the ground";
+    EXPECT_GE(on_cable_air, 10) << "never climbing on the cable";
+    // A winch climb is several times an aerotow's 3 m/s.
+    EXPECT_GT(steepest, 12);
+    // Typical winch heights: a few hundred metres over the field.
+    EXPECT_GT(top_agl, 250);
+    EXPECT_LT(top_agl, 700);
+    const State& last = run.states.back();
+    EXPECT_EQ(last["tow"], 0);
+    EXPECT_GT(last["agl"], 200);
+}
+
+}  // namespace
