@@ -117,9 +117,11 @@ void check_types() {
 void write_definitions(Output& out) {
     for (const TypeSpec& t : starter_types()) {
         const std::string name = t.name;
+        // The three pictures go in the order the simulator reads them: cockpit shell, canopy glass,
+        // panel face.
         const std::string def = t.power_hp > 0
                                     ? quoted(name + ".mod") + ",\"no_panel\",\"none\",\"none\",\"none\"\r\n"
-                                    : quoted(name + ".mod") + ",\"Std.pnl\",\"PanelStd.bmp\",\"Glass.bmp\",\"Cockpit.bmp\"\r\n";
+                                    : quoted(name + ".mod") + ",\"Std.pnl\",\"Cockpit.bmp\",\"Glass.bmp\",\"PanelStd.bmp\"\r\n";
         write_text(out, "\\Aircrafts\\Def\\" + name + ".def", def);
         write_text(out, "\\Aircrafts\\Description\\" + name + ".txt", description(t));
         const std::vector<PolarRow> rows = polar_rows(t);

@@ -1,5 +1,6 @@
 // The built-in panel shared by the three gliders: its layout file and the face, glass and
 // cockpit pictures.
+#include <algorithm>
 #include <cmath>
 
 #include "starter/aircraft_set.h"
@@ -15,13 +16,15 @@ constexpr float kPanelX = -2.0f, kPanelY = 0.1f;   // model axes, 0.55 m ahead o
 
 struct DialPlace {
     float z, y, size;   // across (pilot's right positive), up from the base, size
+    float face = 1;     // how much larger than its size the simulator draws the dial's picture
 };
 // Slots 1 to 13: airspeed, altimeter, vario, second vario, compass, turn and slip, horizon, two
-// rev counters, clock, fuel, direction finder, gun sight. Size 0 is off.
-constexpr DialPlace kDials[13] = {{-0.16f, 0.2f, 0.15f}, {0.16f, 0.2f, 0.15f}, {0, 0.2f, 0.15f},
-                                  {0.16f, 0.085f, 0.13f}, {0, 0.29f, 0.15f},  {-0.16f, 0.085f, 0.13f},
-                                  {0, 0.085f, 0.13f},    {0, 0, 0},           {0, 0, 0},
-                                  {0.27f, 0.26f, 0.07f}, {0, 0, 0},           {0, 0, 0},
+// rev counters, clock, fuel, direction finder, gun sight. Size 0 is off. The clock sits low on
+// the right, where the face is tall enough to frame it.
+constexpr DialPlace kDials[13] = {{-0.16f, 0.2f, 0.15f},       {0.16f, 0.2f, 0.15f},  {0, 0.2f, 0.15f},
+                                  {0.16f, 0.085f, 0.13f},      {0, 0.29f, 0.15f},     {-0.16f, 0.085f, 0.13f},
+                                  {0, 0.085f, 0.13f, 1.25f},   {0, 0, 0},             {0, 0, 0},
+                                  {0.265f, 0.1f, 0.07f, 1.25f}, {0, 0, 0},            {0, 0, 0},
                                   {0, 0, 0}};
 
 std::string layout_text() {
@@ -48,19 +51,30 @@ std::string layout_text() {
 }
 
 // The face: v = (top - y) / width down the picture and u = (width / 2 + z) / width across, so a
-// square picture holds the face in its upper half. Dark bezels where the dials sit.
+// square picture holds the face in its upper half. The dials are drawn before the face, so each
+// sits behind a keyed hole inside a dark bezel; a solid face would hide every instrument.
 Image face() {
     const int n = 512;
     Image img(n, n, 0xFF000000u);
     Canvas c(img);
     c.box(0, 0, n, n * kFaceTop / kFaceWidth, 0xFF3A3E42);
     for (int y = 0; y < n / 2; y += 4) c.line(0, float(y), float(n), float(y), 1, 0x10FFFFFF);
-    for (const DialPlace& d : kDials) {
-        if (d.size <= 0.02f) continue;
-        const float u = (kFaceWidth / 2 + d.z) / kFaceWidth, v = (kFaceTop - d.y) / kFaceWidth;
-        c.disc(u * n, v * n, 0.31f * d.size / kFaceWidth * n + 4, 0xFF141618);
-    }
     for (int k : {1, 2}) c.disc(n * (0.1f * k), n * 0.42f, 6, 0xFF909498);   // screws
+    for (int pass = 0; pass < 2; ++pass)
+        for (const DialPlace& d : kDials) {
+            if (d.size <= 0.02f) continue;
+            const float u = (kFaceWidth / 2 + d.z) / kFaceWidth * n, v = (kFaceTop - d.y) / kFaceWidth * n;
+            // The dial's picture fills a quad of half-side 0.31 size (times its face scale); its
+            // round face a little less.
+            const float r = 0.29f * d.face * d.size / kFaceWidth * n;
+            if (pass == 0) {
+                c.disc(u, v, r + 4, 0xFF141618);
+                continue;
+            }
+            for (int y = std::max(0, int(v - r)); y <= std::min(n - 1, int(v + r) + 1); ++y)
+                for (int x = std::max(0, int(u - r)); x <= std::min(n - 1, int(u + r) + 1); ++x)
+                    if (std::hypot(x + 0.5f - u, y + 0.5f - v) <= r) img.at(x, y) = 0;
+        }
     finish_keyed(img);
     return img;
 }

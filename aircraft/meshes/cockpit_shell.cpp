@@ -1,5 +1,6 @@
 #include "aircraft/meshes/cockpit_shell.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "aircraft/models/glider_models.h"
@@ -161,6 +162,10 @@ bool InitializeCockpit(int32_t vertex_count, const std::vector<ModelVertex>& mod
         return true;
     }
     const Vector3 last = profile.back();
+    // The front of the opening bounds the eye from ahead. Left at 0, every eye ahead of the model
+    // origin (the usual seat) would be pushed to the rear limit, metres behind its panel.
+    CabinaMinX = profile[0].x;
+    for (const Vector3& p : profile) CabinaMinX = std::min(CabinaMinX, p.x);
     if (profile[1].x < last.x) {
         CabinaMaxX = last.x - 0.1f;
         profile.push_back({5.0f, last.y, 0});

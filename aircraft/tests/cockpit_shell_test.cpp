@@ -50,6 +50,24 @@ TEST_F(CockpitShell, GlassFromTheCanopyPart) {
     EXPECT_FLOAT_EQ(g[53].x, 0.69f);
 }
 
+// A cockpit ahead of the model origin, as most seats are: the front of its opening bounds the eye
+// from ahead, so the seat's own eye point stays where it is instead of going to the rear limit.
+TEST_F(CockpitShell, TheSeatEyeAheadOfTheOriginStaysInPlace) {
+    for (size_t i = 70; i < model.size(); ++i) model[i].x -= 2;
+    cockpit_layout.PanelX -= 2;
+    cockpit_layout.PanelArcX -= 2;
+    ASSERT_TRUE(InitializeCockpit(76, model));
+    EXPECT_FLOAT_EQ(CabinaMinX, -2);
+    EXPECT_FLOAT_EQ(CabinaMaxX, -0.6f);
+    PosicionPiloto.redim(1);
+    PosicionPiloto[1] = {-1.45f, 0.45f, 0, 1};
+    DesplazaPanelX = 0.1f;
+    DesplazaPanelY = -0.1f;
+    Lee_Panel();
+    EXPECT_FLOAT_EQ(OjoAdelante, -1.35f);
+    EXPECT_FLOAT_EQ(OjoArriba, 0.35f);
+}
+
 TEST_F(CockpitShell, ProfileShellAndArcFromTheCockpitPart) {
     ASSERT_TRUE(InitializeCockpit(76, model));
     EXPECT_EQ(NumCockpitPoints, 5);           // four kept points and the rear point

@@ -204,13 +204,15 @@ int main() {
             scripted_input.step(at + 1).keys.emplace_back(key, true);
         }
         if (script.joystick) script_joystick(script, scripted_input);
-        vant::set_event_pump_hook([&window, &scripted_input, &fixed_clock, &script] {
+        // Each capture gets its own number: the fixed clock gives every shot of a run the same minute.
+        int16_t captured = 0;
+        vant::set_event_pump_hook([&window, &scripted_input, &fixed_clock, &script, &captured] {
             window.pump();
             const size_t n = scripted_input.pumps();
             scripted_input.pump();
             fixed_clock.ms += script.step_ms;
             fixed_clock.days += script.step_ms / 86400000.0;
-            if (script.captures.erase(n) > 0) vant::Captura_Pantalla(1);
+            if (script.captures.erase(n) > 0) vant::Captura_Pantalla(++captured);
             if (script.states.erase(n) > 0 && vant::SimulacionArrancada) print_state(n);
             // The pass after this yield draws when its frame is captured at the next one.
             vant::skip_drawing = n % script.draw_every != 0 && !script.captures.contains(n + 1);

@@ -95,7 +95,9 @@ TEST_F(AircraftWorld, DefinitionsNameTheirModelsPanelAndTextures) {
     for (int16_t i = 1; i <= 3; ++i) {
         EXPECT_EQ(GliderTypes[i].Modelo, GliderTypes[i].Nombre + ".mod");
         EXPECT_EQ(GliderTypes[i].Panel, "Std.pnl");
-        EXPECT_EQ(GliderTypes[i].TexturaPanel1, "PanelStd.bmp");
+        EXPECT_EQ(GliderTypes[i].TexturaPanel1, "Cockpit.bmp");
+        EXPECT_EQ(GliderTypes[i].TexturaPanel2, "Glass.bmp");
+        EXPECT_EQ(GliderTypes[i].TexturaPanel3, "PanelStd.bmp");
     }
     EXPECT_EQ(GliderTypes[4].Panel, "no_panel");
     EXPECT_TRUE(GliderTypes[4].TexturaPanel1.empty());   // "none"

@@ -1,0 +1,143 @@
+// The two views of the real program at 640 x 480: the cockpit with its panel, dials and HUD lines,
+// and the outside view of the own glider with its wheel, the hangar and the village blocks.
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "program_run.h"
+
+namespace {
+
+using namespace vant_run;
+
+bool dark(const Pixel& p) { return std::max({p.r, p.g, p.b}) < 50; }
+bool bright(const Pixel& p) { return std::min({p.r, p.g, p.b}) > 170; }
+int spread(const Pixel& p) { return std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}); }
+
+void small_window(const fs::path& home) {
+    set_line(home / "Vant.ini", 2, "640");
+    set_line(home / "Vant.ini", 3, "480");
+}
+
+// Centre of the dark pixels of a box: a dial face on the lighter panel.
+bool dial_centre(const Bitmap& shot, int x0, int y0, int x1, int y1, double& cx, double& cy) {
+    double sx = 0, sy = 0;
+    long n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (dark(shot.at(x, y))) sx += x, sy += y, ++n;
+    if (n == 0) return false;
+    cx = sx / static_cast<double>(n), cy = sy / static_cast<double>(n);
+    return true;
+}
+
+// Bright pixels in the upper half of a ring about a dial's centre: only the needle crosses it
+// there (the scale and its figures lie further out); their mean direction, degrees
+// counter-clockwise from the right.
+int needle_direction(const Bitmap& shot, double cx, double cy, double& degrees) {
+    double sx = 0, sy = 0;
+    int n = 0;
+    for (int y = static_cast<int>(cy) - 18; y <= static_cast<int>(cy); ++y)
+        for (int x = static_cast<int>(cx) - 18; x <= static_cast<int>(cx) + 18; ++x) {
+            const double dx = x - cx, dy = cy - y, r = std::hypot(dx, dy);
+            if (r < 11 || r > 18 || !bright(shot.at(x, y))) continue;
+            sx += dx / r, sy += dy / r, ++n;
+        }
+    degrees = std::atan2(sy, sx) * 180 / std::numbers::pi;
+    return n;
+}
+
+// The air start of the quick flight: the cockpit at yield 20, the outside view (F3) at yield 45.
+TEST_F(VantNowRun, TheCockpitShowsItsDialsAndTheOutsideViewTheGliderOnItsWheel) {
+    small_window(home_);
+    const ProgramRun run = run_program(home_, std::string("step 20\nseed 1\ncapture 20\nkey 25 ") + kF3 +
+                                                  "\ncapture 45\nkey 60 " + kEsc + "\nkey 66 " + kY + "\n");
+    ASSERT_EQ(run.status, 0) << run.stderr_text;
+    const std::vector<fs::path> shots = screenshots(home_);
+    ASSERT_EQ(shots.size(), 2u);
+    keep_screenshot(shots[0], "frame_views_cockpit.bmp");
+    keep_screenshot(shots[1], "frame_views_outside.bmp");
+
+    const Bitmap cockpit = read_bitmap(shots[0]);
+    ASSERT_EQ(cockpit.width, 640);
+    // Two rows of three dials on the panel face, each a dark face with a light scale: a face
+    // without holes, or dials left behind it, leaves an even grey here.
+    struct Dial {
+        const char* name;
+        int x, y;   // about where its centre lies
+    };
+    const Dial dials[] = {{"airspeed", 176, 302},      {"vario", 320, 300},        {"altimeter", 464, 300},
+                          {"turn and slip", 176, 406}, {"second vario", 464, 406}};
+    for (const Dial& d : dials) {
+        SCOPED_TRACE(d.name);
+        double cx = 0, cy = 0;
+        ASSERT_TRUE(dial_centre(cockpit, d.x - 40, d.y - 40, d.x + 40, d.y + 40, cx, cy));
+        EXPECT_NEAR(cx, d.x, 10);
+        EXPECT_NEAR(cy, d.y, 10);
+        const int x = static_cast<int>(cx), y = static_cast<int>(cy);
+        EXPECT_GT(share(cockpit, x - 30, y - 30, x + 30, y + 30, dark), 0.3);
+        EXPECT_GT(share(cockpit, x - 30, y - 30, x + 30, y + 30, bright), 0.01);
+    }
+    // Between them the artificial horizon: sky above its bar, earth below.
+    EXPECT_GT(share(cockpit, 305, 378, 335, 390, [](const Pixel& p) { return p.b > p.r + 40; }), 0.5);
+    EXPECT_GT(share(cockpit, 305, 418, 335, 430, [](const Pixel& p) { return p.r > p.b + 30; }), 0.5);
+    // The airspeed needle at some 90 km/h points up and to the left, between the 80 and the 100
+    // of the scale.
+    double cx = 0, cy = 0, degrees = 0;
+    ASSERT_TRUE(dial_centre(cockpit, 136, 262, 216, 342, cx, cy));
+    ASSERT_GE(needle_direction(cockpit, cx, cy, degrees), 4);
+    EXPECT_GT(degrees, 100);
+    EXPECT_LT(degrees, 155);
+    // The HUD lines at the lower left: light text over the dark cockpit.
+    EXPECT_GT(share(cockpit, 30, 430, 230, 462, bright), 0.02);
+
+    const Bitmap outside = read_bitmap(shots[1]);
+    ASSERT_EQ(outside.width, 640);
+    // The white glider against the sky, and its wheel: dark grey pixels with sky next to them.
+    EXPECT_GT(share(outside, 100, 100, 540, 300, whitish), 0.005);
+    int wheel = 0;
+    for (int y = 2; y < outside.height * 7 / 10; ++y)
+        for (int x = 2; x < outside.width - 2; ++x) {
+            const Pixel p = outside.at(x, y);
+            if (std::max({p.r, p.g, p.b}) >= 60 || spread(p) > 12) continue;
+            bool by_sky = false;
+            for (int k = -2; k <= 2 && !by_sky; ++k) by_sky = sky_blue(outside.at(x + k, y)) || sky_blue(outside.at(x, y + k));
+            wheel += by_sky ? 1 : 0;
+        }
+    EXPECT_GE(wheel, 3);
+}
+
+// A ground start in the launch queue of "Vantia Field": the outside camera stands ahead of the
+// glider and looks back along the runway. The world's hangar is moved into that view, 110 m
+// behind the glider, and the meadow gets the village's buildings, so both are in the picture.
+TEST_F(VantNowRun, TheOutsideViewOnTheFieldShowsTheHangarAndTheVillageBlocks) {
+    small_window(home_);
+    set_line(home_ / "Vant.ini", 10, "#TRUE#");
+    write_file(home_ / "Terrain/Vantia/Structures.txt", "\"Hangar\",11891,11863,0,140,1\r\n");
+    fs::copy_file(home_ / "Terrain/Vantia/landscape4.bui", home_ / "Terrain/Vantia/landscape2.bui",
+                  fs::copy_options::overwrite_existing);
+    const ProgramRun run = run_program(home_, std::string("step 20\nseed 1\nstate 2\nkey 25 ") + kF3 +
+                                                  "\ncapture 45\nkey 60 " + kEsc + "\nkey 66 " + kY + "\n");
+    ASSERT_EQ(run.status, 0) << run.stderr_text;
+    ASSERT_EQ(run.states.size(), 1u);
+    ASSERT_EQ(run.states[0]["on_ground"], 1);
+    const std::vector<fs::path> shots = screenshots(home_);
+    ASSERT_EQ(shots.size(), 1u);
+    keep_screenshot(shots[0], "frame_views_field.bmp");
+    const Bitmap field = read_bitmap(shots[0]);
+    ASSERT_EQ(field.width, 640);
+
+    // The hangar left of the glider: grey walls under a brown roof, neither grass nor sky.
+    const auto wall = [](const Pixel& p) { return spread(p) < 12 && p.g > 50 && p.g < 130; };
+    const auto roof = [](const Pixel& p) { return p.r > p.g + 25 && p.r > 55 && p.r < 140; };
+    EXPECT_GT(share(field, 100, 180, 240, 235, wall), 0.2);
+    EXPECT_GT(share(field, 100, 180, 240, 235, roof), 0.04);
+    // Light grey blocks over the green hills, away from the glider and the hangar.
+    const auto block = [](const Pixel& p) { return spread(p) < 25 && p.g > 120 && p.g < 185; };
+    const int blocks_left = static_cast<int>(share(field, 0, 150, 100, 200, block) * 100 * 50);
+    const int blocks_right = static_cast<int>(share(field, 400, 150, 640, 200, block) * 240 * 50);
+    EXPECT_GE(blocks_left + blocks_right, 20);
+}
+
+}  // namespace
