@@ -200,7 +200,9 @@ int main() {
             scripted_input.pump();
             fixed_clock.ms += script.step_ms;
             fixed_clock.days += script.step_ms / 86400000.0;
-            if (script.captures.erase(n) > 0) vant::Captura_Pantalla(1);
+            // Shots within one minute are told apart only by their counter.
+            static int16_t shots_taken = 0;
+            if (script.captures.erase(n) > 0) vant::Captura_Pantalla(++shots_taken);
             if (script.states.erase(n) > 0 && vant::SimulacionArrancada) print_state(n);
             // The pass after this yield draws when its frame is captured at the next one.
             vant::skip_drawing = n % script.draw_every != 0 && !script.captures.contains(n + 1);

@@ -12,12 +12,13 @@ namespace {
 
 using namespace vant_run;
 
-// Fixed step, seed and stick: two runs of one script write the same bytes.
-// Disabled: 260 passes of 60 ms leave no resume snapshot behind yet, so the first run stops at its
-// check; the flight must grow past three track points before the comparison is seen working.
-TEST_F(VantNowRun, DISABLED_TheSameFlightTwiceWritesTheSameFiles) {
-    const std::string script = std::string("step 60\nseed 10\njoystick\naxis 0 7 0\naxis 80 1 3000\naxis 120 1 5000\nkey 260 ") +
-                               kEsc + "\nkey 266 " + kY + "\n";
+// Fixed step, seed and stick: two runs of one script write the same bytes. The flight glides and
+// then dives with the airbrakes fully out until it hits the ground: the failed task keeps its
+// resume snapshot, so the whole session state written at the unload is compared too, beside the
+// day track, the peer files and the pilot book's line.
+TEST_F(VantNowRun, TheSameFlightTwiceWritesTheSameFiles) {
+    const std::string script = std::string("step 60\nseed 10\ndraw 50\njoystick\naxis 0 7 0\naxis 140 7 10000\n") +
+                               "state 990\nkey 1000 " + kEsc + "\nkey 1006 " + kY + "\n";
     std::map<std::string, std::string> first;
     for (int run_number = 1; run_number <= 2; ++run_number) {
         SCOPED_TRACE(run_number);
@@ -25,8 +26,12 @@ TEST_F(VantNowRun, DISABLED_TheSameFlightTwiceWritesTheSameFiles) {
         prepare_training_flight(home_);
         const ProgramRun run = run_program(home_, script);
         ASSERT_EQ(run.status, 0) << run.stderr_text;
+        ASSERT_EQ(run.states.size(), 1u);
+        EXPECT_EQ(run.states[0]["crashed"], 1);
         const auto files = session_files(home_);
         ASSERT_TRUE(files.contains("Results/Demo.dat")) << "no snapshot";
+        ASSERT_TRUE(files.contains("Results/VantiaClub.1")) << "no day track";
+        EXPECT_TRUE(files.at("PilotBooks/Demo.txt").ends_with("\"Failed training\"\r\n"));
         if (run_number == 1) {
             first = files;
             continue;
@@ -36,20 +41,17 @@ TEST_F(VantNowRun, DISABLED_TheSameFlightTwiceWritesTheSameFiles) {
     }
 }
 
-// Training task 1 from its air start: a straight glide at a sane speed and sink, then airbrakes
-// and the stick forward down to a flare and a landing in a field. Meanwhile the cockpit and an
-// outside view are captured and "\NMEA.txt" is read at every state line.
-// Disabled: written on a calibrated run but not yet seen green as a whole; a run takes about a
-// quarter of an hour on a loaded machine.
-TEST_F(VantNowRun, DISABLED_TrainingTaskOneGlidesStraightAndLandsInAField) {
+// Training task 1 from its air start: a straight glide at a sane speed and sink, then half
+// airbrakes down a steady approach to a landing in a field and a roll-out to a stop. Meanwhile the
+// cockpit and an outside view are captured and "\NMEA.txt" is read at every state line.
+TEST_F(VantNowRun, TrainingTaskOneGlidesStraightAndLandsInAField) {
     prepare_training_flight(home_);
     const size_t book_lines = line_count(home_ / "PilotBooks" / "Demo.txt");
-    constexpr int kDive = 140, kFlare = 720, kEnd = 1150;
+    constexpr int kDive = 140, kEnd = 2600;
     std::ostringstream script;
-    script << "step 60\nseed 10\njoystick\naxis 0 7 0\n"
+    script << "step 60\nseed 10\ndraw 100\njoystick\naxis 0 7 0\n"
            << "capture 40\nkey 45 " << kF3 << "\ncapture 60\nkey 65 " << kF3 << "\n"
-           << "axis " << kDive << " 7 10000\n"
-           << "axis " << kFlare << " 7 0\n"
+           << "axis " << kDive << " 7 6000\n"
            << "key " << kEnd << " " << kEsc << "\nkey " << kEnd + 6 << " " << kY << "\n";
     for (int at = 5; at < kEnd; at += 15) script << "state " << at << "\n";
     const ProgramRun run = run_program(home_, script.str());
@@ -58,7 +60,8 @@ TEST_F(VantNowRun, DISABLED_TrainingTaskOneGlidesStraightAndLandsInAField) {
 
     // The glide: straight on, at a glider's speed and sink.
     const State& start = run.states[2];
-    double heading = -1;
+    double heading = 0;
+    bool have_heading = false;
     for (const State& s : run.states) {
         EXPECT_EQ(s["crashed"], 0) << "at yield " << s["yield"];
         if (s["yield"] < 30 || s["yield"] > kDive) continue;
@@ -68,18 +71,23 @@ TEST_F(VantNowRun, DISABLED_TrainingTaskOneGlidesStraightAndLandsInAField) {
         EXPECT_LT(s["vario"], 0.5) << "at yield " << s["yield"];
         if (s["yield"] == start["yield"]) continue;
         const double h = std::atan2(s["x"] - start["x"], s["z"] - start["z"]);
-        if (heading < -0.5) heading = h;
+        if (!have_heading) heading = h, have_heading = true;
         EXPECT_NEAR(h, heading, 0.05) << "at yield " << s["yield"];
     }
-    // Down in the field and rolling out.
+    EXPECT_TRUE(have_heading);
+    // Down in the field and rolled out to a stop, still whole.
     const State& last = run.states.back();
     EXPECT_EQ(last["on_ground"], 1);
-    EXPECT_LT(last["speed_kmh"], 80);
+    EXPECT_EQ(last["speed_kmh"], 0);
     EXPECT_LT(last["agl"], 2);
 
     // What the session end writes: the book's line and the day track. The snapshot written at the
     // unload is taken away again, as a passed task is not offered for resuming.
+    // The task is passed: the line says so and the book's header carries the pilot's new level.
+    const std::string book = read_file(home_ / "PilotBooks" / "Demo.txt");
     EXPECT_EQ(line_count(home_ / "PilotBooks" / "Demo.txt"), book_lines + 1);
+    EXPECT_TRUE(book.ends_with("\"Training\"\r\n")) << book;
+    EXPECT_TRUE(book.starts_with("\"Demo\"\r\n1\r\n")) << book;
     EXPECT_TRUE(fs::exists(home_ / "Results" / "VantiaClub.1"));
     EXPECT_FALSE(fs::exists(home_ / "Results" / "Demo.dat"));
 
@@ -118,17 +126,18 @@ TEST_F(VantNowRun, DISABLED_TrainingTaskOneGlidesStraightAndLandsInAField) {
     ASSERT_EQ(cockpit.width, 640);
     ASSERT_EQ(outside.width, 640);
     const int w = 640, h = 480;
-    // Sky above the horizon with clouds in it, in both views.
-    for (const Bitmap* view : {&cockpit, &outside}) {
-        EXPECT_GT(share(*view, 0, 0, w, h / 3, sky_blue), 0.3);
-        EXPECT_GT(share(*view, 0, 0, w, h / 2, whitish), 0.01);
-    }
+    // Sky above the horizon in both views; the clouds along it show in the outside view (from the
+    // seat the coaming hides the horizon).
+    for (const Bitmap* view : {&cockpit, &outside}) EXPECT_GT(share(*view, 0, 0, w, h / 3, sky_blue), 0.3);
+    EXPECT_GT(share(outside, 0, 0, w, h / 2, whitish), 0.01);
     // Textured ground below the horizon.
     EXPECT_GT(share(outside, 0, h * 3 / 4, w, h, grass), 0.8);
     EXPECT_GT(green_spread(outside, 0, h * 3 / 4, w, h), 4);
-    // The own glider in the middle of the outside view: neither sky nor grass.
-    EXPECT_GT(share(outside, w / 2 - 40, h / 2 - 40, w / 2 + 40, h / 2 + 40,
-                    [](const Pixel& p) { return !sky_blue(p) && !grass(p); }), 0.05);
+    // The own glider in the middle of the outside view, told by the red stripes of its skin: the
+    // haze along the horizon beside it has none.
+    const auto red = [](const Pixel& p) { return p.r > p.g + 60 && p.r > p.b + 60; };
+    EXPECT_GT(share(outside, w / 2 - 40, h / 2 - 40, w / 2 + 40, h / 2 + 40, red), 0.01);
+    EXPECT_LT(share(outside, 40, h / 2 - 40, 120, h / 2 + 40, red), 0.001);
     // The cockpit: its grey panel in the middle and the HUD's light text in the lower left.
     EXPECT_GT(share(cockpit, w / 2 - 100, h / 2 - 20, w / 2 + 100, h / 2 + 60,
                     [](const Pixel& p) { return std::abs(p.r - p.b) < 30 && std::abs(p.g - p.b) < 30; }), 0.8);
