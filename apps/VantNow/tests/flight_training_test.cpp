@@ -1,5 +1,6 @@
 // Training flights of the real program on the starter world: task 1 glided and landed in a field,
 // and the same flight twice with one seed.
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <sstream>
@@ -83,7 +84,8 @@ TEST_F(VantNowRun, TrainingTaskOneGlidesStraightAndLandsInAField) {
 
     // What the session end writes: the book's line and the day track. The snapshot written at the
     // unload is taken away again, as a passed task is not offered for resuming.
-    // The task is passed: the line says so and the book's header carries the pilot's new level.
+    // The task is passed: the line says so, and the book's header is rewritten with the task's
+    // number as the pilot's level.
     const std::string book = read_file(home_ / "PilotBooks" / "Demo.txt");
     EXPECT_EQ(line_count(home_ / "PilotBooks" / "Demo.txt"), book_lines + 1);
     EXPECT_TRUE(book.ends_with("\"Training\"\r\n")) << book;
@@ -107,9 +109,13 @@ TEST_F(VantNowRun, TrainingTaskOneGlidesStraightAndLandsInAField) {
             have_first = true;
             continue;
         }
-        // The file is rewritten every two seconds: up to two seconds of flight behind the state.
+        // The file is rewritten every two seconds and read while the program flies on: it tells
+        // where the glider was within a few state lines either side of this one.
         const State& s = run.states[i];
-        EXPECT_NEAR(alt - alt0, s["y"] - y0, 20) << "at yield " << s["yield"];
+        double nearest = 1e9;
+        for (size_t j = i > 3 ? i - 3 : 0; j < std::min(i + 4, run.states.size()); ++j)
+            nearest = std::min(nearest, std::abs(alt - alt0 - (run.states[j]["y"] - y0)));
+        EXPECT_LT(nearest, 10) << "at yield " << s["yield"] << ": altitude " << alt;
         const double north_m = s["z"] - z0;
         if (std::abs(north_m) > 200) {
             EXPECT_GT((lat - lat0) * north_m, 0) << "at yield " << s["yield"];
