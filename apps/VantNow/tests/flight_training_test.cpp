@@ -132,20 +132,21 @@ TEST_F(VantNowRun, TrainingTaskOneGlidesStraightAndLandsInAField) {
     ASSERT_EQ(cockpit.width, 640);
     ASSERT_EQ(outside.width, 640);
     const int w = 640, h = 480;
-    // Sky above the horizon in both views; the clouds along it show in the outside view (from the
-    // seat the coaming hides the horizon).
+    // Sky above the horizon in both views, and the clouds along it in the outside view.
     for (const Bitmap* view : {&cockpit, &outside}) EXPECT_GT(share(*view, 0, 0, w, h / 3, sky_blue), 0.3);
     EXPECT_GT(share(outside, 0, 0, w, h / 2, whitish), 0.01);
-    // Textured ground below the horizon.
+    // Textured ground below the horizon; from the seat it shows beside the nose, over the coaming.
     EXPECT_GT(share(outside, 0, h * 3 / 4, w, h, grass), 0.8);
     EXPECT_GT(green_spread(outside, 0, h * 3 / 4, w, h), 4);
+    EXPECT_GT(share(cockpit, 0, h / 2 + 80, 100, h / 2 + 140, grass), 0.8);
+    EXPECT_GT(share(cockpit, w - 100, h / 2 + 80, w, h / 2 + 140, grass), 0.8);
     // The own glider in the middle of the outside view, told by the red stripes of its skin: the
     // haze along the horizon beside it has none.
     const auto red = [](const Pixel& p) { return p.r > p.g + 60 && p.r > p.b + 60; };
     EXPECT_GT(share(outside, w / 2 - 40, h / 2 - 40, w / 2 + 40, h / 2 + 40, red), 0.01);
     EXPECT_LT(share(outside, 40, h / 2 - 40, 120, h / 2 + 40, red), 0.001);
-    // The cockpit: its grey panel in the middle and the HUD's light text in the lower left.
-    EXPECT_GT(share(cockpit, w / 2 - 100, h / 2 - 20, w / 2 + 100, h / 2 + 60,
+    // The cockpit: its grey panel below the middle and the HUD's light text in the lower left.
+    EXPECT_GT(share(cockpit, w / 2 - 100, h / 2 + 110, w / 2 + 100, h / 2 + 190,
                     [](const Pixel& p) { return std::abs(p.r - p.b) < 30 && std::abs(p.g - p.b) < 30; }), 0.8);
     EXPECT_GT(share(cockpit, 20, h - 80, 260, h - 20, [](const Pixel& p) { return p.b > 200 && p.r > 150; }), 0.01);
 }
