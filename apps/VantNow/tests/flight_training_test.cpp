@@ -2,6 +2,7 @@
 // and the same flight twice with one seed.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <sstream>
 #include <string>
@@ -12,6 +13,14 @@
 namespace {
 
 using namespace vant_run;
+
+// Seconds of the day of the GPGGA fix of one "\NMEA.txt" (its hhmmss field); -1 without one.
+double gpgga_seconds(const std::string& file) {
+    const size_t at = file.find("$GPGGA,");
+    if (at == std::string::npos || file.size() < at + 13) return -1;
+    const std::string t = file.substr(at + 7, 6);
+    return std::stoi(t.substr(0, 2)) * 3600.0 + std::stoi(t.substr(2, 2)) * 60.0 + std::stoi(t.substr(4, 2));
+}
 
 // Fixed step, seed and stick: two runs of one script write the same bytes. The flight glides and
 // then dives with the airbrakes fully out until it hits the ground: the failed task keeps its
@@ -90,11 +99,38 @@ TEST_F(VantNowRun, TrainingTaskOneGlidesStraightAndLandsInAField) {
     EXPECT_EQ(line_count(home_ / "PilotBooks" / "Demo.txt"), book_lines + 1);
     EXPECT_TRUE(book.ends_with("\"Training\"\r\n")) << book;
     EXPECT_TRUE(book.starts_with("\"Demo\"\r\n1\r\n")) << book;
-    EXPECT_TRUE(fs::exists(home_ / "Results" / "VantiaClub.1"));
     EXPECT_FALSE(fs::exists(home_ / "Results" / "Demo.dat"));
+    // The day track: the route's point count and passes, then a fix every 4 s from the air start to
+    // where the glider stands.
+    const std::string track = read_file(home_ / "Results" / "VantiaClub.1");
+    ASSERT_GE(track.size(), 2u);
+    int16_t route_points = 0;
+    std::memcpy(&route_points, track.data(), 2);
+    const size_t fixes_at = 2 + 4 * static_cast<size_t>(route_points + 1);
+    ASSERT_GE(track.size(), fixes_at + 4);
+    int32_t fixes = 0;
+    std::memcpy(&fixes, track.data() + fixes_at, 4);
+    ASSERT_EQ(track.size(), fixes_at + 4 + 22 * static_cast<size_t>(fixes));
+    EXPECT_NEAR(fixes, kEnd * 0.06 / 4, 2);
+    auto fix_at = [&](int32_t k, size_t member) {
+        float v = 0;
+        std::memcpy(&v, track.data() + fixes_at + 4 + 22 * static_cast<size_t>(k - 1) + 4 * member, 4);
+        return double{v};
+    };
+    // The first fix is taken 4 s into the flight, some 100 m on from the air start.
+    EXPECT_NEAR(fix_at(1, 0), run.states.front()["x"], 150);
+    EXPECT_NEAR(fix_at(1, 2), run.states.front()["z"], 150);
+    EXPECT_NEAR(fix_at(fixes, 0), last["x"], 1);
+    EXPECT_NEAR(fix_at(fixes, 1), last["y"], 1);
+    EXPECT_NEAR(fix_at(fixes, 2), last["z"], 1);
 
-    // Every NMEA sentence carries its checksum; latitude and altitude follow the glider.
-    double lat0 = 0, alt0 = 0, y0 = 0, z0 = 0;
+    // Every NMEA sentence carries its checksum, and its fix lies on the flown track: the altitude
+    // of a state line within a second and a half of the fix's time (which is cut to the second),
+    // and the northing of the nearest one. The file is rewritten every two seconds and read while
+    // the program flies on, so only its own time tells which moment it holds. A terrain commit
+    // keeps the glider's height over the new ground, and so may lift or lower it at once: one of
+    // the state lines beside the fix stands on the fix's side of such a step.
+    double lat0 = 0, z0 = 0;
     bool have_first = false;
     for (size_t i = 0; i < run.states.size(); ++i) {
         if (run.nmea[i].empty()) continue;
@@ -104,21 +140,25 @@ TEST_F(VantNowRun, TrainingTaskOneGlidesStraightAndLandsInAField) {
         }
         double lat = 0, alt = 0;
         ASSERT_TRUE(gpgga(run.nmea[i], lat, alt)) << run.nmea[i];
+        const double fix_seconds = gpgga_seconds(run.nmea[i]);
+        const State* s = nullptr;
+        double altitude_miss = 1e9;
+        for (const State& candidate : run.states) {
+            const double apart = std::abs(candidate["session_seconds"] - fix_seconds);
+            if (apart > 1.5) continue;
+            altitude_miss = std::min(altitude_miss, std::abs(alt - candidate["y"]));
+            if (s == nullptr || apart < std::abs((*s)["session_seconds"] - fix_seconds)) s = &candidate;
+        }
+        ASSERT_NE(s, nullptr) << "no state line near the fix of " << run.nmea[i];
+        EXPECT_LT(altitude_miss, 8) << "at yield " << (*s)["yield"] << ": altitude " << alt;
         if (!have_first) {
-            lat0 = lat, alt0 = alt, y0 = run.states[i]["y"], z0 = run.states[i]["z"];
+            lat0 = lat, z0 = (*s)["z"];
             have_first = true;
             continue;
         }
-        // The file is rewritten every two seconds and read while the program flies on: it tells
-        // where the glider was within a few state lines either side of this one.
-        const State& s = run.states[i];
-        double nearest = 1e9;
-        for (size_t j = i > 3 ? i - 3 : 0; j < std::min(i + 4, run.states.size()); ++j)
-            nearest = std::min(nearest, std::abs(alt - alt0 - (run.states[j]["y"] - y0)));
-        EXPECT_LT(nearest, 10) << "at yield " << s["yield"] << ": altitude " << alt;
-        const double north_m = s["z"] - z0;
+        const double north_m = (*s)["z"] - z0;
         if (std::abs(north_m) > 200) {
-            EXPECT_GT((lat - lat0) * north_m, 0) << "at yield " << s["yield"];
+            EXPECT_GT((lat - lat0) * north_m, 0) << "at yield " << (*s)["yield"];
         }
     }
     EXPECT_TRUE(have_first) << "no NMEA file was written";
