@@ -91,10 +91,9 @@ TEST_F(VantNowRun, TrainingTaskOneGlidesStraightAndLandsInAField) {
     EXPECT_EQ(last["speed_kmh"], 0);
     EXPECT_LT(last["agl"], 2);
 
-    // What the session end writes: the book's line and the day track. The snapshot written at the
-    // unload is taken away again, as a passed task is not offered for resuming.
-    // The task is passed: the line says so, and the book's header is rewritten with the task's
-    // number as the pilot's level.
+    // What the session end writes for a passed task: the book's line saying so, the book's header
+    // rewritten with the task's number as the pilot's level, and the day track. The snapshot written
+    // at the unload is taken away again, as a passed task is not offered for resuming.
     const std::string book = read_file(home_ / "PilotBooks" / "Demo.txt");
     EXPECT_EQ(line_count(home_ / "PilotBooks" / "Demo.txt"), book_lines + 1);
     EXPECT_TRUE(book.ends_with("\"Training\"\r\n")) << book;
@@ -106,6 +105,7 @@ TEST_F(VantNowRun, TrainingTaskOneGlidesStraightAndLandsInAField) {
     ASSERT_GE(track.size(), 2u);
     int16_t route_points = 0;
     std::memcpy(&route_points, track.data(), 2);
+    ASSERT_GE(route_points, 0);
     const size_t fixes_at = 2 + 4 * static_cast<size_t>(route_points + 1);
     ASSERT_GE(track.size(), fixes_at + 4);
     int32_t fixes = 0;
