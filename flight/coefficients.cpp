@@ -63,7 +63,10 @@ float Comprueba_Perdida(int16_t glider) {
     const AircraftDef& t = type_of(g);
     float a = g.AnguloAtaque;
     if (is_own(glider)) {
-        if (a < -15) break_up(glider, g);
+        // A glider at rest on the ground has no flow over its wings: the angle read from the
+        // step's rounding noise means nothing, and no air load can break the wing.
+        const bool at_rest = g.EnTierra != 0 && g.VelocidadAire < 1;
+        if (a < -15 && !at_rest) break_up(glider, g);
         else if (a < -10) g.EnPerdida = kTrue;
     } else if (a < -2) {
         a = -2;

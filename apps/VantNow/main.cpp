@@ -15,6 +15,7 @@
 // Without it the program runs on the real clock and keyboard.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -116,7 +117,7 @@ void script_joystick(const Script& script, vant::ScriptedInput& input) {
 }
 
 // What a test asks of a running session: the things the start-up must have built, and where the
-// own glider is and how it flies.
+// own glider is and how it flies; and the session's time of day, which dates the files it writes.
 void print_state(size_t at) {
     using namespace vant;
     int models = 0;
@@ -128,10 +129,12 @@ void print_state(size_t at) {
         : int64_t{CeldasVentana.upper1() - CeldasVentana.lower1() + 1} * (CeldasVentana.upper2() - CeldasVentana.lower2() + 1);
     const Glider& own = Gliders[1];
     std::printf("state %zu birds %d models %d window_cells %lld ground_textures %d x %.1f y %.1f z %.1f agl %.1f "
-                "speed_kmh %.1f vario %.2f on_ground %d crashed %d automatic %d accelerated %d view %d",
+                "speed_kmh %.1f vario %.2f on_ground %d crashed %d automatic %d accelerated %d view %d "
+                "session_seconds %.2f",
                 at, NumAves, models, static_cast<long long>(window_cells), ground_textures, own.Posicion.x,
                 own.Posicion.y, own.Posicion.z, own.AlturaSuelo, own.VelocidadAire * 3.6, own.Variometro,
-                own.EnTierra != 0, own.Estrellado != 0, own.PorOrdenador != 0, TiempoAcelerado != 0, ViewMode);
+                own.EnTierra != 0, own.Estrellado != 0, own.PorOrdenador != 0, TiempoAcelerado != 0, ViewMode,
+                (FechaVuelo - std::floor(FechaVuelo)) * 86400.0);
     // The launch: the own tow link (a tow plane's index, -1 the winch cable, 0 free) and the tow
     // plane of the own airfield, the one on the rope or else the first based there.
     int16_t tug = own.Remolcador > 0 ? own.Remolcador : 0;
@@ -205,8 +208,7 @@ int main() {
         }
         if (script.joystick) script_joystick(script, scripted_input);
         // Each capture gets its own number: the fixed clock gives every shot of a run the same minute.
-        int16_t captured = 0;
-        vant::set_event_pump_hook([&window, &scripted_input, &fixed_clock, &script, &captured] {
+        vant::set_event_pump_hook([&window, &scripted_input, &fixed_clock, &script, captured = int16_t{0}]() mutable {
             window.pump();
             const size_t n = scripted_input.pumps();
             scripted_input.pump();

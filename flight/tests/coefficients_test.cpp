@@ -60,6 +60,22 @@ TEST_F(CoefficientsTest, OwnGliderBreaksUpBelowMinus15) {
     EXPECT_EQ(recorded.trails, 0) << "no smoke for a glider without an engine";
 }
 
+// A glider that has rolled to a halt reads its angle from a flow of rounding noise, which can point
+// anywhere: standing still it must not break up, while rolling fast on the ground it still can.
+TEST_F(CoefficientsTest, OwnGliderAtRestOnTheGroundDoesNotBreakUp) {
+    Glider& g = Gliders[1];
+    g.EnTierra = -1;
+    g.VelocidadAire = 0;
+    g.AnguloAtaque = -88;
+    EXPECT_FLOAT_EQ(Comprueba_Perdida(1), 0.0001f) << "still stalled";
+    EXPECT_EQ(g.Estrellado, 0);
+    EXPECT_EQ(g.PenalizacionEntrenamiento, 0);
+    EXPECT_FALSE(recorded.played(kSoundCrash));
+    g.VelocidadAire = 30;
+    Comprueba_Perdida(1);
+    EXPECT_EQ(g.Estrellado, -1);
+}
+
 // Formula drag by hand: x^2 / 42 + 2.6 x 0.004, times the control factors.
 TEST_F(CoefficientsTest, FormulaDrag) {
     Glider& g = Gliders[2];

@@ -147,6 +147,28 @@ TEST_F(AircraftWorld, EveryTypeModelLoadsAsTheOwnAircraft) {
     }
 }
 
+// From the seat of each glider the pilot looks out over the cockpit rim: the eye, as the start-up
+// lowers it by 0.1 m, stands well above the rim's highest point and under the canopy's top.
+TEST_F(AircraftWorld, TheGliderPilotsEyeIsAboveTheCockpitRim) {
+    for (int16_t own = 1; own <= 3; ++own) {
+        reset_aircraft_globals();
+        reset_records_globals();
+        load_types(own);
+        ASSERT_TRUE(InitializeGliderModels()) << model_load_error;
+        SCOPED_TRACE(starter_types()[own - 1].name);
+        float rim = -1e9f, canopy = -1e9f;
+        for (int r = 1; r <= MaxPartesModelo && PartesModelo(own, r).sections >= 1; ++r) {
+            const PartRow& row = PartesModelo(own, r);
+            if (row.code != 5 && row.code != 6) continue;
+            float& top = row.code == 5 ? rim : canopy;
+            for (int32_t v = row.first; v < row.first + span_of(row); ++v) top = std::max(top, VerticesModelo[own][v].y);
+        }
+        const float eye = PosicionPiloto[own].y - 0.1f;
+        EXPECT_GT(eye, rim + 0.1f);
+        EXPECT_LT(eye, canopy - 0.05f);
+    }
+}
+
 // The polars as written, and the classes the performance derivation makes of the types.
 TEST_F(AircraftWorld, PolarsAndClassesComeOutAsDesigned) {
     load_types(1);

@@ -1,6 +1,8 @@
 // Training flights of the real program on the starter world: task 1 glided and landed in a field,
 // and the same flight twice with one seed.
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <sstream>
 #include <string>
@@ -12,12 +14,21 @@ namespace {
 
 using namespace vant_run;
 
-// Fixed step, seed and stick: two runs of one script write the same bytes.
-// Disabled: 260 passes of 60 ms leave no resume snapshot behind yet, so the first run stops at its
-// check; the flight must grow past three track points before the comparison is seen working.
-TEST_F(VantNowRun, DISABLED_TheSameFlightTwiceWritesTheSameFiles) {
-    const std::string script = std::string("step 60\nseed 10\njoystick\naxis 0 7 0\naxis 80 1 3000\naxis 120 1 5000\nkey 260 ") +
-                               kEsc + "\nkey 266 " + kY + "\n";
+// Seconds of the day of the GPGGA fix of one "\NMEA.txt" (its hhmmss field); -1 without one.
+double gpgga_seconds(const std::string& file) {
+    const size_t at = file.find("$GPGGA,");
+    if (at == std::string::npos || file.size() < at + 13) return -1;
+    const std::string t = file.substr(at + 7, 6);
+    return std::stoi(t.substr(0, 2)) * 3600.0 + std::stoi(t.substr(2, 2)) * 60.0 + std::stoi(t.substr(4, 2));
+}
+
+// Fixed step, seed and stick: two runs of one script write the same bytes. The flight glides and
+// then dives with the airbrakes fully out until it hits the ground: the failed task keeps its
+// resume snapshot, so the whole session state written at the unload is compared too, beside the
+// day track, the peer files and the pilot book's line.
+TEST_F(VantNowRun, TheSameFlightTwiceWritesTheSameFiles) {
+    const std::string script = std::string("step 60\nseed 10\ndraw 50\njoystick\naxis 0 7 0\naxis 140 7 10000\n") +
+                               "state 990\nkey 1000 " + kEsc + "\nkey 1006 " + kY + "\n";
     std::map<std::string, std::string> first;
     for (int run_number = 1; run_number <= 2; ++run_number) {
         SCOPED_TRACE(run_number);
@@ -25,8 +36,12 @@ TEST_F(VantNowRun, DISABLED_TheSameFlightTwiceWritesTheSameFiles) {
         prepare_training_flight(home_);
         const ProgramRun run = run_program(home_, script);
         ASSERT_EQ(run.status, 0) << run.stderr_text;
+        ASSERT_EQ(run.states.size(), 1u);
+        EXPECT_EQ(run.states[0]["crashed"], 1);
         const auto files = session_files(home_);
         ASSERT_TRUE(files.contains("Results/Demo.dat")) << "no snapshot";
+        ASSERT_TRUE(files.contains("Results/VantiaClub.1")) << "no day track";
+        EXPECT_TRUE(files.at("PilotBooks/Demo.txt").ends_with("\"Failed training\"\r\n"));
         if (run_number == 1) {
             first = files;
             continue;
@@ -36,20 +51,17 @@ TEST_F(VantNowRun, DISABLED_TheSameFlightTwiceWritesTheSameFiles) {
     }
 }
 
-// Training task 1 from its air start: a straight glide at a sane speed and sink, then airbrakes
-// and the stick forward down to a flare and a landing in a field. Meanwhile the cockpit and an
-// outside view are captured and "\NMEA.txt" is read at every state line.
-// Disabled: written on a calibrated run but not yet seen green as a whole; a run takes about a
-// quarter of an hour on a loaded machine.
-TEST_F(VantNowRun, DISABLED_TrainingTaskOneGlidesStraightAndLandsInAField) {
+// Training task 1 from its air start: a straight glide at a sane speed and sink, then half
+// airbrakes down a steady approach to a landing in a field and a roll-out to a stop. Meanwhile the
+// cockpit and an outside view are captured and "\NMEA.txt" is read at every state line.
+TEST_F(VantNowRun, TrainingTaskOneGlidesStraightAndLandsInAField) {
     prepare_training_flight(home_);
     const size_t book_lines = line_count(home_ / "PilotBooks" / "Demo.txt");
-    constexpr int kDive = 140, kFlare = 720, kEnd = 1150;
+    constexpr int kDive = 140, kEnd = 2600;
     std::ostringstream script;
-    script << "step 60\nseed 10\njoystick\naxis 0 7 0\n"
+    script << "step 60\nseed 10\ndraw 100\njoystick\naxis 0 7 0\n"
            << "capture 40\nkey 45 " << kF3 << "\ncapture 60\nkey 65 " << kF3 << "\n"
-           << "axis " << kDive << " 7 10000\n"
-           << "axis " << kFlare << " 7 0\n"
+           << "axis " << kDive << " 7 6000\n"
            << "key " << kEnd << " " << kEsc << "\nkey " << kEnd + 6 << " " << kY << "\n";
     for (int at = 5; at < kEnd; at += 15) script << "state " << at << "\n";
     const ProgramRun run = run_program(home_, script.str());
@@ -58,7 +70,8 @@ TEST_F(VantNowRun, DISABLED_TrainingTaskOneGlidesStraightAndLandsInAField) {
 
     // The glide: straight on, at a glider's speed and sink.
     const State& start = run.states[2];
-    double heading = -1;
+    double heading = 0;
+    bool have_heading = false;
     for (const State& s : run.states) {
         EXPECT_EQ(s["crashed"], 0) << "at yield " << s["yield"];
         if (s["yield"] < 30 || s["yield"] > kDive) continue;
@@ -68,23 +81,56 @@ TEST_F(VantNowRun, DISABLED_TrainingTaskOneGlidesStraightAndLandsInAField) {
         EXPECT_LT(s["vario"], 0.5) << "at yield " << s["yield"];
         if (s["yield"] == start["yield"]) continue;
         const double h = std::atan2(s["x"] - start["x"], s["z"] - start["z"]);
-        if (heading < -0.5) heading = h;
+        if (!have_heading) heading = h, have_heading = true;
         EXPECT_NEAR(h, heading, 0.05) << "at yield " << s["yield"];
     }
-    // Down in the field and rolling out.
+    EXPECT_TRUE(have_heading);
+    // Down in the field and rolled out to a stop, still whole.
     const State& last = run.states.back();
     EXPECT_EQ(last["on_ground"], 1);
-    EXPECT_LT(last["speed_kmh"], 80);
+    EXPECT_EQ(last["speed_kmh"], 0);
     EXPECT_LT(last["agl"], 2);
 
-    // What the session end writes: the book's line and the day track. The snapshot written at the
-    // unload is taken away again, as a passed task is not offered for resuming.
+    // What the session end writes for a passed task: the book's line saying so, the book's header
+    // rewritten with the task's number as the pilot's level, and the day track. The snapshot written
+    // at the unload is taken away again, as a passed task is not offered for resuming.
+    const std::string book = read_file(home_ / "PilotBooks" / "Demo.txt");
     EXPECT_EQ(line_count(home_ / "PilotBooks" / "Demo.txt"), book_lines + 1);
-    EXPECT_TRUE(fs::exists(home_ / "Results" / "VantiaClub.1"));
+    EXPECT_TRUE(book.ends_with("\"Training\"\r\n")) << book;
+    EXPECT_TRUE(book.starts_with("\"Demo\"\r\n1\r\n")) << book;
     EXPECT_FALSE(fs::exists(home_ / "Results" / "Demo.dat"));
+    // The day track: the route's point count and passes, then a fix every 4 s from the air start to
+    // where the glider stands.
+    const std::string track = read_file(home_ / "Results" / "VantiaClub.1");
+    ASSERT_GE(track.size(), 2u);
+    int16_t route_points = 0;
+    std::memcpy(&route_points, track.data(), 2);
+    ASSERT_GE(route_points, 0);
+    const size_t fixes_at = 2 + 4 * static_cast<size_t>(route_points + 1);
+    ASSERT_GE(track.size(), fixes_at + 4);
+    int32_t fixes = 0;
+    std::memcpy(&fixes, track.data() + fixes_at, 4);
+    ASSERT_EQ(track.size(), fixes_at + 4 + 22 * static_cast<size_t>(fixes));
+    EXPECT_NEAR(fixes, kEnd * 0.06 / 4, 2);
+    auto fix_at = [&](int32_t k, size_t member) {
+        float v = 0;
+        std::memcpy(&v, track.data() + fixes_at + 4 + 22 * static_cast<size_t>(k - 1) + 4 * member, 4);
+        return double{v};
+    };
+    // The first fix is taken 4 s into the flight, some 100 m on from the air start.
+    EXPECT_NEAR(fix_at(1, 0), run.states.front()["x"], 150);
+    EXPECT_NEAR(fix_at(1, 2), run.states.front()["z"], 150);
+    EXPECT_NEAR(fix_at(fixes, 0), last["x"], 1);
+    EXPECT_NEAR(fix_at(fixes, 1), last["y"], 1);
+    EXPECT_NEAR(fix_at(fixes, 2), last["z"], 1);
 
-    // Every NMEA sentence carries its checksum; latitude and altitude follow the glider.
-    double lat0 = 0, alt0 = 0, y0 = 0, z0 = 0;
+    // Every NMEA sentence carries its checksum, and its fix lies on the flown track: the altitude
+    // of a state line within a second and a half of the fix's time (which is cut to the second),
+    // and the northing of the nearest one. The file is rewritten every two seconds and read while
+    // the program flies on, so only its own time tells which moment it holds. A terrain commit
+    // keeps the glider's height over the new ground, and so may lift or lower it at once: one of
+    // the state lines beside the fix stands on the fix's side of such a step.
+    double lat0 = 0, z0 = 0;
     bool have_first = false;
     for (size_t i = 0; i < run.states.size(); ++i) {
         if (run.nmea[i].empty()) continue;
@@ -94,17 +140,25 @@ TEST_F(VantNowRun, DISABLED_TrainingTaskOneGlidesStraightAndLandsInAField) {
         }
         double lat = 0, alt = 0;
         ASSERT_TRUE(gpgga(run.nmea[i], lat, alt)) << run.nmea[i];
+        const double fix_seconds = gpgga_seconds(run.nmea[i]);
+        const State* s = nullptr;
+        double altitude_miss = 1e9;
+        for (const State& candidate : run.states) {
+            const double apart = std::abs(candidate["session_seconds"] - fix_seconds);
+            if (apart > 1.5) continue;
+            altitude_miss = std::min(altitude_miss, std::abs(alt - candidate["y"]));
+            if (s == nullptr || apart < std::abs((*s)["session_seconds"] - fix_seconds)) s = &candidate;
+        }
+        ASSERT_NE(s, nullptr) << "no state line near the fix of " << run.nmea[i];
+        EXPECT_LT(altitude_miss, 8) << "at yield " << (*s)["yield"] << ": altitude " << alt;
         if (!have_first) {
-            lat0 = lat, alt0 = alt, y0 = run.states[i]["y"], z0 = run.states[i]["z"];
+            lat0 = lat, z0 = (*s)["z"];
             have_first = true;
             continue;
         }
-        // The file is rewritten every two seconds: up to two seconds of flight behind the state.
-        const State& s = run.states[i];
-        EXPECT_NEAR(alt - alt0, s["y"] - y0, 20) << "at yield " << s["yield"];
-        const double north_m = s["z"] - z0;
+        const double north_m = (*s)["z"] - z0;
         if (std::abs(north_m) > 200) {
-            EXPECT_GT((lat - lat0) * north_m, 0) << "at yield " << s["yield"];
+            EXPECT_GT((lat - lat0) * north_m, 0) << "at yield " << (*s)["yield"];
         }
     }
     EXPECT_TRUE(have_first) << "no NMEA file was written";
@@ -118,19 +172,21 @@ TEST_F(VantNowRun, DISABLED_TrainingTaskOneGlidesStraightAndLandsInAField) {
     ASSERT_EQ(cockpit.width, 640);
     ASSERT_EQ(outside.width, 640);
     const int w = 640, h = 480;
-    // Sky above the horizon with clouds in it, in both views.
-    for (const Bitmap* view : {&cockpit, &outside}) {
-        EXPECT_GT(share(*view, 0, 0, w, h / 3, sky_blue), 0.3);
-        EXPECT_GT(share(*view, 0, 0, w, h / 2, whitish), 0.01);
-    }
-    // Textured ground below the horizon.
+    // Sky above the horizon in both views, and the clouds along it in the outside view.
+    for (const Bitmap* view : {&cockpit, &outside}) EXPECT_GT(share(*view, 0, 0, w, h / 3, sky_blue), 0.3);
+    EXPECT_GT(share(outside, 0, 0, w, h / 2, whitish), 0.01);
+    // Textured ground below the horizon; from the seat it shows beside the nose, over the coaming.
     EXPECT_GT(share(outside, 0, h * 3 / 4, w, h, grass), 0.8);
     EXPECT_GT(green_spread(outside, 0, h * 3 / 4, w, h), 4);
-    // The own glider in the middle of the outside view: neither sky nor grass.
-    EXPECT_GT(share(outside, w / 2 - 40, h / 2 - 40, w / 2 + 40, h / 2 + 40,
-                    [](const Pixel& p) { return !sky_blue(p) && !grass(p); }), 0.05);
-    // The cockpit: its grey panel in the middle and the HUD's light text in the lower left.
-    EXPECT_GT(share(cockpit, w / 2 - 100, h / 2 - 20, w / 2 + 100, h / 2 + 60,
+    EXPECT_GT(share(cockpit, 0, h / 2 + 80, 100, h / 2 + 140, grass), 0.8);
+    EXPECT_GT(share(cockpit, w - 100, h / 2 + 80, w, h / 2 + 140, grass), 0.8);
+    // The own glider in the middle of the outside view, told by the red stripes of its skin: the
+    // haze along the horizon beside it has none.
+    const auto red = [](const Pixel& p) { return p.r > p.g + 60 && p.r > p.b + 60; };
+    EXPECT_GT(share(outside, w / 2 - 40, h / 2 - 40, w / 2 + 40, h / 2 + 40, red), 0.01);
+    EXPECT_LT(share(outside, 40, h / 2 - 40, 120, h / 2 + 40, red), 0.001);
+    // The cockpit: its grey panel below the middle and the HUD's light text in the lower left.
+    EXPECT_GT(share(cockpit, w / 2 - 100, h / 2 + 110, w / 2 + 100, h / 2 + 190,
                     [](const Pixel& p) { return std::abs(p.r - p.b) < 30 && std::abs(p.g - p.b) < 30; }), 0.8);
     EXPECT_GT(share(cockpit, 20, h - 80, 260, h - 20, [](const Pixel& p) { return p.b > 200 && p.r > 150; }), 0.01);
 }

@@ -44,19 +44,18 @@ TEST_F(VantNowRun, AScriptedFlightFillsTheWindowAndEndsThroughTheExitQuestion) {
                 }
             ASSERT_TRUE(drawn) << "black block at " << bx << "," << by;
         }
-    // The sides of the view: sky above the canopy rails, the cockpit walls below them (the eye
-    // sits in the cockpit, so no sky shows low at the sides).
+    // The sides of the view: sky high up.
     for (const int x0 : {0, w - w / 8}) {
         const Pixel sky = frame.mean(x0, h / 8, x0 + w / 8, h / 4);
         EXPECT_GT(sky.b, sky.r) << "sky at x " << x0;
         EXPECT_GT(sky.b, 100) << "sky at x " << x0;
-        const Pixel low = frame.mean(x0, h * 3 / 4, x0 + w / 8, h * 7 / 8);
-        EXPECT_LT(low.b, 100) << "cockpit wall at x " << x0;
     }
-    // The camera looks along the own glider: its grey cockpit fills the middle, neither sky nor grass.
-    const Pixel middle = frame.mean(w / 2 - 16, h / 3, w / 2 + 16, h / 3 + 32);
-    EXPECT_LT(std::abs(middle.r - middle.b), 30);
-    EXPECT_LT(std::abs(middle.g - middle.b), 30);
+    // The camera sits in the own glider's seat: the grey instrument panel stands below the middle,
+    // and the pilot looks out over it.
+    const Pixel panel = frame.mean(w / 2 - 100, h * 3 / 4, w / 2 + 100, h * 7 / 8);
+    EXPECT_LT(std::abs(panel.r - panel.b), 30);
+    EXPECT_LT(std::abs(panel.g - panel.b), 30);
+    EXPECT_LT(panel.b, 160) << "sky or haze where the panel stands";
 }
 
 // Each broken folder ends the start with a non-zero status and the reason, on standard error and
