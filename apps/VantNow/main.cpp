@@ -11,6 +11,7 @@
 //   joystick         a joystick 1 with X, Y, Z and slider axes, all centred (5000)
 //   axis <yield> <axis> <raw>   from that yield joystick 1's axis (1 X .. 8 slider 1) reads raw
 //   state <yield>    one line on standard output: what the start-up built and the own glider
+//                    with its type
 // Without it the program runs on the real clock and keyboard.
 #include <algorithm>
 #include <chrono>
@@ -121,11 +122,14 @@ void print_state(size_t at) {
     const int64_t window_cells = CeldasVentana.empty() ? 0
         : int64_t{CeldasVentana.upper1() - CeldasVentana.lower1() + 1} * (CeldasVentana.upper2() - CeldasVentana.lower2() + 1);
     const Glider& own = Gliders[1];
+    const AircraftDef& type = GliderTypes[MiAvion];   // which of the world's types the pilot flies
     std::printf("state %zu birds %d models %d window_cells %lld ground_textures %d x %.1f y %.1f z %.1f agl %.1f "
-                "speed_kmh %.1f vario %.2f on_ground %d crashed %d automatic %d accelerated %d view %d\n",
+                "speed_kmh %.1f vario %.2f on_ground %d crashed %d automatic %d accelerated %d view %d "
+                "type_mass %.1f x_model %d engine %d\n",
                 at, NumAves, models, static_cast<long long>(window_cells), ground_textures, own.Posicion.x,
                 own.Posicion.y, own.Posicion.z, own.AlturaSuelo, own.VelocidadAire * 3.6, own.Variometro,
-                own.EnTierra != 0, own.Estrellado != 0, own.PorOrdenador != 0, TiempoAcelerado != 0, ViewMode);
+                own.EnTierra != 0, own.Estrellado != 0, own.PorOrdenador != 0, TiempoAcelerado != 0, ViewMode,
+                type.Masa, type.ModeloX > 0, own.ClaseMotor);
     std::fflush(stdout);
 }
 
