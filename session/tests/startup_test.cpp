@@ -38,8 +38,9 @@ std::map<std::string, bool> builders_products() {
     int ground_textures = 0;
     for (int32_t t = 1; t <= TexLandscape.upper(); ++t) ground_textures += TexLandscape[t] != 0 ? 1 : 0;
     return {{"InitializeDesktop", Sprite2D != nullptr && VB_GunSightQuad != 0},
+            {"InitializePanel3D", VB_Panel != 0},
             {"InitializePanelTextures", TexPanel != 0},
-            {"Texturas_Terreno_y_Cielo", ground_textures > 0},
+            {"Texturas_Terreno_y_Cielo", ground_textures > 0 && TexSky != 0},
             {"InitializeGliderModels", models > 0},
             {"InitializeSmallDisc", VB_SmallDisc != 0},
             {"InitializeNumbers", TexIDCompetit.upper() == NumGliders && TexIDCompetit[1] != 0},
@@ -157,7 +158,9 @@ TEST_F(Startup, NewSessionShowsItsCaptionsInOrderAndLeavesTheWorldReady) {
     EXPECT_EQ(Gliders[1].PorOrdenador, -1);
     EXPECT_EQ(Gliders[1].CabeceoAutomatico, -1);
     EXPECT_EQ(VolumenTonoVario, -200);
-    // The end: sounds stopped before the results, the menu activated, the settings written.
+    // The end: textures given back, sounds stopped before the results, the menu activated, the
+    // settings written.
+    EXPECT_EQ(TexSky, 0u);
     EXPECT_FALSE(sound.playing(SonidoViento));
     EXPECT_EQ(activated, std::vector<std::string>{"VantMenu"});
     EXPECT_TRUE(folder.exists("Vant.ini"));
