@@ -11,7 +11,6 @@
 //   joystick         a joystick 1 with X, Y, Z and slider axes, all centred (5000)
 //   axis <yield> <axis> <raw>   from that yield joystick 1's axis (1 X .. 8 slider 1) reads raw
 //   state <yield>    one line on standard output: what the start-up built and the own glider
-//                    with its type
 // Without it the program runs on the real clock and keyboard.
 #include <algorithm>
 #include <chrono>

@@ -80,8 +80,8 @@ protected:
             at_first_pass.built = builders_products();
         };
         // The real builders need a whole program folder: the generated world's, made at build time.
-        std::filesystem::copy(VANT_STARTER_WORLD, folder.root(),
-                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        using std::filesystem::copy_options;
+        std::filesystem::copy(VANT_STARTER_WORLD, folder.root(), copy_options::recursive | copy_options::overwrite_existing);
         std::filesystem::remove(folder.root() / "Vant.ini");   // the settings' defaults
     }
     // This test's order on the generated scenery, and a roster of three pilots on two types, the

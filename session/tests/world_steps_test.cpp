@@ -27,7 +27,9 @@ protected:
     bool rebuild_forced_at_once = false;
 
     // Render targets of the texture builders on the recording device; the builders are real.
-    TextureHandle target() { return device.create_texture(512, 512, 1, usage::RenderTarget, Format::X8R8G8B8, Pool::Default); }
+    TextureHandle target() {
+        return device.create_texture(512, 512, 1, usage::RenderTarget, Format::X8R8G8B8, Pool::Default);
+    }
     // Times the device copied into a texture, which each texture builder ends with.
     int copies_into(Call kind, TextureHandle dest) const {
         int n = 0;

@@ -36,8 +36,8 @@ TEST_F(VantNowRun, EachAircraftTypeStartsAsTheOwnAircraftWithoutAMessage) {
         SCOPED_TRACE(c.name);
         fresh_home();
         fly_type(home_, c.name);
-        const ProgramRun run =
-            run_program(home_, std::string("step 20\nseed 1\nstate 2\nstate 60\nkey 60 ") + kEsc + "\nkey 66 " + kY + "\n");
+        const std::string script = std::string("step 20\nseed 1\nstate 2\nstate 60\nkey 60 ") + kEsc + "\nkey 66 " + kY + "\n";
+        const ProgramRun run = run_program(home_, script);
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.stderr_text, "");
         EXPECT_FALSE(fs::exists(home_ / "VantNow.log")) << read_file(home_ / "VantNow.log");
