@@ -71,7 +71,6 @@ void install_frame_services() {
         v.eye_adjust_y = OjoArriba;
         return v;
     };
-    session_hooks.Render_Frame = Render_Frame;
 }
 
 }  // namespace vant

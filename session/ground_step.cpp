@@ -1,7 +1,8 @@
 // Ground heights, contact and drawing matrices of every aircraft; after a terrain commit the
-// flying ones keep their height above the new ground and their trails move with them.
+// flying ones keep their height above the new ground and their trails and gun smoke move with them.
 #include <vector>
 
+#include "flight/shots.h"
 #include "flight/vector_math.h"
 #include "session/glider_steps.h"
 #include "session/session_internal.h"
@@ -77,7 +78,6 @@ float correction_of(int32_t g) {
     return g >= 0 && static_cast<size_t>(g) < corrected.size() && corrected[static_cast<size_t>(g)] ? AlturasPrevias[g] : 0.0f;
 }
 
-// The puffs come from the guns of the viewed glider, so they move with its correction.
 void shift_after_commit() {
     for (int32_t s = 1; s <= kTrails1 && FuentesEstela.contains(s); ++s) {
         const int16_t g = FuentesEstela[s].IndiceGlider;
@@ -89,7 +89,13 @@ void shift_after_commit() {
         if (g <= 0 || !Gliders.contains(g) || !(Gliders[g].DistanciaCamara < 600)) continue;
         for (int32_t n = 1; n <= kParticles2; ++n) Estelas2(s, n).Y -= correction_of(g);
     }
-    // The shot list keeps no gun-smoke puffs yet, so there is nothing more to lower.
+    // A puff records no glider: the puffs come from the guns of the viewed glider, so they move
+    // with its correction.
+    if (HumoDisparoActivo != 0) {
+        const float c = correction_of(CameraGlider);
+        for (int32_t n = 1; n <= HumoDisparoPos.upper() && n <= HumoDisparoVida.upper(); ++n)
+            if (HumoDisparoVida[n] > 0) HumoDisparoPos[n].y -= c;
+    }
     SueloCambiado = false;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the session loop calls in other parts of the simulator that sit beside or above it: the
 // keys and the joystick, the start-up's devices and sounds, the terrain window, the world
-// scenery, the frame renderer and the network link. reset_session_globals installs the ones that
+// scenery and the network link. reset_session_globals installs the ones that
 // exist below the loop (keys, joystick, view step, lights, terrain window, computer pilots); the
 // program's main installs the rest; tests install recorders. An empty hook is skipped, so a pass
 // runs with whatever exists.
@@ -27,8 +27,7 @@ struct SessionHooks {
     std::function<void()> InitializeGround;
     // One piece of the staged rebuild (reset installs the terrain window's run_staged_terrain_pass).
     std::function<void()> staged_terrain_pass;
-    // Frame and session end.
-    std::function<void()> Render_Frame;
+    // Session end.
     std::function<void()> unload_form;   // the form's unload handler ends the session
     // Network link and NMEA output.
     std::function<void()> Send_NMEAData;

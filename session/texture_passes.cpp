@@ -99,7 +99,7 @@ void texture_passes(uint32_t t) {
         Render_ATextura();
         Recupera_3DInit();
     }
-    session_hooks.Render_Frame();
+    Render_Frame();
 }
 
 }  // namespace vant

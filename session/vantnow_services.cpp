@@ -145,7 +145,7 @@ std::vector<std::string> empty_hooks() {
     NEED(session_hooks, Lee_Joystick); NEED(session_hooks, Accion_Tecla); NEED(session_hooks, view_direction);
     NEED(session_hooks, Pos_Stratus); NEED(session_hooks, Pos_Sun); NEED(session_hooks, Pone_Luces);
     NEED(session_hooks, fog_colour); NEED(session_hooks, Recupera_3DInit); NEED(session_hooks, InitializeGround);
-    NEED(session_hooks, staged_terrain_pass); NEED(session_hooks, Render_Frame); NEED(session_hooks, unload_form);
+    NEED(session_hooks, staged_terrain_pass); NEED(session_hooks, unload_form);
     NEED(session_hooks, Send_NMEAData); NEED(session_hooks, Send_Ping); NEED(session_hooks, Refresca_Players);
     NEED(session_hooks, Envia_Datos); NEED(session_hooks, Envia_NewDamage); NEED(session_hooks, Timer1_Timer);
     NEED(session_hooks, rebind_socket); NEED(session_hooks, square_effect); NEED(session_hooks, Mueve_En_Tierra);

@@ -320,8 +320,9 @@ TEST_F(GliderSteps, ASilentRemotePlayerBelowTheGroundLeavesTheSession) {
     EXPECT_EQ(r.Terminado, -1);
 }
 
-// After a commit a glider 300 m up keeps its 300 m; its trail moves with the change of altitude.
-TEST_F(GliderSteps, ACommitKeepsFlyingGlidersAtTheirHeightAndShiftsTheirTrails) {
+// After a commit a glider 300 m up keeps its 300 m; its trail and, when it is the viewed one,
+// the smoke of its guns move with the change of altitude.
+TEST_F(GliderSteps, ACommitKeepsFlyingGlidersAtTheirHeightAndShiftsTheirTrailsAndGunSmoke) {
     Glider& g = Gliders[2];
     g.AlturaSuelo = 300;
     g.Posicion.y = 9999;   // the altitude over the old ground, now wrong
@@ -329,11 +330,19 @@ TEST_F(GliderSteps, ACommitKeepsFlyingGlidersAtTheirHeightAndShiftsTheirTrails) 
     AlturasPrevias[2] = 9999;
     FuentesEstela[1].IndiceGlider = 2;
     Estelas(1, 1).Y = 9990;
+    CameraGlider = 2;
+    HumoDisparoActivo = -1;
+    HumoDisparoPos.redim(2);
+    HumoDisparoVida.redim(2);
+    HumoDisparoPos[1].y = HumoDisparoPos[2].y = 9000;
+    HumoDisparoVida[1] = 3;   // puff 2 has blown away
     SueloCambiado = true;
     ground_step();
     const float new_altitude = g.CotaSuelo + 300;
     EXPECT_FLOAT_EQ(g.Posicion.y, new_altitude);
     EXPECT_FLOAT_EQ(Estelas(1, 1).Y, 9990 - (9999 - new_altitude));
+    EXPECT_FLOAT_EQ(HumoDisparoPos[1].y, 9000 - (9999 - new_altitude));
+    EXPECT_FLOAT_EQ(HumoDisparoPos[2].y, 9000);
     EXPECT_FALSE(SueloCambiado);
 }
 

@@ -15,6 +15,7 @@
 #include "platform/gfx/recording_device.h"
 #include "platform/sound/recording_sound.h"
 #include "platform/ui/ui.h"
+#include "frame/frame.h"
 #include "session/session.h"
 
 namespace vant::session::testing {
@@ -35,6 +36,7 @@ protected:
         start_clocks(1000);
     }
     void TearDown() override {
+        frame_hooks.hud_values = nullptr;
         set_event_pump_hook(nullptr);
         gfx_device = nullptr;
         sound_output = nullptr;
@@ -81,9 +83,12 @@ protected:
         h.Pone_Luces = rec("Pone_Luces");
         h.InitializeGround = rec("InitializeGround");
         h.staged_terrain_pass = rec("staged_terrain_pass");
-        h.Render_Frame = [this] {
+        // The frame is drawn by the real renderer on the recording device; it asks for the HUD's
+        // values once a frame, which marks the frame among the steps.
+        frame_hooks.hud_values = [this] {
             steps.emplace_back("Render_Frame");
             clock.ms += work_ms;
+            return HudValues{};
         };
         h.unload_form = rec("unload_form");
         h.Send_NMEAData = rec("Send_NMEAData");

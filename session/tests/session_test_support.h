@@ -63,11 +63,12 @@ struct OrderText {
     std::string laps = "\"Task:\"";
     std::string route = "0\r\n";   // the count and its pairs
     std::string session_glider = "\"\"";
+    std::string terrain = "\"Tiny.ter\"";
     std::string text() const {
         return "#2026-06-01 11:00:00#\r\n" + quick + "\r\n" + day + "\r\n" + kind + "\r\n" + own +
                "\r\n\"Ann\"\r\n\"Club.txt\"\r\n" + session_glider + "\r\n" + role +
-               "\r\n\"10.0.0.7\"\r\n1500\r\n2100\r\n2100\r\n" + wind +
-               "\r\n\"Tiny.ter\"\r\n\"Club\"\r\n\"Clubs\"\r\n" + laps + "\r\n" + route +
+               "\r\n\"10.0.0.7\"\r\n1500\r\n2100\r\n2100\r\n" + wind + "\r\n" + terrain +
+               "\r\n\"Club\"\r\n\"Clubs\"\r\n" + laps + "\r\n" + route +
                "\"Cylinder\"\r\n\"Sector\"\r\n\"Line\"\r\n1000\r\n500\r\n300\r\n0.5\r\n";
     }
 };

@@ -123,6 +123,7 @@ TEST_F(LoopTiming, BucleSimulacionPreparesRunsAndUnloadsTheForm) {
     Bucle_Simulacion();
     EXPECT_EQ(passes, 4);
     EXPECT_EQ(count("Render_Frame"), 4);
+    EXPECT_EQ(device.calls_of(Call::Present).size(), 4u);   // each frame reached the screen
     EXPECT_EQ(count("unload_form"), 1);
     EXPECT_EQ(position("Pos_Stratus"), 0);
     EXPECT_TRUE(BucleEnMarcha);

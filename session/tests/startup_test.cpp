@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <map>
 
 #include "aircraft/aircraft.h"
 #include "frame/frame_order.h"
 #include "session/tests/session_test_support.h"
 #include "terrain/terrain.h"
+#include "world/world.h"
 
 namespace vant {
 namespace {
@@ -24,12 +27,41 @@ struct AtFirstPass {
     bool wind_looping = false, vario_tone = false, device_installed = false;
     // The shadow square and the cable segment the frame draws with, and the two high contrails.
     bool frame_meshes = false;
+    // What each builder of the start-up left, by the builder's name.
+    std::map<std::string, bool> built;
 };
+
+// What the builders of the start-up leave for the first pass.
+std::map<std::string, bool> builders_products() {
+    int models = 0;
+    for (int32_t t = 0; t <= VB_Modelo.upper(); ++t) models += VB_Modelo[t] != 0 ? 1 : 0;
+    int ground_textures = 0;
+    for (int32_t t = 1; t <= TexLandscape.upper(); ++t) ground_textures += TexLandscape[t] != 0 ? 1 : 0;
+    return {{"InitializeDesktop", Sprite2D != nullptr && VB_GunSightQuad != 0},
+            {"InitializePanel3D", VB_Panel != 0},
+            {"InitializePanelTextures", TexPanel != 0},
+            {"Texturas_Terreno_y_Cielo", ground_textures > 0 && TexSky != 0},
+            {"InitializeGliderModels", models > 0},
+            {"InitializeSmallDisc", VB_SmallDisc != 0},
+            {"InitializeNumbers", TexIDCompetit.upper() == NumGliders && TexIDCompetit[1] != 0},
+            {"InitializeGroundQuads", QuadTextura != 0},
+            {"InitializeFarQuads", CloudQuadBuffer != 0},
+            {"InitializeStratus", StratusBuffer != 0},
+            {"InitializeGround", !CeldasVentana.empty() && OrigenTexturas.x != -1000},
+            {"Inicia_Birds", NumAves > 0},
+            {"Calcula_Velocidades", NumPolar > 0},
+            {"InitializeTrees", BufferArbol != 0},
+            {"text fonts", FuenteHUD && FuentePregunta}};
+}
 
 class Startup : public testing::SessionTest {
 protected:
     void SetUp() override {
         SessionTest::SetUp();
+        // The start values of the folders the start-up builds in, as the program sets them.
+        reset_terrain_globals();
+        reset_aircraft_globals();
+        reset_world_globals();
         clock.ms = 123456;
         startup_hooks.Bucle_Simulacion = [this] {
             at_first_pass.entered = true;
@@ -45,11 +77,25 @@ protected:
             at_first_pass.vario_tone = sound.looping(SonidoVarioSube) && sound.volume(SonidoVarioSube) == -200;
             at_first_pass.device_installed = gfx_device != nullptr && gfx_device == device;
             at_first_pass.frame_meshes = VB_Sombra != 0 && VB_Cable != 0 && NumEstelaAlta == 2;
+            at_first_pass.built = builders_products();
         };
+        // The real builders need a whole program folder: the generated world's, made at build time.
+        using std::filesystem::copy_options;
+        std::filesystem::copy(VANT_STARTER_WORLD, folder.root(), copy_options::recursive | copy_options::overwrite_existing);
+        std::filesystem::remove(folder.root() / "Vant.ini");   // the settings' defaults
+    }
+    // This test's order on the generated scenery, and a roster of three pilots on two types, the
+    // second from an airfield the scenery lacks.
+    void write_order(testing::OrderText order) {
+        order.terrain = "\"Vantia.ter\"";
+        folder.write("Flight.txt", order.text());
+        folder.write("Pilots/Club.txt", testing::roster_line(1, "Trainer", "DE") +
+                                            testing::roster_line(2, "Trainer", "FR", 3) +
+                                            testing::roster_line(3, "Club15", "DE"));
     }
     // Runs the program's load; true when it ended the program (as every run does).
     bool run(const testing::OrderText& order = {}) {
-        testing::write_program_folder(folder, order);
+        write_order(order);
         try {
             Form_Load();
         } catch (const ProgramEnded&) {
@@ -57,19 +103,10 @@ protected:
         }
         return false;
     }
-    // Position of a step in the trace; -1 when it never ran.
-    long at(const std::string& step) const {
-        const auto found = std::find(steps.begin(), steps.end(), step);
-        return found == steps.end() ? -1 : found - steps.begin();
-    }
-
-    std::vector<std::string> steps;
     AtFirstPass at_first_pass;
 };
 
-// Disabled: the start-up now runs the real builders, which need the complete program folder
-// (terrain textures, models, birds) that this fixture does not write yet.
-TEST_F(Startup, DISABLED_NewSessionShowsItsCaptionsInOrderAndLeavesTheWorldReady) {
+TEST_F(Startup, NewSessionShowsItsCaptionsInOrderAndLeavesTheWorldReady) {
     ASSERT_TRUE(run());
     ASSERT_TRUE(at_first_pass.entered);
     // The caption sequence of a new session, as the start-up lists it.
@@ -80,22 +117,9 @@ TEST_F(Startup, DISABLED_NewSessionShowsItsCaptionsInOrderAndLeavesTheWorldReady
     EXPECT_EQ(captions, want_captions);
     EXPECT_TRUE(at_first_pass.caption_hidden);
 
-    // Loading order: later loaders read what earlier ones left.
-    const char* const order[] = {"Caption Loading sound definitions", "Caption Initiating Direct3D",
-                                 "InitializeDesktop", "Caption Reading terrain", "Caption Loading textures",
-                                 "Texturas_Terreno_y_Cielo", "Caption Reading x-files",
-                                 "Caption Initiating glider definitions", "InitializeGliderModels",
-                                 "InitializeSmallDisc", "InitializeNumbers", "Caption Calculating wind effect",
-                                 "Caption Initiating gliders", "InitializeGroundQuads", "Caption Initiating ground",
-                                 "InitializeFarQuads", "InitializeStratus", "Pos_Stratus", "Caption Initiating birds",
-                                 "Inicia_Birds", "Calcula_Velocidades", "Caption Initiating objets",
-                                 "InitializeTrees", "InitializeFlatQuad", "Descarga_Texturas"};
-    for (size_t i = 1; i < std::size(order); ++i) {
-        ASSERT_GE(at(order[i - 1]), 0) << order[i - 1];
-        EXPECT_LT(at(order[i - 1]), at(order[i])) << order[i - 1] << " before " << order[i];
-    }
-    // The built-in panel of "Kite" (panel kind 2) loads both its parts.
-    EXPECT_GE(at("InitializePanelTextures"), 0);
+    // Every builder ran and left its part of the world for the first pass, among them both parts
+    // of the own type's built-in panel.
+    for (const auto& [builder, done] : at_first_pass.built) EXPECT_TRUE(done) << builder;
 
     // The session clock starts 1.4 minutes per pilot after the ordered 11:00.
     EXPECT_EQ(at_first_pass.gliders, 3);
@@ -126,21 +150,24 @@ TEST_F(Startup, DISABLED_NewSessionShowsItsCaptionsInOrderAndLeavesTheWorldReady
     EXPECT_FLOAT_EQ(CampoVision, 3.14159265f / 4);
     EXPECT_EQ(TechoTermica, 1500 - 200);   // clouds on by default
     EXPECT_EQ(RangoNubes, 4);
-    EXPECT_FLOAT_EQ(CeroAltimetro, testing::kTinyGround);
+    // The altimeter reads from the home airfield's elevation.
+    ASSERT_TRUE(Bases.contains(0));
+    EXPECT_GT(Bases[0].position.y, 0);
+    EXPECT_FLOAT_EQ(CeroAltimetro, Bases[0].position.y);
     // Without a roll or pitch axis the own glider flies automatically, speed held.
     EXPECT_EQ(Gliders[1].PorOrdenador, -1);
     EXPECT_EQ(Gliders[1].CabeceoAutomatico, -1);
     EXPECT_EQ(VolumenTonoVario, -200);
-    // The end: sounds stopped before the results, the menu activated, the settings written.
+    // The end: textures given back, sounds stopped before the results, the menu activated, the
+    // settings written.
+    EXPECT_EQ(TexSky, 0u);
     EXPECT_FALSE(sound.playing(SonidoViento));
     EXPECT_EQ(activated, std::vector<std::string>{"VantMenu"});
     EXPECT_TRUE(folder.exists("Vant.ini"));
     EXPECT_EQ(gfx_device, nullptr);
 }
 
-// Disabled: the start-up now runs the real builders, which need the complete program folder
-// (terrain textures, models, birds) that this fixture does not write yet.
-TEST_F(Startup, DISABLED_TrainingTaskFiveFliesHighAndWithoutCloudsWhichTheEndPutsBack) {
+TEST_F(Startup, TrainingTaskFiveFliesHighAndWithoutCloudsWhichTheEndPutsBack) {
     testing::OrderText order;
     order.kind = "5";
     ASSERT_TRUE(run(order));
@@ -155,15 +182,13 @@ TEST_F(Startup, DISABLED_TrainingTaskFiveFliesHighAndWithoutCloudsWhichTheEndPut
     EXPECT_TRUE(SombraNubes);
 }
 
-// Disabled: the start-up now runs the real builders, which need the complete program folder
-// (terrain textures, models, birds) that this fixture does not write yet.
-TEST_F(Startup, DISABLED_ResumeWithoutSnapshotStartsAfreshWithoutTheThermalPick) {
+TEST_F(Startup, ResumeWithoutSnapshotStartsAfreshWithoutTheThermalPick) {
     testing::OrderText order;
     order.kind = "-4";
     folder.write("Results/Club.1", "stale day track");
     ASSERT_TRUE(run(order));
     EXPECT_EQ(TipoVuelo, 4);
-    EXPECT_GE(at("Caption Initiating gliders"), 0);
+    EXPECT_EQ(std::count(captions.begin(), captions.end(), "Initiating gliders"), 1);
     EXPECT_FALSE(folder.exists("Results/Club.1"));
     // The session clock went back to the ordered time.
     EXPECT_NEAR(std::fmod(FechaVuelo, 1.0) * 24, 11.0, 1e-6);
@@ -232,11 +257,8 @@ TEST_F(Startup, DogfightTeamsSplitByCountryOnlyWithTwoAirfields) {
 namespace vant {
 namespace {
 
-// Disabled: the start-up now runs the real builders, which need the complete program folder
-// (terrain textures, models, birds) that this fixture does not write yet.
-TEST_F(Startup, DISABLED_SessionEndPutsBackToggledSettingsButKeepsTheLapTasksGroundStartCleared) {
-    reset_records_globals();
-    Lee_Ini();   // the defaults
+TEST_F(Startup, SessionEndPutsBackToggledSettingsButKeepsTheLapTasksGroundStartCleared) {
+    Lee_Ini();   // the defaults: the folder has no settings file
     ProcedimientoSalida = true;
     SinJugadores = true;
     UsarWebcam = false;
@@ -268,9 +290,7 @@ void three_fixes() {
     for (int i = 1; i <= 3; ++i) Traza[i] = {1000.0f * i, 900, 2000, FechaVuelo, 1};
 }
 
-// Disabled: the start-up now runs the real builders, which need the complete program folder
-// (terrain textures, models, birds) that this fixture does not write yet.
-TEST_F(Startup, DISABLED_ASessionResumedFromItsSnapshotSkipsTheNewGliders) {
+TEST_F(Startup, ASessionResumedFromItsSnapshotSkipsTheNewGliders) {
     testing::OrderText order;
     order.kind = "4";
     startup_hooks.Bucle_Simulacion = three_fixes;
@@ -290,9 +310,7 @@ TEST_F(Startup, DISABLED_ASessionResumedFromItsSnapshotSkipsTheNewGliders) {
     EXPECT_EQ(NumGliders, 3);
 }
 
-// Disabled: the start-up now runs the real builders, which need the complete program folder
-// (terrain textures, models, birds) that this fixture does not write yet.
-TEST_F(Startup, DISABLED_AContinuedReplayStartsOnTheEndOfTheDayTrack) {
+TEST_F(Startup, AContinuedReplayStartsOnTheEndOfTheDayTrack) {
     // The day track of day 1 of "Club": two fixes heading east.
     std::filesystem::create_directories(folder.root() / "Results");
     NombreClub = "Club";
@@ -303,7 +321,8 @@ TEST_F(Startup, DISABLED_AContinuedReplayStartsOnTheEndOfTheDayTrack) {
     Traza[1] = {3000, 800, 4000, 0, 1};
     Traza[2] = {3500, 850, 4000, 0, 1};
     ASSERT_TRUE(Escribe_Traza_Dia());
-    reset_records_globals();
+    NumTraza = 0;   // the start-up must read the fixes back
+    Traza.clear();
     Vector3 own_position, own_forward, own_velocity;
     startup_hooks.Bucle_Simulacion = [&] {
         own_position = Gliders[1].Posicion;
@@ -329,18 +348,21 @@ TEST_F(Startup, DISABLED_AContinuedReplayStartsOnTheEndOfTheDayTrack) {
 namespace vant {
 namespace {
 
-// Disabled: the start-up now runs the real builders, which need the complete program folder
-// (terrain textures, models, birds) that this fixture does not write yet.
-TEST_F(Startup, DISABLED_AMissingGreyTextureEndsAtOnceWithoutTheSessionEnd) {
-    testing::write_program_folder(folder);
+TEST_F(Startup, AMissingGreyTextureEndsAtOnceWithItsNameAndWithoutTheSessionEnd) {
+    write_order({});
     std::filesystem::remove(folder.root() / "Textures/grey.bmp");
     bool ended = false;
+    int status = 0;
     try {
         Form_Load();
-    } catch (const ProgramEnded&) {
+    } catch (const ProgramEnded& end) {
         ended = true;
+        status = end.status;
     }
     EXPECT_TRUE(ended);
+    EXPECT_NE(status, 0);
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_NE(messages.texts[0].find("grey.bmp"), std::string::npos) << messages.texts[0];
     EXPECT_FALSE(at_first_pass.entered);
     EXPECT_TRUE(activated.empty());
     EXPECT_FALSE(folder.exists("Vant.ini"));

@@ -31,8 +31,8 @@ TEST(VantNowServices, TheProgramsInstallationLeavesNoHookEmpty) {
     install_vantnow_services(window);
     EXPECT_EQ(empty_hooks(), std::vector<std::string>{});
     // A slot emptied again is named by the check.
-    session_hooks.Render_Frame = nullptr;
-    EXPECT_EQ(empty_hooks(), std::vector<std::string>{"session_hooks.Render_Frame"});
+    session_hooks.unload_form = nullptr;
+    EXPECT_EQ(empty_hooks(), std::vector<std::string>{"session_hooks.unload_form"});
     set_fatal_error_hook(nullptr);
     set_message_box_hook(nullptr);
     set_event_pump_hook(nullptr);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "session/tests/loop_fixture.h"
+#include "terrain/terrain.h"
 
 namespace vant::session::testing {
 namespace {
@@ -18,7 +19,39 @@ protected:
         };
         DeltaT = 0.02f;
     }
+    // The texture handles below belong to this test's device.
+    void TearDown() override {
+        reset_terrain_globals();
+        LoopTest::TearDown();
+    }
     bool rebuild_forced_at_once = false;
+
+    // Render targets of the texture builders on the recording device; the builders are real.
+    TextureHandle target() {
+        return device.create_texture(512, 512, 1, usage::RenderTarget, Format::X8R8G8B8, Pool::Default);
+    }
+    // Times the device copied into a texture, which each texture builder ends with.
+    int copies_into(Call kind, TextureHandle dest) const {
+        int n = 0;
+        for (const RecordedCall& c : device.calls_of(kind)) n += kind == Call::CopyRects ? c.b == dest : c.a == dest;
+        return n;
+    }
+    // The two cloud-shadow copies: each rebuild starts from the work texture.
+    void cloud_shadow_targets() {
+        SombraNubes = true;
+        TexShadowWork = target();
+        TexShadowNow = target();
+        TexShadowPrev = target();
+    }
+    // Each glider's shadow is drawn on the shared target and then copied into its own texture.
+    void glider_shadow_targets() {
+        TexShadowTarget = target();
+        TexGrey0 = target();
+        TexGrey = target();
+        TexGliderShadow.redim(NumGliders);
+        for (int i = 1; i <= NumGliders; ++i) TexGliderShadow[i] = target();
+    }
+    int glider_shadows(int i) const { return copies_into(Call::LoadSurfaceFromSurface, TexGliderShadow[i]); }
 };
 
 TEST_F(WorldSteps, RecordingThePathAddsAPointEveryFiveHundredMetres) {
@@ -52,22 +85,22 @@ TEST_F(WorldSteps, ShadowPeriodShortensInStrongWind) {
 
 // T = 30 in steps of 0.7 s: the clock passes -30 on the 43rd step (-30.1, wrapped to 29.9), and
 // crosses 0 43 steps later (-0.2): half a period apart.
-// Disabled: it recorded the texture builders through stand-in hooks, which are direct calls now;
-// it needs the terrain textures of a complete program folder to run them for real.
-TEST_F(WorldSteps, DISABLED_ShadowTexturesAreRebuiltHalfAPeriodApart) {
+TEST_F(WorldSteps, ShadowTexturesAreRebuiltHalfAPeriodApart) {
+    cloud_shadow_targets();
     PeriodoSombras = 30;
     DeltaT = 0.7f;
     AzarPaso = 0;
     for (int k = 0; k < 42; ++k) cloud_drift();
-    EXPECT_EQ(count("CreaTexturaShadow_Ant"), 0);
+    EXPECT_EQ(copies_into(Call::CopyRects, TexShadowPrev), 0);
     cloud_drift();
-    EXPECT_EQ(count("CreaTexturaShadow_Ant"), 1);
+    EXPECT_EQ(copies_into(Call::CopyRects, TexShadowPrev), 1);
     EXPECT_NEAR(CicloSombras, 29.9f, 1e-3);
     EXPECT_NEAR(MezclaSombras, 29.9f / 30 * 255, 0.01f);
     for (int k = 0; k < 42; ++k) cloud_drift();
-    EXPECT_EQ(count("CreaTexturaShadow"), 0);
+    EXPECT_EQ(copies_into(Call::CopyRects, TexShadowNow), 0);
     cloud_drift();
-    EXPECT_EQ(count("CreaTexturaShadow"), 1);
+    EXPECT_EQ(copies_into(Call::CopyRects, TexShadowNow), 1);
+    EXPECT_EQ(copies_into(Call::CopyRects, TexShadowPrev), 1);
     EXPECT_FLOAT_EQ(EdadSombra, 0);
     EXPECT_NEAR(EdadSombraAnt, 30.1f, 1e-3);
 }
@@ -80,9 +113,7 @@ struct FrontCase {
 // negative.
 constexpr FrontCase kFrontCases[] = {{80, 0.4f}, {35, 0.65f}, {0, 0.9f}, {-1.5f, 0.45f}, {-2.5f, -0.45f}};
 
-// Disabled: it recorded the texture builders through stand-in hooks, which are direct calls now;
-// it needs the terrain textures of a complete program folder to run them for real.
-TEST_F(WorldSteps, DISABLED_LiveCloudsAreReLaidWithTheirStrength) {
+TEST_F(WorldSteps, LiveCloudsAreReLaidWithTheirStrength) {
     RadioNubes = 1;
     Nubes.redim(0, 2, 0, 2);
     FuerzaNubes.redim(1, 1, 1, 1);
@@ -130,20 +161,18 @@ TEST_F(WorldSteps, FrameRateIsSmoothedOverTwentyOnePasses) {
     EXPECT_EQ(count("Render_Frame"), 1);
 }
 
-// Disabled: it recorded the texture builders through stand-in hooks, which are direct calls now;
-// it needs the terrain textures of a complete program folder to run them for real.
-TEST_F(WorldSteps, DISABLED_AtMostOneGliderShadowAPassInRoundRobin) {
+TEST_F(WorldSteps, AtMostOneGliderShadowAPassInRoundRobin) {
+    glider_shadow_targets();
     texture_passes(1019);
     texture_passes(1038);
-    EXPECT_EQ(count("CreaShadowGliders 1"), 1);
-    EXPECT_EQ(count("CreaShadowGliders 2"), 1);
-    EXPECT_EQ(count("CreaShadowGliders 3"), 0);
+    EXPECT_EQ(glider_shadows(1), 1);
+    EXPECT_EQ(glider_shadows(2), 1);
+    EXPECT_EQ(glider_shadows(3), 0);
 }
 
 // 299 m away seen from 249 m: tolerance 0.999 - 548 / 20000 = 0.9716; 14 degrees redraws, 13 not.
-// Disabled: it recorded the texture builders through stand-in hooks, which are direct calls now;
-// it needs the terrain textures of a complete program folder to run them for real.
-TEST_F(WorldSteps, DISABLED_AShadowIsRedrawnWhenTheAttitudeChangesBeyondTheTolerance) {
+TEST_F(WorldSteps, AShadowIsRedrawnWhenTheAttitudeChangesBeyondTheTolerance) {
+    glider_shadow_targets();
     for (int i = 1; i <= 3; ++i) {
         session_state_of(i).shadow_axis1 = {0, 0, 1};
         session_state_of(i).shadow_axis2 = {0, 1, 0};
@@ -154,26 +183,25 @@ TEST_F(WorldSteps, DISABLED_AShadowIsRedrawnWhenTheAttitudeChangesBeyondTheToler
     const float deg = 3.14159265f / 180;
     Gliders[2].EjeFrontal = {std::sin(13 * deg), 0, std::cos(13 * deg)};
     texture_passes(1019);
-    EXPECT_EQ(count("CreaShadowGliders 2"), 0);
+    EXPECT_EQ(glider_shadows(2), 0);
     Gliders[2].EjeFrontal = {std::sin(14 * deg), 0, std::cos(14 * deg)};
     texture_passes(1038);
-    EXPECT_EQ(count("CreaShadowGliders 2"), 1);
+    EXPECT_EQ(glider_shadows(2), 1);
     Gliders[2].DistanciaCamara = 300;
     Gliders[2].EjeFrontal = {1, 0, 0};
     texture_passes(1057);
-    EXPECT_EQ(count("CreaShadowGliders 2"), 1);
+    EXPECT_EQ(glider_shadows(2), 1);
 }
 
-// Disabled: it recorded the texture builders through stand-in hooks, which are direct calls now;
-// it needs the terrain textures of a complete program folder to run them for real.
-TEST_F(WorldSteps, DISABLED_TheCloudShadowTextureIsRebuiltEveryFourSeconds) {
-    NowMs = 5001;
-    texture_passes(5001);
-    NowMs = 9001;
-    texture_passes(9001);
-    NowMs = 9002;
-    texture_passes(9002);
-    EXPECT_EQ(count("CreaTexturaNubes"), 2);
+// The stamp moves with each build of the horizon-cloud textures: more than 4 s must have passed.
+TEST_F(WorldSteps, TheCloudShadowTextureIsRebuiltEveryFourSeconds) {
+    std::vector<uint32_t> builds;
+    for (uint32_t t : {5001u, 9001u, 9002u, 13002u, 13003u}) {
+        NowMs = t;
+        texture_passes(t);
+        if (builds.empty() || RelojSombraNubes != builds.back()) builds.push_back(RelojSombraNubes);
+    }
+    EXPECT_EQ(builds, (std::vector<uint32_t>{5001, 9002, 13003}));
 }
 
 using SoundMixing = LoopTest;
