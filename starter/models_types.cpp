@@ -41,10 +41,10 @@ struct TypeModel {
 };
 
 // The common cockpit of the three gliders: one panel layout fits them all. The session lowers the
-// eye by 0.1 m, which leaves it 0.16 m over the cockpit rim and 0.2 m over the panel's top, so the
-// pilot sees the horizon over the coaming.
+// eye by 0.1 m, which leaves it just over the cockpit rim and the panel's top: the pilot sees the
+// horizon over the coaming and the upper row of dials below it.
 constexpr float kNoseX = -2.7f;
-constexpr float kEyeX = -1.45f, kEyeY = 0.7f;
+constexpr float kEyeX = -1.45f, kEyeY = 0.55f;
 
 float planform_chord(float root, float tip, float z, float half_span) {
     return root + (tip - root) * std::fabs(z) / half_span;

@@ -175,11 +175,15 @@ TEST_F(VantNowRun, TrainingTaskOneGlidesStraightAndLandsInAField) {
     // Sky above the horizon in both views, and the clouds along it in the outside view.
     for (const Bitmap* view : {&cockpit, &outside}) EXPECT_GT(share(*view, 0, 0, w, h / 3, sky_blue), 0.3);
     EXPECT_GT(share(outside, 0, 0, w, h / 2, whitish), 0.01);
-    // Textured ground below the horizon; from the seat it shows beside the nose, over the coaming.
+    // Textured ground below the horizon.
     EXPECT_GT(share(outside, 0, h * 3 / 4, w, h, grass), 0.8);
     EXPECT_GT(green_spread(outside, 0, h * 3 / 4, w, h), 4);
-    EXPECT_GT(share(cockpit, 0, h / 2 + 80, 100, h / 2 + 140, grass), 0.8);
-    EXPECT_GT(share(cockpit, w - 100, h / 2 + 80, w, h / 2 + 140, grass), 0.8);
+    // From the seat the upper row of dials stands below the coaming: the airspeed indicator's dark
+    // face with its light scale at the left.
+    const auto dark = [](const Pixel& p) { return std::max({p.r, p.g, p.b}) < 50; };
+    const auto light = [](const Pixel& p) { return std::min({p.r, p.g, p.b}) > 170; };
+    EXPECT_GT(share(cockpit, 148, 345, 208, 405, dark), 0.3);
+    EXPECT_GT(share(cockpit, 148, 345, 208, 405, light), 0.01);
     // The own glider in the middle of the outside view, told by the red stripes of its skin: the
     // haze along the horizon beside it has none.
     const auto red = [](const Pixel& p) { return p.r > p.g + 60 && p.r > p.b + 60; };

@@ -61,32 +61,32 @@ TEST_F(VantNowRun, TheCockpitShowsItsDialsAndTheOutsideViewTheGliderOnItsWheel) 
 
     const Bitmap cockpit = read_bitmap(shots[0]);
     ASSERT_EQ(cockpit.width, 640);
-    // Two rows of three dials on the panel face, each a dark face with a light scale: a face
-    // without holes, or dials left behind it, leaves an even grey here.
+    // The upper row of three dials below the coaming, each a dark face with a light scale: a face
+    // without holes, or dials left behind it, leaves an even grey here. The glider's pitch moves
+    // the row a little on the screen.
     struct Dial {
         const char* name;
         int x, y;   // about where its centre lies
     };
-    const Dial dials[] = {{"airspeed", 176, 302},      {"vario", 320, 300},        {"altimeter", 464, 300},
-                          {"turn and slip", 176, 406}, {"second vario", 464, 406}};
+    const Dial dials[] = {{"airspeed", 176, 385}, {"vario", 320, 385}, {"altimeter", 464, 385}};
+    double speed_x = 0, speed_y = 0;
     for (const Dial& d : dials) {
         SCOPED_TRACE(d.name);
         double cx = 0, cy = 0;
         ASSERT_TRUE(dial_centre(cockpit, d.x - 40, d.y - 40, d.x + 40, d.y + 40, cx, cy));
         EXPECT_NEAR(cx, d.x, 10);
-        EXPECT_NEAR(cy, d.y, 10);
+        EXPECT_NEAR(cy, d.y, 20);
         const int x = static_cast<int>(cx), y = static_cast<int>(cy);
         EXPECT_GT(share(cockpit, x - 30, y - 30, x + 30, y + 30, dark), 0.3);
         EXPECT_GT(share(cockpit, x - 30, y - 30, x + 30, y + 30, bright), 0.01);
+        if (d.x == dials[0].x) speed_x = cx, speed_y = cy;
     }
-    // Between them the artificial horizon: sky above its bar, earth below.
-    EXPECT_GT(share(cockpit, 305, 378, 335, 390, [](const Pixel& p) { return p.b > p.r + 40; }), 0.5);
-    EXPECT_GT(share(cockpit, 305, 418, 335, 430, [](const Pixel& p) { return p.r > p.b + 30; }), 0.5);
+    // Below the vario the top of the artificial horizon: its sky.
+    EXPECT_GT(share(cockpit, 300, 445, 340, 480, [](const Pixel& p) { return p.b > p.r + 40; }), 0.2);
     // The airspeed needle at some 90 km/h points up and to the left, between the 80 and the 100
     // of the scale.
-    double cx = 0, cy = 0, degrees = 0;
-    ASSERT_TRUE(dial_centre(cockpit, 136, 262, 216, 342, cx, cy));
-    ASSERT_GE(needle_direction(cockpit, cx, cy, degrees), 4);
+    double degrees = 0;
+    ASSERT_GE(needle_direction(cockpit, speed_x, speed_y, degrees), 4);
     EXPECT_GT(degrees, 100);
     EXPECT_LT(degrees, 155);
     // The HUD lines at the lower left: light text over the dark cockpit.
