@@ -209,13 +209,21 @@ int main() {
         }
         if (script.joystick) script_joystick(script, scripted_input);
         // Each capture gets its own number: the fixed clock gives every shot of a run the same minute.
-        vant::set_event_pump_hook([&window, &scripted_input, &fixed_clock, &script, captured = int16_t{0}]() mutable {
+        // The screenshot routine lets events run while it saves: those inner yields are not steps
+        // of the script, or the keys due next would go by with no pass to see them.
+        vant::set_event_pump_hook([&window, &scripted_input, &fixed_clock, &script, captured = int16_t{0},
+                                   capturing = false]() mutable {
             window.pump();
+            if (capturing) return;
             const size_t n = scripted_input.pumps();
             scripted_input.pump();
             fixed_clock.ms += script.step_ms;
             fixed_clock.days += script.step_ms / 86400000.0;
-            if (script.captures.erase(n) > 0) vant::Captura_Pantalla(++captured);
+            if (script.captures.erase(n) > 0) {
+                capturing = true;
+                vant::Captura_Pantalla(++captured);
+                capturing = false;
+            }
             if (script.states.erase(n) > 0 && vant::SimulacionArrancada) print_state(n);
             // The pass after this yield draws when its frame is captured at the next one.
             vant::skip_drawing = n % script.draw_every != 0 && !script.captures.contains(n + 1);

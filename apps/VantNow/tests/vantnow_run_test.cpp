@@ -12,7 +12,7 @@ namespace {
 using namespace vant_run;
 
 TEST_F(VantNowRun, AScriptedFlightFillsTheWindowAndEndsThroughTheExitQuestion) {
-    const ProgramRun run = run_program(home_, std::string("step 20\nseed 1\nstate 2\ncapture 40\nkey 190 ") + kEsc + "\nkey 196 " + kY + "\n");
+    const ProgramRun run = run_program(home_, std::string("step 20\nseed 1\ndraw 10\nstate 2\ncapture 40\nkey 190 ") + kEsc + "\nkey 196 " + kY + "\n");
     ASSERT_EQ(run.status, 0) << run.stderr_text;
 
     // What the start-up builds before the first pass.
