@@ -11,6 +11,8 @@
 //   joystick         a joystick 1 with X, Y, Z and slider axes, all centred (5000)
 //   axis <yield> <axis> <raw>   from that yield joystick 1's axis (1 X .. 8 slider 1) reads raw
 //   state <yield>    one line on standard output: what the start-up built and the own glider
+//   timing           at the end, one line a pass on standard output, "timing <yield> <pass us>
+//                    <frame us> <terrain us>", and "peak_memory_kb <n>" (the session's VmHWM)
 // Without it the program runs on the real clock and keyboard.
 #include <algorithm>
 #include <chrono>
@@ -55,6 +57,7 @@ struct Script {
     bool joystick = false;
     std::vector<AxisMove> axes;
     std::set<size_t> states;
+    bool timing = false;
 };
 
 bool read_script(const char* path, Script& script) {
@@ -86,6 +89,8 @@ bool read_script(const char* path, Script& script) {
             size_t at = 0;
             words >> at;
             script.states.insert(at);
+        } else if (what == "timing") {
+            script.timing = true;
         }
     }
     return true;
@@ -153,6 +158,57 @@ void install_frame_source() {
     });
 }
 
+// Wall time of each pass, split into the frame and the staged terrain rebuild. Every pass draws
+// exactly one frame, so the time from one frame's end to the next is one whole pass.
+struct PassTimer {
+    using Clock = std::chrono::steady_clock;
+    struct Pass {
+        size_t yield;
+        int64_t pass_us, frame_us, terrain_us;
+    };
+    std::vector<Pass> passes;
+    Clock::time_point last_frame_end{};
+    int64_t frame_us = 0, terrain_us = 0;
+
+    static int64_t us_since(Clock::time_point start) {
+        return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
+    }
+};
+
+// Timing wraps the hooks the session calls, so the timed program is the one that normally runs.
+void time_passes(PassTimer& timer, const vant::ScriptedInput& input) {
+    auto frame = vant::session_hooks.Render_Frame;
+    vant::session_hooks.Render_Frame = [frame, &timer, &input] {
+        const auto start = PassTimer::Clock::now();
+        frame();
+        const auto end = PassTimer::Clock::now();
+        timer.frame_us = std::chrono::duration_cast<std::chrono::microseconds>(end - start).count();
+        if (timer.last_frame_end != PassTimer::Clock::time_point{})
+            timer.passes.push_back({input.pumps(),
+                                    std::chrono::duration_cast<std::chrono::microseconds>(end - timer.last_frame_end).count(),
+                                    timer.frame_us, timer.terrain_us});
+        timer.last_frame_end = end;
+        timer.terrain_us = 0;
+    };
+    auto terrain = vant::session_hooks.staged_terrain_pass;
+    vant::session_hooks.staged_terrain_pass = [terrain, &timer] {
+        const auto start = PassTimer::Clock::now();
+        if (terrain) terrain();
+        timer.terrain_us += PassTimer::us_since(start);
+    };
+}
+
+void print_timing(const PassTimer& timer) {
+    for (const PassTimer::Pass& p : timer.passes)
+        std::printf("timing %zu %lld %lld %lld\n", p.yield, static_cast<long long>(p.pass_us),
+                    static_cast<long long>(p.frame_us), static_cast<long long>(p.terrain_us));
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with("VmHWM:")) std::printf("peak_memory_kb %lld\n", std::atoll(line.c_str() + 6));
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int main() {
@@ -198,6 +254,8 @@ int main() {
             if (script.states.erase(n) > 0 && vant::SimulacionArrancada) print_state(n);
         });
     }
+    PassTimer pass_timer;
+    if (scripted && script.timing) time_passes(pass_timer, scripted_input);
     // Before the session starts any key ends the program; in flight the keys type the chat line.
     input.set_key_press_handler([](uint8_t key) { vant::Form_KeyPress(key); });
 
@@ -215,5 +273,6 @@ int main() {
     vant::set_event_pump_hook(nullptr);
     vant::set_message_box_hook(nullptr);
     window.close();
+    if (scripted && script.timing) print_timing(pass_timer);
     return status;
 }
