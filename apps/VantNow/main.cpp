@@ -12,7 +12,7 @@
 //   axis <yield> <axis> <raw>   from that yield joystick 1's axis (1 X .. 8 slider 1) reads raw
 //   state <yield>    one line on standard output: what the start-up built and the own glider
 //   timing           at the end, one line a pass on standard output, "timing <yield> <pass us>
-//                    <frame us> <terrain us>", and "peak_memory_kb <n>" (the session's VmHWM)
+//                    <frame us> <rebuild us>", and "peak_memory_kb <n>" (the session's VmHWM)
 // Without it the program runs on the real clock and keyboard.
 #include <algorithm>
 #include <chrono>
@@ -191,10 +191,13 @@ void time_passes(PassTimer& timer, const vant::ScriptedInput& input) {
         timer.terrain_us = 0;
     };
     auto terrain = vant::session_hooks.staged_terrain_pass;
+    // Only a pass that works on a rebuild counts; the others merely check how far the eye moved.
     vant::session_hooks.staged_terrain_pass = [terrain, &timer] {
+        const auto rebuilding = [] { return vant::CosturaPendiente || vant::RejillaPendiente || vant::TemporizadorSuelo > 0; };
+        const bool before = rebuilding();
         const auto start = PassTimer::Clock::now();
         if (terrain) terrain();
-        timer.terrain_us += PassTimer::us_since(start);
+        if (before || rebuilding()) timer.terrain_us += std::max<int64_t>(PassTimer::us_since(start), 1);
     };
 }
 
