@@ -123,9 +123,19 @@ void draw_base_map(bool three_d) {
         dev().draw_primitive(PrimitiveType::TriangleStrip, 0, 2);
         dev().set_transform(TransformState::World, matrix_scaling(1, 1, a));
     } else {
-        for (int32_t i = 1; i <= NumMapa; ++i)
+        // Each strip lies over most of the one before, so drawn in order every pixel is shaded
+        // about four times. Drawn from the last strip back with a depth test that lets only the
+        // first strip at a pixel through (they all lie in one plane), each pixel is shaded once
+        // and shows the same strip as before.
+        dev().clear(clear_flags::ZBuffer, 0, 1.0f, 0);
+        state(RenderState::ZEnable, 1);
+        state(RenderState::ZWriteEnable, 1);
+        state(RenderState::ZFunc, static_cast<uint32_t>(CompareFunc::Less));
+        for (int32_t i = NumMapa; i >= 1; --i)
             dev().draw_primitive(PrimitiveType::TriangleStrip, static_cast<uint32_t>((i - 1) * (2 * NumMapa + 2)),
                                  static_cast<uint32_t>(2 * NumMapa));
+        state(RenderState::ZFunc, static_cast<uint32_t>(CompareFunc::LessEqual));
+        state(RenderState::ZEnable, 0);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "session/simulation_loop.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "flight/flight.h"
@@ -284,6 +285,39 @@ void prepare_first_pass() {
     call(session_hooks.Pos_Stratus);
 }
 
+bool time_passes = false;
+PassTiming last_pass_timing;
+
+namespace {
+
+using TimingClock = std::chrono::steady_clock;
+
+int64_t us_since(TimingClock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::microseconds>(TimingClock::now() - start).count();
+}
+
+bool terrain_rebuilding() { return CosturaPendiente || RejillaPendiente || TemporizadorSuelo > 0; }
+
+// A pass's staged terrain work, timed when asked; a pass with no rebuild under way merely checks
+// how far the eye moved and counts as none.
+void timed_staged_terrain_work() {
+    if (!time_passes) return staged_terrain_work();
+    const bool before = terrain_rebuilding();
+    const auto start = TimingClock::now();
+    staged_terrain_work();
+    last_pass_timing.rebuilding = before || terrain_rebuilding();
+    last_pass_timing.terrain_us = last_pass_timing.rebuilding ? us_since(start) : 0;
+}
+
+void timed_texture_passes(uint32_t t) {
+    if (!time_passes) return texture_passes(t);
+    const auto start = TimingClock::now();
+    texture_passes(t);
+    last_pass_timing.drawing_us = us_since(start);
+}
+
+}  // namespace
+
 bool run_one_pass() {
     uint32_t t = 0;
     if (!wait_for_pass(t)) return false;
@@ -307,13 +341,13 @@ bool run_one_pass() {
         accelerated_pass();
     else
         normal_pass();
-    staged_terrain_work();
+    timed_staged_terrain_work();
     save_altitudes_after_commit();
     ground_step();
     call(session_hooks.final_glide_decisions);
     Mensajes_Entrenamiento();
     place_camera_after_view_step();
-    texture_passes(t);
+    timed_texture_passes(t);
     sound_mixing();
     end_of_pass(t);
     return true;

@@ -60,7 +60,11 @@ std::string cloud_type(int puffs, double width, double height, uint32_t seed) {
         const double up = base ? noise.uniform() * height * 0.1 : height * (0.15 + 0.85 * noise.uniform()) * (1 - 0.5 * r / width);
         const float x = float(std::floor(r * det_cos(a))), z = float(std::floor(r * det_sin(a))), y = float(std::floor(up));
         const int16_t texture = int16_t(base ? 10 + int(noise.uniform() * 7) : 1 + int(noise.uniform() * 9));
-        const float size = float(std::floor(base ? 260 + 120 * noise.uniform() : 220 + 160 * noise.uniform()));
+        // The renderer scales its 1500 m puff square by this factor, and a sprite's body fills
+        // about 70% of its square: base puffs come out 260..380 m across, the ones piled on them
+        // 220..380 m.
+        const double across_m = std::floor(base ? 260 + 120 * noise.uniform() : 220 + 160 * noise.uniform());
+        const float size = float(std::round(across_m / 1.05) / 1000);
         w.write(x, y, z, texture, size, int16_t(0));
     }
     return w.bytes();

@@ -1,4 +1,7 @@
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 
 #include "flight/flight.h"
 #include "records/records.h"
@@ -18,9 +21,21 @@ namespace {
 
 constexpr int32_t kSide = 512, kStamp = 16;
 
+// The copy is put together in memory and written once: a stamp at a time on the device would
+// regenerate the copy's mip chain for every cloud, which made the commit pass of a ground rebuild
+// take the better part of a second. The stamps still land in cloud order, later ones on top.
 void rebuild(TextureHandle target, float age) {
     if (!SombraNubes || !gfx_device || target == 0 || TexShadowWork == 0) return;
-    gfx_device->copy_rects(TexShadowWork, {Rect{0, 0, kSide, kSide}}, target, {Point{0, 0}});
+    Image copy;
+    if (!gfx_device->read_texture(TexShadowWork, copy) || copy.width != kSide || copy.height != kSide) return;
+    std::array<std::optional<Image>, 8> sprites;
+    const auto sprite = [&sprites](int32_t k) -> const Image* {
+        if (!sprites[k]) {
+            sprites[k].emplace();
+            if (!gfx_device->read_texture(SurfCloudShadow[k], *sprites[k])) sprites[k]->width = 0;
+        }
+        return sprites[k]->width >= kStamp && sprites[k]->height >= kStamp ? &*sprites[k] : nullptr;
+    };
     const int32_t t = CeldasPorTesela;
     const float w = TamCeldaX, d = TamCeldaZ;
     // 13 T + origin is a 16-bit sum.
@@ -38,10 +53,15 @@ void rebuild(TextureHandle target, float age) {
             const float growth = c.strength;
             int32_t k = round_to_int32((1 - growth) * 7);
             if (k < 0) k = 0;
-            if (growth > 0.05f && SurfCloudShadow.contains(k))
-                gfx_device->copy_rects(SurfCloudShadow[k], {Rect{0, 0, kStamp, kStamp}}, target, {Point{px, py}});
+            if (!(growth > 0.05f) || k > 7 || !SurfCloudShadow.contains(k)) continue;
+            const Image* stamp = sprite(k);
+            if (stamp == nullptr) continue;
+            for (int32_t y = 0; y < kStamp; ++y)
+                std::copy_n(&stamp->pixels[static_cast<size_t>(y) * stamp->width], kStamp,
+                            &copy.pixels[static_cast<size_t>(py + y) * copy.width + px]);
         }
     }
+    gfx_device->write_texture(target, copy);
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 //   axis <yield> <axis> <raw>   from that yield joystick 1's axis (1 X .. 8 slider 1) reads raw
 //   state <yield>    one line on standard output: what the start-up built and the own glider
 //   draw <n>         only every n-th pass draws a frame (1), and the pass before each capture
+//   timing           at the end, one line a pass on standard output, "timing <yield> <pass us>
+//                    <frame us> <rebuild us>", and "peak_memory_kb <n>" (the session's VmHWM)
 // Without it the program runs on the real clock and keyboard.
 #include <algorithm>
 #include <chrono>
@@ -59,6 +61,7 @@ struct Script {
     std::vector<AxisMove> axes;
     std::set<size_t> states;
     size_t draw_every = 1;
+    bool timing = false;
 };
 
 bool read_script(const char* path, Script& script) {
@@ -93,6 +96,8 @@ bool read_script(const char* path, Script& script) {
             size_t at = 0;
             words >> at;
             script.states.insert(at);
+        } else if (what == "timing") {
+            script.timing = true;
         }
     }
     return true;
@@ -173,6 +178,37 @@ void install_frame_source() {
     });
 }
 
+// Wall time of each pass, and the session's own measure of its drawing and staged terrain work.
+// The script's yield comes once a pass, so the time between two yields is one whole pass.
+struct PassTimer {
+    using Clock = std::chrono::steady_clock;
+    struct Pass {
+        size_t yield;
+        int64_t pass_us, frame_us, terrain_us;
+    };
+    std::vector<Pass> passes;
+    Clock::time_point last_yield{};
+
+    void yield(size_t n) {
+        const Clock::time_point now = Clock::now();
+        if (last_yield != Clock::time_point{} && vant::SimulacionArrancada)
+            passes.push_back({n, std::chrono::duration_cast<std::chrono::microseconds>(now - last_yield).count(),
+                              vant::last_pass_timing.drawing_us, vant::last_pass_timing.terrain_us});
+        last_yield = now;
+    }
+};
+
+void print_timing(const PassTimer& timer) {
+    for (const PassTimer::Pass& p : timer.passes)
+        std::printf("timing %zu %lld %lld %lld\n", p.yield, static_cast<long long>(p.pass_us),
+                    static_cast<long long>(p.frame_us), static_cast<long long>(p.terrain_us));
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with("VmHWM:")) std::printf("peak_memory_kb %lld\n", std::atoll(line.c_str() + 6));
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int main() {
@@ -202,6 +238,7 @@ int main() {
     window.set_input(&input);
     vant::install_vantnow_services(window);
     install_frame_source();
+    PassTimer pass_timer;
     if (scripted) {
         for (const auto& [at, key] : script.keys) {
             scripted_input.step(at).keys.emplace_back(key, false);
@@ -211,11 +248,13 @@ int main() {
         // Each capture gets its own number: the fixed clock gives every shot of a run the same minute.
         // The screenshot routine lets events run while it saves: those inner yields are not steps
         // of the script, or the keys due next would go by with no pass to see them.
-        vant::set_event_pump_hook([&window, &scripted_input, &fixed_clock, &script, captured = int16_t{0},
+        vant::time_passes = script.timing;
+        vant::set_event_pump_hook([&window, &scripted_input, &fixed_clock, &script, &pass_timer, captured = int16_t{0},
                                    capturing = false]() mutable {
             window.pump();
             if (capturing) return;
             const size_t n = scripted_input.pumps();
+            if (script.timing) pass_timer.yield(n);
             scripted_input.pump();
             fixed_clock.ms += script.step_ms;
             fixed_clock.days += script.step_ms / 86400000.0;
@@ -246,5 +285,6 @@ int main() {
     vant::set_event_pump_hook(nullptr);
     vant::set_message_box_hook(nullptr);
     window.close();
+    if (scripted && script.timing) print_timing(pass_timer);
     return status;
 }

@@ -454,7 +454,9 @@ TEST_F(GeneratedWorld, CloudTypesReadWithTheirPuffs) {
         for (int k = 1; k <= type.NumPuffs; ++k) {
             EXPECT_GE(type.ValorEntero1[k], 1);
             EXPECT_LE(type.ValorEntero1[k], 16);
-            EXPECT_GT(type.ValorReal1[k], 0);
+            // The size scales a 1500 m square: a puff is a part of its cloud, not a sky-wide sheet.
+            EXPECT_GT(type.ValorReal1[k], 0.05f);
+            EXPECT_LT(type.ValorReal1[k], 0.6f);
             EXPECT_EQ(type.ValorEntero2[k], 0);   // drawn
         }
     }

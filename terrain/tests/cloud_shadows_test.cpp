@@ -42,7 +42,7 @@ protected:
     static float z_for(int py) { return 3050 + 200 * (504 - py); }
     size_t rebuilds_of(TextureHandle copy) {
         size_t n = 0;
-        for (const RecordedCall& c : device.calls_of(Call::CopyRects)) n += c.a == TexShadowWork && c.b == copy;
+        for (const RecordedCall& c : device.calls_of(Call::WriteTexture)) n += c.a == copy;
         return n;
     }
 };
@@ -89,6 +89,23 @@ TEST_F(CloudShadowTest, LaterCloudsWinWhereStampsOverlap) {
     EXPECT_EQ(texel(TexShadowNow, 101, 105), sprite_colour(0));
 }
 
+// The copy is the work copy with the stamps on it, made afresh at every rebuild.
+TEST_F(CloudShadowTest, TheCopyIsTheWorkCopyWithTheStamps) {
+    Image work;
+    work.width = work.height = 512;
+    work.has_alpha = true;
+    work.pixels.assign(512 * 512, 0x80FFFFFFu);
+    ASSERT_TRUE(device.write_texture(TexShadowWork, work));
+    cloud(1, 1, x_for(100), z_for(100), 1.0f);
+    CreaTexturaShadow();
+    Nubes.redim(0, 2, 0, 2);
+    cloud(1, 1, x_for(300), z_for(300), 1.0f);
+    CreaTexturaShadow();
+    EXPECT_EQ(texel(TexShadowNow, 105, 105), 0x80FFFFFFu);
+    EXPECT_EQ(texel(TexShadowNow, 305, 305), sprite_colour(0));
+    EXPECT_EQ(texel(TexShadowNow, 511, 0), 0x80FFFFFFu);
+}
+
 // Wind 10 m/s along x and an age of 20 s move the square 200 m: one pixel the other way.
 TEST_F(CloudShadowTest, TheAgePlacesStampsUpwind) {
     VientoX = 10;
@@ -109,6 +126,7 @@ TEST_F(CloudShadowTest, OffTheCopiesKeepWhatTheyHeld) {
     CreaTexturaShadow();
     CreaTexturaShadow_Ant();
     EXPECT_TRUE(device.calls_of(Call::CopyRects).empty());
+    EXPECT_TRUE(device.calls_of(Call::WriteTexture).empty());
     EXPECT_EQ(texel(TexShadowNow, 105, 105), sprite_colour(0));
 }
 
