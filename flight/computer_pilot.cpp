@@ -272,6 +272,9 @@ void soaring(const Pass& p) {
     Glider& g = *p.g;
     float escape_x = 0, escape_z = 0;
     if (Evita_Terreno(p.index, escape_x, escape_z) != 0) {
+        // Low down over rising ground the escape point lies straight ahead, into the slope; an
+        // airfield within gliding range is the way out then.
+        if (p.h < 200 && land_at_nearest_airfield(p)) return;
         thermal_for_glider(p.index);
         g.Objetivo = {escape_x, g.Posicion.y, escape_z};
         steer_to_target(p);

@@ -30,8 +30,10 @@ Circuit circuit_of(const Glider& g) {
     if (g.NumPuntos > 0) {
         c.p = vec(g.PuntosRuta[std::clamp<int32_t>(g.NumPuntos + 1, 0, 10)]);
     } else {
+        // At the airfield's own elevation: counted from sea level, a field on high ground would
+        // leave the glider in the holding circuit until it is too low for the base leg.
         c.p = airfield - c.d * 400;
-        c.p.y = 0;
+        c.p.y = c.elevation;
     }
     return c;
 }

@@ -105,9 +105,12 @@ float aligned_cloud(int16_t index, Glider& g, Point2 w) {
     return best;
 }
 
-// No course yet: the first usable cloud in spiral order around the glider's thermal cell.
+// No course yet: the first usable cloud in spiral order around the glider's thermal cell. Cell
+// (0, 0) means the glider works no thermal; it is also the grid's far corner, some 40 km off, so
+// a glider without a thermal looks around its own cell instead.
 void nearest_usable_cloud(Glider& g) {
-    const int32_t i0 = g.CeldaTermica[0], k0 = g.CeldaTermica[1];
+    int16_t i0 = g.CeldaTermica[0], k0 = g.CeldaTermica[1];
+    if (i0 == 0 && k0 == 0) Celda_Termica(g.Posicion.x, g.Posicion.y, g.Posicion.z, i0, k0);
     int16_t di = 0, dk = 0;
     while (!Espiral_Paso(di, dk, ring_limit())) {
         const int32_t i = i0 + di, k = k0 + dk;

@@ -321,6 +321,9 @@ void timed_texture_passes(uint32_t t) {
 bool run_one_pass() {
     uint32_t t = 0;
     if (!wait_for_pass(t)) return false;
+    // Only a tow plane rolling out in this pass holds the runway; left set, every later landing
+    // would go around.
+    PistaOcupada = 0;
     const int32_t track_interval = set_step_of_pass(t);
     oscillator_tick(t);
     network_steps(t);

@@ -148,9 +148,17 @@ void print_state(size_t at) {
         if (Gliders[i].ClaseMotor == 2 && Gliders[i].Base == own.Base) tug = i;
     const Glider none;
     const Glider& tow_plane = tug > 0 ? Gliders[tug] : none;
-    std::printf(" tow %d tug_x %.1f tug_y %.1f tug_z %.1f tug_agl %.1f tug_state %d tug_crashed %d launch_state %d\n",
+    std::printf(" tow %d tug_x %.1f tug_y %.1f tug_z %.1f tug_agl %.1f tug_state %d tug_crashed %d launch_state %d",
                 own.Remolcador, tow_plane.Posicion.x, tow_plane.Posicion.y, tow_plane.Posicion.z, tow_plane.AlturaSuelo,
                 tow_plane.PuntoTarea, tow_plane.Estrellado != 0, own.PuntoTarea);
+    // The own glider's soaring: its thermal target and whether it circles in one, and how far it
+    // is from its home airfield (to tell a field landing from one back home).
+    const bool has_base = own.Base >= 0 && own.Base < NumBases;
+    const double home_distance = has_base ? std::hypot(own.Posicion.x - Bases[own.Base].position.x,
+                                                       own.Posicion.z - Bases[own.Base].position.z)
+                                          : -1;
+    std::printf(" thermal_target %d in_thermal %d target_x %.1f target_z %.1f home_distance %.1f\n",
+                own.ObjetivoTermica != 0, own.EnTermica != 0, own.Objetivo.x, own.Objetivo.z, home_distance);
     std::fflush(stdout);
 }
 

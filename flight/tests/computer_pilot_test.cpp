@@ -214,6 +214,29 @@ TEST_F(ComputerPilotTest, TerrainEscapeComesBeforeTheTask) {
     EXPECT_FLOAT_EQ(gl.TiempoCrucero, 100);
 }
 
+// The escape point lies straight ahead, so low down it would fly the glider on into rising
+// ground: below 200 m an airfield in gliding range takes over; out of range it escapes as before.
+TEST_F(ComputerPilotTest, LowDownTheTerrainEscapeGivesWayToAnAirfieldInReach) {
+    NumBases = 2;
+    Bases.redim_preserve(1);
+    Bases[1] = Bases[0];
+    Bases[1].position = {5250, 0, 3000};
+    Glider& gl = at(150, 150);
+    gl.PuntoTarea = 2;
+    gl.TiempoCrucero = 100;
+    pass();
+    EXPECT_EQ(gl.Base, 1);
+    EXPECT_EQ(gl.PuntoTarea, -2);   // 2250/42 = 53.6 < 150
+
+    NumBases = 1;
+    gl.PuntoTarea = 2;
+    pass();
+    EXPECT_EQ(gl.Base, 0);
+    EXPECT_EQ(gl.PuntoTarea, 2);
+    EXPECT_FLOAT_EQ(gl.Objetivo.x, 5250);
+    EXPECT_FLOAT_EQ(gl.Objetivo.z, 5250 + 900);
+}
+
 TEST_F(ComputerPilotTest, SearchModeComesBeforeTheCruise) {
     Glider& gl = g();
     gl.PuntoTarea = 2;

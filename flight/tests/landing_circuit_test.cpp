@@ -215,6 +215,19 @@ TEST_F(LandingCircuitTest, RouteGlidersLandAtTheirLandingPoint) {
     EXPECT_EQ(g.PuntoTarea, -6);
 }
 
+// A glider without route points measures its excess height from its airfield's elevation: over
+// a field at 300 m the base leg starts at the same height above the field as over one at sea level.
+TEST_F(LandingCircuitTest, HomeLandingCountsTheAirfieldsElevation) {
+    Bases[0].position.y = 300;
+    // Entry (-400, -1000) from (-400, 7400): the glide is 8400/42/2 = 100 m.
+    Glider& g = place(-3, -400, 601, 7400);
+    decide();
+    EXPECT_EQ(g.PuntoTarea, -3);   // 601 - 300 - 100 = 201
+    place(-3, -400, 599, 7400);
+    decide();
+    EXPECT_EQ(g.PuntoTarea, -6);
+}
+
 TEST_F(LandingCircuitTest, StepsTowardTheTargetUnlessDecideOnly) {
     Glider& g = place(-2, 0, 1000, 0);
     g.DistanciaObjetivo = 0;

@@ -114,6 +114,21 @@ TEST_F(ThermalSearchTest, NotUnderWayTakesTheFirstUsableCloudAroundItsCell) {
     EXPECT_EQ(g().CuentaTermicas, 2);
 }
 
+// A glider that works no thermal has thermal cell (0, 0), which is also the grid's far corner: it
+// looks around where it flies, not around the corner 11 km away.
+TEST_F(ThermalSearchTest, NotUnderWayWithoutAThermalLooksAroundItsOwnCell) {
+    g().PuntoTarea = 0;
+    g().CeldaTermica = {0, 0};
+    Nubes(1, 1).state = 3;   // next to the corner
+    cloud(1, 0);             // next to the glider
+    Busca_Termica(2, 0, 0);
+    EXPECT_EQ(g().CeldaTermica[0], 5);
+    EXPECT_EQ(g().CeldaTermica[1], 4);
+    EXPECT_FLOAT_EQ(g().Objetivo.x, 2000);
+    EXPECT_FLOAT_EQ(g().Objetivo.z, 0);
+    EXPECT_EQ(g().ObjetivoTermica, -1);
+}
+
 // Far gliders: candidates on the world lattice, cx = x + (di - fx) 2000 with fx = (x mod 2000) / 2000.
 TEST_F(ThermalSearchTest, FarGliderSearchesTheMaps) {
     // From (1000, 2000, 1000): map cell (1, 1), fx = fz = 0.5. Offsets (1, 2) and (0, 2) are map

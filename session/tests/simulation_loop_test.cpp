@@ -51,6 +51,12 @@ TEST_F(LoopOrder, AcceleratedTimeEndsWhenTheOwnGliderLandsBeforeAnyGliderIsStepp
     EXPECT_LT(position("InitializeGround"), position("Mueve_En_Tierra"));
 }
 
+TEST_F(LoopOrder, TheRunwayIsFreeAgainAtEachPassUntilATowPlaneRollsOut) {
+    PistaOcupada = -1;   // a roll-out of an earlier pass
+    run_passes(1);
+    EXPECT_EQ(PistaOcupada, 0);
+}
+
 // Expected steps worked by hand from the clock the yields and the drawing move.
 using LoopTiming = LoopTest;
 

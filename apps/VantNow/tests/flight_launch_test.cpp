@@ -14,6 +14,7 @@ using namespace vant_run;
 
 constexpr const char* kSpace = "0x20";   // the release knob in the air
 constexpr const char* kA = "0x41";       // automatic flight: the release handed the stick back
+constexpr const char* kS = "0x53";       // accelerated time
 
 // A club free flight of "Demo" as the menu's Go writes it, with the ground start chosen in the
 // settings (field 10) and, for a winch launch, the own airfield's winch (field 9). No stick is
@@ -42,18 +43,21 @@ double horizontal(double dx, double dz) { return std::sqrt(dx * dx + dz * dz); }
 // The own glider is second in the queue: the tow plane first takes the glider ahead of it up,
 // flies its circuit, lands, taxis back and hooks the own glider up. Behind it the glider rolls,
 // lifts off and climbs on the rope with the tow plane ahead and above, until the release knob
-// lets go at height; the glider then flies on under automatic flight again.
-TEST_F(VantNowRun, AerotowFromTheFieldLeavesTheGroundBehindTheTugAndReleasesAtHeight) {
+// lets go at height. Automatic flight then takes the glider to the nearest cloud with a working
+// thermal, and accelerated time plays out the climb in circles under it; when the glider later
+// comes down to its landing circuit, accelerated time ends by itself and it lands on the field.
+TEST_F(VantNowRun, AerotowFromTheFieldClimbsUnderACloudAfterTheReleaseAndLands) {
     prepare_ground_start(home_, false);
-    constexpr int kRelease = 10300, kEnd = 11500;
-    const ProgramRun run = run_program(home_, launch_script(kEnd, 6000, 50,
-                                                           "key " + std::to_string(kRelease) + " " + kSpace + "\nkey " +
-                                                               std::to_string(kRelease + 20) + " " + kA + "\n"));
+    constexpr int kRelease = 10300, kEnd = 15000;
+    const std::string keys = "key " + std::to_string(kRelease) + " " + kSpace + "\nkey " + std::to_string(kRelease + 20) +
+                             " " + kA + "\nkey " + std::to_string(kRelease + 40) + " " + kS + "\n";
+    const ProgramRun run = run_program(home_, launch_script(kEnd, 6000, 40, keys));
     ASSERT_EQ(run.status, 0) << run.stderr_text;
-    ASSERT_GT(run.states.size(), 80u);
+    ASSERT_GT(run.states.size(), 200u);
 
-    int rolling = 0, climbing = 0, free_after_release = 0;
-    double release_agl = -1;
+    int rolling = 0, climbing = 0, circling = 0, gliding_free = 0;
+    double release_y = -1, top_y = -1;
+    bool touched_down = false;
     for (size_t i = 1; i < run.states.size(); ++i) {
         const State& s = run.states[i];
         const State& before = run.states[i - 1];
@@ -79,19 +83,43 @@ TEST_F(VantNowRun, AerotowFromTheFieldLeavesTheGroundBehindTheTugAndReleasesAtHe
             EXPECT_GT(s["vario"], 1);
             EXPECT_GT(s["speed_kmh"], 80);
         }
-        if (s["yield"] > kRelease && before["tow"] > 0 && s["tow"] == 0) release_agl = s["agl"];
-        if (s["yield"] > kRelease + 50) {
-            EXPECT_EQ(s["tow"], 0);
+        if (s["yield"] > kRelease && before["tow"] > 0 && s["tow"] == 0) {
+            release_y = s["y"];
+            EXPECT_GT(s["agl"], 350) << "not released at height by the knob";
+        }
+        if (s["yield"] <= kRelease + 50) continue;
+        EXPECT_EQ(s["tow"], 0);
+        // Circling under the cloud it took as its thermal target, on the 150 m circle of
+        // accelerated time, and gaining height all the while.
+        if (s["in_thermal"] == 1 && before["in_thermal"] == 1) {
+            ++circling;
+            EXPECT_EQ(s["thermal_target"], 1);
+            EXPECT_NEAR(horizontal(s["target_x"] - s["x"], s["target_z"] - s["z"]), 150, 20);
+            EXPECT_GT(s["y"], before["y"]);
+            top_y = std::max(top_y, s["y"]);
+        }
+        // Free flight stays in the air until the final approach of its landing circuit.
+        if (s["launch_state"] > -7) {
             EXPECT_EQ(s["on_ground"], 0);
-            EXPECT_GT(s["speed_kmh"], 70);
-            EXPECT_GT(s["agl"], 250);
-            ++free_after_release;
+            if (s["on_ground"] == 0) ++gliding_free;
+        }
+        if (s["on_ground"] == 1) touched_down = true;
+        if (touched_down) {
+            EXPECT_EQ(s["on_ground"], 1) << "bounced back into the air";
         }
     }
     EXPECT_GE(rolling, 1) << "never seen rolling behind the tow plane";
     EXPECT_GE(climbing, 20) << "never seen climbing on tow";
-    EXPECT_GT(release_agl, 350) << "not released at height by the knob";
-    EXPECT_GE(free_after_release, 10);
+    ASSERT_GT(release_y, 0) << "never released";
+    EXPECT_GE(circling, 5) << "never seen circling in a thermal";
+    EXPECT_GT(top_y - release_y, 300) << "no climb above the release height";
+    EXPECT_GE(gliding_free, 10);
+    // On the ground, stopped, on the home field (its runway reaches some hundreds of metres).
+    const State& last = run.states.back();
+    EXPECT_EQ(last["on_ground"], 1);
+    EXPECT_EQ(last["speed_kmh"], 0);
+    EXPECT_EQ(last["crashed"], 0);
+    EXPECT_LT(last["home_distance"], 600);
 }
 
 // With the own airfield's winch the glider waits its turn behind the first glider, is hooked to
