@@ -1,10 +1,15 @@
-// Redraws the map view with every layer on the fixture scenery, on the real device.
+// Redraws the map view with every layer on the real device: on the fixture scenery, and on the
+// generated starter world with its club task.
 #include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
 
 #include "map/map.h"
 #include "map/map_load.h"
 #include "map/tests/map_fixture.h"
 #include "records/records.h"
+#include "runtime/paths.h"
 
 namespace vant {
 
@@ -40,5 +45,46 @@ static void BM_MapFrame(benchmark::State& state) {
     reset_map_globals();
 }
 BENCHMARK(BM_MapFrame)->Unit(benchmark::kMillisecond);
+
+static void BM_MapFrameStarterWorld(benchmark::State& state) {
+    testing::TempProgramFolder folder;
+    const std::string command = std::string(VANT_STARTER) + " " + folder.root().string() + " >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) {
+        state.SkipWithError("the starter world was not generated");
+        return;
+    }
+    reset_records_globals();
+    reset_map_globals();
+    test::RealDevice gl(512);
+    if (!gl.device) {
+        state.SkipWithError("no display for a GL window");
+        return;
+    }
+    RamaCarrera = "Clubs";
+    NombreClub = "VantiaClub";
+    ListaPilotos = "VantiaClub.txt";
+    NombreEscenario = "Vantia.ter";
+    CarpetaEscenario = program_folder() + "\\Terrain\\Vantia\\";
+    TipoVuelo = 9;
+    MiBase = 0;
+    int16_t day = 1;
+    if (!Lee_Terreno(NombreEscenario) || !Lee_Bases() || !Lee_Tarea_Menu(day)) {
+        state.SkipWithError("the starter club did not load");
+        return;
+    }
+    MapDevice = gl.device.get();
+    P3DWidth = P3DHeight = AnchoVentana3D = AltoVentana3D = 512;
+    if (!Carga_Mapa()) {
+        state.SkipWithError("map did not load");
+        return;
+    }
+    rebuild_map_layers();
+    for (auto _ : state) {
+        Timer1_Timer();
+        gl.device->read_pixels(0, 0, 1, 1);   // waits for the frame to finish
+    }
+    reset_map_globals();
+}
+BENCHMARK(BM_MapFrameStarterWorld)->Unit(benchmark::kMillisecond);
 
 }  // namespace vant
