@@ -46,7 +46,7 @@ int height_at(double x, double z) {
 int16_t land_type_at(int i, int j) {
     const double x = i * kCellSize, z = j * kCellSize;
     if (distance(x, z, kLakeX, kLakeZ) < kLakeRadius) return 6;
-    if (distance(x, z, kFieldX, kFieldZ) < 2 * kFieldFlatRadius) return 2;
+    if (distance(x, z, kFieldX, kFieldZ) < kFieldMeadowRadius) return 2;
     for (const Place& place : kPlaces)
         if (distance(x, z, place.x, place.z) < 1300) return 4;
     if (fractal_noise(x / 9000, z / 9000, 71, 3) > 0.68) return 4;   // farmland
