@@ -247,8 +247,8 @@ TypeModel tug_model(const TypeSpec& spec) {
     m.tail_skid[0] = 4.2f, m.tail_skid[1] = 0.0f;
     m.propeller_x = -2.45f;
     m.eye[0] = -0.6f, m.eye[1] = 0.55f;
-    // Seconds at the engine's rated consumption, as the x-file tug's "[time_fuel]": two hours, so
-    // a day of tows does not run the tank dry.
+    // An endurance in seconds at half power, as the x-file tug has it: a day of tows, where a
+    // smaller figure stops the engine in the middle of the first climb-out.
     m.fuel = 7200;
     m.bars.push_back({0.05f, 1, -0.5f, -0.2f, 0.45f, -0.5f, 0.88f, 2.6f});
     return m;

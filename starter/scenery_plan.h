@@ -20,11 +20,10 @@ constexpr float kLat0 = 38.0f;
 constexpr const char* kFieldName = "Vantia Field";
 constexpr double kFieldX = 12000, kFieldZ = 12000;   // m
 constexpr double kFieldHeight = 300;                 // m, the flat disc round the airfield
-// The tow planes climb out along the runway for about four kilometres and the computer pilots fly
-// their circuits about as far: the ground must not rise across that path faster than a towing
-// tug climbs, so the field stays flat out to here and blends into the hills over as much again.
-constexpr double kFieldFlatRadius = 3000;            // m
-constexpr double kFieldMeadowRadius = 3000;          // m, plain meadow round the field
+// An aerotow climbs out through points up to three kilometres from the field at about 6 %: the
+// ground must stay flat that far, or the tow plane rolls up the hillside with its glider.
+constexpr double kFieldFlatRadius = 3000;            // flat out to here, blended out to twice that
+constexpr double kFieldMeadowRadius = 3000;          // the airfield's meadow round it
 constexpr int kRunwayDirection = 50;                 // degrees
 
 constexpr float kWeatherTime = 1.5f;   // days: weather day 2 at noon; not 0, so club flights keep the elements

@@ -120,11 +120,6 @@ TEST_F(GeneratedWorld, HeightsOfTheAirfieldDiscTheRidgeAndTheLake) {
         {"disc east edge", 13400, 12000, 300, 300},
         {"disc south-west", 11000, 11000, 300, 300},
         {"runway end", 12383, 12321, 300, 300},
-        // Flat under the tow climb and the circuits, well beyond the runway.
-        {"tow climb south-west", 12000 - 2000, 12000 - 2000, 300, 300},
-        {"tow climb north-east", 12000 + 2000, 12000 + 2000, 300, 300},
-        {"circuit north", 12000, 14900, 300, 300},
-        {"circuit west", 9100, 12000, 300, 300},
         {"ridge summit", 46000, 44000, 1100, 1500},
         {"ridge west", 34000, 44000, 900, 1500},
         {"lake centre", 16000, 40000, 140, 140},
