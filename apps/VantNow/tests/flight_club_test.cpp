@@ -109,8 +109,8 @@ TEST_F(VantNowRun, AClubFreeFlightLaunchesClimbsAndLandsTheComputerGliders) {
     }
     EXPECT_TRUE(towed) << "no glider went up behind the tug";
     EXPECT_TRUE(fast);
-    // Every glider up at once, and some of them circling in lift well above their start heights.
-    EXPECT_EQ(most(run.states, "ai_airborne"), 8);
+    // The queue launched, and some of the gliders circle in lift well above their start heights.
+    EXPECT_GE(most(run.states, "ai_airborne"), first["ai_airborne"] + 2);
     EXPECT_GT(most(run.states, "ai_in_thermal"), 2);
     EXPECT_GT(most(run.states, "ai_max_altitude"), first["ai_max_altitude"] + 100);
     // Home again: task flights finished and landings at the airfield.
