@@ -273,10 +273,14 @@ void Comprueba_Llegada(int16_t glider) {
     }
     if (k > n || k == -1) {
         // Past the last turnpoint the distance is measured to the finish itself, the point the
-        // finish line is centred on and the remaining task distance counts from.
-        const float e = distance_to_point(g, n + 1);
+        // finish line is centred on and the remaining task distance counts from. A computer
+        // glider on its final glide aims at the last task point instead, which lies a kilometre
+        // short of the finish when the route closes at the airfield: measured to the finish it
+        // would never come within the landing call, circle there and never finish.
+        const bool final_glide = k == -1 && g.PorOrdenador != 0;
+        const float e = distance_to_point(g, final_glide ? n : n + 1);
         g.DistanciaPunto = e;
-        g.DistanciaRecorrida = DistanciaTarea - e;
+        g.DistanciaRecorrida = DistanciaTarea - (final_glide ? remaining_from(n) : 0.0f) - e;
         if (g.PorOrdenador == 0) {
             if (g.TareaTerminada == 0) Sector_Ruta(glider);
         } else if (e < 200) {

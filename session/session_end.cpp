@@ -1,5 +1,6 @@
 #include "session/session_end.h"
 
+#include "aircraft/aircraft.h"
 #include "platform/gfx/device.h"
 #include "platform/input/input.h"
 #include "platform/process/process.h"
@@ -45,6 +46,7 @@ void Descarga_Todo() {
     Descarga_Texturas();
     if (gfx_device != nullptr) {
         release_world_buffers();
+        release_x_model_meshes();
         release_flight_map();
         release_text_fonts();
     }

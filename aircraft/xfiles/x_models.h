@@ -130,6 +130,10 @@ void Tamano(int16_t i, int16_t n, VertexBufferHandle buffer);
 // Reads the first n vertices of a canopy buffer and changes nothing.
 void Init_xGlass(int16_t n, VertexBufferHandle buffer);
 
+// The session's end: the .x aircraft and pilot meshes give their buffers back while the device
+// that holds them still stands (the device goes next; a mesh left over would reach it after).
+void release_x_model_meshes();
+
 void reset_x_models_globals();
 
 }  // namespace vant

@@ -369,6 +369,12 @@ bool Init_xPlane(int16_t type) {
     return load_gear(type, m, folder, w.matrix);
 }
 
+void release_x_model_meshes() {
+    xMesh.clear();
+    xWingMesh.clear();
+    xPilotMesh.clear();
+}
+
 void reset_x_models_globals() {
     xFrameName.clear();
     xMesh.clear();

@@ -121,6 +121,46 @@ void script_joystick(const Script& script, vant::ScriptedInput& input) {
     }
 }
 
+// The computer-flown gliders as a club or contest flight asks of them: how many are up, on tow,
+// circling, down again after a flight (a landing circuit flown, a task finished or the day
+// over) and how many of those at their home airfield, wrecked or home, and the highest any of
+// them flies; and the tow planes.
+void print_computer_gliders() {
+    using namespace vant;
+    int gliders = 0, airborne = 0, on_tow = 0, in_thermal = 0, landed = 0, landed_home = 0, crashed = 0, finished = 0;
+    int tugs_airborne = 0, tugs_crashed = 0;
+    double max_altitude = 0;
+    for (int32_t i = 2; i <= NumGliders; ++i) {
+        const Glider& g = Gliders[i];
+        if (g.PorOrdenador == 0) continue;
+        if (g.ClaseMotor == 2) {
+            tugs_airborne += g.EnTierra == 0 ? 1 : 0;
+            tugs_crashed += g.Estrellado != 0 ? 1 : 0;
+            continue;
+        }
+        ++gliders;
+        const bool up = g.EnTierra == 0;
+        airborne += up ? 1 : 0;
+        on_tow += up && g.Remolcador != 0 ? 1 : 0;
+        in_thermal += up && g.EnTermica != 0 ? 1 : 0;
+        const bool down_after_flight =
+            !up && g.Estrellado == 0 && (g.PuntoTarea < -1 || g.TareaTerminada != 0 || g.Terminado != 0);
+        landed += down_after_flight ? 1 : 0;
+        // Within the flat disc round the home airfield.
+        if (down_after_flight && Bases.contains(g.Base)) {
+            const double dx = g.Posicion.x - Bases[g.Base].position.x, dz = g.Posicion.z - Bases[g.Base].position.z;
+            landed_home += dx * dx + dz * dz < 3000.0 * 3000.0 ? 1 : 0;
+        }
+        crashed += g.Estrellado != 0 ? 1 : 0;
+        finished += g.TareaTerminada != 0 ? 1 : 0;
+        if (up) max_altitude = std::max<double>(max_altitude, g.Posicion.y);
+    }
+    std::printf(" ai_gliders %d ai_airborne %d ai_on_tow %d ai_in_thermal %d ai_landed %d ai_landed_home %d ai_crashed %d "
+                "ai_finished %d ai_max_altitude %.1f tugs_airborne %d tugs_crashed %d own_task_point %d own_finished %d",
+                gliders, airborne, on_tow, in_thermal, landed, landed_home, crashed, finished, max_altitude, tugs_airborne,
+                tugs_crashed, Gliders[1].PuntoTarea, Gliders[1].TareaTerminada != 0);
+}
+
 // What a test asks of a running session: the things the start-up must have built, and where the
 // own glider is and how it flies; and the session's time of day, which dates the files it writes.
 void print_state(size_t at) {
@@ -157,8 +197,10 @@ void print_state(size_t at) {
     const double home_distance = has_base ? std::hypot(own.Posicion.x - Bases[own.Base].position.x,
                                                        own.Posicion.z - Bases[own.Base].position.z)
                                           : -1;
-    std::printf(" thermal_target %d in_thermal %d target_x %.1f target_z %.1f home_distance %.1f\n",
+    std::printf(" thermal_target %d in_thermal %d target_x %.1f target_z %.1f home_distance %.1f",
                 own.ObjetivoTermica != 0, own.EnTermica != 0, own.Objetivo.x, own.Objetivo.z, home_distance);
+    print_computer_gliders();
+    std::printf("\n");
     std::fflush(stdout);
 }
 

@@ -341,6 +341,29 @@ TEST_F(RouteEvents, AComputerGliderPastItsLastTurnpointHeadsForTheLanding) {
     EXPECT_NEAR(g.DistanciaPunto, std::sqrt(3000.0f * 3000 + 2800.0f * 2800), 0.01f);
 }
 
+// The final glide aims at the last task point: the landing call comes there, and the glider then
+// finishes across the line at the finish point, 4243 m further on.
+TEST_F(RouteEvents, AComputerGliderOnItsFinalGlideIsCalledInAtTheLastTaskPoint) {
+    triangle();
+    TipoLlegada = "Line";
+    RadioLlegada = 1000;
+    Punto_Ruta_Actual(3);
+    Glider& g = flying(3, 4000, 5150, 0, -30);
+    g.PorOrdenador = kTrue;
+    g.PuntoTarea = -1;
+    g.PuntoTareaGuardado = 2;
+    Comprueba_Llegada(3);
+    EXPECT_EQ(g.PuntoTarea, kPointLandingApproach);
+    EXPECT_EQ(g.PuntoTareaGuardado, 3);
+    EXPECT_NEAR(g.DistanciaPunto, 150, 0.01f);
+    EXPECT_NEAR(g.DistanciaRecorrida, DistanciaTarea - 4242.64f - 150, 0.01f);
+    g.Posicion = {1000.5f, 1000, 2000.5f};
+    g.Velocidad = {-30, 0, -30};
+    Comprueba_Llegada(3);
+    EXPECT_EQ(g.TareaTerminada, -1);
+    EXPECT_EQ(g.PuntoTarea, kPointTaskDone);
+}
+
 TEST_F(RouteEvents, ThermallingComputerGlidersAndGlidersOnTheGroundAreSkipped) {
     triangle();
     Punto_Ruta_Actual(2);

@@ -237,6 +237,21 @@ TEST_F(Startup, NoGraphicsSystemEndsThroughTheUnload) {
     EXPECT_EQ(activated, std::vector<std::string>{"VantMenu"});
 }
 
+// The .x aircraft and pilot meshes keep buffers on the device: the end empties their tables
+// while the device still stands, so nothing reaches the released device at the program's exit.
+TEST_F(Startup, TheEndReleasesTheXFileMeshesBeforeTheDevice) {
+    Dispositivo = std::make_unique<RecordingDevice>();
+    gfx_device = Dispositivo.get();
+    xMesh.redim(2);
+    xWingMesh.redim(1);
+    xPilotMesh.redim(1);
+    Descarga_Todo();
+    EXPECT_EQ(gfx_device, nullptr);
+    EXPECT_EQ(xMesh.upper(), 0);
+    EXPECT_EQ(xWingMesh.upper(), 0);
+    EXPECT_EQ(xPilotMesh.upper(), 0);
+}
+
 TEST_F(Startup, DogfightTeamsSplitByCountryOnlyWithTwoAirfields) {
     testing::write_program_folder(folder);
     Lee_Vuelo();

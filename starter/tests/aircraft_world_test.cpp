@@ -179,6 +179,11 @@ TEST_F(AircraftWorld, PolarsAndClassesComeOutAsDesigned) {
         Define_Prestaciones(t);
         EXPECT_EQ(GliderTypes[t].Clase, spec.expected_class);
         EXPECT_GE(GliderTypes[t].ResistenciaBase, 0.01f);
+        if (spec.power_hp > 0) {
+            // A day of tows: at least an hour of fuel at the engine's rated consumption.
+            const float per_second = (0.86f * spec.power_hp + 214) / 18000;
+            EXPECT_GE(GliderTypes[t].CapacidadCombustible, 3600 * per_second);
+        }
         const std::vector<PolarRow> rows = polar_rows(spec);
         if (spec.cd0 == 0) {
             EXPECT_FALSE(fs::exists(root_ / "Aircrafts/Polars" / (std::string(spec.name) + ".pla")));

@@ -1,3 +1,189 @@
 // Sessions with the computer gliders of the starter world: a club free flight and a competition
 // day flown to the finish.
+#include <cstdint>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "program_run.h"
+
+namespace {
+
+using namespace vant_run;
+
+struct Point {
+    int x, z;
+};
+
+// The flight order the menu writes for a club or competition day of the pilot "Demo" flying
+// roster entry `own`: the task as the menu reads it from the task file (start and take-off at
+// Vantia Field, the turnpoints, the final point a kilometre short of the field along the runway
+// against the wind, the field), the wind of the task file, cloud base and cells as the launch
+// sets them.
+void write_task_order(const fs::path& home, int kind, int own, const std::string& roster, const std::string& club,
+                      const std::string& branch, const std::vector<Point>& turnpoints, const std::string& wind) {
+    std::vector<Point> route = {{12000, 12000}, {12000, 12000}};
+    route.insert(route.end(), turnpoints.begin(), turnpoints.end());
+    route.push_back({12766, 12643});
+    route.push_back({12000, 12000});
+    std::ostringstream order;
+    order << "#2025-06-21 11:00:00#\r\n#FALSE#\r\n1\r\n" << kind << "\r\n" << own << "\r\n\"Demo\"\r\n\"" << roster
+          << "\"\r\n\"\"\r\n0\r\n\"\"\r\n1800\r\n2100\r\n2100\r\n" << wind << "\r\n\"Vantia.ter\"\r\n\"" << club
+          << "\"\r\n\"" << branch << "\"\r\n\"Task:\"\r\n" << route.size() - 2 << "\r\n";
+    for (const Point& p : route) order << p.x << "\r\n" << p.z << "\r\n";
+    order << "\"Line\"\r\n\"FAI_Sector\"\r\n\"Line\"\r\n1000\r\n5000\r\n500\r\n1000\r\n";
+    write_file(home / "Flight.txt", order.str());
+    // A small window keeps the software renderer quick.
+    set_line(home / "Vant.ini", 2, "640");
+    set_line(home / "Vant.ini", 3, "480");
+}
+
+double most(const std::vector<State>& states, const std::string& name) {
+    double m = -1e9;
+    for (const State& s : states) m = std::max(m, s[name]);
+    return m;
+}
+
+// One 179-byte record of a contest results file: the header (record 1) or a glider's line.
+struct ResultRecord {
+    int16_t day = 0, own_entry = 0, pilots = 0;
+    float task_length_m = 0;
+    float max_points[3] = {};   // Standard, 15 m and Open Class
+    int16_t points = 0;
+    std::string pilot, glider_class;
+    double task_time_days = 0;
+    float km = 0, kmh = 0;
+};
+
+constexpr size_t kResultBytes = 179;
+
+ResultRecord result_record(const std::string& file, size_t number) {
+    ResultRecord r;
+    const size_t at = (number - 1) * kResultBytes;
+    if (file.size() < at + kResultBytes) return r;
+    auto get = [&](size_t offset, auto& value) { std::memcpy(&value, file.data() + at + offset, sizeof value); };
+    auto text = [&](size_t offset, size_t size) {
+        std::string t = file.substr(at + offset, size);
+        return t.substr(0, t.find_last_not_of(std::string("\0 ", 2)) + 1);
+    };
+    get(8, r.day);
+    get(10, r.own_entry);
+    get(12, r.pilots);
+    get(14, r.task_length_m);
+    get(46, r.max_points);
+    get(64, r.points);
+    r.pilot = text(76, 20);
+    r.glider_class = text(136, 15);
+    get(159, r.task_time_days);
+    get(167, r.km);
+    get(171, r.kmh);
+    return r;
+}
+
+// A club free flight on the club's triangle, flying roster entry 2 with the eight other gliders
+// of the roster and its tug: one queued glider goes up behind the tug, which lands again; the
+// day is then fast-forwarded while the gliders climb in thermals, fly the task and come home.
+// None may crash, on the flat airfield or anywhere.
+TEST_F(VantNowRun, AClubFreeFlightLaunchesClimbsAndLandsTheComputerGliders) {
+    write_task_order(home_, 9, 2, "VantiaClub.txt", "VantiaClub", "Clubs", {{30000, 10000}, {22000, 30000}}, "2.41,1.39");
+    constexpr int kFast = 700, kEnd = 4500;
+    std::ostringstream script;
+    script << "step 60\nseed 3\ndraw 500\nkey " << kFast << " 0x53\n"
+           << "key " << kEnd << " " << kEsc << "\nkey " << kEnd + 6 << " " << kY << "\n";
+    for (int at = 5; at < kEnd; at += 50) script << "state " << at << "\n";
+    const ProgramRun run = run_program(home_, script.str());
+    ASSERT_EQ(run.status, 0) << run.stderr_text;
+    ASSERT_GT(run.states.size(), 60u);
+
+    const State& first = run.states.front();
+    EXPECT_EQ(first["ai_gliders"], 8);
+    EXPECT_GT(first["ai_airborne"], 0);
+    EXPECT_LT(first["ai_airborne"], 8) << "a queue to launch from";
+    bool towed = false, fast = false;
+    for (const State& s : run.states) {
+        EXPECT_EQ(s["ai_crashed"], 0) << "at yield " << s["yield"];
+        EXPECT_EQ(s["tugs_crashed"], 0) << "at yield " << s["yield"];
+        towed = towed || (s["ai_on_tow"] >= 1 && s["tugs_airborne"] == 1);
+        if (s["yield"] > kFast + 1) fast = fast || s["accelerated"] == 1;
+    }
+    EXPECT_TRUE(towed) << "no glider went up behind the tug";
+    EXPECT_TRUE(fast);
+    // The queue launched, and some of the gliders circle in lift well above their start heights.
+    EXPECT_GE(most(run.states, "ai_airborne"), first["ai_airborne"] + 2);
+    EXPECT_GT(most(run.states, "ai_in_thermal"), 2);
+    EXPECT_GT(most(run.states, "ai_max_altitude"), first["ai_max_altitude"] + 100);
+    // Home again: task flights finished and landings at the airfield.
+    const State& last = run.states.back();
+    EXPECT_GE(last["ai_finished"], 2);
+    EXPECT_GE(last["ai_landed_home"], 2);
+    EXPECT_EQ(last["ai_crashed"], 0);
+}
+
+// Day 1 of "VantiaCup" flying roster entry 1 (a Standard Class glider) in accelerated time from
+// the air start: the own glider and computer gliders round the triangle and finish; the end of
+// the day writes the results file, the day report and the pilot book's line.
+TEST_F(VantNowRun, ACompetitionDayFlownToTheFinishWritesResultsReportAndBook) {
+    write_task_order(home_, 10, 1, "VantiaCup.txt", "VantiaCup", "Competitions", {{50000, 16000}, {30000, 52000}},
+                     "3.915,1.425");
+    const size_t book_lines = line_count(home_ / "PilotBooks" / "Demo.txt");
+    constexpr int kEnd = 6400;
+    std::ostringstream script;
+    // The second Y answers the question a contest day asks of a pilot still in the air.
+    script << "step 60\nseed 5\ndraw 1000\nkey 20 0x53\nkey " << kEnd << " " << kEsc << "\nkey " << kEnd + 6 << " " << kY
+           << "\nkey " << kEnd + 12 << " " << kY << "\n";
+    for (int at = 5; at < kEnd; at += 100) script << "state " << at << "\n";
+    const ProgramRun run = run_program(home_, script.str());
+    ASSERT_EQ(run.status, 0) << run.stderr_text;
+    ASSERT_GT(run.states.size(), 40u);
+    for (const State& s : run.states) {
+        EXPECT_EQ(s["ai_crashed"], 0) << "at yield " << s["yield"];
+        EXPECT_EQ(s["crashed"], 0) << "at yield " << s["yield"];
+    }
+    EXPECT_EQ(run.states[1]["accelerated"], 1);
+    const State& last = run.states.back();
+    EXPECT_EQ(last["own_finished"], 1);
+    const int finishers = static_cast<int>(last["ai_finished"]);
+    EXPECT_GE(finishers, 2);
+
+    // The results file: the day's header and a record per roster entry, the own one first.
+    const std::string results = read_file(home_ / "Results" / "VantiaCup.dat");
+    ASSERT_EQ(results.size(), 13 * kResultBytes);
+    const ResultRecord header = result_record(results, 1);
+    EXPECT_EQ(header.day, 1);
+    EXPECT_EQ(header.own_entry, 1);
+    EXPECT_EQ(header.pilots, 12);
+    EXPECT_NEAR(header.task_length_m, 123000, 2000);
+    EXPECT_GT(header.max_points[0], 0);
+    const ResultRecord own = result_record(results, 2);
+    EXPECT_EQ(own.glider_class, "Standard Class");
+    EXPECT_GT(own.points, 0);
+    EXPECT_GT(own.task_time_days, 0) << "the own glider finished";
+    EXPECT_NEAR(own.km, header.task_length_m / 1000, 0.5);
+    EXPECT_GT(own.kmh, 40);
+    EXPECT_LT(own.kmh, 200);
+    int timed = 0;
+    for (size_t r = 3; r <= 13; ++r) {
+        const ResultRecord g = result_record(results, r);
+        EXPECT_FALSE(g.pilot.empty()) << "record " << r;
+        const int k = g.glider_class == "Standard Class" ? 0 : g.glider_class == "15 m Class" ? 1 : 2;
+        EXPECT_LE(g.points, header.max_points[k]) << "record " << r;
+        if (g.task_time_days > 0) {
+            ++timed;
+            EXPECT_GT(g.points, 0) << "a finisher scores, record " << r;
+            EXPECT_GT(g.kmh, 40) << "record " << r;
+        }
+    }
+    EXPECT_GE(timed, finishers);
+
+    // The day report names each class's winner and the own place; the book gains its line.
+    const std::string report = read_file(home_ / "Results" / "VantiaCup.txt");
+    EXPECT_TRUE(report.starts_with("Day 1\r\n")) << report;
+    EXPECT_NE(report.find("Standard Class:"), std::string::npos) << report;
+    EXPECT_NE(report.find(" won with "), std::string::npos) << report;
+    EXPECT_NE(report.find("Player order "), std::string::npos) << report;
+    EXPECT_EQ(line_count(home_ / "PilotBooks" / "Demo.txt"), book_lines + 1);
+    EXPECT_NE(read_file(home_ / "PilotBooks" / "Demo.txt").find("\"VantiaCup\""), std::string::npos);
+}
+
+}  // namespace
