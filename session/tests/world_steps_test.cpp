@@ -36,7 +36,7 @@ protected:
         for (const RecordedCall& c : device.calls_of(kind)) n += kind == Call::CopyRects ? c.b == dest : c.a == dest;
         return n;
     }
-    // The two cloud-shadow copies: each rebuild starts from the work texture.
+    // The two cloud-shadow copies: each rebuild is the work texture and its stamps, written once.
     void cloud_shadow_targets() {
         SombraNubes = true;
         TexShadowWork = target();
@@ -91,16 +91,16 @@ TEST_F(WorldSteps, ShadowTexturesAreRebuiltHalfAPeriodApart) {
     DeltaT = 0.7f;
     AzarPaso = 0;
     for (int k = 0; k < 42; ++k) cloud_drift();
-    EXPECT_EQ(copies_into(Call::CopyRects, TexShadowPrev), 0);
+    EXPECT_EQ(copies_into(Call::WriteTexture, TexShadowPrev), 0);
     cloud_drift();
-    EXPECT_EQ(copies_into(Call::CopyRects, TexShadowPrev), 1);
+    EXPECT_EQ(copies_into(Call::WriteTexture, TexShadowPrev), 1);
     EXPECT_NEAR(CicloSombras, 29.9f, 1e-3);
     EXPECT_NEAR(MezclaSombras, 29.9f / 30 * 255, 0.01f);
     for (int k = 0; k < 42; ++k) cloud_drift();
-    EXPECT_EQ(copies_into(Call::CopyRects, TexShadowNow), 0);
+    EXPECT_EQ(copies_into(Call::WriteTexture, TexShadowNow), 0);
     cloud_drift();
-    EXPECT_EQ(copies_into(Call::CopyRects, TexShadowNow), 1);
-    EXPECT_EQ(copies_into(Call::CopyRects, TexShadowPrev), 1);
+    EXPECT_EQ(copies_into(Call::WriteTexture, TexShadowNow), 1);
+    EXPECT_EQ(copies_into(Call::WriteTexture, TexShadowPrev), 1);
     EXPECT_FLOAT_EQ(EdadSombra, 0);
     EXPECT_NEAR(EdadSombraAnt, 30.1f, 1e-3);
 }
