@@ -14,7 +14,6 @@
 #include "session/keyboard.h"
 #include "session/head_tracking.h"
 #include "session/joystick.h"
-#include "session/session_hooks.h"
 #include "session/simulation_loop.h"
 #include "session/camera.h"
 #include "session/glider_steps.h"

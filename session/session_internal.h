@@ -5,7 +5,6 @@
 
 #include "flight/flight.h"
 #include "platform/sound/sound.h"
-#include "session/session_hooks.h"
 #include "session/sound_list.h"
 #include "records/records.h"
 
