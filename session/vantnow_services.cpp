@@ -122,9 +122,7 @@ std::vector<std::string> empty_hooks() {
     NEED(flight_hooks, Termica_Glider); NEED(flight_hooks, Pone_Camara); NEED(flight_hooks, InitializeGround);
     NEED(flight_hooks, Pon_En_Cola); NEED(flight_hooks, Aparca_Remolcador); NEED(flight_hooks, Punto_Ruta_Actual);
     NEED(flight_hooks, Borra_Estela1);
-    NEED(terrain_hooks, InitializeBlendedRivers); NEED(terrain_hooks, InitializeBlendedRoads);
-    NEED(terrain_hooks, CreaTexturaGround); NEED(terrain_hooks, Recupera_3DInit); NEED(terrain_hooks, Carga_Texturas_Foto);
-    NEED(terrain_hooks, CreaTexturaShadow); NEED(terrain_hooks, CreaTexturaShadow_Ant);
+    NEED(terrain_hooks, Recupera_3DInit);
     NEED(glider_shadow_hooks, Render_Glider); NEED(glider_shadow_hooks, Render_xGlider);
     NEED(glider_shadow_hooks, model_buffer);
     NEED(terrain_scene_hooks, SolVector); NEED(terrain_scene_hooks, TexWingShadow);
