@@ -7,7 +7,6 @@
 #include "platform/random/random.h"
 #include "session/camera.h"
 #include "session/glider_steps.h"
-#include "session/session_hooks.h"
 #include "session/session_internal.h"
 
 namespace vant {
@@ -71,7 +70,7 @@ void soaring_bird(int16_t i, Glider& b) {
     if (b.ObjetivoTermica == 0) Termica_Glider(i);
     if (b.DistanciaCamara < 1000 || ModoRed == 1) {
         Modelo_Vuelo_Simple(i);
-        call(session_hooks.Pilota_Centrado, i);
+        Pilota_Centrado(i);
         return;
     }
     float cx = b.Posicion.x, cz = b.Posicion.z;
@@ -98,7 +97,7 @@ void other_bird(int16_t i, Glider& b) {
     const Glider& own = Gliders[1];
     if (b.DistanciaCamara < 300 && ViewMode == 0 && ModoRed == 0) {
         Modelo_Vuelo_Simple(i);
-        if (session_hooks.Pilota_Viraje) session_hooks.Pilota_Viraje(i, own.Posicion.x, own.Posicion.y + 10, own.Posicion.z);
+        Pilota_Viraje(i, own.Posicion.x, own.Posicion.y + 10, own.Posicion.z);
     } else if (b.DistanciaPunto > 0) {
         const Vector3& p = b.PuntosRuta[static_cast<size_t>(std::clamp<int32_t>(b.PuntoTarea, 0, 10))];
         cheap_move(b, p.x - b.Posicion.x, p.z - b.Posicion.z);

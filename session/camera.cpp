@@ -99,7 +99,7 @@ void update_fly_by_point() {
     store(PuntoPasada, vec(v.Posicion) + 3.7f * vec(v.Velocidad) + V3{0, 1, 0});
     if (TemporizadorSuelo > 0) {
         OrigenTexturas.x = -1000;
-        if (session_hooks.InitializeGround) session_hooks.InitializeGround();
+        InitializeGround();
     }
 }
 

@@ -10,7 +10,6 @@
 #include "session/frame_services.h"
 #include "session/glider_steps.h"
 #include "session/keyboard.h"
-#include "session/session_hooks.h"
 #include "session/simulation_loop.h"
 #include "session/sound_list.h"
 #include "session/sound_table.h"

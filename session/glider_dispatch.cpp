@@ -24,15 +24,15 @@ constexpr float kFarStepDistance = 1500;
 constexpr int16_t kDamageBit4 = 4;
 
 void pilot_glider(int16_t i) {
-    if (session_hooks.Pilota_Glider) session_hooks.Pilota_Glider(i, 0);
+    Pilota_Glider(i, 0);
 }
 void model_and_pilot(int16_t i) {
     Modelo_Vuelo(i);
     pilot_glider(i);
 }
-void model_and(int16_t i, const std::function<void(int16_t)>& pilot) {
+void model_and(int16_t i, void (*pilot)(int16_t)) {
     Modelo_Vuelo(i);
-    call(pilot, i);
+    pilot(i);
 }
 
 bool is_stale(const Glider& g, int32_t limit_ms) { return since(NowMs, static_cast<uint32_t>(g.UltimaRed)) > limit_ms; }
@@ -89,28 +89,27 @@ void powered_after_step(int16_t i, Glider& g) {
 }
 
 void powered_aircraft_step(int16_t i, Glider& g) {
-    const SessionHooks& h = session_hooks;
     if (g.PuntoTarea == kWaitingAtBase) {
         if (g.EnTierra == 0) g.PuntoTarea = kLeavingBase;
         g.VelocidadAire = 0;
         const float wheels = GliderTypes.contains(g.Tipo) ? GliderTypes[g.Tipo].AlturaRueda : 0.0f;
         if (g.AlturaSuelo + wheels > 2) g.PuntoTarea = 0;
-        if (ModoRed != 2) call(h.Pilota_Torno, i);
+        if (ModoRed != 2) Rueda_Remolcador(i);
     } else if (TipoVuelo == 20) {
         if (g.PuntoTarea < 0) {
             Modelo_Vuelo(i);
             if ((g.Danos & kDamageBit4) != 0)
                 g.Alerones = 0.8f;   // a hit aircraft rolls away
             else
-                call(h.Pilota_Remolcador, i);
+                Pilota_Remolcador(i);
         } else {
-            model_and(i, h.Pilota_Decision);
+            model_and(i, Pilota_Decision);
             if (g.EnTierra != 0) g.PuntoTarea = kLandedPoint;
         }
     } else if (NumVueltas > 0) {
-        model_and(i, g.PuntoTarea < 0 ? h.Pilota_Remolcador : h.Pilota_Ruta);
+        model_and(i, g.PuntoTarea < 0 ? Pilota_Remolcador : Pilota_Ruta);
     } else {
-        model_and(i, h.Pilota_Remolcador);
+        model_and(i, Pilota_Remolcador);
     }
     powered_after_step(i, g);
 }
@@ -136,7 +135,7 @@ void computer_glider_step(int16_t i, Glider& g) {
     else if (ModoRed != 0 || g.PuntoTarea < -1)
         model_and_pilot(i);
     else if (g.DistanciaCamara > kFarStepDistance && g.Remolcador == 0)
-        call(session_hooks.Mueve_En_Tierra, i);
+        Mueve_Simplificado(i);
     else
         model_and_pilot(i);
 }
@@ -197,7 +196,7 @@ void end_accelerated_time() {
     TiempoAcelerado = 0;
     VentanaCeldas = VentanaCeldasNormal;
     OrigenTexturas.x = -1000;
-    call(session_hooks.InitializeGround);
+    InitializeGround();
     Coloca_En_Base();
 }
 
@@ -232,11 +231,10 @@ void step_gliders_accelerated() {
         if (Gliders[i].Terminado != 0) continue;
         Comprueba_Llegada(i);
         Analiza_Terreno(i);
-        call(session_hooks.Mueve_En_Tierra, i);
+        Mueve_Simplificado(i);
     }
-    if (!session_hooks.Atiende_Base) return;
     for (int16_t b = 0; b < NumBases; ++b)
-        if (Bases.contains(b) && base_is_launching(Bases[b])) session_hooks.Atiende_Base(b);
+        if (Bases.contains(b) && base_is_launching(Bases[b])) Atiende_Base(b);
 }
 
 }  // namespace vant

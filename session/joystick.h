@@ -22,7 +22,6 @@ extern int16_t EfectoConstante, EfectoCuadrado, EfectoSierra;   // elements of E
 extern EffectParameters ParametrosFF;                    // the one record every effect change goes through
 
 // Start-up: prepares device j (1-based in the device list) once; false when it cannot be used.
-// reset_joystick_globals installs it as startup_hooks.InitializeJoystick.
 bool InitializeJoystick(int j);
 // The description an effect is created with.
 EffectParameters CreaEfectosFF(EffectKind kind);

@@ -121,7 +121,6 @@ void reset_joystick_globals() {
     EfectosFF.clear();
     EfectoConstante = EfectoCuadrado = EfectoSierra = 0;
     ParametrosFF = EffectParameters{};
-    startup_hooks.InitializeJoystick = [](int j) { InitializeJoystick(j); };
 }
 
 }  // namespace vant

@@ -11,6 +11,7 @@
 #include "session/joystick.h"
 #include "session/keys_internal.h"
 #include "terrain/sky_textures.h"
+#include "world/world.h"
 
 namespace vant {
 
@@ -141,7 +142,7 @@ float horizontal_distance(const Vector3& a, const Vector3& b) {
 
 void view_mode_changed() {
     // The cloud marks need no clearing here: every frame starts them afresh before its cloud pass.
-    if (session_hooks.Recupera_3DInit) session_hooks.Recupera_3DInit();
+    Recupera_3DInit();
     if (UsarWebcam) {
         MarcaSeguimiento = ViewMode == 0 ? 1 : 0;
         write_tracking_mark();
@@ -156,7 +157,7 @@ void camera_glider_changed() {
     const bool far = Gliders.contains(old) && Gliders.contains(CameraGlider) &&
                      horizontal_distance(Gliders[old].Posicion, Gliders[CameraGlider].Posicion) > 1000;
     if (old < 1 || far) rebuild_ground();
-    if (session_hooks.Pos_Stratus) session_hooks.Pos_Stratus();
+    Pos_Stratus();
     RelojSombraNubes = 0;   // the horizon clouds are redrawn on the next pass, not 4 s later
 }
 
@@ -201,18 +202,7 @@ void clear_key_repeat(uint32_t now_ms) {
 }
 
 void install_input_services() {
-    session_hooks.Accion_Tecla = Accion_Tecla;
-    session_hooks.Lee_Joystick = Lee_Joystick;
-    session_hooks.view_direction = view_direction_step;
-    session_hooks.square_effect = [](int32_t magnitude, int32_t offset, int32_t period) {
-        PeriodicEffect e;
-        e.magnitude = magnitude;
-        e.offset = offset;
-        e.period = period;
-        play_square_effect(e);
-    };
     flight_hooks.periodic_effect = play_square_effect;
-    startup_hooks.InitializeJoystick = [](int j) { InitializeJoystick(j); };
 }
 
 void reset_keyboard_globals() {

@@ -10,7 +10,7 @@ namespace vant {
 // The in-flight map's maker, which no part of the simulator builds yet: M and the numpad keys
 // show, hide and scale the map and call it when it is set. The camera placement (Pone_Camara),
 // the ground rebuild (InitializeGround) and sounds (Reproduce_Sonido) go through flight_hooks,
-// the projection (Recupera_3DInit) and the stratus (Pos_Stratus) through session_hooks.
+// which the flight core's own key actions share.
 struct KeyboardHooks {
     std::function<void()> InitializeMapa;   // in-flight map at EscalaMapa
 };
@@ -25,11 +25,8 @@ void Accion_Tecla();
 // may act again.
 void clear_key_repeat(uint32_t now_ms);
 
-// Installs the keyboard, the joystick read and set-up, the view-direction step and the
-// force-feedback jolts as the loop's, the start-up's and the flight core's hooks
-// (session_hooks.Accion_Tecla, Lee_Joystick, view_direction and square_effect;
-// startup_hooks.InitializeJoystick; flight_hooks.periodic_effect). The program calls it once the
-// input layer is installed.
+// Installs the force-feedback jolts as the flight core's hook (flight_hooks.periodic_effect). The
+// program calls it once the input layer is installed.
 void install_input_services();
 
 // The automatic-flight toggle that A runs and that the flight keys use to hand control back.

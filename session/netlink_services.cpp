@@ -9,7 +9,6 @@
 #include "session/form_load.h"
 #include "session/flight_order_reader.h"
 #include "session/session_end.h"
-#include "session/session_hooks.h"
 #include "session/simulation_loop.h"
 #include "session/startup_hooks.h"
 
@@ -31,13 +30,6 @@ void sync_to_loop() {
     AvgPing = ModoRed == 1 ? AvgPingHost : LinkAvgPing;
     for (int32_t i = 1; i <= NumGliders && i < static_cast<int32_t>(EventosPendientes.size()); ++i)
         if (EventoNuevo.contains(i)) EventoNuevo[i] = EventosPendientes[static_cast<size_t>(i)];
-}
-template <class F> auto synced(F f) {
-    return [f] {
-        sync_from_loop();
-        f();
-        sync_to_loop();
-    };
 }
 
 // A free glider that a newly registered player takes goes back on its base for them.
@@ -74,16 +66,13 @@ void damage_trails(int16_t glider, int16_t bits) {
 
 }  // namespace
 
-void install_netlink_services() {
-    session_hooks.Send_NMEAData = Send_NMEAData;
-    session_hooks.Send_Ping = synced(Send_Ping);
-    session_hooks.Refresca_Players = synced(Refresca_Players);
-    session_hooks.Envia_Datos = synced(Envia_Datos);
-    session_hooks.Envia_NewDamage = synced(Envia_NewDamage);
-    session_hooks.Timer1_Timer = synced(Timer1_Timer);
-    // The port stays bound for the whole session; the loop's re-bind only reads what waits.
-    session_hooks.rebind_socket = [](int32_t, int32_t) { synced(poll_netlink)(); };
+void with_link_state(void (*step)()) {
+    sync_from_loop();
+    step();
+    sync_to_loop();
+}
 
+void install_netlink_services() {
     startup_hooks.udp_close = [] { udpPeer.reset(); };
     startup_hooks.udp_open = [](const std::string&, int, int) { open_link(make_udp_port()); };
     startup_hooks.join_timer = [](bool enabled) { join_timer_on = enabled; };
@@ -97,11 +86,11 @@ void install_netlink_services() {
 }
 
 void netlink_idle(uint32_t now_ms) {
-    synced(poll_netlink)();
+    with_link_state(poll_netlink);
     if (!join_timer_on) return;
     if (last_registration_ms == 0 || now_ms - last_registration_ms >= 2000) {
         last_registration_ms = now_ms;
-        synced(Timer1_Timer)();
+        with_link_state(Timer1_Timer);
     }
 }
 

@@ -1,11 +1,14 @@
 #pragma once
-// Wires the network link and the NMEA output into the session: the loop's network hooks, the
-// form's socket and join timer, and the link's calls back into the session.
+// Wires the network link into the session: the form's socket and join timer, and the link's
+// calls back into the session.
 #include <cstdint>
 
 namespace vant {
 
 void install_netlink_services();
+// Runs one of the link's steps (a send, a relay pass, a read of what waits) on the loop's own
+// ping and pending damage flags: handed to the link before, taken back after.
+void with_link_state(void (*step)());
 // While a client waits for its host: reads arrivals and registers again every 2 s.
 void netlink_idle(uint32_t now_ms);
 

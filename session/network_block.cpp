@@ -2,8 +2,9 @@
 #include <cstdlib>
 
 #include "platform/ui/ui.h"
+#include "netlink/netlink.h"
 #include "records/records.h"
-#include "session/session_hooks.h"
+#include "session/netlink_services.h"
 #include "session/session_internal.h"
 #include "session/simulation_loop.h"
 
@@ -13,44 +14,38 @@ namespace {
 
 using session::since;
 
-// The host listens on 9232 and sends to the clients' 9231.
-constexpr int32_t kHostLocalPort = 9232, kHostRemotePort = 9231;
 constexpr int32_t kPingRoundMs = 2000;
 constexpr int32_t kSendCountdownStepMs = 50;
 constexpr int32_t kMaxSendCountdownMs = 100;
 constexpr int32_t kReRegisterMs = 15000;
 
-
-void call(const std::function<void()>& hook) {
-    if (hook) hook();
-}
-
 void nmea_output(uint32_t t) {
     if (PuertoNMEA <= 0 || since(t, RelojNMEA) <= IntervaloNMEA) return;
     RelojNMEA = t;
-    call(session_hooks.Send_NMEAData);
+    Send_NMEAData();
 }
 
 void host_ping_round(uint32_t t) {
     if (ModoRed != 1 || since(t, RelojPing) <= kPingRoundMs) return;
     RelojPing = t;
-    call(session_hooks.Send_Ping);
+    with_link_state(Send_Ping);
 }
 
 // The yields let datagrams from the clients land before and after the relays.
 void host_block() {
     pump_events();
-    call(session_hooks.Refresca_Players);
+    with_link_state(Refresca_Players);
     Gliders[1].ActualizadoRed = -1;
     pump_events();
-    if (session_hooks.rebind_socket) session_hooks.rebind_socket(kHostRemotePort, kHostLocalPort);
+    // The port stays bound for the whole session: the re-bind of each block only reads what waits.
+    with_link_state(poll_netlink);
 }
 
 void client_block() {
     CuentaEnvio -= kSendCountdownStepMs;
     if (CuentaEnvio <= 0) {
-        call(session_hooks.Envia_Datos);
-        if (EventoNuevo.contains(1) && EventoNuevo[1] != 0) call(session_hooks.Envia_NewDamage);
+        with_link_state(Envia_Datos);
+        if (EventoNuevo.contains(1) && EventoNuevo[1] != 0) with_link_state(Envia_NewDamage);
         CuentaEnvio = (AvgPing + 50) / 2;
         if (CuentaEnvio > kMaxSendCountdownMs)
             CuentaEnvio = kMaxSendCountdownMs;
@@ -58,7 +53,7 @@ void client_block() {
             CuentaEnvio = static_cast<int32_t>(IntervaloRed);
     }
     // A client that has heard nothing about itself for 15 s registers again on every block.
-    if (since(NowMs, static_cast<uint32_t>(Gliders[1].UltimaRed)) > kReRegisterMs) call(session_hooks.Timer1_Timer);
+    if (since(NowMs, static_cast<uint32_t>(Gliders[1].UltimaRed)) > kReRegisterMs) with_link_state(Timer1_Timer);
 }
 
 }  // namespace

@@ -1,8 +1,7 @@
 #pragma once
 // All that other folders and the program include from session/: the simulator's start-up, its
 // devices, its sounds, the keyboard, joystick and head tracking, the main loop and what it does
-// in a pass, the camera, the end of a session, and the hooks through which the loop reaches the
-// parts above and beside it.
+// in a pass, the camera and the end of a session.
 #include "session/device_setup.h"
 #include "session/flight_order_reader.h"
 #include "session/form_load.h"
@@ -14,7 +13,6 @@
 #include "session/keyboard.h"
 #include "session/head_tracking.h"
 #include "session/joystick.h"
-#include "session/session_hooks.h"
 #include "session/simulation_loop.h"
 #include "session/camera.h"
 #include "session/glider_steps.h"

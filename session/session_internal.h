@@ -1,22 +1,13 @@
 #pragma once
 // Helpers shared by the session loop's own files; no other folder includes this.
 #include <cstdint>
-#include <functional>
 
 #include "flight/flight.h"
 #include "platform/sound/sound.h"
-#include "session/session_hooks.h"
 #include "session/sound_list.h"
 #include "records/records.h"
 
 namespace vant::session {
-
-inline void call(const std::function<void()>& hook) {
-    if (hook) hook();
-}
-inline void call(const std::function<void(int16_t)>& hook, int16_t glider) {
-    if (hook) hook(glider);
-}
 
 // Milliseconds from stamp to t on the wrapping 32-bit clock.
 inline int32_t since(uint32_t t, uint32_t stamp) { return static_cast<int32_t>(t - stamp); }

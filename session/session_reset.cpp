@@ -38,7 +38,6 @@ void reset_session_globals() {
     reset_keyboard_globals();
     reset_head_tracking_globals();
     reset_joystick_globals();
-    reset_session_hooks_globals();
     reset_simulation_loop_globals();
     reset_camera_globals();
     reset_glider_steps_globals();
@@ -46,28 +45,6 @@ void reset_session_globals() {
     flight_hooks.Pone_Camara = Pone_Camara;
     flight_hooks.Reproduce_Sonido = [](int16_t slot) { Reproduce_Sonido(slot); };
     flight_hooks.Sonido_Distancia = Sonido_Distancia;
-    // The loop's own neighbours in this folder answer its hooks unless a test replaces them.
-    session_hooks.Lee_Joystick = Lee_Joystick;
-    session_hooks.Accion_Tecla = Accion_Tecla;
-    session_hooks.view_direction = view_direction_step;
-    session_hooks.Pos_Sun = Pos_Sun;
-    session_hooks.Pos_Stratus = Pos_Stratus;
-    session_hooks.Pone_Luces = Pone_Luces;
-    session_hooks.Recupera_3DInit = Recupera_3DInit;
-    session_hooks.fog_colour = [] { return ColorNiebla; };
-    session_hooks.InitializeGround = InitializeGround;
-    session_hooks.staged_terrain_pass = [] { run_staged_terrain_pass(); };
-    // The computer pilots, the launch service and the final glide are the flight core's.
-    session_hooks.Mueve_En_Tierra = Mueve_Simplificado;
-    session_hooks.Pilota_Glider = Pilota_Glider;
-    session_hooks.Pilota_Remolcador = Pilota_Remolcador;
-    session_hooks.Pilota_Decision = Pilota_Decision;
-    session_hooks.Pilota_Ruta = Pilota_Ruta;
-    session_hooks.Pilota_Torno = Rueda_Remolcador;
-    session_hooks.Pilota_Centrado = Pilota_Centrado;
-    session_hooks.Pilota_Viraje = Pilota_Viraje;
-    session_hooks.Atiende_Base = Atiende_Base;
-    session_hooks.final_glide_decisions = decide_final_glides;
     install_frame_services();
 }
 

@@ -16,12 +16,15 @@
 #include "runtime/conversions.h"
 #include "runtime/dates.h"
 #include "session/camera.h"
+#include "session/device_setup.h"
 #include "session/head_tracking.h"
+#include "session/joystick.h"
 #include "session/keyboard.h"
+#include "session/session_end.h"
 #include "session/glider_steps.h"
-#include "session/session_hooks.h"
 #include "session/session_internal.h"
 #include "session/world_steps.h"
+#include "world/world.h"
 
 namespace vant {
 
@@ -53,10 +56,6 @@ using session::since;
 SharedBlock head_tracking_block;
 
 uint32_t clock_now() { return clock_source->milliseconds(); }
-
-void call(const std::function<void()>& hook) {
-    if (hook) hook();
-}
 
 void set_tone(int16_t slot, int32_t hz) {
     if (sound_output && slot >= 0) sound_output->set_frequency(slot, hz);
@@ -136,7 +135,7 @@ int32_t set_step_of_pass(uint32_t t) {
         DeltaT *= kAcceleratedFactor;
         return kTrackAcceleratedMs;
     }
-    call(session_hooks.Lee_Joystick);
+    Lee_Joystick();
     return kTrackMs;
 }
 
@@ -148,16 +147,16 @@ void weather_sun_and_light(uint32_t t) {
     if (UsarMeteo && MeteoActivo) Actualiza_Meteo();
     RelojMeteo = t;
     const DateParts now = split_date(FechaVuelo);
-    if (session_hooks.Pos_Sun) session_hooks.Pos_Sun(static_cast<float>(now.hour), static_cast<float>(now.minute));
-    call(session_hooks.Pone_Luces);
-    if (gfx_device && session_hooks.fog_colour) gfx_device->set_render_state(RenderState::FogColor, session_hooks.fog_colour());
+    Pos_Sun(static_cast<float>(now.hour), static_cast<float>(now.minute));
+    Pone_Luces();
+    gfx_device->set_render_state(RenderState::FogColor, ColorNiebla);
     Paso_Bases();
 }
 
 void resume_snapshot(uint32_t t) {
     if (since(t, RelojGuardado) <= kSnapshotMs) return;
     RelojGuardado = t;
-    call(session_hooks.save_snapshot);
+    Guarda_Sesion(false);   // a failed write is tried again at the next snapshot
 }
 
 void age_trails() {
@@ -168,8 +167,7 @@ void age_trails() {
 }
 
 void launch_service() {
-    if (!session_hooks.Atiende_Base) return;
-    for (int16_t b = 0; b < NumBases; ++b) session_hooks.Atiende_Base(b);
+    for (int16_t b = 0; b < NumBases; ++b) Atiende_Base(b);
 }
 
 void normal_pass() {
@@ -187,13 +185,6 @@ void normal_pass() {
 void accelerated_pass() {
     FechaVuelo += DeltaT / 86400.0;
     step_gliders_accelerated();
-}
-
-void place_camera_after_view_step() {
-    if (session_hooks.view_direction)
-        session_hooks.view_direction();
-    else
-        Pone_Camara();
 }
 
 void end_of_pass(uint32_t t) {
@@ -282,7 +273,7 @@ void prepare_first_pass() {
     AlturasPrevias.redim(NumGliders + NumAves);
     prepare_network_displays();
     set_shadow_period();
-    call(session_hooks.Pos_Stratus);
+    Pos_Stratus();
 }
 
 bool time_passes = false;
@@ -329,7 +320,7 @@ bool run_one_pass() {
     network_steps(t);
     vario_tone(t);
     clear_key_repeat(t);
-    call(session_hooks.Accion_Tecla);
+    Accion_Tecla();
     Distancia_Gliders();
     if (Pausa == 0) {
         track_point(t, track_interval);
@@ -347,9 +338,9 @@ bool run_one_pass() {
     timed_staged_terrain_work();
     save_altitudes_after_commit();
     ground_step();
-    call(session_hooks.final_glide_decisions);
+    decide_final_glides();
     Mensajes_Entrenamiento();
-    place_camera_after_view_step();
+    view_direction_step();   // ends by placing the camera
     timed_texture_passes(t);
     sound_mixing();
     end_of_pass(t);
@@ -360,7 +351,7 @@ void Bucle_Simulacion() {
     prepare_first_pass();
     while (run_one_pass()) {
     }
-    call(session_hooks.unload_form);
+    Form_Unload();
 }
 
 void reset_simulation_loop_globals() {

@@ -50,7 +50,7 @@ constexpr float kMaxStepS = 0.06f;
 constexpr float kAcceleratedFactor = 20;
 
 // Runs the session: the set-up before the first pass, then passes until EstadoSalida exceeds 10,
-// then the form's unload (session_hooks.unload_form).
+// then the form's unload (Form_Unload), which ends the program.
 void Bucle_Simulacion();
 
 // The pieces of Bucle_Simulacion, for the session start and for tests that drive passes one at

@@ -6,6 +6,7 @@
 #include "flight/vector_math.h"
 #include "runtime/conversions.h"
 #include "session/camera.h"
+#include "session/joystick.h"
 #include "session/session_internal.h"
 #include "session/simulation_loop.h"
 #include "session/world_steps.h"
@@ -30,7 +31,7 @@ void ground_roll(const Glider& o) {
     if (o.EnTierra != 0 && o.VelocidadAire >= 6) {
         set_volume(SonidoAterrizaje, 0);
         set_frequency(SonidoAterrizaje, std::min(to_int(o.VelocidadAire * 1000.0 + 20000), 170000));
-        if (force_feedback_available != 0 && session_hooks.square_effect) session_hooks.square_effect(1000, 0, 53100);
+        if (force_feedback_available != 0) play_square_effect(PeriodicEffect{1000, 0, 53100});
     } else {
         set_volume(SonidoAterrizaje, kSilent);
     }

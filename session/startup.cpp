@@ -21,6 +21,7 @@
 #include "session/camera.h"
 #include "session/device_setup.h"
 #include "session/flight_order_reader.h"
+#include "session/joystick.h"
 #include "session/session_end.h"
 #include "session/sound_list.h"
 #include "session/startup_hooks.h"
@@ -98,7 +99,7 @@ void start_input() {
     for (int c = 1; c <= kControls && EjesJoystick.contains(c) && OpcionesEjes.contains(c); ++c) {
         const int16_t j = EjesJoystick[c];
         if (j <= 0 || created.contains(j)) continue;
-        startup_hooks.InitializeJoystick(j);
+        InitializeJoystick(j);
         created.insert(j);
         const int16_t axis = OpcionesEjes[c];
         const bool present = j <= static_cast<int16_t>(list.size()) && axis >= 1 && axis <= kAxisNumbers &&

@@ -27,7 +27,8 @@ struct StartupHooks {
     // failure.
     std::function<std::unique_ptr<Device>(const PresentParameters& pp, bool reference)> create_device;
 
-    // Ends the process at once with the exit status; must not return.
+    // Ends the process at once with the exit status; must not return. A call up to the program:
+    // the end unwinds to main, which closes the devices in order.
     std::function<void(int status)> end_program;
     // Brings the menu program's window to the front; false when it is not there.
     std::function<bool(const std::string& title)> activate_window;
@@ -36,13 +37,11 @@ struct StartupHooks {
     std::function<void()> Bucle_Simulacion;
 
     // Network link: the UDP peer (close, then remote host and port, bind to the local port),
-    // and the join-request timer of a waiting client.
+    // and the join-request timer of a waiting client. Devices: the program's real socket and
+    // its idle-time timer.
     std::function<void()> udp_close;
     std::function<void(const std::string& remote_host, int remote_port, int local_port)> udp_open;
     std::function<void(bool enabled)> join_timer;
-
-    // Joystick set-up of one device.
-    std::function<void(int joystick)> InitializeJoystick;
 };
 extern StartupHooks startup_hooks;
 

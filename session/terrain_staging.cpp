@@ -4,7 +4,6 @@
 #include "flight/flight.h"
 #include "records/records.h"
 #include "session/camera.h"
-#include "session/session_hooks.h"
 #include "session/simulation_loop.h"
 #include "session/world_steps.h"
 
@@ -22,7 +21,7 @@ constexpr int16_t kFullRebuild = -1000;
 
 // The terrain window does one heavy piece per pass: seams, buffers, rivers and roads, the commit.
 void staged_terrain_work() {
-    if (session_hooks.staged_terrain_pass) session_hooks.staged_terrain_pass();
+    run_staged_terrain_pass();
 }
 
 void save_altitudes_after_commit() {
@@ -42,7 +41,7 @@ void record_camera_path() {
     TerrainWay[NumTerrainWay].x = PosicionOjo.x;
     TerrainWay[NumTerrainWay].z = PosicionOjo.z;
     OrigenTexturas.x = kFullRebuild;
-    if (session_hooks.InitializeGround) session_hooks.InitializeGround();
+    InitializeGround();
 }
 
 }  // namespace vant

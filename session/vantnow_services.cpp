@@ -57,7 +57,6 @@ void install_window(SimulatorWindow& window) {
     // close in order.
     hooks.end_program = [](int status) { throw ProgramEnded{status}; };
     hooks.Bucle_Simulacion = Bucle_Simulacion;
-    session_hooks.unload_form = Form_Unload;
     window.install_hooks();
 }
 
@@ -104,7 +103,6 @@ void install_vantnow_services(SimulatorWindow& window) {
     install_netlink_services();
     install_frame_services();
     install_aircraft_services();
-    session_hooks.Recupera_3DInit = Recupera_3DInit;
     install_absent_services();
 }
 
@@ -124,9 +122,7 @@ std::vector<std::string> empty_hooks() {
     NEED(flight_hooks, Termica_Glider); NEED(flight_hooks, Pone_Camara); NEED(flight_hooks, InitializeGround);
     NEED(flight_hooks, Pon_En_Cola); NEED(flight_hooks, Aparca_Remolcador); NEED(flight_hooks, Punto_Ruta_Actual);
     NEED(flight_hooks, Borra_Estela1);
-    NEED(terrain_hooks, InitializeBlendedRivers); NEED(terrain_hooks, InitializeBlendedRoads);
-    NEED(terrain_hooks, CreaTexturaGround); NEED(terrain_hooks, Recupera_3DInit); NEED(terrain_hooks, Carga_Texturas_Foto);
-    NEED(terrain_hooks, CreaTexturaShadow); NEED(terrain_hooks, CreaTexturaShadow_Ant);
+    NEED(terrain_hooks, Recupera_3DInit);
     NEED(glider_shadow_hooks, Render_Glider); NEED(glider_shadow_hooks, Render_xGlider);
     NEED(glider_shadow_hooks, model_buffer);
     NEED(terrain_scene_hooks, SolVector); NEED(terrain_scene_hooks, TexWingShadow);
@@ -142,22 +138,11 @@ std::vector<std::string> empty_hooks() {
     NEED(link_hooks, end_program); NEED(link_hooks, host_version_differs);
     NEED(link_hooks, place_new_player); NEED(link_hooks, start_trails);
     NEED(keyboard_hooks, InitializeMapa);
-    NEED(session_hooks, Lee_Joystick); NEED(session_hooks, Accion_Tecla); NEED(session_hooks, view_direction);
-    NEED(session_hooks, Pos_Stratus); NEED(session_hooks, Pos_Sun); NEED(session_hooks, Pone_Luces);
-    NEED(session_hooks, fog_colour); NEED(session_hooks, Recupera_3DInit); NEED(session_hooks, InitializeGround);
-    NEED(session_hooks, staged_terrain_pass); NEED(session_hooks, unload_form);
-    NEED(session_hooks, Send_NMEAData); NEED(session_hooks, Send_Ping); NEED(session_hooks, Refresca_Players);
-    NEED(session_hooks, Envia_Datos); NEED(session_hooks, Envia_NewDamage); NEED(session_hooks, Timer1_Timer);
-    NEED(session_hooks, rebind_socket); NEED(session_hooks, square_effect); NEED(session_hooks, Mueve_En_Tierra);
-    NEED(session_hooks, Pilota_Glider); NEED(session_hooks, Pilota_Remolcador); NEED(session_hooks, Pilota_Decision);
-    NEED(session_hooks, Pilota_Ruta); NEED(session_hooks, Pilota_Torno); NEED(session_hooks, Pilota_Centrado);
-    NEED(session_hooks, Pilota_Viraje); NEED(session_hooks, Atiende_Base); NEED(session_hooks, final_glide_decisions);
-    NEED(session_hooks, save_snapshot);
     NEED(startup_hooks, show_window); NEED(startup_hooks, show_caption); NEED(startup_hooks, set_window_size);
     NEED(startup_hooks, set_window_title); NEED(startup_hooks, maximize_window); NEED(startup_hooks, open_graphics);
     NEED(startup_hooks, create_device); NEED(startup_hooks, end_program); NEED(startup_hooks, activate_window);
     NEED(startup_hooks, Bucle_Simulacion); NEED(startup_hooks, udp_close); NEED(startup_hooks, udp_open);
-    NEED(startup_hooks, join_timer); NEED(startup_hooks, InitializeJoystick);
+    NEED(startup_hooks, join_timer);
     return empty;
 }
 

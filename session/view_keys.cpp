@@ -522,7 +522,7 @@ KeyResult field_of_view_key(bool shift, bool ctrl) {
     key_up(0x5A);
     if (shift) CampoVision = std::min(CampoVision + 0.03f, kPi / 2.3f);
     else if (ctrl) CampoVision = std::max(CampoVision - 0.03f, kPi / 4);
-    if (session_hooks.Recupera_3DInit) session_hooks.Recupera_3DInit();
+    Recupera_3DInit();
     return KeyResult::Return;
 }
 

@@ -6,7 +6,6 @@
 
 #include "records/geometry.h"
 #include "runtime/table.h"
-#include "session/session_hooks.h"
 #include "terrain/terrain.h"
 #include "world/frame_values.h"   // FrameRate
 

@@ -19,17 +19,6 @@ void reset_terrain_globals() {
     reset_ground_composition_globals();
     reset_river_road_strips_globals();
     reset_sky_textures_globals();
-    terrain_hooks.Carga_Texturas_Foto = Carga_Texturas_Foto;
-    terrain_hooks.CreaTexturaGround = CreaTexturaGround;
-    terrain_hooks.InitializeBlendedRivers = InitializeBlendedRivers;
-    terrain_hooks.InitializeBlendedRoads = InitializeBlendedRoads;
-    terrain_hooks.CreaTexturaShadow = CreaTexturaShadow;
-    terrain_hooks.CreaTexturaShadow_Ant = [] {
-        // The full rebuild raises SueloCambiado before it remakes the copies, a staged commit only
-        // after: a full rebuild starts copy B as the field one half-period upwind.
-        if (SueloCambiado) EdadTexturaShadow_Ant = PeriodoSombras;
-        CreaTexturaShadow_Ant();
-    };
     flight_hooks.InitializeGround = InitializeGround;
 }
 

@@ -8,7 +8,11 @@
 #include "records/records.h"
 #include "terrain/elevation_tiles.h"
 #include "terrain/grid_buffers.h"
+#include "terrain/ground_composition.h"
 #include "terrain/lattice.h"
+#include "terrain/photo_tiles.h"
+#include "terrain/river_road_strips.h"
+#include "terrain/sky_textures.h"
 #include "terrain/vertices.h"
 
 namespace vant {
@@ -62,11 +66,20 @@ void ensure_texture_table() {
     if (TablaTexturasSuelo.upper() < UltimaTexturaVentana) TablaTexturasSuelo.redim_preserve(UltimaTexturaVentana);
 }
 
-// The composition of ground textures records the origin it composed for; without it the window
-// keeps that bookkeeping itself so that an unmoved window is still recognised.
-void compose_ground_textures(int16_t first, int16_t last) {
-    if (terrain_hooks.CreaTexturaGround) terrain_hooks.CreaTexturaGround(first, last);
-    else OrigenTexturas = OrigenVentana;
+void compose_ground_textures(int16_t first, int16_t last) { CreaTexturaGround(first, last); }
+
+// Both cloud-shadow copies again. The full rebuild raises SueloCambiado before it remakes the
+// copies, a staged commit only after: a full rebuild starts copy B as the field one half-period
+// upwind.
+void remake_cloud_shadows() {
+    CreaTexturaShadow();
+    if (SueloCambiado) EdadTexturaShadow_Ant = PeriodoSombras;
+    CreaTexturaShadow_Ant();
+}
+
+void blend_rivers_and_roads() {
+    InitializeBlendedRivers();
+    InitializeBlendedRoads();
 }
 
 void call(const std::function<void()>& hook) {
@@ -201,8 +214,7 @@ void place_photo_tiles(int16_t cx, int16_t cz) {
 void start_full_rebuild() {
     TemporizadorSuelo = 0;
     CentroSuelo[0] = OrigenLocal.x, CentroSuelo[1] = OrigenLocal.y, CentroSuelo[2] = OrigenLocal.z;
-    call(terrain_hooks.InitializeBlendedRivers);
-    call(terrain_hooks.InitializeBlendedRoads);
+    blend_rivers_and_roads();
     compose_ground_textures(7, 15);
     compose_ground_textures(16, UltimaTexturaVentana);
     call(terrain_hooks.Recupera_3DInit);
@@ -217,8 +229,7 @@ void finish_full_rebuild() {
     commit_terrain_lattice();
     SueloCambiado = true;
     Genera_Campo_Nubes();
-    call(terrain_hooks.CreaTexturaShadow);
-    call(terrain_hooks.CreaTexturaShadow_Ant);
+    remake_cloud_shadows();
 }
 
 // The commit pass of a staged rebuild: everything built since the re-centre becomes visible.
@@ -230,8 +241,7 @@ void commit_staged_rebuild() {
     call(terrain_hooks.Recupera_3DInit);
     commit_terrain_lattice();
     Genera_Campo_Nubes();
-    call(terrain_hooks.CreaTexturaShadow);
-    call(terrain_hooks.CreaTexturaShadow_Ant);
+    remake_cloud_shadows();
     SueloCambiado = true;
     commit_staged_terrain_window();
     remember_eye();
@@ -242,8 +252,7 @@ void run_stage_timer() {
     if (FlyByCamera != 0) {
         TemporizadorSuelo = 6;   // the rebuild waits while the fly-by camera is on
     } else if (TemporizadorSuelo > 2 && TemporizadorSuelo < 4) {
-        call(terrain_hooks.InitializeBlendedRivers);
-        call(terrain_hooks.InitializeBlendedRoads);
+        blend_rivers_and_roads();
         TemporizadorSuelo = 2;
     } else if (TemporizadorSuelo > 0.8f && TemporizadorSuelo <= 1) {
         commit_staged_rebuild();
@@ -332,7 +341,7 @@ void InitializeGround() {
     for (int32_t k = UltimaTexturaVentana + 1; k <= TablaTexturasSuelo.upper(); ++k) TablaTexturasSuelo[k].Necesaria = 0;
     describe_outer_blocks();
     refresh_cells_inside_terrain(cx, cz);
-    call(terrain_hooks.Carga_Texturas_Foto);
+    Carga_Texturas_Foto();
     place_photo_tiles(cx, cz);
     const bool moved = OrigenVentana.x != OrigenTexturas.x || OrigenVentana.z != OrigenTexturas.z;
     if (!moved && OrigenTexturas.x != kFullRebuild) return;

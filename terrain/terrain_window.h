@@ -56,17 +56,11 @@ extern Table2D<Vector3> NormalesMalla;    // (0..P + s); only 0..P is written
 extern Table2D<int16_t> MarcasMalla;      // (0..P); at a block centre -1 = drawn whole, 0 = split
 extern Table2D<int16_t> MarcasCostura;    // (0..P); seam marks of the stitching
 
-// What the rebuild calls in the texture, river, road, photo-tile and cloud-shadow work of the
-// terrain and in the session loop. Each may stay empty; the rebuild then goes on without it.
+// What the rebuild calls in the session above this folder: the projection is put back after the
+// texture work has drawn into its own targets (a call up the order, which the program installs).
+// Empty: the rebuild goes on without it.
 struct TerrainHooks {
-    std::function<void()> InitializeBlendedRivers;
-    std::function<void()> InitializeBlendedRoads;
-    std::function<void(int16_t first, int16_t last)> CreaTexturaGround;
     std::function<void()> Recupera_3DInit;
-    std::function<void()> Carga_Texturas_Foto;
-    std::function<void()> CreaTexturaShadow;
-    // Also sets the age of the older shadow copy to PeriodoSombras on a full rebuild.
-    std::function<void()> CreaTexturaShadow_Ant;
 };
 extern TerrainHooks terrain_hooks;
 

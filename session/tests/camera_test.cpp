@@ -159,9 +159,12 @@ TEST_F(CameraTest, FlyByPointRebuildsTheGroundAtOnceDuringAStagedRebuild) {
     TemporizadorSuelo = 3;
     Gliders[1].DistanciaCamara = 250;
     Gliders[1].VelocidadAire = 50;
+    SueloCambiado = false;
     Pone_Camara();
-    EXPECT_EQ(OrigenTexturas.x, -1000);
-    EXPECT_EQ(count("InitializeGround"), 1);
+    // Rebuilt and committed in this call, the stages abandoned.
+    EXPECT_TRUE(SueloCambiado);
+    EXPECT_EQ(TemporizadorSuelo, 0);
+    EXPECT_NE(OrigenTexturas.x, -1000);
 }
 
 TEST_F(CameraTest, PadlockViewsCircleTheTarget) {

@@ -11,10 +11,6 @@ class GliderSteps : public LoopTest {
 protected:
     void SetUp() override {
         LoopTest::SetUp();
-        session_hooks.Pilota_Remolcador = [this](int16_t g) { steps.push_back("Pilota_Remolcador " + std::to_string(g)); };
-        session_hooks.Pilota_Torno = [this](int16_t g) { steps.push_back("Pilota_Torno " + std::to_string(g)); };
-        session_hooks.Mueve_En_Tierra = [this](int16_t g) { steps.push_back("Mueve_En_Tierra " + std::to_string(g)); };
-        session_hooks.Pilota_Glider = [this](int16_t g, int16_t) { steps.push_back("Pilota_Glider " + std::to_string(g)); };
         DeltaT = 0.02f;
         NowMs = 100000;
         for (int i = 1; i <= NumGliders; ++i) Gliders[i].UltimaRed = static_cast<int32_t>(NowMs);
@@ -25,14 +21,16 @@ protected:
 TEST_F(GliderSteps, FarComputerGlidersGetTheReducedStep) {
     Gliders[2].DistanciaCamara = 1501;
     Gliders[3].DistanciaCamara = 1500;
+    const Vector3 far_from = Gliders[2].Posicion;
+    mark_unstepped();
     step_gliders_normal();
-    EXPECT_EQ(count("Mueve_En_Tierra 2"), 1);
-    EXPECT_EQ(count("Pilota_Glider 2"), 0);
-    EXPECT_EQ(count("Pilota_Glider 3"), 1);
-    steps.clear();
+    EXPECT_FALSE(flight_model_ran(2));
+    EXPECT_NE(Gliders[2].Posicion, far_from) << "the reduced step still moves it";
+    EXPECT_TRUE(flight_model_ran(3));
+    mark_unstepped();
     ModoRed = 1;
     step_gliders_normal();
-    EXPECT_EQ(count("Pilota_Glider 2"), 1);   // in a network session every computer glider flies fully
+    EXPECT_TRUE(flight_model_ran(2)) << "in a network session every computer glider flies fully";
 }
 
 TEST_F(GliderSteps, LeftOutComputerPlayersKeepTheirState) {
@@ -52,10 +50,11 @@ TEST_F(GliderSteps, ALandedComputerGliderRollsOutWithoutTheFlightModel) {
     g.Velocidad = {0, 0, 20};
     g.VelocidadAire = 20;
     const float z = g.Posicion.z;
+    mark_unstepped();
     step_gliders_normal();
     EXPECT_FLOAT_EQ(g.VelocidadAire, 19.96f);
     EXPECT_FLOAT_EQ(g.Posicion.z, z + 0.4f);
-    EXPECT_EQ(count("Pilota_Glider 2"), 0);
+    EXPECT_FALSE(flight_model_ran(2));
 }
 
 TEST_F(GliderSteps, AWaitingTowPlaneLeavesWaitingWhenLifted) {
@@ -65,9 +64,12 @@ TEST_F(GliderSteps, AWaitingTowPlaneLeavesWaitingWhenLifted) {
     t.EnTierra = 0;
     t.AlturaSuelo = 2.5f;
     ModoRed = 2;
+    const Vector3 where = t.Posicion, heading = t.EjeFrontal;
     step_gliders_normal();
     EXPECT_EQ(t.PuntoTarea, 0);
-    EXPECT_EQ(count("Pilota_Torno 3"), 0);   // a client never runs the launch step
+    // A client never runs the tow plane's ground step: it stays where and as it was.
+    EXPECT_EQ(t.Posicion, where);
+    EXPECT_EQ(t.EjeFrontal, heading);
 }
 
 // The height that lifts it out of waiting counts from the wheels: the type's wheel offset adds.
@@ -94,8 +96,7 @@ TEST_F(GliderSteps, AHitDogfightAircraftRollsAway) {
     t.Danos = 4;
     TipoVuelo = 20;
     step_gliders_normal();
-    EXPECT_FLOAT_EQ(t.Alerones, 0.8f);
-    EXPECT_EQ(count("Pilota_Remolcador 3"), 0);
+    EXPECT_FLOAT_EQ(t.Alerones, 0.8f) << "and no pilot takes the controls back";
 }
 
 // Stale only when more than 10000 ms old; a stale one glides on at most at its typical speed.

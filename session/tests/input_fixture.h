@@ -1,7 +1,7 @@
 #pragma once
 // A flight session's controls in miniature: the scripted input, a fixed clock, one glider type,
-// a few gliders over one airfield, every control axis assigned, and hooks that record what the
-// keys asked of the other parts.
+// a few gliders over one airfield, every control axis assigned, a recording device, and hooks
+// that record what the keys asked of the flight core and the map.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 
 #include "flight/flight.h"
 #include "platform/clock/clock.h"
+#include "platform/gfx/recording_device.h"
 #include "platform/input/scripted_input.h"
 #include "platform/random/random.h"
 #include "platform/ui/ui.h"
@@ -26,12 +27,11 @@ protected:
         clock_source = &clock;
         random_source = &random;
         input_source = &input;
+        gfx_device = &device;
         flight_hooks.Reproduce_Sonido = [this](int16_t s) { sounds.push_back(s); };
         flight_hooks.Pone_Camara = [this] { calls.push_back("Pone_Camara"); };
         flight_hooks.InitializeGround = [this] { calls.push_back("InitializeGround"); };
-        session_hooks.Recupera_3DInit = [this] { calls.push_back("Recupera_3DInit"); };
         keyboard_hooks.InitializeMapa = [this] { calls.push_back("InitializeMapa"); };
-        session_hooks.Pos_Stratus = [this] { calls.push_back("Pos_Stratus"); };
         flight_core_services.anade_estela = [this](int16_t&, int16_t&, float&, float&, float&) { ++trails; };
         add_type();
         set_gliders(3);
@@ -52,6 +52,7 @@ protected:
         clock_source = nullptr;
         random_source = nullptr;
         input_source = nullptr;
+        gfx_device = nullptr;
         set_event_pump_hook(nullptr);
     }
 
@@ -106,9 +107,12 @@ protected:
     }
     void later() { advance(301); }
     bool called(const std::string& what) const { return std::count(calls.begin(), calls.end(), what) > 0; }
+    // The vertical scale of the projection the device was last given: 1 / tan(fov / 2).
+    float projection_scale() const { return device.transform(TransformState::Projection).m[1][1]; }
     bool played(int16_t s) const { return std::count(sounds.begin(), sounds.end(), s) > 0; }
 
     ScriptedInput input;
+    RecordingDevice device;
     FixedClock clock;
     SeededRandom random{1};
     std::vector<int16_t> sounds;

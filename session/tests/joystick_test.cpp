@@ -387,8 +387,6 @@ TEST_F(JoystickTest, TheFlightModelsJoltsPlayTheSquareEffect) {
     EXPECT_EQ(set->params.period_us, 1000);
     EXPECT_EQ(set->params.direction, 4500);
     EXPECT_EQ(input.effect_calls.back().what, ScriptedInput::EffectCall::Start);
-    EXPECT_TRUE(session_hooks.Accion_Tecla && session_hooks.Lee_Joystick && session_hooks.view_direction);
-    EXPECT_TRUE(startup_hooks.InitializeJoystick && session_hooks.square_effect);
 }
 
 }  // namespace

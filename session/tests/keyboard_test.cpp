@@ -1,5 +1,8 @@
+#include <cmath>
+
 #include "session/tests/input_fixture.h"
 #include "terrain/sky_textures.h"
+#include "world/world.h"
 
 namespace vant::session_testing {
 namespace {
@@ -100,9 +103,10 @@ TEST_F(KeyboardPolling, AViewModeChangeResetsProjectionAndTrackingMark) {
     ASSERT_TRUE(block.create("vant_keyboard_test_block"));
     VistaMemoria = &block;
     UsarWebcam = true;
+    CampoVision = 1;
     pass({0x72});   // F3: cockpit to outside view
     EXPECT_EQ(ViewMode, -1);
-    EXPECT_TRUE(called("Recupera_3DInit"));
+    EXPECT_NEAR(projection_scale(), 1 / std::tan(3.14159265f / 8), 1e-5) << "outside: the fixed field of view";
     EXPECT_EQ(block.read_byte(8), 0) << "outside view: the menu stops grabbing frames";
     later();
     pass({0x72});
@@ -113,6 +117,7 @@ TEST_F(KeyboardPolling, AViewModeChangeResetsProjectionAndTrackingMark) {
 TEST_F(KeyboardPolling, AForcedCameraChangeRebuildsTheGroundTheStratusAndTheHorizonClouds) {
     CieloClaro = 12;
     RelojSombraNubes = clock.ms;
+    DistanciaStratus = 0;
     pass({kU});
     EXPECT_EQ(CieloClaro, 12) << "no camera change: the horizon smoothing goes on";
     EXPECT_EQ(RelojSombraNubes, clock.ms);
@@ -120,7 +125,7 @@ TEST_F(KeyboardPolling, AForcedCameraChangeRebuildsTheGroundTheStratusAndTheHori
     pass({0x75});   // F6 forces a camera change from the tower view
     EXPECT_TRUE(called("Pone_Camara"));
     EXPECT_TRUE(called("InitializeGround"));
-    EXPECT_TRUE(called("Pos_Stratus"));
+    EXPECT_GT(DistanciaStratus, 1e20f) << "the stratus is placed again: no front, so none in sight";
     EXPECT_EQ(OrigenTexturas.x, -1000);
     EXPECT_EQ(CieloClaro, 0) << "the clear-sky smoothing starts over";
     EXPECT_EQ(RelojSombraNubes, 0u) << "the horizon clouds are redrawn on the next pass";

@@ -1,7 +1,9 @@
 #pragma once
 // A session in miniature for the loop's tests: the flight core's small session (flat ground at
-// 100 m, one airfield, three gliders), a fixed clock that each yield moves on by 1 ms, a
-// recording device and sound table, and hooks that record the steps of every pass by name.
+// 100 m, one airfield, three gliders) with its terrain window built around the camera as the
+// start-up leaves it, a fresh program folder, a fixed clock that each yield moves on by 1 ms, a
+// scripted input, and a recording device and sound table. Every step of a pass is the real one;
+// the tests look at what the steps leave behind.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,10 +15,13 @@
 
 #include "flight/tests/session_fixture.h"
 #include "platform/gfx/recording_device.h"
+#include "platform/input/scripted_input.h"
 #include "platform/sound/recording_sound.h"
 #include "platform/ui/ui.h"
 #include "frame/frame.h"
 #include "session/session.h"
+#include "terrain/terrain.h"
+#include "testing/temp_program_folder.h"
 
 namespace vant::session::testing {
 
@@ -30,16 +35,28 @@ protected:
         session(3);
         gfx_device = &device;
         sound_output = &sound;
+        input_source = &input;
         load_sound_slots();
-        set_event_pump_hook([this] { clock.ms += yield_ms; });
-        record_hooks();
+        set_event_pump_hook([this] {
+            clock.ms += yield_ms;
+            input.pump();
+        });
+        // The frame asks for the HUD's values once; drawing takes the test's work time.
+        frame_hooks.hud_values = [this] {
+            ++frames;
+            clock.ms += work_ms;
+            return HudValues{};
+        };
+        build_terrain_window();
         start_clocks(1000);
     }
     void TearDown() override {
         frame_hooks.hud_values = nullptr;
         set_event_pump_hook(nullptr);
+        reset_terrain_globals();   // its buffers and textures belong to this test's device
         gfx_device = nullptr;
         sound_output = nullptr;
+        input_source = nullptr;
         SessionTest::TearDown();
     }
 
@@ -69,68 +86,54 @@ protected:
         IntervaloRed = 50;   // as the form load sets them
     }
 
-    void record_hooks() {
-        SessionHooks& h = session_hooks;
-        auto rec = [this](const char* name) { return [this, name] { steps.emplace_back(name); }; };
-        auto rec_g = [this](const char* name) { return [this, name](int16_t) { steps.emplace_back(name); }; };
-        h.Lee_Joystick = rec("Lee_Joystick");
-        h.Accion_Tecla = [this] {
-            steps.emplace_back("Accion_Tecla");
-            if (on_keys) on_keys();
-        };
-        h.Pos_Stratus = rec("Pos_Stratus");
-        h.Pos_Sun = [this](float, float) { steps.emplace_back("Pos_Sun"); };
-        h.Pone_Luces = rec("Pone_Luces");
-        h.InitializeGround = rec("InitializeGround");
-        h.staged_terrain_pass = rec("staged_terrain_pass");
-        // The frame is drawn by the real renderer on the recording device; it asks for the HUD's
-        // values once a frame, which marks the frame among the steps.
-        frame_hooks.hud_values = [this] {
-            steps.emplace_back("Render_Frame");
-            clock.ms += work_ms;
-            return HudValues{};
-        };
-        h.unload_form = rec("unload_form");
-        h.Send_NMEAData = rec("Send_NMEAData");
-        h.Send_Ping = rec("Send_Ping");
-        h.Refresca_Players = rec("Refresca_Players");
-        h.Envia_Datos = rec("Envia_Datos");
-        h.Envia_NewDamage = rec("Envia_NewDamage");
-        h.Timer1_Timer = rec("Timer1_Timer");
-        h.rebind_socket = [this](int32_t remote, int32_t local) {
-            steps.push_back("rebind " + std::to_string(remote) + " " + std::to_string(local));
-        };
-        h.Mueve_En_Tierra = rec_g("Mueve_En_Tierra");
-        h.Pilota_Glider = [this](int16_t, int16_t) { steps.emplace_back("Pilota_Glider"); };
-        h.Atiende_Base = rec_g("Atiende_Base");
-        h.final_glide_decisions = rec("final_glide_decisions");
-        h.save_snapshot = rec("save_snapshot");
-        h.view_direction = [this] {
-            steps.emplace_back("view_direction");
-            Pone_Camara();
-        };
+    // The ground window over the flat grid (500 m cells, 8 to a tile, 16 lattice steps), built
+    // around the camera as the start-up builds it before the first pass.
+    void build_terrain_window() {
+        reset_terrain_globals();
+        MuestrasTesela = MuestrasTesela2 = 16;
+        PuntosMalla = 9 * 16;
+        DistanciaVision = 10000;
+        VentanaCeldas = VentanaCeldasNormal = 13 * 8;
+        size_committed_lattice();
+        size_terrain_lattice();
+        size_terrain_window();
+        AlturasEsquinas.redim(0, 27, 0, 27);
+        NormalesEsquinas.redim(0, 27, 0, 27);
+        Pone_Camara();
+        OrigenTexturas.x = -1000;
+        InitializeGround();
+        SueloCambiado = false;
+        AlturaVistaSuave = 0;   // a test's own first placement starts the smoothing afresh
     }
 
-    // Runs passes and keeps each one's clock and step.
+    // The flight model writes every glider's acceleration; the reduced step of a far computer
+    // glider leaves it alone. A marker put there tells the two steps apart.
+    static inline const Vector3 kUnstepped{123, 456, 789};
+    void mark_unstepped() {
+        for (int i = 1; i <= NumGliders; ++i) Gliders[i].Aceleracion = kUnstepped;
+    }
+    bool flight_model_ran(int i) const { return !(Gliders[i].Aceleracion == kUnstepped); }
+
+    // A key pressed at the next yield and held.
+    void press(int key) { input.step(0).keys.push_back({key, false}); }
+
+    // Runs passes and keeps each one's clock and step; the device keeps the last pass's calls
+    // only, as a long run's ground draws would fill the memory.
     void run_passes(int n) {
         for (int k = 0; k < n; ++k) {
+            device.forget_calls();
             ASSERT_TRUE(run_one_pass());
             pass_clock.push_back(NowMs + 1);
             pass_step.push_back(DeltaT);
         }
     }
-    int count(const std::string& name) const { return static_cast<int>(std::count(steps.begin(), steps.end(), name)); }
-    int position(const std::string& name) const {
-        const auto it = std::find(steps.begin(), steps.end(), name);
-        return it == steps.end() ? -1 : static_cast<int>(it - steps.begin());
-    }
-
+    vant::testing::TempProgramFolder folder;
     RecordingDevice device;
     RecordingSound sound;
+    ScriptedInput input;
     uint32_t yield_ms = 1;   // clock advance of each yield to the event queue
     uint32_t work_ms = 0;    // clock advance of the frame drawing
-    std::function<void()> on_keys;
-    std::vector<std::string> steps;
+    int frames = 0;
     std::vector<uint32_t> pass_clock;
     std::vector<float> pass_step;
 };

@@ -1,32 +1,65 @@
 // The network block of a pass: NMEA, the host's ping round and relays, the client's countdown.
+// The link's real steps run on a recording port; the tests count what went out by its kind.
 #include "session/tests/loop_fixture.h"
+
+#include "netlink/netlink.h"
 
 namespace vant::session::testing {
 namespace {
 
-using NetworkBlock = LoopTest;
+constexpr uint8_t kRelay = 0x9D, kPing = 0x98, kClientState = 0xA1, kDamage = 0xAB;
+
+class NetworkBlock : public LoopTest {
+protected:
+    void SetUp() override {
+        LoopTest::SetUp();
+        auto recording = std::make_unique<RecordingPort>();
+        port = recording.get();
+        udpPeer = std::move(recording);
+        ServidorSesion = "10.0.0.1";
+    }
+    // One client flying glider 2, heard from and due for a relay.
+    void one_client() {
+        NumClientes = 1;
+        Clientes.redim(1);
+        Clientes[1].slot = 2;
+        Clientes[1].address = "10.0.0.2";
+        Clientes[1].relay_countdown_ms = -1;
+        Gliders[2].ActualizadoRed = -1;
+    }
+    int sent(uint8_t kind) const {
+        int n = 0;
+        for (const RecordingPort::Sent& s : port->sent) n += !s.bytes.empty() && s.bytes[0] == kind;
+        return n;
+    }
+    RecordingPort* port = nullptr;
+};
 
 // Passes 19 ms apart from 1020: blocks when more than 50 ms have passed since the last one.
-TEST_F(NetworkBlock, HostRelaysAndRebindsAboutEverySixtyMilliseconds) {
+TEST_F(NetworkBlock, HostRelaysAboutEverySixtyMillisecondsAndReadsWhatWaits) {
     ModoRed = 1;
+    one_client();
+    port->incoming.push_back(Datagram{{0x00}, "10.0.0.9", 9231});
     run_passes(6);   // 1020 .. 1115: blocks at 1058 and 1115
-    EXPECT_EQ(count("Refresca_Players"), 2);
-    EXPECT_EQ(count("rebind 9231 9232"), 2);
+    EXPECT_EQ(sent(kRelay), 2);
+    EXPECT_TRUE(port->incoming.empty());
     EXPECT_EQ(Gliders[1].ActualizadoRed, -1);
 }
 
 TEST_F(NetworkBlock, EveryPassWhenTheBlockRunsContinuously) {
     ModoRed = 1;
+    one_client();
     RedCadaPaso = true;
     run_passes(4);
-    EXPECT_EQ(count("Refresca_Players"), 4);
+    EXPECT_EQ(sent(kRelay), 4);
 }
 
 TEST_F(NetworkBlock, HostPingsEveryTwoSecondsEvenWhilePaused) {
     ModoRed = 1;
+    one_client();
     Pausa = -1;
     run_passes(110);   // to 1020 + 109 x 19 = 3091: one round at 3014
-    EXPECT_EQ(count("Send_Ping"), 1);
+    EXPECT_EQ(sent(kPing), 1);
 }
 
 struct CountdownCase {
@@ -42,13 +75,16 @@ TEST_F(NetworkBlock, ClientSendsOnACountdownFromItsPing) {
     ModoRed = 2;
     for (const CountdownCase& c : kCountdownCases) {
         CuentaEnvio = 0;
-        AvgPing = c.ping_ms;
-        steps.clear();
+        port->sent.clear();
         for (int k = 0; k < c.blocks; ++k) {
+            // The link hands its own ping back to the loop after each send; the case's ping is
+            // the link's.
+            LinkAvgPing = c.ping_ms;
+            AvgPing = c.ping_ms;
             Gliders[1].UltimaRed = static_cast<int32_t>(NowMs);
             network_steps(RelojRed + 51);
         }
-        EXPECT_EQ(count("Envia_Datos"), c.sends) << c.ping_ms;
+        EXPECT_EQ(sent(kClientState), c.sends) << c.ping_ms;
     }
 }
 
@@ -57,37 +93,55 @@ TEST_F(NetworkBlock, ClientSendsItsEventsAfterItsState) {
     EventoNuevo.redim(3);
     EventoNuevo[1] = -1;
     network_steps(RelojRed + 51);
-    EXPECT_EQ(position("Envia_NewDamage"), position("Envia_Datos") + 1);
+    ASSERT_EQ(port->sent.size(), 2u);
+    EXPECT_EQ(port->sent[0].bytes[0], kClientState);
+    EXPECT_EQ(port->sent[1].bytes[0], kDamage);
 }
 
 TEST_F(NetworkBlock, ClientRegistersAgainAfterFifteenSecondsOfSilence) {
     ModoRed = 2;
+    const uint8_t registration = registration_datagram().at(0);
+    auto registrations = [&] {
+        int n = 0;
+        for (const RecordingPort::Sent& s : port->sent) n += s.bytes == registration_datagram();
+        return n;
+    };
+    ASSERT_NE(registration, kClientState);
     Gliders[1].UltimaRed = static_cast<int32_t>(NowMs) - 15000;
     network_steps(RelojRed + 51);
-    EXPECT_EQ(count("Timer1_Timer"), 0);
+    EXPECT_EQ(registrations(), 0);
     Gliders[1].UltimaRed -= 1;
     network_steps(RelojRed + 51);
-    EXPECT_EQ(count("Timer1_Timer"), 1);
+    EXPECT_EQ(registrations(), 1);
 }
 
+// Each write of the NMEA file is seen by taking the file away after it.
 TEST_F(NetworkBlock, NmeaFollowsItsIntervalAndNeedsAPort) {
+    NMEASentenceOn.redim(6);
+    NMEASentenceOn[1] = 1;
+    auto writes_over = [&](int passes) {
+        int n = 0;
+        for (int k = 0; k < passes; ++k) {
+            run_passes(1);
+            if (folder.exists("NMEA.txt")) ++n;
+            std::filesystem::remove(folder.root() / "NMEA.txt");
+        }
+        return n;
+    };
     PuertoNMEA = 0;
     IntervaloNMEA = 0;
-    run_passes(3);
-    EXPECT_EQ(count("Send_NMEAData"), 0);
+    EXPECT_EQ(writes_over(3), 0);
     PuertoNMEA = 2;
-    run_passes(3);
-    EXPECT_EQ(count("Send_NMEAData"), 3);
+    EXPECT_EQ(writes_over(3), 3);
     IntervaloNMEA = 1000;
-    steps.clear();
-    run_passes(60);   // 1140 ms
-    EXPECT_EQ(count("Send_NMEAData"), 1);
+    EXPECT_EQ(writes_over(60), 1);   // 1140 ms
 }
 
 TEST_F(NetworkBlock, AloneTheBlockOnlyStampsItsClock) {
+    one_client();
     run_passes(3);
     EXPECT_EQ(RelojRed, 1058u);
-    EXPECT_EQ(count("Envia_Datos") + count("Refresca_Players"), 0);
+    EXPECT_TRUE(port->sent.empty());
 }
 
 }  // namespace

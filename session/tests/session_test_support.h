@@ -135,7 +135,6 @@ protected:
         startup_hooks.udp_close = [] {};
         startup_hooks.udp_open = [](const std::string&, int, int) {};
         startup_hooks.join_timer = [](bool) {};
-        startup_hooks.InitializeJoystick = [this](int j) { input.open_joystick(j); };
     }
     void TearDown() override {
         reset_session_globals();

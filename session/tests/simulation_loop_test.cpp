@@ -1,54 +1,112 @@
 // The main loop: order of the steps of a pass, frame timing, periodic work and the end.
+#include <cmath>
+
 #include "session/tests/loop_fixture.h"
 
 namespace vant::session::testing {
 namespace {
 
-using LoopOrder = LoopTest;
+class LoopOrder : public LoopTest {
+protected:
+    // A computer-flown motor glider first in its airfield's queue: the launch service starts its
+    // engine when it next serves the airfield.
+    void motor_glider_at_the_head_of_the_queue(int16_t i) {
+        Pon_En_Cola(i);
+        Gliders[i].ClaseMotor = 1;
+        Gliders[i].PorOrdenador = -1;
+        ASSERT_EQ(Bases[0].launch_queue.items.at(0), i);
+    }
+};
 
-TEST_F(LoopOrder, NormalPassRunsItsStepsInOrder) {
+// One normal pass: the NMEA file, the reduced step of a far computer glider and the full one of a
+// near one, the launch service, the camera placed on where the gliders went, one frame shown.
+TEST_F(LoopOrder, ANormalPassLeavesTheWorkOfEveryStep) {
     PuertoNMEA = 1;
     IntervaloNMEA = 0;
+    NMEASentenceOn.redim(6);
+    NMEASentenceOn[1] = 1;
     Gliders[2].Posicion.x = 5000;   // far computer glider: the reduced step
+    motor_glider_at_the_head_of_the_queue(3);
+    mark_unstepped();
     run_passes(1);
-    const std::vector<std::string> order = {"Lee_Joystick", "Send_NMEAData", "Accion_Tecla", "Mueve_En_Tierra",
-                                            "Atiende_Base", "staged_terrain_pass", "final_glide_decisions", "view_direction", "Render_Frame"};
-    int last = -1;
-    for (const std::string& name : order) {
-        const int at = position(name);
-        EXPECT_GT(at, last) << name << " out of order";
-        last = at;
-    }
+    EXPECT_TRUE(folder.exists("NMEA.txt"));
+    EXPECT_FALSE(flight_model_ran(2));
+    EXPECT_TRUE(flight_model_ran(1));
+    EXPECT_EQ(Gliders[3].EstadoMotor, 1) << "the launch service starts the engine at the head of the queue";
+    // The camera of the frame is the one the moved gliders give.
+    const Vector3 eye = CameraEye;
+    Pone_Camara();
+    EXPECT_EQ(CameraEye, eye);
+    EXPECT_EQ(frames, 1);
+    EXPECT_EQ(device.calls_of(Call::Present).size(), 1u);
+}
+
+// A key acts in its own pass, before anything moves: P pauses the pass it is pressed in.
+TEST_F(LoopOrder, KeysActBeforeTheGlidersMove) {
+    const double date = FechaVuelo;
+    const Vector3 where = Gliders[1].Posicion;
+    press(0x50);
+    run_passes(1);
+    EXPECT_NE(Pausa, 0);
+    EXPECT_EQ(FechaVuelo, date);
+    EXPECT_EQ(Gliders[1].Posicion, where);
 }
 
 TEST_F(LoopOrder, PausedPassMovesNothingButStillDrawsAndReadsKeys) {
     Pausa = -1;
     const double date = FechaVuelo;
     const Vector3 where = Gliders[1].Posicion;
+    motor_glider_at_the_head_of_the_queue(3);
+    mark_unstepped();
     run_passes(3);
     EXPECT_EQ(FechaVuelo, date);
     EXPECT_EQ(Gliders[1].Posicion, where);
-    EXPECT_EQ(count("Accion_Tecla"), 3);
-    EXPECT_EQ(count("Render_Frame"), 3);
-    EXPECT_EQ(count("Atiende_Base"), 0);
-    EXPECT_EQ(count("Pilota_Glider"), 0);
+    EXPECT_EQ(frames, 3);
+    EXPECT_EQ(Gliders[3].EstadoMotor, 0) << "no launch service";
+    for (int i = 1; i <= 3; ++i) EXPECT_FALSE(flight_model_ran(i)) << i;
+    press(0x50);   // the keys are still read: P ends the pause
+    run_passes(1);
+    EXPECT_EQ(Pausa, 0);
 }
 
+// Full right stick moves the ailerons only in a pass that reads the stick.
 TEST_F(LoopOrder, AcceleratedPassSkipsTheJoystickAndTakesTheReducedStep) {
-    TiempoAcelerado = -1;
-    run_passes(1);
-    EXPECT_EQ(count("Lee_Joystick"), 0);
-    EXPECT_EQ(count("Mueve_En_Tierra"), 3);   // the own glider too
-    EXPECT_EQ(count("Pilota_Glider"), 0);
+    JoystickInfo info;
+    info.name = "stick";
+    info.axis_count = 8;
+    for (int a = 1; a <= kAxisNumbers; ++a) info.axis_present[a] = true;
+    ASSERT_TRUE(InitializeJoystick(input.add_joystick(info)));
+    OpcionesEjes.redim(4);
+    OpcionesEjes[1] = 3;   // roll on Z of stick 1
+    EjesJoystick[1] = 1;
+    Sensibilidad[1] = 1;
+    EjesUsados.redim(1);
+    EjesUsados[1] = 1;
+    JoystickState full_right;
+    for (int32_t& a : full_right.axes) a = 5000;
+    full_right.axes[2] = 10000;
+    Gliders[1].PorOrdenador = 0;
+    for (const bool accelerated : {false, true}) {
+        TiempoAcelerado = accelerated ? -1 : 0;
+        Gliders[1].Alerones = 0;
+        input.step(0).joysticks[1] = full_right;
+        mark_unstepped();
+        run_passes(1);
+        EXPECT_EQ(Gliders[1].Alerones != 0, !accelerated) << "accelerated " << accelerated;
+    }
+    for (int i = 1; i <= 3; ++i) EXPECT_FALSE(flight_model_ran(i)) << "the own glider too: " << i;
 }
 
 TEST_F(LoopOrder, AcceleratedTimeEndsWhenTheOwnGliderLandsBeforeAnyGliderIsStepped) {
     TiempoAcelerado = -1;
     Gliders[1].PuntoTarea = -3;
+    VentanaCeldas = 2 * VentanaCeldasNormal;   // the wider window of accelerated time
     run_passes(1);
     EXPECT_EQ(TiempoAcelerado, 0);
-    EXPECT_EQ(OrigenTexturas.x, -1000);
-    EXPECT_LT(position("InitializeGround"), position("Mueve_En_Tierra"));
+    EXPECT_EQ(VentanaCeldas, VentanaCeldasNormal);
+    // The ground was rebuilt at once around the camera, not left for the stages of later passes.
+    EXPECT_NE(OrigenTexturas.x, -1000);
+    EXPECT_EQ(TemporizadorSuelo, 0);
 }
 
 TEST_F(LoopOrder, TheRunwayIsFreeAgainAtEachPassUntilATowPlaneRollsOut) {
@@ -116,23 +174,37 @@ TEST_F(LoopTiming, ExitStateAboveTenEndsTheLoopBeforeAnyStep) {
     EstadoSalida = 10;
     run_passes(1);
     EstadoSalida = 11;
-    steps.clear();
+    const uint32_t now = NowMs;
+    const double date = FechaVuelo;
     EXPECT_FALSE(run_one_pass());
-    EXPECT_TRUE(steps.empty());
+    EXPECT_EQ(NowMs, now);
+    EXPECT_EQ(FechaVuelo, date);
+    EXPECT_EQ(frames, 1);
 }
 
+// The loop ends at the top of the pass after the one that set the exit state, then the form's
+// unload saves the session and ends the program with a normal status.
 TEST_F(LoopTiming, BucleSimulacionPreparesRunsAndUnloadsTheForm) {
-    int passes = 0;
-    on_keys = [&] {
-        if (++passes == 4) EstadoSalida = 97;
+    startup_hooks.activate_window = [](const std::string&) { return true; };
+    startup_hooks.maximize_window = [] {};
+    startup_hooks.end_program = [](int status) { throw ProgramEnded{status}; };
+    frame_hooks.hud_values = [this] {
+        if (++frames == 4) EstadoSalida = 97;
+        return HudValues{};
     };
-    Bucle_Simulacion();
-    EXPECT_EQ(passes, 4);
-    EXPECT_EQ(count("Render_Frame"), 4);
+    DistanciaStratus = 0;
+    int status = -1;
+    try {
+        Bucle_Simulacion();
+    } catch (const ProgramEnded& end) {
+        status = end.status;
+    }
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(frames, 4);
     EXPECT_EQ(device.calls_of(Call::Present).size(), 4u);   // each frame reached the screen
-    EXPECT_EQ(count("unload_form"), 1);
-    EXPECT_EQ(position("Pos_Stratus"), 0);
+    EXPECT_GT(DistanciaStratus, 1e20f) << "the stratus was placed before the first pass";
     EXPECT_TRUE(BucleEnMarcha);
+    EXPECT_TRUE(folder.exists("Vant.ini")) << "the session end writes the settings";
 }
 
 // Passes at 1020 + 19 k ms from stamps at 1000: the weather first at +60003 and then every
@@ -141,13 +213,17 @@ TEST_F(LoopTiming, BucleSimulacionPreparesRunsAndUnloadsTheForm) {
 using LoopPeriodic = LoopTest;
 
 TEST_F(LoopPeriodic, WeatherSunSnapshotAndTrackOverFiveMinutes) {
+    NombrePiloto = "Tester";
+    folder.write("Results/keep", "");
     run_passes(15789);
     EXPECT_EQ(pass_clock.back(), 1000u + 299992u);
-    EXPECT_EQ(count("Pos_Sun"), 4);
-    EXPECT_EQ(count("Pone_Luces"), 4);
+    // The fourth update stamped its clock; each one placed the sun and lit the scene from it.
     EXPECT_EQ(RelojMeteo, 1000u + 240009u);
-    EXPECT_EQ(count("save_snapshot"), 1);
+    EXPECT_NEAR(std::hypot(SolVector.x, SolVector.y, SolVector.z), 1, 1e-5);
+    EXPECT_FLOAT_EQ(Luz2.direction.x, SolVector.x);
+    EXPECT_FLOAT_EQ(Luz2.direction.y, -std::fabs(SolVector.y));
     EXPECT_EQ(RelojGuardado, 1000u + 270010u);
+    EXPECT_TRUE(folder.exists("Results/Tester.dat")) << "the resume snapshot";
     EXPECT_EQ(NumTraza, 74);
     EXPECT_EQ(RelojTraza, 1000u + 4010u + 73 * 4009u);
     EXPECT_EQ(Traza[1].flag, 0);
@@ -156,7 +232,8 @@ TEST_F(LoopPeriodic, WeatherSunSnapshotAndTrackOverFiveMinutes) {
 TEST_F(LoopPeriodic, NothingPeriodicRunsWhilePaused) {
     Pausa = -1;
     run_passes(3700);
-    EXPECT_EQ(count("Pos_Sun"), 0);
+    EXPECT_EQ(Luz2.direction.x, 0) << "the sun's light never set";
+    EXPECT_EQ(Luz2.direction.y, 0);
     EXPECT_EQ(NumTraza, 0);
 }
 

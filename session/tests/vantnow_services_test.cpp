@@ -31,8 +31,8 @@ TEST(VantNowServices, TheProgramsInstallationLeavesNoHookEmpty) {
     install_vantnow_services(window);
     EXPECT_EQ(empty_hooks(), std::vector<std::string>{});
     // A slot emptied again is named by the check.
-    session_hooks.unload_form = nullptr;
-    EXPECT_EQ(empty_hooks(), std::vector<std::string>{"session_hooks.unload_form"});
+    startup_hooks.end_program = nullptr;
+    EXPECT_EQ(empty_hooks(), std::vector<std::string>{"startup_hooks.end_program"});
     set_fatal_error_hook(nullptr);
     set_message_box_hook(nullptr);
     set_event_pump_hook(nullptr);

@@ -142,7 +142,7 @@ TEST_F(ViewKeys, FieldOfViewStopsAtItsLimits) {
     EXPECT_FLOAT_EQ(CampoVision, 3.14159265f / 2.3f);
     for (int i = 0; i < 40; ++i) pass({vk::Control, kZ});
     EXPECT_FLOAT_EQ(CampoVision, 3.14159265f / 4);
-    EXPECT_TRUE(called("Recupera_3DInit"));
+    EXPECT_NEAR(projection_scale(), 1 / std::tan(3.14159265f / 8), 1e-5) << "the projection follows the field of view";
 }
 
 TEST_F(ViewKeys, OutsideZoomTogglesOnEveryPassOfAHeldKey) {

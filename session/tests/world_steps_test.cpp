@@ -12,11 +12,6 @@ class WorldSteps : public LoopTest {
 protected:
     void SetUp() override {
         LoopTest::SetUp();
-        SessionHooks& h = session_hooks;
-        h.InitializeGround = [this] {
-            steps.emplace_back("InitializeGround");
-            rebuild_forced_at_once = OrigenTexturas.x == -1000;
-        };
         DeltaT = 0.02f;
     }
     // The texture handles below belong to this test's device.
@@ -24,7 +19,6 @@ protected:
         reset_terrain_globals();
         LoopTest::TearDown();
     }
-    bool rebuild_forced_at_once = false;
 
     // Render targets of the texture builders on the recording device; the builders are real.
     TextureHandle target() {
@@ -54,18 +48,21 @@ protected:
     int glider_shadows(int i) const { return copies_into(Call::LoadSurfaceFromSurface, TexGliderShadow[i]); }
 };
 
+// Each new point rebuilds the whole ground at once: the rebuild commits in the same call.
 TEST_F(WorldSteps, RecordingThePathAddsAPointEveryFiveHundredMetres) {
     CamaraLibre = GrabaCamino = true;
-    PosicionOjo = {0, 0, 0};
-    record_camera_path();
-    PosicionOjo = {400, 0, 0};
-    record_camera_path();
-    PosicionOjo = {600, 0, 0};
-    record_camera_path();
+    std::vector<bool> rebuilt;
+    for (const float x : {0.0f, 400.0f, 600.0f}) {
+        PosicionOjo = {x, 0, 0};
+        SueloCambiado = false;
+        record_camera_path();
+        rebuilt.push_back(SueloCambiado);
+        EXPECT_EQ(TemporizadorSuelo, 0) << x;
+    }
     EXPECT_EQ(NumTerrainWay, 2);
     EXPECT_FLOAT_EQ(TerrainWay[2].x, 600);
-    EXPECT_EQ(count("InitializeGround"), 2);
-    EXPECT_TRUE(rebuild_forced_at_once);
+    EXPECT_EQ(rebuilt, (std::vector<bool>{true, false, true}));
+    EXPECT_NE(OrigenTexturas.x, -1000);
 }
 
 struct PeriodCase {
@@ -158,7 +155,7 @@ TEST_F(WorldSteps, FrameRateIsSmoothedOverTwentyOnePasses) {
     MarcaFrameRate = 1000;
     texture_passes(1100);
     EXPECT_NEAR(FrameRate, 57.619f, 1e-3);
-    EXPECT_EQ(count("Render_Frame"), 1);
+    EXPECT_EQ(frames, 1);
 }
 
 TEST_F(WorldSteps, AtMostOneGliderShadowAPassInRoundRobin) {
