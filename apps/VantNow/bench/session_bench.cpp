@@ -24,35 +24,14 @@
 #include <string>
 #include <vector>
 
+#include "program_files.h"
+
 namespace {
 
-namespace fs = std::filesystem;
+using namespace vant_run;
 
 constexpr int64_t kBudgetUs = 20000;   // one pass of the loop's 20 ms step
 constexpr size_t kWarmUpPasses = 50;   // the first second still loads textures on demand
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void write_file(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-// The program's text files end their lines with CR LF; line `number` counts from 1.
-void set_line(const fs::path& path, size_t number, const std::string& text) {
-    std::istringstream in(read_file(path));
-    std::string line, out;
-    for (size_t n = 1; std::getline(in, line); ++n) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        out += (n == number ? text : line) + "\r\n";
-    }
-    write_file(path, out);
-}
 
 // One generated world for the whole run, copied afresh for each session.
 class StarterWorld {

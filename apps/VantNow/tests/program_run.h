@@ -10,15 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "program_files.h"
+
 namespace vant_run {
-
-namespace fs = std::filesystem;
-
-std::string read_file(const fs::path& path);
-void write_file(const fs::path& path, const std::string& bytes);
-// Replaces line `number` (from 1) of a text file, keeping its other lines.
-void set_line(const fs::path& path, size_t number, const std::string& text);
-size_t line_count(const fs::path& path);
 
 // One "state" line of the scripted run: its words as name and value; a missing name reads -1e9.
 struct State {
