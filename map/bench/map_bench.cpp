@@ -13,20 +13,40 @@
 
 namespace vant {
 
-static void BM_MapFrame(benchmark::State& state) {
-    testing::TempProgramFolder folder;
-    test::make_fixture_scenery(folder);
-    test::RealDevice gl(512);
+namespace {
+
+// Loads the map on a 512-pixel view of the real device; false, with the reason given to the
+// benchmark, when it cannot.
+bool load_map(benchmark::State& state, const test::RealDevice& gl) {
     if (!gl.device) {
         state.SkipWithError("no display for a GL window");
-        return;
+        return false;
     }
     MapDevice = gl.device.get();
     P3DWidth = P3DHeight = AnchoVentana3D = AltoVentana3D = 512;
     if (!Carga_Mapa()) {
         state.SkipWithError("map did not load");
-        return;
+        return false;
     }
+    return true;
+}
+
+void redraw(benchmark::State& state, const test::RealDevice& gl) {
+    rebuild_map_layers();
+    for (auto _ : state) {
+        Timer1_Timer();
+        gl.device->read_pixels(0, 0, 1, 1);   // waits for the frame to finish
+    }
+    reset_map_globals();
+}
+
+}  // namespace
+
+static void BM_MapFrame(benchmark::State& state) {
+    testing::TempProgramFolder folder;
+    test::make_fixture_scenery(folder);
+    test::RealDevice gl(512);
+    if (!load_map(state, gl)) return;
     NumPuntosRuta = 3;
     Ruta.redim(4);
     Ruta[0] = Ruta[1] = Ruta[4] = {test::kAirfieldX, 0, test::kAirfieldZ};
@@ -37,12 +57,7 @@ static void BM_MapFrame(benchmark::State& state) {
     Traza.redim(200);
     for (int i = 1; i <= 200; ++i) Traza[i] = {8000.0f + 60 * i, 500.0f + 5 * i, 16000.0f + 30 * i, 0, 0};
     ZoomMapa = 8;
-    rebuild_map_layers();
-    for (auto _ : state) {
-        Timer1_Timer();
-        gl.device->read_pixels(0, 0, 1, 1);   // waits for the frame to finish
-    }
-    reset_map_globals();
+    redraw(state, gl);
 }
 BENCHMARK(BM_MapFrame)->Unit(benchmark::kMillisecond);
 
@@ -55,11 +70,6 @@ static void BM_MapFrameStarterWorld(benchmark::State& state) {
     }
     reset_records_globals();
     reset_map_globals();
-    test::RealDevice gl(512);
-    if (!gl.device) {
-        state.SkipWithError("no display for a GL window");
-        return;
-    }
     RamaCarrera = "Clubs";
     NombreClub = "VantiaClub";
     ListaPilotos = "VantiaClub.txt";
@@ -72,18 +82,9 @@ static void BM_MapFrameStarterWorld(benchmark::State& state) {
         state.SkipWithError("the starter club did not load");
         return;
     }
-    MapDevice = gl.device.get();
-    P3DWidth = P3DHeight = AnchoVentana3D = AltoVentana3D = 512;
-    if (!Carga_Mapa()) {
-        state.SkipWithError("map did not load");
-        return;
-    }
-    rebuild_map_layers();
-    for (auto _ : state) {
-        Timer1_Timer();
-        gl.device->read_pixels(0, 0, 1, 1);   // waits for the frame to finish
-    }
-    reset_map_globals();
+    test::RealDevice gl(512);
+    if (!load_map(state, gl)) return;
+    redraw(state, gl);
 }
 BENCHMARK(BM_MapFrameStarterWorld)->Unit(benchmark::kMillisecond);
 
