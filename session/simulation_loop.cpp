@@ -296,8 +296,7 @@ void timed_staged_terrain_work() {
     const bool before = terrain_rebuilding();
     const auto start = TimingClock::now();
     staged_terrain_work();
-    last_pass_timing.rebuilding = before || terrain_rebuilding();
-    last_pass_timing.terrain_us = last_pass_timing.rebuilding ? us_since(start) : 0;
+    last_pass_timing.terrain_us = before || terrain_rebuilding() ? std::max<int64_t>(us_since(start), 1) : 0;
 }
 
 void timed_texture_passes(uint32_t t) {

@@ -61,11 +61,10 @@ void prepare_first_pass();
 bool run_one_pass();
 
 // Wall time of the last pass's drawing (its texture passes and the frame) and of its staged
-// terrain work, in microseconds, and whether a rebuild was under way in it. Measured only while
-// time_passes is set, for benchmarks of the running program.
+// terrain work, in microseconds; the terrain time is 0 exactly when no rebuild was under way.
+// Measured only while time_passes is set, for benchmarks of the running program.
 struct PassTiming {
     int64_t drawing_us = 0, terrain_us = 0;
-    bool rebuilding = false;
 };
 extern bool time_passes;
 extern PassTiming last_pass_timing;

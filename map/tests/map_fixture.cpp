@@ -1,5 +1,7 @@
 #include "map/tests/map_fixture.h"
 
+#include <QApplication>
+
 #include "map/map.h"
 #include "records/records.h"
 #include "runtime/binary_record.h"
@@ -72,6 +74,14 @@ void make_fixture_scenery(const vant::testing::TempProgramFolder& folder) {
     NombreClub = "FixClub";
     TipoVuelo = 9;
     MiBase = 0;
+}
+
+void make_qt_application() {
+    if (QCoreApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "map_tests";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
 }
 
 RealDevice::RealDevice(int side) {

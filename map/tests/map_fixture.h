@@ -19,6 +19,9 @@ constexpr float kAirfieldX = 8000, kAirfieldZ = 16000;
 constexpr float kRiverZ = 8000;      // the river runs east along this line
 constexpr float kRoadX = 24000;      // the road runs north along this line
 
+// The test program's one QApplication, made by the first test that needs widgets.
+void make_qt_application();
+
 // A real device on a hidden window of side x side pixels; nullptr without a display.
 struct RealDevice {
     void* window = nullptr;

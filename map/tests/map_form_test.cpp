@@ -22,20 +22,9 @@
 namespace vant {
 namespace {
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "map_tests";
-    static char* argv[] = {name, nullptr};
-    // Other map tests in this program may have made it already.
-    static QApplication* a =
-        qobject_cast<QApplication*>(QApplication::instance()) ? qobject_cast<QApplication*>(QApplication::instance())
-                                                               : new QApplication(argc, argv);
-    return *a;
-}
-
 TEST(MapFormTest, OpensDrawsTakesKeysOnceAndGivesTheMenuBack) {
     if (qgetenv("DISPLAY").isEmpty()) GTEST_SKIP() << "no display";
-    app();
+    test::make_qt_application();
     vant::testing::TempProgramFolder folder;
     test::make_fixture_scenery(folder);
     RecordedMessages messages;
@@ -68,7 +57,7 @@ TEST(MapFormTest, OpensDrawsTakesKeysOnceAndGivesTheMenuBack) {
 // Pixels of the barograph window: the plot area's rows and columns where the fixture track's
 // grid, trace, ground, marks and cursor must show.
 TEST(BarographWindowTest, DrawsGridTraceGroundMarksAndCursor) {
-    app();
+    test::make_qt_application();
     vant::testing::TempProgramFolder folder;
     test::make_barograph_track(folder);
     IndiceTraza = 3;
@@ -114,7 +103,7 @@ TEST(BarographWindowTest, DrawsGridTraceGroundMarksAndCursor) {
 // time through the toolbar, and the barograph opens for the day.
 TEST(MapReplayTest, StarterWorldDayReplaysAtTenTimesAndOpensTheBarograph) {
     if (qgetenv("DISPLAY").isEmpty()) GTEST_SKIP() << "no display";
-    app();
+    test::make_qt_application();
     vant::testing::TempProgramFolder folder;
     const std::string cmd = std::string(VANT_STARTER) + " " + folder.root().string() + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);

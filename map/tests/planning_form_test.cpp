@@ -19,14 +19,6 @@
 namespace vant {
 namespace {
 
-void make_app() {
-    if (QCoreApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "map_tests";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
-
 QAction* entry(FMapa* form, const QString& text) {
     for (QMenuBar* bar : form->findChildren<QMenuBar*>())
         for (QAction* a : bar->actions()) {
@@ -70,7 +62,7 @@ void open_club() {
 // the map, then the map closed and opened again shows the same task.
 TEST(PlanningFormTest, TaskDrawnWithTheMouseIsFoundAfterReopening) {
     if (qgetenv("DISPLAY").isEmpty()) GTEST_SKIP() << "no display";
-    make_app();
+    test::make_qt_application();
     vant::testing::TempProgramFolder folder;
     vant::testing::InstalledRandom random;   // "New" draws a wind
     const std::string command = std::string(VANT_STARTER_PROGRAM) + " '" + folder.root().string() + "' 2>/dev/null";
@@ -131,7 +123,7 @@ TEST(PlanningFormTest, TaskDrawnWithTheMouseIsFoundAfterReopening) {
 // The flight-record and waypoint entries through the form's own widgets, on the small fixture.
 TEST(PlanningFormTest, RecordsAndWaypointsThroughTheWidgets) {
     if (qgetenv("DISPLAY").isEmpty()) GTEST_SKIP() << "no display";
-    make_app();
+    test::make_qt_application();
     vant::testing::TempProgramFolder folder;
     test::make_fixture_scenery(folder);
     vant::testing::InstalledRandom random;

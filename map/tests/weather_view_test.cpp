@@ -12,6 +12,7 @@
 #include "map/map.h"
 #include "map/map_form.h"
 #include "map/weather.h"
+#include "map/tests/map_fixture.h"
 #include "map/weather_form.h"
 #include "menu/forms.h"
 #include "platform/clock/clock.h"
@@ -21,16 +22,6 @@
 
 namespace vant {
 namespace {
-
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "map_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* a =
-        qobject_cast<QApplication*>(QApplication::instance()) ? qobject_cast<QApplication*>(QApplication::instance())
-                                                               : new QApplication(argc, argv);
-    return *a;
-}
 
 // The world view of a 900 x 700 map window: P3D is 0.98 x 900 wide and 0.7 x 700 high (489 as
 // the layout truncates it).
@@ -60,7 +51,7 @@ class WeatherViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (qgetenv("DISPLAY").isEmpty()) GTEST_SKIP() << "no display";
-        app();
+        test::make_qt_application();
         reset_records_globals();
         reset_map_globals();
         const std::string cmd = std::string(VANT_STARTER) + " " + folder.root().string() + " >/dev/null 2>&1";
