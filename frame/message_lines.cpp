@@ -1,5 +1,6 @@
 #include "frame/message_lines.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "flight/flight.h"
@@ -28,6 +29,12 @@ void strip_line(const OverlayTarget& target, float y, const std::string& text) {
 
 }  // namespace
 
+uint32_t text_outline(uint32_t color) {
+    const uint32_t r = color >> 16 & 0xFF, g = color >> 8 & 0xFF, b = color & 0xFF;
+    if (std::max({r, g, b}) < 0x80) return 0;
+    return ((color >> 24) * 3 / 4) << 24;
+}
+
 int round_pixel(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 OverlayTarget make_overlay_target(int32_t width, int32_t height, Sprite& sprite, Font& hud_font,
@@ -37,7 +44,7 @@ OverlayTarget make_overlay_target(int32_t width, int32_t height, Sprite& sprite,
     t.height = height;
     t.text = [&hud_font, &question_font](const OverlayText& line) {
         Font& font = line.font == OverlayFont::Hud ? hud_font : question_font;
-        font.draw_text(line.text, line.left, line.top, line.color);
+        font.draw_text(line.text, line.left, line.top, line.color, text_outline(line.color));
     };
     t.strip = [&sprite, strip_texture, width, height](float y) {
         // The band runs from x = 30 to two pixels short of the right edge, a fortieth of the

@@ -38,6 +38,11 @@ struct OverlayTarget {
 OverlayTarget make_overlay_target(int32_t width, int32_t height, Sprite& sprite, Font& hud_font,
                                   Font& question_font, TextureHandle strip_texture);
 
+// The HUD's light colours and the question's blue are hard to read on a bright sky: a text whose
+// colour has a channel of half strength or more gets a dark outline (black at three quarters of
+// the text's alpha); the dark text on the message strip gets none (0).
+uint32_t text_outline(uint32_t color);
+
 // Nearest whole pixel, halves to even.
 int round_pixel(double v);
 

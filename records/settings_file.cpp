@@ -67,6 +67,8 @@ bool SalidaNMEAInicial = false;
 bool RuedaGasInicial = false;
 bool UsarWebcamInicial = false;
 OneBasedTable<float> SensibilidadInicial{"SensibilidadInicial"};
+int32_t AnchoPantallaInicial = 0;
+int32_t AltoPantallaInicial = 0;
 
 namespace {
 
@@ -207,10 +209,11 @@ bool Lee_Ini() {
     size_fixed_tables();
     seed_start_values();
     TextReader in;
-    if (!in.open(program_path(kSettingsPath)) || !read_fields(in)) {
-        set_defaults();
-        return false;
-    }
+    const bool read = in.open(program_path(kSettingsPath)) && read_fields(in);
+    if (!read) set_defaults();
+    AnchoPantallaInicial = AnchoPantalla;
+    AltoPantallaInicial = AltoPantalla;
+    if (!read) return false;
     for (int k = 1; k <= kControls; ++k) {
         if (EjesJoystick[k] == 0) OpcionesEjes[k] = 0;
         Anade_Indice(EjesJoystick[k]);
@@ -287,6 +290,11 @@ void restore_settings_start_values() {
     RuedaGas = RuedaGasInicial;
     UsarWebcam = UsarWebcamInicial;
     for (int k = 1; k <= kSensitivities; ++k) Sensibilidad[k] = SensibilidadInicial[k];
+    // Without a read there is no size to put back.
+    if (AnchoPantallaInicial > 0 && AltoPantallaInicial > 0) {
+        AnchoPantalla = AnchoPantallaInicial;
+        AltoPantalla = AltoPantallaInicial;
+    }
 }
 
 void reset_settings_file_globals() {
@@ -328,6 +336,7 @@ void reset_settings_file_globals() {
 
     VerNubesInicial = SombraNubesInicial = SinJugadoresInicial = false;
     SalidaNMEAInicial = RuedaGasInicial = UsarWebcamInicial = false;
+    AnchoPantallaInicial = AltoPantallaInicial = 0;
     SensibilidadInicial.redim(kSensitivities);
 }
 

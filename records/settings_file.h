@@ -72,6 +72,10 @@ extern bool SalidaNMEAInicial;
 extern bool RuedaGasInicial;
 extern bool UsarWebcamInicial;
 extern OneBasedTable<float> SensibilidadInicial;   // 1..3
+// The configured window size: a window that had to shrink to fit the screen flies at the size it
+// got, and the settings keep the size asked for.
+extern int32_t AnchoPantallaInicial;
+extern int32_t AltoPantallaInicial;
 
 // Reads "\Vant.ini" into the fields above with their derived and start values. On any failure
 // the table's defaults replace every field that has one and false is returned; nothing is shown.

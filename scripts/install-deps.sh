@@ -9,6 +9,7 @@ PACKAGES=(
   libsdl2-dev libopenal-dev libx11-dev libepoxy-dev libjpeg62-turbo-dev libstb-dev libfreetype-dev fonts-dejavu-core
   qt6-base-dev libqt6opengl6-dev qt6-multimedia-dev libcurl4-openssl-dev
   xvfb xauth libgl1-mesa-dri
+  xfonts-base xfonts-75dpi xfonts-100dpi xfonts-scalable openbox x11-utils xdotool
   espeak-ng
   python3-pyftpdlib
   clang-14 libclang-rt-14-dev

@@ -21,13 +21,11 @@ KeyResult open_exit_prompt() {
     return KeyResult::Continue;
 }
 
-// N is tested before Y in every state, so with both down N wins.
-KeyResult answer_exit_prompt() {
-    Pausa = -1;
-    const bool n = down(kKeyN), y = down(kKeyY);
-    if (!n && !y) return KeyResult::Continue;
-    if (EstadoSalida != 1 && EstadoSalida != 3 && EstadoSalida != 4) return KeyResult::Continue;
-    if (Tecla_Repetida(static_cast<int16_t>(n ? kKeyN : kKeyY))) return KeyResult::Return;
+namespace {
+
+// The prompt's answer in states 1, 3 and 4.
+void answer(bool yes) {
+    const bool n = !yes;
     const int k = std::abs(static_cast<int>(TipoVuelo));
     switch (EstadoSalida) {
     case 1:
@@ -54,7 +52,30 @@ KeyResult answer_exit_prompt() {
         EstadoSalida = n ? 97 : 98;
         break;
     }
+}
+
+bool prompt_open() { return EstadoSalida == 1 || EstadoSalida == 3 || EstadoSalida == 4; }
+
+}  // namespace
+
+// N is tested before Y in every state, so with both down N wins.
+KeyResult answer_exit_prompt() {
+    Pausa = -1;
+    const bool n = down(kKeyN), y = down(kKeyY);
+    if (!n && !y) return KeyResult::Continue;
+    if (!prompt_open()) return KeyResult::Continue;
+    if (Tecla_Repetida(static_cast<int16_t>(n ? kKeyN : kKeyY))) return KeyResult::Return;
+    answer(!n);
     return KeyResult::Continue;
+}
+
+void exit_on_close_request() {
+    if (EstadoSalida > 10) return;
+    if (!prompt_open()) open_exit_prompt();
+    Pausa = -1;
+    // Nobody is there to answer whether the contest day ends: closing that question says No.
+    if (EstadoSalida != 4) answer(true);
+    if (EstadoSalida == 4) answer(false);
 }
 
 }  // namespace vant

@@ -21,6 +21,11 @@ extern KeyboardHooks keyboard_hooks;
 // camera when the view changed. Reads input_source; changes the view, control and HUD globals.
 void Accion_Tecla();
 
+// Closing the window or an end signal: the session ends at the main loop's next top as Esc then Y
+// would end it. Where Y would go on to ask whether the contest day ends, the answer is the one
+// closing that question gives, No: the day stays open. Nothing changes once the end is under way.
+void exit_on_close_request();
+
 // The main loop's half of the key-repeat guard: 300 ms after the last accepted key, the same key
 // may act again.
 void clear_key_repeat(uint32_t now_ms);

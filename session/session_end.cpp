@@ -1,5 +1,7 @@
 #include "session/session_end.h"
 
+#include <cstdlib>
+
 #include "aircraft/aircraft.h"
 #include "platform/gfx/device.h"
 #include "platform/input/input.h"
@@ -40,6 +42,11 @@ void TerminaVantNow(int status) {
 void end_for_error(const std::string& why) {
     report_fatal(why);
     TerminaVantNow(1);
+}
+
+void end_at_once(const std::string& why) {
+    report_fatal(why, true);
+    std::_Exit(1);
 }
 
 void Descarga_Todo() {

@@ -16,6 +16,8 @@ namespace vant {
 // An end for an error that still runs the session end: says why (message box, standard error,
 // the program's log), then TerminaVantNow with a non-zero status.
 [[noreturn]] void end_for_error(const std::string& why);
+// Ends the process now, without the session end: says why on standard error and in the log.
+[[noreturn]] void end_at_once(const std::string& why);
 void Descarga_Todo();
 void Quita_Sonido();
 void Descarga_Texturas();

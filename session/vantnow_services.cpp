@@ -43,8 +43,19 @@ void install_window(SimulatorWindow& window) {
     hooks.set_window_size = [&window](int width, int height) {
         // Full screen is a property of the window itself: it is made again in the configured
         // mode, before any device is attached to it.
-        if (Windowed) window.set_size(width, height);
-        else window.open(WindowMode{false, width, height}, kTitle);
+        if (!Windowed) {
+            window.open(WindowMode{false, width, height}, kTitle);
+            return;
+        }
+        // A window that had to shrink to fit the screen is flown at the size it got; the
+        // session end puts the configured size back into the settings.
+        window.set_size(width, height);
+        int got_width = 0, got_height = 0;
+        window.size(got_width, got_height);
+        if (got_width > 0 && got_height > 0) {
+            AnchoPantalla = got_width;
+            AltoPantalla = got_height;
+        }
     };
     hooks.set_window_title = [&window](const std::string& title) { window.set_title(title); };
     hooks.maximize_window = [&window] { window.maximize(); };
@@ -57,6 +68,12 @@ void install_window(SimulatorWindow& window) {
     // close in order.
     hooks.end_program = [](int status) { throw ProgramEnded{status}; };
     hooks.Bucle_Simulacion = Bucle_Simulacion;
+    // The close box and the end signals end the session as the exit question would; asked
+    // again, the pilot does not want to wait for the session's end.
+    window.set_close_handler([](int requests) {
+        if (requests == 1) exit_on_close_request();
+        else end_at_once("VantNow was closed again before its session ended: it ends at once.");
+    });
     window.install_hooks();
 }
 

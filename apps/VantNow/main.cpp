@@ -14,7 +14,9 @@
 //   draw <n>         only every n-th pass draws a frame (1), and the pass before each capture
 //   timing           at the end, one line a pass on standard output, "timing <yield> <pass us>
 //                    <frame us> <rebuild us>", and "peak_memory_kb <n>" (the session's VmHWM)
-// Without it the program runs on the real clock and keyboard.
+// A message box never waits in such a run: its text goes to standard error and "\VantNow.log" and
+// the answer is the one closing the box gives. Without VANT_SCRIPT the program runs on the real
+// clock and keyboard.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -290,6 +292,10 @@ int main() {
     install_frame_source();
     PassTimer pass_timer;
     if (scripted) {
+        // Nobody is there to answer a box: it must not wait, the run goes on as if it were closed.
+        vant::set_message_box_hook([](std::string_view text, vant::MessageButtons buttons, std::string_view) {
+            return vant::answer_unshown_message(text, buttons);
+        });
         for (const auto& [at, key] : script.keys) {
             scripted_input.step(at).keys.emplace_back(key, false);
             scripted_input.step(at + 1).keys.emplace_back(key, true);

@@ -117,6 +117,16 @@ TEST_F(MessageLinesTest, NoExitPromptAtZeroOrBelow) {
     EXPECT_TRUE(texts.empty());
 }
 
+// Readable on a bright sky: the HUD's light colours and the question's blue get a dark outline, the
+// dark text on the light message strip none.
+TEST(TextOutline, LightAndBlueTextsAreOutlinedTheStripsDarkTextIsNot) {
+    const std::pair<uint32_t, uint32_t> cases[] = {
+        {0xFFCCCCFF, 0xBF000000}, {0xFF0000FF, 0xBF000000}, {0xFFFF5555, 0xBF000000},
+        {0x80FFFFCC, 0x60000000}, {0xFF202020, 0}, {0xFF7F7F7F, 0},
+    };
+    for (const auto& [colour, outline] : cases) EXPECT_EQ(text_outline(colour), outline) << std::hex << colour;
+}
+
 TEST_F(MessageLinesTest, StripDrawsOneSpriteQuadOnTheDevice) {
     RecordingDevice device;
     Sprite sprite(device);

@@ -115,24 +115,35 @@ struct ScreenVertex {
 };
 }  // namespace
 
-void Font::draw_text(std::string_view text, int left, int top, uint32_t colour) {
+void Font::draw_text(std::string_view text, int left, int top, uint32_t colour, uint32_t outline) {
     std::vector<ScreenVertex> v;
-    v.reserve(text.size() * 6);
-    int pen = left, baseline = top + ascender_;
-    float tw = static_cast<float>(texture_width_), th = static_cast<float>(texture_height_);
-    for (char ch : text) {
-        const Glyph& g = glyphs_[static_cast<uint8_t>(ch)];
-        if (g.width > 0 && g.height > 0) {
-            // Corners half a pixel before the pixel centres: texels land on pixels one to one.
-            float x0 = pen + g.left - 0.5f, y0 = baseline - g.top - 0.5f;
-            float x1 = x0 + g.width, y1 = y0 + g.height;
-            float u0 = g.x / tw, v0 = g.y / th, u1 = (g.x + g.width) / tw, v1 = (g.y + g.height) / th;
-            ScreenVertex a{x0, y0, 0, 1, colour, u0, v0}, b{x1, y0, 0, 1, colour, u1, v0};
-            ScreenVertex c{x0, y1, 0, 1, colour, u0, v1}, d{x1, y1, 0, 1, colour, u1, v1};
-            v.insert(v.end(), {a, b, c, b, d, c});
+    const bool outlined = (outline >> 24) != 0;
+    v.reserve(text.size() * 6 * (outlined ? 9 : 1));
+    const float tw = static_cast<float>(texture_width_), th = static_cast<float>(texture_height_);
+    auto add_line = [&](int line_left, int line_top, uint32_t c) {
+        int pen = line_left;
+        const int baseline = line_top + ascender_;
+        for (char ch : text) {
+            const Glyph& g = glyphs_[static_cast<uint8_t>(ch)];
+            if (g.width > 0 && g.height > 0) {
+                // Corners half a pixel before the pixel centres: texels land on pixels one to one.
+                float x0 = pen + g.left - 0.5f, y0 = baseline - g.top - 0.5f;
+                float x1 = x0 + g.width, y1 = y0 + g.height;
+                float u0 = g.x / tw, v0 = g.y / th, u1 = (g.x + g.width) / tw, v1 = (g.y + g.height) / th;
+                ScreenVertex a{x0, y0, 0, 1, c, u0, v0}, b{x1, y0, 0, 1, c, u1, v0};
+                ScreenVertex cc{x0, y1, 0, 1, c, u0, v1}, d{x1, y1, 0, 1, c, u1, v1};
+                v.insert(v.end(), {a, b, cc, b, d, cc});
+            }
+            pen += g.advance;
         }
-        pen += g.advance;
-    }
+    };
+    // The outline: the line in the outline colour one pixel off in each of eight directions,
+    // under the line itself.
+    if (outlined)
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (dx != 0 || dy != 0) add_line(left + dx, top + dy, outline);
+    add_line(left, top, colour);
     if (v.empty()) return;
     saved_.save(device_, k2dRenderStates, k2dStageStates);
     set_2d_states(device_);

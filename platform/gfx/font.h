@@ -24,8 +24,9 @@ public:
     // Width in pixels of one line as draw_text lays it out.
     int text_width(std::string_view text) const;
     // Draws one line with its cell's top-left corner at (left, top) in back-buffer pixels, in
-    // the ARGB colour (alpha blends). Sets the states it needs and puts them back.
-    void draw_text(std::string_view text, int left, int top, uint32_t color_argb);
+    // the ARGB colour (alpha blends), with a one-pixel outline in outline_argb unless its alpha
+    // is 0. Sets the states it needs and puts them back.
+    void draw_text(std::string_view text, int left, int top, uint32_t color_argb, uint32_t outline_argb = 0);
 
     // The face files tried in order; the first one that opens is used.
     static std::vector<std::string> face_files(bool bold);

@@ -25,15 +25,42 @@ constexpr int Back = 0x08, Tab = 0x09, Return = 0x0D, Shift = 0x10, Control = 0x
 // auto-repeat of a held key, or an injected one) sets the entry; a key-up event (a real release
 // or a synthetic one) clears it. So a key that a handler released reads up until the keyboard
 // repeats it, which gives held keys the rhythm of the keyboard's auto-repeat.
+//
+// The key handler reads the table once a pass, so a quick tap whose press and release both fall
+// between two passes would never be seen: a press from the keyboard is latched, and the key
+// reads down until a pass has read it, even when the key is up again by then. next_pass() drops
+// the latches that were read; a synthetic release drops the latch at once.
 class KeyTable {
 public:
-    bool is_down(int vk) const { return vk >= 0 && vk < 256 && down_[vk]; }
+    bool is_down(int vk) const {
+        if (vk < 0 || vk >= 256) return false;
+        if (latched_[vk]) read_[vk] = true;
+        return down_[vk] || latched_[vk];
+    }
     void press(int vk) { if (vk >= 0 && vk < 256) down_[vk] = true; }
-    void release(int vk) { if (vk >= 0 && vk < 256) down_[vk] = false; }
-    void clear() { down_.fill(false); }
+    void release(int vk) {
+        if (vk >= 0 && vk < 256) down_[vk] = latched_[vk] = false;
+    }
+    // A first press from the keyboard (not an auto-repeat) and its real release.
+    void press_from_keyboard(int vk) {
+        if (vk < 0 || vk >= 256) return;
+        down_[vk] = latched_[vk] = true;
+        read_[vk] = false;
+    }
+    void release_from_keyboard(int vk) { if (vk >= 0 && vk < 256) down_[vk] = false; }
+    void next_pass() {
+        for (size_t i = 0; i < latched_.size(); ++i)
+            if (read_[i]) latched_[i] = read_[i] = false;
+    }
+    void clear() {
+        down_.fill(false);
+        latched_.fill(false);
+        read_.fill(false);
+    }
 
 private:
-    std::array<bool, 256> down_{};
+    std::array<bool, 256> down_{}, latched_{};
+    mutable std::array<bool, 256> read_{};
 };
 
 // Mouse movement since the previous read. Wheel in 120 per notch, positive away from the user;

@@ -182,8 +182,10 @@ void SdlInput::handle_event(const SDL_Event& e) {
         if (sc == SDL_SCANCODE_RSHIFT) shift_right_ = true;
         if (sc == SDL_SCANCODE_LCTRL) ctrl_left_ = true;
         if (sc == SDL_SCANCODE_RCTRL) ctrl_right_ = true;
-        // A repeat is a new key-down: it sets the entry again after a handler released it.
-        keys_.press(key);
+        // A repeat is a new key-down: it sets the entry again after a handler released it. Only a
+        // first press is latched: a held key's repeats must not outlast its release.
+        if (e.key.repeat != 0) keys_.press(key);
+        else keys_.press_from_keyboard(key);
         if (const int ch = control_char_of(key); ch >= 0) deliver_char(static_cast<uint8_t>(ch));
         break;
     }
@@ -198,7 +200,7 @@ void SdlInput::handle_event(const SDL_Event& e) {
         // Shift and Ctrl are one key each: they read up only when both sides are up.
         if (key == vk::Shift && (shift_left_ || shift_right_)) break;
         if (key == vk::Control && (ctrl_left_ || ctrl_right_)) break;
-        keys_.release(key);
+        keys_.release_from_keyboard(key);
         break;
     }
     case SDL_TEXTINPUT:

@@ -25,6 +25,8 @@ public:
 
     // Keys, characters, mouse and device arrivals; other events are ignored.
     void handle_event(const SDL_Event& event);
+    // Called before each delivery of events: the key presses a pass has read are let go.
+    void next_pass() { keys_.next_pass(); }
 
     MouseState read_mouse() override;
     std::vector<JoystickInfo> list_joysticks(bool all_devices) override;

@@ -135,6 +135,47 @@ TEST_F(GfxTest, TextLandsAtItsPointWithItsColour) {
     EXPECT_EQ(b.any & 0xFFFF00, 0u);   // blue only
 }
 
+// On a white sky a white line vanishes; its outline rings every letter in the outline colour, one
+// pixel wide, and leaves the letters' own pixels in their colour.
+TEST_F(GfxTest, AnOutlinedLineIsRingedInTheOutlineColour) {
+    auto font = Font::create(*dev, 15, true);
+    ASSERT_TRUE(font);
+    auto dark_box = [&] {
+        Image all = dev->read_pixels(0, 0, kSize, kSize);
+        Box b;
+        for (int y = 0; y < all.height; ++y)
+            for (int x = 0; x < all.width; ++x)
+                if ((all.at(x, y) & 0xFF) < 0x40) {
+                    b.left = std::min(b.left, x), b.right = std::max(b.right, x);
+                    b.top = std::min(b.top, y), b.bottom = std::max(b.bottom, y);
+                    ++b.count;
+                }
+        return b;
+    };
+    dev->clear(clear_flags::Target, kWhite, 1, 0);
+    font->draw_text("IH", 10, 20, kBlack);
+    const Box letters = dark_box();
+    ASSERT_GT(letters.count, 20);
+    const Image black_letters = dev->read_pixels(0, 0, kSize, kSize);
+
+    dev->clear(clear_flags::Target, kWhite, 1, 0);
+    font->draw_text("IH", 10, 20, kWhite);
+    EXPECT_EQ(dark_box().count, 0) << "no outline asked for";
+    font->draw_text("IH", 10, 20, kWhite, kBlack);
+    const Box ring = dark_box();
+    EXPECT_EQ(ring.left, letters.left - 1);
+    EXPECT_EQ(ring.right, letters.right + 1);
+    EXPECT_EQ(ring.top, letters.top - 1);
+    EXPECT_EQ(ring.bottom, letters.bottom + 1);
+    // The letters' own pixels stay light inside their ring.
+    const Image outlined = dev->read_pixels(0, 0, kSize, kSize);
+    int light = 0;
+    for (int y = 0; y < outlined.height; ++y)
+        for (int x = 0; x < outlined.width; ++x)
+            light += (black_letters.at(x, y) & 0xFF) < 0x40 && (outlined.at(x, y) & 0xFF) > 0xC0 ? 1 : 0;
+    EXPECT_GT(light, letters.count / 2);
+}
+
 // 10 points at 96 dpi = 13.3 pixels: a line is at least that tall. Widths add up glyph by glyph.
 TEST_F(GfxTest, FontSizesAndMeasuredWidths) {
     auto font = Font::create(*dev, 10, false);

@@ -40,28 +40,43 @@ TEST(KeyTranslation, ScancodesGiveTheVirtualKeysTheHandlersPoll) {
     for (const KeyCase& c : kKeys) EXPECT_EQ(virtual_key_from_scancode(c.sc), c.vk) << SDL_GetScancodeName(c.sc);
 }
 
-// One row: the events of a pass, then what key_down answers for the key.
+// One row: the events and reads of one or more passes, then what key_down answers for the key.
 struct TableCase {
     const char* what;
     std::vector<std::pair<char, int>> steps;   // 'd' key-down event, 'r' repeat, 'u' key-up event,
-                                               // 's' synthetic release, 'i' injected key-down
+                                               // 's' synthetic release, 'i' injected key-down,
+                                               // 'k' the key handler reads the key, 'p' next pass
     bool down_after;
 };
 
-TEST(KeyTable, PressRepeatReleaseAndInjection) {
+TEST(KeyTable, PressRepeatReleaseInjectionAndTaps) {
     const TableCase cases[] = {
         {"press", {{'d', 0x45}}, true},
-        {"press then real release", {{'d', 0x45}, {'u', 0x45}}, false},
+        {"press then release in a later pass", {{'d', 0x45}, {'k', 0x45}, {'p', 0}, {'u', 0x45}}, false},
         {"held key released by its handler reads up", {{'d', 0x45}, {'s', 0x45}}, false},
         {"auto-repeat brings it back", {{'d', 0x45}, {'s', 0x45}, {'r', 0x45}}, true},
         {"a synthetic release of an idle key stays up", {{'s', 0x45}}, false},
         {"joystick button injects a key-down", {{'i', 0x78}}, true},
         {"the handler's release ends the injected press", {{'i', 0x78}, {'s', 0x78}}, false},
         {"injected again on the next pass", {{'i', 0x78}, {'s', 0x78}, {'i', 0x78}}, true},
+        // A tap: press and release between two passes.
+        {"a tap reads down in the pass after it", {{'d', 0x45}, {'u', 0x45}, {'p', 0}}, true},
+        {"a tap reads down for the whole pass that reads it",
+         {{'d', 0x45}, {'u', 0x45}, {'p', 0}, {'k', 0x45}, {'k', 0x45}}, true},
+        {"a tap acts once: up in the pass after the one that read it",
+         {{'d', 0x45}, {'u', 0x45}, {'p', 0}, {'k', 0x45}, {'p', 0}}, false},
+        {"a tap nobody read waits for a pass that reads it",
+         {{'d', 0x45}, {'u', 0x45}, {'p', 0}, {'p', 0}, {'p', 0}}, true},
+        {"the handler's release ends a tap", {{'d', 0x45}, {'u', 0x45}, {'s', 0x45}}, false},
+        {"a repeat then the release does not act again",
+         {{'d', 0x45}, {'k', 0x45}, {'p', 0}, {'r', 0x45}, {'u', 0x45}}, false},
+        {"a held key stays down across passes", {{'d', 0x45}, {'k', 0x45}, {'p', 0}, {'k', 0x45}, {'p', 0}}, true},
     };
     for (const TableCase& c : cases) {
         SdlInput input;
-        for (const auto& [kind, key] : c.steps) {
+        int key = 0;
+        for (const auto& [kind, k] : c.steps) {
+            if (k != 0) key = k;
             const SDL_Scancode sc = key == 0x45 ? SDL_SCANCODE_E : SDL_SCANCODE_F9;
             switch (kind) {
             case 'd': input.handle_event(key_event(SDL_KEYDOWN, sc)); break;
@@ -69,9 +84,11 @@ TEST(KeyTable, PressRepeatReleaseAndInjection) {
             case 'u': input.handle_event(key_event(SDL_KEYUP, sc)); break;
             case 's': input.send_key(key, true); break;
             case 'i': input.send_key(key, false); break;
+            case 'k': (void)input.key_down(key); break;
+            case 'p': input.next_pass(); break;
             }
         }
-        EXPECT_EQ(input.key_down(c.steps.back().second), c.down_after) << c.what;
+        EXPECT_EQ(input.key_down(key), c.down_after) << c.what;
     }
 }
 
@@ -82,6 +99,7 @@ TEST(KeyTable, ShiftAndCtrlReadAsOneKeyEach) {
     input.handle_event(key_event(SDL_KEYUP, SDL_SCANCODE_LSHIFT));
     EXPECT_TRUE(input.key_down(vk::Shift)) << "right shift still held";
     input.handle_event(key_event(SDL_KEYUP, SDL_SCANCODE_RSHIFT));
+    input.next_pass();   // the press was read above: its latch goes with the pass
     EXPECT_FALSE(input.key_down(vk::Shift));
 
     input.handle_event(key_event(SDL_KEYDOWN, SDL_SCANCODE_RCTRL));

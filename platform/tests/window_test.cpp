@@ -1,9 +1,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
-
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/input/scripted_input.h"
 #include "platform/input/sdl_input.h"
@@ -77,28 +79,141 @@ TEST_F(WindowTest, CaptionIsDrawnAtOnceAndTheDeviceCanAttachAfterwards) {
     EXPECT_FALSE(w.is_open());
 }
 
+SDL_Event key_event(Uint32 type, SDL_Scancode sc) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.scancode = sc;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    return e;
+}
+
+SDL_Event window_close_event(SimulatorWindow& w) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_CLOSE;
+    e.window.windowID = SDL_GetWindowID(static_cast<SDL_Window*>(w.native_window()));
+    return e;
+}
+
 TEST_F(WindowTest, PumpFeedsKeysToTheInputAndNoticesAClose) {
     SimulatorWindow w;
     ASSERT_TRUE(w.open({true, 200, 100}, "VantNow"));
     SdlInput input;
     w.set_input(&input);
     w.install_hooks();
+    std::vector<int> requests;
+    w.set_close_handler([&requests](int n) { requests.push_back(n); });
     w.set_title("VantNow \xE9");   // Windows-1252 e acute
     EXPECT_STREQ(SDL_GetWindowTitle(static_cast<SDL_Window*>(w.native_window())), "VantNow \xC3\xA9");
 
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.keysym.scancode = SDL_SCANCODE_E;
+    SDL_Event e = key_event(SDL_KEYDOWN, SDL_SCANCODE_E);
     SDL_PushEvent(&e);
     EXPECT_FALSE(input.key_down(0x45)) << "nothing until the yield point";
     pump_events();
     EXPECT_TRUE(input.key_down(0x45));
     EXPECT_FALSE(w.close_requested());
+
+    // One click on the close box: SDL may report it as a window close and a quit.
+    e = window_close_event(w);
+    SDL_PushEvent(&e);
     e = SDL_Event{};
     e.type = SDL_QUIT;
     SDL_PushEvent(&e);
     pump_events();
     EXPECT_TRUE(w.close_requested());
+    EXPECT_EQ(requests, std::vector<int>{1});
+    e = window_close_event(w);
+    SDL_PushEvent(&e);
+    pump_events();
+    EXPECT_EQ(requests, (std::vector<int>{1, 2}));
+}
+
+// A tap shorter than a pass: its press and release both arrive before the key handler looks.
+TEST_F(WindowTest, AKeyTappedBetweenTwoPassesActsInTheNextPassOnce) {
+    SimulatorWindow w;
+    ASSERT_TRUE(w.open({true, 200, 100}, "VantNow"));
+    SdlInput input;
+    w.set_input(&input);
+    w.install_hooks();
+    for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e = key_event(type, SDL_SCANCODE_ESCAPE);
+        SDL_PushEvent(&e);
+    }
+    pump_events();
+    EXPECT_TRUE(input.key_down(vk::Escape)) << "the pass after the tap sees it";
+    EXPECT_TRUE(input.key_down(vk::Escape)) << "for the whole pass";
+    pump_events();
+    EXPECT_FALSE(input.key_down(vk::Escape)) << "a tap acts in one pass only";
+
+    // Two taps in one pass act as one; a tap of Y while the handler looked only at Esc waits.
+    for (const SDL_Scancode sc : {SDL_SCANCODE_Y, SDL_SCANCODE_ESCAPE})
+        for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event e = key_event(type, sc);
+            SDL_PushEvent(&e);
+        }
+    pump_events();
+    EXPECT_TRUE(input.key_down(vk::Escape));
+    pump_events();
+    EXPECT_FALSE(input.key_down(vk::Escape));
+    EXPECT_TRUE(input.key_down(0x59));
+    pump_events();
+    EXPECT_FALSE(input.key_down(0x59));
+}
+
+// The first SIGTERM or SIGINT is one more close request for the session to act on; a second one
+// ends the process at once, for a program that no longer reaches its event pump.
+TEST_F(WindowTest, EndSignalsAreCloseRequestsAndTheSecondEndsAtOnce) {
+    SimulatorWindow w;
+    ASSERT_TRUE(w.open({true, 200, 100}, "VantNow"));
+    w.install_hooks();
+    std::vector<int> requests;
+    w.set_close_handler([&requests](int n) { requests.push_back(n); });
+    std::raise(SIGTERM);
+    EXPECT_TRUE(requests.empty()) << "the signal waits for the event pump";
+    pump_events();
+    EXPECT_EQ(requests, std::vector<int>{1});
+    EXPECT_TRUE(w.close_requested());
+    pump_events();
+    EXPECT_EQ(requests, std::vector<int>{1}) << "one signal, one request";
+    EXPECT_EXIT(
+        {
+            std::raise(SIGINT);
+            std::raise(SIGINT);
+        },
+        ::testing::ExitedWithCode(128 + SIGINT), "ends at once");
+}
+
+// The window grows to its configured size after it opened small: centred again, and never larger
+// than the part of the screen that panels leave free, frame included.
+TEST_F(WindowTest, ASizedWindowIsCentredAndFitsTheScreen) {
+    SimulatorWindow w;
+    ASSERT_TRUE(w.open({true, 640, 480}, "VantNow"));
+    auto* sdl = static_cast<SDL_Window*>(w.native_window());
+    SDL_Rect usable{};
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(sdl), &usable), 0) << SDL_GetError();
+    struct Case { int width, height; };
+    for (const Case c : {Case{usable.w * 3 / 4, usable.h * 3 / 4}, Case{usable.w + 500, usable.h + 500}}) {
+        w.set_size(c.width, c.height);
+        // The window manager moves and sizes the window in its own time.
+        int x = 0, y = 0, width = 0, height = 0, top = 0, left = 0, bottom = 0, right = 0;
+        for (int i = 0; i < 50; ++i) {
+            pump_events();
+            SDL_Delay(10);
+        }
+        SDL_GetWindowPosition(sdl, &x, &y);
+        w.size(width, height);
+        if (SDL_GetWindowBordersSize(sdl, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        EXPECT_EQ(width, std::min(c.width, usable.w - left - right));
+        EXPECT_EQ(height, std::min(c.height, usable.h - top - bottom));
+        EXPECT_GE(x - left, usable.x);
+        EXPECT_GE(y - top, usable.y);
+        EXPECT_LE(x + width + right, usable.x + usable.w);
+        EXPECT_LE(y + height + bottom, usable.y + usable.h);
+        // Centred: the frame's gaps to either side of the usable area differ by a pixel at most.
+        EXPECT_NEAR(x - left - usable.x, usable.x + usable.w - (x + width + right), 1);
+        EXPECT_NEAR(y - top - usable.y, usable.y + usable.h - (y + height + bottom), 1);
+    }
 }
 
 // A flight driven without a person: window, the null sound driver and scripted keys.

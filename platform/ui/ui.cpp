@@ -13,6 +13,8 @@ std::function<void()> event_pump_hook;
 std::function<bool(const std::string&)> frame_bitmap_hook;
 std::string last_text;
 std::string program_log;
+// Messages already printed and logged because no box could show them.
+unsigned unshown_messages = 0;
 
 }  // namespace
 
@@ -23,6 +25,26 @@ MessageAnswer message_box(std::string_view text, MessageButtons buttons, std::st
                  caption.empty() ? "" : ": ", static_cast<int>(text.size()), text.data());
     return buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoCancel ? MessageAnswer::Yes
                                                                                       : MessageAnswer::Ok;
+}
+
+MessageAnswer closing_answer(MessageButtons buttons) {
+    switch (buttons) {
+    case MessageButtons::Ok: return MessageAnswer::Ok;
+    case MessageButtons::YesNo: return MessageAnswer::No;
+    default: return MessageAnswer::Cancel;
+    }
+}
+
+MessageAnswer answer_unshown_message(std::string_view text, MessageButtons buttons) {
+    // Lines may come joined by CR LF; the log adds its own line end.
+    std::string body;
+    for (char c : text)
+        if (c != '\r') body += c;
+    std::fprintf(stderr, "%s\n", body.c_str());
+    std::fflush(stderr);
+    append_to_program_log(body);
+    ++unshown_messages;
+    return closing_answer(buttons);
 }
 
 void set_message_box_hook(MessageBoxHook hook) { message_box_hook = std::move(hook); }
@@ -40,7 +62,10 @@ bool append_to_program_log(std::string_view line) {
 }
 
 void report_fatal(std::string_view text, bool already_shown) {
+    const unsigned unshown_before = unshown_messages;
     if (!already_shown && message_box_hook) message_box_hook(text, MessageButtons::Ok, {});
+    // A box that could not be shown has said it on standard error and in the log already.
+    if (unshown_messages != unshown_before) return;
     std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
     std::fflush(stderr);
     append_to_program_log(text);

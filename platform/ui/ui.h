@@ -19,6 +19,11 @@ MessageAnswer message_box(std::string_view text, MessageButtons buttons = Messag
 using MessageBoxHook = std::function<MessageAnswer(std::string_view text, MessageButtons, std::string_view caption)>;
 void set_message_box_hook(MessageBoxHook hook);
 
+// For a message nobody can answer (no display, or a run without a person): the text goes to
+// standard error and the program's log, and the answer is the one closing the box gives.
+MessageAnswer answer_unshown_message(std::string_view text, MessageButtons buttons);
+MessageAnswer closing_answer(MessageButtons buttons);
+
 // The text of the last message_box call, whether or not a box could show it.
 const std::string& last_message_text();
 

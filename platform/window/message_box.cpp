@@ -1,6 +1,5 @@
 #include <SDL.h>
 
-#include <cstdio>
 #include <vector>
 
 #include "platform/ui/ui.h"
@@ -47,22 +46,17 @@ MessageAnswer show_sdl_message_box(SDL_Window* parent, std::string_view text, Me
     if (relative) SDL_SetRelativeMouseMode(SDL_FALSE);
     const int rc = SDL_ShowMessageBox(&data, &pressed);
     if (relative) SDL_SetRelativeMouseMode(SDL_TRUE);
-    if (rc != 0) {
-        // No box can be shown here (no display, no window manager): the text is printed instead.
-        std::fprintf(stderr, "%s\n", body.c_str());
-        append_to_program_log(body);
-    }
-    if (rc != 0 || pressed < 0) {
-        // No way to ask: answer as closing the box would.
-        return buttons == MessageButtons::Ok ? MessageAnswer::Ok
-             : buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Cancel;
-    }
+    // No box can be shown here (no display, no window manager): the text is printed instead.
+    if (rc != 0) return answer_unshown_message(text, buttons);
+    // The box was closed without a button.
+    if (pressed < 0) return closing_answer(buttons);
     return static_cast<MessageAnswer>(pressed);
 }
 
 }  // namespace
 
 void SimulatorWindow::install_hooks() {
+    catch_end_signals();
     set_event_pump_hook([this] { pump(); });
     set_message_box_hook([this](std::string_view text, MessageButtons buttons, std::string_view caption) {
         return show_sdl_message_box(window_, text, buttons, caption);

@@ -2,7 +2,11 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <array>
+#include <csignal>
 #include <cstring>
 
 #include "platform/input/sdl_input.h"
@@ -51,7 +55,32 @@ void draw_text(SDL_Surface* surface, const std::string& text, int x, int y) {
     FT_Done_FreeType(library);
 }
 
+// SIGTERM and SIGINT received so far. The first is a close request that the event pump passes
+// on; a second means the orderly end is not wanted or not coming, and ends the process here.
+volatile std::sig_atomic_t end_signals = 0;
+
+void on_end_signal(int sig) {
+    if (end_signals > 0) {
+        static const char kText[] = "A second end signal: the program ends at once.\n";
+        [[maybe_unused]] const ssize_t ignored = ::write(STDERR_FILENO, kText, sizeof kText - 1);
+        ::_exit(128 + sig);
+    }
+    end_signals = end_signals + 1;
+}
+
 }  // namespace
+
+void SimulatorWindow::catch_end_signals() {
+    // SDL would turn the signals into quit events only while its video part runs, and a second
+    // signal into one more event.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    struct sigaction action {};
+    action.sa_handler = on_end_signal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
 
 std::string cp1252_to_utf8(const std::string& text) {
     static const uint16_t high[32] = {0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
@@ -82,6 +111,8 @@ bool SimulatorWindow::open(const WindowMode& mode, const std::string& title) {
     // The caption line is drawn through SDL's plain window surface; without this hint SDL would
     // make that surface with a GL renderer of its own, which the device's context must not meet.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The close box is one close request, not a window close and a quit.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
     if (!mode.windowed) flags |= SDL_WINDOW_FULLSCREEN;
     const int w = std::max(mode.width, 1), h = std::max(mode.height, 1);
@@ -119,6 +150,8 @@ void SimulatorWindow::close() {
     window_ = nullptr;
     presenter_ = nullptr;
     caption_.clear();
+    asked_width_ = asked_height_ = 0;
+    fitted_borders_ = {};
     if (video_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     video_started_ = false;
 }
@@ -128,7 +161,48 @@ void SimulatorWindow::set_title(const std::string& title) {
 }
 
 void SimulatorWindow::set_size(int width, int height) {
-    if (window_ && width > 0 && height > 0) SDL_SetWindowSize(window_, width, height);
+    if (!window_ || width <= 0 || height <= 0) return;
+    asked_width_ = width;
+    asked_height_ = height;
+    // The window manager's frame may be known only once its events have come in.
+    SDL_PumpEvents();
+    fit_to_screen();
+}
+
+void SimulatorWindow::fit_to_screen() {
+    const int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) {
+        SDL_SetWindowSize(window_, asked_width_, asked_height_);
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+        return;
+    }
+    // The frame the window manager puts round the window counts too; without one it is nothing.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+    fitted_borders_ = {top, left, bottom, right};
+    const int width = std::clamp(asked_width_, 1, std::max(usable.w - left - right, 1));
+    const int height = std::clamp(asked_height_, 1, std::max(usable.h - top - bottom, 1));
+    SDL_SetWindowSize(window_, width, height);
+    // Centred once its size is final: a window centred at its first size and grown afterwards
+    // hangs off the screen.
+    SDL_SetWindowPosition(window_, usable.x + left + (usable.w - left - right - width) / 2,
+                          usable.y + top + (usable.h - top - bottom - height) / 2);
+}
+
+// A frame that arrives after the window was sized (the window manager takes its time) shrinks
+// and moves the window once more, so that the frame fits as well.
+void SimulatorWindow::refit_for_late_frame() {
+    if (asked_width_ <= 0 || !window_) return;
+    std::array<int, 4> borders{};
+    if (SDL_GetWindowBordersSize(window_, &borders[0], &borders[1], &borders[2], &borders[3]) != 0) return;
+    if (borders == fitted_borders_) return;
+    fit_to_screen();
+}
+
+void SimulatorWindow::size(int& width, int& height) const {
+    width = height = 0;
+    if (window_) SDL_GetWindowSize(window_, &width, &height);
 }
 
 void SimulatorWindow::maximize() {
@@ -157,17 +231,28 @@ void SimulatorWindow::draw_caption() {
     SDL_UpdateWindowSurface(window_);
 }
 
+void SimulatorWindow::request_close() {
+    close_requested_ = true;
+    ++close_requests_;
+    if (on_close_) on_close_(close_requests_);
+}
+
 void SimulatorWindow::pump() {
+    if (input_) input_->next_pass();
+    bool closing = false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        if (e.type == SDL_QUIT) close_requested_ = true;
+        if (e.type == SDL_QUIT) closing = true;
         if (e.type == SDL_WINDOWEVENT && window_ && e.window.windowID == SDL_GetWindowID(window_)) {
-            if (e.window.event == SDL_WINDOWEVENT_CLOSE) close_requested_ = true;
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) closing = true;
             // Until the device draws, an uncovered window gets its caption back.
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED && !presenter_ && !caption_.empty()) draw_caption();
         }
         if (input_) input_->handle_event(e);
     }
+    refit_for_late_frame();
+    if (closing) request_close();
+    for (; signals_seen_ < end_signals; ++signals_seen_) request_close();
 }
 
 }  // namespace vant

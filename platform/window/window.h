@@ -3,6 +3,7 @@
 // configured mode, its title, the start-up caption line, and the event pump that the yield
 // points run. The 3D device attaches to the window itself (native_window()); this layer makes
 // no drawing context.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -34,7 +35,10 @@ public:
     void* native_window() const { return window_; }
 
     void set_title(const std::string& title);   // Windows-1252 text
-    void set_size(int width, int height);        // outer size in windowed mode
+    // The size of the drawing area in windowed mode, shrunk to fit the screen's usable area with
+    // the window's frame, and the window centred there.
+    void set_size(int width, int height);
+    void size(int& width, int& height) const;   // of the drawing area; 0 x 0 while closed
     void maximize();
 
     // The start-up caption line. Until the device takes over it is drawn here, at once,
@@ -46,20 +50,33 @@ public:
     void set_caption_presenter(std::function<void(const std::string& text)> presenter);
 
     // Delivers every waiting event: keys, characters and mouse to the input layer, a close
-    // request to close_requested(). The yield points call it through pump_events().
+    // request to close_requested() and the close handler. The yield points call it through
+    // pump_events(). A SIGTERM or SIGINT reads as one more close request.
     void pump();
     void set_input(SdlInput* input) { input_ = input; }
     bool close_requested() const { return close_requested_; }
-    // Makes pump_events() run pump() and message_box() show SDL message boxes over this window.
+    // Called at each close request with the number of requests so far (1 for the first).
+    void set_close_handler(std::function<void(int requests)> handler) { on_close_ = std::move(handler); }
+    // Makes pump_events() run pump() and message_box() show SDL message boxes over this window,
+    // and turns SIGTERM and SIGINT into close requests; a second signal ends the process at once,
+    // with 128 plus the signal's number, for a program that no longer reaches its event pump.
     void install_hooks();
 
 private:
     void draw_caption();
+    void request_close();
+    static void catch_end_signals();
+    void fit_to_screen();
+    void refit_for_late_frame();
 
     struct SDL_Window* window_ = nullptr;
     SdlInput* input_ = nullptr;
     std::string caption_;
     std::function<void(const std::string&)> presenter_;
+    std::function<void(int)> on_close_;
+    int close_requests_ = 0, signals_seen_ = 0;
+    int asked_width_ = 0, asked_height_ = 0;          // the last set_size; 0 none
+    std::array<int, 4> fitted_borders_{};             // the frame (top, left, bottom, right) it was fitted with
     bool video_started_ = false, close_requested_ = false;
 };
 

@@ -173,6 +173,41 @@ TEST_F(ExitPrompt, AnswersLeadToTheStatesOfTheTable) {
     }
 }
 
+// Closing the window or an end signal, at any point of the prompt: the end Esc then Y would give,
+// with the contest-day question answered as closing it would, No.
+TEST_F(ExitPrompt, ACloseRequestEndsTheSessionAsEscThenYWould) {
+    struct CloseCase {
+        const char* what;
+        int16_t kind;
+        bool on_ground;
+        int32_t track_points;
+        int16_t before;   // the exit state when the request comes
+        int16_t after;
+    };
+    const CloseCase cases[] = {
+        {"free flight", 9, false, 10, 0, 99},
+        {"training 1", 1, false, 10, 0, 98},
+        {"short track", 1, false, 2, 0, 99},
+        {"contest day on the ground", 10, true, 10, 0, 98},
+        {"contest day in the air: the day stays open", 10, false, 10, 0, 97},
+        {"prompt already open", 1, false, 10, 1, 98},
+        {"contest-day question already asked", 10, false, 10, 4, 97},
+        {"the end already under way", 10, false, 10, 98, 98},
+    };
+    for (const CloseCase& c : cases) {
+        SetUp();
+        TipoVuelo = c.kind;
+        NumTraza = c.track_points;
+        Gliders[1].EnTierra = c.on_ground ? -1 : 0;
+        EstadoSalida = c.before;
+        exit_on_close_request();
+        EXPECT_EQ(EstadoSalida, c.after) << c.what;
+        if (c.before <= 10) {
+            EXPECT_EQ(Pausa, -1) << c.what;
+        }
+    }
+}
+
 TEST_F(ExitPrompt, TheSecondQuestionNeedsItsOwnKeyPress) {
     TipoVuelo = 10;
     pass({kEsc});

@@ -1,14 +1,20 @@
 #include "program_run.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace vant_run {
 
@@ -32,26 +38,92 @@ State parse_state(const std::string& line) {
 
 }  // namespace
 
-ProgramRun run_program(const fs::path& home, const std::string& script_text) {
+ProgramRun run_program(const fs::path& home, const std::string& script_text, const RunOptions& options) {
     const fs::path script = home / "script.txt", err = home / "stderr.txt";
     write_file(script, script_text);
-    const std::string command = "VANT_HOME='" + home.string() + "' VANT_SCRIPT='" + script.string() +
-                                "' SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null '" VANTNOW_BINARY "' 2>'" +
-                                err.string() + "'";
     ProgramRun run;
-    FILE* out = ::popen(command.c_str(), "r");
-    if (out == nullptr) return run;
-    // The program waits for nobody: the output file is read while it flies on.
-    char buffer[1024];
-    while (std::fgets(buffer, sizeof buffer, out) != nullptr) {
-        const std::string line = buffer;
-        if (!line.starts_with("state ")) continue;
-        run.states.push_back(parse_state(line.substr(6)));
-        run.nmea.push_back(read_file(home / "NMEA.txt"));
+    // The environment is made before the fork: the child only redirects and starts the program.
+    std::vector<std::string> env_text = {"VANT_HOME=" + home.string(), "SDL_AUDIODRIVER=dummy", "ALSOFT_DRIVERS=null"};
+    if (options.scripted) env_text.push_back("VANT_SCRIPT=" + script.string());
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string_view entry(*e);
+        const bool ours = entry.starts_with("VANT_HOME=") || entry.starts_with("VANT_SCRIPT=") ||
+                          entry.starts_with("SDL_AUDIODRIVER=") || entry.starts_with("ALSOFT_DRIVERS=");
+        if (!ours) env_text.emplace_back(entry);
     }
-    const int raw = ::pclose(out);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::vector<char*> envp;
+    for (std::string& e : env_text) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    const std::string binary = VANTNOW_BINARY;
+    char* argv[] = {const_cast<char*>(binary.c_str()), nullptr};
+    int out[2];
+    const int err_fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (err_fd < 0 || ::pipe2(out, O_CLOEXEC) != 0) {
+        ADD_FAILURE() << "cannot set up the run's output";
+        return run;
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(out[1], STDOUT_FILENO);
+        ::dup2(err_fd, STDERR_FILENO);
+        ::execve(argv[0], argv, envp.data());
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    ::close(err_fd);
+    if (pid < 0) {
+        ::close(out[0]);
+        ADD_FAILURE() << "cannot start " << binary;
+        return run;
+    }
+
+    std::thread beside;
+    if (options.alongside) beside = std::thread(options.alongside, static_cast<int>(pid));
+
+    // The program waits for nobody: its output is read while it flies on.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.limit_seconds);
+    std::string pending, output;
+    bool signalled = false, timed_out = false;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            timed_out = true;
+            break;
+        }
+        pollfd p{out[0], POLLIN, 0};
+        const int ready = ::poll(&p, 1, static_cast<int>(std::min<int64_t>(left.count(), 1000)));
+        if (ready < 0 && errno != EINTR) break;
+        if (ready <= 0) continue;
+        char buffer[4096];
+        const ssize_t n = ::read(out[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        pending.append(buffer, static_cast<size_t>(n));
+        for (size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
+            const std::string line = pending.substr(0, end + 1);
+            output += line;
+            if (!line.starts_with("state ")) continue;
+            run.states.push_back(parse_state(line.substr(6)));
+            run.nmea.push_back(read_file(home / "NMEA.txt"));
+            if (options.signal_at_first_state != 0 && !signalled) {
+                ::kill(pid, options.signal_at_first_state);
+                signalled = true;
+            }
+        }
+    }
+    ::close(out[0]);
+    if (timed_out) ::kill(pid, SIGKILL);
+    if (beside.joinable()) beside.join();
+    int raw = 0;
+    while (::waitpid(pid, &raw, 0) < 0 && errno == EINTR) {
+    }
+    run.status = !timed_out && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     run.stderr_text = read_file(err);
+    if (timed_out) {
+        const size_t tail = output.size() > 4000 ? output.size() - 4000 : 0;
+        ADD_FAILURE() << "VantNow ran past its limit of " << options.limit_seconds << " s and was killed.\n"
+                      << "standard error:\n" << run.stderr_text << "\nlast standard output:\n" << output.substr(tail);
+    }
     return run;
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,8 +28,22 @@ struct ProgramRun {
     std::vector<std::string> nmea;   // "\NMEA.txt" as it stood at each state line
 };
 
+struct RunOptions {
+    // Past this the run is killed and the test fails with what the run said: a program that
+    // waits for somebody (a message box, a key) must not hold the test up to the test command's
+    // own limit.
+    int limit_seconds = 300;
+    // Sent to the run once it prints its first state line; 0 none.
+    int signal_at_first_state = 0;
+    // False: the program runs on the real clock and keyboard, without a script.
+    bool scripted = true;
+    // Runs beside the program, given its process id, and must return by itself; the run's end is
+    // awaited once it has.
+    std::function<void(int pid)> alongside;
+};
+
 // The program inherits the test's display (the test command runs under xvfb).
-ProgramRun run_program(const fs::path& home, const std::string& script_text);
+ProgramRun run_program(const fs::path& home, const std::string& script_text, const RunOptions& options = {});
 
 // One generated starter world per test binary, copied afresh into `home_` for each test; its
 // flight order is the world's quick flight.

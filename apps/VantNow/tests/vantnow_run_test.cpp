@@ -1,7 +1,11 @@
 // Runs the real simulator program on a program folder made by the starter-world generator: a
 // scripted flight that ends through the exit question, and the starts that must end with a reason.
+#include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
+#include <fstream>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -10,6 +14,13 @@
 namespace {
 
 using namespace vant_run;
+
+// Still running, and not merely waiting to be reaped.
+bool process_running(int pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string id, name, state;
+    return stat >> id >> name >> state && state != "Z";
+}
 
 TEST_F(VantNowRun, AScriptedFlightFillsTheWindowAndEndsThroughTheExitQuestion) {
     const ProgramRun run = run_program(home_, std::string("step 20\nseed 1\ndraw 10\nstate 2\ncapture 40\nkey 190 ") + kEsc + "\nkey 196 " + kY + "\n");
@@ -56,6 +67,57 @@ TEST_F(VantNowRun, AScriptedFlightFillsTheWindowAndEndsThroughTheExitQuestion) {
     EXPECT_LT(std::abs(panel.r - panel.b), 30);
     EXPECT_LT(std::abs(panel.g - panel.b), 30);
     EXPECT_LT(panel.b, 160) << "sky or haze where the panel stands";
+}
+
+// A system that ends the program (or a pilot who closes the window) gets the session's end as Esc
+// then Y give it at that point of the flight: status 0, the day track and the pilot book's line,
+// and, the task being over, no resume snapshot left behind.
+TEST_F(VantNowRun, AnEndSignalEndsTheSessionAsTheExitQuestionWould) {
+    prepare_training_flight(home_);
+    const fs::path book = home_ / "PilotBooks" / "Demo.txt";
+    const size_t book_lines = line_count(book);
+    RunOptions options;
+    options.signal_at_first_state = SIGTERM;
+    // Late enough for a track that registers: three fixes, 4 s apart.
+    const ProgramRun run = run_program(home_, "step 60\nseed 10\ndraw 100\nstate 300\n", options);
+    ASSERT_EQ(run.status, 0) << run.stderr_text;
+    ASSERT_EQ(run.states.size(), 1u);
+    EXPECT_EQ(run.states[0]["on_ground"], 0) << "ended in the air";
+    EXPECT_EQ(line_count(book), book_lines + 1);
+    EXPECT_TRUE(read_file(book).ends_with(",\"Training\"\r\n")) << read_file(book);
+    EXPECT_TRUE(fs::exists(home_ / "Results" / "VantiaClub.1")) << "no day track";
+    EXPECT_FALSE(fs::exists(home_ / "Results" / "Demo.dat"));
+}
+
+// A pilot's quick taps, as the X server's test extension types them: Esc then Y, each key down for
+// 12 ms, far less than a pass. The flight on the real clock and keyboard ends through the exit
+// question and writes its pilot book's line.
+TEST_F(VantNowRun, QuickKeyTapsOfEscThenYEndARealFlight) {
+    if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xdotool";
+    prepare_training_flight(home_);
+    const fs::path book = home_ / "PilotBooks" / "Demo.txt";
+    const size_t book_lines = line_count(book);
+    RunOptions options;
+    options.scripted = false;
+    options.limit_seconds = 180;
+    options.alongside = [this](int pid) {
+        // The flight runs once its first NMEA sentences are written (every 2 s of flight).
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(150);
+        while (!fs::exists(home_ / "NMEA.txt") && process_running(pid) && std::chrono::steady_clock::now() < give_up)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        // A track of three fixes (4 s each) at least: a flight too short for that registers nothing.
+        std::this_thread::sleep_for(std::chrono::seconds(14));
+        // xdotool is no program of ours: no leak check for it.
+        const std::string window = "env -u LD_PRELOAD xdotool search --pid " + std::to_string(pid) + " --name VantNow windowfocus ";
+        for (const char* key : {"Escape", "y"}) {
+            const std::string tap = window + "keydown " + key + " sleep 0.012 keyup " + key;
+            EXPECT_EQ(std::system(tap.c_str()), 0) << tap << (fs::exists(home_ / "NMEA.txt") ? "" : ": no flight");
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+    };
+    const ProgramRun run = run_program(home_, "", options);
+    ASSERT_EQ(run.status, 0) << run.stderr_text;
+    EXPECT_EQ(line_count(book), book_lines + 1) << "no session end";
 }
 
 // Each broken folder ends the start with a non-zero status and the reason, on standard error and
