@@ -26,6 +26,12 @@ protected:
         set_event_pump_hook(nullptr);
         set_message_box_hook(nullptr);
     }
+    // A small window with the real input layer and hooks, as the simulator sets them up.
+    void open_with_input(SimulatorWindow& w, SdlInput& input) {
+        ASSERT_TRUE(w.open({true, 200, 100}, "VantNow"));
+        w.set_input(&input);
+        w.install_hooks();
+    }
 };
 
 // Counts the pixels of the window surface brighter than black.
@@ -97,10 +103,8 @@ SDL_Event window_close_event(SimulatorWindow& w) {
 
 TEST_F(WindowTest, PumpFeedsKeysToTheInputAndNoticesAClose) {
     SimulatorWindow w;
-    ASSERT_TRUE(w.open({true, 200, 100}, "VantNow"));
     SdlInput input;
-    w.set_input(&input);
-    w.install_hooks();
+    open_with_input(w, input);
     std::vector<int> requests;
     w.set_close_handler([&requests](int n) { requests.push_back(n); });
     w.set_title("VantNow \xE9");   // Windows-1252 e acute
@@ -131,10 +135,8 @@ TEST_F(WindowTest, PumpFeedsKeysToTheInputAndNoticesAClose) {
 // A tap shorter than a pass: its press and release both arrive before the key handler looks.
 TEST_F(WindowTest, AKeyTappedBetweenTwoPassesActsInTheNextPassOnce) {
     SimulatorWindow w;
-    ASSERT_TRUE(w.open({true, 200, 100}, "VantNow"));
     SdlInput input;
-    w.set_input(&input);
-    w.install_hooks();
+    open_with_input(w, input);
     for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
         SDL_Event e = key_event(type, SDL_SCANCODE_ESCAPE);
         SDL_PushEvent(&e);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -129,19 +130,51 @@ ProgramRun run_program(const fs::path& home, const std::string& script_text, con
 
 fs::path VantNowRun::world_;
 
-// The generator takes seconds: one world per test binary, copied for each run.
-void VantNowRun::SetUpTestSuite() {
-    world_ = fs::temp_directory_path() / ("vantnow_run_world_" + std::to_string(::getpid()));
-    fs::remove_all(world_);
-    const std::string command = "'" VANT_STARTER_BINARY "' '" + world_.string() + "' >/dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    fs::copy_file(world_ / "QuickFlight.txt", world_ / "Flight.txt");
+namespace {
+
+// What the world was made by: the generator's size and time, so a rebuilt generator makes it anew.
+std::string generator_stamp() {
+    const fs::path generator = VANT_STARTER_BINARY;
+    std::error_code error;
+    const auto size = fs::file_size(generator, error);
+    const auto time = fs::last_write_time(generator, error).time_since_epoch().count();
+    return std::to_string(size) + " " + std::to_string(time);
 }
 
-void VantNowRun::TearDownTestSuite() { fs::remove_all(world_); }
+}  // namespace
+
+// The generator takes seconds, and every test runs in a process of its own: one world beside the
+// test binary serves them all, made by the first test that finds none (or one of an older
+// generator) while the others wait for it; each test copies it.
+void VantNowRun::SetUpTestSuite() {
+    const fs::path shared = fs::path(VANTNOW_SHOTS_DIR) / "starter_world";
+    const int lock = ::open((shared.string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    const fs::path stamp = shared / "generator.stamp";
+    if (!fs::exists(stamp) || read_file(stamp) != generator_stamp()) {
+        const fs::path fresh = shared.string() + ".new";
+        fs::remove_all(fresh);
+        const std::string command = "'" VANT_STARTER_BINARY "' '" + fresh.string() + "' >/dev/null";
+        const int status = std::system(command.c_str());
+        if (status == 0) {
+            fs::copy_file(fresh / "QuickFlight.txt", fresh / "Flight.txt");
+            write_file(fresh / "generator.stamp", generator_stamp());
+            fs::remove_all(shared);
+            fs::rename(fresh, shared);
+        }
+        EXPECT_EQ(status, 0);
+    }
+    ::flock(lock, LOCK_UN);
+    ::close(lock);
+    world_ = shared;
+}
+
+void VantNowRun::TearDownTestSuite() {}
 
 void VantNowRun::SetUp() {
-    home_ = world_.string() + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    home_ = fs::temp_directory_path() / ("vantnow_run_" + std::to_string(::getpid()) + "_" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fresh_home();
 }
 

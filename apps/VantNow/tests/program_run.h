@@ -45,8 +45,8 @@ struct RunOptions {
 // The program inherits the test's display (the test command runs under xvfb).
 ProgramRun run_program(const fs::path& home, const std::string& script_text, const RunOptions& options = {});
 
-// One generated starter world per test binary, copied afresh into `home_` for each test; its
-// flight order is the world's quick flight.
+// One generated starter world beside the test binary, shared by the tests' processes and copied
+// afresh into `home_` for each test; its flight order is the world's quick flight.
 class VantNowRun : public ::testing::Test {
 protected:
     static void SetUpTestSuite();
