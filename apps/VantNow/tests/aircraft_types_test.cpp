@@ -36,7 +36,9 @@ TEST_F(VantNowRun, EachAircraftTypeStartsAsTheOwnAircraftWithoutAMessage) {
         SCOPED_TRACE(c.name);
         fresh_home();
         fly_type(home_, c.name);
-        const std::string script = std::string("step 20\nseed 1\nstate 2\nstate 60\nkey 60 ") + kEsc + "\nkey 66 " + kY + "\n";
+        // Every 20th pass draws: each type is drawn a few times, not 66.
+        const std::string script =
+            std::string("step 20\nseed 1\ndraw 20\nstate 2\nstate 60\nkey 60 ") + kEsc + "\nkey 66 " + kY + "\n";
         const ProgramRun run = run_program(home_, script);
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.stderr_text, "");

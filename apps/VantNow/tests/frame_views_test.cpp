@@ -51,7 +51,8 @@ int needle_direction(const Bitmap& shot, double cx, double cy, double& degrees) 
 // The air start of the quick flight: the cockpit at yield 20, the outside view (F3) at yield 45.
 TEST_F(VantNowRun, TheCockpitShowsItsDialsAndTheOutsideViewTheGliderOnItsWheel) {
     small_window(home_);
-    const ProgramRun run = run_program(home_, std::string("step 20\nseed 1\ncapture 20\nkey 25 ") + kF3 +
+    // Every fifth pass draws, and each pass before a capture.
+    const ProgramRun run = run_program(home_, std::string("step 20\nseed 1\ndraw 5\ncapture 20\nkey 25 ") + kF3 +
                                                   "\ncapture 45\nkey 60 " + kEsc + "\nkey 66 " + kY + "\n");
     ASSERT_EQ(run.status, 0) << run.stderr_text;
     const std::vector<fs::path> shots = screenshots(home_);
@@ -117,7 +118,7 @@ TEST_F(VantNowRun, TheOutsideViewOnTheFieldShowsTheHangarAndTheVillageBlocks) {
     write_file(home_ / "Terrain/Vantia/Structures.txt", "\"Hangar\",11891,11863,0,140,1\r\n");
     fs::copy_file(home_ / "Terrain/Vantia/landscape4.bui", home_ / "Terrain/Vantia/landscape2.bui",
                   fs::copy_options::overwrite_existing);
-    const ProgramRun run = run_program(home_, std::string("step 20\nseed 1\nstate 2\nkey 25 ") + kF3 +
+    const ProgramRun run = run_program(home_, std::string("step 20\nseed 1\ndraw 5\nstate 2\nkey 25 ") + kF3 +
                                                   "\ncapture 45\nkey 60 " + kEsc + "\nkey 66 " + kY + "\n");
     ASSERT_EQ(run.status, 0) << run.stderr_text;
     ASSERT_EQ(run.states.size(), 1u);
