@@ -25,11 +25,23 @@
 #include "platform/random/random.h"
 #include "platform/ui/ui.h"
 #include "records/records.h"
+#include "runtime/binary_record.h"
 #include "runtime/fatal.h"
 #include "setup/setup.h"
 #include "testing/temp_program_folder.h"
 
 namespace vant::test {
+
+// What the simulator leaves after flying a contest day to the finish: the competition's results
+// file whose header names the day scored.
+inline std::string results_after_day(int16_t day) {
+    Tipo_Resultado header;
+    header.Dia = day;
+    header.PilotoPropio = 1;
+    BinaryWriter out;
+    out.put(header);
+    return out.bytes();
+}
 
 class MenuProgram : public ::testing::Test {
 protected:

@@ -11,20 +11,10 @@
 #include "lobby/forms.h"
 #include "netlink/flight_link.h"
 #include "platform/shm/shared_block.h"
-#include "runtime/binary_record.h"
 
 namespace vant::test {
 
 namespace {
-
-std::string results_header(int16_t day) {
-    Tipo_Resultado header;
-    header.Dia = day;
-    header.PilotoPropio = 1;
-    BinaryWriter out;
-    out.put(header);
-    return out.bytes();
-}
 
 QPushButton* button_of(const QString& text) {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -205,7 +195,7 @@ TEST_F(MenuStates, AQuickFlightAsksBeforeReplacingAResumableFlight) {
 
 TEST_F(MenuStates, AResultsHeaderAtTheLargestDayEndsTheCompetition) {
     start_and_log_in();
-    folder.write("Results/VantiaCup.dat", results_header(32767));
+    folder.write("Results/VantiaCup.dat", results_after_day(32767));
     open("Competitions", "VantiaCup");
     EXPECT_EQ(vant_menu->Label1->text().toStdString(), "VantiaCup (End)");
     EXPECT_TRUE(FinCompeticion);

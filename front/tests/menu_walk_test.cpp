@@ -3,24 +3,7 @@
 // its end, after which the menu offers the next day.
 #include "front/tests/front_fixture.h"
 
-#include "runtime/binary_record.h"
-
 namespace vant::test {
-
-namespace {
-
-// What the simulator leaves after flying a contest day to the finish: the competition's
-// results file whose header names the day scored.
-std::string results_after_day(int16_t day) {
-    Tipo_Resultado header;
-    header.Dia = day;
-    header.PilotoPropio = 1;
-    BinaryWriter out;
-    out.put(header);
-    return out.bytes();
-}
-
-}  // namespace
 
 using MenuWalk = MenuProgram;
 
