@@ -51,6 +51,10 @@ public:
         connect(Timer1, &QTimer::timeout, this, [this] { lobby.Timer1_Timer(); });
         connect(socket_timer, &QTimer::timeout, this, [this] { lobby.poll(); });
         connect(CReady, &QPushButton::clicked, this, [this] {
+            // The launch waits a second for the players' datagrams, taking events meanwhile: a
+            // second click then must find the button greyed.
+            lobby.creadyEnabled = false;
+            CReady->setEnabled(false);
             lobby.TnComMx = from_qt(TnComMx->text());
             lobby.CReady_Click();
             close();
@@ -66,6 +70,11 @@ public:
     }
 
     void refresh() {
+        if (!lobby.loaded) {
+            // The lobby has ended (a client's launch on the host's READY): so has its window.
+            QTimer::singleShot(0, this, [this] { close(); });
+            return;
+        }
         setWindowTitle(to_qt(lobby.caption));
         List1->clear();
         for (const std::string& line : lobby.List1) List1->addItem(to_qt(line));

@@ -1,5 +1,6 @@
 // The About box: the product's name and version, and its web site.
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -27,7 +28,11 @@ About::About() {
     for (QWidget* w : std::initializer_list<QWidget*>{Image1, Label4, Label7, Label1, Command1, Command4})
         layout->addWidget(w);
     connect(Command1, &QPushButton::clicked, this, [this] { close(); });
-    connect(Command4, &QPushButton::clicked, this, [] { menu_hooks.open_web_page(kProductSite); });
+    connect(Command4, &QPushButton::clicked, this, [] { show_web_page(kProductSite); });
+}
+
+void About::keyPressEvent(QKeyEvent* event) {
+    close_on_escape(*this, event);
 }
 
 void About::closeEvent(QCloseEvent* event) {

@@ -27,6 +27,8 @@ std::string definition_path() {
 
 bool club_task_exists() { return Existe_Fichero(program_path("\\Clubs\\" + NombreClub + ".tmp")); }
 
+std::string unreadable_definition() { return "The definition of " + NombreClub + " could not be read."; }
+
 }  // namespace
 
 bool read_club_definition(ClubDefinition& out) {
@@ -113,8 +115,11 @@ void Lee_Dia_Competition() {
     BinaryReader in(bytes);
     Tipo_Resultado header;
     in.get(header);
-    DiaCompeticion = static_cast<int16_t>(header.Dia + 1);
-    FinCompeticion = DiaCompeticion > NumDiasTarea;
+    // The day after the last one scored, counted wide: a header at the largest day must end the
+    // competition, not wrap round to a day before the first.
+    const int32_t next = int32_t{header.Dia} + 1;
+    FinCompeticion = next > NumDiasTarea;
+    DiaCompeticion = static_cast<int16_t>(std::clamp<int32_t>(next, 1, INT16_MAX));
     if (MiPiloto == 0) MiPiloto = header.PilotoPropio;
 }
 
@@ -176,7 +181,7 @@ static void load_scenery_files() {
     Lee_Bases();
 }
 
-void FVantMenu::Abre_Club() {
+bool FVantMenu::Abre_Club() {
     TipoVuelo = static_cast<int16_t>(std::min<int>(NivelPiloto + 1, 9));
     VientoX = VientoZ = 0;
     if (TipoVuelo == 7) {
@@ -188,7 +193,8 @@ void FVantMenu::Abre_Club() {
     // never opens on the scenery of the entry previewed before.
     if (Lee_Datos_Club()) {
         FClubs->unsetCursor();
-        return;
+        message_box(unreadable_definition(), MessageButtons::Ok);
+        return false;
     }
     load_scenery_files();
     Lee_Pilotos(false);
@@ -209,12 +215,16 @@ void FVantMenu::Abre_Club() {
     movie_out_of_sight();
     FClubs->unsetCursor();
     LMultiplayer->show();
+    return true;
 }
 
-void FVantMenu::Abre_Competition() {
+bool FVantMenu::Abre_Competition() {
     TipoVuelo = static_cast<int16_t>(std::min<int>(NivelPiloto + 1, 9));
     // The definition names the scenery whose airfields the day-1 task is read against.
-    if (Lee_Datos_Club()) return;
+    if (Lee_Datos_Club()) {
+        message_box(unreadable_definition(), MessageButtons::Ok);
+        return false;
+    }
     if (TipoVuelo < 7) {
         // A laps count left from another task must not let the pilot in.
         NumVueltas = 0;
@@ -223,12 +233,15 @@ void FVantMenu::Abre_Competition() {
         if (NumVueltas == 0) {
             message_box("Sorry, you are not qualified for glider competitions...", MessageButtons::Ok);
             Vuelve_Atras();
-            return;
+            return false;
         }
     }
     NumTraza = 0;
     NumPuntosRuta = 0;
-    if (ListaPilotos.empty()) return;
+    if (ListaPilotos.empty()) {
+        message_box(unreadable_definition(), MessageButtons::Ok);
+        return false;
+    }
     Lee_Pilotos(false);
     FCompetitions->setCursor(Qt::WaitCursor);
     load_scenery_files();
@@ -254,6 +267,7 @@ void FVantMenu::Abre_Competition() {
     LDescription->hide();
     movie_out_of_sight();
     FCompetitions->unsetCursor();
+    return true;
 }
 
 // Rows of a sub-menu: n labels from 0.2 H down 0.6 H, each H / 30 high.

@@ -14,6 +14,7 @@
 #include <vector>
 
 class QCheckBox;
+class QKeyEvent;
 class QMenu;
 class QLineEdit;
 class QPushButton;
@@ -61,8 +62,9 @@ public:
     FVantMenu();
     ~FVantMenu() override;
 
-    // Form_Load: the device probe (false: the program must end), the picture list, the shared
-    // block. Form_Unload: the normal end of the program.
+    // Form_Load: the device probe and the shared block (false: the program must end, for want of
+    // a device or because another menu runs), the picture list. Form_Unload: the normal end of
+    // the program.
     bool Form_Load();
     void Form_Unload();
 
@@ -91,8 +93,9 @@ public:
     // Clubs and competitions: the list screens' preview, the definition, the opening.
     void Mundo();
     bool Lee_Datos_Club();   // true when the definition could NOT be read
-    void Abre_Club();
-    void Abre_Competition();
+    // False when the club or competition could not be opened: the list stays, nothing is armed.
+    bool Abre_Club();
+    bool Abre_Competition();
     void FClubs_MouseDown(Qt::MouseButton button);
     void FClubs_DblClick();
     void FCompetitions_DblClick();
@@ -201,6 +204,9 @@ private:
     bool unloaded_ = false;
 };
 
+// Esc closes a secondary window as its own close button does; other keys go on to it.
+void close_on_escape(QWidget& window, QKeyEvent* event);
+
 // The main window: made by the start-up, lives for the whole run.
 extern FVantMenu* vant_menu;
 // Creates element i of a label array with its caption, hidden.
@@ -241,6 +247,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;   // Esc closes
 };
 
 // The intro: a title movie and a start movie from "\Movies\", skipped by any click or key, or
@@ -274,5 +281,7 @@ extern const char* const kCommunitySite;
 extern const char* const kPlannerMakerSite;
 extern const char* const kPartnerSite;
 extern const char* const kPartnerName;
+// Said when a second menu starts while one runs; the second then ends.
+extern const char* const kAlreadyRunningMessage;
 
 }  // namespace vant

@@ -16,6 +16,7 @@
 namespace vant {
 
 bool RepiteVuelo = false;
+const char* const kFlightRunningMessage = "A flight is running: close the simulator before starting another one.";
 
 namespace {
 
@@ -35,6 +36,12 @@ void delete_resume_snapshot() {
 }
 
 }  // namespace
+
+bool simulator_running() {
+    if (simulator_pid > 0 && program_running(simulator_pid)) return true;
+    simulator_pid = -1;
+    return false;
+}
 
 std::string simulator_executable() {
     const std::string folder = own_executable_folder();
@@ -63,13 +70,19 @@ void FVantMenu::LGo_Click() {
         QListWidget* list = RamaCarrera == "Clubs" ? FClubs : FCompetitions;
         QListWidgetItem* item = list->currentItem();
         NombreClub = item && item->isSelected() ? from_qt(item->text()) : std::string();
-        if (!NombreClub.empty()) {
-            if (RamaCarrera == "Clubs") Abre_Club();
-            else Abre_Competition();
+        // Only an opened club or competition is ready to fly; one that failed leaves its list.
+        const bool opened = !NombreClub.empty() && (RamaCarrera == "Clubs" ? Abre_Club() : Abre_Competition());
+        if (opened) {
             Image3->hide();
             EstadoMenu = "Fly";
             LGo->hide();
         }
+        release();
+        return;
+    }
+    if (simulator_running()) {
+        // A second simulator would fly on the same order, snapshot and shared block.
+        message_box(kFlightRunningMessage, MessageButtons::Ok);
         release();
         return;
     }

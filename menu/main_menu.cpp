@@ -1,7 +1,9 @@
 // The main window's screens: the main menu, its entries dispatched by caption, the list screens,
 // the one back-one-level operation every back gesture uses, and the refresh after a flight.
 #include <QApplication>
+#include <QScrollBar>
 
+#include <algorithm>
 #include <cmath>
 
 #include "menu/forms.h"
@@ -123,6 +125,17 @@ void FVantMenu::CMenu_Click(int i) {
         Lee_Ini();
         menu_hooks.frmSelectDevice();
     } else if (caption == "Quick Flight") {
+        // There is one snapshot for the pilot: the quick flight's would replace the flight the
+        // "Resume" entry offers.
+        const bool resumable = std::any_of(CMenu.begin() + 1, CMenu.end(), [](QLabel* e) {
+            return e->text() == "Resume" && e->isEnabled();
+        });
+        if (resumable && message_box("Your last flight can still be resumed, and a quick flight replaces it. "
+                                     "Fly the quick flight?",
+                                     MessageButtons::YesNo) != MessageAnswer::Yes) {
+            Pone_Botones_Menu();
+            return;
+        }
         VueloRapido = true;
         VuelveAVolar();
     } else if (caption == "Planes") {
@@ -177,6 +190,7 @@ void FVantMenu::Image3_Atras(Qt::MouseButton button) {
 
 void FVantMenu::Vuelve_Atras() {
     for (QWidget* c : std::initializer_list<QWidget*>{List2, List3, ColorPalette1}) c->hide();
+    movie_out_of_sight();
     if (PuertoNMEA > 0) {
         Timer2->stop();
         stop_nmea_relay();
@@ -226,6 +240,8 @@ void FVantMenu::Vuelve_Atras() {
     Quita_Botones_Menu();
     Quita_Botones_Club();
     Quita_Botones_Competition();
+    Quita_LTask();
+    Quita_GTask();
     pump_events();
     paint_screen("\\Screens\\Vantoria.bmp");
     pump_events();
@@ -240,6 +256,8 @@ void FVantMenu::Vuelta_Del_Vuelo() {
 }
 
 void FVantMenu::Actualiza_Pantalla() {
+    // A flown day moves the competition on: its day is read again before the screen is built.
+    if (RamaCarrera == "Competitions") Lee_Dia_Competition();
     if (RamaCarrera == "Clubs") {
         Pone_Botones_Club();
     } else if (RamaCarrera == "Competitions") {
@@ -267,13 +285,23 @@ void FVantMenu::Lee_del_libro() {
     for (const std::string& line : lines) LBook->addItem(to_qt(line));
     const double w = twips(width()), h = twips(height());
     const double left = 0.25 * w;
-    const double line_height = twips(QFontMetrics(font()).height());
+    // Rows as the list draws them in its own (fixed-pitch) font, and its frame: the window's
+    // font would size a box that shows barely two of them.
+    const int row = std::max(LBook->sizeHintForRow(0), QFontMetrics(LBook->font()).height());
+    const int frame = 2 * LBook->frameWidth();
+    const double line_height = twips(row);
     double list_height = std::min((lines.size() + 1) * line_height, 0.4 * h);
     const double top = 0.25 * h;
     if (top + list_height > 0.8 * h) list_height = 0.8 * h - top;
-    LBook->setGeometry(px(left), px(top), px(0.9 * (w - left)), px(list_height));
+    // Wide enough for the 80 columns of a line where the window allows.
+    const int line_width = QFontMetrics(LBook->font()).horizontalAdvance(QString(80, QLatin1Char('M'))) + frame +
+                           LBook->verticalScrollBar()->sizeHint().width();
+    const int width_px = std::min(line_width, px(w - left) - px(0.02 * w));
+    LBook->setGeometry(px(left), px(top), std::max(width_px, px(0.9 * (w - left))), px(list_height) + frame);
     LBook->show();
     LBook->scrollToBottom();
+    // The date and glider stand at the left of each line: that is where the book is read from.
+    LBook->horizontalScrollBar()->setValue(0);
 }
 
 }  // namespace vant

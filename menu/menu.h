@@ -41,6 +41,10 @@ extern int16_t PlaneadorEscuela, PlaneadorDistancia, PlaneadorTriangulo;
 
 // launch.cpp
 extern bool RepiteVuelo;             // the next flight order carries the flight kind negated
+// True while the simulator this menu started still runs; once it has ended it is collected and
+// simulator_pid cleared. One flight at a time: every launch asks this first.
+bool simulator_running();
+extern const char* const kFlightRunningMessage;
 // The simulator to start: "VantNow" beside this program's own executable when there is one,
 // else the one in the program folder.
 std::string simulator_executable();
@@ -93,7 +97,8 @@ struct MenuHooks {
     std::function<void()> FSessions;            // the on-line session list
     std::function<bool()> sessions_loaded;      // FSessions is open
     std::function<void()> unload_sessions;      // closes FSessions
-    std::function<void(const std::string& url)> open_web_page;   // a new, visible browser window
+    // A new, visible browser window; false when none could be started.
+    std::function<bool(const std::string& url)> open_web_page;
     std::function<void(const std::string& caption)> FMapa;   // the map form with that caption
     std::function<void()> FHostClient;          // the on-line host-or-client choice
     // The map's reader of the day's task (club or competition task file) into Ruta and LTask.
@@ -102,6 +107,9 @@ struct MenuHooks {
     std::function<std::string(const std::string& prompt, const std::string& initial)> input_box;
 };
 extern MenuHooks menu_hooks;
+// The web page through the hook, and a message when no browser could show it.
+void show_web_page(const std::string& url);
+void say_no_browser(const std::string& url);
 // Fills every slot with this folder's own answer while the screen behind it is not built yet: a
 // plain "not available yet" box that gives the main window back. main calls it first and then
 // puts in the screens that exist.
@@ -120,8 +128,9 @@ bool pilot_name_acceptable(std::string_view name);
 std::string pilot_book_path(std::string_view name);
 // The names of the books in "\PilotBooks\", each up to its first ".", in file-list order.
 std::vector<std::string> pilot_book_names();
-// Reads the header of NombrePiloto's book into NombrePiloto, NivelPiloto, ReservadoLibro and
-// FechaVuelo. False when the book is missing or short; what was read before stays read.
+// Reads the header of NombrePiloto's book into NivelPiloto, ReservadoLibro and FechaVuelo; the
+// name on its first line is passed over. False when the book is missing or short; what was read
+// before stays read.
 bool read_pilot_book_header();
 // Writes a new book for NombrePiloto: name, 0, 0, FechaVuelo. False when it cannot be written.
 bool create_pilot_book();

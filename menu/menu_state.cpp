@@ -61,7 +61,7 @@ void install_unbuilt_screens() {
     menu_hooks.sessions_loaded = [] { return false; };
     menu_hooks.unload_sessions = [] {};
     menu_hooks.open_web_page = [](const std::string& url) {
-        QDesktopServices::openUrl(QUrl::fromUserInput(QString::fromLatin1(url.c_str())));
+        return QDesktopServices::openUrl(QUrl::fromUserInput(QString::fromLatin1(url.c_str())));
     };
     menu_hooks.FMapa = [](const std::string&) { not_available_yet("The map")(); };
     menu_hooks.FHostClient = not_available_yet("The on-line session");
@@ -74,6 +74,14 @@ void install_unbuilt_screens() {
                                                    to_qt(initial), &ok);
         return ok ? from_qt(text) : std::string();
     };
+}
+
+void say_no_browser(const std::string& url) {
+    message_box("No web browser could be started to show " + url, MessageButtons::Ok);
+}
+
+void show_web_page(const std::string& url) {
+    if (!menu_hooks.open_web_page(url)) say_no_browser(url);
 }
 
 bool menu_hooks_complete() {

@@ -77,8 +77,9 @@ bool read_pilot_book_header() {
     int16_t level = 0;
     float reserved = 0;
     double date = 0;
+    // The first line is read past: the book is found by the checked name the pilot typed, and
+    // that name, not whatever the file says, is what every later path is made of.
     if (!in.input(name)) return false;
-    NombrePiloto = name;
     if (!in.input(level)) return false;
     NivelPiloto = level;
     if (!in.input(reserved)) return false;
@@ -150,7 +151,6 @@ std::vector<std::string> pilot_book_lines() {
         in.input(reserved);
         in.input_date(career_date);
         if (!in.failed()) {
-            NombrePiloto = name;
             NivelPiloto = level;
             ReservadoLibro = reserved;
         }

@@ -1,6 +1,7 @@
 #include "menu/results_form.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QFontMetrics>
 #include <QPixmap>
 
@@ -254,6 +255,8 @@ void FReport::Overall() {
     Label3->setText(to_qt(table.caption));
     centre(Label3);
 }
+
+void FReport::keyPressEvent(QKeyEvent* event) { close_on_escape(*this, event); }
 
 void FReport::closeEvent(QCloseEvent* event) {
     if (FVantMenu* menu = vant_menu) menu->setEnabled(true);

@@ -137,6 +137,15 @@ void FVantMenu::VuelveAVolar() {
         message_box(text, MessageButtons::Ok);
         if (from_main_menu) Pone_Botones_Menu();
     };
+    if (simulator_running()) {
+        give_up(kFlightRunningMessage);
+        return;
+    }
+    if (!VueloRapido && (NombrePiloto.empty() || !Existe_Fichero(snapshot_path()))) {
+        // Without its snapshot the simulator has nothing to continue from.
+        give_up("There is no saved flight to resume.");
+        return;
+    }
     setCursor(Qt::WaitCursor);
     const std::string order = VueloRapido ? "\\QuickFlight.txt" : "\\Flight.txt";
     int16_t day = 0, entry = 0;

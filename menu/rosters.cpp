@@ -177,7 +177,7 @@ void FVantMenu::Lee_Pilotos(bool refresh) {
     load_roster_types();
     if (MiPiloto > NumGliders) MiPiloto = 0;
     choose_training_gliders();
-    if (RamaCarrera == "Clubs" && MiPiloto == 0) {
+    if (training && MiPiloto == 0) {
         const int task = std::abs(TipoVuelo);
         MiPiloto = task == 6 ? PlaneadorDistancia : task == 7 ? PlaneadorTriangulo : PlaneadorEscuela;
     }

@@ -117,6 +117,8 @@ static bool start_entry(FVantMenu& menu, QLabel* label) {
         menu.movie_view->hide();
     }
     EstadoMenu = from_qt(label->text());
+    // The quick flight ends with its launch: from its club page on, the entries are the club's.
+    VueloRapido = false;
     if (SimEnMarcha) {
         SimEnMarcha = false;
         if (EstadoMenu != "Resume") menu.Actualiza_Pantalla();

@@ -39,7 +39,9 @@ const std::vector<std::vector<std::string>> kTrainingTasks = {
 };
 
 void set_home(int i) {
-    if (!Bases.contains(MiBase)) return;
+    // A route shorter than the task asks for (a free flight's, read back from an order without
+    // points) has no place for the point: it is passed over, as a drawing error is.
+    if (!Bases.contains(MiBase) || !Ruta.contains(i)) return;
     Ruta[i].x = Bases[MiBase].position.x;
     Ruta[i].z = Bases[MiBase].position.z;
 }

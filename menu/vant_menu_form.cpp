@@ -26,6 +26,7 @@ const char* const kCommunitySite = "https://vantoria.example.org/community/";
 const char* const kPlannerMakerSite = "https://planner.example.org/";
 const char* const kPartnerSite = "https://partner.example.org/";
 const char* const kPartnerName = "Partner";
+const char* const kAlreadyRunningMessage = "Vant Menu is running already: only one may run at a time.";
 
 QString to_qt(const std::string& cp1252) {
     QString text;
@@ -49,6 +50,11 @@ std::string from_qt(const QString& text) {
         out.push_back(byte);
     }
     return out;
+}
+
+void close_on_escape(QWidget& window, QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) window.close();
+    else event->ignore();
 }
 
 int px(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
@@ -103,7 +109,9 @@ FVantMenu::FVantMenu() {
         *list = new QListWidget(this);
         (*list)->hide();
     }
+    // The book and the roster are lines of fixed columns: they need a fixed-pitch font.
     LBook->setFont(QFont("DejaVu Sans Mono"));
+    List1->setFont(QFont("DejaVu Sans Mono"));
     LBook->viewport()->installEventFilter(this);
     ColorPalette1 = new QWidget(this);
     ColorPalette1->hide();
@@ -119,11 +127,9 @@ FVantMenu::FVantMenu() {
     flight_watch->setInterval(1000);
     connect(flight_watch, &QTimer::timeout, this, [this] {
         // A window manager may keep the menu from getting the focus back; the simulator's end
-        // is then what brings the refresh.
-        if (SimEnMarcha && simulator_pid > 0 && !program_running(simulator_pid)) {
-            simulator_pid = -1;
-            Vuelta_Del_Vuelo();
-        }
+        // is then what brings the refresh. The ended simulator is collected whether or not the
+        // menu was refreshed before, so none is left behind as a zombie.
+        if (simulator_pid > 0 && !simulator_running()) Vuelta_Del_Vuelo();
     });
     flight_watch->start();
     make_career_controls();
@@ -142,7 +148,13 @@ bool FVantMenu::Form_Load() {
     D3DDisponible = probe_3d_device();
     if (!D3DDisponible) return false;
     File2 = picture_folder_files();
-    if (!MemoriaCompartida.create(shared_block_name)) {
+    if (!MemoriaCompartida.create(shared_block_name) && MemoriaCompartida.held_elsewhere()) {
+        // The simulator finds its block by a fixed name: a second menu would take the first
+        // one's block and remove it at its end.
+        message_box(kAlreadyRunningMessage, MessageButtons::Ok);
+        return false;
+    }
+    if (!MemoriaCompartida.is_open()) {
         // Said once; the copies into the block are skipped while it is closed.
         message_box("The block shared with the simulator could not be made; head tracking is off.",
                     MessageButtons::Ok);
@@ -221,20 +233,24 @@ bool FVantMenu::eventFilter(QObject* watched, QEvent* event) {
     if (type != QEvent::MouseMove && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
         return false;
     const auto* mouse = static_cast<QMouseEvent*>(event);
+    // A greyed entry, or any entry while the window is disabled under a screen it opened, takes
+    // its clicks and does nothing with them.
+    const auto* target = qobject_cast<QWidget*>(watched);
+    const bool live = target && target->isEnabled();
+    const bool left_release = live && type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton;
     if (int i = index_in(CMenu, watched)) {
         if (type == QEvent::MouseMove) CMenu_Marca(i);
-        if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) CMenu_Click(i);
+        if (left_release) CMenu_Click(i);
         return true;
     }
-    const bool left_release = type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton;
     if (int i = index_in(CLClub, watched)) {
         if (type == QEvent::MouseMove) CLClub_Marca(i);
-        if (left_release && CLClub[i]->isEnabled()) CLClub_Click(i);
+        if (left_release) CLClub_Click(i);
         return true;
     }
     if (int i = index_in(CLCompetition, watched)) {
         if (type == QEvent::MouseMove) CLCompetition_Marca(i);
-        if (left_release && CLCompetition[i]->isEnabled()) CLCompetition_Click(i);
+        if (left_release) CLCompetition_Click(i);
         return true;
     }
     if (watched == LGo || watched == LMultiplayer) {
@@ -245,15 +261,15 @@ bool FVantMenu::eventFilter(QObject* watched, QEvent* event) {
         return type != QEvent::MouseMove;
     }
     if (movie_view && watched == movie_view) {
-        if (type == QEvent::MouseButtonPress) MediaPlayer1_MouseDown(mouse->button());
+        if (live && type == QEvent::MouseButtonPress) MediaPlayer1_MouseDown(mouse->button());
         return type != QEvent::MouseMove;
     }
     if (watched == LBack) {
-        if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) LBack_Click();
+        if (left_release) LBack_Click();
         return type != QEvent::MouseMove;
     }
     if (watched == Image3) {
-        if (type == QEvent::MouseButtonPress) Image3_Atras(mouse->button());
+        if (live && type == QEvent::MouseButtonPress) Image3_Atras(mouse->button());
         return type != QEvent::MouseMove;
     }
     if (watched == LBook->viewport() && type == QEvent::MouseButtonPress) {
@@ -266,8 +282,9 @@ bool FVantMenu::eventFilter(QObject* watched, QEvent* event) {
 void FVantMenu::open_page(const std::string& url) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     pump_events();
-    menu_hooks.open_web_page(url);
+    const bool opened = menu_hooks.open_web_page(url);
     QApplication::restoreOverrideCursor();
+    if (!opened) say_no_browser(url);
 }
 
 void FVantMenu::Teclas_Menu(int key) {
@@ -338,6 +355,8 @@ void FVantMenu::Timer1_Timer() {
     const size_t dot = name.find('.');
     if (dot == std::string::npos) return;
     Label2->setText(to_qt(name.substr(0, dot)));
+    // Sized at the layout while empty: it takes the caption's own size, or shows one letter.
+    Label2->adjustSize();
     Image2->hide();
     pump_events();
     QPixmap picture;
@@ -365,6 +384,9 @@ void FVantMenu::Coloca_Controles() {
     Label2->clear();
     for (QWidget* c : std::initializer_list<QWidget*>{Image3, List1, List2, List3, ColorPalette1, LDescription})
         c->hide();
+    movie_out_of_sight();
+    Quita_LTask();
+    Quita_GTask();
     Label2->adjustSize();
     Label2->move(Image2->x() + Image2->width() / 4, Image2->y() + Image2->height() + Label2->height() / 2);
     Label2->show();

@@ -288,7 +288,9 @@ bool session_gliders() {
     }
     if (TipoVuelo < 0 && ModoRed != kClient) {
         TipoVuelo = static_cast<int16_t>(-TipoVuelo);
-        Lee_Sesion_Guardada();
+        // A resume order whose snapshot is gone has nothing to continue: flying the order's
+        // gliders as if resumed starts them broken.
+        if (!Lee_Sesion_Guardada()) end_for_error("There is no saved flight of " + NombrePiloto + " to resume.");
         if (NumGliders > 0) {
             Dissipate_Clouds_t0();
             NumDiasTarea = 1;

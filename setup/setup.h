@@ -18,6 +18,7 @@ extern bool InterrumpePolar;       // stop request for a running sweep
 extern std::string PolarEnCurso;   // the glider whose sweep runs; "" when none
 extern float EscalaPolar;          // plot twips per km/h along the speed axis
 extern bool SinLastre;             // the run is made with the water ballast dumped
+extern bool no_joystick_told;      // the settings said "No joystick attached." in this run
 void reset_setup_globals();
 
 // ---------------------------------------------------------------------------------------------

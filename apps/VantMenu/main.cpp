@@ -1,50 +1,18 @@
-// The menu program: the pilot's home. Installs the clock, the message boxes and the screens,
+// The menu program: the pilot's home. Installs the clock, the random source and its services,
 // then plays the intro, whose end starts the menu.
 #include <QApplication>
-#include <QMessageBox>
 #include <QSurfaceFormat>
 #include <QTimer>
 
 #include <cstdio>
 
-#include "lobby/forms.h"
+#include "front/install_menu.h"
 #include "lobby/lobby.h"
 #include "menu/forms.h"
-#include "aircraft/models/glider_models.h"
 #include "menu/menu.h"
 #include "platform/clock/clock.h"
 #include "platform/random/random.h"
-#include "platform/ui/ui.h"
 #include "records/records.h"
-#include "map/map.h"
-#include "map/map_form.h"
-#include "setup/designer/designer_form.h"
-#include "setup/settings/settings_dialog.h"
-#include "world/bars.h"
-
-namespace {
-
-vant::MessageAnswer show_message(std::string_view text, vant::MessageButtons buttons, std::string_view caption) {
-    QMessageBox box;
-    box.setWindowTitle(caption.empty() ? QStringLiteral("Vant Menu") : vant::to_qt(std::string(caption)));
-    box.setText(vant::to_qt(std::string(text)));
-    switch (buttons) {
-    case vant::MessageButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
-    case vant::MessageButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-    case vant::MessageButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
-    case vant::MessageButtons::YesNoCancel:
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        break;
-    }
-    switch (box.exec()) {
-    case QMessageBox::Cancel: return vant::MessageAnswer::Cancel;
-    case QMessageBox::Yes: return vant::MessageAnswer::Yes;
-    case QMessageBox::No: return vant::MessageAnswer::No;
-    default: return vant::MessageAnswer::Ok;
-    }
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     // Every 3D view shares the window's contexts; they are all 3.3 core.
@@ -57,30 +25,14 @@ int main(int argc, char** argv) {
 
     vant::reset_records_globals();
     vant::reset_menu_globals();
+    vant::reset_lobby_globals();
     vant::SteadyClock clock;
     vant::clock_source = &clock;
     vant::SeededRandom random(static_cast<uint32_t>(clock.milliseconds()));
     vant::random_source = &random;
-    vant::set_message_box_hook(show_message);
-    vant::set_event_pump_hook([] { QCoreApplication::processEvents(); });
-    vant::install_unbuilt_screens();
-    vant::menu_hooks.FGliderDes = vant::open_glider_designer;
-    vant::menu_hooks.frmSelectDevice = vant::open_settings_dialog;
-    vant::menu_hooks.FMapa = [](const std::string& caption) {
-        if (vant::FMapa* map = vant::open_map_form(vant::vant_menu)) map->setWindowTitle(vant::to_qt(caption));
-    };
-    vant::menu_hooks.Lee_Tarea_Menu = [](int16_t& day) { return vant::Lee_Tarea_Menu(day); };
-    // The glider of the designer and the map stands on gear legs drawn as the world's tubes.
-    vant::aircraft_hooks.Render_Bar = vant::Render_Bar;
-    vant::menu_hooks.Lee_Servidores = vant::Lee_Servidores;
-    vant::menu_hooks.FSessions = vant::open_sessions;
-    vant::menu_hooks.sessions_loaded = vant::sessions_loaded;
-    vant::menu_hooks.unload_sessions = vant::unload_sessions;
-    vant::menu_hooks.FHostClient = vant::open_host_client;
-    vant::reset_lobby_globals();
-    vant::install_lobby_hooks();
-    if (!vant::menu_hooks_complete() || !vant::lobby_hooks_complete()) {
-        std::fprintf(stderr, "VantMenu: a screen of the menu is not installed.\n");
+    vant::install_vantmenu();
+    if (const std::vector<std::string> empty = vant::empty_menu_hooks(); !empty.empty()) {
+        std::fprintf(stderr, "VantMenu: not installed: %s\n", empty.front().c_str());
         return 1;
     }
 

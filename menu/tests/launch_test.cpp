@@ -204,6 +204,7 @@ TEST_F(Launch, TheFirstClickInAListOpensTheChosenEntryOnly) {
     vant_menu->CMenu_Click(2);   // "Clubs"
     QApplication::processEvents();
     ASSERT_EQ(RamaCarrera, "Clubs");
+    folder.write("Clubs/VantiaClub", "\"Vantia\",\"Pilots1.txt\",\"Vantia.ter\",0,\"\",\"\",\"\"\r\n");
     vant_menu->FClubs->addItem("VantiaClub");
     vant_menu->LGo_Click();   // nothing picked
     EXPECT_EQ(EstadoMenu, "");

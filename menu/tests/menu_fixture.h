@@ -29,7 +29,10 @@ protected:
         shared_block_name = "vant_menu_test_" + std::to_string(getpid());
         messages.install();
         install_unbuilt_screens();
-        menu_hooks.open_web_page = [this](const std::string& url) { pages.push_back(url); };
+        menu_hooks.open_web_page = [this](const std::string& url) {
+            pages.push_back(url);
+            return true;
+        };
         EjesJoystick[1] = 1;       // an axis is assigned: the login opens no settings dialog
         SinIntro = true;
         Windowed = true;

@@ -267,19 +267,20 @@ TEST_F(Navigation, AResizeBringsBackTheMainPage) {
     EXPECT_EQ(m.LMultiplayer->x(), m.LBack->x() + m.LBack->width() + 3 * m.LGo->width());
 }
 
-TEST_F(Navigation, AFinishedCompetitionIsTitledAsEnded) {
+// The refresh after a flight reads the competition's day again: a scored day moves the title on.
+TEST_F(Navigation, TheRefreshAfterAFlightTitlesTheDayTheResultsLeave) {
     start_and_log_in();
     go_to(Screen::CompetitionSubMenu);
-    DiaCompeticion = 3;
-    NumDiasTarea = 5;
-    SimEnMarcha = true;
-    vant_menu->Vuelta_Del_Vuelo();
-    EXPECT_EQ(vant_menu->Label1->text(), "Alpine    Day 3 (5)");
-    FinCompeticion = true;
-    SimEnMarcha = true;
-    vant_menu->Vuelta_Del_Vuelo();
-    EXPECT_EQ(vant_menu->Label1->text(), "Alpine (End)");
-    EXPECT_TRUE(vant_menu->Label1->isVisible());
+    folder.write("Competitions/Alpine.task", "5\r\n");
+    for (const auto& [scored, title] : {std::pair{2, "Alpine    Day 3 (5)"}, std::pair{5, "Alpine (End)"}}) {
+        std::string header(179, '\0');
+        header[8] = static_cast<char>(scored);   // the header's day, after its 8-byte date
+        folder.write("Results/Alpine.dat", header);
+        SimEnMarcha = true;
+        vant_menu->Vuelta_Del_Vuelo();
+        EXPECT_EQ(vant_menu->Label1->text(), title);
+        EXPECT_TRUE(vant_menu->Label1->isVisible());
+    }
 }
 
 TEST_F(Navigation, HoverMarksOneEntryAndTheBackgroundClearsIt) {

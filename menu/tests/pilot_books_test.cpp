@@ -18,10 +18,22 @@ TEST_F(PilotBooks, FirstLoginWritesAFourLineBookAndOffersTheFirstTask) {
 TEST_F(PilotBooks, LoginReadsTheHeaderAndCapsTheFlightKind) {
     folder.write("PilotBooks/Nine.txt", "\"NINE\"\r\n9\r\n0\r\n#2026-03-04 11:00:00#\r\n");
     log_in_pilot("Nine", false);
-    EXPECT_EQ(NombrePiloto, "NINE");   // the stored spelling replaces the typed one
+    EXPECT_EQ(NombrePiloto, "Nine") << "the checked typed name stays the pilot's";
     EXPECT_EQ(NivelPiloto, 9);
     EXPECT_EQ(TipoVuelo, 9);
     EXPECT_DOUBLE_EQ(FechaVuelo, date_serial(2026, 3, 4) + time_serial(11, 0, 0));
+}
+
+// The first line of a book is the file's say, not the pilot's: a path there leads nowhere.
+TEST_F(PilotBooks, ABookWhoseFirstLineIsAPathIsRewrittenInPlace) {
+    folder.write("PilotBooks/Low.txt", "\"..\\..\\notes\"\r\n1\r\n0\r\n#2026-03-04 11:00:00#\r\n");
+    log_in_pilot("Low", true);
+    EXPECT_EQ(NombrePiloto, "Low");
+    EXPECT_EQ(folder.read("PilotBooks/Low.txt"), "\"Low\"\r\n5\r\n0\r\n#2026-03-04 11:00:00#\r\n");
+    EXPECT_FALSE(std::filesystem::exists(folder.root().parent_path() / "notes.txt"));
+    EXPECT_FALSE(folder.exists("notes.txt"));
+    EXPECT_EQ(pilot_book_lines(), std::vector<std::string>{"No entry to the book"});
+    EXPECT_EQ(NombrePiloto, "Low");
 }
 
 TEST_F(PilotBooks, LoginMakesThePilotsLastFlightOrderTheCurrentOne) {

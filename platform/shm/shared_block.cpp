@@ -1,11 +1,13 @@
 #include "platform/shm/shared_block.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <bit>
+#include <cerrno>
 #include <cstring>
 
 namespace vant {
@@ -22,9 +24,9 @@ std::string posix_name(const std::string& name) {
 
 }  // namespace
 
-bool SharedBlock::map(int fd) {
+bool SharedBlock::map(int fd, bool keep_fd) {
     void* p = mmap(nullptr, kSharedBlockSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    ::close(fd);
+    if (!keep_fd || p == MAP_FAILED) ::close(fd);
     if (p == MAP_FAILED) return false;
     base_ = static_cast<uint8_t*>(p);
     return true;
@@ -35,14 +37,23 @@ bool SharedBlock::create(const std::string& name) {
     const std::string n = posix_name(name);
     const int fd = shm_open(n.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (fd < 0) return false;
+    // The creator holds a lock on the block for as long as it lives, and the system drops it
+    // with the process: a block locked by another menu is that menu's, and taking it over would
+    // zero its values and remove its name at our close. An unlocked one was left behind.
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        held_elsewhere_ = errno == EWOULDBLOCK;
+        ::close(fd);
+        return false;
+    }
     // A block left by a menu that did not end cleanly is reused, but starts zeroed like a new
     // one: a stale request byte would otherwise start the webcam.
     if (ftruncate(fd, kSharedBlockSize) != 0) {
         ::close(fd);
         return false;
     }
-    if (!map(fd)) return false;
+    if (!map(fd, true)) return false;
     std::memset(base_, 0, kSharedBlockSize);
+    lock_fd_ = fd;
     unlink_name_ = n;
     return true;
 }
@@ -57,7 +68,7 @@ bool SharedBlock::open_existing(const std::string& name) {
         ::close(fd);
         return false;
     }
-    return map(fd);
+    return map(fd, false);
 }
 
 void SharedBlock::close() {
@@ -65,6 +76,9 @@ void SharedBlock::close() {
     base_ = nullptr;
     if (!unlink_name_.empty()) shm_unlink(unlink_name_.c_str());
     unlink_name_.clear();
+    if (lock_fd_ >= 0) ::close(lock_fd_);
+    lock_fd_ = -1;
+    held_elsewhere_ = false;
 }
 
 float SharedBlock::read_single(size_t offset) const {

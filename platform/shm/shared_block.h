@@ -18,8 +18,10 @@ public:
     SharedBlock& operator=(const SharedBlock&) = delete;
 
     // The menu's side: makes the block (readable and writable by this user only), zeroed, and
-    // removes its name again at close. False when it cannot be made.
+    // removes its name again at close. False when it cannot be made, and also when another live
+    // process made it and still holds it (held_elsewhere() then tells so).
     bool create(const std::string& name = kSharedBlockName);
+    bool held_elsewhere() const { return held_elsewhere_; }
     // The simulator's side: opens a block that exists; false when there is none.
     bool open_existing(const std::string& name = kSharedBlockName);
     void close();
@@ -33,8 +35,10 @@ public:
     void write_byte(size_t offset, uint8_t value);
 
 private:
-    bool map(int fd);
+    bool map(int fd, bool keep_fd);
     uint8_t* base_ = nullptr;
+    int lock_fd_ = -1;             // the creator's, locked while it lives
+    bool held_elsewhere_ = false;
     std::string unlink_name_;   // set for the creator
 };
 

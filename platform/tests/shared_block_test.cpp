@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,16 +40,36 @@ TEST(SharedBlock, TheSimulatorOpensOnlyWhatTheMenuMade) {
     EXPECT_FLOAT_EQ(sim.read_single(4), 3.5f) << "an open mapping outlives the name";
 }
 
-TEST(SharedBlock, ANewBlockStartsZeroed) {
+TEST(SharedBlock, ALeftOverBlockIsTakenAndZeroedALiveOneIsRefusedAndKept) {
     const std::string name = test_name("zero");
+    {
+        // What a menu that was killed leaves: the name, with its values, and no holder.
+        const int fd = shm_open(("/" + name).c_str(), O_CREAT | O_RDWR, S_IRUSR | S_IWUSR);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(ftruncate(fd, kSharedBlockSize), 0);
+        const uint8_t stale[kSharedBlockSize] = {0, 0, 0x10, 0x41, 0, 0, 0, 0, 1};
+        ASSERT_EQ(write(fd, stale, sizeof stale), static_cast<ssize_t>(sizeof stale));
+        close(fd);
+    }
     SharedBlock first;
     ASSERT_TRUE(first.create(name));
-    first.write_byte(8, 1);
-    first.write_single(0, 9.0f);
-    SharedBlock second;   // a menu started while a stale block is left over
-    ASSERT_TRUE(second.create(name));
     EXPECT_EQ(first.read_byte(8), 0);
     EXPECT_FLOAT_EQ(first.read_single(0), 0.0f);
+    first.write_byte(8, 1);
+    first.write_single(0, 9.0f);
+
+    SharedBlock second;   // a second menu while the first runs
+    EXPECT_FALSE(second.create(name));
+    EXPECT_TRUE(second.held_elsewhere());
+    second.close();
+    EXPECT_EQ(first.read_byte(8), 1) << "the first menu's values stay";
+    EXPECT_FLOAT_EQ(first.read_single(0), 9.0f);
+    SharedBlock sim;
+    EXPECT_TRUE(sim.open_existing(name)) << "the refused one's close must not remove the first one's name";
+
+    first.close();
+    EXPECT_TRUE(second.create(name)) << "free again once the first has ended";
+    EXPECT_FALSE(second.held_elsewhere());
 }
 
 TEST(SharedBlock, OneProcessWritesAnotherReads) {

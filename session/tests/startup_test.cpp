@@ -182,16 +182,16 @@ TEST_F(Startup, TrainingTaskFiveFliesHighAndWithoutCloudsWhichTheEndPutsBack) {
     EXPECT_TRUE(SombraNubes);
 }
 
-TEST_F(Startup, ResumeWithoutSnapshotStartsAfreshWithoutTheThermalPick) {
+// A resume order whose snapshot is gone is refused: flown as if resumed, its gliders start
+// with no state of their own.
+TEST_F(Startup, ResumeWithoutSnapshotIsRefusedWithAMessage) {
     testing::OrderText order;
     order.kind = "-4";
-    folder.write("Results/Club.1", "stale day track");
+    ASSERT_FALSE(folder.exists("Results/Ann.dat"));
     ASSERT_TRUE(run(order));
-    EXPECT_EQ(TipoVuelo, 4);
-    EXPECT_EQ(std::count(captions.begin(), captions.end(), "Initiating gliders"), 1);
-    EXPECT_FALSE(folder.exists("Results/Club.1"));
-    // The session clock went back to the ordered time.
-    EXPECT_NEAR(std::fmod(FechaVuelo, 1.0) * 24, 11.0, 1e-6);
+    EXPECT_FALSE(at_first_pass.entered);
+    ASSERT_FALSE(messages.texts.empty());
+    EXPECT_NE(messages.texts.back().find("no saved flight"), std::string::npos) << messages.texts.back();
 }
 
 TEST_F(Startup, ClientWaitsForItsHostAndAKeyLeavesWithSettingsWritten) {

@@ -299,9 +299,9 @@ void FGliderDes::draw_frame() {
 
 void FGliderDes::Tecla_Des(int key) {
     if (key == Qt::Key_Escape) InterrumpePolar = true;
-    else if (key == Qt::Key_F1) menu_hooks.open_web_page(program_path("\\Doc\\Vantoria.htm"));
-    else if (key == Qt::Key_F2) menu_hooks.open_web_page(kProductSite);
-    else if (key == Qt::Key_F3) menu_hooks.open_web_page(kCommunitySite);
+    else if (key == Qt::Key_F1) show_web_page(program_path("\\Doc\\Vantoria.htm"));
+    else if (key == Qt::Key_F2) show_web_page(kProductSite);
+    else if (key == Qt::Key_F3) show_web_page(kCommunitySite);
 }
 
 void FGliderDes::P3D_MouseDown(float x, float y) {

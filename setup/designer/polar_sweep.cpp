@@ -16,6 +16,7 @@ bool InterrumpePolar = false;
 std::string PolarEnCurso;
 float EscalaPolar = 1;
 bool SinLastre = false;
+bool no_joystick_told = false;
 PolarView polar_view;
 const char* const kPolarHeader = "v(km/h)   vy(m/s)   L/D    vy0(m/s)";
 
@@ -35,6 +36,7 @@ void reset_setup_globals() {
     PolarEnCurso.clear();
     EscalaPolar = 1;
     SinLastre = false;
+    no_joystick_told = false;
     polar_view = {};
     run_rows = 0;
     reset_preview_globals();

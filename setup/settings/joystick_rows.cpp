@@ -7,6 +7,7 @@
 #include "platform/input/sdl_input.h"
 #include "platform/ui/ui.h"
 #include "setup/settings/settings_dialog.h"
+#include "setup/setup.h"
 
 namespace vant {
 
@@ -29,7 +30,9 @@ Input& frmSelectDevice::input() {
 void frmSelectDevice::InitDirectInput() {
     ListaDispositivos = input().list_joysticks(ListaCompletaDispositivos);
     if (ListaDispositivos.empty()) {
-        message_box("No joystick attached.", MessageButtons::Ok);
+        // Once a run: the pilot who flies with the mouse opens the settings for other things.
+        if (!no_joystick_told) message_box("No joystick attached.", MessageButtons::Ok);
+        no_joystick_told = true;
         return;
     }
     if (EjesJoystick.contains(1) && EjesJoystick[1] == 0) {

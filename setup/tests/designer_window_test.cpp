@@ -74,7 +74,10 @@ protected:
         messages.install();
         install_unbuilt_screens();
         menu_hooks.FGliderDes = open_glider_designer;
-        menu_hooks.open_web_page = [this](const std::string& url) { pages.push_back(url); };
+        menu_hooks.open_web_page = [this](const std::string& url) {
+            pages.push_back(url);
+            return true;
+        };
         SinIntro = true;
     }
     void TearDown() override {

@@ -1,0 +1,114 @@
+#include "front/install_menu.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QUrl>
+
+#include <exception>
+
+#include "aircraft/models/glider_models.h"
+#include "lobby/forms.h"
+#include "lobby/lobby.h"
+#include "map/map.h"
+#include "map/map_form.h"
+#include "menu/forms.h"
+#include "menu/menu.h"
+#include "platform/ui/ui.h"
+#include "runtime/fatal.h"
+#include "runtime/paths.h"
+#include "setup/designer/designer_form.h"
+#include "setup/settings/settings_dialog.h"
+#include "world/bars.h"
+
+namespace vant {
+
+namespace {
+
+MessageAnswer show_message(std::string_view text, MessageButtons buttons, std::string_view caption) {
+    QMessageBox box;
+    box.setWindowTitle(caption.empty() ? QStringLiteral("Vant Menu") : to_qt(std::string(caption)));
+    box.setText(to_qt(std::string(text)));
+    switch (buttons) {
+    case MessageButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+    case MessageButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case MessageButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case MessageButtons::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Cancel: return MessageAnswer::Cancel;
+    case QMessageBox::Yes: return MessageAnswer::Yes;
+    case QMessageBox::No: return MessageAnswer::No;
+    default: return MessageAnswer::Ok;
+    }
+}
+
+// Nothing ends the menu without saying why: a failed check of a table and an exception that
+// no handler took both end here, in a box, on standard error and in the log.
+void install_fatal_path() {
+    set_program_log(program_path("\\VantMenu.log"));
+    set_fatal_error_hook([](const std::string& text) { report_fatal(text); });
+    std::set_terminate([] {
+        std::string why = "Vant Menu ended on an unexpected error";
+        try {
+            if (std::exception_ptr e = std::current_exception()) std::rethrow_exception(e);
+        } catch (const std::exception& e) {
+            why += std::string(": ") + e.what();
+        } catch (...) {
+        }
+        report_fatal(why + ".");
+        std::abort();
+    });
+}
+
+void install_screens() {
+    MenuHooks& h = menu_hooks;
+    h.Lee_Servidores = Lee_Servidores;
+    h.frmSelectDevice = open_settings_dialog;
+    h.FGliderDes = open_glider_designer;
+    h.FSessions = open_sessions;
+    h.sessions_loaded = sessions_loaded;
+    h.unload_sessions = unload_sessions;
+    h.FHostClient = open_host_client;
+    h.FMapa = [](const std::string& caption) {
+        if (FMapa* map = open_map_form(vant_menu)) map->setWindowTitle(to_qt(caption));
+    };
+    h.Lee_Tarea_Menu = [](int16_t& day) { return Lee_Tarea_Menu(day); };
+    h.open_web_page = [](const std::string& url) {
+        return QDesktopServices::openUrl(QUrl::fromUserInput(QString::fromLatin1(url.c_str())));
+    };
+    h.input_box = [](const std::string& prompt, const std::string& initial) {
+        bool ok = false;
+        const QString text =
+            QInputDialog::getText(vant_menu, QString(), to_qt(prompt), QLineEdit::Normal, to_qt(initial), &ok);
+        return ok ? from_qt(text) : std::string();
+    };
+    // The glider of the designer and the map stands on gear legs drawn as the world's tubes.
+    aircraft_hooks.Render_Bar = Render_Bar;
+}
+
+}  // namespace
+
+void install_vantmenu() {
+    set_message_box_hook(show_message);
+    set_event_pump_hook([] { QCoreApplication::processEvents(); });
+    install_fatal_path();
+    install_screens();
+    install_lobby_hooks();
+}
+
+std::vector<std::string> empty_menu_hooks() {
+    std::vector<std::string> empty;
+    if (!menu_hooks_complete()) empty.push_back("menu_hooks");
+    if (!lobby_hooks_complete()) empty.push_back("lobby_hooks");
+    if (!aircraft_hooks.Render_Bar) empty.push_back("aircraft_hooks.Render_Bar");
+    if (!message_box_hook_installed()) empty.push_back("message box");
+    if (!event_pump_hook_installed()) empty.push_back("event pump");
+    if (!fatal_error_hook_installed()) empty.push_back("fatal error");
+    return empty;
+}
+
+}  // namespace vant

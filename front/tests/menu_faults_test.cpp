@@ -1,0 +1,310 @@
+// The window states between the menu's routines, where a pilot's flight or data was lost: each
+// case driven through the real widgets of the installed program on the starter world.
+#include <QAbstractButton>
+#include <QMediaPlayer>
+#include <QVideoWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include "front/tests/front_fixture.h"
+#include "lobby/forms.h"
+#include "netlink/flight_link.h"
+#include "platform/shm/shared_block.h"
+
+namespace vant::test {
+
+namespace {
+
+QPushButton* button_of(const QString& text) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            for (QPushButton* b : w->findChildren<QPushButton*>())
+                if (b->text() == text) return b;
+    return nullptr;
+}
+
+}  // namespace
+
+class MenuStates : public MenuProgram {
+protected:
+    // The list screen of branch ("Clubs", "Competitions") with name picked and "Go" clicked.
+    void open(const std::string& branch, const std::string& name) {
+        FVantMenu& m = *vant_menu;
+        click(entry(m.CMenu, branch));
+        QListWidget* list = branch == "Clubs" ? m.FClubs : m.FCompetitions;
+        const QList<QListWidgetItem*> found = list->findItems(QString::fromStdString(name), Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << name;
+        list->setCurrentItem(found[0]);
+        click(m.LGo);
+    }
+    int visible_task_rows() const {
+        int n = 0;
+        for (size_t i = 1; i < vant_menu->LTaskAux.size(); ++i)
+            if (vant_menu->LTaskAux[i] && vant_menu->LTaskAux[i]->isVisible()) ++n;
+        for (size_t i = 1; i < vant_menu->Label3.size(); ++i)
+            if (vant_menu->Label3[i] && vant_menu->Label3[i]->isVisible()) ++n;
+        return n;
+    }
+};
+
+// A greyed entry, or any entry of the window while a screen it opened has it disabled, does
+// nothing when clicked.
+TEST_F(MenuStates, GreyedEntriesAndADisabledWindowTakeNoClicks) {
+    place_stand_in_simulator();
+    start_and_log_in();
+    FVantMenu& m = *vant_menu;
+    // A resume order without its snapshot: "Resume" is greyed.
+    folder.write("Flight.txt", folder.read("QuickFlight.txt"));
+    QLabel* resume = entry(m.CMenu, "Resume");
+    ASSERT_FALSE(resume->isEnabled());
+    click(resume);
+    EXPECT_EQ(simulator_starts(), 0);
+    EXPECT_EQ(simulator_pid, -1);
+
+    // The club page under an open screen: "Back", "Go", "[Multiplayer]" and the picture.
+    open("Clubs", "VantiaClub");
+    ASSERT_EQ(RamaCarrera, "Clubs");
+    const int16_t gliders = NumGliders;
+    ASSERT_GT(gliders, 0);
+    m.setEnabled(false);
+    click(m.LBack);
+    EXPECT_EQ(NumGliders, gliders) << "the tables the open screen uses stay";
+    EXPECT_EQ(RamaCarrera, "Clubs");
+    m.LGo->show();
+    click(m.LGo);
+    m.LMultiplayer->show();
+    click(m.LMultiplayer);
+    QTest::mouseClick(m.Image3, Qt::RightButton);
+    EXPECT_EQ(simulator_starts(), 0);
+    EXPECT_EQ(button_of("Host"), nullptr) << "no lobby opened";
+    EXPECT_EQ(NumGliders, gliders);
+    m.setEnabled(true);
+}
+
+// Without its snapshot a resume is neither offered nor launched; the simulator refuses one too
+// (its own tests).
+TEST_F(MenuStates, AResumeWithoutItsSnapshotIsRefused) {
+    place_stand_in_simulator();
+    start_and_log_in();
+    std::string order = folder.read("QuickFlight.txt");
+    order.replace(order.find("#TRUE#"), 6, "#FALSE#");
+    folder.write("Flight.txt", order);
+    vant_menu->VuelveAVolar();
+    EXPECT_EQ(simulator_starts(), 0);
+    ASSERT_FALSE(messages.texts.empty());
+    EXPECT_EQ(messages.texts.back(), "There is no saved flight to resume.");
+}
+
+TEST_F(MenuStates, BackAndAResizeTakeTheTaskAndTheMovieAway) {
+    start_and_log_in();
+    FVantMenu& m = *vant_menu;
+    folder.write("Movies/VantiaClub.mpg", "not a movie");
+    struct Case { const char* shown; bool resize; };
+    for (const Case c : {Case{"Site", false}, Case{"Site", true}, Case{"Fly", true}, Case{"Fly", false}}) {
+        SCOPED_TRACE(std::string(c.shown) + (c.resize ? " resize" : " back"));
+        open("Clubs", "VantiaClub");
+        MiPiloto = 2;
+        click(entry(m.CLClub, c.shown));
+        if (std::string(c.shown) == "Site") ASSERT_TRUE(m.movie_view && m.movie_view->isVisible());
+        else ASSERT_GT(visible_task_rows(), 0);
+        if (c.resize) {
+            m.resize(820, 600);
+            QApplication::processEvents();
+            EXPECT_TRUE(entry(m.CMenu, "Clubs")->isVisible());
+        } else {
+            click(m.LBack);
+        }
+        EXPECT_EQ(visible_task_rows(), 0);
+        if (m.movie_view) {
+            EXPECT_FALSE(m.movie_view->isVisible());
+        }
+        for (int i = 0; i < 3 && !entry(m.CMenu, "Clubs")->isVisible(); ++i) click(m.LBack);
+        m.resize(800, 600);
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(MenuStates, AClubThatCannotBeOpenedIsNotReadyToFly) {
+    place_stand_in_simulator();
+    start_and_log_in();
+    folder.write("Clubs/Broken", "\"Broken\",\"VantiaClub.txt\",\"NoDot\",0,\"\",\"\",\"\"\r\n");
+    folder.write("Results/Demo.dat", "snapshot");
+    FVantMenu& m = *vant_menu;
+    click(entry(m.CMenu, "Clubs"));
+    const QList<QListWidgetItem*> found = m.FClubs->findItems("Broken", Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    m.FClubs->setCurrentItem(found[0]);
+    click(m.LGo);
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_EQ(messages.texts[0], "The definition of Broken could not be read.");
+    EXPECT_EQ(EstadoMenu, "");
+    EXPECT_TRUE(m.FClubs->isVisible());
+    // The double-click that follows opens (and fails) again: nothing is flown or deleted.
+    QTest::mouseDClick(m.FClubs->viewport(), Qt::LeftButton, {}, m.FClubs->visualItemRect(found[0]).center());
+    QApplication::processEvents();
+    EXPECT_EQ(simulator_starts(), 0);
+    EXPECT_TRUE(folder.exists("Results/Demo.dat"));
+}
+
+TEST_F(MenuStates, AClubFreeFlightAsksForAGliderInsteadOfTakingTheSchoolOne) {
+    start_and_log_in();
+    ASSERT_EQ(TipoVuelo, 9);
+    FVantMenu& m = *vant_menu;
+    open("Clubs", "VantiaClub");
+    ASSERT_EQ(MiPiloto, 0);
+    click(entry(m.CLClub, "Fly"));
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_EQ(messages.texts[0], "You must select a plane first");
+    EXPECT_EQ(MiPiloto, 0);
+    EXPECT_TRUE(m.List1->isVisible());
+    EXPECT_FALSE(m.LGo->isVisible());
+}
+
+// One snapshot slot: a quick flight would replace the flight "Resume" offers, so it asks.
+TEST_F(MenuStates, AQuickFlightAsksBeforeReplacingAResumableFlight) {
+    place_stand_in_simulator();
+    start_and_log_in();
+    FVantMenu& m = *vant_menu;
+    // The club's free flight, interrupted in the air: its order and its snapshot.
+    open("Clubs", "VantiaClub");
+    MiPiloto = 2;
+    click(entry(m.CLClub, "Fly"));
+    click(m.LGo);
+    wait_for_simulator();
+    ASSERT_TRUE(Gliders.contains(1));
+    Gliders[1].EnTierra = 0;
+    folder.write("Results/Demo.dat", snapshot_bytes());
+    click(m.LBack);
+    if (!entry(m.CMenu, "Resume")->isVisible()) click(m.LBack);
+    ASSERT_TRUE(entry(m.CMenu, "Resume")->isEnabled());
+
+    const int starts = simulator_starts();
+    messages.texts.clear();
+    messages.answer = MessageAnswer::No;
+    click(entry(m.CMenu, "Quick Flight"));
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_NE(messages.texts[0].find("can still be resumed"), std::string::npos);
+    EXPECT_EQ(simulator_starts(), starts);
+    EXPECT_TRUE(entry(m.CMenu, "Resume")->isEnabled());
+
+    messages.answer = MessageAnswer::Yes;
+    click(entry(m.CMenu, "Quick Flight"));
+    EXPECT_GT(simulator_pid, 0);
+}
+
+TEST_F(MenuStates, AResultsHeaderAtTheLargestDayEndsTheCompetition) {
+    start_and_log_in();
+    folder.write("Results/VantiaCup.dat", results_after_day(32767));
+    open("Competitions", "VantiaCup");
+    EXPECT_EQ(vant_menu->Label1->text().toStdString(), "VantiaCup (End)");
+    EXPECT_TRUE(FinCompeticion);
+    EXPECT_FALSE(entry(vant_menu->CLCompetition, "Fly")->isEnabled());
+}
+
+TEST_F(MenuStates, ASecondMenuSaysOneRunsAndLeavesTheFirstOnesBlock) {
+    SharedBlock first;   // the menu that runs already
+    ASSERT_TRUE(first.create(shared_block_name));
+    first.write_byte(8, 1);
+    EXPECT_FALSE(Inicia_Menu());
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_EQ(messages.texts[0], kAlreadyRunningMessage);
+    SharedBlock simulator;
+    ASSERT_TRUE(simulator.open_existing(shared_block_name));
+    EXPECT_EQ(simulator.read_byte(8), 1);
+}
+
+// Two quick clicks on the host lobby's "Ready" launch one simulator.
+TEST_F(MenuStates, TwoQuickReadyClicksStartOneSimulator) {
+    place_stand_in_simulator("sleep 2");
+    start_and_log_in();
+    open("Clubs", "VantiaClub");
+    MiPiloto = 2;
+    PuertoCliente = static_cast<uint16_t>(40000 + (getpid() % 10000) * 2);
+    PuertoHost = static_cast<uint16_t>(PuertoCliente + 1);
+    ModoRed = 1;
+    messages.answer = MessageAnswer::Cancel;   // not published
+    open_players();
+    QPushButton* ready = button_of("Ready");
+    ASSERT_NE(ready, nullptr);
+    ASSERT_TRUE(ready->isEnabled());
+    QTimer::singleShot(300, [] {
+        if (QPushButton* again = button_of("Ready")) QTest::mouseClick(again, Qt::LeftButton);
+    });
+    QTest::mouseClick(ready, Qt::LeftButton);
+    QTest::qWait(1500);
+    EXPECT_EQ(simulator_starts(), 1);
+    EXPECT_EQ(button_of("Ready"), nullptr) << "the lobby's window has closed";
+}
+
+// Small things a pilot sees.
+TEST_F(MenuStates, ConfigurationSaysNoJoystickOnce) {
+    start_and_log_in();
+    for (int i = 0; i < 2; ++i) {
+        click(entry(vant_menu->CMenu, "Configuration"));
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != vant_menu && w->isVisible()) w->close();
+        QApplication::processEvents();
+    }
+    const auto said = std::count(messages.texts.begin(), messages.texts.end(), "No joystick attached.");
+    if (said == 0) GTEST_SKIP() << "a joystick is attached";
+    EXPECT_EQ(said, 1);
+}
+
+TEST_F(MenuStates, ThePilotBookShowsItsLinesFromTheLeft) {
+    std::string book = "\"Demo\"\r\n8\r\n0\r\n#2025-06-21 10:00:00#\r\n";
+    for (const char* title : {"Training", "Failed training", "First solo flight."})
+        book += std::string("#2026-05-01 17:00:00#,\"ASW20\",\"AB\",\"VantiaClub\",#1899-12-30 11:05:00#,"
+                            "#1899-12-30 12:47:00#,\"") + title + "\"\r\n";
+    folder.write("PilotBooks/Demo.txt", book);
+    start_and_log_in();
+    open("Clubs", "VantiaClub");
+    click(entry(vant_menu->CLClub, "Pilot Book"));
+    QListWidget* b = vant_menu->LBook;
+    ASSERT_TRUE(b->isVisible());
+    EXPECT_GE(b->viewport()->height(), 5 * b->sizeHintForRow(0)) << "more than two lines show";
+    EXPECT_EQ(b->horizontalScrollBar()->value(), 0);
+    EXPECT_TRUE(QFontInfo(vant_menu->List1->font()).fixedPitch()) << "the roster's columns line up";
+}
+
+TEST_F(MenuStates, TheSlideCaptionEscAndF1) {
+    start_and_log_in();
+    FVantMenu& m = *vant_menu;
+    m.Timer1_Timer();
+    ASSERT_FALSE(m.Label2->text().isEmpty());
+    EXPECT_GE(m.Label2->width(), m.Label2->fontMetrics().horizontalAdvance(m.Label2->text()));
+
+    click(entry(m.CMenu, "About"));
+    QPointer<QWidget> about;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowTitle() == "About ") about = w;
+    ASSERT_NE(about, nullptr);
+    QTest::keyClick(about, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(!about || !about->isVisible());
+    EXPECT_TRUE(m.isEnabled());
+
+    browser_opens = false;
+    messages.texts.clear();
+    QTest::keyClick(&m, Qt::Key_F1);
+    ASSERT_EQ(pages.size(), 1u);
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_EQ(messages.texts[0].rfind("No web browser could be started", 0), 0u);
+}
+
+// The installation leaves no slot empty and ends the program through a box and standard error.
+TEST_F(MenuStates, AFatalErrorIsShownAndSaid) {
+    ASSERT_TRUE(empty_menu_hooks().empty());
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            set_message_box_hook([](std::string_view text, MessageButtons, std::string_view) {
+                std::fprintf(stderr, "box: %.*s\n", static_cast<int>(text.size()), text.data());
+                return MessageAnswer::Ok;
+            });
+            fatal_error("Index 1 outside table Ruta (0 to 0)");
+        },
+        "box: Index 1 outside table Ruta");
+}
+
+}  // namespace vant::test
