@@ -94,7 +94,8 @@ struct MenuHooks {
     std::function<bool()> sessions_loaded;      // FSessions is open
     std::function<void()> unload_sessions;      // closes FSessions
     std::function<void(const std::string& url)> open_web_page;   // a new, visible browser window
-    std::function<void(const std::string& caption)> FMapa;   // the map form with that caption
+    // The map form with that caption; on_closed (may be empty) runs when it has closed.
+    std::function<void(const std::string& caption, std::function<void()> on_closed)> FMapa;
     std::function<void()> FHostClient;          // the on-line host-or-client choice
     // The map's reader of the day's task (club or competition task file) into Ruta and LTask.
     std::function<bool(int16_t& day)> Lee_Tarea_Menu;

@@ -11,6 +11,7 @@ PACKAGES=(
   xvfb xauth libgl1-mesa-dri
   espeak-ng
   python3-pyftpdlib
+  locales
   clang-14 libclang-rt-14-dev
 )
 

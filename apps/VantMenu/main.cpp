@@ -9,18 +9,14 @@
 
 #include "lobby/forms.h"
 #include "lobby/lobby.h"
+#include "map/map_form.h"
 #include "menu/forms.h"
-#include "aircraft/models/glider_models.h"
 #include "menu/menu.h"
 #include "platform/clock/clock.h"
 #include "platform/random/random.h"
 #include "platform/ui/ui.h"
 #include "records/records.h"
-#include "map/map.h"
-#include "map/map_form.h"
-#include "setup/designer/designer_form.h"
-#include "setup/settings/settings_dialog.h"
-#include "world/bars.h"
+#include "setup/setup.h"
 
 namespace {
 
@@ -64,14 +60,8 @@ int main(int argc, char** argv) {
     vant::set_message_box_hook(show_message);
     vant::set_event_pump_hook([] { QCoreApplication::processEvents(); });
     vant::install_unbuilt_screens();
-    vant::menu_hooks.FGliderDes = vant::open_glider_designer;
-    vant::menu_hooks.frmSelectDevice = vant::open_settings_dialog;
-    vant::menu_hooks.FMapa = [](const std::string& caption) {
-        if (vant::FMapa* map = vant::open_map_form(vant::vant_menu)) map->setWindowTitle(vant::to_qt(caption));
-    };
-    vant::menu_hooks.Lee_Tarea_Menu = [](int16_t& day) { return vant::Lee_Tarea_Menu(day); };
-    // The glider of the designer and the map stands on gear legs drawn as the world's tubes.
-    vant::aircraft_hooks.Render_Bar = vant::Render_Bar;
+    vant::install_setup_screens();
+    vant::install_map_screen();
     vant::menu_hooks.Lee_Servidores = vant::Lee_Servidores;
     vant::menu_hooks.FSessions = vant::open_sessions;
     vant::menu_hooks.sessions_loaded = vant::sessions_loaded;
