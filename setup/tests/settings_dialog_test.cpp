@@ -129,7 +129,7 @@ TEST_F(SettingsDialog, OkWritesExactlyTheFieldsThatWereChanged) {
     d.cmdOk->click();
     QApplication::processEvents();
 
-    EXPECT_EQ(settings_dialog, nullptr);
+    ASSERT_EQ(settings_dialog, nullptr) << (messages.texts.empty() ? "" : messages.texts.back());
     EXPECT_TRUE(vant_menu->isEnabled());
     const std::string written = folder.read("Vant.ini");
     EXPECT_EQ(changed_fields(original, written), (std::vector<int>{1, 5, 7, 18, 21, 22, 31, 34, 37, 38}));
@@ -210,10 +210,12 @@ TEST_F(SettingsDialog, ALoginWithNoRollAxisOpensTheDialog) {
 // A comma locale, made for the test in a folder of its own; false when it cannot be made.
 static bool use_comma_locale(const std::filesystem::path& folder) {
     const std::string command = "localedef -i de_DE -f UTF-8 '" + (folder / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0) return false;
+    // localedef ends with 1 for warnings about the source alone; the locale made is checked below.
+    if (std::system(command.c_str()) == -1) return false;
     setenv("LOCPATH", folder.c_str(), 1);
-    setenv("LANG", "de_DE.UTF-8", 1);
-    return std::setlocale(LC_ALL, "") && std::string(std::localeconv()->decimal_point) == ",";
+    // As a start under LANG=de_DE.UTF-8 sets it (named here, so that an LC_ALL of the test run
+    // does not stand in the way).
+    return std::setlocale(LC_ALL, "de_DE.UTF-8") && std::string(std::localeconv()->decimal_point) == ",";
 }
 
 // The vario limits come back as written under a comma locale, visit after visit.
@@ -225,8 +227,6 @@ TEST_F(SettingsDialog, VarioLimitsKeepTheirDecimalsUnderACommaLocale) {
     ASSERT_TRUE(Escribe_Ini());
     const std::filesystem::path locales = folder.root() / "locales";
     std::filesystem::create_directories(locales);
-    const char* lang = std::getenv("LANG");
-    const std::string old_lang = lang ? lang : "";
     if (!use_comma_locale(locales)) GTEST_SKIP() << "the comma locale cannot be made here";
     for (int visit = 1; visit <= 2; ++visit) {
         SCOPED_TRACE(visit);
@@ -241,8 +241,6 @@ TEST_F(SettingsDialog, VarioLimitsKeepTheirDecimalsUnderACommaLocale) {
     }
     std::setlocale(LC_ALL, "C");
     unsetenv("LOCPATH");
-    if (lang) setenv("LANG", old_lang.c_str(), 1);
-    else unsetenv("LANG");
 }
 
 // A settings file that cannot be written is reported and the dialog stays; Cancel then leaves
