@@ -18,9 +18,7 @@
 #include "platform/ui/ui.h"
 #include "runtime/fatal.h"
 #include "runtime/paths.h"
-#include "setup/designer/designer_form.h"
-#include "setup/settings/settings_dialog.h"
-#include "world/bars.h"
+#include "setup/setup.h"
 
 namespace vant {
 
@@ -67,16 +65,10 @@ void install_fatal_path() {
 void install_screens() {
     MenuHooks& h = menu_hooks;
     h.Lee_Servidores = Lee_Servidores;
-    h.frmSelectDevice = open_settings_dialog;
-    h.FGliderDes = open_glider_designer;
     h.FSessions = open_sessions;
     h.sessions_loaded = sessions_loaded;
     h.unload_sessions = unload_sessions;
     h.FHostClient = open_host_client;
-    h.FMapa = [](const std::string& caption) {
-        if (FMapa* map = open_map_form(vant_menu)) map->setWindowTitle(to_qt(caption));
-    };
-    h.Lee_Tarea_Menu = [](int16_t& day) { return Lee_Tarea_Menu(day); };
     h.open_web_page = [](const std::string& url) {
         return QDesktopServices::openUrl(QUrl::fromUserInput(QString::fromLatin1(url.c_str())));
     };
@@ -86,8 +78,8 @@ void install_screens() {
             QInputDialog::getText(vant_menu, QString(), to_qt(prompt), QLineEdit::Normal, to_qt(initial), &ok);
         return ok ? from_qt(text) : std::string();
     };
-    // The glider of the designer and the map stands on gear legs drawn as the world's tubes.
-    aircraft_hooks.Render_Bar = Render_Bar;
+    install_setup_screens();
+    install_map_screen();
 }
 
 }  // namespace

@@ -17,6 +17,10 @@ constexpr uint32_t kBlue = 0x0000FF;
 // Intervals longer than this (a gap in the record) or negative (midnight) are drawn 15 s wide.
 constexpr float kLongestIntervalH = 0.02f;
 constexpr float kGapH = 15.0f / 3600;
+// The altitude grid runs in 200 m steps; a damaged track (altitudes of millions of metres) widens
+// the step so that the grid keeps to this many lines.
+constexpr double kGridStepM = 200;
+constexpr double kMostGridLines = 50;
 
 // Hours from the fix before i to fix i; the fix before the first has time 0.
 float interval_h(int32_t i) {
@@ -33,7 +37,7 @@ uint32_t rgb(double r, double g, double b) {
 // One altitude-to-height mapping for the grid, its labels, the trace and the ground: the grid's
 // round bounds fill the plot's height.
 struct Scale {
-    double g1 = 0, g2 = 1, height = 0;
+    double g1 = 0, g2 = 1, step = kGridStepM, height = 0;
     double fraction(double altitude) const { return (altitude - g1) / (g2 - g1); }
     float y(double altitude) const { return static_cast<float>((1 - fraction(altitude)) * height); }
 };
@@ -43,7 +47,7 @@ bool altitude_range(int32_t& first, double& lo, double& hi) {
     first = 0;
     for (int32_t i = 1; i <= NumTraza; ++i) {
         const double a = Traza[i].y;
-        if (a < AlturaMinCeldas) continue;
+        if (!std::isfinite(a) || a < AlturaMinCeldas) continue;
         if (first == 0) first = i;
         lo = std::min(lo, a);
         hi = std::max(hi, a);
@@ -52,7 +56,7 @@ bool altitude_range(int32_t& first, double& lo, double& hi) {
 }
 
 void altitude_grid(BaroPlot& plot, const Scale& s, const BaroFont& font) {
-    for (double j = s.g1; j <= s.g2; j += 200) {
+    for (double j = s.g1; j <= s.g2; j += s.step) {
         const float y = s.y(j);
         plot.lines.push_back({0, y, plot.width, y, kGrey, false});
         const std::string label = Formatea_Numero(j, "####0");
@@ -102,6 +106,7 @@ void trace_and_ground(BaroPlot& plot, int32_t first, const Scale& s) {
     for (int32_t i = first; i <= NumTraza; ++i) {
         acc += interval_h(i);
         const Tipo_Traza& fix = Traza[i];
+        if (!std::isfinite(fix.y)) continue;
         const double f = std::max(0.0, s.fraction(fix.y));
         const float x = x_of(plot, acc), y = static_cast<float>((1 - f) * s.height);
         plot.lines.push_back({px, py, x, y, rgb((1 - f) * 255, 150, f * 255), false});
@@ -138,6 +143,7 @@ BaroPlot plot_barograph(float width, float height, const BaroFont& window_font, 
     // Whole 200 m steps: the lower bound towards zero, the upper one step above.
     scale.g1 = 200.0 * std::trunc(round_to_int32(lo) / 200.0);
     scale.g2 = 200.0 * (std::trunc(round_to_int32(hi) / 200.0) + 1);
+    scale.step = kGridStepM * std::max(1.0, std::ceil((scale.g2 - scale.g1) / kGridStepM / kMostGridLines));
     altitude_grid(plot, scale, window_font);
     const std::vector<float> t = reached_times(first, plot.HorasTotales);
     time_grid(plot, first, window_font);

@@ -68,8 +68,10 @@ static std::string degrees_text(char hemisphere, float a) {
 }
 
 std::string Texto_Longitud(float lon) {
+    // The world view reaches past the date line on either side: a longitude is one turn.
+    lon = std::fmod(lon, 360.0f);
+    if (lon < 0) lon += 360;
     if (lon > 180) return degrees_text('E', 360 - lon);
-    if (lon < 0) return degrees_text('E', -lon);
     return degrees_text('W', lon);
 }
 

@@ -47,9 +47,7 @@ bool List2_Click(int selected_index) {
         NumGliders = 0;
         NumGlidersDot = 0;
     }
-    ZoomMapa = CeldasVentana() > 0 ? round_to_int16(8.0 * Celdas_NX / CeldasVentana()) : 0;
-    PosicionCamara.x = AnchoMapa() / 2 * 1000;
-    PosicionCamara.z = LargoMapa() / 2 * 1000;
+    show_whole_scenery();
     rebuild_map_layers();
     return true;
 }

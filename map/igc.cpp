@@ -274,7 +274,10 @@ std::string igc_file_text() {
     MiAvion = Gliders.contains(1) ? Gliders[1].Tipo : int16_t{0};
     const bool type_known = MiAvion > 0 && GliderTypes.contains(MiAvion);
     if (type_known) add(text, "HFGTYGLIDERTYPE: " + GliderTypes[MiAvion].Nombre);
-    add(text, "HFGIDGLIDERID: " + (Gliders.contains(1) ? Gliders[1].IdCompeticion : std::string()));
+    // The glider's registration names it; a glider without one keeps its competition letters.
+    std::string glider_id;
+    if (Gliders.contains(1)) glider_id = Gliders[1].Matricula.empty() ? Gliders[1].IdCompeticion : Gliders[1].Matricula;
+    add(text, "HFGIDGLIDERID: " + glider_id);
     if (type_known) add(text, "HFCCLCOMPETITIONCLASS: " + GliderTypes[MiAvion].Clase);
     add(text, "HDAYVANT:" + Formatea_Numero(DiaMapa, "000"));
     add(text, "HIPLAYER:" + Formatea_Numero(MiPiloto, "000"));
@@ -296,6 +299,10 @@ std::string igc_file_text() {
 }
 
 bool MSaveIGC_Click() {
+    if (NumTraza < 1) {
+        message_box("There is no flight to save: read a flight record or open the map on a day that was flown.");
+        return false;
+    }
     if (NombreIGC.empty()) NombreIGC = NombreClub;
     std::string answer;
     if (!map_input_box || !map_input_box("name = ", "", NombreIGC, answer) || answer.empty()) return false;

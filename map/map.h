@@ -281,6 +281,8 @@ void CUp_Click();
 void CDown_Click();
 void CZoomPlus_Click();
 void CZoomMinus_Click();
+// Switches the thermal-area overlay of the 2D map and builds the map mesh again.
+void CThArea_Click();
 // Key codes are the Windows virtual keys (37..40 arrows, 107 keypad plus, 109 keypad minus).
 void P3D_KeyDown(int key_code);
 
@@ -292,6 +294,8 @@ struct DayChoiceTexts {
     std::string wind_kmh, wind_deg;
 };
 DayChoiceTexts zone_and_wind_texts();
+// The start view of a day: the whole scenery's zoom (at least 2) around its middle.
+void show_whole_scenery();
 // The day list's click: selected_index is the list's index (day - 1). True when the map
 // switched to another day (the form then refreshes its controls).
 bool List2_Click(int selected_index);

@@ -134,6 +134,8 @@ void Carga_Planeador() {
 void M3DView_Click() {
     List3Visible = false;
     if (!vista_3d()) {
+        if (NumTraza < 2)
+            message_box("There is no flight to replay: read a flight record or open the map on a day that was flown.");
         ZoomMundo = AnchoMapa() > 0 ? 800 / AnchoMapa() : 0;
         CaptionM3DView = "2D View";
         for (int i = 0; i <= 7; ++i) Picture1Visible[static_cast<size_t>(i)] = true;
@@ -163,6 +165,8 @@ void Render_Planeador() {
     if (!MapDevice) return;
     ViewProfile profile = map_profile();
     profile.scene = scene_of_map;
+    if (AnchoVentana3D > 0 && AltoVentana3D > 0)
+        profile.aspect = static_cast<float>(AltoVentana3D) / static_cast<float>(AnchoVentana3D);
     if (!PlaneadorCargado || !Gliders.contains(1) || !GliderTypes.contains(1)) {
         MapDevice->clear(clear_flags::Target | clear_flags::ZBuffer, profile.clear_color, 1.0f, 0);
         MapDevice->begin_scene();

@@ -5,9 +5,12 @@
 #include <QKeyEvent>
 #include <QOpenGLContext>
 
+#include <algorithm>
+
 #include "map/map.h"
 #include "map/map_load.h"
 #include "map/weather_form.h"
+#include "map/planning.h"
 #include "map/planning_form.h"
 #include "menu/menu.h"
 #include "records/records.h"
@@ -47,7 +50,9 @@ FMapa::FMapa(const QString& title, QWidget* main_window) : main_window_(main_win
     CDown = new QPushButton("Down", this);
     CZoomPlus = new QPushButton("Zoom +", this);
     CZoomMinus = new QPushButton("Zoom -", this);
-    for (QPushButton* b : {CLeft, CRight, CUp, CDown, CZoomPlus, CZoomMinus}) b->setFocusPolicy(Qt::NoFocus);
+    CThArea = new QPushButton("Thermals", this);
+    CThArea->setCheckable(true);
+    for (QPushButton* b : {CLeft, CRight, CUp, CDown, CZoomPlus, CZoomMinus, CThArea}) b->setFocusPolicy(Qt::NoFocus);
     List1 = new QListWidget(this);
     List1->setFont(QFont("Courier New", 9));
     List2 = new QListWidget(this);
@@ -80,6 +85,10 @@ FMapa::FMapa(const QString& title, QWidget* main_window) : main_window_(main_win
     connect(CDown, &QPushButton::clicked, this, rebuild_and_draw(&CDown_Click));
     connect(CZoomPlus, &QPushButton::clicked, this, rebuild_and_draw(&CZoomPlus_Click));
     connect(CZoomMinus, &QPushButton::clicked, this, rebuild_and_draw(&CZoomMinus_Click));
+    connect(CThArea, &QPushButton::clicked, this, [this, click = rebuild_and_draw(&CThArea_Click)] {
+        click();
+        CThArea->setChecked(VerTermicas);
+    });
     connect(List2, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row < 0 || !loaded_) return;
         // The load selects the day from inside the first frame, where the view's context is
@@ -92,7 +101,7 @@ FMapa::FMapa(const QString& title, QWidget* main_window) : main_window_(main_win
     });
     connect(Timer1, &QTimer::timeout, P3D, [this] {
         P3D->update();
-        if (vista_3d()) sync_replay_controls();
+        if (vista_3d() || vista_mundo()) sync_replay_controls();
     });
     P3D->draw = [this] {
         if (!loaded_) first_frame();
@@ -105,6 +114,7 @@ FMapa::FMapa(const QString& title, QWidget* main_window) : main_window_(main_win
     weather = new WeatherControls(this);
     lay_out();
     install_planning_tools(*this);
+    CNew->setEnabled(false);   // until the load has read the task
 }
 
 void FMapa::lay_out() {
@@ -115,16 +125,24 @@ void FMapa::lay_out() {
     List1->setGeometry(left, top + side + static_cast<int>(0.01 * h), static_cast<int>(w - 0.06 * w),
                        h - (top + side) - static_cast<int>(0.02 * h) - 38);
     const int x = 2 * left + side;
-    CZoomMinus->setGeometry(x, static_cast<int>(0.03 * h), 46, 16);
-    CZoomPlus->setGeometry(x + 56, static_cast<int>(0.03 * h), 49, 16);
-    CUp->setGeometry(x + 33, static_cast<int>(0.03 * h) + 24, 40, 16);
-    CDown->setGeometry(x + 33, static_cast<int>(0.03 * h) + 44, 40, 16);
-    CLeft->setGeometry(x + 5, static_cast<int>(0.03 * h) + 34, 28, 16);
-    CRight->setGeometry(x + 79, static_cast<int>(0.03 * h) + 34, 28, 16);
+    // The pan buttons stand as a cross under the zoom pair: up and down between the two, left
+    // and right beside them, none over another.
+    const int top_zoom = static_cast<int>(0.03 * h);
+    CZoomMinus->setGeometry(x, top_zoom, 46, 16);
+    CZoomPlus->setGeometry(x + 59, top_zoom, 49, 16);
+    const int up_x = x + 34, up_y = top_zoom + 24, down_y = up_y + 20;
+    CUp->setGeometry(up_x, up_y, 40, 16);
+    CDown->setGeometry(up_x, down_y, 40, 16);
+    const int side_y = (up_y + down_y + 16) / 2 - 8;
+    CLeft->setGeometry(up_x - 32, side_y, 28, 16);
+    CRight->setGeometry(up_x + 44, side_y, 28, 16);
+    CThArea->setGeometry(x, down_y + 22, 108, 18);
     TMViento->setGeometry(x + 130, static_cast<int>(0.03 * h), 40, 20);
     TRViento->setGeometry(x + 175, static_cast<int>(0.03 * h), 40, 20);
     List2->setGeometry(x, static_cast<int>(0.4 * h), 58, 120);
-    FTask->setGeometry(x + 160, static_cast<int>(0.35 * h), 110, 90);
+    // The zone boxes stand right of the height legend and its texts.
+    FTask->setGeometry(std::max(x + 87 + 31 + static_cast<int>(0.1 * w), x + 87 + 37 + 70 + 8), static_cast<int>(0.35 * h),
+                       110, 90);
     CStart->setGeometry(0, 0, 105, 24);
     CTurnpoint->setGeometry(0, 30, 105, 24);
     CFinish->setGeometry(0, 60, 105, 24);
@@ -151,6 +169,7 @@ void FMapa::first_frame() {
     }
     loaded_ = true;
     fill_controls();
+    sync_menus();
     sync_replay_controls();
     Timer1->start();
 }
@@ -214,6 +233,15 @@ FMapa* open_map_form(QWidget* main_window) {
     auto* form = new FMapa(to_qt(NombreClub + " Map"), main_window);
     form->show();
     return form;
+}
+
+void install_map_screen() {
+    menu_hooks.FMapa = [](const std::string& caption, std::function<void()> on_closed) {
+        FMapa* map = open_map_form(vant_menu);
+        map->setWindowTitle(to_qt(caption));
+        map->on_closed = std::move(on_closed);
+    };
+    menu_hooks.Lee_Tarea_Menu = [](int16_t& day) { return Lee_Tarea_Menu(day); };
 }
 
 }  // namespace vant

@@ -30,6 +30,7 @@ public:
     D3DView* P3D = nullptr;
     QPushButton *CLeft = nullptr, *CRight = nullptr, *CUp = nullptr, *CDown = nullptr;
     QPushButton *CZoomPlus = nullptr, *CZoomMinus = nullptr;
+    QPushButton* CThArea = nullptr;   // the thermal-area overlay, on while pressed
     QListWidget* List1 = nullptr;   // task listing
     QListWidget* List2 = nullptr;   // days
     QLineEdit *TMViento = nullptr, *TRViento = nullptr;
@@ -40,9 +41,14 @@ public:
     WeatherControls* weather = nullptr;           // the world weather view's menu and controls
     bool loaded() const { return loaded_; }
 
-    // The 3D replay's menu entries, toolbar, readouts and barograph windows (replay_form.cpp).
+    // The form's one menu bar. Each view shows its own entries (sync_menus); the planning tools
+    // and the weather controls connect to the entries that are theirs.
     QMenuBar* MenuMapa = nullptr;
-    QAction *M3DView = nullptr, *MResume = nullptr, *CBarograph = nullptr;
+    QMenu* MFlightRecords = nullptr;
+    QAction *MReadIGC = nullptr, *MSaveIGC = nullptr, *MResume = nullptr;
+    QAction *M3DView = nullptr, *MWP_List = nullptr, *CBarograph = nullptr, *CNew = nullptr;
+    void sync_menus();
+    // The 3D replay's toolbar, readouts and barograph windows (replay_form.cpp).
     std::array<QPushButton*, 10> Picture1{};
     QLabel *Label4 = nullptr, *Label5 = nullptr, *Label6 = nullptr;
     std::vector<QPointer<FBarograph>> Barografos;   // by day - 1
@@ -70,5 +76,9 @@ private:
 // Opens the map for the club or competition in NombreClub (RamaCarrera says which); the main
 // window is disabled until the map closes.
 FMapa* open_map_form(QWidget* main_window);
+
+// Puts the map screen into the menu's slots: the "Map" entries open it over the main window
+// with the caption and close callback they give, and the menu reads task files through it.
+void install_map_screen();
 
 }  // namespace vant

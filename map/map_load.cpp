@@ -63,16 +63,20 @@ static void load_task_and_day() {
     }
 }
 
+// A zoom that rounds below 2 would draw an empty window on a small scenery.
+static int16_t at_least_two(int16_t zoom) { return zoom < 2 ? int16_t{2} : zoom; }
+
+void show_whole_scenery() {
+    const int32_t window = CeldasVentana();
+    ZoomMapa = at_least_two(window > 0 ? round_to_int16(8.0 * Celdas_NX / window) : 0);
+    PosicionCamara.x = AnchoMapa() / 2 * 1000;
+    PosicionCamara.z = LargoMapa() / 2 * 1000;
+}
+
 static void initial_view() {
     const int32_t window = CeldasVentana();
-    ZoomMapa = window > 0 ? round_to_int16(static_cast<double>(Celdas_NX) / window) : 0;
-    if (PosicionCamara.x == 0 || PosicionCamara.y == 0) {
-        ZoomMapa = window > 0 ? round_to_int16(8.0 * Celdas_NX / window) : 0;
-        PosicionCamara.x = AnchoMapa() / 2 * 1000;
-        PosicionCamara.z = LargoMapa() / 2 * 1000;
-    }
-    // A start zoom that rounds below 2 would draw an empty window.
-    if (ZoomMapa < 2) ZoomMapa = 2;
+    ZoomMapa = at_least_two(window > 0 ? round_to_int16(static_cast<double>(Celdas_NX) / window) : 0);
+    if (PosicionCamara.x == 0 || PosicionCamara.y == 0) show_whole_scenery();
 }
 
 bool Carga_Mapa() {

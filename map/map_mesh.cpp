@@ -125,7 +125,13 @@ bool InitializeMapa() {
     CentroVistaZ = static_cast<float>((w.z0 + w.n) * double{TamCeldaZ});
     PosicionCamara.x = CentroVistaX;
     PosicionCamara.z = CentroVistaZ;
-    if (FotoMapa || w.n == 0) return true;
+    if (w.n == 0) return true;
+    if (FotoMapa) {
+        // The scenery's own picture covers the whole window; the layers clip to it all the same.
+        VistaXMin = w.x0 * TamCeldaX, VistaXMax = w.x1 * TamCeldaX;
+        VistaZMin = w.z0 * TamCeldaZ, VistaZMax = w.z1 * TamCeldaZ;
+        return true;
+    }
 
     std::vector<MapVertex> v;
     int32_t last_i = 0, last_j = 0;

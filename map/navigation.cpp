@@ -40,6 +40,12 @@ void CZoomMinus_Click() {
     rebuild_map_layers();
 }
 
+void CThArea_Click() {
+    if (vista_3d() || vista_mundo()) return;
+    VerTermicas = !VerTermicas;
+    InitializeMapa();
+}
+
 void P3D_KeyDown(int key_code) {
     if (vista_3d()) {
         if (key_code == 109) DistanciaCamara = std::max(10.0f, DistanciaCamara * 0.9f);

@@ -54,6 +54,11 @@ using InputBoxHook = std::function<bool(std::string_view prompt, std::string_vie
                                         const std::string& default_answer, std::string& answer)>;
 extern InputBoxHook map_input_box;
 
+// "New" is offered in a club free flight only: elsewhere the drawing would overwrite a task
+// that is not the club's.
+bool new_task_offered();
+// Starts a drawing; asks first when it would delete a resume snapshot or the day's flown track,
+// and does nothing when the pilot declines or "New" is not offered.
 void CNew_Click();
 // The zone boxes: text is the item chosen ("(radius)" asks for a radius). The box then shows
 // the type global again; true when its tooltip follows (as Cambia_Cabecera).
@@ -94,7 +99,7 @@ std::string igc_file_name(const std::string& answer);
 // The whole file for the current track, task and session.
 std::string igc_file_text();
 // Asks for the name, confirms an overwrite and writes "\Results\" & name. False when nothing
-// was written (cancelled or failed; a failure is reported).
+// was written (no track, cancelled or failed; no track and a failure are reported).
 bool MSaveIGC_Click();
 void MReadIGC_Click();
 // The ".igc" files of "\Results\", sorted, as File1 lists them.

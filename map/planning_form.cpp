@@ -43,8 +43,6 @@ void set_items(QListWidget* list, const std::vector<std::string>& items) {
 // The widgets the form itself does not have, kept with it for the handlers below.
 struct PlanningWidgets : QObject {
     FMapa& form;
-    QMenuBar* menu = nullptr;
-    QAction *CNew = nullptr, *MSaveIGC = nullptr, *MReadIGC = nullptr, *MWP_List = nullptr;
     QListWidget *List3 = nullptr, *File1 = nullptr;
     QLabel *LPosicion = nullptr, *LongLat = nullptr;
     bool list1_drawing_shown = false;
@@ -147,7 +145,6 @@ struct PlanningWidgets : QObject {
         const int w = form.width(), h = form.height();
         const int side = static_cast<int>(0.7 * h), left = static_cast<int>(0.01 * w), top = static_cast<int>(0.01 * h);
         const int x = 2 * left + side, right = w - 10;
-        menu->setGeometry(x, static_cast<int>(0.03 * h) + 66, std::max(right - x, 100), 24);
         LPosicion->setGeometry(x, static_cast<int>(0.03 * h) + 94, std::max(right - x, 100), 16);
         LongLat->setGeometry(x, static_cast<int>(0.03 * h) + 112, std::max(right - x, 100), 16);
         const int list_top = static_cast<int>(0.4 * h) + 120, list_bottom = top + side;
@@ -171,12 +168,6 @@ void install_planning_tools(FMapa& form) {
         };
     }
     auto* tools = new PlanningWidgets(form);
-    tools->menu = new QMenuBar(&form);
-    tools->CNew = tools->menu->addAction("New");
-    QMenu* records = tools->menu->addMenu("Flight records");
-    tools->MSaveIGC = records->addAction("Save IGC file");
-    tools->MReadIGC = records->addAction("Read IGC file");
-    tools->MWP_List = tools->menu->addAction("Waypoints");
     tools->List3 = new QListWidget(&form);
     tools->File1 = new QListWidget(&form);
     for (QListWidget* list : {tools->List3, tools->File1}) {
@@ -187,9 +178,9 @@ void install_planning_tools(FMapa& form) {
     tools->LongLat = new QLabel(&form);
     tools->lay_out();
 
-    QObject::connect(tools->CNew, &QAction::triggered, tools, [tools] { tools->run(&CNew_Click); });
-    QObject::connect(tools->MSaveIGC, &QAction::triggered, tools, [tools] { tools->run([] { MSaveIGC_Click(); }); });
-    QObject::connect(tools->MReadIGC, &QAction::triggered, tools, [tools] {
+    QObject::connect(form.CNew, &QAction::triggered, tools, [tools] { tools->run(&CNew_Click); });
+    QObject::connect(form.MSaveIGC, &QAction::triggered, tools, [tools] { tools->run([] { MSaveIGC_Click(); }); });
+    QObject::connect(form.MReadIGC, &QAction::triggered, tools, [tools] {
         tools->run(&MReadIGC_Click);
         tools->File1->clear();
         for (const std::string& name : igc_file_names()) tools->File1->addItem(to_qt(name));
@@ -199,14 +190,14 @@ void install_planning_tools(FMapa& form) {
         const std::string name = from_qt(item->text());
         tools->run([&name] { File1_Click(name); });
     });
-    QObject::connect(tools->MWP_List, &QAction::triggered, tools, [tools, &form] {
+    QObject::connect(form.MWP_List, &QAction::triggered, tools, [tools, &form] {
         const bool was_shown = List3Visible;
         // The import yields to the window after every point: the entry waits for it to end.
-        tools->MWP_List->setEnabled(false);
+        form.MWP_List->setEnabled(false);
         QApplication::setOverrideCursor(Qt::WaitCursor);
         tools->run(&MWP_List_Click);
         QApplication::restoreOverrideCursor();
-        tools->MWP_List->setEnabled(true);
+        form.MWP_List->setEnabled(true);
         if (was_shown) form.FTask->show();
         tools->List3->raise();
     });

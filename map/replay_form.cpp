@@ -8,6 +8,8 @@
 #include "map/weather.h"
 #include "map/map_form.h"
 #include "map/map_load.h"
+#include "map/planning.h"
+#include "map/weather_form.h"
 #include "menu/forms.h"
 #include "records/records.h"
 
@@ -57,10 +59,14 @@ QIcon toolbar_picture(Glyph glyph, bool black) {
 
 void FMapa::build_replay_controls() {
     MenuMapa = new QMenuBar(this);
+    MFlightRecords = MenuMapa->addMenu("Flight Records");
+    MReadIGC = MFlightRecords->addAction("Read IGC Flight Record");
+    MSaveIGC = MFlightRecords->addAction("Save as IGC");
+    MResume = MFlightRecords->addAction("Resume");
     M3DView = MenuMapa->addAction("3D View");
-    QMenu* records = MenuMapa->addMenu("Flight Records");
-    MResume = records->addAction("Resume");
+    MWP_List = MenuMapa->addAction("WP List");
     CBarograph = MenuMapa->addAction("Barograph");
+    CNew = MenuMapa->addAction("New");
     connect(M3DView, &QAction::triggered, this, [this] { M3DView_Click(); });
     connect(MResume, &QAction::triggered, this, [this] { MResume_Click(); });
     connect(CBarograph, &QAction::triggered, this, [this] { CBarograph_Click(); });
@@ -100,25 +106,28 @@ void FMapa::lay_out_replay_controls() {
 
 void FMapa::sync_replay_controls() {
     if (!MenuMapa) return;
-    const bool three_d = vista_3d();
+    // The replay and the weather time share the toolbar; the scenery map has none.
+    const bool toolbar = vista_3d() || vista_mundo();
     for (int i = 0; i < 10; ++i)
-        Picture1[static_cast<size_t>(i)]->setVisible(three_d && Picture1Visible[static_cast<size_t>(i)]);
+        Picture1[static_cast<size_t>(i)]->setVisible(toolbar && Picture1Visible[static_cast<size_t>(i)]);
     Label4->setText(to_qt(Label4Caption));
     Label5->setText(to_qt(Label5Caption));
     Label6->setText(to_qt(Label6Caption));
-    CBarograph->setEnabled(CBarographEnabled);
+    CBarograph->setEnabled(CBarographEnabled && !vista_mundo());
 }
 
 void FMapa::M3DView_Click() {
-    if (!loaded()) return;
+    if (!loaded() || vista_mundo()) return;
     const bool to_3d = !vista_3d();
     const int w = width(), h = height();
-    for (QWidget* c : std::initializer_list<QWidget*>{CLeft, CRight, CUp, CDown, CZoomPlus, CZoomMinus, FTask, TMViento,
+    for (QWidget* c : std::initializer_list<QWidget*>{CLeft, CRight, CUp, CDown, CZoomPlus, CZoomMinus, CThArea, FTask, TMViento,
                                                        TRViento, List1})
         c->setVisible(!to_3d);
     for (size_t i = 1; i <= 5; ++i) Shape1[i]->setVisible(!to_3d), Label1[i]->setVisible(!to_3d);
     List2->setVisible(!to_3d && NumDiasTarea > 0);
-    if (!to_3d) refresh_day_controls();
+    // The listing stays as it was (a task drawn before the replay included); the zone boxes
+    // come back as the day's task has them.
+    if (!to_3d) FTask->setVisible(NumVueltas == 0 && TipoVuelo != 20);
     for (QLabel* l : {Label4, Label5, Label6}) l->setVisible(to_3d);
     P3D->resize(to_3d ? static_cast<int>(0.98 * w) : P3D->height(), P3D->height());
     P3DWidth = P3D->width(), P3DHeight = P3D->height();
@@ -129,9 +138,26 @@ void FMapa::M3DView_Click() {
     vant::M3DView_Click();
     P3D->doneCurrent();
     M3DView->setText(to_qt(CaptionM3DView));
-    MResume->setVisible(!to_3d);
+    sync_menus();
     sync_replay_controls();
     P3D->update();
+}
+
+// The scenery map plans (task, records, waypoints, the other two views); the 3D replay offers
+// only its way back and the barograph; the world view only its own weather entries.
+// A hidden entry is disabled too, so that no shortcut or stray trigger reaches it.
+void FMapa::sync_menus() {
+    const bool three_d = vista_3d(), world = vista_mundo(), planning = !three_d && !world;
+    const auto offer = [](QAction* entry, bool shown, bool enabled = true) {
+        entry->setVisible(shown);
+        entry->setEnabled(shown && enabled);
+    };
+    offer(MFlightRecords->menuAction(), planning);
+    offer(MWP_List, planning);
+    offer(CNew, planning, new_task_offered());
+    offer(M3DView, !world);
+    offer(CBarograph, !world, CBarographEnabled);
+    offer(weather->MWeather, !three_d);
 }
 
 void FMapa::MResume_Click() {

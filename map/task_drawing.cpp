@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstdlib>
 
 #include "map/map.h"
 #include "map/planning.h"
@@ -63,7 +64,17 @@ std::string club_task_header_line() {
            texto_numero(RadioCilindro) + " " + texto_numero(RadioLlegada);
 }
 
+bool new_task_offered() { return RamaCarrera == "Clubs" && std::abs(TipoVuelo) >= 9; }
+
 void CNew_Click() {
+    if (!new_task_offered()) return;
+    // A new task ends the interrupted flight and the day's flown track: the pilot says so first.
+    const std::string snapshot = program_path("\\Results\\" + safe_file_name(NombrePiloto) + ".dat");
+    const std::string track = program_path("\\Results\\" + safe_file_name(NombreClub) + "." + std::to_string(DiaMapa));
+    if ((Existe_Fichero(snapshot) || Existe_Fichero(track)) &&
+        message_box("A new task deletes the interrupted flight and the flown track of this task. Go on?",
+                    MessageButtons::YesNo) != MessageAnswer::Yes)
+        return;
     DibujandoTarea = true;
     NumVerticesRuta = 0;
     pump_events();
@@ -75,8 +86,8 @@ void CNew_Click() {
     List1Items = {"Left-click for new points; Right-click to end."};
     List1Drawing = true;
     // The interrupted flight and the day's old track no longer belong to the task.
-    delete_file(program_path("\\Results\\" + safe_file_name(NombrePiloto) + ".dat"));
-    delete_file(program_path("\\Results\\" + safe_file_name(NombreClub) + "." + std::to_string(DiaMapa)));
+    delete_file(snapshot);
+    delete_file(track);
     NumTraza = 0;
     InitializeTraza();
     InitializeWP();

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "aircraft/preview/glider_preview.h"
 #include "map/map.h"
 #include "menu/menu.h"
 #include "platform/clock/clock.h"
@@ -122,6 +123,12 @@ void Pone_Luces_Mapa() {
     material.specular = {1, 1, 1, 1};
     material.emissive = {0.05f, 0.05f, 0.05f, 1};
     material.power = 100;
+    // The glider drawing of the 3D view lights its model with these, as the designer's set-up
+    // does for its preview.
+    LuzEscena = light;
+    LuzModelo = light;
+    LuzModelo.specular = {0.1f, 0.1f, 0.1f, 1};
+    MaterialEscena = material;
     MapDevice->set_material(material);
     MapDevice->set_light(0, light);
     MapDevice->light_enable(0, true);

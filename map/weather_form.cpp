@@ -36,7 +36,8 @@ int button_code(Qt::MouseButton b) {
 }  // namespace
 
 WeatherControls::WeatherControls(FMapa* form) : QObject(form), form_(form) {
-    MenuBar = new QMenuBar(form);
+    // The weather entries follow the form's own in its one menu bar.
+    MenuBar = form->MenuMapa;
     MWeather = MenuBar->addAction("Weather");
     MLow = MenuBar->addAction("Low");
     MHigh = MenuBar->addAction("High");
@@ -119,7 +120,7 @@ void WeatherControls::show_world_view_controls(bool world) {
     for (QAction* a : {MLow, MHigh, MColdfront, MWarmfront, MClear, MSave}) a->setVisible(weather_entries.shown);
     for (QLabel* l : {Label4, Label5, Label6}) l->setVisible(weather_labels.shown);
     for (QWidget* w : std::initializer_list<QWidget*>{form_->CLeft, form_->CRight, form_->CUp, form_->CDown,
-                                                     form_->CZoomPlus, form_->CZoomMinus, form_->List1,
+                                                     form_->CZoomPlus, form_->CZoomMinus, form_->CThArea, form_->List1,
                                                      form_->TMViento, form_->TRViento, HScroll1, HScroll2})
         w->setVisible(!world);
     for (size_t i = 1; i <= 5; ++i) form_->Shape1[i]->setVisible(!world), form_->Label1[i]->setVisible(!world);
@@ -136,7 +137,7 @@ void WeatherControls::show_world_view_controls(bool world) {
 
 // The view switch: the widgets first, so that the new size of P3D gives the world scale.
 void WeatherControls::toggle_view() {
-    if (!form_->loaded()) return;
+    if (!form_->loaded() || vista_3d()) return;
     const bool to_world = !vista_mundo();
     QRect g = form_->P3D->geometry();
     g.setWidth(to_world ? static_cast<int>(0.98 * form_->width()) : g.height());
@@ -145,6 +146,8 @@ void WeatherControls::toggle_view() {
     run_on_view(&MWeather_Click);
     MWeather->setText(to_qt(CaptionMWeather));
     show_world_view_controls(to_world);
+    form_->sync_menus();
+    form_->sync_replay_controls();
 }
 
 void WeatherControls::sync() {

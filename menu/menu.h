@@ -99,7 +99,8 @@ struct MenuHooks {
     std::function<void()> unload_sessions;      // closes FSessions
     // A new, visible browser window; false when none could be started.
     std::function<bool(const std::string& url)> open_web_page;
-    std::function<void(const std::string& caption)> FMapa;   // the map form with that caption
+    // The map form with that caption; on_closed (may be empty) runs when it has closed.
+    std::function<void(const std::string& caption, std::function<void()> on_closed)> FMapa;
     std::function<void()> FHostClient;          // the on-line host-or-client choice
     // The map's reader of the day's task (club or competition task file) into Ruta and LTask.
     std::function<bool(int16_t& day)> Lee_Tarea_Menu;

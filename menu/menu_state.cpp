@@ -63,7 +63,7 @@ void install_unbuilt_screens() {
     menu_hooks.open_web_page = [](const std::string& url) {
         return QDesktopServices::openUrl(QUrl::fromUserInput(QString::fromLatin1(url.c_str())));
     };
-    menu_hooks.FMapa = [](const std::string&) { not_available_yet("The map")(); };
+    menu_hooks.FMapa = [](const std::string&, std::function<void()>) { not_available_yet("The map")(); };
     menu_hooks.FHostClient = not_available_yet("The on-line session");
     // Without the map's reader no task can be read: the career then offers the training course
     // and nothing drawn.

@@ -168,7 +168,10 @@ void FVantMenu::CLClub_Click(int i) {
         Lee_Pilotos(true);
     } else if (EstadoMenu == "Map") {
         setEnabled(false);
-        menu_hooks.FMapa(NombreClub + " Map");
+        // Closing the map shows the club's entries again: a task drawn there enables "Fly".
+        menu_hooks.FMapa(NombreClub + " Map", [this] {
+            if (RamaCarrera == "Clubs") Pone_Botones_Club();
+        });
     } else if (EstadoMenu == "Site") {
         show_site();
     } else if (EstadoMenu == "Resume") {
@@ -204,7 +207,7 @@ void FVantMenu::CLCompetition_Click(int i) {
     } else if (EstadoMenu == "Map") {
         const int16_t shown_day = DiaCompeticion > NumDiasTarea ? NumDiasTarea : DiaCompeticion;
         setEnabled(false);
-        menu_hooks.FMapa(NombreClub + " Map  " + std::to_string(shown_day) + " (" + std::to_string(NumDiasTarea) + ")");
+        menu_hooks.FMapa(NombreClub + " Map  " + std::to_string(shown_day) + " (" + std::to_string(NumDiasTarea) + ")", nullptr);
     } else if (EstadoMenu == "Site") {
         show_site();
     } else if (EstadoMenu == "Contest") {

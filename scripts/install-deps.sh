@@ -12,6 +12,7 @@ PACKAGES=(
   xfonts-base xfonts-75dpi xfonts-100dpi xfonts-scalable openbox x11-utils xdotool
   espeak-ng
   python3-pyftpdlib
+  locales
   clang-14 libclang-rt-14-dev
 )
 

@@ -92,4 +92,10 @@ struct GliderEntry {
 };
 std::vector<GliderEntry> Muestra_Gliders();
 
+// ---------------------------------------------------------------------------------------------
+// setup_screens.cpp
+// Puts the settings dialog and the designer into the menu's slots, and the world's tubes as the
+// preview's gear legs. The menu program and the tests call it alike.
+void install_setup_screens();
+
 }  // namespace vant

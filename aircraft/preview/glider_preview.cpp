@@ -22,7 +22,7 @@ Material MaterialEscena;
 Vec3 CentroVista, OffsetCamara;
 
 ViewProfile designer_profile() { return {}; }
-ViewProfile map_profile() { return {0x00458BC7, 16, true, true, {}}; }
+ViewProfile map_profile() { return {0x00458BC7, 16, true, true, {}, 1.0f / 30, 3.14159265f / 2, 1}; }
 
 void GliderModel::release(Device& device) {
     for (VertexBufferHandle* vb :
@@ -289,8 +289,10 @@ void Dibuja_Partes(Device& device, const GliderModel& model, const ViewProfile& 
         }
         case 5: {
             device.set_render_state(RenderState::SpecularEnable, 0);
+            // (n - 2) x 2 triangles over (n - 2) x 2 + 2 vertices: two sections draw nothing
+            // and still take their two vertices, one section takes none.
             const int k = (n - 2) * 2;
-            if (k > 0) strip(d < 100, static_cast<uint32_t>(k), static_cast<uint32_t>(k + 2));
+            strip(d < 100 && k > 0, static_cast<uint32_t>(std::max(k, 0)), static_cast<uint32_t>(std::max(k + 2, 0)));
             device.set_render_state(RenderState::SpecularEnable, 1);
             break;
         }
@@ -511,6 +513,11 @@ void Dibuja_xModelo(Device& device, GliderModel& model, const ViewProfile& profi
     device.begin_scene();
     set_view(device, model, OffsetCamara);
     if (profile.scene) profile.scene(device);
+    if (profile.near_field_of_view > 0) {
+        device.set_transform(TransformState::Projection,
+                             matrix_perspective_fov_lh(profile.near_field_of_view, profile.aspect, 0.1f, 100000.0f));
+        set_view(device, model, vec3_scale(OffsetCamara, profile.near_eye_fraction));
+    }
     device.set_vertex_shader(fvf::Lit);
     device.set_light(0, LuzModelo);
     device.set_render_state(RenderState::SpecularEnable, 1);

@@ -23,6 +23,10 @@ struct ViewProfile {
     // What the view draws around the glider (the map's terrain and layers), after the view
     // transform is set and before the glider.
     std::function<void(Device&)> scene;
+    // The map shows an x-file glider magnified over its scene: from this fraction of the camera's
+    // distance, with a wider field (radians; 0 keeps the projection) at the view's aspect
+    // (height over width).
+    float near_eye_fraction = 1, near_field_of_view = 0, aspect = 1;
 };
 ViewProfile designer_profile();
 ViewProfile map_profile();

@@ -60,6 +60,8 @@ TEST(PositionTextsTest, Table) {
         {7.25f, true, "W7*15.00'"},      {357.5f, true, "E2*30.00'"},  {180, true, "W180*00.00'"},
         {180.5f, true, "E179*30.00'"},   {0, true, "W0*00.00'"},       {-0.5f, true, "E0*30.00'"},
         {-33.8f, false, "S33*48.00'"},   {0, false, "N0*00.00'"},      {46.99995f, false, "N46*60.00'"},
+        // The world view reaches past the date line on either side.
+        {384, true, "W24*00.00'"},      {-200, true, "W160*00.00'"},  {727.25f, true, "W7*15.00'"},
     };
     for (const auto& r : rows)
         EXPECT_EQ(r.longitude ? Texto_Longitud(r.value) : Texto_Latitud(r.value), r.text) << r.value;

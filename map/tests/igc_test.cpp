@@ -115,6 +115,19 @@ TEST_F(IgcTest, WrittenFileHasTheRecordStructure) {
         EXPECT_NE(joined.find(header), std::string::npos) << header;
 }
 
+// The glider-ID header names the glider by its registration, by its letters when it has none.
+TEST_F(IgcTest, GliderIdIsTheRegistration) {
+    fill_day(1, 3);
+    const struct { const char* registration; const char* letters; const char* want; } cases[] = {
+        {"D-1234", "AB", "HFGIDGLIDERID: D-1234\r\n"}, {"", "AB", "HFGIDGLIDERID: AB\r\n"}};
+    Gliders.redim(1);
+    for (const auto& c : cases) {
+        Gliders[1].Matricula = c.registration;
+        Gliders[1].IdCompeticion = c.letters;
+        EXPECT_NE(igc_file_text().find(c.want), std::string::npos) << c.want;
+    }
+}
+
 TEST_F(IgcTest, WrittenDayReadsBackToTheSameFixesAndTask) {
     fill_day(3, 40);
     const std::vector<Tipo_Traza> track(Traza.begin(), Traza.end());

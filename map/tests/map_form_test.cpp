@@ -32,9 +32,7 @@ TEST(MapFormTest, OpensDrawsTakesKeysOnceAndGivesTheMenuBack) {
     QWidget main_window;
     main_window.resize(900, 700);
     main_window.show();
-    bool closed = false;
     FMapa* form = open_map_form(&main_window);
-    form->on_closed = [&closed] { closed = true; };
     for (int i = 0; i < 100 && !form->loaded(); ++i) QTest::qWait(20);
     ASSERT_TRUE(form->loaded()) << (messages.texts.empty() ? "" : messages.texts[0]);
     EXPECT_FALSE(main_window.isEnabled());
@@ -45,14 +43,80 @@ TEST(MapFormTest, OpensDrawsTakesKeysOnceAndGivesTheMenuBack) {
     // One press with the focus on the view moves the map once (or up to the grid's edge).
     EXPECT_LE(PosicionCamara.x - x, step);
     EXPECT_GT(PosicionCamara.x, x);
+    // The thermal areas go on and off with their button; closing the map puts them off.
+    QTest::mouseClick(form->CThArea, Qt::LeftButton);
+    EXPECT_TRUE(VerTermicas);
+    EXPECT_TRUE(form->CThArea->isChecked());
+    EXPECT_GT(NumMapa, 0);
+    QTest::mouseClick(form->CThArea, Qt::LeftButton);
+    EXPECT_FALSE(VerTermicas);
+    QTest::mouseClick(form->CThArea, Qt::LeftButton);
     form->close();
     QTest::qWait(10);
-    EXPECT_TRUE(closed);
+    EXPECT_FALSE(VerTermicas);
     EXPECT_TRUE(main_window.isEnabled());
     set_message_box_hook(nullptr);
     reset_map_globals();
 }
 
+// A competition on a scenery of few cells for its tiles (the whole-scenery zoom rounds to 1):
+// switching to day 2 in the day list still draws the map.
+TEST(MapFormTest, ADaySwitchOnASmallSceneryStillDrawsTheMap) {
+    if (qgetenv("DISPLAY").isEmpty()) GTEST_SKIP() << "no display";
+    test::make_qt_application();
+    vant::testing::TempProgramFolder folder;
+    test::make_fixture_scenery(folder);
+    CeldasPorTesela = 32;   // 64 cells against a window of 416: 8 x 64 / 416 rounds to 1
+    RamaCarrera = "Competitions";
+    NombreClub = "FixCup";
+    TipoVuelo = 10;
+    NumDiasTarea = 2;
+    DiaCompeticion = 1;
+    RecordedMessages messages;
+    messages.install();
+    QWidget main_window;
+    main_window.resize(900, 700);
+    main_window.show();
+    FMapa* form = open_map_form(&main_window);
+    for (int i = 0; i < 100 && !form->loaded(); ++i) QTest::qWait(20);
+    ASSERT_TRUE(form->loaded()) << (messages.texts.empty() ? "" : messages.texts[0]);
+    EXPECT_GT(NumMapa, 0);
+    ASSERT_EQ(form->List2->count(), 2);
+    QTest::mouseClick(form->List2->viewport(), Qt::LeftButton, {}, form->List2->visualItemRect(form->List2->item(1)).center());
+    EXPECT_EQ(DiaMapa, 2);
+    EXPECT_GE(ZoomMapa, 2);
+    EXPECT_GT(NumMapa, 0);
+    form->close();
+    QTest::qWait(10);
+    set_message_box_hook(nullptr);
+    reset_map_globals();
+}
+// A scenery with its own "Map.bmp": the layers over the picture are built as over the heights.
+TEST(MapFormTest, ASceneryPictureKeepsEveryLayer) {
+    if (qgetenv("DISPLAY").isEmpty()) GTEST_SKIP() << "no display";
+    test::make_qt_application();
+    vant::testing::TempProgramFolder folder;
+    test::make_fixture_scenery(folder);
+    folder.write("Terrain/Fix/Map.bmp", test::bmp_bytes(16, 0x40A040));
+    RecordedMessages messages;
+    messages.install();
+    QWidget main_window;
+    main_window.resize(900, 700);
+    main_window.show();
+    FMapa* form = open_map_form(&main_window);
+    for (int i = 0; i < 100 && !form->loaded(); ++i) QTest::qWait(20);
+    ASSERT_TRUE(form->loaded()) << (messages.texts.empty() ? "" : messages.texts[0]);
+    ASSERT_TRUE(FotoMapa);
+    QTest::mouseClick(form->CZoomMinus, Qt::LeftButton);   // the airfield well inside
+    EXPECT_LT(VistaXMin, test::kAirfieldX);
+    EXPECT_GT(VistaXMax, test::kAirfieldX);
+    EXPECT_GT(NumBasesMapa, 0);
+    EXPECT_GT(NumVerticesRios, 0);
+    form->close();
+    QTest::qWait(10);
+    set_message_box_hook(nullptr);
+    reset_map_globals();
+}
 
 // Pixels of the barograph window: the plot area's rows and columns where the fixture track's
 // grid, trace, ground, marks and cursor must show.
@@ -96,6 +160,25 @@ TEST(BarographWindowTest, DrawsGridTraceGroundMarksAndCursor) {
     IndiceTraza = 0;
     window.Timer1_Timer();
     EXPECT_FALSE(window.cursor_visible());
+    reset_map_globals();
+}
+
+// A damaged track with an altitude of three million kilometres: the window draws a grid of a
+// few dozen lines, its labels still from the bottom to the top.
+TEST(BarographWindowTest, AHugeAltitudeKeepsTheGridSmall) {
+    test::make_qt_application();
+    vant::testing::TempProgramFolder folder;
+    test::make_barograph_track(folder);
+    Traza[3].y = 3e9f;
+    FBarograph window;
+    window.show();
+    QTest::qWait(20);
+    const BaroPlot& plot = window.plot();
+    size_t rows = 0;
+    for (const BaroLine& l : plot.lines) rows += l.rgb == 0xDCDCDC && l.y1 == l.y2;
+    EXPECT_GE(rows, 10u);
+    EXPECT_LE(rows, 51u);
+    EXPECT_LT(plot.lines.size(), 200u);
     reset_map_globals();
 }
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMenuBar>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdlib>
 
@@ -144,7 +145,7 @@ TEST(PlanningFormTest, RecordsAndWaypointsThroughTheWidgets) {
     FMapa* form = open_loaded_map(main_window, messages);
     ASSERT_TRUE(form->loaded());
 
-    entry(form, "Read IGC file")->trigger();
+    entry(form, "Read IGC Flight Record")->trigger();
     QListWidget* files = list_showing(form, "flown.igc");
     ASSERT_NE(files, nullptr);
     QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(files->item(0)).center());
@@ -155,7 +156,7 @@ TEST(PlanningFormTest, RecordsAndWaypointsThroughTheWidgets) {
     EXPECT_TRUE(form->List1->item(1)->text().startsWith("2) Landing area  E5*10.00' N38*12.00'"));
     EXPECT_TRUE(messages.texts.empty()) << messages.texts[0];
 
-    entry(form, "Waypoints")->trigger();
+    entry(form, "WP List")->trigger();
     QListWidget* waypoints = list_showing(form, "Mill, old");
     ASSERT_NE(waypoints, nullptr);
     EXPECT_EQ(waypoints->count(), 2);   // the damaged line is not a point; "end"
@@ -169,6 +170,38 @@ TEST(PlanningFormTest, RecordsAndWaypointsThroughTheWidgets) {
     QTest::mouseClick(waypoints->viewport(), Qt::RightButton, {}, line);   // takes it off again
     EXPECT_EQ(NumPuntosRuta, 1);
     EXPECT_EQ(form->List1->count(), 1);
+    form->close();
+    QTest::qWait(10);
+    set_message_box_hook(nullptr);
+    reset_map_globals();
+}
+
+// Without a flight the record and replay entries say so instead of asking or showing nothing.
+TEST(PlanningFormTest, SaveAndReplayWithoutAFlightSaySo) {
+    if (qgetenv("DISPLAY").isEmpty()) GTEST_SKIP() << "no display";
+    test::make_qt_application();
+    vant::testing::TempProgramFolder folder;
+    test::make_fixture_scenery(folder);
+    RecordedMessages messages;
+    messages.install();
+    QWidget main_window;
+    main_window.resize(900, 700);
+    main_window.show();
+    FMapa* form = open_loaded_map(main_window, messages);
+    ASSERT_TRUE(form->loaded());
+    ASSERT_EQ(NumTraza, 0);
+    // A name question would wait for the pilot: it is refused should it come.
+    QTimer::singleShot(500, [] {
+        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    });
+    entry(form, "Save as IGC")->trigger();
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_NE(messages.texts[0].find("no flight"), std::string::npos);
+    EXPECT_FALSE(folder.exists("Results/FixClub.igc"));
+    messages.texts.clear();
+    form->M3DView->trigger();
+    ASSERT_FALSE(messages.texts.empty());
+    EXPECT_NE(messages.texts[0].find("no flight"), std::string::npos);
     form->close();
     QTest::qWait(10);
     set_message_box_hook(nullptr);

@@ -63,7 +63,11 @@ protected:
 TEST_F(TaskDrawingTest, DrawnTaskIsWrittenWholeAndReadsBack) {
     folder.write("Clubs/FixClub", "the club's definition");
     folder.write("Results/FixClub.0", "old track");
+    messages.answer = MessageAnswer::Yes;   // the old track may go
     CNew_Click();
+    EXPECT_EQ(messages.texts.size(), 1u);
+    messages.texts.clear();
+    messages.answer = MessageAnswer::Ok;
     EXPECT_TRUE(DibujandoTarea);
     EXPECT_FALSE(folder.exists("Results/FixClub.0"));
     EXPECT_EQ(List1Items, std::vector<std::string>{"Left-click for new points; Right-click to end."});

@@ -208,7 +208,7 @@ void FGliderDes::Combo1_Click() {
             xModelos.redim(0);
             NumxModelos = 0;
             GliderTypes[1].ModeloX = Busca_Nombre1(name);
-            Lee_PlaneCfg(1, name);
+            if (!Lee_PlaneCfg(1, name)) ok = false;
         } else {
             ModeloX = false;
             if (!Glider_Tipo1(1, Gliders[1].Planeador) || GliderTypes[1].Modelo.empty()) ok = false;
@@ -231,7 +231,8 @@ void FGliderDes::Combo1_Click() {
         const bool wrong = t.Superficie <= 0;
         if (wrong) message_box("Wrong glider definition " + t.Modelo);
         Inicia_Glider(1);
-        Check1->setEnabled(t.CapacidadAgua > 0);
+        // An unusable definition gets no run at all, not even one without ballast.
+        Check1->setEnabled(!wrong && t.CapacidadAgua > 0);
         std::vector<std::string> sheet = data_sheet_lines();
         for (const std::string& l : Lee_Description()) sheet.push_back(l);
         fill(List2, sheet);
@@ -271,6 +272,8 @@ void FGliderDes::Check1_Click() {
     Plot_Speeds();
     show_polar();
     Timer2->start();
+    // A glider picked while the run went on waited for it: it is loaded now.
+    if (trim(from_qt(Combo1->currentText())) != trim(from_qt(windowTitle()))) Combo1_Click();
 }
 
 void FGliderDes::show_polar() {
@@ -344,6 +347,8 @@ void FGliderDes::keyPressEvent(QKeyEvent* event) { Tecla_Des(event->key()); }
 void FGliderDes::paintEvent(QPaintEvent*) {
     QPainter p(this);
     if (!background_.isNull()) p.drawPixmap(rect(), background_);
+    // The plot stands on a plain ground of its own, whatever the picture behind the form.
+    p.fillRect(polar_plot_rect(), Qt::white);
     p.setPen(Qt::black);
     p.drawLine(axis_x_, int(0.095 * height()), axis_x_, axis_bottom_);
     p.drawLine(axis_x_ - int(0.01 * width()), axis_y_, int(0.97 * width()), axis_y_);
@@ -365,6 +370,8 @@ void FGliderDes::paintEvent(QPaintEvent*) {
         p.drawText(QPointF(sink_label_x, at.y() - 100.0 / kTwipsPerPixel + p.fontMetrics().ascent()),
                    to_qt(mask_number(-w, "#0.0")));
     }
+    // The curves and their tangents end at the axes.
+    p.setClipRect(polar_plot_rect());
     for (const PolarStroke& s : polar_view.strokes) {
         p.setPen(QPen(Qt::black, 1, s.style == PenStyle::Dotted ? Qt::DotLine : Qt::DashLine));
         if (s.points.size() == 1) p.drawPoint(to_screen(s.points[0].first, s.points[0].second));
@@ -372,6 +379,10 @@ void FGliderDes::paintEvent(QPaintEvent*) {
             p.drawLine(to_screen(s.points[i - 1].first, s.points[i - 1].second),
                        to_screen(s.points[i].first, s.points[i].second));
     }
+}
+
+QRect FGliderDes::polar_plot_rect() const {
+    return QRect(QPoint(axis_x_, axis_y_), QPoint(int(0.97 * width()), axis_bottom_));
 }
 
 void FGliderDes::closeEvent(QCloseEvent* event) {

@@ -39,6 +39,8 @@ public:
     QTimer* Timer2 = nullptr;
     float ElevacionCamara = 0.2843601f, AzimutCamara = 0.8896644f;
     bool loaded() const { return model_ready_; }
+    // The plot area between the two axes, in the form's pixels.
+    QRect polar_plot_rect() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

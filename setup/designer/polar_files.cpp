@@ -6,6 +6,7 @@
 
 #include "records/records.h"
 #include "runtime/atomic_file.h"
+#include "runtime/conversions.h"
 #include "runtime/paths.h"
 #include "runtime/text_file.h"
 #include "setup/setup.h"
@@ -26,7 +27,8 @@ std::string trimmed(const std::string& s) {
 
 float leading_number(const std::string& text) {
     const std::string t = trimmed(text);
-    return t.empty() ? 0.0f : std::strtof(t.c_str(), nullptr);
+    // Polar files hold numbers with a point, whatever the locale.
+    return t.empty() ? 0.0f : static_cast<float>(val(t));
 }
 
 }  // namespace

@@ -79,12 +79,18 @@ void plot_speeds(bool sweep_measured_type) {
 
     Gliders[1].Tipo = 1;
     AircraftDef& t = GliderTypes[1];
+    bool read = true;
     if (t.ModeloX > 0) {
-        if (xModelos.contains(1)) Lee_PlaneCfg(1, xModelos[1].name);
+        if (xModelos.contains(1)) read = Lee_PlaneCfg(1, xModelos[1].name);
     } else {
-        Glider_Tipo1(1, Gliders[1].Planeador);
+        read = Glider_Tipo1(1, Gliders[1].Planeador);
     }
     Define_Prestaciones(1);
+    // A definition that cannot be read or has no wing is no glider to fly: no run, no ".pol".
+    if (!read || !(t.Superficie > 0)) {
+        PolarEnCurso.clear();
+        return;
+    }
 
     const float vd = Factor_Clase(1);
     polar_view.LMDS = "Max. Dive Speed = " + mask_number(vd * 3.6f, "##0") + " km/h";

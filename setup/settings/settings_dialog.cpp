@@ -21,6 +21,7 @@
 #include "menu/forms.h"
 #include "menu/menu.h"
 #include "platform/ui/ui.h"
+#include "runtime/conversions.h"
 #include "setup/settings/key_definition.h"
 
 namespace vant {
@@ -49,11 +50,9 @@ bool whole_number(const QString& text, long long lo, long long hi, long long& ou
     return true;
 }
 
-// The number a caption starts with ("3.5 m/s" gives 3.5).
-float leading_number(const QString& caption) {
-    const std::string s = caption.trimmed().toStdString();
-    return std::strtof(s.c_str(), nullptr);
-}
+// The number a caption starts with ("3.5 m/s" gives 3.5), read with a point whatever the
+// locale: the captions are written that way.
+float leading_number(const QString& caption) { return static_cast<float>(val(caption.trimmed().toStdString())); }
 
 void set_slider(QScrollBar* bar, double value) {
     // A stored value outside the slider's range leaves the slider where it stands.
@@ -260,7 +259,7 @@ frmSelectDevice::frmSelectDevice() {
     auto* frame7 = new QGroupBox(QStringLiteral("WebCam Motion "), this);
     frame7->setToolTip(QStringLiteral("use your webcam for panning "));
     auto* f7 = new QGridLayout(frame7);
-    cWebCam = new QCheckBox(frame7);
+    cWebCam = new QCheckBox(QStringLiteral("On"), frame7);
     CVideo = new QComboBox(frame7);
     CVideo->setToolTip(QStringLiteral("Select video capture device"));
     cInvert = box("Invert", "Change motion sense", frame7);
@@ -701,7 +700,12 @@ bool frmSelectDevice::cmdOk_Click() {
     const int mode = cboFullScreenMode->currentIndex();
     if (mode > 0 || (mode == 0 && mode_picked_)) D3DInit_SelectMode(mode);
 
-    Escribe_Ini();
+    // A settings file that cannot be written is said, and the dialog stays for another try or
+    // Cancel (which puts the values of this visit back).
+    if (!Escribe_Ini()) {
+        message_box("The settings could not be saved in Vant.ini.", MessageButtons::Ok);
+        return false;
+    }
     applied_ = true;
     close();
     return true;

@@ -9,9 +9,11 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -73,7 +75,7 @@ protected:
         shared_block_name = "vant_designer_test_" + std::to_string(getpid());
         messages.install();
         install_unbuilt_screens();
-        menu_hooks.FGliderDes = open_glider_designer;
+        install_setup_screens();
         menu_hooks.open_web_page = [this](const std::string& url) {
             pages.push_back(url);
             return true;
@@ -247,6 +249,53 @@ TEST_F(DesignerWindow, PlanesShowsEachStarterTypeWithItsSheetAndADrawnPreviewTha
     d.close();
     QApplication::processEvents();
     EXPECT_TRUE(vant_menu->isEnabled());
+}
+
+// A glider picked while the run without ballast goes on is loaded when the run ends; the polar
+// stands on a plain ground, its curves within the axes.
+TEST_F(DesignerWindow, APickDuringTheBallastRunIsLoadedAfterIt) {
+    // A busy picture behind the form: coloured stripes.
+    QImage picture(160, 120, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, qRgb((x * 7) % 256, 90, (y * 11) % 256));
+    folder.write("Pictures/blanik.jpg", "");
+    ASSERT_TRUE(picture.save(QString::fromStdString((folder.root() / "Pictures" / "blanik.jpg").string()), "JPG"));
+    // Without its measured polar the ballast glider is swept, and may be swept again without ballast.
+    std::filesystem::remove(folder.root() / "Aircrafts" / "Polars" / "Racer15.pla");
+    open_planes();
+    pick("Racer15");
+    FGliderDes& d = *glider_designer;
+    ASSERT_TRUE(d.Check1->isVisible() && d.Check1->isEnabled());
+    int club = -1;
+    for (int i = 0; i < d.Combo1->count(); ++i)
+        if (trimmed(d.Combo1->itemText(i)) == "Club15") club = i;
+    ASSERT_GE(club, 0);
+    // The pick comes as the run yields to the window.
+    bool picked = false;
+    QTimer::singleShot(0, &d, [&] {
+        picked = !PolarEnCurso.empty();
+        d.Combo1->setCurrentIndex(club);
+        emit d.Combo1->activated(club);
+    });
+    d.Check1->click();
+    EXPECT_TRUE(picked) << "the run was over before the pick";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return trimmed(d.windowTitle()) == "Club15" && d.Timer2->isActive(); }, 60000))
+        << "title " << d.windowTitle().toStdString();
+    const std::vector<std::string> lines = sheet();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "All-Up Mass   =  330 kg"), lines.end());
+
+    const QImage form = d.grab().toImage();
+    const QRect plot = d.polar_plot_rect().adjusted(3, 3, -3, -3);
+    int other = 0;
+    for (int y = plot.top(); y <= plot.bottom(); ++y)
+        for (int x = plot.left(); x <= plot.right(); ++x) {
+            if (d.childAt(x, y)) continue;   // the labels over the plot
+            const QColor c = form.pixelColor(x, y);
+            const bool ground = c.red() > 245 && c.green() > 245 && c.blue() > 245;
+            const bool ink = c.red() == c.green() && c.green() == c.blue();
+            other += !ground && !ink;
+        }
+    EXPECT_EQ(other, 0);
 }
 
 }  // namespace

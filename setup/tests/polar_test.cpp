@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,12 @@ protected:
         DeltaT = 0.01f;
         MiAvion = 1;
     }
+    // The choice as the designer keeps it, whether or not the definition reads.
+    void choose_without_check(const std::string& name) {
+        NombreGlider = name;
+        Gliders[1].Planeador = name;
+        Gliders[1].Tipo = 1;
+    }
 };
 
 // Each row of the sweep against the natural spline through the ".pla" points, the reference the
@@ -149,6 +156,20 @@ TEST_F(StarterSweepTest, SweepAgreesWithTheMeasuredPolar) {
         EXPECT_TRUE(Lee_Def_Polar());
         EXPECT_EQ(NumPolar + 1, last_run_rows());
     }
+}
+
+// A type whose definition can no longer be read when the run starts is not flown: no rows, no
+// ".pol" under its name.
+TEST_F(StarterSweepTest, AnUnreadableDefinitionGetsNoPolar) {
+    choose("Club15");
+    folder.write("Aircrafts/Def/Club15.def", "\"Nothing.mod\",\"Std.pnl\",\"Cockpit.bmp\",\"Glass.bmp\",\"PanelStd.bmp\"\r\n");
+    std::filesystem::remove_all(folder.root() / "xFiles" / "aircraft" / "Club15");
+    ASSERT_FALSE(Glider_Tipo1(1, "Club15"));
+    choose_without_check("Club15");
+    plot_speeds(true);
+    EXPECT_EQ(last_run_rows(), 0);
+    EXPECT_TRUE(PolarEnCurso.empty());
+    EXPECT_FALSE(folder.exists("Aircrafts/Polars/Club15.pol"));
 }
 
 TEST_F(StarterSweepTest, StopRequestEndsTheRunWithoutAPolarFile) {

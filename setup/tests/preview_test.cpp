@@ -49,6 +49,7 @@ TEST(PartWalk, DrawRangesByCodeCountCrashAndDistance) {
          {{kStrip, 70, 32}, {kFan, 104, 16}, {kFan, 122, 16}, {kStrip, 140, 6}}},
         {"unknown code consumes nothing", {{0, 5, 77}, {0, 2, 22}}, 10, false, {{kStrip, 0, 14}}},
         {"cockpit of one section: nothing", {{0, 1, 5}, {0, 3, 5}}, 10, false, {{kStrip, 0, 2}}},
+        {"cockpit of two sections: two vertices, nothing drawn", {{0, 2, 5}, {0, 2, 20}}, 10, false, {{kStrip, 2, 14}}},
         {"surface end always 9", {{0, 1, 21}, {0, 2, 20}}, 10, false, {{kFan, 0, 7}, {kStrip, 9, 14}}},
         {"flaps: two halves", {{0, 2, 101}, {0, 2, 20}}, 10, false, {{kStrip, 0, 6}, {kStrip, 8, 6}, {kStrip, 16, 14}}},
         {"first row of 0 sections ends the walk", {{0, 0, 1}, {0, 3, 1}}, 10, false, {}},

@@ -5,12 +5,16 @@
 #include <QScreen>
 #include <QTest>
 
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <tuple>
 
 #include "menu/tests/menu_fixture.h"
 #include "platform/clock/clock.h"
 #include "setup/settings/settings_dialog.h"
+#include "setup/setup.h"
 
 namespace vant::test {
 
@@ -45,7 +49,7 @@ protected:
         // The menu's start-up waits on the real clock; other tests of this run install their own.
         old_clock = clock_source;
         clock_source = &clock;
-        menu_hooks.frmSelectDevice = open_settings_dialog;
+        install_setup_screens();
         // Every value the dialog shows as it is, so opening alone changes nothing.
         Lee_Ini();
         EjesJoystick[1] = 1;
@@ -125,7 +129,7 @@ TEST_F(SettingsDialog, OkWritesExactlyTheFieldsThatWereChanged) {
     d.cmdOk->click();
     QApplication::processEvents();
 
-    EXPECT_EQ(settings_dialog, nullptr);
+    ASSERT_EQ(settings_dialog, nullptr) << (messages.texts.empty() ? "" : messages.texts.back());
     EXPECT_TRUE(vant_menu->isEnabled());
     const std::string written = folder.read("Vant.ini");
     EXPECT_EQ(changed_fields(original, written), (std::vector<int>{1, 5, 7, 18, 21, 22, 31, 34, 37, 38}));
@@ -201,6 +205,65 @@ TEST_F(SettingsDialog, ALoginWithNoRollAxisOpensTheDialog) {
     EXPECT_FALSE(vant_menu->isEnabled());
     settings_dialog->cmdCancel->click();
     EXPECT_TRUE(vant_menu->isEnabled());
+}
+
+// A comma locale, made for the test in a folder of its own; false when it cannot be made.
+static bool use_comma_locale(const std::filesystem::path& folder) {
+    const std::string command = "localedef -i de_DE -f UTF-8 '" + (folder / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
+    // localedef ends with 1 for warnings about the source alone; the locale made is checked below.
+    if (std::system(command.c_str()) == -1) return false;
+    setenv("LOCPATH", folder.c_str(), 1);
+    // As a start under LANG=de_DE.UTF-8 sets it (named here, so that an LC_ALL of the test run
+    // does not stand in the way).
+    return std::setlocale(LC_ALL, "de_DE.UTF-8") && std::string(std::localeconv()->decimal_point) == ",";
+}
+
+// The vario limits come back as written under a comma locale, visit after visit.
+TEST_F(SettingsDialog, VarioLimitsKeepTheirDecimalsUnderACommaLocale) {
+    reset_records_globals();
+    Lee_Ini();
+    UmbralVarioBajada = -1.5f;
+    UmbralVarioSubida = 2.5f;
+    ASSERT_TRUE(Escribe_Ini());
+    const std::filesystem::path locales = folder.root() / "locales";
+    std::filesystem::create_directories(locales);
+    if (!use_comma_locale(locales)) GTEST_SKIP() << "the comma locale cannot be made here";
+    for (int visit = 1; visit <= 2; ++visit) {
+        SCOPED_TRACE(visit);
+        open_from_menu();
+        settings_dialog->cmdOk->click();
+        QApplication::processEvents();
+        ASSERT_EQ(settings_dialog, nullptr);
+        reset_records_globals();
+        ASSERT_TRUE(Lee_Ini());
+        EXPECT_FLOAT_EQ(UmbralVarioBajada, -1.5f);
+        EXPECT_FLOAT_EQ(UmbralVarioSubida, 2.5f);
+    }
+    std::setlocale(LC_ALL, "C");
+    unsetenv("LOCPATH");
+}
+
+// A settings file that cannot be written is reported and the dialog stays; Cancel then leaves
+// the values as they were.
+TEST_F(SettingsDialog, ASaveThatFailsIsReportedAndTheDialogStays) {
+    open_from_menu();
+    frmSelectDevice& d = *settings_dialog;
+    EXPECT_FALSE(d.cWebCam->text().isEmpty());
+    std::filesystem::remove(folder.root() / "Vant.ini");
+    std::filesystem::create_directory(folder.root() / "Vant.ini");   // no file can take its place
+    messages.texts.clear();
+    d.CClouds->click();
+    const bool clouds = d.CClouds->isChecked();
+    d.cmdOk->click();
+    QApplication::processEvents();
+    ASSERT_EQ(settings_dialog, &d);
+    EXPECT_TRUE(d.isVisible());
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_NE(messages.texts[0].find("Vant.ini"), std::string::npos);
+    d.cmdCancel->click();
+    QApplication::processEvents();
+    EXPECT_EQ(settings_dialog, nullptr);
+    EXPECT_NE(VerNubes, clouds);
 }
 
 TEST_F(SettingsDialog, ABadPortOrIntervalIsRefusedAndTheDialogStaysOpen) {

@@ -7,10 +7,9 @@
 
 #include <cstdlib>
 
-#include "aircraft/models/glider_models.h"
 #include "platform/clock/clock.h"
 #include "platform/ui/ui.h"
-#include "world/bars.h"
+#include "setup/setup.h"
 
 int main(int argc, char** argv) {
     // Off screen when the X display cannot be reached: the tests that need no window still run.
@@ -26,8 +25,8 @@ int main(int argc, char** argv) {
     vant::SteadyClock clock;
     vant::clock_source = &clock;
     vant::set_event_pump_hook([] { QCoreApplication::processEvents(); });
-    // As the menu program does: the preview's gear legs are the world's tubes.
-    vant::aircraft_hooks.Render_Bar = vant::Render_Bar;
+    // The screens and the preview's gear legs as the menu program installs them.
+    vant::install_setup_screens();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

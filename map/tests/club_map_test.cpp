@@ -1,0 +1,278 @@
+// The map as the menu opens it, on the generated starter world: the club's "Map" entry, the
+// task drawn there, what "Fly" and "Go" make of it; the entries each view and each branch offers.
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "map/map.h"
+#include "map/map_form.h"
+#include "map/planning.h"
+#include "map/tests/map_fixture.h"
+#include "map/weather_form.h"
+#include "menu/tests/menu_fixture.h"
+#include "platform/clock/clock.h"
+#include "platform/process/process.h"
+#include "records/flight_order.h"
+#include "testing/installed_random.h"
+
+namespace vant::test {
+namespace {
+
+class ClubMap : public MenuFixture {
+protected:
+    void SetUp() override {
+        make_qt_application();
+        if (qgetenv("DISPLAY").isEmpty()) GTEST_SKIP() << "no display";
+        // The menu's own waits run on the real clock, and its yields reach the window.
+        clock_source = &clock;
+        set_event_pump_hook([] { QCoreApplication::processEvents(); });
+        MenuFixture::SetUp();
+        const std::string command = std::string(VANT_STARTER_PROGRAM) + " '" + folder.root().string() + "' >/dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        reset_records_globals();
+        EjesJoystick[1] = 1;
+        Windowed = true;
+        MenuIzquierda = 12000;
+        MenuArriba = 9000;
+        ASSERT_TRUE(Escribe_Ini());
+        reset_records_globals();
+        reset_map_globals();
+        install_map_screen();
+    }
+    void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* map = dynamic_cast<FMapa*>(w)) map->close();
+        QTest::qWait(10);
+        MenuFixture::TearDown();
+        reset_map_globals();
+        set_event_pump_hook(nullptr);
+        clock_source = nullptr;
+    }
+
+    // Logs Demo in and opens the club as a pilot does.
+    FVantMenu& open_club() {
+        EXPECT_TRUE(Inicia_Menu());
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(entry_form));
+        QTest::keyClicks(entry_form->Text1, "Demo");
+        QTest::keyClick(entry_form->Text1, Qt::Key_Return);
+        QApplication::processEvents();
+        FVantMenu& m = *vant_menu;
+        for (size_t i = 1; i < m.CMenu.size(); ++i)
+            if (m.CMenu[i]->text() == "Clubs") QTest::mouseClick(m.CMenu[i], Qt::LeftButton);
+        EXPECT_EQ(m.FClubs->count(), 1);
+        QTest::mouseClick(m.FClubs->viewport(), Qt::LeftButton, {}, m.FClubs->visualItemRect(m.FClubs->item(0)).center());
+        m.Abre_Club();
+        return m;
+    }
+    static QLabel* club_entry(FVantMenu& m, const QString& caption) {
+        for (size_t i = 1; i < m.CLClub.size(); ++i)
+            if (m.CLClub[i]->text() == caption) return m.CLClub[i];
+        return nullptr;
+    }
+    // The map the "Map" entry opened, once its load has run.
+    FMapa* opened_map() {
+        FMapa* form = nullptr;
+        for (int i = 0; i < 150 && !(form && form->loaded()); ++i) {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* map = dynamic_cast<FMapa*>(w); map && map->isVisible()) form = map;
+            QTest::qWait(20);
+        }
+        EXPECT_TRUE(form && form->loaded()) << (messages.texts.empty() ? "" : messages.texts[0]);
+        return form;
+    }
+    SteadyClock clock;
+};
+
+// A club without a task: the pilot draws one on the map, closes it, and "Fly" flies that task.
+// A drawing cancelled on the map leaves the club without a task again, and "Fly" greyed.
+TEST_F(ClubMap, ATaskDrawnOnTheMapIsTheOneFlown) {
+    std::filesystem::remove(folder.root() / "Clubs" / "VantiaClub.tmp");
+    vant::testing::InstalledRandom random;   // "New" draws a wind
+    FVantMenu& m = open_club();
+    ASSERT_EQ(TipoVuelo, 9);
+    QLabel* fly = club_entry(m, "Fly");
+    ASSERT_NE(fly, nullptr);
+    EXPECT_FALSE(fly->isEnabled());
+
+    QTest::mouseClick(club_entry(m, "Map"), Qt::LeftButton);
+    FMapa* form = opened_map();
+    ASSERT_TRUE(form && form->loaded());
+    EXPECT_FALSE(m.isEnabled());
+    ASSERT_TRUE(form->CNew->isVisible() && form->CNew->isEnabled());
+    form->CNew->trigger();
+    const int side = form->P3D->width();
+    const QPoint clicks[] = {{side * 3 / 10, side * 3 / 10}, {side * 7 / 10, side * 4 / 10}};
+    std::vector<std::pair<float, float>> drawn;
+    for (const QPoint& p : clicks) {
+        drawn.emplace_back(PixelAMundoX(static_cast<float>(p.x())), PixelAMundoZ(static_cast<float>(p.y())));
+        QTest::mouseClick(form->P3D, Qt::LeftButton, {}, p);
+    }
+    QTest::mouseClick(form->P3D, Qt::RightButton, {}, QPoint(side / 2, side / 2));
+    ASSERT_TRUE(folder.exists("Clubs/VantiaClub.tmp"));
+    form->close();
+    QTest::qWait(10);
+
+    EXPECT_TRUE(m.isEnabled());
+    EXPECT_TRUE(fly->isEnabled());
+    const std::filesystem::path stand_in = folder.root() / "VantNow";
+    std::ofstream(stand_in) << "#!/bin/sh\nexit 0\n";
+    std::filesystem::permissions(stand_in, std::filesystem::perms::owner_all);
+    QTest::mouseClick(fly, Qt::LeftButton);
+    ASSERT_TRUE(m.LGo->isVisible()) << (messages.texts.empty() ? "" : messages.texts[0]);
+    QTest::mouseClick(m.LGo, Qt::LeftButton);
+    for (int i = 0; i < 500 && program_running(simulator_pid); ++i) QTest::qWait(10);
+    NumPuntosRuta = 0;
+    ASSERT_TRUE(read_flight_order("\\Flight.txt"));
+    EXPECT_EQ(TipoVuelo, 9);
+    ASSERT_EQ(NumPuntosRuta, 4);
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        // The file holds hundredths of a minute: within 10 m.
+        EXPECT_NEAR(Ruta[static_cast<int32_t>(i) + 2].x, drawn[i].first, 10) << i;
+        EXPECT_NEAR(Ruta[static_cast<int32_t>(i) + 2].z, drawn[i].second, 10) << i;
+    }
+    // The landing point is the home airfield's landing area, by the start.
+    EXPECT_LT(std::hypot(Ruta[4].x - Ruta[1].x, Ruta[4].z - Ruta[1].z), 1500);
+    EXPECT_GT(std::hypot(Ruta[4].x, Ruta[4].z), 5000);
+
+    // The launch brought the club's entries back; a drawing begun and cancelled at once (a right
+    // click with only the take-off point) removes the task.
+    QTest::mouseClick(club_entry(m, "Map"), Qt::LeftButton);
+    form = opened_map();
+    ASSERT_TRUE(form && form->loaded());
+    form->CNew->trigger();
+    QTest::mouseClick(form->P3D, Qt::RightButton, {}, QPoint(side / 2, side / 2));
+    EXPECT_FALSE(folder.exists("Clubs/VantiaClub.tmp"));
+    form->close();
+    QTest::qWait(10);
+    EXPECT_FALSE(fly->isEnabled());
+}
+
+// "New" draws the club's task: a competition's map does not offer it, and in a club it asks
+// before it deletes the interrupted flight and the day's flown track.
+TEST_F(ClubMap, NewIsTheClubsAndAsksBeforeDeletingAFlight) {
+    vant::testing::InstalledRandom random;
+    ASSERT_TRUE(Lee_Terreno("Vantia.ter"));
+    ASSERT_TRUE(Lee_Bases());
+    RamaCarrera = "Competitions";
+    NombreClub = "VantiaCup";
+    ListaPilotos = "VantiaCup.txt";
+    NumDiasTarea = 2;
+    DiaCompeticion = 1;
+    TipoVuelo = 10;
+    const std::string task = folder.read("Competitions/VantiaCup.task");
+    QWidget main_window;
+    main_window.resize(900, 700);
+    main_window.show();
+    FMapa* cup = open_map_form(&main_window);
+    for (int i = 0; i < 150 && !cup->loaded(); ++i) QTest::qWait(20);
+    ASSERT_TRUE(cup->loaded());
+    EXPECT_FALSE(cup->CNew->isEnabled() && cup->CNew->isVisible());
+    cup->CNew->trigger();
+    EXPECT_FALSE(DibujandoTarea);
+    cup->close();
+    QTest::qWait(10);
+    EXPECT_EQ(folder.read("Competitions/VantiaCup.task"), task);
+    EXPECT_FALSE(folder.exists("Clubs/VantiaCup.tmp"));
+
+    reset_records_globals();
+    reset_map_globals();
+    FVantMenu& m = open_club();
+    folder.write("Results/Demo.dat", "snapshot");
+    folder.write("Results/VantiaClub.1", "track");
+    QTest::mouseClick(club_entry(m, "Map"), Qt::LeftButton);
+    FMapa* form = opened_map();
+    ASSERT_TRUE(form && form->loaded());
+    ASSERT_TRUE(form->CNew->isEnabled());
+    messages.texts.clear();
+    messages.answer = MessageAnswer::No;
+    form->CNew->trigger();
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_FALSE(DibujandoTarea);
+    EXPECT_TRUE(folder.exists("Results/Demo.dat"));
+    EXPECT_TRUE(folder.exists("Results/VantiaClub.1"));
+    messages.answer = MessageAnswer::Yes;
+    form->CNew->trigger();
+    EXPECT_TRUE(DibujandoTarea);
+    EXPECT_FALSE(folder.exists("Results/Demo.dat"));
+    EXPECT_FALSE(folder.exists("Results/VantiaClub.1"));
+}
+
+// The scenery map plans; the world view and the 3D replay show only their own entries, and
+// coming back from the replay the listing still shows the task just drawn.
+TEST_F(ClubMap, EachViewShowsItsOwnEntries) {
+    vant::testing::InstalledRandom random;
+    FVantMenu& m = open_club();
+    QTest::mouseClick(club_entry(m, "Map"), Qt::LeftButton);
+    FMapa* form = opened_map();
+    ASSERT_TRUE(form && form->loaded());
+    QAction* weather = form->weather->MWeather;
+    struct Shown {
+        bool records, three_d, waypoints, barograph, new_task, weather, weather_edit;
+    };
+    const auto shown = [&] {
+        return Shown{form->MFlightRecords->menuAction()->isVisible(), form->M3DView->isVisible(),
+                     form->MWP_List->isVisible(), form->CBarograph->isVisible(), form->CNew->isVisible(),
+                     weather->isVisible(), form->weather->MLow->isVisible()};
+    };
+    const auto expect = [&](Shown want, const char* view) {
+        const Shown got = shown();
+        EXPECT_EQ(got.records, want.records) << view;
+        EXPECT_EQ(got.three_d, want.three_d) << view;
+        EXPECT_EQ(got.waypoints, want.waypoints) << view;
+        EXPECT_EQ(got.barograph, want.barograph) << view;
+        EXPECT_EQ(got.new_task, want.new_task) << view;
+        EXPECT_EQ(got.weather, want.weather) << view;
+        EXPECT_EQ(got.weather_edit, want.weather_edit) << view;
+    };
+    expect({true, true, true, true, true, true, false}, "map");
+    int records_menus = 0;
+    for (QAction* a : form->MenuMapa->actions()) records_menus += a->text().contains("Flight", Qt::CaseInsensitive);
+    EXPECT_EQ(records_menus, 1);
+    // Nothing of the planning controls lies over another.
+    std::vector<QWidget*> controls = {form->CLeft, form->CRight, form->CUp, form->CDown, form->CZoomPlus,
+                                      form->CZoomMinus, form->FTask};
+    for (size_t i = 1; i <= 5; ++i) controls.push_back(form->Shape1[i]), controls.push_back(form->Label1[i]);
+    for (size_t a = 0; a < controls.size(); ++a)
+        for (size_t b = a + 1; b < controls.size(); ++b)
+            EXPECT_FALSE(controls[a]->isVisible() && controls[b]->isVisible() &&
+                         controls[a]->geometry().intersects(controls[b]->geometry()))
+                << a << " over " << b;
+
+    form->CNew->trigger();
+    const int side = form->P3D->width();
+    QTest::mouseClick(form->P3D, Qt::LeftButton, {}, QPoint(side / 3, side / 3));
+    QTest::mouseClick(form->P3D, Qt::RightButton, {}, QPoint(side / 2, side / 2));
+    std::vector<QString> listing;
+    for (int i = 0; i < form->List1->count(); ++i) listing.push_back(form->List1->item(i)->text());
+    ASSERT_EQ(listing.size(), 3u);
+
+    weather->trigger();
+    expect({false, false, false, false, false, true, true}, "world");
+    // The weather time has its toolbar: one day on.
+    ASSERT_TRUE(form->Picture1[6]->isVisible());
+    QTest::mouseClick(form->Picture1[6], Qt::LeftButton);
+    EXPECT_TRUE(MeteoEnMarcha);
+    EXPECT_TRUE(form->Picture1[8]->isVisible());
+    weather->trigger();
+    expect({true, true, true, true, true, true, false}, "map again");
+
+    form->M3DView->trigger();
+    ASSERT_TRUE(vista_3d());
+    expect({false, true, false, true, false, false, false}, "3D");
+    weather->trigger();
+    EXPECT_FALSE(vista_mundo());
+    form->M3DView->trigger();
+    ASSERT_FALSE(vista_3d());
+    std::vector<QString> after;
+    for (int i = 0; i < form->List1->count(); ++i) after.push_back(form->List1->item(i)->text());
+    EXPECT_EQ(after, listing);
+}
+
+}  // namespace
+}  // namespace vant::test
