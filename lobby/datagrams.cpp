@@ -179,7 +179,11 @@ std::vector<uint8_t> list_line_datagram(const std::string& line) { return with_m
 ListLine read_list_line(const std::string& text) {
     ListLine l;
     l.player = player_number(text);
-    if (text.size() >= 46) l.address = trimmed(text.substr(44, text.size() - 45));
+    // The address alone, digits and dots: a long state runs into its columns when the host writes
+    // none, and the figures follow it. Both change with the player's state, and a key that took
+    // them in would list one player twice.
+    const std::string field = trimmed(columns(text, 45, 59));
+    l.address = field.substr(0, field.find_first_not_of("0123456789."));
     l.pilot = trimmed(columns(text, 4, 23));
     l.state = trimmed(columns(text, 38, 44));
     l.figures[0] = Valor_Inicial(trimmed(columns(text, 60, 64)));

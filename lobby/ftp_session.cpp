@@ -2,7 +2,6 @@
 
 #include "lobby/lobby.h"
 #include "lobby/lobby_internal.h"
-#include "platform/ftp/ftp.h"
 #include "runtime/atomic_file.h"
 #include "runtime/paths.h"
 
@@ -20,7 +19,7 @@ void reset_ftp_session() {
 }
 
 FtpAccount read_ftp_account() {
-    FtpAccount account{"anonymous", ""};
+    FtpAccount account{"anonymous", "", false, ""};
     std::string text;
     if (!read_file(program_path(kAccountPath), text)) return account;
     auto next_line = [&text](size_t& at) {
@@ -34,13 +33,25 @@ FtpAccount read_ftp_account() {
     account.user = next_line(at);
     account.password = next_line(at);
     if (account.user.empty()) account.user = "anonymous";
+    while (at < text.size()) {
+        const std::string line = trimmed_text(next_line(at));
+        const size_t equals = line.find('=');
+        if (equals == std::string::npos) continue;
+        const std::string name = trimmed_text(line.substr(0, equals)), value = trimmed_text(line.substr(equals + 1));
+        if (name == "transport") account.plain = value == "plain";
+        else if (name == "certificate" && !value.empty())
+            account.certificate = value.front() == '\\' ? program_path(value) : value;
+    }
     return account;
 }
 
-bool ftp_connect() {
+FtpServer session_server() {
     const FtpAccount account = read_ftp_account();
-    connected = !ServidorFTP.empty() &&
-                ftp_login(FtpServer{ServidorFTP, PuertoFTP, account.user, account.password}) == FtpStatus::Ok;
+    return FtpServer{ServidorFTP, PuertoFTP, account.user, account.password, account.plain, account.certificate};
+}
+
+bool ftp_connect() {
+    connected = !ServidorFTP.empty() && ftp_login(session_server()) == FtpStatus::Ok;
     return connected;
 }
 

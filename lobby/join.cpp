@@ -26,7 +26,7 @@ bool plain_shared_name(std::string_view name) {
     return name.size() <= kMaxSharedName && is_safe_file_name(name) && name.find("..") == std::string_view::npos;
 }
 
-bool JoinOnLine(int16_t k) {
+bool JoinOnLine(int32_t k) {
     const std::string branch_before = RamaCarrera;
     if (k < 1 || k > NumSesiones) return false;
     const Tipo_Sesion s = Sesiones[k];

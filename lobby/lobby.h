@@ -111,6 +111,9 @@ std::optional<Registration> read_registration(const std::vector<uint8_t>& bytes)
 // ---- players_lobby.cpp: FPlayers' work, without its window --------------------------------------
 constexpr int16_t kMaxLobbyRecords = 64;   // a host's table never grows past this
 constexpr uint32_t kBroadcastGapMs = 1000; // an unchanged list is not sent again within this
+// Datagrams handled per poll: a flood waits in the socket (and is dropped there when it overflows)
+// while the window goes on repainting between polls.
+constexpr int kDatagramsPerPoll = 16;
 
 class PlayersLobby {
 public:
@@ -122,7 +125,7 @@ public:
     // Form_Load: opens the lobby by ModoRed on port. False when it failed and unloaded itself.
     bool Form_Load(std::unique_ptr<DatagramPort> port);
     void Form_Unload();
-    // Reads every pending datagram (the socket's arrival events).
+    // Reads up to kDatagramsPerPoll pending datagrams (the socket's arrival events).
     void poll();
     void udpPeer_DataArrival(const Datagram& d);
     void Timer1_Timer();        // a client's join request
@@ -143,6 +146,7 @@ public:
 private:
     void host_arrival(const Datagram& d, const std::string& text);
     void client_arrival(const Datagram& d, const std::string& text);
+    int16_t client_record(int16_t& slot, const std::string& address);
     void rebuild_host_list(bool addresses_of_accepted_only);
     void Refresca_Players(bool forced);
     void send(const std::string& address, uint16_t port, const std::vector<uint8_t>& bytes);
@@ -179,9 +183,13 @@ struct Tipo_Sesion {
     bool operator==(const Tipo_Sesion&) const = default;
 };
 extern OneBasedTable<Tipo_Sesion> Sesiones;   // 1..NumSesiones
-extern int16_t NumSesiones;
-extern int16_t MiSesion;          // the hosting lobby's own record; 0 none
-extern int16_t SesionElegida;     // the record FSchedule opens; 0 a new one
+extern int32_t NumSesiones;
+extern int32_t MiSesion;          // the hosting lobby's own record; 0 none
+extern int32_t SesionElegida;     // the record FSchedule opens; 0 a new one
+// Anyone with the shared account can upload the list: a longer one is refused whole, never
+// read in part and never sent back. The byte cap bounds the download before it is decoded.
+constexpr int32_t kMaxSesiones = 1000;
+constexpr size_t kMaxSessionListBytes = 8u << 20;
 extern bool HoraValidada;         // the clock passed the time-server check in this run
 extern std::string ServidorFTP;   // "" when no server is configured
 extern OneBasedTable<std::string> Servidores;
@@ -197,10 +205,19 @@ constexpr const char* kOwnerPath = "\\Installation.id";
 std::string encode_sessions(const std::vector<Tipo_Sesion>& records);
 // Records read to the end; false when the last record was cut short (those before it kept).
 bool decode_sessions(std::string_view bytes, std::vector<Tipo_Sesion>& records);
-// Whole hours of now minus whole hours of start (hour boundaries passed).
+// Whole hours of now minus whole hours of start (hour boundaries passed); a date outside the
+// calendar counts as older than any other.
 int32_t hour_boundaries(double start, double now);
+// A record whose start is a calendar date and whose texts hold no control character: any other
+// is skipped wherever the shared list is read.
+bool usable_session(const Tipo_Sesion& s);
 // The age rules: whether a record read from the shared list is kept.
 bool keep_session(const Tipo_Sesion& s, double now_gmt);
+// Sesiones and NumSesiones: the records of a read that the age rules keep, in file order.
+void keep_sessions(const std::vector<Tipo_Sesion>& records, double now_gmt);
+// The hosting lobby's view of a read: skips the unusable and empty records and its own records
+// of more than two hours; the index (1-based) of its own record of about this hour, 0 if none.
+int32_t sessions_to_publish(std::vector<Tipo_Sesion>& records, double now_gmt);
 // This installation's owner number, made once and kept in "\Installation.id".
 int32_t owner_number();
 bool is_own_session(const Tipo_Sesion& s);
@@ -217,23 +234,29 @@ bool write_server_list();
 
 // How the last download went. Only a complete one, or a server without the file yet, may be
 // followed by an upload: anything else would replace every other installation's sessions.
-enum class ListRead { Complete, NotOnServer, Failed, Damaged };
+// TooLong: more than kMaxSesiones records or kMaxSessionListBytes; the user has been told.
+enum class ListRead { Complete, NotOnServer, Failed, Damaged, TooLong };
 extern ListRead UltimaLectura;
 ListRead Lee_Sesiones_Online();
 bool Escribe_Sesiones_Local();
 // Uploads the rewritten list; false (and nothing uploaded) after a read that may not be followed
 // by one, or when the local copy could not be written whole.
 bool Publica_Sesiones_Online();
-// CDelete_Click's work on record k: the message shown, "" when the record was the user's own and
-// the fresh list (without it) was published.
-std::string delete_own_session(int16_t k);
+// CDelete_Click's work on record k: the message to show, "" when there is none (the record was
+// the user's own and the fresh list, without it, was published; or the reader told the user).
+std::string delete_own_session(int32_t k);
+// Told when a list is refused for its length.
+std::string too_many_sessions_text();
 
 // ---- ftp_session.cpp: the connection the dialogs open and close ---------------------------------
 struct FtpAccount {
     std::string user, password;
+    bool plain = false;        // "transport=plain": the server speaks no TLS and that is wanted
+    std::string certificate;   // "certificate=<file>": what the server's certificate chains to
 };
-// The account in "\SessionAccount.txt" (user on the first line, password on the second);
-// anonymous when the file is missing. Never written to a log or shown.
+// The account in "\SessionAccount.txt": the user on the first line, the password on the second,
+// then settings of the form name=value; anonymous when the file is missing. Never written to a
+// log or shown. A certificate file named with a leading "\" lies in the program folder.
 FtpAccount read_ftp_account();
 // hInternet and hFtp: open once the server answered a login.
 bool ftp_connect();           // InternetOpen and InternetConnect against ServidorFTP
@@ -277,12 +300,15 @@ struct ScheduleOutcome {
 // COk_Click's checks and save, for the record found by original_pilot and original_start (a new
 // one when original_pilot is empty).
 ScheduleOutcome save_schedule(const ScheduleFields& f, const std::string& original_pilot, double original_start);
+// The record in Sesiones that an edit replaces: the user's own of original_pilot within two hour
+// boundaries of original_start; 0 when none (a new record).
+int32_t scheduled_session(const std::string& original_pilot, double original_start);
 
 // ---- join.cpp -----------------------------------------------------------------------------------
 // A name from the shared list may name a file only when it is a plain name.
 bool plain_shared_name(std::string_view name);
 // JoinOnLine: the menu's state for a lobby client of record k; true when the lobby may open.
-bool JoinOnLine(int16_t k);
+bool JoinOnLine(int32_t k);
 
 void reset_lobby_globals();
 

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "lobby/lobby.h"
 #include "lobby/lobby_internal.h"
 #include "platform/clock/clock.h"
@@ -18,6 +20,10 @@ std::string trimmed_text(std::string_view s) {
     const size_t a = s.find_first_not_of(' ');
     if (a == std::string_view::npos) return {};
     return std::string(s.substr(a, s.find_last_not_of(' ') - a + 1));
+}
+
+bool has_control_character(std::string_view s) {
+    return std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 32 || c == 127; });
 }
 
 std::string time_of_day_text() { return format_date(clock_source->now_days(), "hh:mm:ss"); }

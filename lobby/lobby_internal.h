@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "lobby/lobby.h"
+#include "platform/ftp/ftp.h"
 
 namespace vant {
 
@@ -12,7 +13,11 @@ void reset_session_list();
 // Downloads the whole list into records (every record, no age rule) and the local copy.
 ListRead download_sessions(std::vector<Tipo_Sesion>& records);
 void reset_ftp_session();
+// ServidorFTP on PuertoFTP with the account and its settings.
+FtpServer session_server();
 std::string trimmed_text(std::string_view s);
+// A byte below 32, or 127: such texts from peers are refused before they can reach a file.
+bool has_control_character(std::string_view s);
 // The time of day as "hh:mm:ss".
 std::string time_of_day_text();
 

@@ -148,7 +148,7 @@ void PlayersLobby::poll() {
     if (!port_ || handling_) return;
     // Datagrams that come while one is handled wait in the socket until it is done.
     handling_ = true;
-    while (port_ && !Cerrando) {
+    for (int handled = 0; handled < kDatagramsPerPoll && port_ && !Cerrando; ++handled) {
         std::optional<Datagram> d = port_->receive();
         if (!d) break;
         udpPeer_DataArrival(*d);
@@ -161,6 +161,8 @@ void PlayersLobby::udpPeer_DataArrival(const Datagram& d) {
     if (beep) beep();
     const std::optional<std::string> text = datagram_text(d.bytes);
     if (!text) return;
+    // A peer's texts can reach the roster and the lists; a registration's are checked as read.
+    if (d.bytes[0] != kMarkerRegistration && has_control_character(*text)) return;
     if (ModoRed == 1) host_arrival(d, *text);
     else if (ModoRed == 2) client_arrival(d, *text);
 }
@@ -168,7 +170,7 @@ void PlayersLobby::udpPeer_DataArrival(const Datagram& d) {
 void PlayersLobby::host_arrival(const Datagram& d, const std::string& text) {
     if (d.bytes[0] == kMarkerRegistration) {
         const std::optional<Registration> r = read_registration(d.bytes);
-        if (!r) return;
+        if (!r || has_control_character(r->pilot) || has_control_character(r->glider_type)) return;
         int16_t slot = r->player;
         const int16_t k = find_or_add(slot, d.sender);
         if (k == 0) return;
@@ -184,6 +186,8 @@ void PlayersLobby::host_arrival(const Datagram& d, const std::string& text) {
     }
     const JoinRequest j = read_join_request(text);
     if (j.player < 1 || j.player > NumGliders) return;
+    // The pilot's name becomes a value of the roster file when the roster is next written.
+    if (!roster_text_acceptable(j.pilot)) return;
     int16_t slot = j.player;
     const int16_t k = find_or_add(slot, d.sender);
     if (k == 0) return;
@@ -264,8 +268,15 @@ void PlayersLobby::client_arrival(const Datagram& d, const std::string& text) {
     if (d.bytes[0] != kMarkerListLine) return;
     const ListLine l = read_list_line(text);
     if (l.player == 0) return;
+    // The host sends its whole list to an accepted player, its own line first: the table then
+    // mirrors that list, and a player whose line changed while the list was being sent is not
+    // kept twice.
+    if (l.state == "Host") {
+        NumClientes = 0;
+        Clientes.redim(0);
+    }
     int16_t slot = l.player;
-    const int16_t k = find_or_add(slot, l.address);
+    const int16_t k = client_record(slot, l.address);
     if (k == 0) return;
     Tipo_Cliente& c = Clientes[k];
     c.slot = slot;
@@ -280,6 +291,18 @@ void PlayersLobby::client_arrival(const Datagram& d, const std::string& text) {
         List1.push_back(player_list_line({r.slot, r.pilot, glider, r.state, address, r.figures}));
     }
     notify();
+}
+
+int16_t PlayersLobby::client_record(int16_t& slot, const std::string& address) {
+    if (!address.empty()) return find_or_add(slot, address);
+    // The host leaves out the address of a player it refused: the player number tells its line.
+    for (int16_t i = 1; i <= NumClientes; ++i)
+        if (Clientes[i].address.empty() && Clientes[i].slot == slot) return i;
+    if (NumClientes >= kMaxLobbyRecords) return 0;
+    ++NumClientes;
+    Clientes.redim_preserve(NumClientes);
+    Clientes[NumClientes] = Tipo_Cliente{};
+    return NumClientes;
 }
 
 void PlayersLobby::Timer1_Timer() {
@@ -361,24 +384,14 @@ bool PlayersLobby::Publica() {
     if (read != ListRead::Complete && read != ListRead::NotOnServer) return false;
     // The hosting lobby retires its own records of more than two hours and reuses one of about
     // this hour; the other installations' records stay as they are.
-    std::vector<Tipo_Sesion> kept;
-    int16_t own = 0;
-    for (const Tipo_Sesion& s : records) {
-        if (s.Piloto.empty()) continue;
-        if (s.Piloto == NombrePiloto && s.Propietario == owner_number()) {
-            const int32_t h = hour_boundaries(s.HoraInicio, now);
-            if (h > 2) continue;
-            if (std::abs(h) < 2 && own == 0) own = static_cast<int16_t>(kept.size() + 1);
-        }
-        kept.push_back(s);
-    }
+    int32_t own = sessions_to_publish(records, now);
     if (own == 0) {
         Tipo_Sesion s;
         s.IPServidor = ServidorAgenda.empty() ? local_ipv4_address() : ServidorAgenda;
-        kept.push_back(s);
-        own = static_cast<int16_t>(kept.size());
+        records.push_back(s);
+        own = static_cast<int32_t>(records.size());
     }
-    Tipo_Sesion& mine = kept[static_cast<size_t>(own - 1)];
+    Tipo_Sesion& mine = records[static_cast<size_t>(own - 1)];
     mine.Piloto = NombrePiloto;
     mine.HoraInicio = now;
     mine.Comunicacion.clear();
@@ -387,9 +400,9 @@ bool PlayersLobby::Publica() {
     mine.Estado = "ACT.";
     mine.Propietario = owner_number();
     mine.Rama = RamaCarrera;
-    NumSesiones = static_cast<int16_t>(kept.size());
+    NumSesiones = static_cast<int32_t>(records.size());
     Sesiones.redim(NumSesiones);
-    for (int16_t i = 1; i <= NumSesiones; ++i) Sesiones[i] = kept[static_cast<size_t>(i - 1)];
+    for (int32_t i = 1; i <= NumSesiones; ++i) Sesiones[i] = std::move(records[static_cast<size_t>(i - 1)]);
     MiSesion = own;
     return Publica_Sesiones_Online();
 }

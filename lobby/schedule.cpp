@@ -63,17 +63,12 @@ ScheduleOutcome save_schedule(const ScheduleFields& f, const std::string& origin
         return {"terrain data not found", false};
 
     const ListRead read = Lee_Sesiones_Online();
+    if (read == ListRead::TooLong) return {"", true};   // the reader has said why
     if (read != ListRead::Complete && read != ListRead::NotOnServer)
         return {"ERROR reading sessions file, impossible connection to server", true};
-    int16_t k = 0;
-    for (int16_t i = 1; i <= NumSesiones && k == 0; ++i) {
-        const Tipo_Sesion& s = Sesiones[i];
-        if (s.Piloto == original_pilot && s.Propietario == owner_number() &&
-            std::abs(hour_boundaries(original_start, s.HoraInicio)) < 2)
-            k = i;
-    }
+    int32_t k = scheduled_session(original_pilot, original_start);
     if (k == 0) {
-        k = static_cast<int16_t>(NumSesiones + 1);
+        k = NumSesiones + 1;
         NumSesiones = k;
         Sesiones.redim_preserve(k);
     }
@@ -91,6 +86,16 @@ ScheduleOutcome save_schedule(const ScheduleFields& f, const std::string& origin
     Publica_Sesiones_Online();
     Escribe_Ini();
     return {"", true};
+}
+
+int32_t scheduled_session(const std::string& original_pilot, double original_start) {
+    for (int32_t i = 1; i <= NumSesiones; ++i) {
+        const Tipo_Sesion& s = Sesiones[i];
+        if (s.Piloto == original_pilot && s.Propietario == owner_number() &&
+            std::abs(hour_boundaries(original_start, s.HoraInicio)) < 2)
+            return i;
+    }
+    return 0;
 }
 
 }  // namespace vant

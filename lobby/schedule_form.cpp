@@ -53,7 +53,7 @@ public:
 
 private:
     void Form_Load() {
-        int16_t k = SesionElegida;
+        int32_t k = SesionElegida;
         if (k == 0) {
             k = MiSesion;
             PilotoOriginal.clear();

@@ -4,8 +4,10 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "lobby/lobby.h"
+#include "lobby/lobby_internal.h"
 #include "platform/clock/clock.h"
 #include "platform/ftp/ftp.h"
 #include "platform/random/random.h"
@@ -19,9 +21,9 @@
 namespace vant {
 
 OneBasedTable<Tipo_Sesion> Sesiones;
-int16_t NumSesiones = 0;
-int16_t MiSesion = 0;
-int16_t SesionElegida = 0;
+int32_t NumSesiones = 0;
+int32_t MiSesion = 0;
+int32_t SesionElegida = 0;
 bool HoraValidada = false;
 std::string ServidorFTP;
 OneBasedTable<std::string> Servidores;
@@ -31,6 +33,8 @@ ListRead UltimaLectura = ListRead::Failed;
 namespace {
 
 constexpr float kVersionMark = 5.12f;
+// The calendar a date may name: 1 January 100 to 31 December 9999, in days since 30 December 1899.
+constexpr double kFirstDay = -657434, kLastDay = 2958466;
 
 void put_text(std::string& out, const std::string& s) {
     // The length field is 16 bits: a longer text is cut rather than written with a wrong length.
@@ -79,11 +83,6 @@ bool read_record(Cursor& c, Tipo_Sesion& s) {
 }
 
 int32_t owner_cache = 0;   // read once per run from its file
-
-FtpServer current_server() {
-    const FtpAccount account = read_ftp_account();
-    return FtpServer{ServidorFTP, PuertoFTP, account.user, account.password};
-}
 
 void append_session(const Tipo_Sesion& s) {
     ++NumSesiones;
@@ -138,10 +137,22 @@ bool decode_sessions(std::string_view bytes, std::vector<Tipo_Sesion>& records) 
 }
 
 int32_t hour_boundaries(double start, double now) {
+    const auto calendar = [](double d) { return d >= kFirstDay && d <= kLastDay; };   // false for NaN
+    if (!calendar(start) || !calendar(now)) return std::numeric_limits<int32_t>::max();
     return static_cast<int32_t>(std::floor(now * 24 + 1e-9) - std::floor(start * 24 + 1e-9));
 }
 
+bool usable_session(const Tipo_Sesion& s) {
+    if (!(s.HoraInicio >= kFirstDay && s.HoraInicio <= kLastDay)) return false;
+    // These texts can reach the settings and the lists written as lines: a line feed in one would
+    // split them. The note is only shown.
+    for (const std::string* t : {&s.IPServidor, &s.Piloto, &s.Club, &s.Lista, &s.Rama, &s.Estado})
+        if (has_control_character(*t)) return false;
+    return true;
+}
+
 bool keep_session(const Tipo_Sesion& s, double now_gmt) {
+    if (!usable_session(s)) return false;
     const int32_t h = hour_boundaries(s.HoraInicio, now_gmt);
     if (HoraValidada && h > 2) return false;
     if (HoraValidada && h < 0) return true;
@@ -244,18 +255,38 @@ bool write_server_list() {
     return replace_file(program_path(kServerListPath), text);
 }
 
+std::string too_many_sessions_text() {
+    return "The on-line session list holds more than " + std::to_string(kMaxSesiones) +
+           " sessions: it is not used and is left as it is on the server.";
+}
+
 ListRead download_sessions(std::vector<Tipo_Sesion>& records) {
     records.clear();
     Borra_Sesiones_Local();
     std::string bytes;
-    const FtpStatus status = ServidorFTP.empty() || !ftp_connected() ? FtpStatus::Failed
-                                                                    : ftp_download(current_server(), kRemoteSessionsName, bytes);
+    const FtpStatus status = ServidorFTP.empty() || !ftp_connected()
+                                 ? FtpStatus::Failed
+                                 : ftp_download(session_server(), kRemoteSessionsName, bytes, kMaxSessionListBytes);
     if (status == FtpStatus::NotFound) return UltimaLectura = ListRead::NotOnServer;
+    const auto too_long = [&records] {
+        records.clear();
+        message_box(too_many_sessions_text());
+        return UltimaLectura = ListRead::TooLong;
+    };
+    if (status == FtpStatus::TooLarge) return too_long();
     if (status != FtpStatus::Ok) return UltimaLectura = ListRead::Failed;
     if (!replace_file(program_path(kLocalSessionsPath), bytes)) return UltimaLectura = ListRead::Failed;
     const bool whole = decode_sessions(bytes, records);
+    if (records.size() > static_cast<size_t>(kMaxSesiones)) return too_long();
     // An empty download is no list: it may not replace the one on the server.
     return UltimaLectura = whole && !bytes.empty() ? ListRead::Complete : ListRead::Damaged;
+}
+
+void keep_sessions(const std::vector<Tipo_Sesion>& records, double now_gmt) {
+    NumSesiones = 0;
+    Sesiones.redim(0);
+    for (const Tipo_Sesion& s : records)
+        if (NumSesiones < kMaxSesiones && keep_session(s, now_gmt)) append_session(s);
 }
 
 ListRead Lee_Sesiones_Online() {
@@ -264,19 +295,39 @@ ListRead Lee_Sesiones_Online() {
     const double now = Hora_GMT();
     std::vector<Tipo_Sesion> records;
     const ListRead read = download_sessions(records);
-    for (const Tipo_Sesion& s : records)
-        if (keep_session(s, now)) append_session(s);
+    keep_sessions(records, now);
     return read;
+}
+
+int32_t sessions_to_publish(std::vector<Tipo_Sesion>& records, double now_gmt) {
+    std::vector<Tipo_Sesion> kept;
+    int32_t own = 0;
+    for (Tipo_Sesion& s : records) {
+        if (s.Piloto.empty() || !usable_session(s)) continue;
+        if (is_own_session(s)) {
+            const int32_t h = hour_boundaries(s.HoraInicio, now_gmt);
+            if (h > 2) continue;
+            if (std::abs(h) < 2 && own == 0) own = static_cast<int32_t>(kept.size() + 1);
+        }
+        kept.push_back(std::move(s));
+    }
+    records = std::move(kept);
+    return own;
 }
 
 bool Escribe_Sesiones_Local() {
     std::vector<Tipo_Sesion> records;
-    for (int16_t i = 1; i <= NumSesiones; ++i) records.push_back(Sesiones[i]);
+    for (int32_t i = 1; i <= NumSesiones; ++i) records.push_back(Sesiones[i]);
     return replace_file(program_path(kLocalSessionsPath), encode_sessions(records));
 }
 
 bool Publica_Sesiones_Online() {
     if (UltimaLectura != ListRead::Complete && UltimaLectura != ListRead::NotOnServer) return false;
+    if (NumSesiones > kMaxSesiones) {
+        // Every reader would refuse it.
+        message_box(too_many_sessions_text());
+        return false;
+    }
     Borra_Sesiones_Local();
     bool written = false;
     for (int attempt = 0; attempt < 100 && !written; ++attempt) {
@@ -286,18 +337,19 @@ bool Publica_Sesiones_Online() {
     std::string bytes;
     if (!written || !read_file(program_path(kLocalSessionsPath), bytes)) return false;
     if (!ftp_connected()) return false;
-    return ftp_upload(current_server(), kRemoteSessionsName, bytes) == FtpStatus::Ok;
+    return ftp_upload(session_server(), kRemoteSessionsName, bytes) == FtpStatus::Ok;
 }
 
-std::string delete_own_session(int16_t k) {
+std::string delete_own_session(int32_t k) {
     if (k < 1 || k > NumSesiones) return {};
     if (!is_own_session(Sesiones[k])) return "Sorry, you only can remove your player";
     const double start = Sesiones[k].HoraInicio;
     const ListRead read = Lee_Sesiones_Online();
+    if (read == ListRead::TooLong) return {};
     if (read != ListRead::Complete) return "sorry no connection to the server";
-    for (int16_t i = NumSesiones; i >= 1; --i) {
+    for (int32_t i = NumSesiones; i >= 1; --i) {
         if (!is_own_session(Sesiones[i]) || Sesiones[i].HoraInicio != start) continue;
-        for (int16_t j = i; j < NumSesiones; ++j) Sesiones[j] = Sesiones[j + 1];
+        for (int32_t j = i; j < NumSesiones; ++j) Sesiones[j] = Sesiones[j + 1];
         --NumSesiones;
         Sesiones.redim_preserve(NumSesiones);
         break;

@@ -122,7 +122,7 @@ public:
             List1->addItem("No session is published at present");
             return;
         }
-        for (int16_t i = 1; i <= NumSesiones; ++i) List1->addItem(to_qt(session_list_line(Sesiones[i])));
+        for (int32_t i = 1; i <= NumSesiones; ++i) List1->addItem(to_qt(session_list_line(Sesiones[i])));
     }
 
 protected:
@@ -141,7 +141,7 @@ private:
         ListAux->hide();
         ListServers->hide();
     }
-    int16_t selected() const { return static_cast<int16_t>(List1->currentRow() + 1); }
+    int32_t selected() const { return List1->currentRow() + 1; }
 
     void Form_Load() {
         SegundosEspera = 0;
@@ -208,6 +208,10 @@ private:
             return;
         }
         Timer1->stop();
+        if (read == ListRead::TooLong) {
+            List1->addItem(to_qt(too_many_sessions_text()));
+            return;
+        }
         if (read == ListRead::Failed) {
             List1->addItem("ERROR the session list could not be downloaded");
             return;
@@ -219,7 +223,7 @@ private:
 
     void CConnect_Click() {
         hide_side_lists();
-        const int16_t k = selected();
+        const int32_t k = selected();
         if (NumSesiones == 0 || k < 1 || k > NumSesiones) return;
         if (is_own_session(Sesiones[k])) {
             message_box("You are the host. Leave this dialog and select 'Host' option'");
@@ -232,7 +236,7 @@ private:
 
     void CDelete_Click() {
         hide_side_lists();
-        const int16_t k = selected();
+        const int32_t k = selected();
         if (NumSesiones == 0 || k < 1 || k > NumSesiones) return;
         List1->setCursor(Qt::WaitCursor);
         const std::string message = delete_own_session(k);
@@ -251,7 +255,7 @@ private:
             ListAux->hide();
             return;
         }
-        const int16_t k = selected();
+        const int32_t k = selected();
         if (k < 1 || k > NumSesiones) {
             message_box(" please select a session first");
             return;

@@ -2,6 +2,7 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 
 #include "map/map.h"
 #include "map/planning.h"
@@ -28,6 +29,13 @@ constexpr float kUnsetPoint = 1e21f;   // a task point whose record held no posi
 constexpr double kMetresPerMinuteListing = 1852.28;
 // The fixes of the file being read, moved into Traza at its end (Traza keeps no spare room).
 std::vector<Tipo_Traza> fixes_read;
+// Task records of the file being read, counted past what NumPuntosRuta can hold so that a file
+// from another pilot cannot wrap it; set into NumPuntosRuta at the end of the read.
+int32_t task_points_read = 0;
+// The most turnpoints a route may have: NumPuntosRuta and the landing after them stay 16-bit.
+constexpr int32_t kMaxRouteTurnpoints = std::numeric_limits<int16_t>::max() - 1;
+// Header, take-off and landing come with the turnpoints.
+constexpr int32_t kMaxTaskRecords = kMaxRouteTurnpoints + 3;
 
 std::string trimmed(const std::string& text) {
     const size_t a = text.find_first_not_of(' ');
@@ -111,14 +119,19 @@ void grow_task(int32_t upper) {
 }
 
 void read_task_point(const std::string& line) {
-    if (NumPuntosRuta == 0) {
-        NumPuntosRuta = 1;
+    if (task_points_read == 0) {
+        task_points_read = 1;
         Ruta.redim(2);
         PasoRuta.redim(2);
         DescripcionesIGC.redim(2);
         return;
     }
-    const int32_t p = NumPuntosRuta - 1;
+    // A route that is too long is refused at the end; its points are not kept meanwhile.
+    if (task_points_read >= kMaxTaskRecords) {
+        ++task_points_read;
+        return;
+    }
+    const int32_t p = task_points_read - 1;
     Tipo_Punto& point = Ruta[p];
     point = {kUnsetPoint, 0, kUnsetPoint};
     const std::string lat_text = line.substr(1, 8), lon_text = line.size() > 9 ? line.substr(9, 9) : "";
@@ -135,8 +148,8 @@ void read_task_point(const std::string& line) {
         }
     }
     DescripcionesIGC[p] = from_column(line, 19);
-    ++NumPuntosRuta;
-    grow_task(NumPuntosRuta + 1);
+    ++task_points_read;
+    grow_task(task_points_read + 1);
 }
 
 // The day list follows a day record, without reading that day's task again.
@@ -177,7 +190,7 @@ double distance(const Tipo_Traza& fix, const Tipo_Punto& p) {
 void reach_indices() {
     double t = Traza[1].time;
     int32_t k = 0;
-    const int32_t last = std::min<int32_t>(NumPuntosRuta + 1, Ruta.upper());
+    const int32_t last = std::min<int32_t>(task_points_read + 1, Ruta.upper());
     for (int32_t i = 1; i <= last; ++i) {
         PasoRuta[i] = 0;
         double best = 1e21;
@@ -234,6 +247,11 @@ void fill_listing() {
 // The task records counted the header, take-off and landing; a file with too few turnpoints
 // keeps two, and a file without any task record keeps an empty task at the first fix.
 void finish_task(int32_t task_records) {
+    if (task_points_read > kMaxTaskRecords) {
+        message_box("The task of this flight record has more than " + std::to_string(kMaxRouteTurnpoints) +
+                    " turnpoints: it is not read.");
+        task_records = 0;
+    }
     if (task_records == 0) {
         NumPuntosRuta = 0;
         Ruta.redim(1);
@@ -241,7 +259,7 @@ void finish_task(int32_t task_records) {
         DescripcionesIGC.redim(1);
         Ruta[0] = Ruta[1] = {kUnsetPoint, 0, kUnsetPoint};
     } else {
-        NumPuntosRuta = static_cast<int16_t>(NumPuntosRuta - 3);
+        NumPuntosRuta = static_cast<int16_t>(task_points_read - 3);
         if (NumPuntosRuta <= 2) {
             NumPuntosRuta = 2;
             DescripcionesIGC.redim(3);
@@ -342,6 +360,7 @@ void read_igc_text(const std::string& text) {
     NumTraza = 0;
     fixes_read.clear();
     NumPuntosRuta = 0;
+    task_points_read = 0;
     // Only the own glider is shown; the table must hold it for the layers to index it.
     if (Gliders.upper() < 1) Gliders.redim_preserve(1);
     NumGliders = 1;
@@ -364,7 +383,7 @@ void read_igc_text(const std::string& text) {
         read_record(line);
     }
     store_fixes();
-    if (NumTraza > 1 && NumPuntosRuta > 0) reach_indices();
+    if (NumTraza > 1 && task_points_read > 0 && task_points_read <= kMaxTaskRecords) reach_indices();
     finish_task(task_records);
     CBarographEnabled = true;
     fill_listing();

@@ -1,4 +1,10 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstring>
 #include <thread>
 #include <utility>
 
@@ -101,6 +107,60 @@ TEST_F(PlayersLobbyTest, HostAndClientGatherMarkMismatchesAndLaunchTogether) {
     EXPECT_FALSE(client.lobby.loaded);
 }
 
+// A second player on another loopback address, speaking through a bare socket.
+class BarePlayer {
+public:
+    explicit BarePlayer(const char* address) {
+        fd_ = socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        inet_pton(AF_INET, address, &a.sin_addr);
+        bound_ = fd_ >= 0 && bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    }
+    ~BarePlayer() {
+        if (fd_ >= 0) close(fd_);
+    }
+    bool bound() const { return bound_; }
+    void send_to_host(const std::vector<uint8_t>& bytes) const {
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(PuertoHost);
+        inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+        sendto(fd_, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    }
+
+private:
+    int fd_ = -1;
+    bool bound_ = false;
+};
+
+// A player who cancels changes the figures of its line; the client still lists it once.
+TEST_F(PlayersLobbyTest, AClientListsACancelledPlayerOnce) {
+    Installation host, client;
+    make(host, 1, 1);
+    make(client, 3, 2);
+    host.run([&] { ASSERT_TRUE(host.lobby.Form_Load(make_udp_port())); });
+    client.run([&] { ASSERT_TRUE(client.lobby.Form_Load(make_udp_port())); });
+    BarePlayer other("127.0.0.2");
+    ASSERT_TRUE(other.bound());
+    other.send_to_host(join_request_datagram({2, "Bea", "Club1", "Trainer", "Alps", {40, 525, 15, 0}}));
+    exchange(host, client);
+    other.send_to_host(client_cancel_datagram(2));
+    exchange(host, client);
+
+    host.run([] { ASSERT_EQ(NumClientes, 3); EXPECT_EQ(Clientes[3].state, "CANCEL"); });
+    client.run([] { EXPECT_EQ(NumClientes, 3); });
+    size_t lines_of_other = 0;
+    for (const std::string& line : client.lobby.List1) {
+        if (line.find("127.0.0.2") == std::string::npos) continue;
+        ++lines_of_other;
+        EXPECT_EQ(line.substr(37, 6), "CANCEL");
+    }
+    EXPECT_EQ(lines_of_other, 1u);
+    host.run([&] { host.lobby.Form_Unload(); });
+    client.run([&] { client.lobby.Form_Unload(); });
+}
+
 // The host's side alone, on a recording port.
 class HostLobbyTest : public LobbyTest {
 protected:
@@ -172,6 +232,35 @@ TEST_F(HostLobbyTest, TheTableIsCapped) {
     prepare_flight(1);
     for (int i = 0; i < 3 * kMaxLobbyRecords; ++i) join("127.1." + std::to_string(i / 200) + "." + std::to_string(i % 200), 2, "P" + std::to_string(i));
     EXPECT_EQ(NumClientes, kMaxLobbyRecords);
+}
+
+TEST_F(HostLobbyTest, AFloodIsHandledAFewDatagramsAPoll) {
+    int handled = 0;
+    lobby.beep = [&handled] { ++handled; };
+    const JoinRequest r{2, "Bea", "Club1", "Trainer", "Alps", {40, 525, 15, 0}};
+    for (int i = 0; i < 200; ++i) port->incoming.push_back({join_request_datagram(r), "127.0.0.2", PuertoCliente});
+    lobby.poll();
+    EXPECT_EQ(handled, kDatagramsPerPoll);   // the window repaints before the next ones
+    while (!port->incoming.empty()) lobby.poll();
+    EXPECT_EQ(handled, 200);
+}
+
+// Names from peers reach the roster file when it is next written: a line feed would split it, a
+// comma or a double quote would cut its field.
+TEST_F(HostLobbyTest, PeerTextsThatCouldSplitAFileAreRefused) {
+    for (const char* pilot : {"Bea\nEve", "Bea\x7f", "Smith, J", "Bea \"B\""}) {
+        join("127.0.0.2", 2, pilot);
+        EXPECT_EQ(NumClientes, 1) << pilot;
+        EXPECT_EQ(Gliders[2].Piloto, "Roster 2") << pilot;
+    }
+    join("127.0.0.2", 2, "Bea", "Club1", "Trai\tner");
+    EXPECT_EQ(NumClientes, 1);
+    std::vector<uint8_t> b{0xA0, 0, 3, 4, 5, 4, 7};
+    for (const char* s : {"Ci\nd", "Club1", "Alps", "Trainer", "040.000525015.000000"}) b.insert(b.end(), s, s + std::strlen(s));
+    lobby.udpPeer_DataArrival({b, "127.0.0.3", PuertoCliente});
+    EXPECT_EQ(NumClientes, 1);
+    join("127.0.0.2", 2, "Bea");
+    EXPECT_EQ(Gliders[2].Piloto, "Bea");
 }
 
 TEST_F(HostLobbyTest, RegistrationOfAFlyingClient) {
@@ -254,6 +343,26 @@ TEST_F(ClientLobbyTest, AsksItsHostAndListsOnlyWhatItsHostSends) {
 
     from(bytes_of("\x97" "ERROR Game full"));
     EXPECT_EQ(lobby.List1, std::vector<std::string>{"ERROR Game full"});
+}
+
+// Lines come one datagram at a time and any may be lost: a player's line is found again by its
+// address alone, whatever its state and figures, and a refused player's (which has no address)
+// by its number.
+TEST_F(ClientLobbyTest, APlayersLinesAreOneRecordWhateverTheirState) {
+    const GliderFigures trainer{40, 525, 15, 0};
+    from(list_line_datagram(player_list_line({2, "Bea", "Trainer", "Client", "127.0.0.2", trainer})));
+    from(list_line_datagram(player_list_line({2, "Bea", "", "CANCEL", "127.0.0.2", {}})));
+    from(list_line_datagram(player_list_line({4, "Dan", "Trainer", "ERROR Scenery", "", trainer})));
+    from(list_line_datagram(player_list_line({3, "Pilot3", "Trainer", "ERROR pilot list", "", trainer})));
+    from(list_line_datagram(player_list_line({4, "Dan", "Trainer", "ERROR Scenery", "", trainer})));
+    // A long state runs on under the address.
+    from(list_line_datagram(player_list_line({5, "Eve", "Nimbus", "WARNING plane is not in the host list", "127.0.0.5", trainer})));
+    from(list_line_datagram(player_list_line({5, "Eve", "Trainer", "Client", "127.0.0.5", trainer})));
+    ASSERT_EQ(NumClientes, 4);
+    EXPECT_EQ(Clientes[1].state, "CANCEL");
+    EXPECT_EQ(Clientes[2].pilot, "Dan");
+    EXPECT_EQ(Clientes[3].state, "ERROR p");
+    EXPECT_EQ(Clientes[4].state, "Client");
 }
 
 TEST_F(ClientLobbyTest, OnlyTheExactReadyFromItsHostLaunches) {

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "lobby/tests/lobby_fixture.h"
@@ -79,6 +80,11 @@ TEST_F(SessionListTest, AgeRules) {
         {"Ann", 5, at(12, 9, 30), at(12, 10, 5), false, true},    // same name, another installation
         {"", 5, at(13, 10, 0), at(12, 10, 0), true, true},        // to come: kept even without a pilot
         {"", 5, at(13, 10, 0), at(12, 10, 0), false, false},
+        // A start that is no calendar date is skipped whatever the clock.
+        {"Bob", 5, std::nan(""), at(12, 10, 0), true, false},
+        {"Bob", 5, std::nan(""), at(12, 10, 0), false, false},
+        {"Bob", 5, 1e300, at(12, 10, 0), true, false},
+        {"Bob", 5, -1e300, at(12, 10, 0), false, false},
     };
     for (const Case& c : kCases) {
         HoraValidada = c.validated;
@@ -86,6 +92,25 @@ TEST_F(SessionListTest, AgeRules) {
             << c.pilot << " " << c.owner << " validated " << c.validated;
     }
     EXPECT_EQ(hour_boundaries(at(12, 23, 59), at(13, 0, 0)), 1);
+
+    // A line feed in a text that can reach the settings refuses the record.
+    HoraValidada = false;
+    Tipo_Sesion split = session("Bob", at(12, 10, 0), 5);
+    split.Rama = "Clubs\nModoRed=1";
+    EXPECT_FALSE(keep_session(split, at(12, 10, 30)));
+}
+
+TEST_F(SessionListTest, TheHostKeepsOthersAndOneOwnRecordOfThisHour) {
+    const double now = at(12, 10, 30);
+    Tipo_Sesion odd_list = session("Cid", at(12, 10, 0), 6);
+    odd_list.Lista = "Club1\r";
+    std::vector<Tipo_Sesion> records = {session("Bob", std::nan(""), 5),   session("Ann", at(12, 7, 0), 77),
+                                        session("Ann", at(12, 9, 45), 77), session("", at(12, 10, 0), 5),
+                                        odd_list,                          session("Dan", at(12, 10, 0), 8)};
+    EXPECT_EQ(sessions_to_publish(records, now), 1);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].HoraInicio, at(12, 9, 45));
+    EXPECT_EQ(records[1].Piloto, "Dan");
 }
 
 TEST_F(SessionListTest, ServerList) {
@@ -109,7 +134,10 @@ TEST_F(SessionListTest, ServerList) {
 // A real FTP server on loopback, run by Debian's pyftpdlib.
 class FtpServerProcess {
 public:
-    FtpServerProcess(const std::string& root, const std::string& cut_flag) {
+    // certificate: where the server writes the certificate it makes for TLS, "-" for plain FTP;
+    // command_log: where it writes every command line it receives, "-" for nowhere.
+    FtpServerProcess(const std::string& root, const std::string& cut_flag, const std::string& certificate,
+                     const std::string& command_log = "-") {
         int out[2];
         if (pipe(out) != 0) return;
         posix_spawn_file_actions_t actions;
@@ -117,8 +145,8 @@ public:
         posix_spawn_file_actions_adddup2(&actions, out[1], 1);
         posix_spawn_file_actions_addclose(&actions, out[0]);
         const std::string script = std::string(VANT_TEST_DATA) + "/ftp_server.py";
-        const char* argv[] = {"/usr/bin/python3", script.c_str(), root.c_str(), "lobbyuser", "s3cret-pass",
-                              cut_flag.c_str(), nullptr};
+        const char* argv[] = {"/usr/bin/python3",   script.c_str(),      root.c_str(),        "lobbyuser", "s3cret-pass",
+                              cut_flag.c_str(), certificate.c_str(), command_log.c_str(), nullptr};
         // The sanitizer's preloaded library belongs to this test program, not to the interpreter.
         std::vector<char*> env;
         for (char** e = environ; *e != nullptr; ++e)
@@ -152,11 +180,12 @@ protected:
         served = folder.root() / "served";
         std::filesystem::create_directories(served);
         cut_flag = (folder.root() / "cut").string();
-        server = std::make_unique<FtpServerProcess>(served.string(), cut_flag);
+        // The server speaks TLS with a certificate made for this test; the account trusts it.
+        server = std::make_unique<FtpServerProcess>(served.string(), cut_flag, (folder.root() / "server.pem").string());
         ASSERT_NE(server->port(), 0) << "the FTP server did not start";
         PuertoFTP = server->port();
         folder.write("QorbServers.txt", "127.0.0.1\r\n");
-        folder.write("SessionAccount.txt", "lobbyuser\r\ns3cret-pass\r\n");
+        folder.write("SessionAccount.txt", kAccount);
         Lee_Servidores();
         NombreClub = "Valley";
         RamaCarrera = "Clubs";
@@ -175,6 +204,7 @@ protected:
         EXPECT_TRUE(decode_sessions(remote(), r));
         return r;
     }
+    static constexpr const char* kAccount = "lobbyuser\r\ns3cret-pass\r\ncertificate=\\server.pem\r\n";
     std::filesystem::path served;
     std::string cut_flag;
     std::unique_ptr<FtpServerProcess> server;
@@ -241,10 +271,71 @@ TEST_F(FtpListTest, ADownloadCutMidwayIsNeverFollowedByAnUpload) {
 }
 
 TEST_F(FtpListTest, AWrongPasswordGivesNoConnection) {
-    folder.write("SessionAccount.txt", "lobbyuser\r\nguessed\r\n");
+    folder.write("SessionAccount.txt", "lobbyuser\r\nguessed\r\ncertificate=\\server.pem\r\n");
     EXPECT_FALSE(ftp_connect());
     EXPECT_EQ(Lee_Sesiones_Online(), ListRead::Failed);
     EXPECT_FALSE(Publica_Sesiones_Online());
+}
+
+TEST_F(FtpListTest, APasswordNeverCrossesAConnectionWithoutTls) {
+    const std::string log = (folder.root() / "commands").string();
+    FtpServerProcess plain(served.string(), cut_flag, "-", log);
+    ASSERT_NE(plain.port(), 0);
+    PuertoFTP = plain.port();
+    EXPECT_FALSE(ftp_connect());
+    EXPECT_EQ(Lee_Sesiones_Online(), ListRead::Failed);
+    std::string seen;
+    read_file(log, seen);
+    EXPECT_NE(seen, "");   // the server was asked
+    EXPECT_EQ(seen.find("PASS"), std::string::npos) << seen;
+    EXPECT_EQ(seen.find("s3cret-pass"), std::string::npos);
+
+    // Nor to a TLS server whose certificate does not check out.
+    PuertoFTP = server->port();
+    folder.write("SessionAccount.txt", "lobbyuser\r\ns3cret-pass\r\n");
+    EXPECT_FALSE(ftp_connect());
+
+    // Plain FTP when the account says it is wanted.
+    PuertoFTP = plain.port();
+    folder.write("SessionAccount.txt", "lobbyuser\r\ns3cret-pass\r\ntransport=plain\r\n");
+    EXPECT_TRUE(ftp_connect());
+    EXPECT_EQ(Lee_Sesiones_Online(), ListRead::NotOnServer);
+}
+
+// Anyone with the account can upload the list. One over the cap, in records (32768 wrapped a
+// 16-bit count) or in bytes, is refused with a message and never sent back; nor is a list that
+// the own record would take over the cap.
+TEST_F(FtpListTest, AListOverTheCapIsRefusedAndNeverSentBack) {
+    ASSERT_TRUE(ftp_connect());
+    ModoRed = 1;
+    PlayersLobby host;
+    const double now = Hora_GMT();
+    Tipo_Sesion wide = session("Wide", now, 9);
+    for (std::string* t : {&wide.Club, &wide.Lista, &wide.Rama, &wide.Estado, &wide.Reserva, &wide.Comunicacion})
+        t->assign(65535, 'w');
+    const std::vector<std::vector<Tipo_Sesion>> lists = {std::vector<Tipo_Sesion>(32768, session("Bob", now, 5)),
+                                                         std::vector<Tipo_Sesion>(kMaxSesiones + 1, session("Bob", now, 5)),
+                                                         std::vector<Tipo_Sesion>(22, wide)};
+    for (const std::vector<Tipo_Sesion>& list : lists) {
+        put_remote(list);
+        const std::string before = remote();
+        messages.texts.clear();
+        EXPECT_EQ(Lee_Sesiones_Online(), ListRead::TooLong) << list.size();
+        EXPECT_EQ(NumSesiones, 0);
+        EXPECT_EQ(messages.texts, std::vector<std::string>{too_many_sessions_text()});
+        EXPECT_FALSE(Publica_Sesiones_Online());
+        EXPECT_FALSE(host.Publica());
+        EXPECT_EQ(remote(), before);
+    }
+
+    put_remote(std::vector<Tipo_Sesion>(kMaxSesiones, session("Bob", now, 5)));
+    const std::string full = remote();
+    ASSERT_EQ(Lee_Sesiones_Online(), ListRead::Complete);
+    EXPECT_EQ(NumSesiones, kMaxSesiones);
+    messages.texts.clear();
+    EXPECT_FALSE(host.Publica());
+    EXPECT_EQ(messages.texts, std::vector<std::string>{too_many_sessions_text()});
+    EXPECT_EQ(remote(), full);
 }
 
 }  // namespace

@@ -281,6 +281,33 @@ TEST_F(IgcTest, LongTrackKeepsEveryFix) {
     EXPECT_NEAR(Traza[40000].x, test::kAirfieldX + 20000, 2.5);
 }
 
+// A file from another pilot with 32768 task records used to wrap the 16-bit route count. As many
+// as NumPuntosRuta holds with its landing are read; one more turnpoint refuses the route, with a
+// message, and keeps the track.
+TEST_F(IgcTest, LongTaskIsReadUpToWhatTheRouteHoldsAndRefusedBeyond) {
+    fill_day(3, 20);
+    const std::string saved = igc_file_text();
+    const std::vector<std::string> lines = lines_of(saved);
+    struct Case { int32_t task_records; int16_t want_turnpoints; bool refused; };
+    const Case cases[] = {{32768, 32765, false}, {32769, 32766, false}, {32770, 0, true}};
+    for (const Case& c : cases) {
+        std::string text;
+        for (const std::string& line : lines) {
+            if (line.starts_with("C")) continue;
+            if (line.starts_with("B") && text.find("\nB") == std::string::npos) {
+                text += "C" + std::string(17, '0') + "header\r\n";
+                for (int32_t i = 1; i < c.task_records; ++i) text += "C4600000N00700000EWP\r\n";
+            }
+            text += line + "\r\n";
+        }
+        messages.texts.clear();
+        read_igc_text(text);
+        EXPECT_EQ(NumTraza, 20) << c.task_records;
+        EXPECT_EQ(NumPuntosRuta, c.want_turnpoints) << c.task_records;
+        EXPECT_EQ(messages.texts.size(), c.refused ? 1u : 0u) << c.task_records;
+    }
+}
+
 TEST_F(IgcTest, ReadingAFileFromTheResultsFolderListsAndResetsTheView) {
     fill_day(3, 5);
     folder.write("Results/b.igc", igc_file_text());

@@ -15,8 +15,20 @@ struct Upload {
     size_t at = 0;
 };
 
+struct Download {
+    std::string bytes;
+    size_t max_bytes = 0;
+    bool too_large = false;
+};
+
+// A server that does not announce the size is stopped here, at the cap.
 size_t collect(char* data, size_t size, size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
+    auto* down = static_cast<Download*>(user);
+    if (size * count > down->max_bytes - down->bytes.size()) {
+        down->too_large = true;
+        return 0;
+    }
+    down->bytes.append(data, size * count);
     return size * count;
 }
 
@@ -33,7 +45,8 @@ bool plain_remote_name(const std::string& name) {
     return !name.empty() && name.find_first_of("/\\\r\n") == std::string::npos && name != "." && name != "..";
 }
 
-// One easy handle set up for the server: passive mode, TLS when offered, no output of its own.
+// One easy handle set up for the server: passive mode, TLS as the header says, no output of its
+// own.
 CURL* open_handle(const FtpServer& server, const std::string& remote_name) {
     if (!ftp_host_acceptable(server.host)) return nullptr;
     if (!remote_name.empty() && !plain_remote_name(remote_name)) return nullptr;
@@ -43,7 +56,11 @@ CURL* open_handle(const FtpServer& server, const std::string& remote_name) {
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_USERNAME, server.user.c_str());
     curl_easy_setopt(curl, CURLOPT_PASSWORD, server.password.c_str());
-    curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+    // Only asked for, TLS could be refused by the server or stripped on the way, and the password
+    // would follow in clear.
+    const bool tls_required = !server.password.empty() && !server.plain_allowed;
+    curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(tls_required ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+    if (!server.ca_file.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, server.ca_file.c_str());
     curl_easy_setopt(curl, CURLOPT_FTP_USE_EPSV, 1L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 15L);
@@ -78,17 +95,21 @@ FtpStatus ftp_login(const FtpServer& server) {
     return code == CURLE_OK ? FtpStatus::Ok : FtpStatus::Failed;
 }
 
-FtpStatus ftp_download(const FtpServer& server, const std::string& remote_name, std::string& bytes) {
+FtpStatus ftp_download(const FtpServer& server, const std::string& remote_name, std::string& bytes,
+                       size_t max_bytes) {
     bytes.clear();
     CURL* curl = open_handle(server, remote_name);
     if (curl == nullptr) return FtpStatus::Failed;
-    std::string received;
+    Download down;
+    down.max_bytes = max_bytes;
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &received);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &down);
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(max_bytes));
     const CURLcode code = curl_easy_perform(curl);
     curl_easy_cleanup(curl);
+    if (code == CURLE_FILESIZE_EXCEEDED || down.too_large) return FtpStatus::TooLarge;
     const FtpStatus status = status_of(code);
-    if (status == FtpStatus::Ok) bytes = std::move(received);
+    if (status == FtpStatus::Ok) bytes = std::move(down.bytes);
     return status;
 }
 
