@@ -17,9 +17,9 @@ namespace {
 
 void jpg(Output& out, const std::string& path, const Image& image) { write_bytes(out, path, encode_jpg(image, 88)); }
 
-// A list screen or the main page: the form shows the picture's upper part only (it paints it
-// stretched well below its bottom edge), so the landscape lies low and the sky with its cumulus
-// fills the page; the entries and lists stand over the light low sky.
+// A list screen or the main page: the sky with its cumulus over the upper part, the landscape
+// from a little above the middle, where the entries and lists stand over the light haze of the
+// horizon and the fields; the title on the clear sky above the clouds.
 Image screen(const std::string& title, uint32_t seed, bool airfield) {
     Scene s;
     s.horizon = 0.6;
@@ -28,6 +28,7 @@ Image screen(const std::string& title, uint32_t seed, bool airfield) {
     s.airfield = airfield;
     s.lake = !airfield;
     s.clouds = 6;
+    s.clouds_below = 0.13;
     Image img = paint_scene(1024, 768, s, seed);
     Canvas c(img);
     c.text(title, 513, 62, 40, 0x80102040, true);   // a soft shadow under the title

@@ -99,8 +99,9 @@ Image paint_scene(int w, int h, const Scene& s, uint32_t seed) {
     Noise noise(seed);
     for (int k = 0; k < s.clouds; ++k) {
         const double near = 0.15 + 0.85 * noise.uniform();
-        const double cx = noise.uniform() * w, base = horizon_y * (0.92 - 0.5 * near);
+        const double cx = noise.uniform() * w;
         const double width = w * (0.1 + 0.22 * near), height = width * (0.42 + 0.25 * noise.uniform());
+        const double base = std::max(horizon_y * (0.92 - 0.5 * near), s.clouds_below * h + height * 1.15);
         CumulusLook look;
         look.seed = seed * 31 + uint32_t(k);
         look.noise_cell = width / 12;

@@ -14,6 +14,7 @@ struct Scene {
     bool lake = false;
     bool airfield = false;   // the strip with gliders lined up along it
     int clouds = 5;
+    double clouds_below = 0;   // fraction of the height the clouds keep clear at the top (a title)
     float glider_x = 0, glider_y = 0, glider_size = 0;   // fractions of the width; size 0 = no glider
 };
 
