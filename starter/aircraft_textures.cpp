@@ -163,7 +163,7 @@ void write_aircraft_textures(Output& out) {
     bmp(out, m + "Legs90.bmp", plain(64, 0xFF3050A0, 0xFF28468C, 8));
     bmp(out, m + "pylon.bmp", plain(64, 0xFFF0F0F0, 0xFFD02020, 4));
 
-    bmp(out, m + "Arc1.bmp", plain(64, 0xFF8C9094, 0xFF74787C, 16));
+    bmp(out, m + "Arc1.bmp", plain(64, 0xFF44484C, 0xFF3C4044, 16));   // dark metal: bow, bars, struts
     bmp(out, m + "Prop.bmp", prop_disc(false));
     // Explosion, its afterglow, the tracer and the dust of a ground hit (keyed, soft alpha).
     dds(out, m + "Blast.dds", sprite_disc(64, 0xFFFFF0A0, 0xC0E06010, true));

@@ -69,6 +69,16 @@ void Canvas::box(float x0, float y0, float x1, float y1, uint32_t argb) {
         }
 }
 
+void Canvas::rounded_box(float x0, float y0, float x1, float y1, float r, uint32_t argb) {
+    const float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2, hx = (x1 - x0) / 2 - r, hy = (y1 - y0) / 2 - r;
+    for (int y = int(std::floor(y0)) - 1; y <= int(std::ceil(y1)); ++y)
+        for (int x = int(std::floor(x0)) - 1; x <= int(std::ceil(x1)); ++x) {
+            const float qx = std::fabs(x + 0.5f - cx) - hx, qy = std::fabs(y + 0.5f - cy) - hy;
+            const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+            blend(x, y, argb, edge_coverage(outside + std::min(std::max(qx, qy), 0.0f) - r));
+        }
+}
+
 void Canvas::text(const std::string& s, float cx, float cy, float height, uint32_t argb, bool bold) {
     FT_Library lib = nullptr;
     if (FT_Init_FreeType(&lib) != 0) fail("FreeType does not start");

@@ -17,6 +17,8 @@ public:
     void ring(float cx, float cy, float r_in, float r_out, uint32_t argb);
     void line(float x0, float y0, float x1, float y1, float width, uint32_t argb);
     void box(float x0, float y0, float x1, float y1, uint32_t argb);
+    // A box whose corners are rounded with radius r.
+    void rounded_box(float x0, float y0, float x1, float y1, float r, uint32_t argb);
     // Text centred on (cx, cy), height in pixels of a capital.
     void text(const std::string& s, float cx, float cy, float height, uint32_t argb, bool bold = false);
     // A tick or label position on a dial: angle clockwise from 12 o'clock, radians.

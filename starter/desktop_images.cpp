@@ -217,6 +217,25 @@ Image keyed_sprite(int w, int h, const std::function<void(Canvas&)>& draw) {
     return img;
 }
 
+// The flight computer is drawn at the picture's size with its top-left corner 300 pixels above
+// the window's bottom; its pages write rows from 65 to about 190 pixels down and 30 to 250
+// across, and draw the turn-point diagram round (128, 131). The display holds all of that: a
+// light screen, on which the pages' dark half-transparent text stands out, in a dark bezel.
+Image computer_screen() {
+    return keyed_sprite(256, 256, [](Canvas& c) {
+        c.rounded_box(0, 44, 256, 208, 12, 0xFF26292D);     // the bezel
+        c.rounded_box(2, 46, 254, 206, 10, 0xFF34383D);
+        c.rounded_box(8, 52, 252, 200, 5, 0xFF15171A);      // the display's sunk rim
+        for (int y = 54; y < 198; ++y) {
+            // A little lighter at the top, as a matt screen under the canopy.
+            const float t = float(y - 54) / 144;
+            const uint32_t g = uint32_t(std::lround(226 - 14 * t)), r = uint32_t(std::lround(218 - 14 * t)),
+                           b = uint32_t(std::lround(196 - 12 * t));
+            c.box(10, float(y), 250, float(y + 1), 0xFF000000u | r << 16 | g << 8 | b);
+        }
+    });
+}
+
 void write_sprites(Output& out) {
     bmp(out, "Horizon.bmp", keyed_sprite(256, 256, [](Canvas& c) { c.line(8, 128, 248, 128, 3, 0xFFFFFFFF); }));
     bmp(out, "HorizonRef.bmp", keyed_sprite(64, 16, [](Canvas& c) { c.line(4, 8, 60, 8, 3, kYellow); c.disc(32, 8, 4, kYellow); }));
@@ -231,10 +250,7 @@ void write_sprites(Output& out) {
             c.line(60, 60, 60 + 55 * 0.707f, 5 + 0.3f * 55, 2, kYellow);
             c.ring(60, 60, 56, 58, 0xC0F0C020);
         }));
-    bmp(out, "ComputerScreen.bmp", keyed_sprite(256, 128, [](Canvas& c) {
-            c.box(2, 2, 254, 126, 0xFF203020);
-            c.box(8, 8, 248, 120, 0xFF304830);
-        }));
+    bmp(out, "ComputerScreen.bmp", computer_screen());
     bmp(out, "ThermalLift.bmp", keyed_sprite(120, 120, [](Canvas& c) {
             for (int r = 56; r > 4; r -= 8) c.ring(60, 60, float(r) - 3, float(r), 0xFFF0A030);
         }));

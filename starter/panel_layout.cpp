@@ -84,11 +84,14 @@ Image face() {
 void write_panel(Output& out) {
     write_text(out, "\\Aircrafts\\Panels\\Std.pnl", layout_text());
     write_bytes(out, "\\Aircrafts\\textures\\PanelStd.bmp", encode_bmp24(face()));
-    Image glass(128, 128, 0xFF586878);
+    // The canopy adds its picture's colour to the view behind it: nearly black is clear glass,
+    // with a faint cool tint that grows towards the sides, where the view through it is slant.
+    Image glass(128, 128, 0xFF0A0D12);
     Canvas g(glass);
-    g.box(0, 0, 128, 6, 0xFF202428);
-    g.box(0, 0, 4, 128, 0xFF202428);
-    g.box(124, 0, 128, 128, 0xFF202428);
+    for (int x = 0; x < 128; ++x) {
+        const float across = std::fabs(x + 0.5f - 64) / 64;
+        g.box(float(x), 0, float(x + 1), 128, 0x40000000u | uint32_t(std::lround(40 * across * across)) * 0x010101u);
+    }
     finish_keyed(glass);
     write_bytes(out, "\\Aircrafts\\textures\\Glass.bmp", encode_bmp24(glass));
     Image cockpit(128, 128, 0xFF6A6E72);

@@ -7,6 +7,7 @@
 #include "starter/drawing.h"
 #include "starter/parts.h"
 #include "starter/program_files.h"
+#include "starter/sky_painting.h"
 
 namespace vant::starter {
 
@@ -289,14 +290,23 @@ Image trail() {
     return image;
 }
 
-Image haze_band(bool with_clouds) {
+// The horizon textures are even along their length: the sectors round the horizon all use
+// them, so any feature in them would repeat round the sky. The band texture keeps the sprites'
+// colours (near white, a little cooler higher up); the background lays haze over the lowest
+// part of the sky, fading to nearly black (which adds nothing) well below the band's top.
+Image horizon_band() {
     Image image(256, 64);
-    vertical_gradient(image, rgb(170, 195, 225), rgb(215, 222, 228));
-    if (with_clouds)
-        for (int x = 0; x < 256; ++x) {
-            const double top = 40 - 22 * fractal_noise(x / 24.0, 0.5, 1901, 4, 0);
-            for (int y = int(top); y < 64; ++y) image.at(x, y) = mix(image.at(x, y), rgb(240, 240, 242), 0.8);
-        }
+    vertical_gradient(image, rgb(236, 241, 250), rgb(255, 255, 255));
+    return image;
+}
+
+Image horizon_haze() {
+    Image image(256, 64);
+    for (int y = 0; y < 64; ++y) {
+        const double t = smoothstep(0.25, 1.0, y / 63.0);
+        const uint32_t c = shade(rgb(176, 188, 204), t * t);
+        for (int x = 0; x < 256; ++x) image.at(x, y) = c;
+    }
     return image;
 }
 
@@ -309,12 +319,12 @@ Image horizon_mask() {
 
 void write_sky_and_weather(Output& out) {
     Image sky(64, 256);
-    vertical_gradient(sky, rgb(40, 90, 175), rgb(190, 215, 240));
+    paint_sky(sky, 1, 0);
     keyed(out, "sky.bmp", sky);
-    bmp(out, "Cloud Horizon.bmp", haze_band(true));
-    keyed(out, "Cloud Horizon1.bmp", haze_band(false));
+    bmp(out, "Cloud Horizon.bmp", horizon_band());
+    keyed(out, "Cloud Horizon1.bmp", horizon_haze());
     dds(out, "HorizonMask.dds", horizon_mask());
-    dds(out, "HorizonCloud.dds", puff(128, rgb(245, 245, 248), 2001, 10));
+    dds(out, "HorizonCloud.dds", distant_cumulus());
     for (int k = 0; k <= 7; ++k) {
         Image shadow = clear(16, 16);
         soft_disc(shadow, 8, 8, 8, argb(int(200 - 24 * k), 0, 0, 0), 0.9);

@@ -199,6 +199,24 @@ TEST_F(DesignerWindow, PlanesShowsEachStarterTypeWithItsSheetAndADrawnPreviewTha
             EXPECT_EQ(shot.pixelColor(corner).rgb() & 0xFFFFFF, 0x6D799Au);
     }
 
+    // The polar is drawn in black over a plain background: around its lines and figures the plot
+    // area holds no picture of its own.
+    {
+        const QImage form = d.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        form.save(QCoreApplication::applicationDirPath() + "/designer_plot.png");
+        std::vector<int> levels;
+        for (int y = int(0.12 * form.height()); y < int(0.1 * form.height()) + 140; ++y)
+            for (int x = int(0.55 * form.width()); x < int(0.95 * form.width()); ++x) {
+                const int l = qGray(form.pixel(x, y));
+                if (l >= 140) levels.push_back(l);   // darker: the axes, the curves and their figures
+            }
+        ASSERT_GT(levels.size(), 1000u);
+        std::nth_element(levels.begin(), levels.begin() + long(levels.size() / 2), levels.end());
+        const int median = levels[levels.size() / 2];
+        const long near = std::count_if(levels.begin(), levels.end(), [&](int l) { return std::abs(l - median) <= 12; });
+        EXPECT_GT(double(near) / double(levels.size()), 0.95);
+    }
+
     // The result labels stand between the speed axis and the table, and the two label columns
     // do not run into each other.
     for (QLabel* l : {d.LMinSpeed, d.LVymin, d.LCoef, d.LMDS, d.LVmin, d.LVmx}) {

@@ -444,6 +444,53 @@ TEST_F(GeneratedWorld, EveryPictureLoadsThroughTheDeviceLayer) {
     for (uint32_t c : grey0.pixels) ASSERT_EQ(c, 0xFF000000u);
 }
 
+// Puffs fade out softly well inside their square and are lit from above; the horizon pictures,
+// laid round the whole horizon eight times, have nothing along their length that would repeat.
+TEST_F(GeneratedWorld, PuffsAreSoftAndLitFromAboveAndTheHorizonPicturesAreEvenAlongTheirLength) {
+    for (int n = 1; n <= 16; ++n) {
+        SCOPED_TRACE(n);
+        vant::Image puff;
+        ASSERT_TRUE(load_image_file(file("Clouds/FSCloud" + std::to_string(n) + ".dds"), puff));
+        const auto alpha = [&](int x, int y) { return int(puff.at(x, y) >> 24); };
+        const auto grey = [&](int x, int y) { return int((puff.at(x, y) >> 8) & 0xFF); };
+        int steepest = 0;
+        long upper = 0, lower = 0, upper_n = 0, lower_n = 0;
+        int first_row = puff.height, last_row = 0;
+        for (int y = 0; y < puff.height; ++y)
+            for (int x = 0; x < puff.width; ++x) {
+                if (x == 0 || y == 0 || x == puff.width - 1 || y == puff.height - 1) ASSERT_EQ(alpha(x, y), 0) << x << "," << y;
+                if (x > 0) steepest = std::max(steepest, std::abs(alpha(x, y) - alpha(x - 1, y)));
+                if (y > 0) steepest = std::max(steepest, std::abs(alpha(x, y) - alpha(x, y - 1)));
+                if (alpha(x, y) == 255) first_row = std::min(first_row, y), last_row = std::max(last_row, y);
+            }
+        EXPECT_LT(steepest, 128);   // a hard rim jumps from clear to solid in a pixel
+        ASSERT_LT(first_row, last_row);
+        const int third = (last_row - first_row) / 3;
+        for (int y = first_row; y <= last_row; ++y)
+            for (int x = 0; x < puff.width; ++x) {
+                if (alpha(x, y) < 255) continue;
+                if (y < first_row + third) upper += grey(x, y), ++upper_n;
+                if (y > last_row - third) lower += grey(x, y), ++lower_n;
+            }
+        ASSERT_GT(upper_n * lower_n, 0);
+        EXPECT_GT(upper / upper_n, lower / lower_n + 10);
+    }
+    for (const char* band : {"Textures/Cloud Horizon.bmp", "Textures/Cloud Horizon1.bmp"}) {
+        SCOPED_TRACE(band);
+        vant::Image image;
+        ASSERT_TRUE(load_image_file(file(band), image));
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 1; x < image.width; ++x) ASSERT_EQ(image.at(x, y), image.at(0, y)) << x << "," << y;
+    }
+    // The haze lies over the lowest part of the sky only, thinning upwards without a step.
+    vant::Image haze;
+    ASSERT_TRUE(load_image_file(file("Textures/Cloud Horizon1.bmp"), haze));
+    const auto level = [&](int y) { return int((haze.at(0, y) >> 8) & 0xFF); };
+    EXPECT_LT(level(0), 8);
+    EXPECT_GT(level(haze.height - 1), 150);
+    for (int y = 1; y < haze.height; ++y) EXPECT_LE(std::abs(level(y) - level(y - 1)), 12) << y;
+}
+
 TEST_F(GeneratedWorld, CloudTypesReadWithTheirPuffs) {
     const int expected_puffs[] = {8, 14, 22, 30};
     CloudTypes.redim(4);

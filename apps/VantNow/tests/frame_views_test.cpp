@@ -1,5 +1,6 @@
-// The two views of the real program at 640 x 480: the cockpit with its panel, dials and HUD lines,
-// and the outside view of the own glider with its wheel, the hangar and the village blocks.
+// The views of the real program at 640 x 480: the cockpit with its panel, dials and HUD lines, the
+// outside view of the own glider with its wheel, the hangar and the village blocks, the sky and
+// its clouds, and the flight computer's page.
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -14,6 +15,9 @@ using namespace vant_run;
 bool dark(const Pixel& p) { return std::max({p.r, p.g, p.b}) < 50; }
 bool bright(const Pixel& p) { return std::min({p.r, p.g, p.b}) > 170; }
 int spread(const Pixel& p) { return std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}); }
+// Luminance, for telling text from its screen and sky from cloud.
+int light(const Pixel& p) { return (p.r * 3 + p.g * 6 + p.b) / 10; }
+bool cloud_white(const Pixel& p) { return std::min({p.r, p.g, p.b}) > 200 && spread(p) < 30; }
 
 void small_window(const fs::path& home) {
     set_line(home / "Vant.ini", 2, "640");
@@ -95,7 +99,8 @@ TEST_F(VantNowRun, TheCockpitShowsItsDialsAndTheOutsideViewTheGliderOnItsWheel) 
 
     const Bitmap outside = read_bitmap(shots[1]);
     ASSERT_EQ(outside.width, 640);
-    // The white glider against the sky, and its wheel: dark grey pixels with sky next to them.
+    // The white glider against the sky, and its wheel: dark grey pixels with sky or cloud next to
+    // them.
     EXPECT_GT(share(outside, 100, 100, 540, 300, whitish), 0.005);
     int wheel = 0;
     for (int y = 2; y < outside.height * 7 / 10; ++y)
@@ -103,7 +108,8 @@ TEST_F(VantNowRun, TheCockpitShowsItsDialsAndTheOutsideViewTheGliderOnItsWheel) 
             const Pixel p = outside.at(x, y);
             if (std::max({p.r, p.g, p.b}) >= 60 || spread(p) > 12) continue;
             bool by_sky = false;
-            for (int k = -2; k <= 2 && !by_sky; ++k) by_sky = sky_blue(outside.at(x + k, y)) || sky_blue(outside.at(x, y + k));
+            const auto open = [](const Pixel& q) { return sky_blue(q) || cloud_white(q); };   // sky or a cloud behind
+            for (int k = -2; k <= 2 && !by_sky; ++k) by_sky = open(outside.at(x + k, y)) || open(outside.at(x, y + k));
             wheel += by_sky ? 1 : 0;
         }
     EXPECT_GE(wheel, 3);
@@ -139,6 +145,79 @@ TEST_F(VantNowRun, TheOutsideViewOnTheFieldShowsTheHangarAndTheVillageBlocks) {
     const int blocks_left = static_cast<int>(share(field, 0, 150, 100, 200, block) * 100 * 50);
     const int blocks_right = static_cast<int>(share(field, 400, 150, 640, 200, block) * 240 * 50);
     EXPECT_GE(blocks_left + blocks_right, 20);
+}
+
+// The air start seen from outside, looking level past the glider at the cumulus over the haze,
+// and the first page of the flight computer in the cockpit.
+TEST_F(VantNowRun, TheSkyHazesDownToTheHorizonCloudsAreSoftAndTheComputerReadsInItsScreen) {
+    small_window(home_);
+    const ProgramRun run = run_program(home_, std::string("step 20\nseed 1\nkey 3 ") + kF3 + "\ncapture 20\nkey 25 " +
+                                                  kF3 + "\nkey 27 0x43\ncapture 40\nkey 60 " + kEsc + "\nkey 66 " +
+                                                  kY + "\n");
+    ASSERT_EQ(run.status, 0) << run.stderr_text;
+    const std::vector<fs::path> shots = screenshots(home_);
+    ASSERT_EQ(shots.size(), 2u);
+    keep_screenshot(shots[0], "frame_views_sky.bmp");
+    keep_screenshot(shots[1], "frame_views_computer.bmp");
+
+    const Bitmap sky = read_bitmap(shots[0]);
+    ASSERT_EQ(sky.width, 640);
+    // Row by row the mean of the sky's own pixels (clouds and the HUD's lines at the left left
+    // out): it lightens from the top towards the horizon without a step.
+    std::vector<int> rows;
+    for (int y = 0; y < sky.height; ++y) {
+        long sum = 0, n = 0;
+        for (int x = 120; x < sky.width; ++x) {
+            const Pixel p = sky.at(x, y);
+            if (!sky_blue(p)) continue;
+            sum += light(p), ++n;
+        }
+        if (n < sky.width / 3) break;   // the ground, or clouds across most of the row
+        rows.push_back(static_cast<int>(sum / n));
+    }
+    ASSERT_GT(rows.size(), 150u);
+    for (size_t y = 1; y < rows.size(); ++y) EXPECT_LE(std::abs(rows[y] - rows[y - 1]), 6) << "row " << y;
+    EXPECT_GT(rows.back() - rows.front(), 25);
+
+    // Clouds in the view, their rims soft: along a row, where clear sky ends and a cloud's white
+    // follows within a few pixels, blended pixels lie between them; a hard rim puts the white
+    // right next to the clear sky. The near clouds, high in the view, are large enough to show
+    // their rims; far down towards the horizon a rim shrinks below a pixel.
+    int cloud = 0, hard = 0, soft = 0;
+    for (int y = 0; y < static_cast<int>(rows.size()) / 2; ++y) {
+        const auto clear = [&](const Pixel& p) { return sky_blue(p) && light(p) <= rows[static_cast<size_t>(y)] + 8; };
+        for (int x = 1; x < sky.width - 8; ++x) {
+            cloud += cloud_white(sky.at(x, y)) ? 1 : 0;
+            if (!clear(sky.at(x - 1, y)) || clear(sky.at(x, y))) continue;   // clear sky ends at x
+            for (int k = 0; k <= 8; ++k)
+                if (cloud_white(sky.at(x + k, y))) {
+                    (k == 0 ? hard : soft) += 1;
+                    break;
+                }
+        }
+    }
+    EXPECT_GT(cloud, 500);
+    EXPECT_GT(soft, 40);
+    EXPECT_LT(hard * 10, soft);
+
+    // The computer's screen stands 300 pixels above the window's bottom; its first page writes
+    // the followed point, the turn and its times in rows from 82 pixels down. Each row reads as
+    // dark text on the light screen, and the screen runs on below the last one.
+    const Bitmap computer = read_bitmap(shots[1]);
+    ASSERT_EQ(computer.width, 640);
+    const int top = computer.height - 300;
+    const auto screen = [](const Pixel& p) { return light(p) > 170; };
+    for (int row = 0; row < 6; ++row) {
+        SCOPED_TRACE(row);
+        const int y0 = top + 82 + 18 * row;
+        int text = 0;
+        for (int y = y0; y < y0 + 14; ++y)
+            for (int x = 130; x < 240; ++x) text += light(computer.at(x, y)) < 150 ? 1 : 0;
+        EXPECT_GE(text, 8);
+        EXPECT_GT(share(computer, 130, y0, 240, y0 + 14, screen), 0.6);
+    }
+    EXPECT_GT(share(computer, 20, top + 188, 240, top + 194, screen), 0.9);
+    EXPECT_GT(share(computer, 20, top + 58, 240, top + 62, screen), 0.9);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Runs the real simulator program on a program folder made by the starter-world generator: a
 // scripted flight that ends through the exit question, and the starts that must end with a reason.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -55,12 +56,14 @@ TEST_F(VantNowRun, AScriptedFlightFillsTheWindowAndEndsThroughTheExitQuestion) {
                 }
             ASSERT_TRUE(drawn) << "black block at " << bx << "," << by;
         }
-    // The sides of the view: sky high up.
-    for (const int x0 : {0, w - w / 8}) {
-        const Pixel sky = frame.mean(x0, h / 8, x0 + w / 8, h / 4);
-        EXPECT_GT(sky.b, sky.r) << "sky at x " << x0;
-        EXPECT_GT(sky.b, 100) << "sky at x " << x0;
-    }
+    // High up at the sides of the view the sky, blue or the white and grey of its clouds: on the
+    // side the glider banks towards, the clear canopy may show the hillside there instead.
+    const auto sky_or_cloud = [](const Pixel& p) {
+        return sky_blue(p) || (std::min({p.r, p.g, p.b}) > 150 && std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) < 40);
+    };
+    double most = 0;
+    for (const int x0 : {0, w - w / 8}) most = std::max(most, share(frame, x0, h / 8, x0 + w / 8, h / 4, sky_or_cloud));
+    EXPECT_GT(most, 0.9);
     // The camera sits in the own glider's seat: the grey instrument panel stands below the middle,
     // and the pilot looks out over it.
     const Pixel panel = frame.mean(w / 2 - 100, h * 3 / 4, w / 2 + 100, h * 7 / 8);
