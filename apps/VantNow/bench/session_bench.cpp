@@ -4,7 +4,8 @@
 // the scenery while the terrain window rebuilds itself in stages. Each benchmark runs the program
 // once under a script (fixed 20 ms step, seeded) and reports the passes' wall times: median, 99th
 // percentile and longest, the shares of the frame and of the rest of the session pass, the longest
-// pass that ran a staged rebuild, and the session's peak memory.
+// pass that ran a staged rebuild and its ratio to the median, the device draws of a frame (median
+// and most), and the session's peak memory.
 //
 // Run it under a display, e.g.
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/apps/VantNow/vantnow_bench --benchmark_repetitions=3
@@ -65,7 +66,7 @@ const StarterWorld& world() {
 
 struct Pass {
     size_t yield = 0;
-    int64_t pass_us = 0, frame_us = 0, terrain_us = 0;
+    int64_t pass_us = 0, frame_us = 0, terrain_us = 0, draws = 0;
 };
 
 struct Session {
@@ -89,7 +90,7 @@ Session run_session(const fs::path& home, const std::string& script) {
         words >> what;
         if (what == "timing") {
             Pass p;
-            words >> p.yield >> p.pass_us >> p.frame_us >> p.terrain_us;
+            words >> p.yield >> p.pass_us >> p.frame_us >> p.terrain_us >> p.draws;
             s.passes.push_back(p);
         } else if (what == "peak_memory_kb") {
             words >> s.peak_kb;
@@ -119,10 +120,11 @@ void report(benchmark::State& state, const Session& s, const char* what) {
         return;
     }
     const std::vector<Pass> passes(s.passes.begin() + kWarmUpPasses, s.passes.end());
-    std::vector<int64_t> times;
+    std::vector<int64_t> times, draws;
     int64_t total = 0, frames = 0, longest_rebuild = 0, rebuild_passes = 0, over_budget = 0;
     for (const Pass& p : passes) {
         times.push_back(p.pass_us);
+        draws.push_back(p.draws);
         total += p.pass_us;
         frames += p.frame_us;
         over_budget += p.pass_us > kBudgetUs ? 1 : 0;
@@ -142,6 +144,9 @@ void report(benchmark::State& state, const Session& s, const char* what) {
     state.counters["over_20ms"] = static_cast<double>(over_budget);
     state.counters["rebuild_passes"] = static_cast<double>(rebuild_passes);
     state.counters["rebuild_max_ms"] = ms(longest_rebuild);
+    state.counters["draws_per_frame"] = static_cast<double>(percentile(draws, 0.5));
+    state.counters["max_draws"] = static_cast<double>(*std::max_element(draws.begin(), draws.end()));
+    state.counters["rebuild_per_median"] = static_cast<double>(longest_rebuild) / static_cast<double>(std::max<int64_t>(median, 1));
     state.counters["peak_MiB"] = static_cast<double>(s.peak_kb) / 1024;
 
     // The largest passes, for a person who wants to know which stretch of the flight they were.
