@@ -12,6 +12,7 @@
 // VANTNOW_BENCH_PASSES=<n> shortens the airfield runs.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -73,14 +74,23 @@ struct Session {
     int status = -1;
     std::vector<Pass> passes;
     long long peak_kb = 0;
+    double cpu_s = 0;   // the program's processor time, all its threads (start-up included)
     std::string states;
 };
+
+double children_cpu_s() {
+    rusage u{};
+    ::getrusage(RUSAGE_CHILDREN, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
 
 Session run_session(const fs::path& home, const std::string& script) {
     write_file(home / "script.txt", script + "timing\n");
     const std::string command = "VANT_HOME='" + home.string() + "' VANT_SCRIPT='" + (home / "script.txt").string() +
                                 "' SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null '" VANTNOW_BINARY "' 2>/dev/null";
     Session s;
+    const double cpu_before = children_cpu_s();
     FILE* out = ::popen(command.c_str(), "r");
     if (out == nullptr) return s;
     char buffer[512];
@@ -99,6 +109,7 @@ Session run_session(const fs::path& home, const std::string& script) {
         }
     }
     const int raw = ::pclose(out);
+    s.cpu_s = children_cpu_s() - cpu_before;
     s.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     return s;
 }
@@ -147,6 +158,8 @@ void report(benchmark::State& state, const Session& s, const char* what) {
     state.counters["draws_per_frame"] = static_cast<double>(percentile(draws, 0.5));
     state.counters["max_draws"] = static_cast<double>(*std::max_element(draws.begin(), draws.end()));
     state.counters["rebuild_per_median"] = static_cast<double>(longest_rebuild) / static_cast<double>(std::max<int64_t>(median, 1));
+    // On a machine shared with other work the wall times stretch; the processor time less so.
+    state.counters["cpu_s"] = s.cpu_s;
     state.counters["peak_MiB"] = static_cast<double>(s.peak_kb) / 1024;
 
     // The largest passes, for a person who wants to know which stretch of the flight they were.
