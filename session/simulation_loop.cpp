@@ -302,8 +302,10 @@ void timed_staged_terrain_work() {
 void timed_texture_passes(uint32_t t) {
     if (!time_passes) return texture_passes(t);
     const auto start = TimingClock::now();
+    const uint64_t draws = gfx_device != nullptr ? gfx_device->draw_count() : 0;
     texture_passes(t);
     last_pass_timing.drawing_us = us_since(start);
+    last_pass_timing.draws = gfx_device != nullptr ? gfx_device->draw_count() - draws : 0;
 }
 
 }  // namespace
@@ -343,6 +345,7 @@ bool run_one_pass() {
     timed_texture_passes(t);
     sound_mixing();
     end_of_pass(t);
+    if (time_passes) ++last_pass_timing.passes;
     return true;
 }
 

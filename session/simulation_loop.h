@@ -62,9 +62,12 @@ bool run_one_pass();
 
 // Wall time of the last pass's drawing (its texture passes and the frame) and of its staged
 // terrain work, in microseconds; the terrain time is 0 exactly when no rebuild was under way.
+// draws counts the device's draws in that drawing, and passes the passes run to their end, so
+// that a benchmark can tell a pass from the waits of a message box shown within one.
 // Measured only while time_passes is set, for benchmarks of the running program.
 struct PassTiming {
     int64_t drawing_us = 0, terrain_us = 0;
+    uint64_t draws = 0, passes = 0;
 };
 extern bool time_passes;
 extern PassTiming last_pass_timing;

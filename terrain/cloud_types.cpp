@@ -1,5 +1,8 @@
 #include "terrain/cloud_types.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "flight/flight.h"
 #include "platform/gfx/texture_files.h"
 #include "platform/ui/ui.h"
@@ -12,6 +15,50 @@ namespace vant {
 
 OneBasedTable<TextureHandle> TexFSCloud{"TexFSCloud"};
 TextureHandle TexImpostor = 0;
+TextureHandle TexPuffAtlas = 0;
+OneBasedTable<PuffAtlasPlace> PuffAtlasPlaces{"PuffAtlasPlaces"};
+
+// Four pictures a row, each in a frame one texel wide that repeats its edge.
+void make_puff_atlas() {
+    Device& d = *gfx_device;
+    constexpr int kAcross = 4;
+    const int n = TexFSCloud.upper();
+    std::vector<Point> origin(static_cast<size_t>(n) + 1);
+    std::vector<TextureDesc> desc(static_cast<size_t>(n) + 1);
+    uint32_t width = 0, height = 0, row_width = 0, row_height = 0;
+    for (int k = 1; k <= n; ++k) {
+        desc[k] = d.texture_desc(TexFSCloud[k]);
+        if (desc[k].width == 0 || desc[k].height == 0) return;
+        if ((k - 1) % kAcross == 0) height += row_height, row_width = 0, row_height = 0;
+        origin[k] = {static_cast<int32_t>(row_width), static_cast<int32_t>(height)};
+        row_width += desc[k].width + 2;
+        row_height = std::max(row_height, desc[k].height + 2);
+        width = std::max(width, row_width);
+    }
+    height += row_height;
+    const TextureHandle atlas = d.create_texture(width, height, 1, 0, Format::A8R8G8B8, Pool::Managed);
+    if (atlas == 0) return;
+    PuffAtlasPlaces.redim(n);
+    for (int k = 1; k <= n; ++k) {
+        const int32_t w = static_cast<int32_t>(desc[k].width), h = static_cast<int32_t>(desc[k].height);
+        const int32_t x = origin[k].x, y = origin[k].y;
+        const std::vector<Rect> from = {{0, 0, w, h},         {0, 0, 1, h},         {w - 1, 0, w, h},
+                                        {0, 0, w, 1},         {0, h - 1, w, h},     {0, 0, 1, 1},
+                                        {w - 1, 0, w, 1},     {0, h - 1, 1, h},     {w - 1, h - 1, w, h}};
+        const std::vector<Point> to = {{x + 1, y + 1}, {x, y + 1},         {x + w + 1, y + 1},
+                                       {x + 1, y},     {x + 1, y + h + 1}, {x, y},
+                                       {x + w + 1, y}, {x, y + h + 1},     {x + w + 1, y + h + 1}};
+        if (!d.copy_rects(TexFSCloud[k], from, atlas, to)) {
+            d.release_texture(atlas);
+            PuffAtlasPlaces.clear();
+            return;
+        }
+        const float fw = static_cast<float>(width), fh = static_cast<float>(height);
+        PuffAtlasPlaces[k] = {static_cast<float>(x + 1) / fw, static_cast<float>(y + 1) / fh,
+                              static_cast<float>(x + 1 + w) / fw, static_cast<float>(y + 1 + h) / fh};
+    }
+    TexPuffAtlas = atlas;
+}
 
 namespace {
 
@@ -25,7 +72,9 @@ bool load_puff_textures() {
         if (TexFSCloud[n] == 0) return false;
     }
     TexImpostor = create_texture_from_file_ex(*gfx_device, program_path("\\Clouds\\Impostor.dds"), texture_loads::clouds());
-    return TexImpostor != 0;
+    if (TexImpostor == 0) return false;
+    make_puff_atlas();
+    return true;
 }
 
 }  // namespace
@@ -91,14 +140,16 @@ void release_cloud_textures() {
         for (int32_t n = 1; n <= TexFSCloud.upper(); ++n)
             if (TexFSCloud[n] != 0) gfx_device->release_texture(TexFSCloud[n]);
         if (TexImpostor != 0) gfx_device->release_texture(TexImpostor);
+        if (TexPuffAtlas != 0) gfx_device->release_texture(TexPuffAtlas);
     }
-    TexFSCloud.clear();
-    TexImpostor = 0;
+    reset_cloud_types_globals();
 }
 
 void reset_cloud_types_globals() {
     TexFSCloud.clear();
     TexImpostor = 0;
+    TexPuffAtlas = 0;
+    PuffAtlasPlaces.clear();
 }
 
 }  // namespace vant

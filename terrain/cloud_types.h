@@ -14,6 +14,18 @@ namespace vant {
 extern OneBasedTable<TextureHandle> TexFSCloud;   // 1..16 puff textures
 extern TextureHandle TexImpostor;                 // far clouds of the first four types
 
+// The puff textures side by side in one texture, so that a pass draws its puffs in one go. Each
+// picture is framed by a copy of its own edge texels: sampled without mip levels and clamped at
+// its edges it reads exactly as its own texture. 0 when it could not be made (the puffs are then
+// drawn from their own textures).
+struct PuffAtlasPlace {
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;   // where u, v of 0 and 1 land
+};
+extern TextureHandle TexPuffAtlas;
+extern OneBasedTable<PuffAtlasPlace> PuffAtlasPlaces;   // 1..16, beside TexFSCloud
+// Makes both from TexFSCloud (the texture loader calls it).
+void make_puff_atlas();
+
 enum class CloudLoad { Loaded, NoTypes, Failed };
 // Sets up the cloud field tables, loads the puff and impostor textures, reads every cloud-type
 // file from number 1 until the first missing number and fills the cluster map. NoTypes (after

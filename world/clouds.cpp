@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "flight/flight.h"
 #include "records/records.h"
@@ -54,14 +55,6 @@ uint32_t light_colour(float b) {
 }
 uint32_t factor(int32_t alpha) { return static_cast<uint32_t>(std::clamp(alpha, 0, 255)) << 24 | 0x00FFFFFF; }
 
-struct CallSetup {
-    float brightness = 0;   // B
-    float cone = 0;         // F
-    uint32_t fog_puffs = 0, fog_impostors = 0;
-    int32_t k = 0;
-    bool whole = false;
-};
-
 struct CloudView {
     int32_t ci = 0, cj = 0;
     V3 rel, u;
@@ -69,23 +62,219 @@ struct CloudView {
     int32_t alpha = 0;
 };
 
-void draw_impostor(const CallSetup& s, const Tipo_ClaseNube& type, const CloudView& c, const Matrix& m) {
-    Device& d = *gfx_device;
-    const float f = 0.75f * s.brightness;
-    d.set_render_state(RenderState::Ambient, color_argb({LuzHorizonte.r * f, LuzHorizonte.g * (0.85f * f + 0.15f),
-                                                          LuzHorizonte.b * (0.85f * f + 0.15f), 1}));
-    d.set_texture(0, TexImpostor);
-    d.set_render_state(RenderState::TextureFactor, factor(c.alpha));
-    d.set_render_state(RenderState::FogDensity, s.fog_impostors);
-    d.set_transform(TransformState::World,
-                    placed(1.2f, 1.9f, m, {c.rel.x, c.rel.y - type.AlturaMinima + 500, c.rel.z}));
-    d.draw_primitive(PrimitiveType::TriangleStrip, 0, 2);
-    d.set_render_state(RenderState::FogDensity, s.fog_puffs);
+// One puff or impostor as the device would be told it: its world matrix, texture, light,
+// opacity and fog, and the radius of the sphere round its centre that holds its square.
+struct Sprite {
+    Matrix world;
+    TextureHandle texture = 0;
+    uint32_t ambient = 0, factor = 0, fog = 0;
+    float radius = 0;
+};
+
+// The sprites of one call, drawn in the order they come. A sprite wholly outside the view is
+// left out. Where the device's state lets the light of each vertex be worked out here (lighting
+// on, directional lights only, no specular, plain colour stages) the sprites go into one vertex
+// stream, pre-placed and pre-lit with the same sums the device makes, their opacity in the vertex
+// alpha; the puff textures are then read from their atlas, so a call costs a draw for each run of
+// sprites sharing a texture and fog (the impostors break a run). Otherwise each sprite is drawn
+// on its own as before.
+class SpriteBatch {
+public:
+    SpriteBatch();
+    void add(const Sprite& s);
+    // Draws what is left and puts back the state a sprite-by-sprite call leaves.
+    void finish();
+
+private:
+    struct Run {
+        TextureHandle texture;
+        uint32_t fog;
+        size_t first, count;   // vertices
+    };
+    bool in_view(const Sprite& s) const;
+    void draw_alone(const Sprite& s);
+    void put(const Sprite& s);
+
+    Device& d_ = *gfx_device;
+    ViewVolume view_;
+    bool batched_ = false, atlas_ = false;
+    // The lighting sums that do not depend on the sprite.
+    ColorValue md_, ma_, me_, light_ambient_;
+    std::vector<std::pair<Vec3, ColorValue>> lights_;   // direction toward the light, diffuse
+    std::vector<VerticeLuz> vertices_;
+    std::vector<Run> runs_;
+    const Sprite* last_ = nullptr;
+    Sprite last_copy_;
+};
+
+bool plain_colour_stages(const Device& d) {
+    using T = TextureOp;
+    if (d.texture_stage_state(1, TextureStageState::ColorOp) != static_cast<uint32_t>(T::Disable)) return false;
+    const uint32_t op = d.texture_stage_state(0, TextureStageState::ColorOp);
+    const bool plain_op = op == static_cast<uint32_t>(T::Disable) || op == static_cast<uint32_t>(T::SelectArg1) ||
+                          op == static_cast<uint32_t>(T::SelectArg2) || op == static_cast<uint32_t>(T::Modulate) ||
+                          op == static_cast<uint32_t>(T::Modulate2x) || op == static_cast<uint32_t>(T::Modulate4x) ||
+                          op == static_cast<uint32_t>(T::Add);
+    const auto plain_arg = [](uint32_t a) {
+        return a == texture_arg::Diffuse || a == texture_arg::Current || a == texture_arg::Texture;
+    };
+    return plain_op && plain_arg(d.texture_stage_state(0, TextureStageState::ColorArg1)) &&
+           plain_arg(d.texture_stage_state(0, TextureStageState::ColorArg2));
 }
 
-void draw_puff(const Tipo_Nube& cloud, Tipo_ClaseNube& type, const CloudView& c,
+SpriteBatch::SpriteBatch()
+    : view_(matrix_multiply(gfx_device->transform(TransformState::View),
+                            gfx_device->transform(TransformState::Projection))) {
+    batched_ = d_.render_state(RenderState::Lighting) != 0 && d_.render_state(RenderState::SpecularEnable) == 0 &&
+               d_.vertex_shader() == fvf::Lit && plain_colour_stages(d_);
+    for (uint32_t i = 0; batched_ && i < 8; ++i) {
+        if (!d_.light_enabled(i)) continue;
+        const Light l = d_.light(i);
+        if (l.type != LightType::Directional) {
+            batched_ = false;
+            break;
+        }
+        lights_.push_back({vec3_normalize(vec3_scale(l.direction, -1)), l.diffuse});
+        light_ambient_.r += l.ambient.r, light_ambient_.g += l.ambient.g, light_ambient_.b += l.ambient.b;
+    }
+    if (!batched_) return;
+    // The puff square's vertex colours stand in for the material where the device says so.
+    const Material m = d_.material();
+    const VerticeLuz& corner = cloud_quad_vertices()[0];
+    const bool vertex_colours = d_.render_state(RenderState::ColorVertex) != 0;
+    const auto source = [&](RenderState s, const ColorValue& own) {
+        const uint32_t v = vertex_colours ? d_.render_state(s) : 0;
+        return v == 1 ? color_value_from_argb(corner.Difuso) : v == 2 ? color_value_from_argb(corner.Especular) : own;
+    };
+    md_ = source(RenderState::DiffuseMaterialSource, m.diffuse);
+    ma_ = source(RenderState::AmbientMaterialSource, m.ambient);
+    me_ = source(RenderState::EmissiveMaterialSource, m.emissive);
+    atlas_ = TexPuffAtlas != 0 &&
+             d_.texture_stage_state(0, TextureStageState::MipFilter) == static_cast<uint32_t>(TextureFilter::None) &&
+             d_.texture_stage_state(0, TextureStageState::AddressU) == static_cast<uint32_t>(TextureAddress::Clamp) &&
+             d_.texture_stage_state(0, TextureStageState::AddressV) == static_cast<uint32_t>(TextureAddress::Clamp);
+}
+
+bool SpriteBatch::in_view(const Sprite& s) const {
+    return !view_.sphere_outside({s.world.m[3][0], s.world.m[3][1], s.world.m[3][2]}, s.radius);
+}
+
+void SpriteBatch::draw_alone(const Sprite& s) {
+    d_.set_render_state(RenderState::Ambient, s.ambient);
+    d_.set_texture(0, s.texture);
+    d_.set_render_state(RenderState::TextureFactor, s.factor);
+    d_.set_render_state(RenderState::FogDensity, s.fog);
+    d_.set_transform(TransformState::World, s.world);
+    d_.draw_primitive(PrimitiveType::TriangleStrip, 0, 2);
+}
+
+void SpriteBatch::add(const Sprite& s) {
+    if (!in_view(s)) return;
+    last_copy_ = s;
+    last_ = &last_copy_;
+    if (batched_) put(s);
+    else draw_alone(s);
+}
+
+// The device's lighting of a vertex: emissive + ambient material x (ambient + light ambients) +
+// diffuse material x light diffuse x max(N.L, 0), the normal turned by the inverse transpose of
+// the world matrix and not renormalised.
+void SpriteBatch::put(const Sprite& s) {
+    TextureHandle texture = s.texture;
+    PuffAtlasPlace place;
+    if (atlas_) {
+        for (int32_t n = 1; n <= TexFSCloud.upper(); ++n)
+            if (TexFSCloud[n] == s.texture && PuffAtlasPlaces.contains(n)) {
+                texture = TexPuffAtlas;
+                place = PuffAtlasPlaces[n];
+                break;
+            }
+    }
+    Matrix inverse;
+    if (!matrix_inverse(s.world, inverse)) inverse = matrix_identity();
+    const ColorValue a = color_value_from_argb(s.ambient);
+    const ColorValue ambient{a.r + light_ambient_.r, a.g + light_ambient_.g, a.b + light_ambient_.b, 1};
+    const uint32_t alpha = s.factor & 0xFF000000u;
+    VerticeLuz quad[4];
+    const std::vector<VerticeLuz>& corners = cloud_quad_vertices();
+    for (int k = 0; k < 4; ++k) {
+        const VerticeLuz& c = corners[static_cast<size_t>(k)];
+        const Vec3 p = vec3_transform_coord({c.X, c.Y, c.Z}, s.world);
+        // n x (W^-1)^T, as rows: column r of the inverse's rows.
+        Vec3 n;
+        n.x = c.NX * inverse.m[0][0] + c.NY * inverse.m[0][1] + c.NZ * inverse.m[0][2];
+        n.y = c.NX * inverse.m[1][0] + c.NY * inverse.m[1][1] + c.NZ * inverse.m[1][2];
+        n.z = c.NX * inverse.m[2][0] + c.NY * inverse.m[2][1] + c.NZ * inverse.m[2][2];
+        ColorValue diffuse{};
+        for (const auto& [to_light, colour] : lights_) {
+            const float n_dot_l = vec3_dot(n, to_light);
+            if (n_dot_l <= 0) continue;
+            diffuse.r += colour.r * n_dot_l, diffuse.g += colour.g * n_dot_l, diffuse.b += colour.b * n_dot_l;
+        }
+        const ColorValue lit{me_.r + ma_.r * ambient.r + md_.r * diffuse.r, me_.g + ma_.g * ambient.g + md_.g * diffuse.g,
+                             me_.b + ma_.b * ambient.b + md_.b * diffuse.b, 1};
+        VerticeLuz& v = quad[k];
+        v = c;
+        v.X = p.x, v.Y = p.y, v.Z = p.z;
+        v.NX = n.x, v.NY = n.y, v.NZ = n.z;
+        v.Difuso = alpha | (color_argb(lit) & 0x00FFFFFFu);
+        v.Especular = 0;
+        v.TU = place.u0 + c.TU * (place.u1 - place.u0);
+        v.TV = place.v0 + c.TV * (place.v1 - place.v0);
+    }
+    if (runs_.empty() || runs_.back().texture != texture || runs_.back().fog != s.fog)
+        runs_.push_back({texture, s.fog, vertices_.size(), 0});
+    // The strip's two triangles as a list.
+    for (int k : {0, 1, 2, 2, 1, 3}) vertices_.push_back(quad[k]);
+    runs_.back().count += 6;
+}
+
+void SpriteBatch::finish() {
+    if (batched_ && !runs_.empty()) {
+        d_.set_render_state(RenderState::Lighting, 0);
+        d_.set_texture_stage_state(0, TextureStageState::AlphaArg2, texture_arg::Diffuse);
+        d_.set_transform(TransformState::World, matrix_identity());
+        for (const Run& r : runs_) {
+            d_.set_texture(0, r.texture);
+            d_.set_render_state(RenderState::FogDensity, r.fog);
+            d_.draw_primitive_up(PrimitiveType::TriangleList, static_cast<uint32_t>(r.count / 3),
+                                 &vertices_[r.first], sizeof(VerticeLuz));
+        }
+        d_.set_texture_stage_state(0, TextureStageState::AlphaArg2, texture_arg::TFactor);
+        d_.set_stream_source(0, CloudQuadBuffer, TamVertice);
+        // What the last sprite would have left set.
+        d_.set_texture(0, last_->texture);
+        d_.set_render_state(RenderState::TextureFactor, last_->factor);
+        d_.set_transform(TransformState::World, last_->world);
+    }
+    vertices_.clear();
+    runs_.clear();
+}
+
+struct CallSetup {
+    float brightness = 0;   // B
+    float cone = 0;         // F
+    uint32_t fog_puffs = 0, fog_impostors = 0;
+    int32_t k = 0;
+    bool whole = false;
+    SpriteBatch* batch = nullptr;
+};
+
+void draw_impostor(const CallSetup& s, const Tipo_ClaseNube& type, const CloudView& c, const Matrix& m) {
+    const float f = 0.75f * s.brightness;
+    Sprite sprite;
+    sprite.ambient = color_argb({LuzHorizonte.r * f, LuzHorizonte.g * (0.85f * f + 0.15f),
+                                 LuzHorizonte.b * (0.85f * f + 0.15f), 1});
+    sprite.texture = TexImpostor;
+    sprite.factor = factor(c.alpha);
+    sprite.fog = s.fog_impostors;
+    sprite.world = placed(1.2f, 1.9f, m, {c.rel.x, c.rel.y - type.AlturaMinima + 500, c.rel.z});
+    sprite.radius = 750 * std::hypot(1.2f, 1.9f);
+    s.batch->add(sprite);
+}
+
+void draw_puff(const CallSetup& s, const Tipo_Nube& cloud, Tipo_ClaseNube& type, const CloudView& c,
                const Matrix& cloud_m, bool near, float b0, int32_t m, float& cos_sum) {
-    Device& d = *gfx_device;
     const Vector3 p = type.Posiciones[m];
     const float h0 = type.AlturaMinima, st = cloud.strength;
     const int16_t tm = type.ValorEntero1[m];
@@ -96,16 +285,18 @@ void draw_puff(const Tipo_Nube& cloud, Tipo_ClaseNube& type, const CloudView& c,
     } else {
         b = tm > 9 ? p.y / 600 + b0 : p.y / 1800 + b0;
     }
-    d.set_render_state(RenderState::Ambient, light_colour(std::clamp(b, 0.0f, 1.0f)));
-    d.set_texture(0, TexFSCloud.contains(tm) ? TexFSCloud[tm] : 0);
+    Sprite sprite;
+    sprite.ambient = light_colour(std::clamp(b, 0.0f, 1.0f));
+    sprite.texture = TexFSCloud.contains(tm) ? TexFSCloud[tm] : 0;
+    sprite.fog = s.fog_puffs;
     // The small puffs (textures up to 9) keep their size and show nine times the cloud's opacity.
     float size;
     if (tm > 9) {
         size = st * type.ValorReal1[m];
-        d.set_render_state(RenderState::TextureFactor, factor(c.alpha));
+        sprite.factor = factor(c.alpha);
     } else {
         size = type.ValorReal1[m];
-        d.set_render_state(RenderState::TextureFactor, factor(std::min(9 * c.alpha, 255)));
+        sprite.factor = factor(std::min(9 * c.alpha, 255));
     }
     Matrix orientation = cloud_m;
     if (near) {
@@ -120,8 +311,9 @@ void draw_puff(const Tipo_Nube& cloud, Tipo_ClaseNube& type, const CloudView& c,
         orientation = matrix_multiply(matrix_rotation_x(theta), orientation);
     }
     const V3 at{(st + 1) * p.x / 2 + c.rel.x, st * p.y + c.rel.y - h0 + 750 * size, (st + 1) * p.z / 2 + c.rel.z};
-    d.set_transform(TransformState::World, placed(size, size, orientation, at));
-    d.draw_primitive(PrimitiveType::TriangleStrip, 0, 2);
+    sprite.world = placed(size, size, orientation, at);
+    sprite.radius = 750 * std::sqrt(2.0f) * std::fabs(size);
+    s.batch->add(sprite);
 }
 
 void draw_puffs(const CallSetup& s, const Tipo_Nube& cloud, Tipo_ClaseNube& type, const CloudView& c,
@@ -146,7 +338,7 @@ void draw_puffs(const CallSetup& s, const Tipo_Nube& cloud, Tipo_ClaseNube& type
         for (int32_t m = 1; m <= n; ++m) {
             if (type.ValorEntero2[m] != 0) continue;
             const float dm = type.ValorReal2[m];
-            if (dm == dmax) draw_puff(cloud, type, c, cloud_m, near, b0, m, cos_sum);
+            if (dm == dmax) draw_puff(s, cloud, type, c, cloud_m, near, b0, m, cos_sum);
             else if (dm < dmax && dm > next) next = dm;
         }
         dmax = next;
@@ -229,7 +421,9 @@ void end_call() {
 }  // namespace
 
 void Render_Clouds(int32_t k, bool whole_grid) {
-    const CallSetup s = set_up_call(k, whole_grid);
+    CallSetup s = set_up_call(k, whole_grid);
+    SpriteBatch batch;
+    s.batch = &batch;
     const int32_t r = RadioNubes;
     const int32_t kk = AnilloNubes;
     int32_t start = -r, inner = -1;
@@ -252,6 +446,8 @@ void Render_Clouds(int32_t k, bool whole_grid) {
         for (int32_t i = ring - 1; i >= -ring + 1; --i) draw_cell(s, i, -ring, inner);
         if (!whole_grid && -ring + 1 > stop_limit) break;
     }
+    batch.finish();
+    gfx_device->set_render_state(RenderState::FogDensity, s.fog_puffs);
     end_call();
 }
 

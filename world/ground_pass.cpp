@@ -1,5 +1,6 @@
 #include "world/ground_pass.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -32,6 +33,7 @@ std::vector<TileVisit> ring_in_walk_order(int16_t r) {
 
 struct FrameSetup {
     Matrix world;
+    ViewVolume view{Matrix{}};
     int16_t cx = 0, cz = 0;
     bool below_clouds = false;
     uint32_t fog_tiles = 0, fog_objects = 0;
@@ -83,6 +85,24 @@ bool tile_visible(const FrameSetup& f, const TileVisit& t) {
     const bool last_of_ring = t.i == 1 - t.r && t.j == -t.r;
     if (!last_of_ring) return true;
     return t.r == 1 && c <= -0.6f;
+}
+
+// A tile wholly outside the view draws nothing whatever the cone test says; it is left out with
+// its shadows. Its box is the tile's cells with one cell to spare for the seams, from well below
+// the lowest to well above the highest ground of the window (a staged rebuild may already hold
+// the next window's).
+bool tile_outside_view(const FrameSetup& f, const TileVisit& t) {
+    const float spare_x = TamCeldaX, spare_z = TamCeldaZ;
+    const int32_t col = (t.i + 13) * CeldasPorTesela + OrigenVentanaC.x;
+    const int32_t row = (t.j + 13) * CeldasPorTesela + OrigenVentanaC.z;
+    const float x0 = static_cast<float>(col) * TamCeldaX - CentroSuelo[0] - spare_x;
+    const float z0 = static_cast<float>(row) * TamCeldaZ - CentroSuelo[2] - spare_z;
+    const float x1 = x0 + static_cast<float>(CeldasPorTesela) * TamCeldaX + 2 * spare_x;
+    const float z1 = z0 + static_cast<float>(CeldasPorTesela) * TamCeldaZ + 2 * spare_z;
+    const Vec3 low = vec3_transform_coord({x0, AlturaMinTerreno - 2000, z0}, f.world);
+    const Vec3 high = vec3_transform_coord({x1, AlturaMaxTerreno + 2000, z1}, f.world);
+    return f.view.box_outside({std::min(low.x, high.x), std::min(low.y, high.y), std::min(low.z, high.z)},
+                              {std::max(low.x, high.x), std::max(low.y, high.y), std::max(low.z, high.z)});
 }
 
 void draw_tile(const FrameSetup& f, const TileVisit& t) {
@@ -163,7 +183,7 @@ void draw_ring_objects(const FrameSetup& f, int32_t k) {
 void walk_ring(const FrameSetup& f, int16_t r) {
     const int32_t k = 13 - r;
     for (const TileVisit& t : ground_ring_walk(r)) {
-        if (tile_visible(f, t)) draw_tile(f, t);
+        if (tile_visible(f, t) && !tile_outside_view(f, t)) draw_tile(f, t);
         if (!t.ends_walk) put_back_tile_state();
         // The horizon band goes in right after the four far corners, behind everything nearer.
         if (k == 5 && ConNubes && t.ends_walk && t.i == r && t.j == -r) Render_Horizon();
@@ -175,6 +195,8 @@ void walk_ring(const FrameSetup& f, int16_t r) {
 FrameSetup prepare_frame(const Matrix& world) {
     FrameSetup f;
     f.world = world;
+    f.view = ViewVolume(matrix_multiply(gfx_device->transform(TransformState::View),
+                                        gfx_device->transform(TransformState::Projection)));
     recreate_maps();
     f.cx = static_cast<int16_t>(std::floor(CameraEye.x / TamCeldaX));
     f.cz = static_cast<int16_t>(std::floor(CameraEye.z / TamCeldaZ));

@@ -49,16 +49,21 @@ bool InitializeShot() {
     return (ShotBuffer = upload_lit_vertices(v)) != 0;
 }
 
-bool InitializeFarQuads() {
-    std::vector<VerticeLuz> v;
-    int32_t n = 0;
-    // Normals lean out toward each corner so the sun lights a puff unevenly across its face.
-    Add_Vertice(n, v, 0, 750, 750, kWhiteClear, 1, 1, 1, 0, 0);
-    Add_Vertice(n, v, 0, -750, 750, kWhiteClear, 1, -1, 1, 0, 1);
-    Add_Vertice(n, v, 0, 750, -750, kWhiteClear, 1, 1, -1, 1, 0);
-    Add_Vertice(n, v, 0, -750, -750, kWhiteClear, 1, -1, -1, 1, 1);
-    return (CloudQuadBuffer = upload_lit_vertices(v)) != 0;
+const std::vector<VerticeLuz>& cloud_quad_vertices() {
+    static const std::vector<VerticeLuz> quad = [] {
+        std::vector<VerticeLuz> v;
+        int32_t n = 0;
+        // Normals lean out toward each corner so the sun lights a puff unevenly across its face.
+        Add_Vertice(n, v, 0, 750, 750, kWhiteClear, 1, 1, 1, 0, 0);
+        Add_Vertice(n, v, 0, -750, 750, kWhiteClear, 1, -1, 1, 0, 1);
+        Add_Vertice(n, v, 0, 750, -750, kWhiteClear, 1, 1, -1, 1, 0);
+        Add_Vertice(n, v, 0, -750, -750, kWhiteClear, 1, -1, -1, 1, 1);
+        return v;
+    }();
+    return quad;
 }
+
+bool InitializeFarQuads() { return (CloudQuadBuffer = upload_lit_vertices(cloud_quad_vertices())) != 0; }
 
 void give_shot_meshes(ShotDrawing& drawing) {
     drawing.quad = QuadTextura;

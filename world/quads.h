@@ -25,6 +25,8 @@ extern VertexBufferHandle CloudQuadBuffer;    // 1500 m square, 2-triangle strip
 bool InitializeGroundQuads();
 bool InitializeShot();
 bool InitializeFarQuads();
+// The four vertices of CloudQuadBuffer, for passes that place many puffs in one stream.
+const std::vector<VerticeLuz>& cloud_quad_vertices();
 
 // The shared meshes the shots draw: the square for the tracers and impacts, the fan for the flashes.
 void give_shot_meshes(ShotDrawing& drawing);

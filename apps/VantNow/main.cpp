@@ -13,7 +13,8 @@
 //   state <yield>    one line on standard output: what the start-up built and the own glider
 //   draw <n>         only every n-th pass draws a frame (1), and the pass before each capture
 //   timing           at the end, one line a pass on standard output, "timing <yield> <pass us>
-//                    <frame us> <rebuild us>", and "peak_memory_kb <n>" (the session's VmHWM)
+//                    <frame us> <rebuild us> <draws>", and "peak_memory_kb <n>" (the session's
+//                    VmHWM)
 // A message box never waits in such a run: its text goes to standard error and "\VantNow.log" and
 // the answer is the one closing the box gives. Without VANT_SCRIPT the program runs on the real
 // clock and keyboard.
@@ -231,29 +232,41 @@ void install_frame_source() {
 }
 
 // Wall time of each pass, and the session's own measure of its drawing and staged terrain work.
-// The script's yield comes once a pass, so the time between two yields is one whole pass.
+// The script's yield comes once a pass, so the time between two yields is one whole pass, but
+// only when the session ended exactly one pass between them: a message box (the exit prompt)
+// yields while it waits inside a pass, and neither those waits nor the pass around them are passes
+// of the loop.
 struct PassTimer {
     using Clock = std::chrono::steady_clock;
     struct Pass {
         size_t yield;
         int64_t pass_us, frame_us, terrain_us;
+        uint64_t draws;
     };
     std::vector<Pass> passes;
     Clock::time_point last_yield{};
+    uint64_t passes_at_last_yield = 0;
+    bool last_yield_ended_a_pass = false;
 
     void yield(size_t n) {
         const Clock::time_point now = Clock::now();
-        if (last_yield != Clock::time_point{} && vant::SimulacionArrancada)
+        const vant::PassTiming& pass = vant::last_pass_timing;
+        const bool ended_a_pass = pass.passes == passes_at_last_yield + 1;
+        if (ended_a_pass && last_yield_ended_a_pass && vant::SimulacionArrancada)
             passes.push_back({n, std::chrono::duration_cast<std::chrono::microseconds>(now - last_yield).count(),
-                              vant::last_pass_timing.drawing_us, vant::last_pass_timing.terrain_us});
+                              pass.drawing_us, pass.terrain_us, pass.draws});
+        // The yield before the first pass starts a clean one too.
+        last_yield_ended_a_pass = ended_a_pass || pass.passes == 0;
+        passes_at_last_yield = pass.passes;
         last_yield = now;
     }
 };
 
 void print_timing(const PassTimer& timer) {
     for (const PassTimer::Pass& p : timer.passes)
-        std::printf("timing %zu %lld %lld %lld\n", p.yield, static_cast<long long>(p.pass_us),
-                    static_cast<long long>(p.frame_us), static_cast<long long>(p.terrain_us));
+        std::printf("timing %zu %lld %lld %lld %llu\n", p.yield, static_cast<long long>(p.pass_us),
+                    static_cast<long long>(p.frame_us), static_cast<long long>(p.terrain_us),
+                    static_cast<unsigned long long>(p.draws));
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))

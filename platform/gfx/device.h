@@ -232,6 +232,8 @@ public:
     virtual void draw_primitive(PrimitiveType type, uint32_t start_vertex, uint32_t primitive_count) = 0;
     // Draws from memory; the stream source is left unset afterwards, as the original did.
     virtual void draw_primitive_up(PrimitiveType type, uint32_t primitive_count, const void* vertices, uint32_t stride) = 0;
+    // Draws carried out since the device was made, for benchmarks that weigh a frame by its draws.
+    virtual uint64_t draw_count() const = 0;
 
     // Textures. 0 on failure (bad size, out of memory). levels 0 = full chain; format Unknown
     // gives A8R8G8B8. A new texture reads as transparent black (opaque black without alpha).

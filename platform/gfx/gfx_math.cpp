@@ -214,4 +214,33 @@ float dword_to_float(uint32_t bits) {
     return value;
 }
 
+ViewVolume::ViewVolume(const Matrix& c) {
+    for (int i = 0; i < 4; ++i) {
+        const float x = c.m[i][0], y = c.m[i][1], z = c.m[i][2], w = c.m[i][3];
+        planes[0][i] = w + x, planes[1][i] = w - x;
+        planes[2][i] = w + y, planes[3][i] = w - y;
+        planes[4][i] = z, planes[5][i] = w - z;
+    }
+    for (auto& p : planes) {
+        const float l = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+        if (l > 0)
+            for (float& v : p) v /= l;
+    }
+}
+
+bool ViewVolume::sphere_outside(Vec3 c, float radius) const {
+    for (const auto& p : planes)
+        if (p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] < -radius) return true;
+    return false;
+}
+
+bool ViewVolume::box_outside(Vec3 low, Vec3 high) const {
+    for (const auto& p : planes) {
+        // The corner farthest along the plane's normal.
+        const float x = p[0] >= 0 ? high.x : low.x, y = p[1] >= 0 ? high.y : low.y, z = p[2] >= 0 ? high.z : low.z;
+        if (p[0] * x + p[1] * y + p[2] * z + p[3] < 0) return true;
+    }
+    return false;
+}
+
 }  // namespace vant

@@ -53,6 +53,16 @@ Matrix matrix_perspective_fov_lh(float fov_y_rad, float aspect, float near_z, fl
 
 Quaternion quaternion_slerp(Quaternion a, Quaternion b, float t);
 
+// The six planes of what a view and projection show (clip space with 0 <= z <= w), for passes
+// that leave out what could not reach the screen. Each plane is normalised, positive inside.
+struct ViewVolume {
+    float planes[6][4] = {};
+    explicit ViewVolume(const Matrix& view_projection);
+    // True when nothing of the sphere or the box can be inside.
+    bool sphere_outside(Vec3 centre, float radius) const;
+    bool box_outside(Vec3 low, Vec3 high) const;
+};
+
 // Colour value from four floats; each component times 255, clamped to 0..255, packed A8R8G8B8.
 uint32_t color_argb(ColorValue c);
 ColorValue color_value_from_argb(uint32_t argb);

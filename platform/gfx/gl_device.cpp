@@ -4,10 +4,12 @@
 // way up into the window.
 #include <epoxy/gl.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <vector>
 #include <unordered_map>
 
 #include "platform/gfx/device_state.h"
@@ -138,6 +140,14 @@ enum Dirty : uint32_t {
     kDirtyTransforms = 1, kDirtyLighting = 2, kDirtyPixel = 4, kDirtyFormat = 8, kDirtyAll = 15,
 };
 
+// The uniforms of our programs; each program remembers what it was last sent of each, so that a
+// value goes to the driver only when it changes.
+enum Uniform {
+    kWorldView, kProjection, kNormalMatrix, kViewportRect, kMaterial, kPower, kAmbient, kLightCount,
+    kLightDiffuse, kLightSpecular, kLightAmbient, kLightVector, kLightAttenuation, kPoint, kPointAbc,
+    kTextureFactor, kAlphaRef, kFog, kFogColour, kUniformCount,
+};
+
 class GlDevice final : public Device {
 public:
     GlDevice(const PresentParameters& pp, PresentTarget target) : target_(std::move(target)) {
@@ -211,6 +221,7 @@ public:
     }
     void draw_primitive(PrimitiveType type, uint32_t start, uint32_t count) override;
     void draw_primitive_up(PrimitiveType type, uint32_t count, const void* vertices, uint32_t stride) override;
+    uint64_t draw_count() const override { return draws_; }
 
     TextureHandle create_texture(uint32_t w, uint32_t h, uint32_t levels, uint32_t usage, Format format, Pool pool) override;
     TextureHandle create_texture_from_image(const Image& image, uint32_t levels, Format format) override;
@@ -271,6 +282,7 @@ private:
     bool reversed_depth_ = false;   // depth stored as 1 - z in a float buffer
     float depth_value(float z) const { return reversed_depth_ ? 1 - z : z; }
     uint32_t dirty_ = kDirtyAll;
+    uint64_t draws_ = 0;
 
     GLuint vao_ = 0, stream_buffer_ = 0, white_ = 0;
     GLuint back_fbo_ = 0, back_colour_ = 0, back_depth_ = 0;
@@ -301,8 +313,17 @@ private:
     struct Program {
         GLuint id = 0;
         Locations u{};
+        std::array<std::vector<float>, kUniformCount> sent;
     };
+    // True when the values differ from what the current program was last sent; they are then
+    // taken as sent.
+    bool fresh(Uniform which, const float* values, size_t count);
     std::map<ShaderKey, Program> programs_;
+    Program* current_ = nullptr;
+    // The normal matrix goes with the world x view it was worked out from.
+    Matrix normal_of_;
+    float normal_[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    bool normal_valid_ = false;
     ShaderKey key_;
     bool key_valid_ = false;
     Locations u_{};
@@ -356,6 +377,7 @@ bool GlDevice::select_program() {
     }
     glUseProgram(it->second.id);
     u_ = it->second.u;
+    current_ = &it->second;
     key_ = key;
     key_valid_ = true;
     dirty_ = kDirtyAll;
@@ -612,19 +634,35 @@ static void put_matrix(GLint location, const Matrix& m) {
     glUniformMatrix4fv(location, 1, GL_TRUE, &m.m[0][0]);
 }
 
+bool GlDevice::fresh(Uniform which, const float* values, size_t count) {
+    std::vector<float>& sent = current_->sent[which];
+    if (!set_every_state_ && sent.size() == count && std::memcmp(sent.data(), values, count * sizeof(float)) == 0)
+        return false;
+    sent.assign(values, values + count);
+    return true;
+}
+
 void GlDevice::upload_transforms() {
-    Matrix wv = matrix_multiply(st_.world, st_.view);
-    put_matrix(u_.world_view, wv);
-    put_matrix(u_.projection, st_.projection);
-    Matrix inv;
-    if (!matrix_inverse(wv, inv)) inv = matrix_identity();
-    // n' = n * (WV)^-T: the transpose of the inverse, as rows.
-    float nm[9];
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) nm[r * 3 + c] = inv.m[c][r];
-    glUniformMatrix3fv(u_.normal_matrix, 1, GL_TRUE, nm);
+    const Matrix wv = matrix_multiply(st_.world, st_.view);
+    if (fresh(kWorldView, &wv.m[0][0], 16)) put_matrix(u_.world_view, wv);
+    if (fresh(kProjection, &st_.projection.m[0][0], 16)) put_matrix(u_.projection, st_.projection);
+    // Only lit programs turn normals.
+    if (key_.lighting) {
+        if (!normal_valid_ || std::memcmp(&normal_of_, &wv, sizeof wv) != 0) {
+            Matrix inv;
+            if (!matrix_inverse(wv, inv)) inv = matrix_identity();
+            // n' = n * (WV)^-T: the transpose of the inverse, as rows.
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 3; ++c) normal_[r * 3 + c] = inv.m[c][r];
+            normal_of_ = wv;
+            normal_valid_ = true;
+        }
+        if (fresh(kNormalMatrix, normal_, 9)) glUniformMatrix3fv(u_.normal_matrix, 1, GL_TRUE, normal_);
+    }
     const Viewport& vp = st_.viewport;
-    glUniform4f(u_.viewport, vp.x, vp.y, vp.width, vp.height);
+    const float rect[4] = {static_cast<float>(vp.x), static_cast<float>(vp.y), static_cast<float>(vp.width),
+                           static_cast<float>(vp.height)};
+    if (fresh(kViewportRect, rect, 4)) glUniform4fv(u_.viewport, 1, rect);
 }
 
 static void put_colour(float* out, const ColorValue& c) {
@@ -637,10 +675,11 @@ void GlDevice::upload_lighting() {
     put_colour(mat + 4, st_.material.ambient);
     put_colour(mat + 8, st_.material.specular);
     put_colour(mat + 12, st_.material.emissive);
-    glUniform4fv(u_.material, 4, mat);
-    glUniform1f(u_.power, st_.material.power);
-    ColorValue ambient = color_value_from_argb(st_.get(RenderState::Ambient));
-    glUniform4f(u_.ambient, ambient.r, ambient.g, ambient.b, ambient.a);
+    if (fresh(kMaterial, mat, 16)) glUniform4fv(u_.material, 4, mat);
+    if (fresh(kPower, &st_.material.power, 1)) glUniform1f(u_.power, st_.material.power);
+    float ambient[4];
+    put_colour(ambient, color_value_from_argb(st_.get(RenderState::Ambient)));
+    if (fresh(kAmbient, ambient, 4)) glUniform4fv(u_.ambient, 1, ambient);
 
     float diffuse[32], specular[32], amb[32], vec[32], att[32];
     int n = 0;
@@ -661,28 +700,36 @@ void GlDevice::upload_lighting() {
         att[4 * n + 3] = l.range;
         ++n;
     }
-    glUniform1i(u_.light_count, n);
+    const float count = static_cast<float>(n);
+    if (fresh(kLightCount, &count, 1)) glUniform1i(u_.light_count, n);
     if (n) {
-        glUniform4fv(u_.light_diffuse, n, diffuse);
-        glUniform4fv(u_.light_specular, n, specular);
-        glUniform4fv(u_.light_ambient, n, amb);
-        glUniform4fv(u_.light_vector, n, vec);
-        glUniform4fv(u_.light_attenuation, n, att);
+        const size_t values = static_cast<size_t>(4 * n);
+        if (fresh(kLightDiffuse, diffuse, values)) glUniform4fv(u_.light_diffuse, n, diffuse);
+        if (fresh(kLightSpecular, specular, values)) glUniform4fv(u_.light_specular, n, specular);
+        if (fresh(kLightAmbient, amb, values)) glUniform4fv(u_.light_ambient, n, amb);
+        if (fresh(kLightVector, vec, values)) glUniform4fv(u_.light_vector, n, vec);
+        if (fresh(kLightAttenuation, att, values)) glUniform4fv(u_.light_attenuation, n, att);
     }
 }
 
 void GlDevice::upload_pixel() {
-    ColorValue tf = color_value_from_argb(st_.get(RenderState::TextureFactor));
-    glUniform4f(u_.texture_factor, tf.r, tf.g, tf.b, tf.a);
-    glUniform1f(u_.alpha_ref, static_cast<float>(st_.get(RenderState::AlphaRef) & 0xFF));
-    glUniform4f(u_.fog, st_.get_float(RenderState::FogStart), st_.get_float(RenderState::FogEnd),
-                st_.get_float(RenderState::FogDensity), 0);
-    ColorValue fc = color_value_from_argb(st_.get(RenderState::FogColor));
-    glUniform3f(u_.fog_colour, fc.r, fc.g, fc.b);
-    glUniform4f(u_.point, st_.get_float(RenderState::PointSize), st_.get_float(RenderState::PointSizeMin),
-                st_.get_float(RenderState::PointSizeMax), static_cast<float>(st_.viewport.height));
-    glUniform3f(u_.point_abc, st_.get_float(RenderState::PointScaleA), st_.get_float(RenderState::PointScaleB),
-                st_.get_float(RenderState::PointScaleC));
+    float tf[4];
+    put_colour(tf, color_value_from_argb(st_.get(RenderState::TextureFactor)));
+    if (fresh(kTextureFactor, tf, 4)) glUniform4fv(u_.texture_factor, 1, tf);
+    const float alpha_ref = static_cast<float>(st_.get(RenderState::AlphaRef) & 0xFF);
+    if (fresh(kAlphaRef, &alpha_ref, 1)) glUniform1f(u_.alpha_ref, alpha_ref);
+    const float fog[4] = {st_.get_float(RenderState::FogStart), st_.get_float(RenderState::FogEnd),
+                          st_.get_float(RenderState::FogDensity), 0};
+    if (fresh(kFog, fog, 4)) glUniform4fv(u_.fog, 1, fog);
+    float fc[4];
+    put_colour(fc, color_value_from_argb(st_.get(RenderState::FogColor)));
+    if (fresh(kFogColour, fc, 3)) glUniform3fv(u_.fog_colour, 1, fc);
+    const float point[4] = {st_.get_float(RenderState::PointSize), st_.get_float(RenderState::PointSizeMin),
+                            st_.get_float(RenderState::PointSizeMax), static_cast<float>(st_.viewport.height)};
+    if (fresh(kPoint, point, 4)) glUniform4fv(u_.point, 1, point);
+    const float abc[3] = {st_.get_float(RenderState::PointScaleA), st_.get_float(RenderState::PointScaleB),
+                          st_.get_float(RenderState::PointScaleC)};
+    if (fresh(kPointAbc, abc, 3)) glUniform3fv(u_.point_abc, 1, abc);
 }
 
 void GlDevice::bind_vertex_format(GLuint buffer, uint32_t stride) {
@@ -751,6 +798,7 @@ void GlDevice::draw_primitive(PrimitiveType type, uint32_t start, uint32_t count
         return;
     if (!prepare_draw(it->second.id, st_.stream_stride)) return;
     glDrawArrays(mode, start, vertices);
+    ++draws_;
     check_gl("draw_primitive");
 }
 
@@ -770,6 +818,7 @@ void GlDevice::draw_primitive_up(PrimitiveType type, uint32_t count, const void*
     bound_buffer_ = 0;   // force the attribute pointers onto the stream buffer
     if (!prepare_draw(stream_buffer_, stride)) return;
     glDrawArrays(mode, 0, vertices);
+    ++draws_;
     st_.stream_vb = 0;
     st_.stream_stride = 0;
     check_gl("draw_primitive_up");

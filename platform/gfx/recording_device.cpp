@@ -125,6 +125,7 @@ void RecordingDevice::set_vertex_shader(uint32_t code) {
 void RecordingDevice::draw_primitive(PrimitiveType type, uint32_t start, uint32_t count) {
     record(Call::DrawPrimitive, static_cast<uint32_t>(type), start, count, st_.stream_vb);
     draw_states.push_back(st_);
+    ++draws_;
 }
 // type, primitive count, stride
 void RecordingDevice::draw_primitive_up(PrimitiveType type, uint32_t count, const void* vertices, uint32_t stride) {
@@ -141,6 +142,7 @@ void RecordingDevice::draw_primitive_up(PrimitiveType type, uint32_t count, cons
     const auto* bytes = static_cast<const uint8_t*>(vertices);
     up_vertices.emplace_back(bytes, bytes + (vertices ? static_cast<size_t>(n) * stride : 0));
     draw_states.push_back(st_);
+    ++draws_;
     st_.stream_vb = 0, st_.stream_stride = 0;
 }
 

@@ -41,6 +41,7 @@ public:
     // The calls of one kind, in order.
     std::vector<RecordedCall> calls_of(Call kind) const;
     const DeviceState& state() const { return st_; }
+    uint64_t draw_count() const override { return draws_; }
 
     bool begin_scene() override;
     bool end_scene() override;
@@ -109,6 +110,7 @@ private:
     std::unordered_map<TextureHandle, Texture> textures_;
     std::unordered_map<VertexBufferHandle, std::vector<uint8_t>> buffers_;
     uint32_t next_handle_ = 1;
+    uint64_t draws_ = 0;
     TextureHandle surface_target_ = 0;
     Viewport saved_viewport_;
 };

@@ -103,5 +103,40 @@ TEST(GfxMath, VectorsAndColours) {
     EXPECT_NEAR(c.g, 64 / 255.0f, 1e-6f);
 }
 
+// The eye at the origin looking along +z with a 90-degree view (aspect 1), near 1 m, far 1000 m:
+// the view is the set |x| <= z, |y| <= z, 1 <= z <= 1000.
+struct VolumeCase {
+    const char* what;
+    Vec3 centre;
+    float radius;
+    bool outside;
+};
+const VolumeCase kSpheres[] = {
+    {"ahead", {0, 0, 100}, 1, false},
+    {"behind the eye", {0, 0, -100}, 50, true},
+    {"behind but reaching past the near plane", {0, 0, -10}, 12, false},
+    {"left of the view", {-200, 0, 100}, 50, true},
+    {"left, its edge just inside", {-200, 0, 100}, 72, false},
+    {"above the view", {0, 300, 100}, 100, true},
+    {"beyond the far plane", {0, 0, 1200}, 100, true},
+};
+
+TEST(GfxMath, ViewVolumeLeavesOutOnlyWhatCannotBeSeen) {
+    const Matrix view = matrix_look_at_lh({0, 0, 0}, {0, 0, 1}, {0, 1, 0});
+    const ViewVolume v(matrix_multiply(view, matrix_perspective_fov_lh(kPi / 2, 1, 1, 1000)));
+    for (const VolumeCase& c : kSpheres) {
+        EXPECT_EQ(v.sphere_outside(c.centre, c.radius), c.outside) << c.what;
+        const Vec3 low{c.centre.x - c.radius, c.centre.y - c.radius, c.centre.z - c.radius};
+        const Vec3 high{c.centre.x + c.radius, c.centre.y + c.radius, c.centre.z + c.radius};
+        // A box round the sphere holds more: it may be kept where the sphere goes, never the reverse.
+        if (!c.outside) {
+            EXPECT_FALSE(v.box_outside(low, high)) << c.what;
+        }
+    }
+    // A long box lying across the view's corner, every corner outside, still crosses the view.
+    EXPECT_FALSE(v.box_outside({-500, -1, 50}, {500, 1, 60}));
+    EXPECT_TRUE(v.box_outside({-500, -1, -60}, {500, 1, -50}));
+}
+
 }  // namespace
 }  // namespace vant

@@ -32,6 +32,9 @@ protected:
         OrigenRender = {};
         CamaraDirInversa = {0, 0, -1};   // looking along +z
         ViewMode = 1;
+        // A 90-degree square view along +z.
+        device.set_transform(TransformState::View, matrix_look_at_lh({0, 0, 0}, {0, 0, 1}, {0, 1, 0}));
+        device.set_transform(TransformState::Projection, matrix_perspective_fov_lh(3.14159265f / 2, 1, 1, 100000));
         device.forget_calls();
     }
     void grid(int32_t r) {
@@ -90,14 +93,23 @@ TEST_F(CloudsTest, NearCloudBecomesTheNearestCloudAndWeakOnesAreSkipped) {
     EXPECT_EQ(NubeCercana[0], 0);
 }
 
-TEST_F(CloudsTest, BehindTheCameraOnlyCloseCloudsAreDrawn) {
-    cloud(0, -1, 0, 0, -3000);
+// Beside and behind the camera the cone takes only close clouds (behind, within 2000 m); of
+// those the view then leaves out each puff that lies wholly outside it. Here the big puff of a
+// cloud ahead-left reaches into the view and the small one does not.
+TEST_F(CloudsTest, ConeTakesCloseCloudsAndTheViewLeavesOutPuffsBesideIt) {
+    cloud(0, -1, 0, 0, -2100);
     Render_Clouds(0, true);
-    EXPECT_EQ(device.draw_states.size(), 0u);
+    EXPECT_EQ(NubeCercana[0], 0);   // refused by the cone
     grid(2);
-    cloud(0, -1, 0, 0, -1500);
+    cloud(0, -1, 0, 0, -1900);
     Render_Clouds(0, true);
-    EXPECT_EQ(device.draw_states.size(), 2u);
+    EXPECT_EQ(NubeCercana[0], 2);   // taken as the near cloud...
+    EXPECT_EQ(device.draw_states.size(), 0u);   // ...yet none of its puffs is in view
+    grid(2);
+    cloud(-1, 1, -1400, 0, 1000);
+    Render_Clouds(0, true);
+    ASSERT_EQ(device.draw_states.size(), 1u);
+    EXPECT_NEAR(device.draw_states[0].matrix(TransformState::World).m[3][0], -1300, 1e-2);
 }
 
 // Beyond 34.6 km a cloud of the first types is one impostor: at 40 km of strength 0.8,

@@ -36,6 +36,11 @@ protected:
         world_object_hooks.Render_Structures = [this](int32_t cells) { structures.push_back(cells); };
         world_object_hooks.Render_Arboles_55 = [this](int32_t cells, int16_t, int16_t) { trees.push_back(cells); };
         world_object_hooks.Render_Cities = [this](int32_t cells, int16_t, int16_t) { cities.push_back(cells); };
+        // A flat view over a million metres each way: nothing of the window falls outside it, so
+        // the cone rule alone leaves tiles out.
+        Matrix wide = matrix_scaling(1e-6f, 1e-6f, 1e-7f);
+        wide.m[3][2] = 0.5f;
+        device.set_transform(TransformState::Projection, wide);
         device.forget_calls();
     }
     void CeldaTerrenoSetUp() { Celdas.redim(0, 60, 0, 60); }
@@ -159,6 +164,28 @@ TEST_F(GroundPassTest, TheLastTileOfARingBehindTheViewIsSkipped) {
     Render_Ground(matrix_identity());
     EXPECT_EQ(ring4_drawn(), 32);
     EXPECT_EQ(drawn(slot_of(0, 0)), 1);
+}
+
+// From the eye looking along +z with a 90-degree view, every tile behind the eye or beyond the
+// view's sides is left out with its shadows, though the cone rule would draw it.
+TEST_F(GroundPassTest, TilesWhollyOutsideTheViewAreLeftOut) {
+    SombraNubes = true;
+    for (int i = -13; i <= 13; ++i)
+        for (int j = -13; j <= 13; ++j) TexturasSuelo[27 * j + i].BufferSombra = 5;
+    VBSombraSuelo[5] = 99;
+    device.set_transform(TransformState::View, matrix_look_at_lh({54000, 500, 54000}, {54000, 500, 60000}, {0, 1, 0}));
+    device.set_transform(TransformState::Projection, matrix_perspective_fov_lh(3.14159265f / 2, 1, 1, 100000));
+    Render_Ground(matrix_identity());
+    const auto tiles = tiles_drawn();
+    const auto drawn = [&tiles](int i, int j) { return std::count(tiles.begin(), tiles.end(), slot_of(i, j)); };
+    for (int i = -8; i <= 8; ++i) EXPECT_EQ(drawn(i, -2), 0) << "behind the eye: " << i;
+    EXPECT_EQ(drawn(8, 1), 0);    // far to the right: 28 km across, 8 km ahead
+    EXPECT_EQ(drawn(0, 0), 1);    // under the eye
+    EXPECT_EQ(drawn(0, 5), 1);    // straight ahead
+    EXPECT_EQ(drawn(-5, 8), 1);   // ahead-left, inside the view
+    int shadows = 0;
+    for (const DeviceState& s : device.draw_states) shadows += s.stream_vb == 99;
+    EXPECT_EQ(shadows, 2 * static_cast<int>(tiles.size()));
 }
 
 // A runway of 900 m on 2000 m cells: h = round(0.45) = 0, taken as 1: a 2 x 2 block round the

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 
 #include "world/tests/world_fixture.h"
@@ -104,6 +105,99 @@ TEST_F(SkyDrawingTest, CloudPuffShowsWhereItIsPlaced) {
     EXPECT_GE(centre.b, 245);
     const Rgb corner = pixel(2, 2);
     EXPECT_EQ(corner.r + corner.g + corner.b, 0);
+}
+
+// A near cloud of six puffs over one another, each of its own patterned texture, under a low sun
+// that lights their leaning corners unevenly. Drawn as the pass draws it (one stream, the
+// textures read from their atlas) and once more a puff at a time (a point light that adds
+// nothing keeps the device's own lighting in charge), the two pictures match.
+TEST_F(SkyDrawingTest, PuffsInOneStreamLookAsPuffsDrawnOneByOne) {
+    Device& d = *gl_;
+    TexFSCloud.redim(16);
+    for (int n = 1; n <= 16; ++n) {
+        Image image;
+        image.width = image.height = 16;
+        image.has_alpha = true;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                image.pixels.push_back(static_cast<uint32_t>(120 + 8 * ((x + y) % 16)) << 24 | (15u * n) << 16 |
+                                       static_cast<uint32_t>(16 * x) << 8 | static_cast<uint32_t>(16 * y));
+        TexFSCloud[n] = d.create_texture_from_image(image, 1, Format::A8R8G8B8);
+        ASSERT_NE(TexFSCloud[n], 0u);
+    }
+    make_puff_atlas();
+    ASSERT_NE(TexPuffAtlas, 0u);
+    Light sun;
+    sun.direction = vec3_normalize({0.4f, -0.5f, 0.7f});
+    sun.diffuse = {0.6f, 0.5f, 0.4f, 1};
+    sun.ambient = {0.1f, 0.1f, 0.15f, 1};
+    d.set_light(0, sun);
+    d.light_enable(0, true);
+    d.set_material({{1, 1, 1, 1}, {0.7f, 0.7f, 0.7f, 1}, {}, {0.05f, 0.05f, 0.05f, 0}, 0});
+    d.set_render_state(RenderState::Lighting, 1);
+    d.set_render_state(RenderState::AlphaBlendEnable, 1);
+    d.set_render_state(RenderState::SrcBlend, static_cast<uint32_t>(Blend::SrcAlpha));
+    d.set_render_state(RenderState::DestBlend, static_cast<uint32_t>(Blend::InvSrcAlpha));
+    d.set_texture_stage_state(0, TextureStageState::MagFilter, static_cast<uint32_t>(TextureFilter::Linear));
+    d.set_texture_stage_state(0, TextureStageState::AddressU, static_cast<uint32_t>(TextureAddress::Clamp));
+    d.set_texture_stage_state(0, TextureStageState::AddressV, static_cast<uint32_t>(TextureAddress::Clamp));
+    LuzHorizonte = {0.9f, 0.85f, 0.8f};
+    SolVector = {-0.4f, 0.5f, -0.7f};
+    RadioNubes = 1;
+    Nubes.redim(0, 2, 0, 2);
+    Tipo_Nube& c = Nubes(1, 2);
+    c.x = 0, c.base = 0, c.z = 1500, c.state = 1, c.cloud_type = 1, c.strength = 0.8f;
+    CloudTypes.redim(1);
+    Tipo_ClaseNube& t = CloudTypes[1];
+    const int16_t textures[] = {1, 5, 9, 10, 12, 16};
+    t.NumPuffs = 6;
+    t.AlturaMinima = 0;
+    t.Posiciones.redim(6);
+    t.ValorEntero1.redim(6);
+    t.ValorReal1.redim(6);
+    t.ValorReal2.redim(6);
+    t.ValorEntero2.redim(6);
+    for (int m = 1; m <= 6; ++m) {
+        t.Posiciones[m] = {static_cast<float>(80 * m - 280), static_cast<float>(100 * (m % 3)), static_cast<float>(60 * m)};
+        t.ValorEntero1[m] = textures[m - 1];
+        t.ValorReal1[m] = 0.15f + 0.05f * static_cast<float>(m % 4);
+    }
+    OjoCamara = {0, 2000, 0};
+    OrigenRender = {};
+    CamaraDirInversa = {0, 0, -1};
+    look({0, 300, 1500}, {0, 1, 0});
+
+    const auto picture = [&](uint64_t& draws) {
+        c.drawn = 0;
+        d.clear(clear_flags::Target, 0xFF000000, 1, 0);
+        const uint64_t before = d.draw_count();
+        d.begin_scene();
+        Render_Clouds(0, true);
+        d.end_scene();
+        draws = d.draw_count() - before;
+        return d.read_pixels(0, 0, kSize, kSize);
+    };
+    uint64_t batched_draws = 0, single_draws = 0;
+    const Image batched = picture(batched_draws);
+    Light nothing;
+    nothing.type = LightType::Point;
+    nothing.position = {0, 0, -1e6f};
+    nothing.range = 1;
+    d.set_light(1, nothing);
+    d.light_enable(1, true);
+    const Image single = picture(single_draws);
+    EXPECT_EQ(batched_draws, 1u);
+    EXPECT_EQ(single_draws, 6u);
+    int lit = 0, worst = 0;
+    for (size_t i = 0; i < batched.pixels.size(); ++i)
+        for (int shift : {0, 8, 16}) {
+            const int a = static_cast<int>(batched.pixels[i] >> shift & 0xFF), b = static_cast<int>(single.pixels[i] >> shift & 0xFF);
+            worst = std::max(worst, std::abs(a - b));
+            lit += a > 40;
+        }
+    EXPECT_LE(worst, 2);
+    EXPECT_GT(lit, 150);   // the puffs show: the match is not of two black pictures
+    release_cloud_textures();
 }
 
 }  // namespace

@@ -4,13 +4,15 @@
 // the scenery while the terrain window rebuilds itself in stages. Each benchmark runs the program
 // once under a script (fixed 20 ms step, seeded) and reports the passes' wall times: median, 99th
 // percentile and longest, the shares of the frame and of the rest of the session pass, the longest
-// pass that ran a staged rebuild, and the session's peak memory.
+// pass that ran a staged rebuild and its ratio to the median, the device draws of a frame (median
+// and most), and the session's peak memory.
 //
 // Run it under a display, e.g.
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/apps/VantNow/vantnow_bench --benchmark_repetitions=3
 // VANTNOW_BENCH_PASSES=<n> shortens the airfield runs.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -65,21 +67,30 @@ const StarterWorld& world() {
 
 struct Pass {
     size_t yield = 0;
-    int64_t pass_us = 0, frame_us = 0, terrain_us = 0;
+    int64_t pass_us = 0, frame_us = 0, terrain_us = 0, draws = 0;
 };
 
 struct Session {
     int status = -1;
     std::vector<Pass> passes;
     long long peak_kb = 0;
+    double cpu_s = 0;   // the program's processor time, all its threads (start-up included)
     std::string states;
 };
+
+double children_cpu_s() {
+    rusage u{};
+    ::getrusage(RUSAGE_CHILDREN, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
 
 Session run_session(const fs::path& home, const std::string& script) {
     write_file(home / "script.txt", script + "timing\n");
     const std::string command = "VANT_HOME='" + home.string() + "' VANT_SCRIPT='" + (home / "script.txt").string() +
                                 "' SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null '" VANTNOW_BINARY "' 2>/dev/null";
     Session s;
+    const double cpu_before = children_cpu_s();
     FILE* out = ::popen(command.c_str(), "r");
     if (out == nullptr) return s;
     char buffer[512];
@@ -89,7 +100,7 @@ Session run_session(const fs::path& home, const std::string& script) {
         words >> what;
         if (what == "timing") {
             Pass p;
-            words >> p.yield >> p.pass_us >> p.frame_us >> p.terrain_us;
+            words >> p.yield >> p.pass_us >> p.frame_us >> p.terrain_us >> p.draws;
             s.passes.push_back(p);
         } else if (what == "peak_memory_kb") {
             words >> s.peak_kb;
@@ -98,6 +109,7 @@ Session run_session(const fs::path& home, const std::string& script) {
         }
     }
     const int raw = ::pclose(out);
+    s.cpu_s = children_cpu_s() - cpu_before;
     s.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     return s;
 }
@@ -119,10 +131,11 @@ void report(benchmark::State& state, const Session& s, const char* what) {
         return;
     }
     const std::vector<Pass> passes(s.passes.begin() + kWarmUpPasses, s.passes.end());
-    std::vector<int64_t> times;
+    std::vector<int64_t> times, draws;
     int64_t total = 0, frames = 0, longest_rebuild = 0, rebuild_passes = 0, over_budget = 0;
     for (const Pass& p : passes) {
         times.push_back(p.pass_us);
+        draws.push_back(p.draws);
         total += p.pass_us;
         frames += p.frame_us;
         over_budget += p.pass_us > kBudgetUs ? 1 : 0;
@@ -142,6 +155,11 @@ void report(benchmark::State& state, const Session& s, const char* what) {
     state.counters["over_20ms"] = static_cast<double>(over_budget);
     state.counters["rebuild_passes"] = static_cast<double>(rebuild_passes);
     state.counters["rebuild_max_ms"] = ms(longest_rebuild);
+    state.counters["draws_per_frame"] = static_cast<double>(percentile(draws, 0.5));
+    state.counters["max_draws"] = static_cast<double>(*std::max_element(draws.begin(), draws.end()));
+    state.counters["rebuild_per_median"] = static_cast<double>(longest_rebuild) / static_cast<double>(std::max<int64_t>(median, 1));
+    // On a machine shared with other work the wall times stretch; the processor time less so.
+    state.counters["cpu_s"] = s.cpu_s;
     state.counters["peak_MiB"] = static_cast<double>(s.peak_kb) / 1024;
 
     // The largest passes, for a person who wants to know which stretch of the flight they were.
