@@ -10,7 +10,7 @@ PACKAGES=(
   qt6-base-dev libqt6opengl6-dev qt6-multimedia-dev libcurl4-openssl-dev
   xvfb xauth libgl1-mesa-dri
   espeak-ng
-  python3-pyftpdlib
+  python3 python3-pyftpdlib
   clang-14 libclang-rt-14-dev
 )
 

@@ -137,7 +137,7 @@ TEST_F(PanelDrawing, WhatEachCockpitDraws) {
         PanelType = c.panel_type;
         Gliders[1].ClaseMotor = c.clase;
         LegAngle = c.leg_angle;
-        CuentaTexturaSuelo = c.ground_count;
+        TemporizadorSuelo = c.ground_count;
         Render_Panel();
         EXPECT_EQ(draws_with(42).size(), c.glass) << c.what;
         EXPECT_EQ(draws_with(43).size(), c.shell) << c.what;
