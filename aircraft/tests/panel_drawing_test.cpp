@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "aircraft/tests/aircraft_fixture.h"
+#include "terrain/terrain.h"
 
 namespace vant::test {
 namespace {

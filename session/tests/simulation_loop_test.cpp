@@ -1,6 +1,7 @@
 // The main loop: order of the steps of a pass, frame timing, periodic work and the end.
 #include <cmath>
 
+#include "netlink/netlink.h"
 #include "session/tests/loop_fixture.h"
 
 namespace vant::session::testing {

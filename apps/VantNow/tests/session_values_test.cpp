@@ -16,22 +16,16 @@ constexpr const char* kCtrl = "0x11";
 constexpr const char* kE = "0x45";      // with Ctrl: the engine
 constexpr const char* kF9 = "0x78";     // padlock the next glider by distance
 
-bool light(const Pixel& p) { return std::min({p.r, p.g, p.b}) > 150; }
-
-// Share of the pixels of a box that differ clearly between two pictures of one size.
-double changed(const Bitmap& a, const Bitmap& b, int x0, int y0, int x1, int y1) {
-    long n = 0, hits = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x, ++n) {
-            const Pixel p = a.at(x, y), q = b.at(x, y);
-            hits += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60 ? 1 : 0;
-        }
-    return n == 0 ? 0 : static_cast<double>(hits) / static_cast<double>(n);
-}
+// The HUD's plain text (0xCCCCFF) and its right-hand line (0xFFCCCC), told from the sky behind.
+bool hud_text(const Pixel& p) { return p.b >= 230 && p.r >= 170 && p.r <= 225 && p.g >= 170 && p.g <= 225 && p.b - p.r >= 25; }
+bool right_text(const Pixel& p) { return p.r >= 230 && p.g >= 170 && p.g <= 225 && p.b >= 170 && p.b <= 225 && p.r - p.b >= 25; }
+bool dark(const Pixel& p) { return std::max({p.r, p.g, p.b}) < 50; }
+bool red(const Pixel& p) { return p.r > p.g + 40 && p.r > p.b + 40; }
 
 // The tow plane as the own aircraft (no panel hides the lower screen) in the quick flight's air
-// start. Shot 1 at level 1; then W, I and Ctrl+E; shot 2 with the frame-rate line and the sprite
-// instruments of level 2; then F9 padlocks the nearest glider and shot 3 has its line.
+// start, with the settings the starter world ships. Shot 1 at level 1; then W, I and Ctrl+E (the
+// engine key); shot 2 with the frame-rate line, the sprite instruments of level 2 and the
+// propeller's disc; then F9 padlocks the nearest glider and shot 3 has its line.
 TEST_F(VantNowRun, HudKeysPadlockPropellerAndFieldReachTheFrame) {
     set_line(home_ / "Pilots" / "VantiaClub.txt", 1, "1,\"Tug\",\"D-V01\",\"EXPERT\",\"Anna\",\"\",\"Vantia\",0,2631910,\"V1\"");
     set_line(home_ / "Vant.ini", 2, "640");
@@ -44,8 +38,8 @@ TEST_F(VantNowRun, HudKeysPadlockPropellerAndFieldReachTheFrame) {
     ASSERT_EQ(run.states.size(), 4u);
     const State &before = run.states[0], &keyed = run.states[1], &padlocked = run.states[2], &last = run.states[3];
 
-    // The settings the starter world ships: weather on (so the stratus deck is drawn), clouds on
-    // (the drawn cloud base 200 m under the order's base), the home field at 300 m.
+    // Weather on (so the stratus deck is drawn), clouds on (the drawn cloud base 200 m under the
+    // order's), the home field at 300 m for the altimeter above it.
     EXPECT_EQ(before["weather"], 1);
     EXPECT_EQ(before["clouds"], 1);
     EXPECT_GT(before["cloud_base"], 0);
@@ -57,12 +51,12 @@ TEST_F(VantNowRun, HudKeysPadlockPropellerAndFieldReachTheFrame) {
     EXPECT_EQ(before["assistance"], 1);
     EXPECT_EQ(keyed["frame_rate_shown"], 1);
     EXPECT_EQ(keyed["assistance"], 2);
-    // Ctrl+E starts the engine, and the propeller turns from then on.
+    // The propeller turns pass by pass.
     EXPECT_NE(padlocked["engine_state"], 0);
     EXPECT_GT(std::abs(last["propeller"] - padlocked["propeller"]), 0.5);
     // F9 padlocks another glider.
-    EXPECT_GE(padlocked["padlock_glider"], 2);
     EXPECT_EQ(before["padlock_glider"], 0);
+    EXPECT_GE(padlocked["padlock_glider"], 2);
 
     const std::vector<fs::path> shots = screenshots(home_);
     ASSERT_EQ(shots.size(), 3u);
@@ -70,13 +64,18 @@ TEST_F(VantNowRun, HudKeysPadlockPropellerAndFieldReachTheFrame) {
     keep_screenshot(shots[2], "session_values_padlock.bmp");
     const Bitmap level1 = read_bitmap(shots[0]), level2 = read_bitmap(shots[1]), padlock = read_bitmap(shots[2]);
     ASSERT_EQ(level1.width, 640);
-    // The frame-rate line at the upper left: light text where there was none.
-    EXPECT_LT(share(level1, 30, 26, 200, 40, light), 0.01);
-    EXPECT_GT(share(level2, 30, 26, 200, 40, light), 0.03);
-    // The sprite variometer of level 2 at the lower left.
-    EXPECT_GT(changed(level1, level2, 25, 384, 105, 464), 0.2);
+    // The frame-rate line at the upper left.
+    EXPECT_LT(share(level1, 30, 26, 200, 44, hud_text), 0.01);
+    EXPECT_GT(share(level2, 30, 26, 200, 44, hud_text), 0.04);
+    // The sprite variometer of level 2 at the lower left: its dark face.
+    EXPECT_LT(share(level1, 25, 384, 105, 464, dark), 0.05);
+    EXPECT_GT(share(level2, 25, 384, 105, 464, dark), 0.4);
+    // The propeller's red disc across the view once the engine key has been worked.
+    EXPECT_LT(share(level1, 20, 60, 620, 380, red), 0.01);
+    EXPECT_GT(share(level2, 20, 60, 620, 380, red), 0.04);
     // The padlock line at the lower right: the target's number, name, distance and height.
-    EXPECT_GT(share(padlock, 416, 426, 640, 444, light), share(level2, 416, 426, 640, 444, light) + 0.02);
+    EXPECT_LT(share(level2, 416, 426, 640, 444, right_text), 0.01);
+    EXPECT_GT(share(padlock, 416, 426, 640, 444, right_text), 0.03);
 }
 
 }  // namespace
