@@ -194,6 +194,7 @@ TEST_F(StateBlockTest, UntrustedBlocksTouchNothingOrOnlyTheMark) {
 TEST_F(StateBlockTest, ReceivedPlayerStateIsHeldToSaneSpeedRunsItsEngineAndAnnouncesASnap) {
     ModoRed = 1;
     Glider& g = Gliders[2];
+    g.PorOrdenador = 0;
     g.ActualizadoRed = -1;
     g.EstadoMotor = 2;
     g.ClaseMotor = 1;

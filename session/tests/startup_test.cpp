@@ -6,6 +6,7 @@
 #include <map>
 
 #include "aircraft/aircraft.h"
+#include "frame/flight_computer.h"
 #include "frame/frame_order.h"
 #include "session/tests/session_test_support.h"
 #include "terrain/terrain.h"

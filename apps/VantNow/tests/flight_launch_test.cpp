@@ -147,8 +147,9 @@ TEST_F(VantNowRun, WinchLaunchClimbsSteeplyOnTheCableAndReleasesAtTheTop) {
             EXPECT_NEAR(s["y"] - s["field_elevation"], 0, 2.5);
         }
         if (s["tow"] == -1) {
-            // The cable is drawn to the glider's hook under its belly.
-            EXPECT_LT(s["winch_hook_gap"], 3);
+            // The cable is drawn to the glider's hook under its fuselage, a few metres from its
+            // reference point (behind it by the main wheel's offset, twice with a nose wheel).
+            EXPECT_LT(s["winch_hook_gap"], 4.5);
             EXPECT_GT(s["winch_hook_agl"], -0.5);
             (s["on_ground"] == 1 ? on_cable_ground : on_cable_air)++;
             steepest = std::max(steepest, s["vario"]);
