@@ -4,24 +4,18 @@ namespace vant {
 
 int16_t PanelType = 0;
 float RPMMotor = 0;
-int16_t HeliceVariable = 0;
 float xEscalaPropia = 0;
 float PanelShadowDrop = 0;
 float AltitudCampo = 0;
-float CuentaTexturaSuelo = 0;
-float TiempoSuelta = 0;
 uint32_t ColorSol = 0;
 Light LuzSol;
 
 void reset_cockpit_values_globals() {
     PanelType = 0;
     RPMMotor = 0;
-    HeliceVariable = 0;
     xEscalaPropia = 0;
     PanelShadowDrop = 0;
     AltitudCampo = 0;
-    CuentaTexturaSuelo = 0;
-    TiempoSuelta = 0;
     ColorSol = 0;
     LuzSol = {};
 }

@@ -104,11 +104,13 @@ float Interpola_Polar(int16_t glider) {
     return control_and_gear_factors(g, t, c);
 }
 
+float air_density_ratio(float altitude) { return std::pow((288 - 0.0065f * altitude) / 288, 1.31f); }
+
 float Calcula_Empuje(int16_t glider, float airspeed, float altitude) {
     const Glider& g = glider_at(glider);
     if (g.Danos & 0x02) return 0;   // engine destroyed
     const AircraftDef& t = type_of(g);
-    const float k = std::pow((288 - 0.0065f * altitude) / 288, 1.31f);
+    const float k = air_density_ratio(altitude);
     const float vm = t.VelLimite, p = t.FactorEmpuje;
     if (airspeed < vm) return k * p * (airspeed / vm + 3) / 4;
     if (airspeed < 1.2f * vm) return k * p;

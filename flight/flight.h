@@ -161,6 +161,8 @@ float Comprueba_Perdida(int16_t glider);
 float Calcula_Resistencia(int16_t glider);
 float Interpola_Polar(int16_t glider);
 float Calcula_Empuje(int16_t glider, float airspeed, float altitude);
+// The engine's share of its sea-level output at an altitude (m), as the thrust takes it.
+float air_density_ratio(float altitude);
 
 // vectors.cpp
 // Repairs a glider whose axes are broken (or not finite) and keeps RumboEje current.

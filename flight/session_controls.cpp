@@ -16,7 +16,6 @@ int16_t VerEtiquetas = 0, VerReferencias = 0, EtiquetasAlternas = 0, VerNorte = 
 float RumboReferencia = 0;
 int16_t VerHorizonte = 0;
 std::string TextoEscrito;
-float TiempoEnvioChat = 0;
 int16_t HostVersionDiffers = 0;
 int32_t VolumenGeneral = 0;
 uint8_t MarcaSeguimiento = 0;
@@ -24,7 +23,7 @@ int16_t ContadorCapturas = 0;
 
 float AlabeoTeclado = 0, ProfundidadTeclado = 0;
 int16_t MantenerVelocidad = 0;
-float ReferenciaAltura = 0, RecorridoPomo = 0, CicloArma = 0;
+float ReferenciaAltura = 0, RecorridoPomo = 0;
 
 void reset_session_controls_globals() {
     RetornoVista = 0;
@@ -40,13 +39,12 @@ void reset_session_controls_globals() {
     RumboReferencia = 0;
     VerHorizonte = 0;
     TextoEscrito.clear();
-    TiempoEnvioChat = 0;
     HostVersionDiffers = 0;
     VolumenGeneral = 0;
     MarcaSeguimiento = 0;
     ContadorCapturas = 0;
     MantenerVelocidad = 0;
-    AlabeoTeclado = ProfundidadTeclado = ReferenciaAltura = RecorridoPomo = CicloArma = 0;
+    AlabeoTeclado = ProfundidadTeclado = ReferenciaAltura = RecorridoPomo = 0;
 }
 
 }  // namespace vant

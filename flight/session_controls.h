@@ -32,7 +32,6 @@ extern int16_t VerNorte, NorteRelativo;
 extern float RumboReferencia;     // heading the north arrow is turned by, rad
 extern int16_t VerHorizonte;
 extern std::string TextoEscrito;  // chat line being typed
-extern float TiempoEnvioChat;     // s the last typed line is still being sent
 extern int16_t HostVersionDiffers;
 extern int32_t VolumenGeneral;    // master volume, hundredths of a decibel, -10000..0
 extern uint8_t MarcaSeguimiento;  // byte at offset 8 of the shared block: 1 grab webcam frames
@@ -43,8 +42,7 @@ extern float AlabeoTeclado;       // roll command of the arrow keys, -0.5..0.5
 extern float ProfundidadTeclado;  // pitch command of the arrow keys, -0.2..0.2
 extern int16_t MantenerVelocidad; // speed keeping active ("Keep-Speed")
 extern float ReferenciaAltura;    // height above ground when speed keeping began, m
-extern float RecorridoPomo;       // release-knob travel, 1 after a release, run down by the cockpit
-extern float CicloArma;           // gun-cycle timer, s; the renderer runs it and sets it back to 0 every 1/8 s
+extern float RecorridoPomo;       // s left of the tow-release handle's pull (the cockpit's TiempoSuelta): 1 after a release, run down by the x-file cockpit
 
 // Start-up values of every global above; reset_flight_globals calls it.
 void reset_session_controls_globals();

@@ -88,7 +88,7 @@ Matrix at(const Point4& p, const Matrix& b, float dx = 0, float dy = 0, float dz
 Matrix head(const Glider& g, const Point4& p, const Matrix& b) {
     Matrix h;
     if (g.Estrellado == 0) {
-        h = with_translation(matrix_rotation_axis(vec(g.EjeVertical), GiroCabeza / 2), p.x + 0.03f, p.y, -p.z);
+        h = with_translation(matrix_rotation_axis(vec(g.EjeVertical), OscilLimitada / 2), p.x + 0.03f, p.y, -p.z);
     } else {
         h = with_translation(matrix_rotation_z(kPi / 6), p.x - 0.1f, p.y - 0.08f, -p.z);
     }
@@ -125,8 +125,8 @@ void draw_kind_one(const Glider& g, const Point4& p, const Matrix& b) {
     uint32_t index = 0;
     if (VB_Piloto1 != 0) Dibuja_Tiras(4, index);
     if (VB_Piloto3 == 0) return;
-    const Matrix h = with_translation(matrix_rotation_axis(vec(g.EjeVertical), GiroCabeza),
-                                      p.x - GiroCabeza / 100 + 0.1f, p.y, -p.z);
+    const Matrix h = with_translation(matrix_rotation_axis(vec(g.EjeVertical), OscilLimitada),
+                                      p.x - OscilLimitada / 100 + 0.1f, p.y, -p.z);
     set_world(matrix_multiply(h, b));
     device().set_stream_source(0, VB_Piloto3, TamVertice);
     Dibuja_Cabeza48();

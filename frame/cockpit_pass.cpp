@@ -21,11 +21,7 @@ namespace {
 
 bool own_cockpit_view() { return ViewMode == 0 && CameraGlider == 1; }
 
-// The in-flight map's place: over the panel, in the panel's light. Its drawer is not in the
-// program yet, so nothing is drawn here.
-void draw_in_flight_map() {}
-
-// The panel by its kind, then the in-flight map when it is shown.
+// The panel by its kind; the in-flight map follows with the 2-D overlays.
 void draw_panels_and_map_by_type() {
     switch (PanelType) {
     case 0: break;
@@ -36,7 +32,6 @@ void draw_panels_and_map_by_type() {
         Render_Panel();
         break;
     }
-    if (MapaVisible != 0) draw_in_flight_map();
 }
 
 // The 2-D flap lever is for panels without their own flap indicator; with a trim indicator on the

@@ -26,10 +26,8 @@ bool skip_drawing = false;
 float FuerzaSombra = 0, FactorSombra = 1, PesoSombra = 0;
 std::unique_ptr<Font> FuenteHUD, FuentePregunta;
 Vec3 PosOjo, PosCamara, DesvioCamara, DirVista, PosObjetivo, PuntoMira, DirBillboard;
-bool MiradaLimitada = false;
 uint32_t ModoZ = 1;
 bool HayWBuffer = false;
-float EtapaSuelo = 0;
 OneBasedTable<float> PosMotor{"PosMotor"}, AltMira{"AltMira"};
 float RelojJadeo = 0;
 OneBasedTable<Vector3> PosEstelaAlta{"PosEstelaAlta"};
@@ -72,7 +70,7 @@ void begin_scene_with_fog() {
 
 // Keeps the padlocked look from dropping through the cockpit floor: the further the eye turns
 // from straight ahead, the higher the lowest allowed look.
-void limit_look_down(const Glider& g, bool labels_in_cockpit) {
+void limit_look_down(const Glider& g) {
     const Vec3 up = vec(g.EjeVertical), side = vec(g.EjeLateral), front = vec(g.EjeFrontal);
     const Vec3 flat = vec3_subtract(DirVista, vec3_scale(up, vec3_dot(DirVista, up)));
     const float a = vec3_dot(flat, side), b = vec3_dot(flat, front);
@@ -83,11 +81,12 @@ void limit_look_down(const Glider& g, bool labels_in_cockpit) {
     if (-std::sin(limit) <= vec3_dot(DirVista, up)) return;
     const Vec3 pitched = vec3_transform_normal(front, matrix_rotation_axis(side, limit));
     DirVista = vec3_transform_normal(pitched, matrix_rotation_axis(up, yaw));
-    if (labels_in_cockpit) MiradaLimitada = true;
+    // The target label then shows even on screen (EtiquetasEnCabina is the Y key's EtiquetasAlternas).
+    if (EtiquetasAlternas != 0) EtiquetaForzada = -1;
 }
 
 Matrix cockpit_view(const Glider& g, const ViewSelectors& sel) {
-    if (sel.padlock) limit_look_down(g, sel.labels_in_cockpit);
+    if (sel.padlock) limit_look_down(g);
     PuntoMira = vec3_add(PosCamara, DirVista);
     DirBillboard = vec3_scale(DirVista, -1);
     return matrix_look_at_lh(PosCamara, PuntoMira, vec(g.EjeVertical));
@@ -98,7 +97,7 @@ Matrix padlock_view(const Glider& g, const ViewSelectors& sel) {
     if (sel.reverse) {
         DirVista = vec3_subtract(PosObjetivo, p), PuntoMira = PosObjetivo;
     } else if (sel.target_point) {
-        const int16_t k = std::clamp<int16_t>(sel.task_point, 1, 11);
+        const int16_t k = std::clamp<int16_t>(PuntoMostrado, 1, 11);
         DirVista = vec3_subtract(p, vec(g.PuntosRuta[k - 1])), PuntoMira = p;
     } else if (sel.target_airfield) {
         DirVista = vec3_subtract(p, sel.airfield), PuntoMira = p;
@@ -153,7 +152,7 @@ void publish_view() {
 }
 
 void set_view_and_look_at() {
-    MiradaLimitada = false;
+    EtiquetaForzada = 0;
     take_camera();
     const Matrix view = frame_view_matrix();
     device().set_transform(TransformState::View, view);
@@ -162,7 +161,8 @@ void set_view_and_look_at() {
 void draw_sky() {
     device().set_render_state(RenderState::ZEnable, 0);
     device().set_render_state(RenderState::CullMode, static_cast<uint32_t>(Cull::None));
-    if (EtapaSuelo != 0.01f) Render_Sky();
+    // The staged terrain rebuild's timer (EtapaSuelo): no sky on the pass that commits at 0.01.
+    if (TemporizadorSuelo != 0.01f) Render_Sky();
 }
 
 // The strips keep moving while hidden, so they are where they should be when the eye comes down.
@@ -242,7 +242,7 @@ void draw_stratus_from_above() {
 void draw_inside_cloud(const Tipo_Nube& cloud) {
     const float d = CosenoNubeCercana;
     if (!(d < 0.7f)) return;
-    const float h = BaseNubesEfectiva - AlturaCamara;
+    const float h = TechoTermica - AlturaCamara;
     if (!(h < -400)) return;
     const float s = cloud.strength;
     const float level = h < -700 ? (0.7f - d) * s / 0.4f : (0.7f - d) * s / ((h + 400) * 0.2f / 300 + 0.6f);
@@ -253,7 +253,7 @@ void draw_inside_cloud(const Tipo_Nube& cloud) {
 void test_cloud_shadow(const Tipo_Nube& cloud) {
     if (!Gliders.contains(CameraGlider)) return;
     const Glider& g = Gliders[CameraGlider];
-    const float t = BaseNubesEfectiva - (g.Posicion.y - SueloBajoOjo);
+    const float t = TechoTermica - (g.Posicion.y - SueloBajoOjo);
     if (!(t > 0)) return;
     const float dx = SolVector.x * t + (cloud.x - g.Posicion.x);
     const float dz = SolVector.z * t + (cloud.z - g.Posicion.z);
@@ -350,8 +350,7 @@ void draw_texts(HudValues values) {
         make_overlay_target(static_cast<int32_t>(d.back_buffer_width()), static_cast<int32_t>(d.back_buffer_height()),
                             *Sprite2D, *FuenteHUD, *FuentePregunta, TexInsideCloud);
     values.point_size = FuenteHUD->point_size();
-    const ViewSelectors sel = frame_hooks.view_selectors ? frame_hooks.view_selectors() : ViewSelectors{};
-    values.labels = VerEtiquetas != 0 || sel.labels_in_cockpit;
+    values.labels = VerEtiquetas != 0 || EtiquetasAlternas != 0;
     values.message_lines = [&target] { draw_message_lines(target); };
     values.instrument_sprite = InstrumentSprite;
     values.put_labels = Pone_Labels;
@@ -364,7 +363,7 @@ void draw_texts(HudValues values) {
 void draw_inside_cloud_and_test_shadow() {
     device().set_render_state(RenderState::ZEnable, 0);
     EnSombraNube = false;
-    if (NubeCercana[0] == 0 || !ConNubes || !Nubes.contains(NubeCercana[0], NubeCercana[1])) return;
+    if (NubeCercana[0] == 0 || !VerNubes || !Nubes.contains(NubeCercana[0], NubeCercana[1])) return;
     const Tipo_Nube& cloud = Nubes(NubeCercana[0], NubeCercana[1]);
     draw_inside_cloud(cloud);
     test_cloud_shadow(cloud);
@@ -474,10 +473,8 @@ void reset_frame_order_globals() {
     FuerzaSombra = 0, FactorSombra = 1, PesoSombra = 0;
     FuenteHUD.reset(), FuentePregunta.reset();
     PosOjo = PosCamara = DesvioCamara = DirVista = PosObjetivo = PuntoMira = DirBillboard = Vec3{};
-    MiradaLimitada = false;
     ModoZ = 1;
     HayWBuffer = false;
-    EtapaSuelo = 0;
     RelojJadeo = 0;
     PosEstelaAlta.clear();
     NumEstelaAlta = 0;

@@ -28,13 +28,11 @@ struct FrameError : std::runtime_error {
 struct ViewSelectors {
     bool padlock = false;        // the view follows a target
     bool reverse = false;        // padlock from beyond the target glider, looking back
-    bool target_point = false;   // padlock target: a task point of the camera glider
+    bool target_point = false;   // padlock target: task point PuntoMostrado of the camera glider
     bool target_airfield = false;
     bool tower = false;          // eye at an airfield, looking at the camera glider
     bool free_camera = false;    // outside view along the view direction
     bool leaning = false;        // the outside view's up vector leans with the glider
-    bool labels_in_cockpit = false;
-    int16_t task_point = 0;      // 1-based
     Vec3 airfield{};             // position of the chosen airfield, world m
 };
 
@@ -62,10 +60,9 @@ extern Vec3 DirVista;        // view direction
 extern Vec3 PosObjetivo;     // padlock target glider, smoothed
 extern Vec3 PuntoMira;       // look-at point
 extern Vec3 DirBillboard;    // unit, from the look-at point back toward the eye
-extern bool MiradaLimitada;  // the cockpit look-down limit pulled the view up this frame
+// The cockpit look-down limit pulling the view up this frame is world's EtiquetaForzada.
 extern uint32_t ModoZ;       // depth mode: 1 z-buffer, 2 w-buffer
 extern bool HayWBuffer;
-extern float EtapaSuelo;     // staged terrain rebuild timer; 0.01 on the committing pass
 // Per glider type: the outside view aims PosMotor m behind and AltMira m above the reference
 // point. A type missing from the tables aims at the reference point.
 extern OneBasedTable<float> PosMotor, AltMira;

@@ -97,13 +97,13 @@ bool padlock_line(const HudValues& v, std::string& text) {
                (ImperialUnits ? one_decimal(d / 1609.0) + " M" : one_decimal(d / 1000.0) + " Km");
         return true;
     }
-    if (PuntoObjetivo > 0) {
-        const Tipo_Punto& p = Ruta[PuntoObjetivo - 1];
+    if (PuntoMostrado > 0) {
+        const Tipo_Punto& p = Ruta[PuntoMostrado - 1];
         std::string d = hud_distance(flat_distance(o, p.x, p.z));
-        if (PuntoObjetivo == NumPuntosRuta + 2) {
+        if (PuntoMostrado == NumPuntosRuta + 2) {
             text = "Landing Area  " + d;
         } else {
-            text = "WP_" + std::to_string(PuntoObjetivo - 1) + "  " + d + lap_suffix(o);
+            text = "WP_" + std::to_string(PuntoMostrado - 1) + "  " + d + lap_suffix(o);
         }
         return true;
     }

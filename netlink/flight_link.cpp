@@ -484,7 +484,7 @@ void Refresca_Players() {
     }
 
     // One computer-flown glider per pass.
-    if (!SinComputadores && NumGliders > 0) {
+    if (!SinJugadores && NumGliders > 0) {
         if (++TurnoComputador > NumGliders) TurnoComputador = 1;
         if (Gliders.contains(TurnoComputador) && Gliders[TurnoComputador].PorOrdenador) {
             std::vector<uint8_t> full(136);

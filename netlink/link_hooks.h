@@ -14,6 +14,7 @@ struct LinkHooks {
     std::function<void()> host_version_differs;     // the end order: ask to exit
     std::function<void(int16_t slot)> place_new_player;             // a free glider goes back on its base
     std::function<void(int16_t glider, int16_t bits)> start_trails; // damage bits 1 and 4
+    std::function<void(int16_t glider)> glider_snapped;             // a glider was put where its block says
 };
 
 extern LinkHooks link_hooks;

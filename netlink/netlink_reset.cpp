@@ -6,7 +6,6 @@ void reset_netlink_globals() {
     link::Datos_B.fill(0);
     EventosPendientes.fill(0);
     DisparoEnCurso.fill(0);
-    SinComputadores = 0;
     LinkAvgPing = 0;
     RetrasoCliente = 0;
     VarioMedio = 0;

@@ -16,6 +16,8 @@
 #include "records/aircraft_types.h"
 #include "records/waits_and_messages.h"
 #include "records/session_files.h"
+#include "records/settings_file.h"
+#include "netlink/link_hooks.h"
 #include "netlink/peer_table.h"
 #include "runtime/conversions.h"
 
@@ -29,11 +31,12 @@ using link::LongDatosB;
 using link::LongDatosBCorto;
 std::array<int16_t, 64> EventosPendientes{};
 std::array<int16_t, 64> DisparoEnCurso{};
-int16_t SinComputadores = 0;
 int32_t LinkAvgPing = 0;
 float RetrasoCliente = 0;
 
 namespace {
+
+constexpr float kMaxReceivedSpeed = 1500;   // m/s
 
 void put_single(int32_t at, float v) { std::memcpy(&Datos_B[at], &v, 4); }
 float get_single(int32_t at) {
@@ -161,7 +164,7 @@ void Prepara_Datos_B(int16_t index) {
     if (g.TareaTerminada) flags |= kFlagTaskEnded;
     if (g.EstadoMotor != 0) flags |= kFlagEngine;
     if (ModoRed == 1) {
-        if (SinComputadores) flags |= kFlagNoComputers;
+        if (SinJugadores) flags |= kFlagNoComputers;
         if (index == 1) flags |= kFlagHostGlider;
     }
     if (index >= 0 && index < static_cast<int32_t>(DisparoEnCurso.size()) && DisparoEnCurso[index])
@@ -319,8 +322,12 @@ void Escribe_Datos_B(int32_t length_bytes, double time) {
         if (host) Pone_Mensaje(g.Piloto + " ends");
     }
     g.TareaTerminada = flag(kFlagTaskEnded);
-    if (flags & kFlagEngine) g.EstadoMotor = 2;
-    if (!host && (flags & kFlagNoComputers)) SinComputadores = -1;
+    if (flags & kFlagEngine) {
+        // The block carries no power: a running engine gets a small one, so that it turns.
+        g.EstadoMotor = 2;
+        g.FuerzaMotor = air_density_ratio(g.Posicion.y) * 0.7f;
+    }
+    if (!host && (flags & kFlagNoComputers)) SinJugadores = true;
     if (i < static_cast<int32_t>(DisparoEnCurso.size())) DisparoEnCurso[i] = flag(kFlagShooting);
     if ((flags & kFlagShooting) && Disparos.contains(i, 1)) Dispara(static_cast<int16_t>(i));
 
@@ -333,7 +340,12 @@ void Escribe_Datos_B(int32_t length_bytes, double time) {
         g.Velocidad = {(g.Velocidad.x + DeltaT * V.x) / (DeltaT + 1),
                        (g.Velocidad.y + DeltaT * V.y) / (DeltaT + 1),
                        (g.Velocidad.z + DeltaT * V.z) / (DeltaT + 1)};
-        g.VelocidadAire = length(V);
+        // A peer's block can say some 5600 m/s; no glider flies faster than 1500, and a bigger
+        // step would fling it out of the world.
+        g.VelocidadAire = std::min(length(V), kMaxReceivedSpeed);
+        if (length(g.Velocidad) > kMaxReceivedSpeed)
+            g.Velocidad = {g.EjeFrontal.x * g.VelocidadAire, g.EjeFrontal.y * g.VelocidadAire,
+                           g.EjeFrontal.z * g.VelocidadAire};
     }
     g.Variometro = W.y;
 
@@ -366,7 +378,9 @@ void Escribe_Datos_B(int32_t length_bytes, double time) {
             g.EjeFrontal = F;
             g.EjeVertical = U;
             g.EjeLateral = cross(U, F);
+            g.remote_vector_2 = F;
             g.VelocidadEnviada = W;
+            if (link_hooks.glider_snapped) link_hooks.glider_snapped(static_cast<int16_t>(i));
         };
         if (E > 2000 || R > 600) {
             snap();

@@ -39,7 +39,6 @@ void Escribe_Datos_B(int32_t length, double time);
 // to announce, 0 = nothing pending. Sized by the link to NumGliders + 1.
 extern std::array<int16_t, 64> EventosPendientes;
 extern std::array<int16_t, 64> DisparoEnCurso;
-extern int16_t SinComputadores;     // flag: the host flies without computer-flown gliders
 extern int32_t LinkAvgPing;         // ms, the client's smoothed round trip to its host
 extern float RetrasoCliente;        // s, how far behind the host a client sees computer gliders
 

@@ -20,7 +20,8 @@ extern bool VerNubes;                      // 7
 extern bool SombraNubes;                   // 8
 extern bool LanzaTorno;                    // 9: the own airfield launches by winch
 extern bool ProcedimientoSalida;           // 10
-extern bool SinJugadores;                  // 11
+extern bool SinJugadores;                  // 11: only players; computer gliders neither stepped, relayed nor drawn
+                                           // (the session's SinPilotosOrdenador, the link's SinComputadores)
 extern bool CandadoVelocidad;              // 12
 // 13: ServidorSesion, the session host, shared with the flight order (flight_order.h)
 extern std::string ServidorAgenda;         // 14

@@ -11,7 +11,7 @@ PACKAGES=(
   xvfb xauth libgl1-mesa-dri
   xfonts-base xfonts-75dpi xfonts-100dpi xfonts-scalable openbox x11-utils xdotool
   espeak-ng
-  python3-pyftpdlib python3-openssl openssl
+  python3 python3-pyftpdlib python3-openssl openssl
   locales
   clang-14 libclang-rt-14-dev
 )

@@ -12,14 +12,13 @@
 #include "session/simulation_loop.h"
 #include "session/world_steps.h"
 #include "terrain/terrain.h"
+#include "world/world.h"
 
 namespace vant {
 using namespace flight;
 
 bool Candado = false;
-int16_t GliderCandado = 0;
 bool CandadoBase = false;
-int16_t BaseVista = 0;
 bool CandadoRuta = false;
 bool VistaObjetivo = false;
 bool VistaTorre = false;
@@ -35,7 +34,6 @@ float CabezaX = 0, CabezaXRef = 0, DesvioCabeza = 0, DesvioCabezaPrevio = 0, Rit
 Vector3 DesplazamientoOjo;
 float SueloVista = 0;
 bool mouse_moved_vertically = false;
-float DesnivelTerreno = 0;
 
 namespace {
 
@@ -49,8 +47,8 @@ void follow_padlock_target() {
         VistaObjetivo = false;
         return;
     }
-    if (!Gliders.contains(GliderCandado)) return;
-    const V3 g = vec(Gliders[GliderCandado].Posicion);
+    if (!Gliders.contains(GliderObjetivo)) return;
+    const V3 g = vec(Gliders[GliderObjetivo].Posicion);
     if (VistaObjetivo) {
         store(PuntoCandado, g);
         return;
@@ -121,7 +119,7 @@ V3 outside_eye() {
     }
     store(DireccionVista, normalize(vec(DireccionVista)));
     if (VistaObjetivo) return vec(PuntoCandado) + DistanciaVista * vec(DireccionVista);
-    if (VistaTorre && Bases.contains(BaseVista - 1)) return vec(Bases[BaseVista - 1].position) + V3{0, 1.65f, 0};
+    if (VistaTorre && Bases.contains(BaseObjetivo - 1)) return vec(Bases[BaseObjetivo - 1].position) + V3{0, 1.65f, 0};
     return pos + DistanciaVista * vec(DireccionVista);
 }
 
@@ -142,8 +140,8 @@ void place_outside_eye() {
     V3 eye = outside_eye();
     keep_eye_above_ground(eye);
     store(PosicionOjo, eye);
-    if (VistaTorre && Bases.contains(BaseVista - 1))
-        store(PuntoVista, vec(Bases[BaseVista - 1].position) + V3{0, 20, 0});
+    if (VistaTorre && Bases.contains(BaseObjetivo - 1))
+        store(PuntoVista, vec(Bases[BaseObjetivo - 1].position) + V3{0, 20, 0});
     else
         store(PuntoVista, eye);
 }
@@ -159,7 +157,7 @@ void smooth_view_height() {
 
 void set_fog_of_pass() {
     const float k = std::clamp((AlturaVista / 21000) * (AlturaVista / 21000) + 0.8f, 1.4f, 2.0f);
-    FactorNiebla = (1.8f - DesnivelTerreno * 0.25f / 3300) * k;
+    FactorNiebla = (1.8f - RangoAlturasCeldas * 0.25f / 3300) * k;   // the relief (DesnivelTerreno)
     FactorNieblaAltura = BaseNubes != 0 ? FactorNiebla - (FactorNiebla - 0.1f) / BaseNubes * AlturaVistaSuave : FactorNiebla;
     FactorNieblaAltura = std::max(FactorNieblaAltura, 0.1f);
     if (gfx_device) gfx_device->set_render_state(RenderState::FogDensity, std::bit_cast<uint32_t>(FactorNiebla * 0.00012f));
@@ -208,12 +206,11 @@ void Vision_Frontal() {
 void reset_camera_globals() {
     Candado = CandadoBase = CandadoRuta = VistaObjetivo = VistaTorre = false;
     VistaF4 = VistaF6 = VistaPasada = CamaraLibre = false;
-    GliderCandado = BaseVista = RitmoZoom = 0;
+    RitmoZoom = 0;
     DesplazamientoOjo = PuntoPasada = {};
     SueloVista = AlturaVista = AlturaVistaSuave = 0;
     CabezaX = CabezaXRef = DesvioCabeza = DesvioCabezaPrevio = RitmoCabeza = 0;
     mouse_moved_vertically = false;
-    DesnivelTerreno = 0;
 }
 
 }  // namespace vant

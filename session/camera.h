@@ -14,12 +14,12 @@
 namespace vant {
 
 extern bool Candado;              // padlock on: the view follows a target
-extern int16_t GliderCandado;     // padlocked glider, 0 none (then an airfield or task point)
-extern bool CandadoBase;          // the padlock target is the airfield BaseVista
-extern int16_t BaseVista;         // airfield number: Bases index + 1, 0 none chosen
+// The padlocked glider (GliderObjetivo) is flight's GliderObjetivo, the chosen airfield (BaseObjetivo)
+// world's BaseObjetivo, the shown task point flight's PuntoMostrado.
+extern bool CandadoBase;          // the padlock target is the airfield BaseObjetivo
 extern bool CandadoRuta;          // the padlock target is the own glider's task point
 extern bool VistaObjetivo;        // outside view placed round the padlocked glider
-extern bool VistaTorre;           // tower view from the airfield BaseVista
+extern bool VistaTorre;           // tower view from the airfield BaseObjetivo
 extern bool VistaF4;              // outside view turning with the viewed glider
 extern bool VistaF6;              // as VistaF4, lagging in height
 extern bool VistaPasada;          // fly-by view from PuntoPasada
@@ -34,7 +34,6 @@ extern float CabezaX, CabezaXRef, DesvioCabeza, DesvioCabezaPrevio, RitmoCabeza;
 extern Vector3 DesplazamientoOjo; // base of the eye offset: the viewed glider in the cockpit, 0 outside
 extern float SueloVista;          // m, terrain under the eye
 extern bool mouse_moved_vertically;             // set by the view step for this pass
-extern float DesnivelTerreno;     // m, highest minus lowest terrain cell
 
 // Places the camera for the active view, publishes PosicionCamara and sets the fog of the pass
 // (the device's fog density when a device is installed).

@@ -8,6 +8,7 @@
 #include "platform/ui/ui.h"
 #include "records/records.h"
 #include "session/startup_hooks.h"
+#include "terrain/terrain.h"
 #include "world/world.h"
 
 namespace vant {
@@ -126,6 +127,9 @@ void Pone_Luces() {
     LuzSol.range = 1000;
     LuzSol.specular = {2, 2, 2, 1};
     Luz2 = LuzSol;
+    // The specular colour the vertex builders store from now on; meshes built before the first
+    // call keep 0.
+    ColorEspecular = 0x00505050;
     MaterialEstandar.diffuse = {1, 1, 1, 1};
     MaterialEstandar.ambient = {1, 1, 1, 1};
     MaterialEstandar.specular = {1, 1, 1, 1};

@@ -8,6 +8,7 @@
 #include "runtime/conversions.h"
 #include "session/head_tracking.h"
 #include "session/keys_internal.h"
+#include "world/world.h"
 
 namespace vant {
 
@@ -61,10 +62,8 @@ KeyResult pause_key() {
 KeyResult computer_gliders_key() {
     if (!start_handler(0x4B, false)) return KeyResult::Return;
     if (!networked() || SinJugadoresInicial) return KeyResult::Continue;
-    // The settings field follows, as the distance pass reads it.
-    SinPilotosOrdenador = !SinPilotosOrdenador;
-    SinJugadores = SinPilotosOrdenador;
-    if (!SinPilotosOrdenador) return KeyResult::Continue;
+    SinJugadores = !SinJugadores;
+    if (!SinJugadores) return KeyResult::Continue;
     if (CameraGlider != 1 && NumGliders > 0) {
         for (int n = 0; n < NumGliders; ++n) {
             ++CameraGlider;
@@ -74,10 +73,10 @@ KeyResult computer_gliders_key() {
         }
         force_camera_change();
     }
-    if (GliderCandado > 0) {
-        while (GliderCandado <= NumGliders && Gliders[GliderCandado].PorOrdenador != 0) ++GliderCandado;
-        if (GliderCandado > NumGliders) {
-            GliderCandado = 0;
+    if (GliderObjetivo > 0) {
+        while (GliderObjetivo <= NumGliders && Gliders[GliderObjetivo].PorOrdenador != 0) ++GliderObjetivo;
+        if (GliderObjetivo > NumGliders) {
+            GliderObjetivo = 0;
             Candado = 0;
         }
     }

@@ -281,7 +281,7 @@ KeyResult space_key() {
         g.FrenoRueda = -1;
     } else if (has_gun(own_type())) {
         if (Disparando.contains(1)) Disparando[1] = -1;
-        if (CicloArma == 0) Dispara(1);
+        Dispara(1);
     } else {
         if (Tecla_Repetida(vk::Space)) return KeyResult::Return;
         release_tow();

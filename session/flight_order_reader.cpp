@@ -32,7 +32,6 @@ void apply_order_clamps() {
     if (DiaCompeticion < 0) TerminaVantNow();
     if (DiaCompeticion == 0) DiaCompeticion = 1;
     if (ModoRed == 0) SinJugadores = false;   // computer pilots fly when alone
-    SinPilotosOrdenador = SinJugadores;
     apply_session_kind();
     apply_session_wind();
     if (NumVueltas > 0) ProcedimientoSalida = false;   // lap races start in the air

@@ -12,10 +12,6 @@
 namespace vant {
 
 bool SimulacionArrancada = false;
-int16_t LongDatosB = 0, LongDatosBCorto = 0;
-std::vector<uint8_t> Datos_B;
-std::vector<uint8_t> BufferDatosB;
-std::vector<uint8_t> BufferDatosBCorto;
 int32_t IntervaloRed = 0;
 
 namespace {
@@ -23,14 +19,6 @@ namespace {
 constexpr int16_t kHost = 1, kClient = 2;
 constexpr int kHostPort = 9232, kClientPort = 9231;
 
-void size_network_blocks() {
-    LongDatosB = 131;
-    LongDatosBCorto = 91;
-    Datos_B.assign(131, 0);
-    BufferDatosB.assign(136, 0);
-    BufferDatosBCorto.assign(96, 0);
-    IntervaloRed = 50;
-}
 
 void caption(const std::string& text) {
     if (startup_hooks.show_caption) startup_hooks.show_caption(text);
@@ -49,7 +37,7 @@ void Form_Load() {
     FechaVuelo += MinutosSalidas / 1440.0;
     Clientes.clear();
     NumClientes = 0;
-    if (ModoRed != 0) size_network_blocks();
+    if (ModoRed != 0) IntervaloRed = 50;
 
     if (ModoRed == kHost) {
         if (startup_hooks.udp_close) startup_hooks.udp_close();
@@ -81,10 +69,6 @@ void Arranca_Simulacion() {
 
 void reset_form_load_globals() {
     SimulacionArrancada = false;
-    LongDatosB = LongDatosBCorto = 0;
-    Datos_B.clear();
-    BufferDatosB.clear();
-    BufferDatosBCorto.clear();
     IntervaloRed = 0;
 }
 

@@ -13,10 +13,7 @@ namespace vant {
 
 // form_load.cpp
 extern bool SimulacionArrancada;                 // never cleared once the session has started
-extern int16_t LongDatosB, LongDatosBCorto;      // bytes of the long and short state blocks
-extern std::vector<uint8_t> Datos_B;             // 1..131 at 0..130
-extern std::vector<uint8_t> BufferDatosB;        // 0..135
-extern std::vector<uint8_t> BufferDatosBCorto;   // 0..95
+// The state blocks and their lengths are the link's (netlink/state_block.h).
 extern int32_t IntervaloRed;                     // ms between two network blocks of the loop
 
 // For the alone and host roles the whole session runs inside and the program ends there; a

@@ -25,18 +25,23 @@ Vec3 vec(const Vector3& v) { return {v.x, v.y, v.z}; }
 ViewSelectors view_selectors() {
     ViewSelectors sel;
     sel.padlock = Candado;
+    sel.reverse = Candado && VistaObjetivo;
     sel.target_point = Candado && CandadoRuta;
     sel.target_airfield = Candado && CandadoBase && !VistaTorre;
     sel.tower = Candado && VistaTorre;
     sel.free_camera = !Candado && CamaraLibre;
-    if (BaseVista >= 1 && Bases.contains(BaseVista - 1)) sel.airfield = vec(Bases[BaseVista - 1].position);
+    // The outside views that turn with the viewed glider lean their up vector with it.
+    sel.leaning = VistaF4 || VistaF6;
+    if (BaseObjetivo >= 1 && Bases.contains(BaseObjetivo - 1)) sel.airfield = vec(Bases[BaseObjetivo - 1].position);
     return sel;
 }
 
 HudValues hud_values() {
     HudValues v;
     v.color_hud = ColorHUD;
+    v.show_frame_rate = VerFrecuencia;
     v.frame_rate = static_cast<int32_t>(FrameRate);
+    v.assistance_level = NivelInfo;
     v.avg_ping = AvgPing;
     v.show_players = VerJugadores;
     v.height_above_base = AltimetroSobreSuelo;
@@ -61,7 +66,7 @@ void install_frame_services() {
     frame_hooks.Recupera_3DInit1 = Recupera_3DInit1;
     frame_hooks.set_gasp_volume = [](int32_t volume) { Volumen_Sonido(SonidoJadeo, volume); };
     frame_hooks.attachment_inputs = [] {
-        return AttachmentInputs{SinComputadores != 0, [](int16_t i) { return session_state_of(i).mast_position; }};
+        return AttachmentInputs{SinJugadores, [](int16_t i) { return session_state_of(i).mast_position; }};
     };
     keyboard_hooks.InitializeMapa = InitializeMapa;
     frame_hooks.map_view = [] {

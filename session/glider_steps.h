@@ -10,9 +10,9 @@
 
 namespace vant {
 
-// Per-glider state the session keeps beside the shared record.
+// Per-glider state the session keeps beside the shared record. The propeller angle is the
+// glider drawers' AnguloHelice.
 struct GliderSessionState {
-    float propeller_angle = 0;      // radians, drawn by the aircraft renderer
     float mast_position = 1;        // engine on a retractable mast: 1 stowed .. 0 out
     Vector3 target_position;        // dead reckoning of a remote player
     Vector3 target_axis1, target_axis2;
@@ -22,7 +22,7 @@ struct GliderSessionState {
 extern OneBasedTable<GliderSessionState> EstadoGliders;   // grows with Gliders
 GliderSessionState& session_state_of(int32_t glider);
 
-extern bool SinPilotosOrdenador;  // computer players left out
+// Computer players left out (SinPilotosOrdenador; the link's SinComputadores) is the setting SinJugadores.
 extern int16_t TurnoProximidad;   // glider whose proximity flag was worked out last
 
 // glider_dispatch.cpp

@@ -2,6 +2,9 @@
 #include <algorithm>
 #include <string>
 
+#include "aircraft/aircraft.h"
+#include "flight/flight.h"
+#include "records/records.h"
 #include "session/camera.h"
 #include "session/glider_steps.h"
 #include "session/session_internal.h"
@@ -53,9 +56,14 @@ void engine_heat(int16_t i, Glider& g, const AircraftDef& t, float rated) {
     }
 }
 
+// The angle the glider drawers turn the propeller by; the table grows with the gliders.
+float& propeller_angle(int16_t i) {
+    if (!AnguloHelice.contains(i)) AnguloHelice.redim_preserve(std::max<int32_t>(i, Gliders.upper()));
+    return AnguloHelice[i];
+}
+
 void engine_running(int16_t i, Glider& g, const AircraftDef& t, float rated) {
-    GliderSessionState& s = session_state_of(i);
-    s.propeller_angle += (g.FuerzaMotor - rated) * DeltaT / rated * 100;
+    propeller_angle(i) += (g.FuerzaMotor - rated) * DeltaT / rated * 100;
     if (g.EnTierra != 0) return;
     g.Combustible -= 2 * g.FuerzaMotor / rated * (t.Potencia * 0.86f + 214) / 18000 * DeltaT;
     if (g.Combustible < 0) g.EstadoMotor = -1;
@@ -78,7 +86,7 @@ void engine_starting(int16_t i, Glider& g, const AircraftDef& t) {
         g.FuerzaMotor += 10 * DeltaT;
         if (g.FuerzaMotor > 10) g.EstadoMotor = 2;
     }
-    s.propeller_angle -= (150 - g.FuerzaMotor) * DeltaT;
+    propeller_angle(i) -= (150 - g.FuerzaMotor) * DeltaT;
 }
 
 void engine_stopping(int16_t i, Glider& g, const AircraftDef& t) {
@@ -89,7 +97,7 @@ void engine_stopping(int16_t i, Glider& g, const AircraftDef& t) {
         g.FuerzaMotor = 0;
         if (t.TipoMotor > 1) Borra_Estela1(i);
     }
-    session_state_of(i).propeller_angle -= (150 - g.FuerzaMotor) * DeltaT;
+    propeller_angle(i) -= (150 - g.FuerzaMotor) * DeltaT;
 }
 
 // A number as decimal text with its leading blank, as the lap message shows it.

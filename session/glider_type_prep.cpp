@@ -88,7 +88,7 @@ namespace {
 void own_model() {
     const int16_t m = GliderTypes[MiAvion].ModeloX;
     if (m <= 0 || !xModelos.contains(m)) return;
-    EscalaModeloPropio = xModelos[m].value;
+    xEscalaPropia = xModelos[m].value;   // the type preparation's EscalaModeloPropio
     NumHelices = static_cast<int16_t>(NumHelices + count_propeller_frames(m));
     // The panel has said which of its files is missing.
     if ((PanelType == 1 || PanelType == 3) && !Init_xPanel()) cannot_start(last_message_text(), true);

@@ -10,6 +10,7 @@
 #include "platform/clock/clock.h"
 #include "platform/gfx/gfx_math.h"
 #include "platform/input/input.h"
+#include "world/world.h"
 
 namespace vant {
 
@@ -93,8 +94,8 @@ void head_tracking() {
 
 void aim_cockpit() {
     Glider& o = Gliders[1];
-    if (CandadoBase != 0 && Bases.contains(BaseVista - 1)) {
-        aim_at(Bases[BaseVista - 1].position);
+    if (CandadoBase != 0 && Bases.contains(BaseObjetivo - 1)) {
+        aim_at(Bases[BaseObjetivo - 1].position);
     } else if (CandadoRuta != 0) {
         if (PuntoMostrado > 0 && PuntoMostrado - 1 < 11) aim_at(o.PuntosRuta[static_cast<size_t>(PuntoMostrado - 1)]);
         else if (Bases.contains(o.Base)) aim_at(Bases[o.Base].position);
@@ -164,9 +165,9 @@ void view_direction_step() {
     limit_mouse_jerk(m.y, 1);
     if (m.buttons[0] > 0) {
         if (ViewMode == 0) {
-            GliderCandado = Glider_En_Mira();
-            if (GliderCandado > 0) {
-                PuntoCandado = Gliders[GliderCandado].Posicion;
+            GliderObjetivo = Glider_En_Mira();
+            if (GliderObjetivo > 0) {
+                PuntoCandado = Gliders[GliderObjetivo].Posicion;
                 Candado = -1;
             }
         }

@@ -28,7 +28,7 @@ bool has_gun(const AircraftDef& t) {
 void fire_or_release(Glider& g) {
     if (has_gun(GliderTypes[MiAvion])) {
         if (Disparando.contains(1)) Disparando[1] = -1;
-        if (CicloArma == 0 && Pausa == 0) Dispara(1);
+        if (Pausa == 0) Dispara(1);
         return;
     }
     if (g.Remolcador <= 0 || !Gliders.contains(g.Remolcador)) return;

@@ -158,7 +158,7 @@ void camera_glider_changed() {
                      horizontal_distance(Gliders[old].Posicion, Gliders[CameraGlider].Posicion) > 1000;
     if (old < 1 || far) rebuild_ground();
     Pos_Stratus();
-    RelojSombraNubes = 0;   // the horizon clouds are redrawn on the next pass, not 4 s later
+    UltimaTexturaNubes = 0;   // the horizon clouds are redrawn on the next pass, not 4 s later
 }
 
 void tail() {

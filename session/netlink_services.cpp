@@ -6,11 +6,13 @@
 #include "netlink/netlink.h"
 #include "platform/clock/clock.h"
 #include "records/records.h"
+#include "session/camera.h"
 #include "session/form_load.h"
 #include "session/flight_order_reader.h"
 #include "session/session_end.h"
 #include "session/simulation_loop.h"
 #include "session/startup_hooks.h"
+#include "terrain/terrain.h"
 
 namespace vant {
 
@@ -55,6 +57,16 @@ void place_new_player(int16_t s) {
     g.ObjetivoTermica = 0;
 }
 
+// The viewed glider jumped: the camera and the ground jump with it (but not the fly-by camera,
+// which stays where the glider passes).
+void camera_follows_snap(int16_t glider) {
+    if (glider != CameraGlider || VistaPasada) return;
+    AlturaVistaSuave = 0;
+    Pone_Camara();
+    OrigenTexturas.x = -1000;
+    InitializeGround();
+}
+
 void damage_trails(int16_t glider, int16_t bits) {
     float x = 0, y = 0, z = 0;
     if (bits & 1) {
@@ -83,6 +95,7 @@ void install_netlink_services() {
     link_hooks.end_program = [] { TerminaVantNow(); };
     link_hooks.place_new_player = place_new_player;
     link_hooks.start_trails = damage_trails;
+    link_hooks.glider_snapped = camera_follows_snap;
 }
 
 void netlink_idle(uint32_t now_ms) {

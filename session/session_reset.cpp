@@ -11,18 +11,14 @@ namespace vant {
 
 void reset_world_steps_globals() {
     GrabaCamino = false;
-    NumTexturasSuelo = 0;
     CeldaNubesX = CeldaNubesZ = 0;
     CicloSombras = MezclaSombras = EdadSombra = EdadSombraAnt = 0;
-    RelojSombraNubes = 0;
     TurnoSombra = 0;
-    PanelConTextura = false;
     reset_sound_mixing_state();
 }
 
 void reset_glider_steps_globals() {
     EstadoGliders.redim(0);
-    SinPilotosOrdenador = false;
     TurnoProximidad = 0;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/sound/sound.h"
 #include "platform/ui/ui.h"
 #include "records/records.h"
+#include "netlink/netlink.h"
 #include "runtime/conversions.h"
 #include "runtime/dates.h"
 #include "session/camera.h"
@@ -37,7 +38,6 @@ int16_t TermicaPropia = 0;
 bool BucleEnMarcha = false;
 OneBasedTable<float> AlturasPrevias{"AlturasPrevias"};
 int32_t AvgPing = 0;
-float DesfaseCliente = 0;
 int32_t CuentaEnvio = 0;
 int16_t IndicadorMotor = 0;
 float VelocidadMantener = 0;
@@ -121,7 +121,8 @@ bool wait_for_pass(uint32_t& t) {
         pump_events();
         t = clock_now();
         DeltaT = static_cast<float>(since(t, NowMs)) / 1000;
-        if (ModoRed == 2) DeltaT = DeltaT * (1 + DesfaseCliente / 30);
+        // The client catches up on (or waits for) its host by the lag the link measures (DesfaseCliente).
+        if (ModoRed == 2) DeltaT = DeltaT * (1 + RetrasoCliente / 30);
         if (DeltaT >= kMinStepS) return true;
     }
 }
@@ -365,7 +366,6 @@ void reset_simulation_loop_globals() {
     BucleEnMarcha = false;
     AlturasPrevias.redim(0);
     AvgPing = 0;
-    DesfaseCliente = 0;
     CuentaEnvio = 0;
     IndicadorMotor = 0;
     VelocidadMantener = 0;

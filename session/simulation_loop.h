@@ -28,7 +28,6 @@ extern OneBasedTable<float> AlturasPrevias;   // 1..NumGliders + NumAves, altitu
 
 // Session values the loop reads or writes that belong to no lower folder.
 extern int32_t AvgPing;           // ms, mean ping; the network link keeps it
-extern float DesfaseCliente;      // s, a client's time lag (-10..10), kept by the state-block reader
 extern int32_t CuentaEnvio;       // ms, a client's send countdown
 extern int16_t IndicadorMotor;    // own type's engine-indicator flag
 extern float VelocidadMantener;   // m/s the speed keeping holds

@@ -35,7 +35,6 @@ namespace vant {
 std::vector<std::string> ListaJoysticks;
 ZeroBasedTable<TextureHandle> SombrasTipos{"SombrasTipos"};
 int16_t NumSombrasTipos = 1;
-float EscalaModeloPropio = 1;
 int16_t EstiloPanel = 0;
 
 int16_t NumDiasTarea = 0;
@@ -44,8 +43,6 @@ int32_t CaducidadRed = 10000;
 int16_t RangoNubes = 0;
 int16_t NumObjetosLejanos = 0;
 OneBasedTable<Vector3> ObjetosLejanos{"ObjetosLejanos"};
-float AlturaSeguridad = 0;
-float CeroAltimetro = 0;
 Vector3 DireccionRender;
 Vector3 PosicionOjo;
 float DistanciaVista = 0;
@@ -326,7 +323,7 @@ void place_camera_and_ground() {
     const Glider& own = Gliders[1];
     PosicionOjo = own.Posicion;
     Pone_Camara();
-    if (Bases.contains(own.Base)) CeroAltimetro = Bases[own.Base].position.y;
+    if (Bases.contains(own.Base)) AltitudCampo = Bases[own.Base].position.y;
     const float hour = static_cast<float>(std::floor(std::fmod(FechaVuelo, 1.0) * 24 + 1e-9));
     const float minute = static_cast<float>(std::floor(std::fmod(FechaVuelo * 1440, 60.0) + 1e-9));
     Pos_Sun(hour, minute);
@@ -463,7 +460,7 @@ void Run3D() {
     if (GliderTypes[MiAvion].NumPuntosPolar > 0) Lee_Pla_Spline();
     else Lee_Def_Polar();
     MacCready = 4.0f;
-    AlturaSeguridad = 300;
+    FinalGlideMargin = 300;   // the final-glide safety altitude (AlturaSeguridad)
     Calcula_Velocidades();
     caption("Initiating objets");
     objects();
@@ -492,7 +489,6 @@ void reset_startup_globals() {
     ListaJoysticks.clear();
     SombrasTipos.redim(1);
     NumSombrasTipos = 1;
-    EscalaModeloPropio = 1;
     EstiloPanel = 0;
     PanelX = 0;
     NumDiasTarea = 0;
@@ -501,7 +497,7 @@ void reset_startup_globals() {
     RangoNubes = 0;
     NumObjetosLejanos = 0;
     ObjetosLejanos.clear();
-    MacCready = AlturaSeguridad = CeroAltimetro = 0;
+    MacCready = 0;
     DireccionRender = PosicionOjo = Vector3{};
     DistanciaVista = 0;
     NowMs = RelojOscilacion = RelojTraza = RelojRed = RelojMeteo = RelojVario = RelojGuardado = MarcaFrameRate = 0;

@@ -21,7 +21,6 @@ extern std::vector<std::string> ListaJoysticks;        // names of the attached 
 // TexShadowTarget, TexGrey0, TexGrey), where the glider-shadow builder reads them.
 extern ZeroBasedTable<TextureHandle> SombrasTipos;     // per-type shadows, 0..NumSombrasTipos
 extern int16_t NumSombrasTipos;                        // 0 tow-plane shadow, 1 glider shadow, then the types' own
-extern float EscalaModeloPropio;                       // scale of the own x-file model
 extern int16_t EstiloPanel;                            // style number of the built-in panel
 // PanelX and PanelY, the built-in panel's position, are the cockpit's (aircraft/panel).
 
@@ -32,8 +31,6 @@ extern int32_t CaducidadRed;               // ms without a network update before
 extern int16_t RangoNubes;                 // drawing range of the clouds
 extern int16_t NumObjetosLejanos;          // far moving objects of the renderer (2; 0 in a dogfight)
 extern OneBasedTable<Vector3> ObjetosLejanos;
-extern float AlturaSeguridad;              // final-glide safety altitude, m
-extern float CeroAltimetro;                // elevation of the own home airfield, m
 extern Vector3 DireccionRender;            // the renderer's view direction
 extern Vector3 PosicionOjo;                // camera eye
 extern float DistanciaVista;               // m, outside views

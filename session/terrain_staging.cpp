@@ -10,7 +10,6 @@
 namespace vant {
 
 bool GrabaCamino = false;
-int16_t NumTexturasSuelo = 0;
 
 namespace {
 

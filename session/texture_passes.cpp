@@ -17,8 +17,6 @@ namespace vant {
 using namespace flight;
 
 int16_t TurnoSombra = 0;
-uint32_t RelojSombraNubes = 0;
-bool PanelConTextura = false;
 
 namespace {
 
@@ -77,8 +75,8 @@ void one_glider_shadow() {
 }
 
 void cloud_shadow_texture(uint32_t t) {
-    if (static_cast<int32_t>(t - RelojSombraNubes) <= kCloudShadowMs) return;
-    RelojSombraNubes = NowMs;
+    if (static_cast<int32_t>(t - UltimaTexturaNubes) <= kCloudShadowMs) return;
+    UltimaTexturaNubes = NowMs;
     CreaTexturaNubes();
 }
 
@@ -95,7 +93,8 @@ void texture_passes(uint32_t t) {
     // once the window has its tiles.
     if (TemporizadorSuelo <= 0 && !TexturasSuelo.empty()) upkeep_ground_textures();
     Recupera_3DInit();
-    if (PanelConTextura && ViewMode == 0) {
+    // The x-file panel shows the rendered gun-sight texture (PanelConTextura).
+    if (xPanelConMira && ViewMode == 0) {
         Render_ATextura();
         Recupera_3DInit();
     }

@@ -153,7 +153,7 @@ std::vector<std::string> empty_hooks() {
     NEED(frame_hooks, set_gasp_volume); NEED(frame_hooks, attachment_inputs); NEED(frame_hooks, map_view);
     NEED(link_hooks, start_session); NEED(link_hooks, loop_running); NEED(link_hooks, session_started);
     NEED(link_hooks, end_program); NEED(link_hooks, host_version_differs);
-    NEED(link_hooks, place_new_player); NEED(link_hooks, start_trails);
+    NEED(link_hooks, place_new_player); NEED(link_hooks, start_trails); NEED(link_hooks, glider_snapped);
     NEED(keyboard_hooks, InitializeMapa);
     NEED(startup_hooks, show_window); NEED(startup_hooks, show_caption); NEED(startup_hooks, set_window_size);
     NEED(startup_hooks, set_window_title); NEED(startup_hooks, maximize_window); NEED(startup_hooks, open_graphics);

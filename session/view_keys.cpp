@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "session/keys_internal.h"
+#include "world/world.h"
 
 namespace vant {
 
@@ -20,7 +21,7 @@ Vector3 glider_position(int16_t i) { return Gliders.contains(i) ? Gliders[i].Pos
 // players are shown.
 bool may_view(int16_t k) {
     const Glider& g = Gliders[k];
-    return g.Terminado == 0 && !(SinPilotosOrdenador && g.PorOrdenador != 0);
+    return g.Terminado == 0 && !(SinJugadores && g.PorOrdenador != 0);
 }
 
 // Steps over 1..NumGliders from `from` in direction dir until a glider may be viewed; after one
@@ -44,12 +45,12 @@ float eye_distance_to(int16_t k) {
 }
 
 void own_home_base_if_unset() {
-    if (BaseVista == 0) BaseVista = static_cast<int16_t>(own().Base + 1);
+    if (BaseObjetivo == 0) BaseObjetivo = static_cast<int16_t>(own().Base + 1);
 }
 
 void route_padlock() {
-    GliderCandado = 0;
-    BaseVista = 0;
+    GliderObjetivo = 0;
+    BaseObjetivo = 0;
     RetornoVista = 0;
     CandadoRuta = Candado = -1;
     CandadoBase = VistaTorre = VistaObjetivo = VistaF4 = VistaF6 = 0;
@@ -74,12 +75,12 @@ KeyResult f1_key() {
         return KeyResult::Continue;
     }
     if (!shift) {
-        ++BaseVista;
-        if (BaseVista > NumBases) BaseVista = 1;
+        ++BaseObjetivo;
+        if (BaseObjetivo > NumBases) BaseObjetivo = 1;
     } else {
         own_home_base_if_unset();
     }
-    GliderCandado = 0;
+    GliderObjetivo = 0;
     RetornoVista = 0;
     CandadoBase = Candado = -1;
     VistaTorre = VistaObjetivo = CandadoRuta = VistaF4 = VistaF6 = 0;
@@ -92,22 +93,22 @@ KeyResult f8_key() {
     if (!start_handler(0x77)) return KeyResult::Return;
     if (tower_or_target()) force_camera_change();
     if (ctrl && AvisoAcercamiento >= 1) {
-        GliderCandado = AvisoAcercamiento;
+        GliderObjetivo = AvisoAcercamiento;
     } else {
         CameraGlider = 1;
         if (!shift) {
             const int16_t next = Siguiente_Por_Distancia(0);
-            if (next == GliderCandado && Candado != 0) {
+            if (next == GliderObjetivo && Candado != 0) {
                 clear_padlock();
                 return KeyResult::TailOnly;
             }
-            GliderCandado = next;
+            GliderObjetivo = next;
         } else {
-            GliderCandado = Siguiente_Por_Distancia1(GliderCandado);
+            GliderObjetivo = Siguiente_Por_Distancia1(GliderObjetivo);
         }
     }
-    PuntoCandado = glider_position(GliderCandado);
-    if (GliderCandado < 2) {
+    PuntoCandado = glider_position(GliderObjetivo);
+    if (GliderObjetivo < 2) {
         clear_padlock();
     } else {
         Candado = -1;
@@ -123,9 +124,9 @@ KeyResult f9_key() {
     if (!start_handler(0x78)) return KeyResult::Return;
     CameraGlider = 1;
     ViewMode = 0;
-    GliderCandado = shift ? Siguiente_Por_Distancia1(GliderCandado) : Siguiente_Por_Distancia(GliderCandado);
-    PuntoCandado = glider_position(GliderCandado);
-    if (GliderCandado < 2) {
+    GliderObjetivo = shift ? Siguiente_Por_Distancia1(GliderObjetivo) : Siguiente_Por_Distancia(GliderObjetivo);
+    PuntoCandado = glider_position(GliderObjetivo);
+    if (GliderObjetivo < 2) {
         clear_padlock();
         GiroVista = InclinacionVista = 0;
         return KeyResult::Continue;
@@ -140,10 +141,10 @@ KeyResult f9_key() {
 KeyResult enter_key() {
     if (!start_handler(vk::Return)) return KeyResult::Return;
     // The Enter that sends a chat line does not also padlock.
-    if (TiempoEnvioChat > 0) return KeyResult::Continue;
+    if (TiempoChat > 0) return KeyResult::Continue;   // the chat line is still being sent
     if (Candado == 0) {
-        GliderCandado = Glider_En_Mira();
-        PuntoCandado = glider_position(GliderCandado);
+        GliderObjetivo = Glider_En_Mira();
+        PuntoCandado = glider_position(GliderObjetivo);
         Candado = -1;
     } else {
         Orienta_Camara();
@@ -204,13 +205,13 @@ namespace {
 // F2 without modifiers: the padlock cycle, or freeing and locking the fly-by camera.
 KeyResult padlock_cycle() {
     Glider& g = own();
-    if (g.PorOrdenador != 0) GliderCandado = g.Blanco;
-    if (GliderCandado > 0 && NumGliders > 0) {
-        for (int n = 0; n < NumGliders && Gliders[GliderCandado].Terminado != 0; ++n) {
-            ++GliderCandado;
-            if (GliderCandado > NumGliders) GliderCandado = 1;
+    if (g.PorOrdenador != 0) GliderObjetivo = g.Blanco;
+    if (GliderObjetivo > 0 && NumGliders > 0) {
+        for (int n = 0; n < NumGliders && Gliders[GliderObjetivo].Terminado != 0; ++n) {
+            ++GliderObjetivo;
+            if (GliderObjetivo > NumGliders) GliderObjetivo = 1;
         }
-        PuntoCandado = glider_position(GliderCandado);
+        PuntoCandado = glider_position(GliderObjetivo);
     }
     if (CamaraLibre != 0) {
         CamaraLibre = 0;
@@ -227,16 +228,16 @@ KeyResult padlock_cycle() {
     ViewMode = 0;
     if (VistaObjetivo != 0) {
         VistaObjetivo = 0;
-        CameraGlider = GliderCandado;
-        GliderCandado = 0;
+        CameraGlider = GliderObjetivo;
+        GliderObjetivo = 0;
         Candado = 0;
     } else if (VistaTorre != 0) {
         VistaTorre = 0;
     } else if (Candado != 0) {
         clear_padlock();
-    } else if (GliderCandado >= 1) {
+    } else if (GliderObjetivo >= 1) {
         Candado = -1;
-    } else if (BaseVista >= 1) {
+    } else if (BaseObjetivo >= 1) {
         Candado = CandadoBase = -1;
         RetornoVista = 0;
         VistaTorre = CandadoRuta = 0;
@@ -343,7 +344,7 @@ KeyResult bird_key() {
     VistaTorre = 0;
     if (VistaPasada != 0) DistanciaVista = 10;
     VistaPasada = CamaraLibre = 0;
-    GliderCandado = 0;
+    GliderObjetivo = 0;
     if (DistanciaVista > 100) DistanciaVista = 10;
     ViewMode = -1;
     VistaObjetivo = 0;
@@ -465,12 +466,12 @@ KeyResult f7_key() {
     if (VistaObjetivo != 0) {
         ViewMode = 0;
         VistaObjetivo = 0;
-    } else if (GliderCandado < 1) {
+    } else if (GliderObjetivo < 1) {
         if (CameraGlider == 1) {
             ViewMode = 0;
         } else {
-            GliderCandado = CameraGlider;
-            PuntoCandado = glider_position(GliderCandado);
+            GliderObjetivo = CameraGlider;
+            PuntoCandado = glider_position(GliderObjetivo);
             Candado = -1;
             ViewMode = -1;
             VistaObjetivo = -1;

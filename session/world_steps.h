@@ -15,7 +15,6 @@ namespace vant {
 // stage timer TemporizadorSuelo, the commit flag SueloCambiado that the ground step clears, the
 // committed centre CentroSuelo, and OrigenTexturas.x = -1000 to force a full rebuild at once.
 extern bool GrabaCamino;          // path recording, switched in the free camera
-extern int16_t NumTexturasSuelo;  // last ground texture index
 
 // The recorded camera path is records' TerrainWay.
 // One piece of the staged rebuild per pass, or a new rebuild when the eye has gone 1000 m.
@@ -39,8 +38,6 @@ void cloud_drift();
 // The tiles still lacking their composed texture are marked in the terrain window's TexturasSuelo;
 // upkeep_ground_textures composes those near the camera.
 extern int16_t TurnoSombra;       // round robin of the glider shadow textures
-extern uint32_t RelojSombraNubes; // last cloud-shadow texture build
-extern bool PanelConTextura;      // the x-file panel shows the rendered instrument texture
 // Frame rate, glider shadows, cloud shadows, ground textures, instrument texture, then the frame.
 void texture_passes(uint32_t t);
 

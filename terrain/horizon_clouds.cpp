@@ -13,7 +13,7 @@ namespace vant {
 float CieloClaro = 0;
 float RumboCieloClaro = 0;
 float AlturaHorizonte = 0;
-int32_t UltimaTexturaNubes = 0;
+uint32_t UltimaTexturaNubes = 0;
 
 namespace {
 

@@ -29,7 +29,7 @@ float shadow_half_period(float wind_speed);
 extern float CieloClaro;         // 0..25, smoothed clear-sky amount beyond the cloud field; 0 = none yet
 extern float RumboCieloClaro;    // radians, smoothed heading of the clear sky
 extern float AlturaHorizonte;    // m, 0..2000: how far the horizon band is lowered
-extern int32_t UltimaTexturaNubes;   // ms, NowMs at the last redraw (the main loop's)
+extern uint32_t UltimaTexturaNubes;  // ms, NowMs at the last cloud-shadow redraw; the main loop keeps it
 // Redraws TexCloudTargets 1..8 and updates the three values above. Ends silently on a failure.
 void CreaTexturaNubes();
 

@@ -11,7 +11,6 @@
 
 namespace vant {
 
-float GiroCabeza = 0;
 
 namespace {
 
@@ -116,7 +115,7 @@ void Render_Bird(int16_t k, float x, float y, float z, float phase) {
         if (part.code == kBody || part.code == kHead) {
             if (part.code == kHead && a.flag2 == 0) {
                 const Vec3 up{b.MatrizMundo.m[4], b.MatrizMundo.m[5], b.MatrizMundo.m[6]};
-                set_world(matrix_multiply(matrix_rotation_axis(up, GiroCabeza), w));
+                set_world(matrix_multiply(matrix_rotation_axis(up, OscilLimitada), w));
             } else {
                 set_world(w);
             }
@@ -147,7 +146,5 @@ void Render_Bird(int16_t k, float x, float y, float z, float phase) {
         }
     }
 }
-
-void reset_birds_globals() { GiroCabeza = 0; }
 
 }  // namespace vant

@@ -5,10 +5,8 @@
 
 namespace vant {
 
-// birds.cpp
-// Head-turn angle of the pilot figure and of the birds, -0.785 .. 0.785 rad; the session loop
-// keeps it in step with its oscillator.
-extern float GiroCabeza;
+// The head-turn angle of the pilot figure and of the birds (GiroCabeza) is flight's OscilLimitada,
+// which the session loop keeps in step with its oscillator.
 
 // Adds one glider type per bird type after the players' types and the birds after the players'
 // gliders (NumAves of them), scattered over the 5 km square toward +x and +z of the own glider.
@@ -19,6 +17,5 @@ bool Inicia_Birds();
 // which the caller has bound with its texture. Only the bird's soaring flag (EnTermica) changes.
 void Render_Bird(int16_t k, float x, float y, float z, float phase);
 
-void reset_birds_globals();
 
 }  // namespace vant

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "aircraft/aircraft.h"
 #include "flight/flight.h"
 #include "records/records.h"
 #include "runtime/conversions.h"
@@ -13,8 +14,21 @@
 
 namespace vant {
 
-CableResources cable_resources;
 VertexBufferHandle VBTorno = 0;
+
+CableGeometry cable_geometry(int16_t type) {
+    CableGeometry g;
+    if (!RuedaPrincipal.contains(type)) return g;
+    const Point4& main = RuedaPrincipal[type];
+    g.extended_gear = g.retracted_gear = main;
+    g.retracted_gear.w = 0;
+    // The hook sits at the main wheel's height, so a cable meets the glider at its belly, not at
+    // its reference point. A second wheel at a smaller x than the main one is a nose wheel.
+    g.hook_height = main.y;
+    if (SegundaRueda.contains(type) && SegundaRueda[type].w > 0 && SegundaRueda[type].x < main.x)
+        g.tail_wheel_mark = -0.006f;
+    return g;
+}
 
 namespace {
 constexpr float kPi = 3.14159265f;
@@ -33,18 +47,20 @@ V3 normalize(V3 v) {
 }
 V3 cross(V3 a, V3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
 
-CableGeometry geometry_of(int16_t type) {
-    if (cable_resources.geometry) return cable_resources.geometry(type);
-    CableGeometry g;
-    if (RuedaPrincipal.contains(type)) g.extended_gear = g.retracted_gear = RuedaPrincipal[type];
-    g.retracted_gear.w = 0;
-    return g;
+// In the cockpit view the hook follows the built-in panel (PanelX, the keys move it).
+float hook_distance(const CableGeometry& g) { return ViewMode == 0 ? PanelX - 1 : g.hook_distance; }
+
+V3 winch_hook(const Glider& glider);
+}  // namespace
+
+Vector3 winch_hook_point(int16_t glider) {
+    const V3 h = winch_hook(Gliders[glider]);
+    return {h.x, h.y, h.z};
 }
 
-float hook_distance(const CableGeometry& g) { return ViewMode == 0 ? PosicionPanelInterno - 1 : g.hook_distance; }
-
+namespace {
 V3 winch_hook(const Glider& glider) {
-    const CableGeometry g = geometry_of(glider.Tipo);
+    const CableGeometry g = cable_geometry(glider.Tipo);
     float a = g.hook_height, c = PosicionRueda(glider.Tipo) + hook_distance(g);
     if (g.tail_wheel_mark < 0) a += 0.2f, c += PosicionRueda(glider.Tipo);
     V3 hook = sub(add(vec(glider.Posicion), scale(vec(glider.EjeVertical), a)), scale(vec(glider.EjeFrontal), c));
@@ -54,7 +70,7 @@ V3 winch_hook(const Glider& glider) {
 
 // The towed glider's hook, and its distance back along the body (the rope length term).
 V3 aerotow_hook(const Glider& glider, float& back) {
-    const CableGeometry g = geometry_of(glider.Tipo);
+    const CableGeometry g = cable_geometry(glider.Tipo);
     back = PosicionRueda(glider.Tipo) + hook_distance(g);
     const V3 p = vec(glider.Posicion), up = vec(glider.EjeVertical), fwd = vec(glider.EjeFrontal);
     if (g.retracted_gear.w > 0) {
@@ -114,14 +130,14 @@ V3 draw_segments(const std::vector<V3>& points) {
 void draw_parachute(V3 winch, V3 end, V3 last_x) {
     Device& d = *gfx_device;
     d.set_stream_source(0, VBTorno, TamVertice);
-    d.set_texture(0, cable_resources.parachute_texture);
+    d.set_texture(0, TexParaca);
     const V3 u = normalize(sub(winch, end));
     V3 v = std::fabs(u.y) == 1 ? normalize({last_x.x, last_x.y, 1}) : normalize({-u.z, 0, u.x});
     const V3 w = cross(u, v);
     d.set_transform(TransformState::World, rows(scale(u, -1), v, scale(w, -1), relative(end)));
     d.draw_primitive(PrimitiveType::TriangleStrip, 0, 82);
-    d.set_stream_source(0, cable_resources.strip, TamVertice);
-    d.set_texture(0, cable_resources.cable_texture);
+    d.set_stream_source(0, VB_Cable, TamVertice);
+    d.set_texture(0, TexCable);
 }
 }  // namespace
 
@@ -179,7 +195,7 @@ void Render_Cable(int16_t i) {
     Glider& tow = Gliders[i];
     const float v = tow.VelocidadAire;
     if (v == 0) return;
-    const CableGeometry tg = geometry_of(tow.Tipo);
+    const CableGeometry tg = cable_geometry(tow.Tipo);
     const V3 a = sub(add(vec(tow.Posicion), scale(vec(tow.EjeVertical), tg.rope_height)),
                      scale(vec(tow.EjeFrontal), PosicionRueda(tow.Tipo) + tg.rope_distance));
     const int16_t s = Gliders.contains(tow.Remolcado) ? tow.Remolcado : int16_t{0};
@@ -221,7 +237,6 @@ void release_cables() {
 }
 
 void reset_cables_globals() {
-    cable_resources = {};
     VBTorno = 0;
 }
 

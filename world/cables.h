@@ -4,7 +4,6 @@
 // a small parachute), drawn as chains of thin strips, sagging when the ends are close. Drawing
 // also moves a free winch cable's end with the wind and breaks a tow stretched 30 m in height.
 #include <cstdint>
-#include <functional>
 
 #include "platform/gfx/device.h"
 #include "records/aircraft_types.h"
@@ -20,15 +19,12 @@ struct CableGeometry {
     Point4 extended_gear, retracted_gear;       // main gear points (w = size)
 };
 
-// What the aircraft models hand in: the cable strip and its textures, and each type's cable
-// geometry. The strip and textures are bound by the frame renderer before the cable calls.
-struct CableResources {
-    VertexBufferHandle strip = 0;       // 4 lit vertices, 0.04 m wide along local -y
-    TextureHandle cable_texture = 0;
-    TextureHandle parachute_texture = 0;
-    std::function<CableGeometry(int16_t type)> geometry;   // empty: all zero, gear from the main wheel
-};
-extern CableResources cable_resources;
+// A type's cable geometry, from its wheel tables: the hook at the main wheel's height, the tail
+// mark negative when the model has a nose wheel. The strip (VB_Cable) and its
+// texture (TexCable) are the aircraft models'; the frame renderer binds them before the calls.
+CableGeometry cable_geometry(int16_t type);
+// Where the winch cable meets glider `glider` (world m), as the winch cable is drawn to it.
+Vector3 winch_hook_point(int16_t glider);
 
 // cables.cpp
 extern VertexBufferHandle VBTorno;   // the parachute funnel, 84 lit vertices, one 82-triangle strip

@@ -4,7 +4,10 @@
 // shadow-fade values, the light and material records, and a few session switches. Their writers
 // own their meaning; they live here because this folder comes before the loop's and the
 // frame renderer's. The eye itself is flight's CameraEye, OjoCamara and ReferenciaCabina, the
-// ground under it SueloBajoOjo, the field of view CampoVision and the clock NowMs.
+// ground under it SueloBajoOjo, the field of view CampoVision and the clock NowMs. The drawn cloud
+// base (BaseNubesEfectiva) is flight's TechoTermica, the clouds switch (ConNubes) records' VerNubes,
+// the weather switch (ConMeteo) records' MeteoActivo, the weather-map scale (EscalaMapaX and Z)
+// records' EscalaX and EscalaZ, the built-in panel's fore-and-aft position aircraft's PanelX.
 #include <cstdint>
 
 // aircraft/draw/glider_draw.h keeps CamaraDirInversa (unit, from the look-at point back toward the
@@ -20,13 +23,8 @@ extern Vector3 CamaraMira;          // m, look-at point of the frame
 extern Vector3 CamaraDir;           // unit view direction of the frame
 extern float FactorNiebla;          // fog factor of the pass
 extern float FactorNieblaAltura;    // fog factor of sky and clouds, at least 0.1
-extern float BaseNubesEfectiva;     // m above the ground: cloud base as drawn
 extern int32_t AnilloNubes;         // lowest ground ring that draws clouds ring by ring (4)
 extern float FrameRate;             // frames per second
-extern bool ConNubes;               // clouds on for this session
-extern bool ConMeteo;               // weather elements in force
-extern float EscalaMapaX, EscalaMapaZ;   // weather map: map x = world x * 0.0002 / EscalaMapaX
-extern float PosicionPanelInterno;  // m, built-in panel along the first body axis (keys move it)
 
 void reset_frame_values_globals();
 

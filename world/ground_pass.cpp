@@ -173,7 +173,7 @@ void draw_ring_objects(const FrameSetup& f, int32_t k) {
     Recupera_Luz();
     d.set_render_state(RenderState::AlphaBlendEnable, 1);
     d.set_render_state(RenderState::CullMode, static_cast<uint32_t>(Cull::None));
-    if (f.below_clouds && ConNubes && k >= AnilloNubes) {
+    if (f.below_clouds && VerNubes && k >= AnilloNubes) {
         d.set_render_state(RenderState::ZEnable, 0);
         Render_Clouds(k, false);
     }
@@ -186,7 +186,7 @@ void walk_ring(const FrameSetup& f, int16_t r) {
         if (tile_visible(f, t) && !tile_outside_view(f, t)) draw_tile(f, t);
         if (!t.ends_walk) put_back_tile_state();
         // The horizon band goes in right after the four far corners, behind everything nearer.
-        if (k == 5 && ConNubes && t.ends_walk && t.i == r && t.j == -r) Render_Horizon();
+        if (k == 5 && VerNubes && t.ends_walk && t.i == r && t.j == -r) Render_Horizon();
     }
     draw_ring_objects(f, k);
     put_back_tile_state();
@@ -200,7 +200,7 @@ FrameSetup prepare_frame(const Matrix& world) {
     recreate_maps();
     f.cx = static_cast<int16_t>(std::floor(CameraEye.x / TamCeldaX));
     f.cz = static_cast<int16_t>(std::floor(CameraEye.z / TamCeldaZ));
-    f.below_clouds = BaseNubesEfectiva + AlturaMaxTerreno - CameraEye.y > 0;
+    f.below_clouds = TechoTermica + AlturaMaxTerreno - CameraEye.y > 0;
     NubeCercana[0] = 0;
     CosenoNubeCercana = 1e21f;
     clear_around_airfields(f.cx, f.cz);
@@ -239,7 +239,7 @@ void Render_Ground(const Matrix& world) {
     for (int16_t r = 8; r >= 0; --r) walk_ring(f, r);
     Device& d = *gfx_device;
     Recupera_Luz();
-    if (ConNubes && !f.below_clouds) {
+    if (VerNubes && !f.below_clouds) {
         d.set_render_state(RenderState::AlphaBlendEnable, 1);
         d.set_render_state(RenderState::CullMode, static_cast<uint32_t>(Cull::None));
         d.set_render_state(RenderState::ZEnable, 0);

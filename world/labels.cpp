@@ -8,7 +8,7 @@
 
 namespace vant {
 
-int16_t BaseObjetivo = 0, PuntoObjetivo = 0;
+int16_t BaseObjetivo = 0;
 int16_t EtiquetaForzada = 0;
 float AnguloVision = 0;
 std::unique_ptr<Font> FuenteEtiquetas, FuenteReferencias;
@@ -106,15 +106,15 @@ void Pone_Labels() {
     } else if (BaseObjetivo >= 1) {
         if (!Bases.contains(BaseObjetivo - 1)) return;
         Pone_One_Label(-1, Bases[BaseObjetivo - 1].position, up, Bases[BaseObjetivo - 1].name);
-    } else if (PuntoObjetivo > 0) {
-        const int k = PuntoObjetivo - 1;
+    } else if (PuntoMostrado > 0) {
+        const int k = PuntoMostrado - 1;
         if (k >= static_cast<int>(Gliders[1].PuntosRuta.size())) return;
         Pone_One_Label(-1, Gliders[1].PuntosRuta[static_cast<size_t>(k)], up, "Wp-" + std::to_string(k));
     }
 }
 
 void reset_labels_globals() {
-    BaseObjetivo = PuntoObjetivo = 0;
+    BaseObjetivo = 0;
     EtiquetaForzada = 0;
     AnguloVision = 0;
     FuenteEtiquetas.reset();

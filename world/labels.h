@@ -11,10 +11,11 @@
 
 namespace vant {
 
-// labels.cpp. Selections beside flight's GliderObjetivo: the airfield (Bases index + 1) and the
-// route point (index + 1) the pilot selected, 0 none; the frame renderer's forced-label flag.
-extern int16_t BaseObjetivo, PuntoObjetivo;
-extern int16_t EtiquetaForzada;
+// labels.cpp. Selections beside flight's GliderObjetivo and PuntoMostrado (the route point index
+// + 1, called PuntoObjetivo here too): the airfield (Bases index + 1) the pilot chose, 0 none,
+// which the session's padlock and tower view keep; the frame renderer's forced-label flag.
+extern int16_t BaseObjetivo;
+extern int16_t EtiquetaForzada;   // the frame held the padlocked cockpit view at its lowest pitch
 extern float AnguloVision;   // field-of-view angle, rad
 // Created by the session start-up: 7/600 and 9/600 of the back-buffer height in points.
 extern std::unique_ptr<Font> FuenteEtiquetas, FuenteReferencias;

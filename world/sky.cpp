@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "aircraft/aircraft.h"
 #include "flight/flight.h"
 #include "records/records.h"
 #include "runtime/conversions.h"
@@ -21,7 +22,6 @@ VertexBufferHandle SkyBuffer = 0;
 VertexBufferHandle SkyBaseBuffer = 0;
 OneBasedTable<VertexBufferHandle> HorizonBuffers{"HorizonBuffers"};
 float ElevacionCielo = 0;
-TextureHandle TexturaGearDoor = 0;
 
 namespace {
 constexpr float kPi = 3.14159265f;
@@ -142,7 +142,7 @@ void draw_fan() {
     world.m[3][1] = -500;
     set_world(world);
     gfx_device->set_stream_source(0, SkyBuffer, TamVertice);
-    gfx_device->set_texture(0, TexturaGearDoor);
+    gfx_device->set_texture(0, TexCompuerta);   // the gear-door picture (TexturaGearDoor)
     gfx_device->set_render_state(RenderState::FogDensity, 0x398DF466);
     gfx_device->draw_primitive(PrimitiveType::TriangleFan, 0, 20);
 }
@@ -252,7 +252,6 @@ void reset_sky_globals() {
     SkyBuffer = SkyBaseBuffer = 0;
     HorizonBuffers.clear();
     ElevacionCielo = 0;
-    TexturaGearDoor = 0;
 }
 
 }  // namespace vant

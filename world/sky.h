@@ -14,7 +14,6 @@ extern VertexBufferHandle SkyBuffer;                    // the fan, 22 lit verti
 extern VertexBufferHandle SkyBaseBuffer;                // the ring, 18 coloured vertices
 extern OneBasedTable<VertexBufferHandle> HorizonBuffers;   // 1..8 horizon panels
 extern float ElevacionCielo;                            // m, rise of the ring and band with the eye
-extern TextureHandle TexturaGearDoor;                   // the fan's texture, loaded with the aircraft textures
 
 // One sky-fan vertex colour (red, green, blue) for the hour, front distance and rim vertex
 // (0..20; -1 for the apex).

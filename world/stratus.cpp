@@ -33,7 +33,7 @@ float sign_of(float v) { return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f); }
 // A front line from its front F to its low L in four steps, each bent 0.3 rad away from the
 // straight path, the way depending on the hemisphere.
 void trace_front(Point2 f, Point2 l, Point2 camera, KindNearest& kind) {
-    const float sigma = sign_of(Lat0 + (l.z / 0.16f) * EscalaMapaX / 111.12f);
+    const float sigma = sign_of(Lat0 + (l.z / 0.16f) * EscalaX / 111.12f);
     const float step = std::sqrt((l.x - f.x) * (l.x - f.x) + (l.z - f.z) * (l.z - f.z)) / 4;
     Point2 p[6];
     p[1] = f;
@@ -58,7 +58,7 @@ void trace_element(const Tipo_Meteo& front, Point2 camera, KindNearest& kind) {
     const Point2 l{low.current_x, low.current_z};
     trace_front({front.current_x, front.current_z}, l, camera, kind);
     // A low whose track starts off the map comes round again: its follow-up copy counts too.
-    if (-320 / EscalaMapaX > low.x_at(1) && front.points_used > 1 && low.points_used >= 1) {
+    if (-320 / EscalaX > low.x_at(1) && front.points_used > 1 && low.points_used >= 1) {
         const Point2 l2{l.x - (low.x_at(low.points_used) - low.x_at(1)), low.z_at(1)};
         const Point2 f2{l2.x - (low.x_at(1) - front.x_at(1)), l2.z - (low.z_at(1) - front.z_at(1))};
         trace_front(f2, l2, camera, kind);
@@ -92,7 +92,7 @@ bool InitializeStratus() {
 }
 
 void Pos_Stratus() {
-    const float sx = 0.0002f / EscalaMapaX, sz = 0.0002f / EscalaMapaZ;
+    const float sx = 0.0002f / EscalaX, sz = 0.0002f / EscalaZ;
     const Point2 camera{CameraEye.x * sx, CameraEye.z * sz};
     KindNearest kinds[2];
     for (int e = 1; e <= NumMeteo && Meteo.contains(e); ++e) {
@@ -128,7 +128,7 @@ void Pos_Stratus() {
 }
 
 void Render_Stratus() {
-    if (!ConMeteo) return;
+    if (!MeteoActivo) return;
     const float altitude = Gliders.contains(CameraGlider) ? Gliders[CameraGlider].Posicion.y : 0;
     // Re-placed at random, more often the nearer the viewed glider flies to the layer.
     const float w = std::fabs(5000 - altitude) * AzarPaso * FrameRate / 5000;

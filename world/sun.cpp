@@ -109,7 +109,7 @@ void Pos_Sun(float hour, float minute) {
 
     // The shadow of a cloud lands away from the sun by the cloud base times the sun's slope.
     const float h = std::sqrt(SolVector.z * SolVector.z + SolVector.x * SolVector.x);
-    const float k = BaseNubesEfectiva * h / SolVector.y;
+    const float k = TechoTermica * h / SolVector.y;
     SombraSolX = dx * k;
     SombraSolZ = dz * k;
 

@@ -32,7 +32,6 @@ void reset_world_globals() {
     reset_sky_globals();
     reset_ground_pass_globals();
     reset_cables_globals();
-    reset_birds_globals();
     reset_airbrake_quads_globals();
     reset_flash_globals();
     reset_wind_arrow_globals();

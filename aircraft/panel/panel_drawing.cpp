@@ -11,6 +11,7 @@
 #include "flight/flight.h"
 #include "platform/random/random.h"
 #include "records/records.h"
+#include "terrain/terrain.h"
 
 namespace vant {
 
@@ -47,7 +48,8 @@ void draw_glass_and_shell(const Matrix& g) {
     world(g);
     // A ground-texture refresh is under way in exactly this state of the countdown; the glass is
     // left out for that one frame. Without a canopy part there is nothing to draw from.
-    if (CuentaTexturaSuelo != 0.01f && VB_Glass != 0 && NumGlassSections >= 3) {
+    // The staged terrain rebuild's timer (CuentaTexturaSuelo): no glass on its 0.01 commit pass.
+    if (TemporizadorSuelo != 0.01f && VB_Glass != 0 && NumGlassSections >= 3) {
         for (int j = 2; j <= NumGlassSections - 1; ++j) strip(static_cast<uint32_t>(18 * (j - 2)), 16);
         dev().draw_primitive(PrimitiveType::TriangleFan, static_cast<uint32_t>(18 * (NumGlassSections - 2)), 16);
     }

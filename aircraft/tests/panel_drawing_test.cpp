@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "aircraft/tests/aircraft_fixture.h"
+#include "terrain/terrain.h"
 
 namespace vant::test {
 namespace {
@@ -137,7 +138,7 @@ TEST_F(PanelDrawing, WhatEachCockpitDraws) {
         PanelType = c.panel_type;
         Gliders[1].ClaseMotor = c.clase;
         LegAngle = c.leg_angle;
-        CuentaTexturaSuelo = c.ground_count;
+        TemporizadorSuelo = c.ground_count;
         Render_Panel();
         EXPECT_EQ(draws_with(42).size(), c.glass) << c.what;
         EXPECT_EQ(draws_with(43).size(), c.shell) << c.what;

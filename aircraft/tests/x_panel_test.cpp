@@ -219,7 +219,7 @@ TEST_F(XPanelDrawing, ControlsTurnAboutTheirFrames) {
     TexGunSight = 77;
     Gliders[1].Alerones = 1;
     Gliders[1].Profundidad = 0.3f;
-    TiempoSuelta = 1.0f;
+    RecorridoPomo = 1.0f;
     DeltaT = 0.02f;
     Render_xPanel();
     ASSERT_EQ(device.draw_states.size(), 3u) << "stick, cable, gun sight";
@@ -234,7 +234,7 @@ TEST_F(XPanelDrawing, ControlsTurnAboutTheirFrames) {
         w0);
     EXPECT_TRUE(matrices_near(device.draw_states[0].world, stick));
     // Release cable: counted down first, then pushed out by 0.98 / 10 along its frame's z.
-    EXPECT_NEAR(TiempoSuelta, 0.98f, 1e-6);
+    EXPECT_NEAR(RecorridoPomo, 0.98f, 1e-6);
     EXPECT_TRUE(matrices_near(device.draw_states[1].world, matrix_multiply(matrix_translation(0, 0, -0.098f), w0)));
     const DeviceState& sight = device.draw_states[2];
     EXPECT_EQ(sight.textures[0], 77u);

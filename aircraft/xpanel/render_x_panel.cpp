@@ -68,7 +68,7 @@ void draw_needle(int n, const Matrix& rotation, const Placement& at, const Matri
 
 // Engine-speed value; advances the lagged needle state only in frames that draw the panel.
 float engine_value(const Glider& own, float first_max) {
-    if (HeliceVariable) return RPMMotor;
+    if (GliderTypes[MiAvion].PasoVariable != 0) return RPMMotor;   // variable pitch (HeliceVariable)
     const float r0 = RPMMotor;
     if (own.EstadoMotor == 2) {
         const float thrust = GliderTypes[MiAvion].FactorEmpuje;

@@ -105,9 +105,9 @@ void draw_controls_of(int16_t m) {
         }
         Matrix world = base;
         if (part == kReleaseCable) {
-            if (TiempoSuelta > 0) {
-                TiempoSuelta -= DeltaT;
-                world = about_frame(frame_of(part), matrix_translation(0, 0, -TiempoSuelta / 10), base);
+            if (RecorridoPomo > 0) {
+                RecorridoPomo -= DeltaT;
+                world = about_frame(frame_of(part), matrix_translation(0, 0, -RecorridoPomo / 10), base);
             }
         } else {
             const Matrix frame = frame_of(part);

@@ -164,6 +164,30 @@ void print_computer_gliders() {
                 tugs_crashed, Gliders[1].PuntoTarea, Gliders[1].TareaTerminada != 0);
 }
 
+// The values the session writes for the frame, the panel and the link: the home field's elevation
+// (the altimeter above the field reads the own altitude less it), the own x-file model's scale,
+// the weather and clouds switches and the drawn cloud base, the HUD's frame-rate line and
+// assistance level, the padlock target, the own propeller's angle and engine state, a client's
+// measured lag and the no-computer-gliders setting, and where the winch cable meets the own glider.
+void print_session_values() {
+    using namespace vant;
+    const Glider& own = Gliders[1];
+    double hook_gap = -1, hook_agl = -1;
+    if (own.Remolcador == -1) {
+        const Vector3 hook = winch_hook_point(1);
+        hook_gap = std::sqrt(double(hook.x - own.Posicion.x) * (hook.x - own.Posicion.x) +
+                             double(hook.y - own.Posicion.y) * (hook.y - own.Posicion.y) +
+                             double(hook.z - own.Posicion.z) * (hook.z - own.Posicion.z));
+        hook_agl = hook.y - own.CotaSuelo;
+    }
+    std::printf(" field_elevation %.1f x_scale %.4f weather %d clouds %d cloud_base %.1f frame_rate_shown %d assistance %d "
+                "padlock_glider %d propeller %.3f engine_state %d client_lag %.3f no_computers %d winch_hook_gap %.2f "
+                "winch_hook_agl %.2f",
+                AltitudCampo, xEscalaPropia, MeteoActivo, VerNubes, TechoTermica, VerFrecuencia, NivelInfo, GliderObjetivo,
+                AnguloHelice.contains(1) ? AnguloHelice[1] : 0.0f, own.EstadoMotor, RetrasoCliente, SinJugadores, hook_gap,
+                hook_agl);
+}
+
 // What a test asks of a running session: the things the start-up must have built, and where the
 // own glider is and how it flies; and the session's time of day, which dates the files it writes.
 void print_state(size_t at) {
@@ -203,6 +227,7 @@ void print_state(size_t at) {
     std::printf(" thermal_target %d in_thermal %d target_x %.1f target_z %.1f home_distance %.1f",
                 own.ObjetivoTermica != 0, own.EnTermica != 0, own.Objetivo.x, own.Objetivo.z, home_distance);
     print_computer_gliders();
+    print_session_values();
     std::printf("\n");
     std::fflush(stdout);
 }

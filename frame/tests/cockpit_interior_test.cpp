@@ -199,7 +199,7 @@ TEST_F(CockpitInteriorTest, BoardSitsAheadOfThePilot) {
 // pilot point; crashed, it leans pi/6 about z and stops turning. The kind-1 head always turns with
 // the whole angle.
 TEST_F(CockpitInteriorTest, HeadsTurnAndSlumpInACrash) {
-    GiroCabeza = 0.4f;
+    OscilLimitada = 0.4f;
     struct Case {
         int16_t kind, crashed;
         float cos_turn, sin_lean, x;   // world m[0][0], m[0][1] and x relative to the glider

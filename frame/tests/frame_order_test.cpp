@@ -135,12 +135,12 @@ TEST_F(FrameOrderTest, CloudShadowOfTheShownGlider) {
     Nubes(1, 1) = Tipo_Nube{};
     Nubes(1, 1).x = 100, Nubes(1, 1).z = 200, Nubes(1, 1).state = 2, Nubes(1, 1).strength = 2;
     SolVector = {0, -1, 0};
-    BaseNubesEfectiva = 1000;
+    TechoTermica = 1000;
     Gliders[1].Posicion = {100, 500, 200};
     struct Case { bool clouds; float glider_x; bool shadow; };
     const Case cases[] = {{true, 100, true}, {true, 1100, false}, {false, 100, false}};
     for (const Case& c : cases) {
-        ConNubes = c.clouds;
+        VerNubes = c.clouds;
         Gliders[1].Posicion.x = c.glider_x;
         EnSombraNube = !c.shadow;
         // As the ground pass found it; seen from outside the cloud, so no veil.
@@ -149,7 +149,7 @@ TEST_F(FrameOrderTest, CloudShadowOfTheShownGlider) {
         draw_inside_cloud_and_test_shadow();
         EXPECT_EQ(EnSombraNube, c.shadow) << c.glider_x;
     }
-    ConNubes = true, Gliders[1].Posicion.x = 100;
+    VerNubes = true, Gliders[1].Posicion.x = 100;
     draw_inside_cloud_and_test_shadow();
     EXPECT_FLOAT_EQ(FuerzaSombra, 2);
     EXPECT_FLOAT_EQ(FactorSombra, 0.4f);
@@ -252,20 +252,21 @@ TEST_F(FrameOrderTest, OutsideViewAimsAboveTheGliderFromTheRelativeCamera) {
 TEST_F(FrameOrderTest, PadlockInTheCockpitLimitsTheLookDown) {
     frame_hooks.view_selectors = [] {
         ViewSelectors s;
-        s.padlock = true, s.labels_in_cockpit = true;
+        s.padlock = true;
         return s;
     };
+    EtiquetasAlternas = -1;   // the cockpit labels, on from the start
     DireccionVista = {0, -std::sqrt(0.5f), std::sqrt(0.5f)};
     Render_Frame();
     EXPECT_NEAR(DirVista.x, 0, 1e-5f);
     EXPECT_NEAR(DirVista.y, -0.5646425f, 1e-5f);
     EXPECT_NEAR(DirVista.z, 0.8253356f, 1e-5f);
-    EXPECT_TRUE(MiradaLimitada);
+    EXPECT_NE(EtiquetaForzada, 0);
 
     DireccionVista = {0, -1, 0};
     Render_Frame();
     EXPECT_FLOAT_EQ(DirVista.y, -1);
-    EXPECT_FALSE(MiradaLimitada);
+    EXPECT_EQ(EtiquetaForzada, 0);
 }
 
 // Overlay colours by hand: (n - 30) * 5 for a black-out (40 g-units -> 50, 81 -> 255 = black),

@@ -244,10 +244,10 @@ TEST_F(HudTextTest, PadlockLines) {
     NumPuntosRuta = 3;
     Ruta.redim(4);
     Ruta[1] = {0, 0, 4000};
-    PuntoObjetivo = 2;
+    PuntoMostrado = 2;
     CameraGlider = 3;
     EXPECT_EQ(draw()[0].text, "WP_1  4.0 Km");
-    PuntoObjetivo = 0;
+    PuntoMostrado = 0;
     EXPECT_TRUE(draw().empty());
 }
 

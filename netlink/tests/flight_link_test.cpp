@@ -234,6 +234,35 @@ TEST_F(LinkSafetyTest, PingEchoesWithTimesOurClockCannotShowAreDropped) {
     EXPECT_EQ(LinkAvgPing, 250);
 }
 
+// The only-players setting (the K key or the settings file): the host relays its own glider with
+// the flag that tells the clients so, and none of its computer-flown gliders; with the setting off
+// the computer gliders go out one a pass.
+TEST_F(LinkSafetyTest, HostWithoutComputerGlidersRelaysNone) {
+    for (int16_t i : {2, 4}) Gliders[i].PorOrdenador = -1;
+    link::EnvioContinuo = true;   // the own glider goes out in every block
+    auto relayed = [&](bool only_players) {
+        SinJugadores = only_players;
+        recorder->sent.clear();
+        for (int pass = 0; pass < 10; ++pass) {
+            Clientes[1].relay_countdown_ms = -1;
+            Refresca_Players();
+        }
+        int computers = 0;
+        uint32_t own_flags = 0;
+        for (const RecordingPort::Sent& s : recorder->sent) {
+            if (!s.bytes.empty() && s.bytes[0] == 0x93) ++computers;
+            if (s.bytes.size() >= 67 && s.bytes[0] == 0x9D) std::memcpy(&own_flags, &s.bytes[62], 4);
+        }
+        return std::pair{computers, own_flags};
+    };
+    const auto [none, flags_on] = relayed(true);
+    EXPECT_EQ(none, 0);
+    EXPECT_TRUE(flags_on & kFlagNoComputers);
+    const auto [some, flags_off] = relayed(false);
+    EXPECT_GT(some, 0);
+    EXPECT_FALSE(flags_off & kFlagNoComputers);
+}
+
 TEST_F(LinkSafetyTest, ClientTakesRelaysOnlyFromItsHost) {
     ModoRed = 2;
     ServidorSesion = "10.0.0.1";

@@ -81,7 +81,7 @@ TEST_F(StateBlockTest, HostMarksOnlyItsOwnGliderAndNeverBitTwo) {
     Prepara_Datos_B(2);
     EXPECT_FALSE(flags() & kFlagHostGlider);
     ModoRed = 2;
-    SinComputadores = -1;
+    SinJugadores = true;
     Prepara_Datos_B(1);
     EXPECT_FALSE(flags() & (kFlagHostGlider | kFlagNoComputers | 0x2));
 }
@@ -184,6 +184,47 @@ TEST_F(StateBlockTest, UntrustedBlocksTouchNothingOrOnlyTheMark) {
     Escribe_Datos_B(LongDatosB, 0);
     EXPECT_EQ(Gliders[2].Remolcador, 0);
     EXPECT_EQ(Gliders[2].Remolcado, 0);
+}
+
+// A player's block as a peer might send it: each velocity component at 3000 m/s, the engine flag
+// set, and its glider far from where the receiver has it. The velocity eases half way with a 1 s
+// step, to (1500, 1500, 1500), and is then held to 1500 m/s along the forward axis; the running
+// engine gets 0.7 of the density ratio at 1000 m, ((288 - 6.5) / 288)^1.31 x 0.7 = 0.6794; and
+// the viewed glider's jump is announced so that the camera and the ground follow it.
+TEST_F(StateBlockTest, ReceivedPlayerStateIsHeldToSaneSpeedRunsItsEngineAndAnnouncesASnap) {
+    ModoRed = 1;
+    Glider& g = Gliders[2];
+    g.PorOrdenador = 0;
+    g.ActualizadoRed = -1;
+    g.EstadoMotor = 2;
+    g.ClaseMotor = 1;
+    g.Posicion = {0, 1000, 0};
+    g.EjeFrontal = {0, 0, 1};
+    g.EjeVertical = {0, 1, 0};
+    Prepara_Datos_B(2);
+    for (int at : {76, 78, 80}) {
+        const int16_t v = 30000;
+        std::memcpy(&Datos_B[at], &v, 2);
+    }
+    g.EstadoMotor = 0;
+    g.FuerzaMotor = 0;
+    g.Velocidad = {};
+    g.Posicion = {5000, 1000, 0};
+    g.remote_vector_1 = g.Posicion;
+    g.DistanciaCamara = 1000;
+    std::vector<int16_t> snapped;
+    link_hooks.glider_snapped = [&](int16_t i) { snapped.push_back(i); };
+    DeltaT = 1;
+    Escribe_Datos_B(LongDatosB, 0);
+    link_hooks.glider_snapped = nullptr;
+
+    const Vector3& v = g.Velocidad;
+    EXPECT_NEAR(std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z), 1500, 0.5);
+    EXPECT_NEAR(v.z, 1500, 0.5);
+    EXPECT_EQ(g.EstadoMotor, 2);
+    EXPECT_NEAR(g.FuerzaMotor, 0.6794f, 1e-3);
+    EXPECT_EQ(g.Posicion, (Vector3{0, 1000, 0}));
+    EXPECT_EQ(snapped, std::vector<int16_t>{2});
 }
 
 TEST_F(StateBlockTest, HostAnnouncesARisingReadyFlagOnce) {

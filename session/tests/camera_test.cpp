@@ -2,6 +2,7 @@
 #include <bit>
 
 #include "session/tests/loop_fixture.h"
+#include "world/world.h"
 
 namespace vant::session::testing {
 namespace {
@@ -171,7 +172,7 @@ TEST_F(CameraTest, PadlockViewsCircleTheTarget) {
     Gliders[2].Posicion = {2000, ground + 600, 3000};
     ViewMode = -1;
     Candado = VistaObjetivo = true;
-    GliderCandado = 2;
+    GliderObjetivo = 2;
     DistanciaVista = 20;
     Gliders[1].DistanciaCamara = 100;
     Pone_Camara();
@@ -183,7 +184,7 @@ TEST_F(CameraTest, PadlockViewsCircleTheTarget) {
 TEST_F(CameraTest, PadlockPointCatchesUpFasterTheFartherItLags) {
     Gliders[2].Posicion = {100, 0, 0};
     Candado = true;
-    GliderCandado = 2;
+    GliderObjetivo = 2;
     PuntoCandado = {0, 0, 0};
     Pone_Camara();
     expect_near(PuntoCandado, 37.5f, 0, 0);
@@ -196,7 +197,7 @@ TEST_F(CameraTest, PadlockPointCatchesUpFasterTheFartherItLags) {
 TEST_F(CameraTest, TowerViewStandsOnTheAirfield) {
     ViewMode = -1;
     VistaTorre = true;
-    BaseVista = 1;
+    BaseObjetivo = 1;
     Gliders[1].DistanciaCamara = 100;
     Pone_Camara();
     expect_near(PosicionOjo, 20000, Bases[0].position.y + 1.65f, 20000);

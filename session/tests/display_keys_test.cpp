@@ -2,6 +2,7 @@
 
 #include "frame/speed_to_fly.h"
 #include "session/tests/input_fixture.h"
+#include "world/world.h"
 
 namespace vant::session_testing {
 namespace {
@@ -25,23 +26,23 @@ TEST_F(DisplayKeys, PauseIsRefusedOnlineButScreenshotsWork) {
 
 TEST_F(DisplayKeys, ComputerGlidersKeyOnlyOnlineAndOnlyWhenTheSettingWasOff) {
     pass({kK});
-    EXPECT_FALSE(SinPilotosOrdenador) << "offline";
+    EXPECT_FALSE(SinJugadores) << "offline";
     later();
     ModoRed = 1;
     SinJugadoresInicial = true;
     pass({kK});
-    EXPECT_FALSE(SinPilotosOrdenador) << "the setting was already on at start";
+    EXPECT_FALSE(SinJugadores) << "the setting was already on at start";
     later();
     SinJugadoresInicial = false;
     Gliders[2].PorOrdenador = -1;
     CameraGlider = 2;
-    GliderCandado = 2;
+    GliderObjetivo = 2;
     Candado = true;
     pass({kK});
-    EXPECT_TRUE(SinPilotosOrdenador);
+    EXPECT_TRUE(SinJugadores);
     EXPECT_TRUE(SinJugadores);
     EXPECT_EQ(CameraGlider, 3) << "the camera steps past the computer-flown glider";
-    EXPECT_EQ(GliderCandado, 3);
+    EXPECT_EQ(GliderObjetivo, 3);
 }
 
 TEST_F(DisplayKeys, MapOnlyInTheCockpitAndReopenedAtScaleTwelve) {

@@ -105,7 +105,7 @@ TEST_F(FlightOrderReader, RosterBuildsTypesMovesTheOwnGliderAndChoosesThePanel) 
     EXPECT_EQ(Gliders[1].Planeador, "Kite");
     EXPECT_EQ(PanelType, 2);   // a built-in panel folder
     EXPECT_FALSE(SinJugadores);   // alone: the computer pilots fly
-    EXPECT_FALSE(SinPilotosOrdenador);
+    EXPECT_FALSE(SinJugadores);
 }
 
 TEST_F(FlightOrderReader, SessionGliderReplacesTheOwnTypeOnlyWhenItExists) {

@@ -34,7 +34,7 @@ TEST_F(GliderSteps, FarComputerGlidersGetTheReducedStep) {
 }
 
 TEST_F(GliderSteps, LeftOutComputerPlayersKeepTheirState) {
-    SinPilotosOrdenador = true;
+    SinJugadores = true;
     Gliders[2].MovimientoTren = 1;
     Gliders[2].PosicionTren = 0;
     const Glider before = Gliders[2];

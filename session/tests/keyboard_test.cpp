@@ -14,11 +14,11 @@ constexpr int kEsc = 0x1B, kK = 0x4B, kP = 0x50, kY = 0x59, kN = 0x4E, kH = 0x48
 TEST_F(KeyboardPolling, OnlyTheKeyHighestInTheListActs) {
     ModoRed = 1;
     pass({kK, kP});
-    EXPECT_TRUE(SinPilotosOrdenador) << "K comes before P";
+    EXPECT_TRUE(SinJugadores) << "K comes before P";
     EXPECT_EQ(Pausa, 0);
     pass({kEsc, kK});
     EXPECT_EQ(EstadoSalida, 1) << "Esc wins over everything";
-    EXPECT_TRUE(SinPilotosOrdenador) << "K did not act again";
+    EXPECT_TRUE(SinJugadores) << "K did not act again";
 }
 
 TEST_F(KeyboardPolling, AKeyAndItsModifiersAreReleasedByTheHandler) {
@@ -116,11 +116,11 @@ TEST_F(KeyboardPolling, AViewModeChangeResetsProjectionAndTrackingMark) {
 
 TEST_F(KeyboardPolling, AForcedCameraChangeRebuildsTheGroundTheStratusAndTheHorizonClouds) {
     CieloClaro = 12;
-    RelojSombraNubes = clock.ms;
+    UltimaTexturaNubes = clock.ms;
     DistanciaStratus = 0;
     pass({kU});
     EXPECT_EQ(CieloClaro, 12) << "no camera change: the horizon smoothing goes on";
-    EXPECT_EQ(RelojSombraNubes, clock.ms);
+    EXPECT_EQ(UltimaTexturaNubes, clock.ms);
     VistaTorre = true;
     pass({0x75});   // F6 forces a camera change from the tower view
     EXPECT_TRUE(called("Pone_Camara"));
@@ -128,7 +128,7 @@ TEST_F(KeyboardPolling, AForcedCameraChangeRebuildsTheGroundTheStratusAndTheHori
     EXPECT_GT(DistanciaStratus, 1e20f) << "the stratus is placed again: no front, so none in sight";
     EXPECT_EQ(OrigenTexturas.x, -1000);
     EXPECT_EQ(CieloClaro, 0) << "the clear-sky smoothing starts over";
-    EXPECT_EQ(RelojSombraNubes, 0u) << "the horizon clouds are redrawn on the next pass";
+    EXPECT_EQ(UltimaTexturaNubes, 0u) << "the horizon clouds are redrawn on the next pass";
 }
 
 // The exit prompt. States and answers as the prompt's table gives them.

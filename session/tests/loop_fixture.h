@@ -80,7 +80,7 @@ protected:
     void start_clocks(uint32_t ms) {
         clock.ms = ms;
         NowMs = RelojOscilacion = RelojTraza = RelojRed = RelojMeteo = RelojVario = RelojGuardado = ms;
-        RelojNMEA = RelojPing = MarcaFrameRate = RelojSombraNubes = ms;
+        RelojNMEA = RelojPing = MarcaFrameRate = UltimaTexturaNubes = ms;
         TiempoUltimaTecla = static_cast<int32_t>(ms);
         PasoOscilacion = 0.1f;
         IntervaloRed = 50;   // as the form load sets them

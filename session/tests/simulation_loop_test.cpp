@@ -1,6 +1,7 @@
 // The main loop: order of the steps of a pass, frame timing, periodic work and the end.
 #include <cmath>
 
+#include "netlink/netlink.h"
 #include "session/tests/loop_fixture.h"
 
 namespace vant::session::testing {
@@ -159,13 +160,13 @@ TEST_F(LoopTiming, StepIsCappedThenMultipliedInAcceleratedTime) {
 
 TEST_F(LoopTiming, AClientRunsItsClockFasterWhenItLags) {
     ModoRed = 2;
-    DesfaseCliente = 10;   // x 4/3: 15 ms of clock make 20 ms of step
+    RetrasoCliente = 10;   // x 4/3: 15 ms of clock make 20 ms of step
     run_passes(1);
     EXPECT_EQ(pass_clock[0], 1015u);
     EXPECT_NEAR(pass_step[0], 0.02f, 1e-6);
     start_clocks(1000);
     pass_clock.clear();
-    DesfaseCliente = -7.5f;   // x 3/4: 27 ms of clock make 20.25 ms
+    RetrasoCliente = -7.5f;   // x 3/4: 27 ms of clock make 20.25 ms
     run_passes(1);
     EXPECT_EQ(pass_clock[0], 1027u);
 }

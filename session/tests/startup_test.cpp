@@ -6,6 +6,7 @@
 #include <map>
 
 #include "aircraft/aircraft.h"
+#include "frame/flight_computer.h"
 #include "frame/frame_order.h"
 #include "session/tests/session_test_support.h"
 #include "terrain/terrain.h"
@@ -141,7 +142,7 @@ TEST_F(Startup, NewSessionShowsItsCaptionsInOrderAndLeavesTheWorldReady) {
     EXPECT_EQ(at_first_pass.glider_shadows, 3);
     // Values the start-up sets for the loop, the camera and the renderers.
     EXPECT_EQ(MacCready, 4.0f);
-    EXPECT_EQ(AlturaSeguridad, 300);
+    EXPECT_EQ(FinalGlideMargin, 300);
     EXPECT_EQ(CaducidadRed, 10000);
     EXPECT_EQ(NumObjetosLejanos, 2);
     EXPECT_TRUE(at_first_pass.frame_meshes);
@@ -153,7 +154,7 @@ TEST_F(Startup, NewSessionShowsItsCaptionsInOrderAndLeavesTheWorldReady) {
     // The altimeter reads from the home airfield's elevation.
     ASSERT_TRUE(Bases.contains(0));
     EXPECT_GT(Bases[0].position.y, 0);
-    EXPECT_FLOAT_EQ(CeroAltimetro, Bases[0].position.y);
+    EXPECT_FLOAT_EQ(AltitudCampo, Bases[0].position.y);
     // Without a roll or pitch axis the own glider flies automatically, speed held.
     EXPECT_EQ(Gliders[1].PorOrdenador, -1);
     EXPECT_EQ(Gliders[1].CabeceoAutomatico, -1);
@@ -207,8 +208,7 @@ TEST_F(Startup, ClientWaitsForItsHostAndAKeyLeavesWithSettingsWritten) {
     EXPECT_EQ(udp, std::vector<std::string>{"10.0.0.7:9232<9231"});
     EXPECT_TRUE(timer);
     EXPECT_EQ(captions.back(), "Waiting for answer from the host 10.0.0.7");
-    EXPECT_EQ(LongDatosB, 131);
-    EXPECT_EQ(BufferDatosB.size(), 136u);
+    EXPECT_EQ(IntervaloRed, 50);
     EXPECT_FALSE(at_first_pass.entered);
     EXPECT_THROW(TerminaVantNow(), ProgramEnded);
     EXPECT_EQ(activated, std::vector<std::string>{"VantMenu"});

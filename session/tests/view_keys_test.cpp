@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "session/tests/input_fixture.h"
+#include "world/world.h"
 
 namespace vant::session_testing {
 namespace {
@@ -12,7 +13,7 @@ using ViewKeys = InputTest;
 
 TEST_F(ViewKeys, F8TwiceOnTheSameNearestGliderDropsThePadlock) {
     pass({kF8});
-    EXPECT_EQ(GliderCandado, 2) << "glider 2 is the nearest, 100 m away";
+    EXPECT_EQ(GliderObjetivo, 2) << "glider 2 is the nearest, 100 m away";
     EXPECT_TRUE(Candado);
     later();
     pass({kF8});
@@ -22,7 +23,7 @@ TEST_F(ViewKeys, F8TwiceOnTheSameNearestGliderDropsThePadlock) {
 TEST_F(ViewKeys, F10InTheTowerViewStepsTheViewedGlider) {
     pass({kF10});
     EXPECT_TRUE(VistaTorre);
-    EXPECT_EQ(BaseVista, 1) << "the own home field";
+    EXPECT_EQ(BaseObjetivo, 1) << "the own home field";
     EXPECT_EQ(CameraGlider, 1);
     later();
     pass({kF10});
@@ -54,7 +55,7 @@ TEST_F(ViewKeys, F7FromAnotherGliderPadlocksItAndReturnsToTheOwnCamera) {
     CameraGlider = 3;
     ViewMode = -1;
     pass({kF7});
-    EXPECT_EQ(GliderCandado, 3);
+    EXPECT_EQ(GliderObjetivo, 3);
     EXPECT_TRUE(Candado);
     EXPECT_TRUE(VistaObjetivo);
     EXPECT_EQ(CameraGlider, 1);
@@ -78,7 +79,7 @@ TEST_F(ViewKeys, BirdKeyNeedsBirdTypesAndWrapsOverTheBirds) {
 }
 
 TEST_F(ViewKeys, NextGliderSkipsComputerGlidersWhileOnlyPlayersAreShown) {
-    SinPilotosOrdenador = true;
+    SinJugadores = true;
     Gliders[2].PorOrdenador = -1;
     pass({kN});
     EXPECT_EQ(CameraGlider, 3);

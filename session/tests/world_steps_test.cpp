@@ -196,7 +196,7 @@ TEST_F(WorldSteps, TheCloudShadowTextureIsRebuiltEveryFourSeconds) {
     for (uint32_t t : {5001u, 9001u, 9002u, 13002u, 13003u}) {
         NowMs = t;
         texture_passes(t);
-        if (builds.empty() || RelojSombraNubes != builds.back()) builds.push_back(RelojSombraNubes);
+        if (builds.empty() || UltimaTexturaNubes != builds.back()) builds.push_back(UltimaTexturaNubes);
     }
     EXPECT_EQ(builds, (std::vector<uint32_t>{5001, 9002, 13003}));
 }

@@ -70,7 +70,7 @@ void BM_GroundPass(benchmark::State& state) {
     CeldasPorTesela = 2;
     TamCeldaX = TamCeldaZ = 2000;
     TexturasSuelo.redim(364);
-    ConNubes = state.range(0) != 0;
+    VerNubes = state.range(0) != 0;
     for (auto _ : state) {
         clear_done_flags();
         device.forget_calls();

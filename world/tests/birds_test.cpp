@@ -90,7 +90,7 @@ TEST_F(BirdsTest, GlidingBirdWalksThePartsInFileOrder) {
 // Head turn 0.5 rad about the up axis (0, 1, 0): (1, 0, 0) goes to (cos 0.5, 0, -sin 0.5) =
 // (0.87758, 0, -0.47943) before the translation (100, 100, 100); a flock type keeps it straight.
 TEST_F(BirdsTest, HeadTurnsOnlyForSingleBirds) {
-    GiroCabeza = 0.5f;
+    OscilLimitada = 0.5f;
     Render_Bird(2, 110, 120, 130, 0);
     Vec3 p = apply(drawn()[4].world, {1, 0, 0});
     EXPECT_NEAR(p.x, 100.87758, 1e-4);

@@ -24,6 +24,8 @@ protected:
         }
         ViewMode = 1;
         ASSERT_TRUE(InitializeTorno());
+        ASSERT_TRUE(InitializeCableSegment());
+        TexCable = 41, TexParaca = 42;
         device.forget_calls();
     }
     // Segment starts relative to OrigenRender (0), in draw order.
@@ -71,6 +73,17 @@ TEST_F(CablesTest, FreeCableEndIsHeldAtTheLengthOutAndDriftsWithTheWind) {
     // Five strips and the parachute, after which the strip and its texture are bound again.
     EXPECT_EQ(draws(), 6u);
     EXPECT_EQ(device.draw_states.back().stream_vb, VBTorno);
+    EXPECT_EQ(device.draw_states.back().textures[0], TexParaca);
+    // A rope drawn after the parachute in the same frame still has its strip and texture.
+    Glider& tow = Gliders[2];
+    tow.Posicion = {0, 500, 100};
+    tow.VelocidadAire = 30;
+    tow.Velocidad = {0, 0, 30};
+    device.forget_calls();
+    Render_Cable(2);
+    ASSERT_EQ(draws(), 5u);
+    EXPECT_EQ(device.draw_states.back().stream_vb, VB_Cable);
+    EXPECT_EQ(device.draw_states.back().textures[0], TexCable);
 
     b.cable_end = b.winch_position;
     device.forget_calls();
@@ -78,6 +91,29 @@ TEST_F(CablesTest, FreeCableEndIsHeldAtTheLengthOutAndDriftsWithTheWind) {
     EXPECT_EQ(b.cable_out, 0);
     Render_Cable_Torno(0);
     EXPECT_EQ(draws(), 0u);
+}
+
+// The hook sits at the main wheel's height below the glider; seen from the cockpit it moves with
+// the built-in panel: 0.5 m back from the reference point for PanelX 1.5.
+TEST_F(CablesTest, WinchHookIsAtTheMainWheelAndFollowsThePanelInTheCockpit) {
+    BaseDef& b = Bases[0];
+    b.cable_out = 300;
+    b.winch_position = {0, 0, 0};
+    b.glider_on_winch = 1;
+    RuedaPrincipal[1] = {0, -0.6f, 0, 0.3f};
+    Gliders[1].Posicion = {0, 0.5f, 100};
+    Render_Cable_Torno(0);
+    ASSERT_EQ(draws(), 5u);
+    // Straight cable: the last strip starts 4/5 of the way to the hook at (0, 0, 100).
+    Matrix last = device.draw_states.back().matrix(TransformState::World);
+    EXPECT_NEAR(last.m[3][1], 0, 1e-3);   // the hook: 0.5 - 0.6 + 0.1
+    EXPECT_NEAR(last.m[3][2], 80, 1e-3);
+    ViewMode = 0;
+    PanelX = 1.5f;
+    device.forget_calls();
+    Render_Cable_Torno(0);
+    last = device.draw_states.back().matrix(TransformState::World);
+    EXPECT_NEAR(last.m[3][2], 0.8f * 99.5f, 1e-3);
 }
 
 TEST_F(CablesTest, RopeStretched31MInHeightBreaksAndThenHangsFree) {

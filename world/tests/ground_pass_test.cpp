@@ -84,8 +84,8 @@ TEST_F(GroundPassTest, WalkOffersEveryTileOnceCornersFirst) {
 }
 
 TEST_F(GroundPassTest, BelowTheCloudsEachRingDrawsItsCloudsAndTheHorizonComesOnce) {
-    ConNubes = true;
-    BaseNubesEfectiva = 1000;   // 1000 + AlturaMaxTerreno - 500 > 0: below the cloud level
+    VerNubes = true;
+    TechoTermica = 1000;   // 1000 + AlturaMaxTerreno - 500 > 0: below the cloud level
     Render_Ground(matrix_identity());
     EXPECT_EQ(cloud_calls(), 9);
     EXPECT_EQ(horizon_draws(), 8);
@@ -98,7 +98,7 @@ TEST_F(GroundPassTest, BelowTheCloudsEachRingDrawsItsCloudsAndTheHorizonComesOnc
     device.forget_calls();
     Render_Ground(matrix_identity());
     EXPECT_EQ(cloud_calls(), 1);
-    ConNubes = false;
+    VerNubes = false;
     device.forget_calls();
     Render_Ground(matrix_identity());
     EXPECT_EQ(cloud_calls(), 0);

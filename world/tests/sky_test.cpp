@@ -65,7 +65,7 @@ TEST_F(SkyTest, RingRisesWithTheEyeAndStratusIsDrawnOnlyBelow5000) {
     ASSERT_TRUE(InitializeGroundQuads());
     ASSERT_TRUE(InitializeSkyDisc());
     ASSERT_TRUE(InitializeStratus());
-    ConMeteo = true;
+    MeteoActivo = true;
     AzarPaso = 0.99f;
     CentroStratus[0] = CentroStratus[1] = 0;   // a front under the camera: the layer is drawn when called
     for (const ElevationCase& c : kElevations) {

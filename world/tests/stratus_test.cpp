@@ -40,7 +40,7 @@ TEST_F(StratusTest, WithoutFrontsThereIsNoFrontPointAndNoLayer) {
     Pos_Stratus();
     EXPECT_EQ(CentroStratus[0], 1e21f);
     EXPECT_NEAR(DistanciaStratus, 1.4142e21, 1e18);
-    ConMeteo = true;
+    MeteoActivo = true;
     AzarPaso = 0.99f;
     Render_Stratus();
     EXPECT_EQ(draws(), 0u);
@@ -62,7 +62,7 @@ TEST_F(StratusTest, ColdFrontAloneDecidesTheFrontPoint) {
 }
 
 TEST_F(StratusTest, LayerTiltsTowardTheFrontAndStopsBeyond3000Km) {
-    ConMeteo = true;
+    MeteoActivo = true;
     AzarPaso = 0.99f;
     Gliders.redim(1);
     CameraGlider = 1;
@@ -83,7 +83,7 @@ TEST_F(StratusTest, LayerTiltsTowardTheFrontAndStopsBeyond3000Km) {
 }
 
 TEST_F(StratusTest, ViewedGliderAt5000MReplacesTheLayerEveryFrame) {
-    ConMeteo = true;
+    MeteoActivo = true;
     AzarPaso = 0.99f;
     Gliders.redim(1);
     CameraGlider = 1;

@@ -90,7 +90,7 @@ TEST_F(SunTest, LightLevelNeverFallsBelowPointSix) {
 // With the sun up the cloud shadows lie away from the sun: the offset points toward it.
 TEST_F(SunTest, CloudShadowOffsetFollowsTheCloudBaseAndTheSunSlope) {
     Lat0 = 45;
-    BaseNubesEfectiva = 1000;
+    TechoTermica = 1000;
     Pos_Sun(12, 0);   // S = (0, -0.7071, 0.7071): k = 1000 x 0.7071 / -0.7071 = -1000
     EXPECT_NEAR(SombraSolX, 0, 1e-3);
     EXPECT_NEAR(SombraSolZ, -1000, 0.5);

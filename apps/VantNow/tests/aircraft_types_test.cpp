@@ -51,6 +51,8 @@ TEST_F(VantNowRun, EachAircraftTypeStartsAsTheOwnAircraftWithoutAMessage) {
         // The own aircraft is the chosen type.
         const State& first = run.states[0];
         EXPECT_EQ(first["x_model"], c.x_model ? 1 : 0);
+        // The x-file cockpit is drawn at the own model's scale, which the type preparation hands on.
+        EXPECT_EQ(first["x_scale"] > 0, c.x_model);
         EXPECT_EQ(first["engine"] > 0, c.powered);
         if (!c.x_model) masses.insert(first["type_mass"]);
     }

@@ -124,9 +124,11 @@ TEST_F(VantNowRun, AerotowFromTheFieldClimbsUnderACloudAfterTheReleaseAndLands) 
 
 // With the own airfield's winch the glider waits its turn behind the first glider, is hooked to
 // the cable, is pulled off the ground into a steep climb, and leaves the cable at the top of the
-// launch to fly on.
+// launch to fly on. The clouds are off in the settings: the session draws none, and its cloud
+// base, where the thermals end, lies 600 m above the order's instead of 200 m below it.
 TEST_F(VantNowRun, WinchLaunchClimbsSteeplyOnTheCableAndReleasesAtTheTop) {
     prepare_ground_start(home_, true);
+    set_line(home_ / "Vant.ini", 7, "#FALSE#");
     constexpr int kEnd = 3000;
     const ProgramRun run = run_program(home_, launch_script(kEnd, 1000, 25, ""));
     ASSERT_EQ(run.status, 0) << run.stderr_text;
@@ -139,7 +141,16 @@ TEST_F(VantNowRun, WinchLaunchClimbsSteeplyOnTheCableAndReleasesAtTheTop) {
         const State& s = run.states[i];
         SCOPED_TRACE(s["yield"]);
         EXPECT_EQ(s["crashed"], 0);
+        EXPECT_EQ(s["clouds"], 0);
+        if (s["on_ground"] == 1 && s["tow"] == 0 && last_on_cable == nullptr) {
+            // Waiting on the field: the altimeter above the field reads about 0.
+            EXPECT_NEAR(s["y"] - s["field_elevation"], 0, 2.5);
+        }
         if (s["tow"] == -1) {
+            // The cable is drawn to the glider's hook under its fuselage, a few metres from its
+            // reference point (behind it by the main wheel's offset, twice with a nose wheel).
+            EXPECT_LT(s["winch_hook_gap"], 4.5);
+            EXPECT_GT(s["winch_hook_agl"], -0.5);
             (s["on_ground"] == 1 ? on_cable_ground : on_cable_air)++;
             steepest = std::max(steepest, s["vario"]);
             last_on_cable = &s;
