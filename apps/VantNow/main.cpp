@@ -3,7 +3,8 @@
 // ends the program from within; here that end unwinds back to main so the devices close in order.
 //
 // VANT_SCRIPT=<file> runs the program for tests and benchmarks: a fixed clock advanced by a fixed
-// step at every yield, a seeded random source and scripted keys, one directive a line:
+// step at every yield, a seeded random source and scripted keys; its messages are printed to
+// standard error and the log instead of shown. One directive a line:
 //   step <ms>        clock step per yield (20)
 //   seed <n>         random seed (1)
 //   key <yield> <vk> the virtual key goes down at that yield and up at the next
@@ -290,6 +291,15 @@ int main() {
     install_frame_source();
     PassTimer pass_timer;
     if (scripted) {
+        // Nobody clicks a box in a scripted run: a message goes where one that cannot be shown
+        // goes (standard error and the log), answered as closing the box would.
+        vant::set_message_box_hook([](std::string_view text, vant::MessageButtons buttons, std::string_view) {
+            std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+            vant::append_to_program_log(text);
+            return buttons == vant::MessageButtons::Ok      ? vant::MessageAnswer::Ok
+                   : buttons == vant::MessageButtons::YesNo ? vant::MessageAnswer::No
+                                                            : vant::MessageAnswer::Cancel;
+        });
         for (const auto& [at, key] : script.keys) {
             scripted_input.step(at).keys.emplace_back(key, false);
             scripted_input.step(at + 1).keys.emplace_back(key, true);
