@@ -4,6 +4,6 @@
 
 namespace vant {
 
-bool plausible_measure(double value) { return std::isfinite(value) && std::abs(value) <= 1e7; }
+bool plausible_measure(double value) { return std::isfinite(value) && std::abs(value) <= 1e8; }
 
 }  // namespace vant
