@@ -149,7 +149,8 @@ std::string club_task_path();                   // "\Clubs\" & NombreClub & ".tm
 std::string competition_task_path();            // "\Competitions\" & NombreClub & ".task"
 // Reads day's block of the club (RamaCarrera "Clubs", day set to 1) or competition task file
 // into Ruta, NombresTarea, the zones, laps, wind and LTask. False when the day is missing, in
-// a quick flight, or on any error (route back to point 0).
+// a quick flight, or on any error (route back to point 0). A wind, radius or point that is not
+// finite or beyond 100,000 km refuses the whole file with a message naming it.
 bool Lee_Tarea_Menu(int16_t& day);
 // Writes the club task file whole from the route, zones and wind, as a finished task drawing
 // does; the listing lines carry the point texts. False when it cannot be written.

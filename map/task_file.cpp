@@ -9,6 +9,7 @@
 #include "runtime/conversions.h"
 #include "runtime/dates.h"
 #include "runtime/paths.h"
+#include "runtime/plausible.h"
 #include "runtime/text_file.h"
 
 namespace vant {
@@ -93,16 +94,22 @@ void read_header_fields(const std::string& header) {
     if (RadioLlegada == 0) RadioLlegada = 1000;
 }
 
-void read_wind_line(const std::string& line) {
-    VientoModulo = static_cast<float>(val(std::string_view(line).substr(4)) / 3.6);
+// False, the wind untouched, when the speed or direction is no plausible measure.
+bool read_wind_line(const std::string& line) {
+    const double speed_kmh = val(std::string_view(line).substr(4));
     const size_t comma = line.find(',');
-    VientoRumbo = comma == std::string::npos ? 0.0f : static_cast<float>(val(std::string_view(line).substr(comma + 1)));
+    const double direction = comma == std::string::npos ? 0.0 : val(std::string_view(line).substr(comma + 1));
+    if (!plausible_measure(speed_kmh) || !plausible_measure(direction)) return false;
+    VientoModulo = static_cast<float>(speed_kmh / 3.6);
+    VientoRumbo = static_cast<float>(direction);
     VientoX = static_cast<float>(VientoModulo * std::sin(VientoRumbo * kPi / 180 + kPi));
     VientoZ = static_cast<float>(VientoModulo * std::cos(VientoRumbo * kPi / 180 + kPi));
+    return true;
 }
 
 struct ScanResult {
     bool found = false;
+    bool implausible = false;   // a number no task can hold: the whole file is refused
     std::string name;   // task name of the day, or the last skipped header line
 };
 
@@ -120,8 +127,15 @@ bool scan_day_block(TextReader& in, int16_t day, ScanResult& r) {
                 if (in.eof() || !in.line_input(title) || in.eof() || !in.line_input(header)) return false;
                 r.name = trimmed(columns(header, 1, 15));
                 line += ": " + title + " " + r.name;
+                const float radii[4] = {RadioSalida, RadioSector, RadioCilindro, RadioLlegada};
                 read_header_fields(header);
                 r.found = true;
+                for (float radius : {RadioSalida, RadioSector, RadioCilindro, RadioLlegada})
+                    if (!plausible_measure(radius)) r.implausible = true;
+                if (r.implausible) {
+                    RadioSalida = radii[0], RadioSector = radii[1], RadioCilindro = radii[2], RadioLlegada = radii[3];
+                    return false;
+                }
             } else if (r.found) {
                 break;
             } else {
@@ -132,7 +146,10 @@ bool scan_day_block(TextReader& in, int16_t day, ScanResult& r) {
         }
         if (!r.found) continue;
         if (columns(line, 1, 4) == "Wind") {
-            if (!MeteoActivo) read_wind_line(line);
+            if (!MeteoActivo && !read_wind_line(line)) {
+                r.implausible = true;
+                return false;
+            }
             continue;
         }
         LTask.push_back(line);
@@ -156,7 +173,8 @@ void set_takeoff_direction(BaseDef& home) {
     else home.launch_direction = {-r.x, 0, -r.z};
 }
 
-// Step 8: the point lines of the listing into Ruta and NombresTarea; the index of the last one.
+// Step 8: the point lines of the listing into Ruta and NombresTarea; the index of the last one,
+// or -1 when a point lands where no scenery reaches.
 int32_t read_points() {
     int32_t k = 1;
     const size_t count = LTask.size();
@@ -173,6 +191,7 @@ int32_t read_points() {
         const double dlon = static_cast<float>(Lon0 - lon) >= 0 ? double{Lon0} - lon : double{Lon0} - lon + 360;
         Ruta[k].x = static_cast<float>(dlon * 60 * kMetresPerMinute * EscalaX);
         Ruta[k].z = static_cast<float>((double{lat} - Lat0) * 60 * kMetresPerMinute);
+        if (!plausible_measure(Ruta[k].x) || !plausible_measure(Ruta[k].z)) return -1;
         NombresTarea[k] = columns(item, 4, 13);
     }
     return k;
@@ -259,7 +278,14 @@ bool Lee_Tarea_Menu(int16_t& day) {
     }
     TextReader in;
     ScanResult scan;
-    if (!in.open(club ? club_task_path() : competition_task_path()) || !scan_day_block(in, day, scan)) {
+    const std::string path = club ? club_task_path() : competition_task_path();
+    const auto refuse_file = [&path] {
+        clear_route();
+        message_box("File " + path + " is not a valid task file");
+        return false;
+    };
+    if (!in.open(path) || !scan_day_block(in, day, scan)) {
+        if (scan.implausible) return refuse_file();
         clear_route();
         return false;
     }
@@ -272,6 +298,7 @@ bool Lee_Tarea_Menu(int16_t& day) {
     BaseDef& home = Bases[MiBase];
     set_takeoff_direction(home);
     const int32_t k = read_points();
+    if (k < 0) return refuse_file();
     float distance = 0;
     if (k > 1) distance = complete_route(k, home);
     rewrite_listing(distance);

@@ -15,11 +15,11 @@
 #include "records/glider_table.h"
 #include "records/number_format.h"
 #include "records/session_files.h"
+#include "records/snapshot.h"
 #include "records/waits_and_messages.h"
 #include "records/weather.h"
 #include "runtime/conversions.h"
 #include "runtime/dates.h"
-#include "runtime/paths.h"
 #include "flight/route_events.h"
 
 namespace vant {
@@ -308,7 +308,7 @@ void client_relay(const Datagram& d, int32_t length) {
 void Borra_Dias(int16_t day) {
     std::error_code ignored;
     for (int32_t k = day + 1; k <= DiaCompeticion; ++k)
-        std::filesystem::remove(program_path("\\Results\\" + NombreClub + "." + std::to_string(k)), ignored);
+        std::filesystem::remove(day_track_path(static_cast<int16_t>(k)), ignored);
 }
 
 void Recibe_Cliente(const Datagram& d) {

@@ -8,6 +8,7 @@
 #include "runtime/conversions.h"
 #include "runtime/dates.h"
 #include "runtime/paths.h"
+#include "runtime/plausible.h"
 #include "runtime/text_file.h"
 
 namespace vant {
@@ -80,6 +81,17 @@ bool read_route(TextReader& in) {
     return true;
 }
 
+// An order that reads but carries an infinite or absurd wind, point or radius would fly on in
+// silence with NaN in the session; it is refused like a malformed one.
+bool plausible_numbers() {
+    for (float v : {BaseNubes, CeldaNubeX, CeldaNubeZ, VientoX, VientoZ, RadioSalida, RadioSector, RadioCilindro,
+                    RadioLlegada})
+        if (!plausible_measure(v)) return false;
+    for (int32_t i = 0; NumPuntosRuta > 0 && i <= NumPuntosRuta + 1; ++i)
+        if (!plausible_measure(Ruta[i].x) || !plausible_measure(Ruta[i].z)) return false;
+    return true;
+}
+
 bool read_items(TextReader& in) {
     return in.input_date(FechaVuelo) && in.input(VueloRapido) && in.input(DiaCompeticion) &&
            in.input(TipoVuelo) && in.input(MiPiloto) && in.input(NombrePiloto) &&
@@ -89,7 +101,7 @@ bool read_items(TextReader& in) {
            in.input(NombreEscenario) && in.input(NombreClub) && in.input(RamaCarrera) &&
            read_laps(in) && read_route(in) && in.input(TipoSalida) && in.input(TipoViraje) &&
            in.input(TipoLlegada) && in.input(RadioSalida) && in.input(RadioSector) &&
-           in.input(RadioCilindro) && in.input(RadioLlegada);
+           in.input(RadioCilindro) && in.input(RadioLlegada) && plausible_numbers();
 }
 
 }  // namespace

@@ -57,7 +57,8 @@ bool write_flight_order(const std::string& backslash_path, bool refly);
 
 // Reads the order item by item into the globals above and sizes Ruta (0..N+1 when N > 0, else
 // the single point 0). False when the file is missing or an item is missing or of the wrong
-// type; the items read before that keep their new values, the rest keep theirs.
+// type, or when a measure (cloud base and cells, wind, route, radii) is not finite or beyond
+// 100,000 km; the items read before that keep their new values, the rest keep theirs.
 bool read_flight_order(const std::string& backslash_path);
 // The same on bytes already in memory (the fuzz target's entry).
 bool read_flight_order_bytes(std::string bytes);

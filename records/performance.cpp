@@ -205,7 +205,8 @@ void Define_Prestaciones(int16_t type) {
     t.VelNuncaExceder = Factor_Clase(type);
     set_contact_geometry(type);
     if (t.TiempoTren == 0) t.TiempoTren = t.Clase == "Motor" ? 7.0f : 0.25f;
-    Lee_Polar_Pla(type);
+    // A polar file that gives no table leaves the type on its formula drag: the pilot hears of it.
+    if (!Lee_Polar_Pla(type)) report_incomplete(t);
 }
 
 void Define_Prestaciones_Ave(int16_t type) {

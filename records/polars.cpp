@@ -349,12 +349,12 @@ void place_best_glide_sample(const OneBasedTable<float>& X, const OneBasedTable<
 
 }  // namespace
 
-void Lee_Polar_Pla(int16_t type) {
+bool Lee_Polar_Pla(int16_t type) {
     AircraftDef& t = GliderTypes[type];
     const std::string path = polar_path(t.Nombre, ".pla");
-    if (!Existe_Fichero(path)) return;
+    if (!Existe_Fichero(path)) return true;
     const std::vector<PlaPoint> points = usable_pla_points(path);
-    if (points.empty()) return;
+    if (points.empty()) return false;
 
     std::vector<float> angles;
     for (const PlaPoint& p : points) angles.push_back(glide_angle_deg(p));
@@ -363,6 +363,7 @@ void Lee_Polar_Pla(int16_t type) {
     std::vector<float> angle_of_attack, drag;
     table_points(t, table_speeds(t, points, kTablePoints), angle_of_attack, drag);
     fill_drag_table(t, angle_of_attack, drag);
+    return points.size() >= 2;
 }
 
 void Parabola_Tres_Puntos(float x1, float x2, float x3, float y1, float y2, float y3,

@@ -1,7 +1,9 @@
 #include "records/settings_file.h"
 
 #include <algorithm>
+#include <filesystem>
 
+#include "platform/ui/ui.h"
 #include "records/flight_order.h"
 #include "runtime/paths.h"
 #include "runtime/text_file.h"
@@ -203,17 +205,36 @@ bool read_fields(TextReader& in) {
     return in.input(InvertirWebcam) && in.input(DriverCaptura) && in.input(ZonaMuerta);
 }
 
+// A settings file that exists but does not read would be replaced by the defaults at the next
+// save, and the pilot's settings lost without a word: it is moved aside first and the pilot told
+// once (the next read finds no file and takes the defaults quietly).
+void keep_damaged_settings(const std::string& path) {
+    const std::string kept = path + ".bad";
+    std::error_code failed;
+    std::filesystem::rename(path, kept, failed);
+    if (failed) {
+        message_box("The settings file " + path + " could not be read; the default settings are used");
+        return;
+    }
+    message_box("The settings file " + path + " could not be read; it is kept as " + kept +
+                " and the default settings are used");
+}
+
 }  // namespace
 
 bool Lee_Ini() {
     size_fixed_tables();
     seed_start_values();
     TextReader in;
-    const bool read = in.open(program_path(kSettingsPath)) && read_fields(in);
+    const std::string path = program_path(kSettingsPath);
+    const bool read = in.open(path) && read_fields(in);
     if (!read) set_defaults();
     AnchoPantallaInicial = AnchoPantalla;
     AltoPantallaInicial = AltoPantalla;
-    if (!read) return false;
+    if (!read) {
+        if (file_exists(path)) keep_damaged_settings(path);
+        return false;
+    }
     for (int k = 1; k <= kControls; ++k) {
         if (EjesJoystick[k] == 0) OpcionesEjes[k] = 0;
         Anade_Indice(EjesJoystick[k]);

@@ -79,7 +79,8 @@ extern int32_t AnchoPantallaInicial;
 extern int32_t AltoPantallaInicial;
 
 // Reads "\Vant.ini" into the fields above with their derived and start values. On any failure
-// the table's defaults replace every field that has one and false is returned; nothing is shown.
+// the table's defaults replace every field that has one and false is returned. A missing file is
+// no news; a file that is there but does not read is renamed "Vant.ini.bad" and a message says so.
 bool Lee_Ini();
 // Writes the 44 fields; the old file is replaced only once the new one is complete on disk.
 bool Escribe_Ini();

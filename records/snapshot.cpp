@@ -92,9 +92,9 @@ void restore(SnapshotContents& s) {
     }
 }
 
-std::string day_track_path(int16_t day) { return files::results_path(NombreClub, "." + std::to_string(day)); }
-
 }  // namespace
+
+std::string day_track_path(int16_t day) { return files::results_path(NombreClub, "." + std::to_string(day)); }
 
 bool parse_snapshot(std::string_view bytes, SnapshotContents& s) {
     BinaryReader in(bytes);

@@ -62,6 +62,9 @@ bool Lee_Sesion_Guardada();
 // The day track of the current day, and of a given day when its file exists.
 bool Escribe_Traza_Dia();
 bool Lee_Traza_Dia(int16_t day);
+// "\Results\" & club & "." & day as a real path. The club name may come from a host or a
+// shared list: it is made safe as one file name, so it cannot lead out of the results folder.
+std::string day_track_path(int16_t day);
 
 void reset_snapshot_globals();
 

@@ -1,7 +1,6 @@
 // NMEA output, the host's ping round and the network block of a pass.
 #include <cstdlib>
 
-#include "platform/ui/ui.h"
 #include "netlink/netlink.h"
 #include "records/records.h"
 #include "session/netlink_services.h"
@@ -31,12 +30,12 @@ void host_ping_round(uint32_t t) {
     with_link_state(Send_Ping);
 }
 
-// The yields let datagrams from the clients land before and after the relays.
+// The datagrams are read from the port below, not through the window's events: a yield here
+// would only run the key events of the next pass's time inside this one, and a key pressed for
+// a single pass would be let go before the pass reads it.
 void host_block() {
-    pump_events();
     with_link_state(Refresca_Players);
     Gliders[1].ActualizadoRed = -1;
-    pump_events();
     // The port stays bound for the whole session: the re-bind of each block only reads what waits.
     with_link_state(poll_netlink);
 }

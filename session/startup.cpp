@@ -242,7 +242,7 @@ void delete_file(const std::string& path) {
 }
 
 void new_gliders() {
-    delete_file(program_path("\\Results\\" + safe_file_name(NombreClub) + "." + std::to_string(DiaCompeticion)));
+    delete_file(day_track_path(DiaCompeticion));
     delete_file(program_path("\\Results\\IPs.dat"));
     Dissipate_Clouds_t0();
     caption("Initiating gliders");

@@ -43,8 +43,8 @@ namespace {
 // The render targets of the horizon clouds are 16-bit, as the composed ground textures.
 constexpr Format kTargetFormat = Format::R5G6B5;
 
-// The loader stops at the first failure; `name` is what the message shows: a label, or the
-// full path of the file being loaded.
+// The loader stops at the first failure; `name` is what the message shows: the real path of the
+// file that did not load, or a label for a step that has no one file (render targets).
 struct Loader {
     std::string name;
     bool failed = false;
@@ -54,19 +54,26 @@ struct Loader {
         failed = true;
         return false;
     }
+    bool fail_on(const std::string& file) {
+        name = file;
+        return fail();
+    }
     // F: size, format and levels from the file, no key.
     bool plain(TextureHandle& field, const std::string& path) {
-        field = create_texture_from_file(*gfx_device, real_path(path));
-        return field != 0 || fail();
+        const std::string file = real_path(path);
+        field = create_texture_from_file(*gfx_device, file);
+        return field != 0 || fail_on(file);
     }
     // E: file size, one level, keyed black.
     bool keyed(TextureHandle& field, const std::string& path) {
-        field = create_texture_from_file_ex(*gfx_device, real_path(path), texture_loads::keyed());
-        return field != 0 || fail();
+        const std::string file = real_path(path);
+        field = create_texture_from_file_ex(*gfx_device, file, texture_loads::keyed());
+        return field != 0 || fail_on(file);
     }
     bool keyed_five(TextureHandle& field, const std::string& path) {
-        field = create_texture_from_file_ex(*gfx_device, real_path(path), texture_loads::keyed_five_levels());
-        return field != 0 || fail();
+        const std::string file = real_path(path);
+        field = create_texture_from_file_ex(*gfx_device, file, texture_loads::keyed_five_levels());
+        return field != 0 || fail_on(file);
     }
     bool created(TextureHandle& field, TextureHandle made) {
         field = made;
@@ -91,8 +98,7 @@ bool load_tree_series(Loader& l) {
         while (Existe_Fichero(tree_file(NumTexTree + 1))) {
             ++NumTexTree;
             TexTree.redim_preserve(NumTexTree);
-            l.name = tree_file(NumTexTree);
-            if (!l.plain(TexTree[NumTexTree], l.name)) return false;
+            if (!l.plain(TexTree[NumTexTree], tree_file(NumTexTree))) return false;
         }
         return true;
     };
@@ -109,7 +115,6 @@ bool load_tree_series(Loader& l) {
 const char* const kMaskNumbers[4] = {"11", "21", "31", "32"};
 
 bool load_masks(Loader& l) {
-    l.name = "Transitions";
     TexTrans.redim(3);
     TexCoast.redim(3);
     for (int k = 0; k < 4; ++k)
@@ -126,30 +131,20 @@ bool load_masks(Loader& l) {
 }
 
 bool load_map_and_structures(Loader& l) {
-    l.name = "Map";
     if (!l.plain(TexMap, program("\\textures\\Map.bmp"))) return false;
     MapaEscenario = 0;
     if (Existe_Fichero(scenery("Map.bmp"))) {
-        l.name = scenery("Map.bmp");
-        if (!l.plain(TexMapScenery, l.name)) return false;
+        if (!l.plain(TexMapScenery, scenery("Map.bmp"))) return false;
         MapaEscenario = -1;
     }
-    l.name = "Wind Arrow";
     if (!l.keyed(TexWindArrow, program("\\textures\\WindArrow.bmp"))) return false;
-    l.name = "Trail";
     if (!l.keyed(TexTrail, program("\\textures\\trail.dds"))) return false;
-    l.name = "Hangar";
     if (!l.plain(TexHangar, program("\\textures\\Hangar.bmp"))) return false;
-    l.name = "House";
     if (!l.plain(TexHouse, scenery("House.bmp"))) return false;
-    l.name = program("\\Textures\\Building.bmp");
-    if (!l.keyed_five(TexBuilding, l.name)) return false;
-    l.name = "Church";
+    if (!l.keyed_five(TexBuilding, program("\\Textures\\Building.bmp"))) return false;
     if (!l.plain(TexChurch, scenery("Church.bmp"))) return false;
-    l.name = "Base.bmp";
     if (!l.keyed(TexBase, program("\\textures\\Base.bmp"))) return false;
-    l.name = scenery_else_program("Sky.bmp", "\\textures\\sky.bmp");
-    return l.keyed(TexSky, l.name);
+    return l.keyed(TexSky, scenery_else_program("Sky.bmp", "\\textures\\sky.bmp"));
 }
 
 bool load_sky(Loader& l) {
@@ -160,25 +155,22 @@ bool load_sky(Loader& l) {
         return l.fail();
     }
     if (clouds != CloudLoad::Loaded) return l.fail();
-    l.name = program("\\textures\\Cloud Horizon.bmp");
-    if (!l.plain(TexCloudHorizon, l.name)) return false;
-    l.name = scenery_else_program("Cloud Horizon1.bmp", "\\textures\\Cloud Horizon1.bmp");
-    if (!l.keyed(TexCloudHorizon1, l.name)) return false;
-    l.name = program("\\textures\\HorizonMask.dds");
-    if (!l.keyed(TexHorizonMask, l.name)) return false;
-    l.name = program("\\textures\\HorizonCloud.dds");
-    return l.keyed(TexHorizonCloud, l.name);
+    if (!l.plain(TexCloudHorizon, program("\\textures\\Cloud Horizon.bmp"))) return false;
+    if (!l.keyed(TexCloudHorizon1, scenery_else_program("Cloud Horizon1.bmp", "\\textures\\Cloud Horizon1.bmp")))
+        return false;
+    if (!l.keyed(TexHorizonMask, program("\\textures\\HorizonMask.dds"))) return false;
+    return l.keyed(TexHorizonCloud, program("\\textures\\HorizonCloud.dds"));
 }
 
 bool load_cloud_shadow_work(Loader& l) {
     TexCloudShadow.redim(7);
     SurfCloudShadow.redim(7);
     for (int i = 0; i <= 7; ++i) {
-        l.name = program("\\textures\\cloudshadow" + std::to_string(i) + ".dds");
-        if (!l.keyed(TexCloudShadow[i], l.name)) return false;
+        if (!l.keyed(TexCloudShadow[i], program("\\textures\\cloudshadow" + std::to_string(i) + ".dds"))) return false;
     }
     // Surfaces are addressed by their texture: level 0 is the only one written.
     for (int i = 0; i <= 7; ++i) SurfCloudShadow[i] = TexCloudShadow[i];
+    l.name = "cloud shadow targets";
     for (TextureHandle* t : {&TexShadowWork, &TexShadowNow, &TexShadowPrev})
         if (!l.created(*t, gfx_device->create_texture(512, 512, 5, 0, Format::Unknown, Pool::Managed))) return false;
     auto target = [] {
@@ -196,12 +188,9 @@ bool load_effects(Loader& l) {
         {&TexSun, "\\textures\\Sun.dds"},          {&TexMoon, "\\textures\\Moon.dds"},
     };
     for (const auto& [field, file] : files) {
-        l.name = program(file);
-        if (!l.keyed(*field, l.name)) return false;
+        if (!l.keyed(*field, program(file))) return false;
     }
-    l.name = "SunInt.bmp";
     if (!l.keyed(TexSunInt, program("\\textures\\SunInt.bmp"))) return false;
-    l.name = "Flash.bmp";
     if (!l.keyed(TexFlash, program("\\textures\\Flash.bmp"))) return false;
     const std::pair<TextureHandle*, const char*> more[] = {
         {&TexStratus, "\\textures\\StratusLayer.dds"}, {&TexSmoke, "\\textures\\SMOKE.dds"},
@@ -211,8 +200,7 @@ bool load_effects(Loader& l) {
         {&TexGroundShot, "\\aircrafts\\Misc\\GroundShot.dds"},
     };
     for (const auto& [field, file] : more) {
-        l.name = program(file);
-        if (!l.keyed(*field, l.name)) return false;
+        if (!l.keyed(*field, program(file))) return false;
     }
     return true;
 }
@@ -221,30 +209,24 @@ bool load_ground_details(Loader& l) {
     TexRunway.redim(2);
     for (int i = 0; i <= 2; ++i) {
         const std::string file = "runway" + std::to_string(i) + ".dds";
-        l.name = file;
         if (!l.keyed(TexRunway[i], scenery_else_program(file, "\\Textures\\" + file))) return false;
     }
-    l.name = "runway01.dds";
     if (!l.keyed(TexRunway01, scenery_else_program("runway01.dds", "\\Textures\\runway01.dds"))) return false;
-    l.name = "Finish Line.bmp";
     if (!l.keyed(TexFinishLine, program("\\Textures\\Finish Line.bmp"))) return false;
-    l.name = "Manga.bmp";
     if (!l.plain(TexManga, program("\\textures\\Manga.bmp"))) return false;
-    l.name = "River.dds";
     if (!l.keyed(TexRiver, scenery("River.dds"))) return false;
-    l.name = "RiverCross.bmp";
     if (!l.keyed(TexRiverCross, program("\\Textures\\RiverCross.bmp"))) return false;
-    l.name = program("\\Textures\\Road.dds");
-    return l.keyed(TexRoad, l.name);
+    return l.keyed(TexRoad, program("\\Textures\\Road.dds"));
 }
 
 bool load_all(Loader& l) {
     if (!load_tree_series(l)) return false;
-    l.name = program("\\Textures\\TreeShadow.dds");
-    if (!l.keyed(TexTreeShadow, l.name)) return false;
-    l.name = "landscape";
-    if (!Lee_Texturas_Terreno(kTargetFormat)) return l.fail();
-    l.name = "bases";
+    if (!l.keyed(TexTreeShadow, program("\\Textures\\TreeShadow.dds"))) return false;
+    if (!Lee_Texturas_Terreno(kTargetFormat)) {
+        // The first land texture decides the rest; without it the message names that file.
+        const bool first_missing = !TexLandscape.contains(1) || TexLandscape[1] == 0;
+        return l.fail_on(first_missing ? real_path(scenery("landscape1.bmp")) : std::string("landscape"));
+    }
     Prepara_Bases();
     l.name = "pictures";
     if (!Lee_Texturas_Foto(kTargetFormat)) return l.fail();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "aircraft/aircraft.h"
+#include "aircraft/tests/picture_files.h"
 #include "flight/flight.h"
 #include "platform/gfx/recording_device.h"
 #include "platform/ui/ui.h"
@@ -32,12 +33,6 @@ inline std::string bmp_bytes(uint8_t r, uint8_t g, uint8_t b) {
     }
     return out;
 }
-
-inline const std::vector<std::string> kMiscTextures = {
-    "ShadowTowPlane.dds", "ShadowGlider.dds", "Wheel.bmp",     "Wheel2.bmp",      "GearDoor.bmp",    "Engine.bmp",
-    "Skate.bmp",          "Dust.dds",         "Panel3D.bmp",   "Brakes1Up.bmp",   "Brakes1Down.bmp", "Brakes2Up.bmp",
-    "Brakes2Down.bmp",    "Prop0.bmp",        "Prop2.bmp",     "PropBlade.bmp",   "Cable.bmp",       "Paraca.bmp",
-    "Pilot.bmp",          "Pilot2.bmp",       "Pilot3.bmp",    "Pilot4.bmp",      "Legs90.bmp",      "pylon.bmp"};
 
 // One vertex record line.
 inline std::string vertex_line(float x, float y, float z, float nx = 0, float ny = 1, float nz = 0,

@@ -2,6 +2,7 @@
 // Small picture files made by the tests: an uncompressed 24-bit .bmp of one colour.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vant::test {
 
@@ -31,5 +32,12 @@ inline std::string solid_bmp(int width, int height, uint32_t rgb) {
     }
     return b;
 }
+
+// The shared aircraft pictures the text-model loader asks for, by name under "Aircrafts/Misc/".
+inline const std::vector<std::string> kMiscTextures = {
+    "ShadowTowPlane.dds", "ShadowGlider.dds", "Wheel.bmp",     "Wheel2.bmp",      "GearDoor.bmp",    "Engine.bmp",
+    "Skate.bmp",          "Dust.dds",         "Panel3D.bmp",   "Brakes1Up.bmp",   "Brakes1Down.bmp", "Brakes2Up.bmp",
+    "Brakes2Down.bmp",    "Prop0.bmp",        "Prop2.bmp",     "PropBlade.bmp",   "Cable.bmp",       "Paraca.bmp",
+    "Pilot.bmp",          "Pilot2.bmp",       "Pilot3.bmp",    "Pilot4.bmp",      "Legs90.bmp",      "pylon.bmp"};
 
 }  // namespace vant::test

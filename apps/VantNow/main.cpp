@@ -3,7 +3,8 @@
 // ends the program from within; here that end unwinds back to main so the devices close in order.
 //
 // VANT_SCRIPT=<file> runs the program for tests and benchmarks: a fixed clock advanced by a fixed
-// step at every yield, a seeded random source and scripted keys, one directive a line:
+// step at every yield, a seeded random source and scripted keys; its messages are printed to
+// standard error and the log instead of shown. One directive a line:
 //   step <ms>        clock step per yield (20)
 //   seed <n>         random seed (1)
 //   key <yield> <vk> the virtual key goes down at that yield and up at the next

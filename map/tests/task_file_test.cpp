@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "map/map.h"
+#include "platform/ui/ui.h"
 #include "map/tests/map_fixture.h"
 #include "records/records.h"
 
@@ -179,6 +180,46 @@ TEST_F(TaskFileTest, AWrittenClubFileReadsBackToTheSameRoute) {
     EXPECT_EQ(TipoViraje, "Both");
     EXPECT_EQ(TipoLlegada, "Cylinder");
     EXPECT_FLOAT_EQ(RadioSalida, 1250.5f);
+}
+
+// A wind, radius or point no scenery can hold refuses the file with its message; the value that
+// failed is not taken (what the file gave before it stays, as after any error), the route goes
+// back to point 0.
+TEST_F(TaskFileTest, NumbersNoTaskCanHoldRefuseTheFileWithItsName) {
+    const std::string header = "FAI Triangle   Start: Line      Turn: FAI_Sector  Finish: Line         ";
+    const std::string points = "2) WP2           E5*10.00' N38*10.00'   12.3km\r\n";
+    const struct {
+        const char* what;
+        std::string radii, point, wind;
+        bool wind_refused, radius_refused;
+    } cases[] = {
+        {"infinite wind", "1000 5000 500 1000", points, "Wind 1E+40, 270", true, false},
+        {"absurd wind", "1000 5000 500 1000", points, "Wind 1E+30, 270", true, false},
+        {"absurd direction", "1000 5000 500 1000", points, "Wind 18, 1E+300", true, false},
+        {"infinite radius", "1000 1E+39 500 1000", points, "Wind 18, 270", true, true},
+        {"absurd point", "1000 5000 500 1000", "2) WP2           E5*1E+36' N38*10.00'   12.3km\r\n", "", false, false},
+    };
+    RecordedMessages messages;
+    messages.install();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.texts.clear();
+        const std::filesystem::path file =
+            folder.write("Clubs/FixClub.tmp", "1\r\nDay 1\r\n18-May-2006\r\n" + header + c.radii + "\r\n" + c.point + c.wind + "\r\n");
+        VientoModulo = 4, VientoRumbo = 90, VientoX = -4, VientoZ = 0;
+        RadioSector = 3000;
+        int16_t day = 1;
+        EXPECT_FALSE(Lee_Tarea_Menu(day));
+        EXPECT_EQ(NumPuntosRuta, 0);
+        if (c.wind_refused) {
+            EXPECT_FLOAT_EQ(VientoModulo, 4);
+            EXPECT_FLOAT_EQ(VientoX, -4);
+        }
+        EXPECT_FLOAT_EQ(RadioSector, c.radius_refused ? 3000 : 5000);
+        ASSERT_EQ(messages.texts.size(), 1u);
+        EXPECT_EQ(messages.texts[0], "File " + file.string() + " is not a valid task file");
+    }
+    set_message_box_hook(nullptr);
 }
 
 TEST(TaskFieldsTest, FieldsAndCoordinateTexts) {

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "netlink/tests/netlink_fixture.h"
+#include "runtime/paths.h"
 #include "testing/temp_program_folder.h"
 
 namespace vant::netlink_testing {
@@ -410,6 +411,44 @@ TEST_F(DayFilesTest, DeletesOnlyTheDaysAfterTheGivenOne) {
     EXPECT_TRUE(folder.exists("Results/Club.5"));
     EXPECT_FALSE(folder.exists("Results/Club.6"));
     EXPECT_FALSE(folder.exists("Results/Club.7"));
+}
+
+}  // namespace
+}  // namespace vant::netlink_testing
+
+namespace vant::netlink_testing {
+namespace {
+
+// The club name reaches the client from its host (through the lobby and the flight order): a
+// session-data datagram that moves the day back must not delete files outside the results folder.
+TEST_F(FlightLinkTest, AHostsDayChangeDeletesOnlyDayFilesOfTheSafeClubName) {
+    vant::testing::TempProgramFolder folder;
+    const std::string club = "../Outside";
+    for (int k = 1; k <= 3; ++k) {
+        folder.write("Outside." + std::to_string(k), "kept");
+        folder.write("Results/" + safe_file_name(club) + "." + std::to_string(k), "day track");
+    }
+    Machine host, client;
+    make_host(host);   // flies day 2
+    make_client(client);
+    client.run([&] {
+        NombreClub = club;
+        DiaCompeticion = 3;
+    });
+    for (int pass = 0; pass < 4; ++pass) {
+        client.run([] {
+            NowMs += 50;
+            if (!SessionDataReceived) Timer1_Timer();
+            poll_netlink();
+        });
+        let_datagrams_arrive();
+        host.run([] { poll_netlink(); });
+        let_datagrams_arrive();
+    }
+    client.run([] { EXPECT_TRUE(SessionDataReceived); });
+    for (int k = 1; k <= 3; ++k) EXPECT_TRUE(folder.exists("Outside." + std::to_string(k))) << k;
+    EXPECT_TRUE(folder.exists("Results/" + safe_file_name(club) + ".2"));
+    EXPECT_FALSE(folder.exists("Results/" + safe_file_name(club) + ".3"));
 }
 
 }  // namespace

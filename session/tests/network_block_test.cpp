@@ -62,6 +62,21 @@ TEST_F(NetworkBlock, HostPingsEveryTwoSecondsEvenWhilePaused) {
     EXPECT_EQ(sent(kPing), 1);
 }
 
+// A key held for one pass only (down at the pass's yield, up at the next) still acts on a host:
+// the network block does not run the next yield's events inside the pass.
+TEST_F(NetworkBlock, AHostSeesAKeyHeldForOnePass) {
+    ModoRed = 1;
+    one_client();
+    RedCadaPaso = true;
+    yield_ms = 25;   // one yield a pass
+    VerFrecuencia = false;
+    input.step(0).keys.push_back({0x57, false});   // W shows the frame rate
+    input.step(1).keys.push_back({0x57, true});
+    run_passes(1);
+    EXPECT_TRUE(VerFrecuencia);
+    EXPECT_EQ(sent(kRelay), 1);
+}
+
 struct CountdownCase {
     int32_t ping_ms;
     int blocks;

@@ -19,26 +19,28 @@ TEST_F(TextureTest, AWholeSetLoadsWithoutAMessage) {
     EXPECT_EQ(NumTiposArbol, 0);
 }
 
-// A missing file names itself in one message: a label where the table gives one, the full path
-// elsewhere. The messages are the loader's own texts.
+// A missing file names itself in one message by its real path, whatever spelling the loader
+// asked for ("\textures\sky.bmp" finds "Textures/sky.bmp"); the cloud set, read by its own
+// reader, is named as a whole.
 TEST_F(TextureTest, TheFirstMissingFileIsNamedInOneMessage) {
     struct Case {
         std::vector<std::string> removed;
-        std::string want;   // "program:" prefix: the program path that follows
+        std::string want;   // "file:" prefix: that file below the program folder
     };
     const Case cases[] = {
-        {{"Terrain/Tiny/House.bmp"}, "House"},
-        {{"Terrain/Tiny/Church.bmp"}, "Church"},
-        {{"Terrain/Tiny/River.dds"}, "River.dds"},
-        {{"Terrain/Tiny/landscape1.bmp"}, "landscape"},
-        {{"Textures/Trans31.dds"}, "Transitions"},
-        {{"Textures/Flame.dds"}, "program:\\textures\\Flame.dds"},
-        {{"Textures/cloudshadow5.dds"}, "program:\\textures\\cloudshadow5.dds"},
+        {{"Terrain/Tiny/House.bmp"}, "file:Terrain/Tiny/House.bmp"},
+        {{"Terrain/Tiny/Church.bmp"}, "file:Terrain/Tiny/Church.bmp"},
+        {{"Terrain/Tiny/River.dds"}, "file:Terrain/Tiny/River.dds"},
+        {{"Terrain/Tiny/landscape1.bmp"}, "file:Terrain/Tiny/landscape1.bmp"},
+        {{"Textures/Trans31.dds"}, "file:Textures/Trans31.dds"},
+        {{"Textures/Flame.dds"}, "file:Textures/Flame.dds"},
+        {{"Textures/sky.bmp"}, "file:Textures/sky.bmp"},
+        {{"Textures/cloudshadow5.dds"}, "file:Textures/cloudshadow5.dds"},
         {{"Clouds/FSCloud3.dds"}, "Clouds"},
-        {{"Textures/runway2.dds"}, "runway2.dds"},
+        {{"Textures/runway2.dds"}, "file:Textures/runway2.dds"},
         // Two missing: the earlier in the load order is the one named.
-        {{"Textures/Flame.dds", "Terrain/Tiny/House.bmp"}, "House"},
-        {{"Textures/Road.dds", "Textures/Map.bmp"}, "Map"},
+        {{"Textures/Flame.dds", "Terrain/Tiny/House.bmp"}, "file:Terrain/Tiny/House.bmp"},
+        {{"Textures/Road.dds", "Textures/Map.bmp"}, "file:Textures/Map.bmp"},
     };
     for (const Case& c : cases) {
         reset_terrain_globals();
@@ -46,7 +48,7 @@ TEST_F(TextureTest, TheFirstMissingFileIsNamedInOneMessage) {
         write_all_pictures();
         for (const std::string& r : c.removed) remove(r);
         EXPECT_FALSE(Texturas_Terreno_y_Cielo()) << c.want;
-        const std::string want = c.want.rfind("program:", 0) == 0 ? program(c.want.substr(8)) : c.want;
+        const std::string want = c.want.rfind("file:", 0) == 0 ? (folder.root() / c.want.substr(5)).string() : c.want;
         ASSERT_EQ(messages.texts.size(), 1u) << c.want;
         EXPECT_EQ(messages.texts[0], "Problems reading texture " + want);
     }

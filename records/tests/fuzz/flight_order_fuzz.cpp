@@ -1,4 +1,6 @@
-// The flight order reader on arbitrary bytes: it may fail, but never crash or read out of bounds.
+// The flight order reader on arbitrary bytes: it may fail, but never crash or read out of bounds,
+// and an order it takes has a wind the session can clamp (its square is a number).
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -7,7 +9,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vant::reset_records_globals();
-    vant::read_flight_order_bytes(std::string(reinterpret_cast<const char*>(data), size));
+    if (!vant::read_flight_order_bytes(std::string(reinterpret_cast<const char*>(data), size))) return 0;
+    const float square = vant::VientoX * vant::VientoX + vant::VientoZ * vant::VientoZ;
+    if (!std::isfinite(square)) __builtin_trap();
     return 0;
 }
 

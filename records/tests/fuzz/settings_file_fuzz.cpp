@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "records/records.h"
+#include "platform/ui/ui.h"
 #include "testing/fuzz.h"
 #include "testing/temp_program_folder.h"
 
@@ -17,6 +18,11 @@ std::vector<std::string> vant_fuzz_seeds() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static vant::testing::TempProgramFolder folder;
+    static bool quiet = [] {
+        vant::set_message_box_hook([](std::string_view, vant::MessageButtons, std::string_view) { return vant::MessageAnswer::Ok; });
+        return true;
+    }();
+    (void)quiet;
     folder.write("Vant.ini", std::string(reinterpret_cast<const char*>(data), size));
     vant::reset_records_globals();
     vant::Lee_Ini();

@@ -1,0 +1,61 @@
+// The simulator on a starter world with one file damaged: numbers no flight can hold refuse the
+// flight order with its name, a settings file that does not read is kept aside and said once,
+// and a polar that gives no table names its type.
+#include <string>
+
+#include "program_run.h"
+
+namespace {
+
+using namespace vant_run;
+
+const std::string kFlyAndLeave = std::string("step 20\nkey 40 ") + kEsc + "\nkey 46 " + kY + "\n";
+
+size_t count_of(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+// Line 14 of the order is the wind, x and z in m/s.
+TEST_F(VantNowRun, AFlightOrderWithAWindNoAirHasIsRefusedWithItsName) {
+    for (const char* wind : {"1E+38,0", "-3.4E+38,0", "0,3.4E+38", "2E+19,2E+19"}) {
+        SCOPED_TRACE(wind);
+        fresh_home();
+        set_line(home_ / "Flight.txt", 14, wind);
+        const ProgramRun run = run_program(home_, kFlyAndLeave);
+        EXPECT_NE(run.status, 0);
+        EXPECT_NE(run.stderr_text.find("Flight.txt is not a valid flight order"), std::string::npos) << run.stderr_text;
+        EXPECT_TRUE(run.states.empty());
+    }
+}
+
+TEST_F(VantNowRun, ADamagedSettingsFileIsKeptAsideAndSaidOnce) {
+    const std::string whole = read_file(world_ / "Vant.ini");
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {{"truncated", whole.substr(0, whole.size() / 2)}, {"garbage", "\x01\x7F#not settings#,\"\r\n"}, {"empty", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh_home();
+        write_file(home_ / "Vant.ini", c.bytes);
+        const ProgramRun run = run_program(home_, kFlyAndLeave);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(count_of(run.stderr_text, "could not be read"), 1u) << run.stderr_text;
+        EXPECT_NE(run.stderr_text.find("Vant.ini.bad"), std::string::npos) << run.stderr_text;
+        ASSERT_TRUE(fs::exists(home_ / "Vant.ini.bad"));
+        EXPECT_EQ(read_file(home_ / "Vant.ini.bad"), c.bytes);
+        EXPECT_NE(read_file(home_ / "Vant.ini"), c.bytes) << "the session end writes the settings it flew with";
+    }
+}
+
+// The quick flight's own glider is a "Trainer"; only the middle row is usable.
+TEST_F(VantNowRun, APolarWithOneUsableRowNamesItsType) {
+    write_file(home_ / "Aircrafts" / "Polars" / "Trainer.pla", "0,0\r\n80,-0.8\r\n150,1.2\r\n");
+    const ProgramRun run = run_program(home_, kFlyAndLeave);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(count_of(run.stderr_text, "Incomplete glider definition: Trainer"), 1u) << run.stderr_text;
+}
+
+}  // namespace
