@@ -458,7 +458,9 @@ TEST_F(GeneratedWorld, PuffsAreSoftAndLitFromAboveAndTheHorizonPicturesAreEvenAl
         int first_row = puff.height, last_row = 0;
         for (int y = 0; y < puff.height; ++y)
             for (int x = 0; x < puff.width; ++x) {
-                if (x == 0 || y == 0 || x == puff.width - 1 || y == puff.height - 1) ASSERT_EQ(alpha(x, y), 0) << x << "," << y;
+                if (x == 0 || y == 0 || x == puff.width - 1 || y == puff.height - 1) {
+                    ASSERT_EQ(alpha(x, y), 0) << x << "," << y;
+                }
                 if (x > 0) steepest = std::max(steepest, std::abs(alpha(x, y) - alpha(x - 1, y)));
                 if (y > 0) steepest = std::max(steepest, std::abs(alpha(x, y) - alpha(x, y - 1)));
                 if (alpha(x, y) == 255) first_row = std::min(first_row, y), last_row = std::max(last_row, y);
