@@ -38,7 +38,9 @@ void D3DInit_Lists() {
     Adapters.clear();
     for (QScreen* screen : QGuiApplication::screens()) {
         AdapterInfo adapter;
-        adapter.description = screen->name().toStdString() + " (" + screen->model().toStdString() + ")";
+        // X servers often report no model: the bare screen name reads better than "screen ()".
+        const std::string model = screen->model().toStdString();
+        adapter.description = screen->name().toStdString() + (model.empty() ? "" : " (" + model + ")");
         Adapters.push_back(adapter);
     }
     if (Adapters.empty()) Adapters.emplace_back();
