@@ -59,11 +59,13 @@ TEST_F(MenuWindow, StartsLogsInDemoShowsTheMenuAndExitStoresTheWindowSize) {
     // The height grew by 40 pixels since the login: the stored height grows by 600 twips.
     menu.resize(800, 640);
     QApplication::processEvents();
+    // The stored width is the outer one: a window manager's frame adds its borders to the 800.
+    const int outer_width = menu.frameGeometry().width();
     QTest::mouseClick(entry("Exit"), Qt::LeftButton);
     EXPECT_FALSE(menu.isVisible());
     reset_records_globals();
     ASSERT_TRUE(Lee_Ini());
-    EXPECT_EQ(MenuIzquierda, 12000);
+    EXPECT_EQ(MenuIzquierda, outer_width * 15);
     EXPECT_EQ(MenuArriba, 9600);
 }
 
