@@ -123,14 +123,28 @@ TEST_F(ClubMap, ATaskDrawnOnTheMapIsTheOneFlown) {
     const std::filesystem::path stand_in = folder.root() / "VantNow";
     std::ofstream(stand_in) << "#!/bin/sh\nexit 0\n";
     std::filesystem::permissions(stand_in, std::filesystem::perms::owner_all);
+    // A club free flight asks for a glider first: the pilot picks the roster's first one and flies.
     QTest::mouseClick(fly, Qt::LeftButton);
+    if (MiPiloto == 0) {
+        ASSERT_TRUE(m.List1->isVisible());
+        QListWidgetItem* glider = nullptr;
+        for (int row = 0; row < m.List1->count() && !glider; ++row)
+            if (m.List1->item(row)->data(Qt::UserRole).toInt() > 0) glider = m.List1->item(row);
+        ASSERT_NE(glider, nullptr);
+        m.List1->setCurrentItem(glider);
+        QTest::mouseClick(m.List1->viewport(), Qt::LeftButton, {}, m.List1->visualItemRect(glider).center());
+        ASSERT_GT(MiPiloto, 0);
+        QTest::mouseClick(fly, Qt::LeftButton);
+    }
     ASSERT_TRUE(m.LGo->isVisible()) << (messages.texts.empty() ? "" : messages.texts[0]);
     QTest::mouseClick(m.LGo, Qt::LeftButton);
     for (int i = 0; i < 500 && program_running(simulator_pid); ++i) QTest::qWait(10);
     NumPuntosRuta = 0;
     ASSERT_TRUE(read_flight_order("\\Flight.txt"));
     EXPECT_EQ(TipoVuelo, 9);
-    ASSERT_EQ(NumPuntosRuta, 4);
+    std::string said;
+    for (const std::string& text : messages.texts) said += text + "\n";
+    ASSERT_EQ(NumPuntosRuta, 4) << said;
     for (size_t i = 0; i < drawn.size(); ++i) {
         // The file holds hundredths of a minute: within 10 m.
         EXPECT_NEAR(Ruta[static_cast<int32_t>(i) + 2].x, drawn[i].first, 10) << i;

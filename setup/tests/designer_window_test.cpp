@@ -24,6 +24,7 @@
 #include "platform/ui/ui.h"
 #include "records/records.h"
 #include "setup/designer/designer_form.h"
+#include "setup/settings/settings_dialog.h"
 #include "setup/setup.h"
 #include "testing/temp_program_folder.h"
 
@@ -102,7 +103,11 @@ protected:
         QTest::keyClick(entry_form->Text1, Qt::Key_Return);
         QApplication::processEvents();
         ASSERT_NE(vant_menu, nullptr);
-        // The starter world assigns no joystick axis, so the login asks for the settings first.
+        // The starter world assigns no joystick axis, so the login asks for the settings first;
+        // the pilot cancels them, as the menu takes no clicks while they are open.
+        if (settings_dialog) QTest::mouseClick(settings_dialog->cmdCancel, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_TRUE(vant_menu->isEnabled());
         messages.texts.clear();
         QLabel* planes = nullptr;
         for (size_t i = 1; i < vant_menu->CMenu.size(); ++i)
