@@ -67,8 +67,9 @@ TEST_F(VantNowRun, HudKeysPadlockPropellerAndFieldReachTheFrame) {
     // The frame-rate line at the upper left.
     EXPECT_LT(share(level1, 30, 26, 200, 44, hud_text), 0.01);
     EXPECT_GT(share(level2, 30, 26, 200, 44, hud_text), 0.04);
-    // The sprite variometer of level 2 at the lower left: its dark face.
-    EXPECT_LT(share(level1, 25, 384, 105, 464, dark), 0.05);
+    // The sprite variometer of level 2 at the lower left: its dark face. Without it, only the
+    // dark outlines of the HUD's text lines darken that corner.
+    EXPECT_LT(share(level1, 25, 384, 105, 464, dark), 0.2);
     EXPECT_GT(share(level2, 25, 384, 105, 464, dark), 0.4);
     // The propeller's red disc across the view once the engine key has been worked.
     EXPECT_LT(share(level1, 20, 60, 620, 380, red), 0.01);
