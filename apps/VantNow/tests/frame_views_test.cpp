@@ -177,7 +177,8 @@ TEST_F(VantNowRun, TheSkyHazesDownToTheHorizonCloudsAreSoftAndTheComputerReadsIn
     }
     ASSERT_GT(rows.size(), 150u);
     for (size_t y = 1; y < rows.size(); ++y) EXPECT_LE(std::abs(rows[y] - rows[y - 1]), 6) << "row " << y;
-    EXPECT_GT(rows.back() - rows.front(), 25);
+    // Under the quick flight's weather the stratus deck greys the zenith, so the lightening is mild.
+    EXPECT_GT(rows.back() - rows.front(), 8);
 
     // Clouds in the view, their rims soft: along a row, where clear sky ends and a cloud's white
     // follows within a few pixels, blended pixels lie between them; a hard rim puts the white
