@@ -64,7 +64,7 @@ public:
         for (const T& e : a.items) put(e);
     }
     template <HasMembers R> void put(const R& record) {
-        R::members(record, [this](const auto& m) { put(m); });
+        R::members(record, [&](const auto& m) { put(m); });
     }
 
     void put_fixed(std::string_view text, size_t length);
@@ -93,7 +93,7 @@ public:
     template <class T, size_t N> void get(std::array<T, N>& a) { for (T& e : a) get(e); }
     template <class T> void get(DynArray<T>& a);
     template <HasMembers R> void get(R& record) {
-        R::members(record, [this](auto& m) { get(m); });
+        R::members(record, [&](auto& m) { get(m); });
     }
 
     void get_fixed(std::string& text, size_t length);   // keeps the padding blanks
