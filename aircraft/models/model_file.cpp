@@ -81,9 +81,11 @@ int32_t ModelFileReader::long_value() {
     return round_to_int32(v);
 }
 
+// Once the reader has failed every later number fails too, so the loop ends there: a broken
+// file asks to skip up to 2^30 numbers.
 void ModelFileReader::skip(int count) {
     double v = 0;
-    for (int i = 0; i < count; ++i) next(v);
+    for (int i = 0; i < count && next(v); ++i) {}
 }
 
 ModelVertex ModelFileReader::vertex(bool normals_x100, bool swap_y_z) {
