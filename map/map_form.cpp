@@ -57,6 +57,11 @@ FMapa::FMapa(const QString& title, QWidget* main_window) : main_window_(main_win
     List1->setFont(QFont("Courier New", 9));
     List2 = new QListWidget(this);
     List2->hide();
+    List3 = new QListWidget(this);
+    List3->setFont(QFont("Courier New", 9));
+    List3->hide();
+    LPosicion = new QLabel(this);
+    LongLat = new QLabel(this);
     TMViento = new QLineEdit(this);
     TRViento = new QLineEdit("0", this);
     FTask = new QWidget(this);

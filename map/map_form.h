@@ -33,6 +33,8 @@ public:
     QPushButton* CThArea = nullptr;   // the thermal-area overlay, on while pressed
     QListWidget* List1 = nullptr;   // task listing
     QListWidget* List2 = nullptr;   // days
+    QListWidget* List3 = nullptr;   // imported waypoints (planning_form.cpp fills and places it)
+    QLabel *LPosicion = nullptr, *LongLat = nullptr;   // readouts under the pointer, 2D map only
     QLineEdit *TMViento = nullptr, *TRViento = nullptr;
     QComboBox *CStart = nullptr, *CTurnpoint = nullptr, *CFinish = nullptr;
     QWidget* FTask = nullptr;

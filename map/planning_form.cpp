@@ -44,7 +44,7 @@ void set_items(QListWidget* list, const std::vector<std::string>& items) {
 struct PlanningWidgets : QObject {
     FMapa& form;
     QListWidget *List3 = nullptr, *File1 = nullptr;
-    QLabel *LPosicion = nullptr, *LongLat = nullptr;
+    QLabel *LPosicion = nullptr, *LongLat = nullptr;   // the form's own
     bool list1_drawing_shown = false;
 
     explicit PlanningWidgets(FMapa& f) : QObject(&f), form(f) {}
@@ -168,14 +168,12 @@ void install_planning_tools(FMapa& form) {
         };
     }
     auto* tools = new PlanningWidgets(form);
-    tools->List3 = new QListWidget(&form);
+    tools->List3 = form.List3;
+    tools->LPosicion = form.LPosicion;
+    tools->LongLat = form.LongLat;
     tools->File1 = new QListWidget(&form);
-    for (QListWidget* list : {tools->List3, tools->File1}) {
-        list->setFont(QFont("Courier New", 9));
-        list->hide();
-    }
-    tools->LPosicion = new QLabel(&form);
-    tools->LongLat = new QLabel(&form);
+    tools->File1->setFont(QFont("Courier New", 9));
+    tools->File1->hide();
     tools->lay_out();
 
     QObject::connect(form.CNew, &QAction::triggered, tools, [tools] { tools->run(&CNew_Click); });
