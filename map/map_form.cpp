@@ -1,7 +1,9 @@
 #include "map/map_form.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFont>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QOpenGLContext>
 
@@ -247,6 +249,15 @@ void install_map_screen() {
         map->on_closed = std::move(on_closed);
     };
     menu_hooks.Lee_Tarea_Menu = [](int16_t& day) { return Lee_Tarea_Menu(day); };
+    // The IGC name and the zone radii are asked over the map window.
+    map_input_box = [](std::string_view prompt, std::string_view title, const std::string& proposed,
+                       std::string& answer) {
+        bool ok = false;
+        const QString text = QInputDialog::getText(QApplication::activeWindow(), to_qt(std::string(title)),
+                                                   to_qt(std::string(prompt)), QLineEdit::Normal, to_qt(proposed), &ok);
+        answer = from_qt(text);
+        return ok;
+    };
 }
 
 }  // namespace vant

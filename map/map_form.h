@@ -80,7 +80,8 @@ private:
 FMapa* open_map_form(QWidget* main_window);
 
 // Puts the map screen into the menu's slots: the "Map" entries open it over the main window
-// with the caption and close callback they give, and the menu reads task files through it.
+// with the caption and close callback they give, and the menu reads task files through it; the
+// map's questions (an IGC name, a zone radius) are asked in an input box.
 void install_map_screen();
 
 }  // namespace vant

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFont>
-#include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
@@ -157,16 +156,6 @@ struct PlanningWidgets : QObject {
 
 void install_planning_tools(FMapa& form) {
     reset_planning_globals();
-    if (!map_input_box) {
-        map_input_box = [](std::string_view prompt, std::string_view title, const std::string& proposed,
-                                std::string& answer) {
-            bool ok = false;
-            const QString text = QInputDialog::getText(QApplication::activeWindow(), to_qt(std::string(title)), to_qt(std::string(prompt)),
-                                                       QLineEdit::Normal, to_qt(proposed), &ok);
-            answer = from_qt(text);
-            return ok;
-        };
-    }
     auto* tools = new PlanningWidgets(form);
     tools->List3 = form.List3;
     tools->LPosicion = form.LPosicion;

@@ -33,7 +33,7 @@ protected:
         clock_source = &clock;
         set_event_pump_hook([] { QCoreApplication::processEvents(); });
         MenuFixture::SetUp();
-        const std::string command = std::string(VANT_STARTER_PROGRAM) + " '" + folder.root().string() + "' >/dev/null 2>&1";
+        const std::string command = std::string(VANT_STARTER) + " '" + folder.root().string() + "' >/dev/null 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0);
         reset_records_globals();
         EjesJoystick[1] = 1;
