@@ -96,6 +96,12 @@ TEST_F(VantNowRun, TheCockpitShowsItsDialsAndTheOutsideViewTheGliderOnItsWheel) 
     EXPECT_LT(degrees, 155);
     // The HUD lines at the lower left: light text over the dark cockpit.
     EXPECT_GT(share(cockpit, 30, 430, 230, 462, bright), 0.02);
+    // Above the coaming the pilot looks out through clear glass: sky, clouds and ground, with no
+    // dark bow of the cockpit across the middle of the view.
+    const auto open = [](const Pixel& p) { return sky_blue(p) || grass(p) || whitish(p); };
+    const auto frame = [](const Pixel& p) { return spread(p) < 15 && std::max({p.r, p.g, p.b}) < 110; };
+    EXPECT_GT(share(cockpit, 120, 60, 520, 200, open), 0.95);
+    EXPECT_LT(share(cockpit, 120, 60, 520, 200, frame), 0.02);
 
     const Bitmap outside = read_bitmap(shots[1]);
     ASSERT_EQ(outside.width, 640);
