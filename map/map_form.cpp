@@ -1,7 +1,9 @@
 #include "map/map_form.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFont>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QOpenGLContext>
 
@@ -57,6 +59,11 @@ FMapa::FMapa(const QString& title, QWidget* main_window) : main_window_(main_win
     List1->setFont(QFont("Courier New", 9));
     List2 = new QListWidget(this);
     List2->hide();
+    List3 = new QListWidget(this);
+    List3->setFont(QFont("Courier New", 9));
+    List3->hide();
+    LPosicion = new QLabel(this);
+    LongLat = new QLabel(this);
     TMViento = new QLineEdit(this);
     TRViento = new QLineEdit("0", this);
     FTask = new QWidget(this);
@@ -242,6 +249,15 @@ void install_map_screen() {
         map->on_closed = std::move(on_closed);
     };
     menu_hooks.Lee_Tarea_Menu = [](int16_t& day) { return Lee_Tarea_Menu(day); };
+    // The IGC name and the zone radii are asked over the map window.
+    map_input_box = [](std::string_view prompt, std::string_view title, const std::string& proposed,
+                       std::string& answer) {
+        bool ok = false;
+        const QString text = QInputDialog::getText(QApplication::activeWindow(), to_qt(std::string(title)),
+                                                   to_qt(std::string(prompt)), QLineEdit::Normal, to_qt(proposed), &ok);
+        answer = from_qt(text);
+        return ok;
+    };
 }
 
 }  // namespace vant

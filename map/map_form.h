@@ -33,6 +33,8 @@ public:
     QPushButton* CThArea = nullptr;   // the thermal-area overlay, on while pressed
     QListWidget* List1 = nullptr;   // task listing
     QListWidget* List2 = nullptr;   // days
+    QListWidget* List3 = nullptr;   // imported waypoints (planning_form.cpp fills and places it)
+    QLabel *LPosicion = nullptr, *LongLat = nullptr;   // readouts under the pointer, 2D map only
     QLineEdit *TMViento = nullptr, *TRViento = nullptr;
     QComboBox *CStart = nullptr, *CTurnpoint = nullptr, *CFinish = nullptr;
     QWidget* FTask = nullptr;
@@ -78,7 +80,8 @@ private:
 FMapa* open_map_form(QWidget* main_window);
 
 // Puts the map screen into the menu's slots: the "Map" entries open it over the main window
-// with the caption and close callback they give, and the menu reads task files through it.
+// with the caption and close callback they give, and the menu reads task files through it; the
+// map's questions (an IGC name, a zone radius) are asked in an input box.
 void install_map_screen();
 
 }  // namespace vant

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFont>
-#include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
@@ -44,7 +43,7 @@ void set_items(QListWidget* list, const std::vector<std::string>& items) {
 struct PlanningWidgets : QObject {
     FMapa& form;
     QListWidget *List3 = nullptr, *File1 = nullptr;
-    QLabel *LPosicion = nullptr, *LongLat = nullptr;
+    QLabel *LPosicion = nullptr, *LongLat = nullptr;   // the form's own
     bool list1_drawing_shown = false;
 
     explicit PlanningWidgets(FMapa& f) : QObject(&f), form(f) {}
@@ -157,25 +156,13 @@ struct PlanningWidgets : QObject {
 
 void install_planning_tools(FMapa& form) {
     reset_planning_globals();
-    if (!map_input_box) {
-        map_input_box = [](std::string_view prompt, std::string_view title, const std::string& proposed,
-                                std::string& answer) {
-            bool ok = false;
-            const QString text = QInputDialog::getText(QApplication::activeWindow(), to_qt(std::string(title)), to_qt(std::string(prompt)),
-                                                       QLineEdit::Normal, to_qt(proposed), &ok);
-            answer = from_qt(text);
-            return ok;
-        };
-    }
     auto* tools = new PlanningWidgets(form);
-    tools->List3 = new QListWidget(&form);
+    tools->List3 = form.List3;
+    tools->LPosicion = form.LPosicion;
+    tools->LongLat = form.LongLat;
     tools->File1 = new QListWidget(&form);
-    for (QListWidget* list : {tools->List3, tools->File1}) {
-        list->setFont(QFont("Courier New", 9));
-        list->hide();
-    }
-    tools->LPosicion = new QLabel(&form);
-    tools->LongLat = new QLabel(&form);
+    tools->File1->setFont(QFont("Courier New", 9));
+    tools->File1->hide();
     tools->lay_out();
 
     QObject::connect(form.CNew, &QAction::triggered, tools, [tools] { tools->run(&CNew_Click); });

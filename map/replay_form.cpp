@@ -129,6 +129,10 @@ void FMapa::M3DView_Click() {
     // come back as the day's task has them.
     if (!to_3d) FTask->setVisible(NumVueltas == 0 && TipoVuelo != 20);
     for (QLabel* l : {Label4, Label5, Label6}) l->setVisible(to_3d);
+    // The waypoint list closes both ways; the pointer readouts belong to the 2D map.
+    List3->hide();
+    LPosicion->setVisible(!to_3d);
+    LongLat->setVisible(!to_3d);
     P3D->resize(to_3d ? static_cast<int>(0.98 * w) : P3D->height(), P3D->height());
     P3DWidth = P3D->width(), P3DHeight = P3D->height();
     AnchoVentana3D = static_cast<int32_t>(P3D->width() * P3D->devicePixelRatio());

@@ -121,6 +121,7 @@ void WeatherControls::show_world_view_controls(bool world) {
     for (QLabel* l : {Label4, Label5, Label6}) l->setVisible(weather_labels.shown);
     for (QWidget* w : std::initializer_list<QWidget*>{form_->CLeft, form_->CRight, form_->CUp, form_->CDown,
                                                      form_->CZoomPlus, form_->CZoomMinus, form_->CThArea, form_->List1,
+                                                     form_->LPosicion, form_->LongLat,
                                                      form_->TMViento, form_->TRViento, HScroll1, HScroll2})
         w->setVisible(!world);
     for (size_t i = 1; i <= 5; ++i) form_->Shape1[i]->setVisible(!world), form_->Label1[i]->setVisible(!world);

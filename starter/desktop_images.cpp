@@ -218,20 +218,22 @@ Image keyed_sprite(int w, int h, const std::function<void(Canvas&)>& draw) {
 }
 
 // The flight computer is drawn at the picture's size with its top-left corner 300 pixels above
-// the window's bottom; its pages write rows from 65 to about 190 pixels down and 30 to 250
-// across, and draw the turn-point diagram round (128, 131). The display holds all of that: a
-// light screen, on which the pages' dark half-transparent text stands out, in a dark bezel.
+// the window's bottom; its pages write rows from 65 to about 190 pixels down and 30 to some 255
+// across (the widest, "ET" and its eight "#", starts at 130), and draw the turn-point diagram
+// round (128, 131). The display holds all of that with room to spare: a light screen, on which
+// the pages' dark half-transparent text stands out, in a dark bezel; right of the bezel the
+// picture is clear.
 Image computer_screen() {
-    return keyed_sprite(256, 256, [](Canvas& c) {
-        c.rounded_box(0, 44, 256, 208, 12, 0xFF26292D);     // the bezel
-        c.rounded_box(2, 46, 254, 206, 10, 0xFF34383D);
-        c.rounded_box(8, 52, 252, 200, 5, 0xFF15171A);      // the display's sunk rim
+    return keyed_sprite(512, 256, [](Canvas& c) {
+        c.rounded_box(0, 44, 276, 208, 12, 0xFF26292D);     // the bezel
+        c.rounded_box(2, 46, 274, 206, 10, 0xFF34383D);
+        c.rounded_box(8, 52, 268, 200, 5, 0xFF15171A);      // the display's sunk rim
         for (int y = 54; y < 198; ++y) {
             // A little lighter at the top, as a matt screen under the canopy.
             const float t = float(y - 54) / 144;
             const uint32_t g = uint32_t(std::lround(226 - 14 * t)), r = uint32_t(std::lround(218 - 14 * t)),
                            b = uint32_t(std::lround(196 - 12 * t));
-            c.box(10, float(y), 250, float(y + 1), 0xFF000000u | r << 16 | g << 8 | b);
+            c.box(10, float(y), 266, float(y + 1), 0xFF000000u | r << 16 | g << 8 | b);
         }
     });
 }

@@ -40,7 +40,9 @@ std::string layout_text() {
     line({-1.12, 0, kFaceWidth});
     line({kFaceTop, kPanelX, kPanelY, 0});
     dials(1, 6);
-    line({1, kPanelX + 0.1, 0.3});
+    // The bow's band is 4 cm whatever its place: well ahead of the panel it stands as a slim hoop
+    // on the coaming, where just behind the panel it would arch across the pilot's view.
+    line({1, kPanelX - 0.6, 0.3});
     const float h = kFaceTop, w = kFaceWidth / 2;
     line({6});
     const double outline[7][3] = {{0, 0, -w}, {0, 0.2, -w}, {0, h, -0.14}, {0, h, 0.14}, {0, 0.2, w}, {0, 0, w}, {0, 0, w}};

@@ -138,6 +138,16 @@ void tint_clear_pixels(Image& image, uint32_t colour) {
 
 namespace vant::starter {
 
+namespace {
+
+// A sprite is one cumulus over the whole picture, its clear pixels tinted for filtering.
+void finish_sprite(Image& image, const std::vector<Lump>& lumps, const CumulusLook& look) {
+    paint_cumulus(image, lumps, look, 0, 0, image.width, image.height);
+    tint_clear_pixels(image, mix(look.lit, look.shade, 0.3));
+}
+
+}  // namespace
+
 Image cloud_puff(int n) {
     const bool base = n >= 10;
     Image image(128, 128, 0x00000000u);
@@ -175,8 +185,7 @@ Image cloud_puff(int n) {
         look.base_y = 92;
         look.base_fade = 16;
     }
-    paint_cumulus(image, lumps, look, 0, 0, 128, 128);
-    tint_clear_pixels(image, mix(look.lit, look.shade, 0.3));
+    finish_sprite(image, lumps, look);
     return image;
 }
 
@@ -187,8 +196,7 @@ Image cloud_impostor() {
     look.noise_cell = 14;
     look.base_y = 108;
     look.absorb = 0.035;
-    paint_cumulus(image, cumulus_lumps(128, 108, 190, 90, 4, 3100), look, 0, 0, 256, 128);
-    tint_clear_pixels(image, mix(look.lit, look.shade, 0.3));
+    finish_sprite(image, cumulus_lumps(128, 108, 190, 90, 4, 3100), look);
     return image;
 }
 
@@ -201,8 +209,7 @@ Image distant_cumulus() {
     look.base_fade = 5;
     look.shade = rgb(170, 178, 196);
     look.absorb = 0.04;
-    paint_cumulus(image, cumulus_lumps(64, 100, 104, 64, 3, 2002), look, 0, 0, 128, 128);
-    tint_clear_pixels(image, mix(look.lit, look.shade, 0.3));
+    finish_sprite(image, cumulus_lumps(64, 100, 104, 64, 3, 2002), look);
     return image;
 }
 

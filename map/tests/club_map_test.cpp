@@ -33,7 +33,7 @@ protected:
         clock_source = &clock;
         set_event_pump_hook([] { QCoreApplication::processEvents(); });
         MenuFixture::SetUp();
-        const std::string command = std::string(VANT_STARTER_PROGRAM) + " '" + folder.root().string() + "' >/dev/null 2>&1";
+        const std::string command = std::string(VANT_STARTER) + " '" + folder.root().string() + "' >/dev/null 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0);
         reset_records_globals();
         EjesJoystick[1] = 1;
@@ -245,6 +245,12 @@ TEST_F(ClubMap, EachViewShowsItsOwnEntries) {
         EXPECT_EQ(got.weather_edit, want.weather_edit) << view;
     };
     expect({true, true, true, true, true, true, false}, "map");
+    // The pointer readouts are the 2D map's alone.
+    const auto readouts_shown = [&](bool want, const char* view) {
+        EXPECT_EQ(form->LPosicion->isVisible(), want) << view;
+        EXPECT_EQ(form->LongLat->isVisible(), want) << view;
+    };
+    readouts_shown(true, "map");
     int records_menus = 0;
     for (QAction* a : form->MenuMapa->actions()) records_menus += a->text().contains("Flight", Qt::CaseInsensitive);
     EXPECT_EQ(records_menus, 1);
@@ -268,6 +274,7 @@ TEST_F(ClubMap, EachViewShowsItsOwnEntries) {
 
     weather->trigger();
     expect({false, false, false, false, false, true, true}, "world");
+    readouts_shown(false, "world");
     // The weather time has its toolbar: one day on.
     ASSERT_TRUE(form->Picture1[6]->isVisible());
     QTest::mouseClick(form->Picture1[6], Qt::LeftButton);
@@ -275,14 +282,24 @@ TEST_F(ClubMap, EachViewShowsItsOwnEntries) {
     EXPECT_TRUE(form->Picture1[8]->isVisible());
     weather->trigger();
     expect({true, true, true, true, true, true, false}, "map again");
+    readouts_shown(true, "map again");
 
+    // The waypoint list open on the map closes with the switch and stays closed on the way back.
+    form->MWP_List->trigger();
+    ASSERT_TRUE(form->List3->isVisible());
     form->M3DView->trigger();
     ASSERT_TRUE(vista_3d());
     expect({false, true, false, true, false, false, false}, "3D");
+    readouts_shown(false, "3D");
+    EXPECT_FALSE(form->List3->isVisible());
+    QTest::mouseMove(form->P3D, QPoint(side / 2, side / 3));
+    EXPECT_FALSE(form->List3->isVisible() || form->LPosicion->isVisible());
     weather->trigger();
     EXPECT_FALSE(vista_mundo());
     form->M3DView->trigger();
     ASSERT_FALSE(vista_3d());
+    readouts_shown(true, "map after 3D");
+    EXPECT_FALSE(form->List3->isVisible());
     std::vector<QString> after;
     for (int i = 0; i < form->List1->count(); ++i) after.push_back(form->List1->item(i)->text());
     EXPECT_EQ(after, listing);

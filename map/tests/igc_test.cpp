@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "map/map.h"
 #include "map/planning.h"
+#include "map/map_form.h"
 #include "map/tests/map_fixture.h"
+#include "map/tests/map_window.h"
 #include "platform/ui/ui.h"
 #include "records/records.h"
 #include "runtime/dates.h"
@@ -40,7 +43,6 @@ protected:
     }
     void TearDown() override {
         set_message_box_hook(nullptr);
-        map_input_box = nullptr;
     }
     // A flown day: three turnpoints and a track that passes them in order.
     void fill_day(int16_t turnpoints, int32_t fixes) {
@@ -235,18 +237,15 @@ TEST_F(IgcTest, ForeignFileReadsItsFixesAndTask) {
     EXPECT_EQ(PasoRuta[4], 6);
 }
 
+// The name is asked in the map's own input box, which the pilot answers or cancels.
 TEST_F(IgcTest, SaveAsksConfirmsAndReportsAFailedWrite) {
+    if (qgetenv("DISPLAY").isEmpty()) GTEST_SKIP() << "no display";
+    install_map_screen();
     fill_day(3, 4);
     NombreClub = "FixClub";
-    std::vector<std::string> asked;
-    std::string answer = "day.two.igc";
-    map_input_box = [&](std::string_view prompt, std::string_view, const std::string& proposed, std::string& a) {
-        asked.push_back(std::string(prompt) + proposed);
-        a = answer;
-        return true;
-    };
+    test::InputBoxPilot pilot({"day.two.igc"});
     ASSERT_TRUE(MSaveIGC_Click());
-    EXPECT_EQ(asked, std::vector<std::string>{"name = FixClub"});
+    EXPECT_EQ(pilot.asked, std::vector<std::string>{"name = ||FixClub"});
     EXPECT_EQ(NombreIGC, "day.igc");
     const std::string written = folder.read("Results/day.igc");
     EXPECT_EQ(written, igc_file_text());
@@ -254,22 +253,26 @@ TEST_F(IgcTest, SaveAsksConfirmsAndReportsAFailedWrite) {
     // An existing file is kept when the overwrite is refused.
     NumTraza = 1;
     messages.answer = MessageAnswer::Cancel;
+    pilot.answers = {"day.two.igc"};
     EXPECT_FALSE(MSaveIGC_Click());
-    EXPECT_EQ(asked.back(), "name = day.igc");
+    EXPECT_EQ(pilot.asked.back(), "name = ||day.igc");
     EXPECT_EQ(folder.read("Results/day.igc"), written);
 
     // A folder in the way of the file: the failure is said, not passed over.
     messages.answer = MessageAnswer::Ok;
     messages.texts.clear();
     folder.write("Results/blocked.igc/inside", "x");
-    answer = "blocked";
+    pilot.answers = {"blocked"};
     EXPECT_FALSE(MSaveIGC_Click());
     ASSERT_FALSE(messages.texts.empty());
     EXPECT_NE(messages.texts.back().find("could not be written"), std::string::npos);
 
     // Cancel writes nothing.
-    map_input_box = [](std::string_view, std::string_view, const std::string&, std::string&) { return false; };
+    pilot.answers = {std::nullopt};
+    const auto before = std::distance(std::filesystem::directory_iterator(folder.root() / "Results"), {});
     EXPECT_FALSE(MSaveIGC_Click());
+    EXPECT_EQ(pilot.asked.size(), 4u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.root() / "Results"), {}), before);
 }
 
 // Counters are 32-bit: a track longer than 32767 fixes is written and read whole.

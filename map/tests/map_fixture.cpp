@@ -55,6 +55,14 @@ static void fill_grid() {
     RangoAlturasCeldas = AlturaMaxCeldas - AlturaMinCeldas;
 }
 
+void use_weather_world() {
+    reset_records_globals();
+    reset_map_globals();
+    AnchoTerrenoKm = LargoTerrenoKm = 160;
+    Lon0 = 355;
+    Lat0 = 38;
+}
+
 void make_fixture_scenery(const vant::testing::TempProgramFolder& folder) {
     reset_records_globals();
     reset_map_globals();

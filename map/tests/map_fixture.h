@@ -12,6 +12,9 @@ namespace vant::test {
 
 // Resets the globals of records/ and map/ and fills the scenery into folder (files and grid).
 void make_fixture_scenery(const vant::testing::TempProgramFolder& folder);
+// The weather tests' world: a 160 km square scenery at 5 E 38 N, every other global of records/
+// and map/ at its start.
+void use_weather_world();
 // A 24-bit picture file of one colour (0xRRGGBB), side x side pixels.
 std::string bmp_bytes(int side, uint32_t rgb);
 // The fixture's world positions.

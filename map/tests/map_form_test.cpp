@@ -12,6 +12,7 @@
 #include "map/map_form.h"
 #include "map/tests/barograph_fixture.h"
 #include "map/tests/map_fixture.h"
+#include "map/tests/map_window.h"
 #include "platform/clock/clock.h"
 #include "platform/random/random.h"
 #include "platform/ui/ui.h"
@@ -22,20 +23,14 @@
 namespace vant {
 namespace {
 
-TEST(MapFormTest, OpensDrawsTakesKeysOnceAndGivesTheMenuBack) {
-    if (qgetenv("DISPLAY").isEmpty()) GTEST_SKIP() << "no display";
-    test::make_qt_application();
-    vant::testing::TempProgramFolder folder;
+class MapFormTest : public test::MapWindowTest {};
+class MapReplayTest : public test::MapWindowTest {};
+
+TEST_F(MapFormTest, OpensDrawsTakesKeysOnceAndGivesTheMenuBack) {
     test::make_fixture_scenery(folder);
-    RecordedMessages messages;
-    messages.install();
-    QWidget main_window;
-    main_window.resize(900, 700);
-    main_window.show();
-    FMapa* form = open_map_form(&main_window);
-    for (int i = 0; i < 100 && !form->loaded(); ++i) QTest::qWait(20);
-    ASSERT_TRUE(form->loaded()) << (messages.texts.empty() ? "" : messages.texts[0]);
-    EXPECT_FALSE(main_window.isEnabled());
+    FMapa* form = open_loaded_map();
+    ASSERT_TRUE(form->loaded());
+    EXPECT_FALSE(main_window->isEnabled());
     EXPECT_GT(NumMapa, 0);
     const float x = PosicionCamara.x, step = CeldasVista * TamCeldaX / 2;
     form->P3D->setFocus();
@@ -54,17 +49,12 @@ TEST(MapFormTest, OpensDrawsTakesKeysOnceAndGivesTheMenuBack) {
     form->close();
     QTest::qWait(10);
     EXPECT_FALSE(VerTermicas);
-    EXPECT_TRUE(main_window.isEnabled());
-    set_message_box_hook(nullptr);
-    reset_map_globals();
+    EXPECT_TRUE(main_window->isEnabled());
 }
 
 // A competition on a scenery of few cells for its tiles (the whole-scenery zoom rounds to 1):
 // switching to day 2 in the day list still draws the map.
-TEST(MapFormTest, ADaySwitchOnASmallSceneryStillDrawsTheMap) {
-    if (qgetenv("DISPLAY").isEmpty()) GTEST_SKIP() << "no display";
-    test::make_qt_application();
-    vant::testing::TempProgramFolder folder;
+TEST_F(MapFormTest, ADaySwitchOnASmallSceneryStillDrawsTheMap) {
     test::make_fixture_scenery(folder);
     CeldasPorTesela = 32;   // 64 cells against a window of 416: 8 x 64 / 416 rounds to 1
     RamaCarrera = "Competitions";
@@ -72,50 +62,27 @@ TEST(MapFormTest, ADaySwitchOnASmallSceneryStillDrawsTheMap) {
     TipoVuelo = 10;
     NumDiasTarea = 2;
     DiaCompeticion = 1;
-    RecordedMessages messages;
-    messages.install();
-    QWidget main_window;
-    main_window.resize(900, 700);
-    main_window.show();
-    FMapa* form = open_map_form(&main_window);
-    for (int i = 0; i < 100 && !form->loaded(); ++i) QTest::qWait(20);
-    ASSERT_TRUE(form->loaded()) << (messages.texts.empty() ? "" : messages.texts[0]);
+    FMapa* form = open_loaded_map();
+    ASSERT_TRUE(form->loaded());
     EXPECT_GT(NumMapa, 0);
     ASSERT_EQ(form->List2->count(), 2);
     QTest::mouseClick(form->List2->viewport(), Qt::LeftButton, {}, form->List2->visualItemRect(form->List2->item(1)).center());
     EXPECT_EQ(DiaMapa, 2);
     EXPECT_GE(ZoomMapa, 2);
     EXPECT_GT(NumMapa, 0);
-    form->close();
-    QTest::qWait(10);
-    set_message_box_hook(nullptr);
-    reset_map_globals();
 }
 // A scenery with its own "Map.bmp": the layers over the picture are built as over the heights.
-TEST(MapFormTest, ASceneryPictureKeepsEveryLayer) {
-    if (qgetenv("DISPLAY").isEmpty()) GTEST_SKIP() << "no display";
-    test::make_qt_application();
-    vant::testing::TempProgramFolder folder;
+TEST_F(MapFormTest, ASceneryPictureKeepsEveryLayer) {
     test::make_fixture_scenery(folder);
     folder.write("Terrain/Fix/Map.bmp", test::bmp_bytes(16, 0x40A040));
-    RecordedMessages messages;
-    messages.install();
-    QWidget main_window;
-    main_window.resize(900, 700);
-    main_window.show();
-    FMapa* form = open_map_form(&main_window);
-    for (int i = 0; i < 100 && !form->loaded(); ++i) QTest::qWait(20);
-    ASSERT_TRUE(form->loaded()) << (messages.texts.empty() ? "" : messages.texts[0]);
+    FMapa* form = open_loaded_map();
+    ASSERT_TRUE(form->loaded());
     ASSERT_TRUE(FotoMapa);
     QTest::mouseClick(form->CZoomMinus, Qt::LeftButton);   // the airfield well inside
     EXPECT_LT(VistaXMin, test::kAirfieldX);
     EXPECT_GT(VistaXMax, test::kAirfieldX);
     EXPECT_GT(NumBasesMapa, 0);
     EXPECT_GT(NumVerticesRios, 0);
-    form->close();
-    QTest::qWait(10);
-    set_message_box_hook(nullptr);
-    reset_map_globals();
 }
 
 // Pixels of the barograph window: the plot area's rows and columns where the fixture track's
@@ -184,10 +151,7 @@ TEST(BarographWindowTest, AHugeAltitudeKeepsTheGridSmall) {
 
 // The starter world's competition with a flown day: the 3D view replays it at ten times real
 // time through the toolbar, and the barograph opens for the day.
-TEST(MapReplayTest, StarterWorldDayReplaysAtTenTimesAndOpensTheBarograph) {
-    if (qgetenv("DISPLAY").isEmpty()) GTEST_SKIP() << "no display";
-    test::make_qt_application();
-    vant::testing::TempProgramFolder folder;
+TEST_F(MapReplayTest, StarterWorldDayReplaysAtTenTimesAndOpensTheBarograph) {
     const std::string cmd = std::string(VANT_STARTER) + " " + folder.root().string() + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     reset_records_globals();
@@ -197,8 +161,6 @@ TEST(MapReplayTest, StarterWorldDayReplaysAtTenTimesAndOpensTheBarograph) {
     clock_source = &clock;
     SeededRandom random(7);
     random_source = &random;
-    RecordedMessages messages;
-    messages.install();
     RamaCarrera = "Competitions";
     NombreClub = "VantiaCup";
     ListaPilotos = "VantiaCup.txt";
@@ -225,12 +187,8 @@ TEST(MapReplayTest, StarterWorldDayReplaysAtTenTimesAndOpensTheBarograph) {
     ASSERT_TRUE(Escribe_Traza_Dia());
     NumTraza = 0;
 
-    QWidget main_window;
-    main_window.resize(900, 700);
-    main_window.show();
-    FMapa* form = open_map_form(&main_window);
-    for (int i = 0; i < 100 && !form->loaded(); ++i) QTest::qWait(20);
-    ASSERT_TRUE(form->loaded()) << (messages.texts.empty() ? "" : messages.texts[0]);
+    FMapa* form = open_loaded_map();
+    ASSERT_TRUE(form->loaded());
     ASSERT_EQ(NumTraza, 40);
     EXPECT_TRUE(form->CBarograph->isEnabled());
 
@@ -273,10 +231,8 @@ TEST(MapReplayTest, StarterWorldDayReplaysAtTenTimesAndOpensTheBarograph) {
     EXPECT_TRUE(form->List1->isVisible());
     form->close();
     QTest::qWait(10);
-    set_message_box_hook(nullptr);
     clock_source = nullptr;
     random_source = nullptr;
-    reset_map_globals();
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QMenuBar>
 #include <QTest>
-#include <QTimer>
 
 #include <cstdlib>
 
@@ -11,6 +10,7 @@
 #include "map/map_form.h"
 #include "map/planning.h"
 #include "map/tests/map_fixture.h"
+#include "map/tests/map_window.h"
 #include "platform/ui/ui.h"
 #include "records/records.h"
 #include "runtime/dates.h"
@@ -19,6 +19,8 @@
 
 namespace vant {
 namespace {
+
+class PlanningFormTest : public test::MapWindowTest {};
 
 QAction* entry(FMapa* form, const QString& text) {
     for (QMenuBar* bar : form->findChildren<QMenuBar*>())
@@ -38,13 +40,6 @@ QListWidget* list_showing(FMapa* form, const QString& text) {
     return nullptr;
 }
 
-FMapa* open_loaded_map(QWidget& main_window, RecordedMessages& messages) {
-    FMapa* form = open_map_form(&main_window);
-    for (int i = 0; i < 150 && !form->loaded(); ++i) QTest::qWait(20);
-    EXPECT_TRUE(form->loaded()) << (messages.texts.empty() ? "" : messages.texts[0]);
-    return form;
-}
-
 // The club's state as its sub-menu leaves it when the pilot opens the map for a free flight.
 void open_club() {
     reset_records_globals();
@@ -61,21 +56,13 @@ void open_club() {
 
 // Through the real form on the generated world: "New", three left clicks and a right click on
 // the map, then the map closed and opened again shows the same task.
-TEST(PlanningFormTest, TaskDrawnWithTheMouseIsFoundAfterReopening) {
-    if (qgetenv("DISPLAY").isEmpty()) GTEST_SKIP() << "no display";
-    test::make_qt_application();
-    vant::testing::TempProgramFolder folder;
+TEST_F(PlanningFormTest, TaskDrawnWithTheMouseIsFoundAfterReopening) {
     vant::testing::InstalledRandom random;   // "New" draws a wind
-    const std::string command = std::string(VANT_STARTER_PROGRAM) + " '" + folder.root().string() + "' 2>/dev/null";
+    const std::string command = std::string(VANT_STARTER) + " '" + folder.root().string() + "' 2>/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     open_club();
-    RecordedMessages messages;
-    messages.install();
-    QWidget main_window;
-    main_window.resize(900, 700);
-    main_window.show();
 
-    FMapa* form = open_loaded_map(main_window, messages);
+    FMapa* form = open_loaded_map();
     ASSERT_TRUE(form->loaded());
     QAction* new_task = entry(form, "New");
     ASSERT_NE(new_task, nullptr);
@@ -101,7 +88,7 @@ TEST(PlanningFormTest, TaskDrawnWithTheMouseIsFoundAfterReopening) {
     QTest::qWait(10);
 
     open_club();   // the menu reads the club again before the map opens
-    FMapa* again = open_loaded_map(main_window, messages);
+    FMapa* again = open_loaded_map();
     ASSERT_TRUE(again->loaded());
     ASSERT_GE(NumPuntosRuta, 4);
     for (size_t i = 0; i < drawn.size(); ++i) {
@@ -115,17 +102,10 @@ TEST(PlanningFormTest, TaskDrawnWithTheMouseIsFoundAfterReopening) {
         const std::string shown = from_qt(again->List1->item(i + 2)->text());
         EXPECT_EQ(shown.substr(0, 37), drawn_lines[static_cast<size_t>(i)].substr(0, 37)) << i;
     }
-    again->close();
-    QTest::qWait(10);
-    set_message_box_hook(nullptr);
-    reset_map_globals();
 }
 
 // The flight-record and waypoint entries through the form's own widgets, on the small fixture.
-TEST(PlanningFormTest, RecordsAndWaypointsThroughTheWidgets) {
-    if (qgetenv("DISPLAY").isEmpty()) GTEST_SKIP() << "no display";
-    test::make_qt_application();
-    vant::testing::TempProgramFolder folder;
+TEST_F(PlanningFormTest, RecordsAndWaypointsThroughTheWidgets) {
     test::make_fixture_scenery(folder);
     vant::testing::InstalledRandom random;
     folder.write("Results/flown.igc",
@@ -137,12 +117,7 @@ TEST(PlanningFormTest, RecordsAndWaypointsThroughTheWidgets) {
                                    "\"Mill, old\",ML,XX,3805.000N00510.000E,300m,1,,,,,\"Ruin\"\r\n"
                                    "\"Mill, old\",ML,XX,3805.000N,00510.000E,300m,1,,,,,\"Ruin\"\r\n");
     NombreEscenario = "Fix";
-    RecordedMessages messages;
-    messages.install();
-    QWidget main_window;
-    main_window.resize(900, 700);
-    main_window.show();
-    FMapa* form = open_loaded_map(main_window, messages);
+    FMapa* form = open_loaded_map();
     ASSERT_TRUE(form->loaded());
 
     entry(form, "Read IGC Flight Record")->trigger();
@@ -170,31 +145,17 @@ TEST(PlanningFormTest, RecordsAndWaypointsThroughTheWidgets) {
     QTest::mouseClick(waypoints->viewport(), Qt::RightButton, {}, line);   // takes it off again
     EXPECT_EQ(NumPuntosRuta, 1);
     EXPECT_EQ(form->List1->count(), 1);
-    form->close();
-    QTest::qWait(10);
-    set_message_box_hook(nullptr);
-    reset_map_globals();
 }
 
 // Without a flight the record and replay entries say so instead of asking or showing nothing.
-TEST(PlanningFormTest, SaveAndReplayWithoutAFlightSaySo) {
-    if (qgetenv("DISPLAY").isEmpty()) GTEST_SKIP() << "no display";
-    test::make_qt_application();
-    vant::testing::TempProgramFolder folder;
+TEST_F(PlanningFormTest, SaveAndReplayWithoutAFlightSaySo) {
     test::make_fixture_scenery(folder);
-    RecordedMessages messages;
-    messages.install();
-    QWidget main_window;
-    main_window.resize(900, 700);
-    main_window.show();
-    FMapa* form = open_loaded_map(main_window, messages);
+    FMapa* form = open_loaded_map();
     ASSERT_TRUE(form->loaded());
     ASSERT_EQ(NumTraza, 0);
-    // A name question would wait for the pilot: it is refused should it come.
-    QTimer::singleShot(500, [] {
-        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-    });
+    test::InputBoxPilot pilot;   // refuses a name question, should one come
     entry(form, "Save as IGC")->trigger();
+    EXPECT_TRUE(pilot.asked.empty());
     ASSERT_EQ(messages.texts.size(), 1u);
     EXPECT_NE(messages.texts[0].find("no flight"), std::string::npos);
     EXPECT_FALSE(folder.exists("Results/FixClub.igc"));
@@ -202,10 +163,6 @@ TEST(PlanningFormTest, SaveAndReplayWithoutAFlightSaySo) {
     form->M3DView->trigger();
     ASSERT_FALSE(messages.texts.empty());
     EXPECT_NE(messages.texts[0].find("no flight"), std::string::npos);
-    form->close();
-    QTest::qWait(10);
-    set_message_box_hook(nullptr);
-    reset_map_globals();
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include "map/map.h"
 #include "map/planning.h"
+#include "map/map_form.h"
 #include "map/tests/map_fixture.h"
+#include "map/tests/map_window.h"
 #include "platform/random/random.h"
 #include "platform/ui/ui.h"
 #include "records/records.h"
@@ -49,7 +51,6 @@ protected:
     }
     void TearDown() override {
         random_source = nullptr;
-        map_input_box = nullptr;
         set_message_box_hook(nullptr);
     }
     // The pixel where the map shows a world point.
@@ -245,18 +246,15 @@ TEST_F(TaskDrawingTest, ZoneBoxesRewriteOnlyTheHeaderOfAnExistingFile) {
     EXPECT_EQ(TipoViraje, "Cylinder");
 }
 
+// The radii are asked in the map's own input box, which the pilot answers or cancels.
 TEST_F(TaskDrawingTest, RadiusQuestions) {
-    std::vector<std::string> asked;
-    std::vector<std::pair<bool, std::string>> answers;
-    map_input_box = [&](std::string_view prompt, std::string_view title, const std::string& proposed, std::string& a) {
-        asked.push_back(std::string(prompt) + "|" + std::string(title) + "|" + proposed);
-        const auto [ok, text] = answers.front();
-        answers.erase(answers.begin());
-        a = text;
-        return ok;
-    };
+    if (qgetenv("DISPLAY").isEmpty()) GTEST_SKIP() << "no display";
+    install_map_screen();
+    test::InputBoxPilot pilot;
+    std::vector<std::string>& asked = pilot.asked;
+    std::vector<std::optional<std::string>>& answers = pilot.answers;
     TipoViraje = "Both";
-    answers = {{false, ""}, {true, "750 m"}};
+    answers = {std::nullopt, "750 m"};
     CTurnpoint_Click("(radius)");
     EXPECT_EQ(asked, (std::vector<std::string>{"Radius FAI_Sector (in meters)|Radius FAI_Sector = |5000",
                                                "Radius Cylinder (in meters)|Radius Cylinder = |500"}));
@@ -267,14 +265,14 @@ TEST_F(TaskDrawingTest, RadiusQuestions) {
     struct Case { const char* answer; float want; };
     const Case cases[] = {{"1500.5", 1500.5f}, {"0", 1500.5f}, {"-20", 1500.5f}, {"abc", 1500.5f}, {"2e3", 2000}};
     for (const Case& c : cases) {
-        answers = {{true, c.answer}};
+        answers = {c.answer};
         CStart_Click("(radius)");
         EXPECT_FLOAT_EQ(RadioSalida, c.want) << c.answer;
     }
     EXPECT_EQ(TipoSalida, "Line");
     asked.clear();
     TipoViraje = "FAI_Sector";
-    answers = {{true, "6000"}};
+    answers = {"6000"};
     CTurnpoint_Click("(radius)");
     EXPECT_EQ(asked.size(), 1u);
     EXPECT_FLOAT_EQ(RadioSector, 6000);

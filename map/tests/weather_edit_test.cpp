@@ -4,6 +4,7 @@
 
 #include "map/map.h"
 #include "map/weather.h"
+#include "map/tests/map_fixture.h"
 #include "platform/ui/ui.h"
 #include "records/records.h"
 
@@ -14,12 +15,8 @@ namespace {
 class WeatherEditTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset_records_globals();
-        reset_map_globals();
-        AnchoTerrenoKm = LargoTerrenoKm = 160;
+        test::use_weather_world();
         TamCeldaX = TamCeldaZ = 500;
-        Lon0 = 355;
-        Lat0 = 38;
         messages.install();
     }
     void TearDown() override {

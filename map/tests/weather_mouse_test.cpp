@@ -2,6 +2,7 @@
 
 #include "map/map.h"
 #include "map/weather.h"
+#include "map/tests/map_fixture.h"
 #include "platform/ui/ui.h"
 #include "records/records.h"
 
@@ -21,12 +22,8 @@ double expected_z(float py) { return 0.2 * 332 / 556 * (1 + 0.84 * (kH / 2 - py)
 class WeatherMouseTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset_records_globals();
-        reset_map_globals();
-        AnchoTerrenoKm = LargoTerrenoKm = 160;
+        test::use_weather_world();
         TamCeldaX = TamCeldaZ = 500;
-        Lon0 = 355;
-        Lat0 = 38;
         RamaCarrera = "Clubs";
         TipoVuelo = 9;
         P3DWidth = static_cast<int32_t>(kW), P3DHeight = static_cast<int32_t>(kH);

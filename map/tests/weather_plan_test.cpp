@@ -4,6 +4,7 @@
 
 #include "map/map.h"
 #include "map/weather.h"
+#include "map/tests/map_fixture.h"
 #include "platform/clock/clock.h"
 #include "platform/gfx/recording_device.h"
 #include "records/records.h"
@@ -15,10 +16,7 @@ namespace {
 class WeatherPlanTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset_records_globals();
-        reset_map_globals();
-        AnchoTerrenoKm = LargoTerrenoKm = 160;
-        Lon0 = 355, Lat0 = 38;
+        test::use_weather_world();
         RamaCarrera = "Clubs";
         TipoVuelo = 9;
         MapDevice = &device;

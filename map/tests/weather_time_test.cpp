@@ -2,6 +2,7 @@
 
 #include "map/map.h"
 #include "map/weather.h"
+#include "map/tests/map_fixture.h"
 #include "platform/clock/clock.h"
 #include "records/records.h"
 
@@ -92,10 +93,7 @@ const Step kSteps[] = {
 class WeatherTimeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset_records_globals();
-        reset_map_globals();
-        AnchoTerrenoKm = LargoTerrenoKm = 160;
-        Lon0 = 355, Lat0 = 38;
+        test::use_weather_world();
         P3DWidth = 800, P3DHeight = 500;
         NumMeteo = 1;
         Meteo.redim(1);

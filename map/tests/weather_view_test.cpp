@@ -13,6 +13,7 @@
 #include "map/map_form.h"
 #include "map/weather.h"
 #include "map/tests/map_fixture.h"
+#include "map/tests/map_window.h"
 #include "map/weather_form.h"
 #include "menu/forms.h"
 #include "platform/clock/clock.h"
@@ -47,11 +48,11 @@ double field(double x, double z) {
     return p;
 }
 
-class WeatherViewTest : public ::testing::Test {
+class WeatherViewTest : public test::MapWindowTest {
 protected:
     void SetUp() override {
-        if (qgetenv("DISPLAY").isEmpty()) GTEST_SKIP() << "no display";
-        test::make_qt_application();
+        MapWindowTest::SetUp();
+        if (IsSkipped()) return;
         reset_records_globals();
         reset_map_globals();
         const std::string cmd = std::string(VANT_STARTER) + " " + folder.root().string() + " >/dev/null 2>&1";
@@ -62,12 +63,10 @@ protected:
         TipoVuelo = 9;
         DiaCompeticion = 1;
         clock_source = &clock;
-        messages.install();
     }
     void TearDown() override {
-        set_message_box_hook(nullptr);
+        MapWindowTest::TearDown();
         clock_source = nullptr;
-        reset_map_globals();
         reset_records_globals();
     }
     void click(Qt::MouseButton b, int x, int y) {
@@ -91,18 +90,13 @@ protected:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
         ASSERT_TRUE(wait_for([box] { return !box->isVisible(); }));
     }
-    vant::testing::TempProgramFolder folder;
     FixedClock clock;
-    RecordedMessages messages;
     FMapa* form = nullptr;
 };
 
 TEST_F(WeatherViewTest, PlaceDragValueAndSaveOnTheStarterWorld) {
-    QWidget main_window;
-    main_window.resize(900, 700);
-    main_window.show();
-    form = open_map_form(&main_window);
-    ASSERT_TRUE(wait_for([this] { return form->loaded(); })) << (messages.texts.empty() ? "" : messages.texts[0]);
+    form = open_loaded_map();
+    ASSERT_TRUE(form->loaded());
     ASSERT_GT(NumMeteo, 0);   // the starter world's own weather
     WeatherControls& w = *form->weather;
     EXPECT_FALSE(w.MLow->isVisible());

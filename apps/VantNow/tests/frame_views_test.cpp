@@ -96,6 +96,12 @@ TEST_F(VantNowRun, TheCockpitShowsItsDialsAndTheOutsideViewTheGliderOnItsWheel) 
     EXPECT_LT(degrees, 155);
     // The HUD lines at the lower left: light text over the dark cockpit.
     EXPECT_GT(share(cockpit, 30, 430, 230, 462, bright), 0.02);
+    // Above the coaming the pilot looks out through clear glass: sky, clouds and ground, with no
+    // dark bow of the cockpit across the middle of the view.
+    const auto open = [](const Pixel& p) { return sky_blue(p) || grass(p) || whitish(p); };
+    const auto frame = [](const Pixel& p) { return spread(p) < 15 && std::max({p.r, p.g, p.b}) < 110; };
+    EXPECT_GT(share(cockpit, 120, 60, 520, 200, open), 0.95);
+    EXPECT_LT(share(cockpit, 120, 60, 520, 200, frame), 0.02);
 
     const Bitmap outside = read_bitmap(shots[1]);
     ASSERT_EQ(outside.width, 640);
@@ -203,7 +209,8 @@ TEST_F(VantNowRun, TheSkyHazesDownToTheHorizonCloudsAreSoftAndTheComputerReadsIn
 
     // The computer's screen stands 300 pixels above the window's bottom; its first page writes
     // the followed point, the turn and its times in rows from 82 pixels down. Each row reads as
-    // dark text on the light screen, and the screen runs on below the last one.
+    // dark text on the light screen, the screen runs on right of the longest (the times, eight
+    // "#" while no speed is known) and below the last one.
     const Bitmap computer = read_bitmap(shots[1]);
     ASSERT_EQ(computer.width, 640);
     const int top = computer.height - 300;
@@ -216,6 +223,7 @@ TEST_F(VantNowRun, TheSkyHazesDownToTheHorizonCloudsAreSoftAndTheComputerReadsIn
             for (int x = 130; x < 240; ++x) text += light(computer.at(x, y)) < 150 ? 1 : 0;
         EXPECT_GE(text, 8);
         EXPECT_GT(share(computer, 130, y0, 240, y0 + 14, screen), 0.6);
+        EXPECT_GT(share(computer, 256, y0, 264, y0 + 14, screen), 0.6);
     }
     EXPECT_GT(share(computer, 20, top + 188, 240, top + 194, screen), 0.9);
     EXPECT_GT(share(computer, 20, top + 58, 240, top + 62, screen), 0.9);
