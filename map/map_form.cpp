@@ -235,13 +235,4 @@ FMapa* open_map_form(QWidget* main_window) {
     return form;
 }
 
-void install_map_screen() {
-    menu_hooks.FMapa = [](const std::string& caption, std::function<void()> on_closed) {
-        FMapa* map = open_map_form(vant_menu);
-        map->setWindowTitle(to_qt(caption));
-        map->on_closed = std::move(on_closed);
-    };
-    menu_hooks.Lee_Tarea_Menu = [](int16_t& day) { return Lee_Tarea_Menu(day); };
-}
-
 }  // namespace vant

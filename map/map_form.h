@@ -77,8 +77,4 @@ private:
 // window is disabled until the map closes.
 FMapa* open_map_form(QWidget* main_window);
 
-// Puts the map screen into the menu's slots: the "Map" entries open it over the main window
-// with the caption and close callback they give, and the menu reads task files through it.
-void install_map_screen();
-
 }  // namespace vant
