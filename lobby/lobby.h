@@ -22,10 +22,8 @@ namespace vant {
 // every slot; tests fill them with stand-ins. An empty slot is skipped.
 struct LobbyHooks {
     std::function<void()> lobby_launch;          // the main window's "Go", with it shown first
-    std::function<bool(int16_t& day)> Lee_Tarea_Menu;   // the map's reader of the open task
     std::function<void()> Abre_Club;             // opens the club named by NombreClub
     std::function<void()> Abre_Competition;      // the same for a competition
-    std::function<void()> Lee_Dia_Competition;   // DiaCompeticion, NumDiasTarea, FinCompeticion
     std::function<void()> Vuelve_Atras;          // the main window one level back
     std::function<void()> show_club_page;        // the club's page and entries in the main window
     std::function<void()> show_competition_page; // the competition's page, its day in the title
