@@ -2,18 +2,16 @@
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QInputDialog>
 #include <QMessageBox>
 #include <QUrl>
 
 #include <exception>
 
 #include "aircraft/models/glider_models.h"
-#include "lobby/forms.h"
+#include "front/forms.h"
 #include "lobby/lobby.h"
-#include "map/map.h"
 #include "map/map_form.h"
-#include "menu/forms.h"
+#include "map/planning.h"
 #include "menu/menu.h"
 #include "platform/ui/ui.h"
 #include "runtime/fatal.h"
@@ -62,23 +60,33 @@ void install_fatal_path() {
     });
 }
 
-void install_screens() {
+// The map, the settings, the designer and the results call back into the main window through
+// these; the main window may be gone (at the end, or in a test of one screen): then nothing.
+void install_main_window_hooks() {
     MenuHooks& h = menu_hooks;
-    h.Lee_Servidores = Lee_Servidores;
-    h.FSessions = open_sessions;
-    h.sessions_loaded = sessions_loaded;
-    h.unload_sessions = unload_sessions;
-    h.FHostClient = open_host_client;
+    menu_hooks.give_back_main_window = [] {
+        if (vant_menu) vant_menu->give_back_after_dialog();
+    };
+    h.stop_slide_show = [] {
+        if (vant_menu && vant_menu->Timer1) vant_menu->Timer1->stop();
+    };
+    h.back_to_main_menu = [] {
+        if (!vant_menu) return;
+        vant_menu->setEnabled(true);
+        vant_menu->Pone_Botones_Menu();
+    };
+    h.LGo_Click = [] {
+        if (vant_menu) vant_menu->LGo_Click();
+    };
+    h.show_launch_entries = [] {
+        if (!vant_menu) return;
+        for (QLabel* l : {vant_menu->LBack, vant_menu->LGo, vant_menu->LMultiplayer})
+            if (l) l->setVisible(true);
+    };
     h.open_web_page = [](const std::string& url) {
         return QDesktopServices::openUrl(QUrl::fromUserInput(QString::fromLatin1(url.c_str())));
     };
-    h.input_box = [](const std::string& prompt, const std::string& initial) {
-        bool ok = false;
-        const QString text =
-            QInputDialog::getText(vant_menu, QString(), to_qt(prompt), QLineEdit::Normal, to_qt(initial), &ok);
-        return ok ? from_qt(text) : std::string();
-    };
-    install_setup_screens();
+    install_setup_hooks();
     install_map_screen();
 }
 
@@ -88,7 +96,7 @@ void install_vantmenu() {
     set_message_box_hook(show_message);
     set_event_pump_hook([] { QCoreApplication::processEvents(); });
     install_fatal_path();
-    install_screens();
+    install_main_window_hooks();
     install_lobby_hooks();
 }
 
@@ -97,6 +105,7 @@ std::vector<std::string> empty_menu_hooks() {
     if (!menu_hooks_complete()) empty.push_back("menu_hooks");
     if (!lobby_hooks_complete()) empty.push_back("lobby_hooks");
     if (!aircraft_hooks.Render_Bar) empty.push_back("aircraft_hooks.Render_Bar");
+    if (!map_input_box) empty.push_back("map_input_box");
     if (!message_box_hook_installed()) empty.push_back("message box");
     if (!event_pump_hook_installed()) empty.push_back("event pump");
     if (!fatal_error_hook_installed()) empty.push_back("fatal error");

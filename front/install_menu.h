@@ -1,13 +1,16 @@
 #pragma once
 // The menu program's one installation: its message boxes, event pump and fatal-error path, the
-// browser and the input box, and every screen the menu opens from the folders above it. main
-// calls it once; a test calls the same function and then answers the message boxes itself.
+// browser, and the calls by which the screens below the main window (map, settings, designer,
+// lobby) reach back up into it. main calls it once; a test calls the same function and then
+// answers the message boxes itself.
 #include <string>
 #include <vector>
 
 namespace vant {
 
 void install_vantmenu();
+// The lobby's calls up into the main window (lobby_pages.cpp); part of install_vantmenu.
+void install_lobby_hooks();
 
 // The name of every slot of the menu and the lobby, and of every platform hook the menu needs,
 // that is empty; empty when all are filled.

@@ -59,7 +59,7 @@ bool JoinOnLine(int32_t k) {
     }
     if (MiPiloto < 1 || MiPiloto > NumGliders) MiPiloto = 1;
     if (RamaCarrera == "Competitions") {
-        if (lobby_hooks.Lee_Dia_Competition) lobby_hooks.Lee_Dia_Competition();
+        Lee_Dia_Competition();
         if (lobby_hooks.show_competition_page) lobby_hooks.show_competition_page();
     } else if (RamaCarrera == "Clubs") {
         NumTraza = 0;

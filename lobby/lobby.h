@@ -18,14 +18,12 @@
 namespace vant {
 
 // ---- lobby_hooks.cpp ----------------------------------------------------------------------------
-// Calls up the order into the menu's career screens, which other parts of the menu build. main
-// fills every slot; tests fill them with stand-ins. An empty slot is skipped.
+// Calls up the order into the menu's main window (front/). The menu program's installation fills
+// every slot; tests fill them with stand-ins. An empty slot is skipped.
 struct LobbyHooks {
-    std::function<void()> lobby_launch;          // FVantMenu::LGo_Click, with LGo shown first
-    std::function<bool(int16_t& day)> Lee_Tarea_Menu;   // the map's reader of the open task
+    std::function<void()> lobby_launch;          // the main window's "Go", with it shown first
     std::function<void()> Abre_Club;             // opens the club named by NombreClub
     std::function<void()> Abre_Competition;      // the same for a competition
-    std::function<void()> Lee_Dia_Competition;   // DiaCompeticion, NumDiasTarea, FinCompeticion
     std::function<void()> Vuelve_Atras;          // the main window one level back
     std::function<void()> show_club_page;        // the club's page and entries in the main window
     std::function<void()> show_competition_page; // the competition's page, its day in the title
@@ -37,9 +35,6 @@ struct LobbyHooks {
 extern LobbyHooks lobby_hooks;
 // True when every slot of lobby_hooks is filled.
 bool lobby_hooks_complete();
-// Fills every slot with the menu's own routines; the career routines not built yet answer "not
-// available yet" until main puts them in (menu_pages.cpp).
-void install_lobby_hooks();
 
 // ---- datagrams.cpp: the lobby's messages, byte for byte -----------------------------------------
 constexpr uint8_t kMarkerJoin = 0x9F;

@@ -11,7 +11,7 @@ LobbyHooks lobby_hooks;
 
 bool lobby_hooks_complete() {
     const LobbyHooks& h = lobby_hooks;
-    return h.lobby_launch && h.Lee_Tarea_Menu && h.Abre_Club && h.Abre_Competition && h.Lee_Dia_Competition && h.Vuelve_Atras &&
+    return h.lobby_launch && h.Abre_Club && h.Abre_Competition && h.Vuelve_Atras &&
            h.show_club_page && h.show_competition_page && h.set_menu_enabled_true && h.set_menu_enabled_false &&
            h.show_main_menu && h.set_menu_caption;
 }

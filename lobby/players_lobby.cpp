@@ -4,6 +4,7 @@
 
 #include "lobby/lobby.h"
 #include "lobby/lobby_internal.h"
+#include "map/map.h"
 #include "menu/menu.h"
 #include "netlink/flight_link.h"
 #include "netlink/peer_table.h"
@@ -259,7 +260,7 @@ void PlayersLobby::client_arrival(const Datagram& d, const std::string& text) {
     }
     if (is_ready_datagram(d.bytes)) {
         int16_t day = 1;
-        if (lobby_hooks.Lee_Tarea_Menu) lobby_hooks.Lee_Tarea_Menu(day);
+        Lee_Tarea_Menu(day);
         Lanzando = true;
         Form_Unload();
         if (lobby_hooks.lobby_launch) lobby_hooks.lobby_launch();

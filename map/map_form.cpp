@@ -243,13 +243,6 @@ FMapa* open_map_form(QWidget* main_window) {
 }
 
 void install_map_screen() {
-    menu_hooks.FMapa = [](const std::string& caption, std::function<void()> on_closed) {
-        FMapa* map = open_map_form(vant_menu);
-        map->setWindowTitle(to_qt(caption));
-        map->on_closed = std::move(on_closed);
-    };
-    menu_hooks.Lee_Tarea_Menu = [](int16_t& day) { return Lee_Tarea_Menu(day); };
-    // The IGC name and the zone radii are asked over the map window.
     map_input_box = [](std::string_view prompt, std::string_view title, const std::string& proposed,
                        std::string& answer) {
         bool ok = false;

@@ -79,9 +79,7 @@ private:
 // window is disabled until the map closes.
 FMapa* open_map_form(QWidget* main_window);
 
-// Puts the map screen into the menu's slots: the "Map" entries open it over the main window
-// with the caption and close callback they give, and the menu reads task files through it; the
-// map's questions (an IGC name, a zone radius) are asked in an input box.
+// The map's questions (an IGC name, a zone radius) are asked in an input box over the map window.
 void install_map_screen();
 
 }  // namespace vant

@@ -43,12 +43,12 @@ static void load_task_and_day() {
         int16_t day = 1;
         if (Existe_Fichero(club_task_path())) Lee_Tarea_Menu(day);
     } else if (club) {
-        if (vant_menu) vant_menu->Tareas_Club();
+        Tareas_Club();
         NumDiasTarea = 0;
     }
     if (club && NumDiasTarea == 0) {
         CBarographEnabled = false;
-        if (vant_menu) vant_menu->Tareas_Club();
+        Tareas_Club();
     } else {
         DiaMapa = DiaCompeticion != 0 ? DiaCompeticion : int16_t{1};
         Lee_Tarea_Menu(DiaMapa);

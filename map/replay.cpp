@@ -265,10 +265,7 @@ bool MResume_Click() {
     const double today = std::floor(clock_source ? clock_source->now_days() : 0.0);
     FechaVuelo = today + (Traza[NumTraza].time - std::floor(Traza[NumTraza].time));
     Guarda_Sesion(true);
-    if (vant_menu) {
-        for (QLabel* l : {vant_menu->LBack, vant_menu->LGo, vant_menu->LMultiplayer})
-            if (l) l->setVisible(true);
-    }
+    if (menu_hooks.show_launch_entries) menu_hooks.show_launch_entries();
     pump_events();
     return true;
 }

@@ -168,7 +168,7 @@ void FMapa::MResume_Click() {
     if (!vant::MResume_Click()) return;
     close();
     RepiteVuelo = true;
-    if (vant_menu) vant_menu->LGo_Click();
+    if (menu_hooks.LGo_Click) menu_hooks.LGo_Click();
 }
 
 FBarograph* FMapa::CBarograph_Click() {

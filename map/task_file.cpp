@@ -230,6 +230,13 @@ float complete_route(int32_t k, const BaseDef& home) {
     return static_cast<float>(d);
 }
 
+// The leg a listing's point line shows: from route point p to the next, or, for the landing
+// line, to the landing at the airfield that the line names (not to the final point the reader
+// may have put 1 km short of it). The task file's writer and its reader list the same legs.
+double listed_leg(int32_t p, bool landing) {
+    return leg(Ruta[p], Ruta[landing ? NumPuntosRuta + 1 : p + 1]);
+}
+
 std::string padded(std::string text, size_t width) {
     text.resize(width, ' ');
     return text;
@@ -239,13 +246,16 @@ std::string padded(std::string text, size_t width) {
 void rewrite_listing(float distance) {
     int32_t p = 0;
     const int32_t n = NumPuntosRuta;
+    const auto point_lines = std::count_if(LTask.begin(), LTask.end(), is_point_line);
     for (size_t j = 0; j < LTask.size(); ++j) {
         std::string& item = LTask[j];
         if (is_point_line(item)) {
             ++p;
             double l = 0;
+            const bool landing = NumVueltas == 0 && p == point_lines && p <= n;
             if (p == 1 && NumVueltas > 0 && n >= 3) l = leg(Ruta[n - 1], Ruta[2]);
-            else if (p + 1 <= Ruta.upper()) l = leg(Ruta[p], Ruta[p + 1]);
+            else if (landing && n + 1 <= Ruta.upper()) l = listed_leg(p, true);
+            else if (p + 1 <= Ruta.upper()) l = listed_leg(p, false);
             std::string line = padded(columns(item, 1, 37), 38);
             line += Formatea_Numero(static_cast<float>(l / 1000), "###0.0") + " km";
             line = padded(line, 49) + columns(item, 50, 83);
@@ -329,7 +339,7 @@ bool Escribe_Tarea_Club(const std::string& zone_start, const std::string& zone_t
         float lon = 0, lat = 0;
         mundo_a_geo(Ruta[k].x, Ruta[k].z, lon, lat);
         const std::string coords = Texto_Longitud(lon) + " " + Texto_Latitud(lat) + " " +
-                                   Formatea_Numero(static_cast<float>(leg(Ruta[k - 1], Ruta[k]) / 1000), "###0.0");
+                                   Formatea_Numero(static_cast<float>(listed_leg(k - 1, k == n + 1) / 1000), "###0.0");
         const std::string number = std::to_string(k);
         if (k <= n) out.print_line(number + ") WP" + number + std::string(11, ' ') + coords + "km   ");
         else out.print_line(number + ") Landing area  " + coords + "km");

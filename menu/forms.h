@@ -1,29 +1,22 @@
 #pragma once
-// The menu program's forms: the intro Movie, the main window FVantMenu, the login FEntry, the
-// About box, and D3DView, the widget every 3D view draws in. Texts of the files are
-// Windows-1252; they become Qt strings here, at the widgets, and nowhere else.
-#include <QLabel>
-#include <QListWidget>
+// What every window of the menu program shares, whichever folder it is in: the Windows-1252
+// texts at the widgets, twips, Esc on secondary windows, the web addresses of the keys, and
+// D3DView, the widget every 3D view draws in. The main window and the login are in front/.
 #include <QOpenGLWidget>
-#include <QTimer>
-#include <QWidget>
+#include <QString>
 
-#include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
-#include <vector>
 
-class QCheckBox;
 class QKeyEvent;
-class QMenu;
-class QLineEdit;
-class QPushButton;
 class QScreen;
-class QMediaPlayer;
-class QVideoWidget;
+class QWidget;
 
 namespace vant {
 
+// Texts of the files are Windows-1252; they become Qt strings here, at the widgets, and
+// nowhere else.
 QString to_qt(const std::string& cp1252);
 std::string from_qt(const QString& text);
 
@@ -57,223 +50,12 @@ private:
     bool started_ = false;
 };
 
-class FVantMenu : public QWidget {
-public:
-    FVantMenu();
-    ~FVantMenu() override;
-
-    // Form_Load: the device probe and the shared block (false: the program must end, for want of
-    // a device or because another menu runs), the picture list. Form_Unload: the normal end of
-    // the program.
-    bool Form_Load();
-    void Form_Unload();
-
-    // Main menu and navigation.
-    void Pone_Botones_Menu();
-    void Quita_Botones_Menu();
-    void Pone_Botones_Club();
-    void Quita_Botones_Club();
-    void Pone_Botones_Competition();
-    void Quita_Botones_Competition();
-    void CMenu_Marca(int i);
-    void CLClub_Marca(int i);
-    void CLCompetition_Marca(int i);
-    void CMenu_Click(int i);
-    void Vuelve_Atras();
-    void LBack_Click();
-    void Vuelta_Del_Vuelo();
-    void Actualiza_Pantalla();
-    void Image3_Atras(Qt::MouseButton button);
-    bool TVuelveAVolar();   // resume.cpp
-    void VuelveAVolar();
-    void Timer2_Timer();   // the NMEA relay: menu/nmea_relay.cpp
-    void Timer3_Timer();   // head tracking: menu/head_tracking.cpp
-    void Lee_del_libro();
-    void LGo_Click();   // the launch: menu/launch.cpp
-    // Clubs and competitions: the list screens' preview, the definition, the opening.
-    void Mundo();
-    bool Lee_Datos_Club();   // true when the definition could NOT be read
-    // False when the club or competition could not be opened: the list stays, nothing is armed.
-    bool Abre_Club();
-    bool Abre_Competition();
-    void FClubs_MouseDown(Qt::MouseButton button);
-    void FClubs_DblClick();
-    void FCompetitions_DblClick();
-    // The sub-menus' entries.
-    void CLClub_Click(int i);
-    void CLCompetition_Click(int i);
-    void LMultiplayer_Click();
-    void Pone_Go();
-    void MediaPlayer1_MouseDown(Qt::MouseButton button);
-    // The training course: the task text and the drawn route.
-    void Tareas_Club();
-    void Pon_LTask();
-    void Quita_LTask();
-    void Pon_GTask();
-    void Quita_GTask();
-    // The roster: loading, the list, the choice and the edits.
-    void Lee_Pilotos(bool refresh);
-    void Marca_Roster(Qt::MouseButton button, int x, int y);
-    void Elige_Roster();
-    void MChangetype_Click();
-    void List2_Click();
-    void MIDCompetition_Click();
-    void MRegnumber_Click();
-    void MRegColor_Click();
-    void Elige_Color();
-    void MChangeBase_Click();
-    void List3_Click();
-    void MRestoreList_Click();
-    // Keys, logos, slide show; the layout.
-    void Teclas_Menu(int key);
-    void Raton_Logos(int x, int y);
-    void Raton_Menu(Qt::MouseButton button);
-    void Timer1_Timer();
-    void Coloca_Controles();
-    // What a closing dialog (About, settings) does for the main window.
-    void give_back_after_dialog();
-    // Paints a picture of the program folder over the whole window; a missing one leaves it.
-    void paint_screen(const std::string& backslash_path);
-    // W and H of the layout: the window's outer size in twips.
-    int32_t W() const;
-    int32_t H() const;
-
-    // Controls, as the forms name them. Label arrays are one-based: element 0 exists, unused.
-    std::vector<QLabel*> CMenu, CLClub, CLCompetition;
-    std::array<QLabel*, 4> Label4{};   // 1..3: the function-key hints
-    QLabel* Label1 = nullptr;          // screen title
-    QLabel* Label2 = nullptr;          // caption of the slide
-    QLabel* Label5 = nullptr;
-    QLabel* Image2 = nullptr;          // the slide
-    QLabel* Image3 = nullptr;          // the list screens' large picture
-    QLabel* LBack = nullptr;
-    QLabel* LGo = nullptr;
-    QLabel* LMultiplayer = nullptr;
-    QLabel* LDescription = nullptr;
-    QFrame* Shape1 = nullptr;          // the preview's marker on the world picture
-    QFrame* LineLon = nullptr;
-    QFrame* LineLat = nullptr;
-    QListWidget* FClubs = nullptr;
-    QListWidget* FCompetitions = nullptr;
-    QListWidget* List1 = nullptr;
-    QListWidget* List2 = nullptr;
-    QListWidget* List3 = nullptr;
-    QListWidget* LBook = nullptr;
-    QWidget* ColorPalette1 = nullptr;
-    std::vector<uint32_t> palette_colours;   // RGB, red in the low byte
-    int palette_selected = 0;
-    QMenu* MChangeList = nullptr;           // the roster's pop-up menu
-    QMediaPlayer* MediaPlayer1 = nullptr;   // the club's movie; out of sight at left -30000
-    QVideoWidget* movie_view = nullptr;
-    // Task text rows (with their shadow), the legs of the drawn route and the point names;
-    // element 0 of each is never shown.
-    std::vector<QLabel*> LTaskAux, LTaskAux1, Label3;
-    std::vector<std::array<QPoint, 2>> Line1;
-    std::array<std::string, 2> CoordenadasTarea;   // the club's two coordinate texts
-    std::string NotaDescripcion;
-    int PopupX = 0, PopupY = 0;                     // pixels of the window
-    QTimer* Timer1 = nullptr;          // the slide show, 7 s
-    QTimer* Timer2 = nullptr;          // the NMEA relay, IntervaloNMEA
-    QTimer* Timer3 = nullptr;          // head tracking, 50 ms
-    QTimer* flight_watch = nullptr;    // notices the simulator's end when no focus event comes
-    std::vector<std::string> File2;    // the picture folder's files
-    int slide_index = 0;
-    bool lback_pressed = false;
-    std::string logo_under_mouse;      // "Vant", "Planner", the partner's name, or ""
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
-private:
-    void list_screen(const std::string& bitmap, QListWidget* list, const std::string& folder, const std::string& title);
-    void open_page(const std::string& url);
-    void mark_cmenu(int i, bool on);
-    QLabel* make_label(const QString& text);
-    void make_career_controls();
-    void show_site();
-    void movie_out_of_sight();
-    bool prepare_club_task();
-    void show_popup(QWidget* popup);
-    QPixmap screen_picture_;
-    bool unloaded_ = false;
-};
-
 // Esc closes a secondary window as its own close button does; other keys go on to it.
 void close_on_escape(QWidget& window, QKeyEvent* event);
 
-// The main window: made by the start-up, lives for the whole run.
-extern FVantMenu* vant_menu;
-// Creates element i of a label array with its caption, hidden.
-void add_menu_entry(std::vector<QLabel*>& array, int i, const std::string& caption);
-
-class FEntry : public QWidget {
-public:
-    FEntry();
-    ~FEntry() override;
-    void Muestra_Pilots();
-    void Command1_Click();   // "Enter": the login
-    void Command2_Click();   // "Remove"
-    QLabel* Label1 = nullptr;
-    QLineEdit* Text1 = nullptr;
-    QListWidget* List1 = nullptr;
-    QCheckBox* FastQualification = nullptr;
-    QPushButton* Command1 = nullptr;
-    QPushButton* Command2 = nullptr;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
-private:
-    bool logged_in_ = false;
-};
-extern FEntry* entry_form;
-
-class About : public QWidget {
-public:
-    About();
-    QLabel* Image1 = nullptr;
-    QLabel* Label4 = nullptr;
-    QLabel* Label7 = nullptr;
-    QLabel* Label1 = nullptr;
-    QPushButton* Command1 = nullptr;   // "OK"
-    QPushButton* Command4 = nullptr;   // "WebSite"
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;   // Esc closes
-};
-
-// The intro: a title movie and a start movie from "\Movies\", skipped by any click or key, or
-// at once when the settings say so. Its unload starts the menu, once.
-class Movie : public QWidget {
-public:
-    Movie();
-    void Form_Load();
-    void Fin_Intro();
-    void skip();
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void make_player();
-    void unload();
-    QMediaPlayer* MediaPlayer1 = nullptr;
-    QVideoWidget* video_ = nullptr;
-    QLabel* Label1 = nullptr;
-    bool start_movie_ = false;
-    bool unloaded_ = false;
-};
+// The main window while it exists (front/ sets it): the parent of the screens it opens and the
+// size the designer takes. Null before the start-up and after the end.
+extern QWidget* main_window;
 
 // Web addresses of the keys, the logos and the About box.
 extern const char* const kProductSite;
@@ -281,7 +63,5 @@ extern const char* const kCommunitySite;
 extern const char* const kPlannerMakerSite;
 extern const char* const kPartnerSite;
 extern const char* const kPartnerName;
-// Said when a second menu starts while one runs; the second then ends.
-extern const char* const kAlreadyRunningMessage;
 
 }  // namespace vant

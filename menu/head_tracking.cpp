@@ -1,7 +1,6 @@
 // Webcam head tracking: while the simulator asks for it through the shared block, frames come
 // straight from the camera and the sideways shift of their bright part (the pilot's lit face)
 // since the first lit frame becomes the head offset the simulator reads every pass.
-#include "menu/forms.h"
 #include "menu/menu.h"
 #include "platform/ui/ui.h"
 #include "records/records.h"
@@ -85,18 +84,18 @@ void stop_head_tracking() {
     AnchoVideo = AltoVideo = 0;
 }
 
-void FVantMenu::Timer3_Timer() {
+bool head_tracking_tick() {
     if (!SimEnMarcha || AnchoVideo <= 0) {
-        Timer3->stop();
         stop_head_tracking();
-        return;
+        return false;
     }
     PeticionCaptura = MemoriaCompartida.read_byte(kRequestOffset);
-    if (PeticionCaptura != 1) return;
+    if (PeticionCaptura != 1) return true;
     VideoFrame frame;
     // A failed grab ends only this tick; the next one tries again.
-    if (!Captura.grab(frame)) return;
+    if (!Captura.grab(frame)) return true;
     follow_head(frame);
+    return true;
 }
 
 }  // namespace vant

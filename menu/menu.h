@@ -1,7 +1,9 @@
 #pragma once
-// All that other folders include from menu/: the menu program's state, the pilot books, the
-// 3D set-up of its views, the hooks through which it opens the screens of the folders above it,
-// and its start-up. The forms themselves are in menu/forms.h.
+// All that other folders include from menu/: the menu program's state and the career routines
+// that the main window, the map and the lobby share (pilot books, rosters, training, clubs and
+// competitions, the launch and its flight order, resume), the 3D set-up of its views, and the
+// hooks through which the screens call back up into the main window (front/). What every window
+// shares is in menu/forms.h.
 #include <sys/types.h>
 
 #include <array>
@@ -51,6 +53,8 @@ std::string simulator_executable();
 // Writes "\Flight.txt" and its copy for the pilot; a re-fly writes the kind negated and clears
 // RepiteVuelo once written. False (RepiteVuelo kept) when the order could not be written.
 bool write_launch_order();
+// Removes the pilot's resume snapshot, "\Results\" & NombrePiloto & ".dat".
+void delete_resume_snapshot();
 
 // nmea_relay.cpp
 extern SerialPort MSComm1;           // the relay's port while a flight may run
@@ -80,41 +84,46 @@ void stop_head_tracking();
 // One tracked frame: a lit frame moves DesplazamientoCabeza half way to the new reading; the
 // offset is written to the shared block at 0 in any case.
 void follow_head(const VideoFrame& frame);
+// One tick of the tracking timer: on the simulator's request a frame is grabbed and followed.
+// False, the tracking stopped, once the flight is over or no camera is connected.
+bool head_tracking_tick();
 
 
 // resume.cpp
 // Reads "\Results\" & NombrePiloto & ".dat": its date into date; true when it was read and
 // belongs to the current scenery (or none is set). With full the tables are loaded too.
 bool Lee_Vuelo_Guardado(double& date, bool full);
+// Contest day, free flight and the two cross-country training tasks: the flights long enough
+// to be interrupted and taken up again.
+bool resumable_kind(int32_t kind);
+std::string snapshot_path();   // the pilot's resume snapshot
+// Whether "Resume" is offered: the snapshot exists, belongs to the last flight order, and that
+// flight may still be taken up (NombreClub and MiPiloto become the order's).
+bool TVuelveAVolar();
+// The order's values become the globals, except those the menu keeps: the quick-flight switch,
+// the pilot, the laps, and (read aside into day and entry) the day and own entry; a quick
+// flight also keeps the session host. False when the order could not be read whole.
+bool read_order_for_resume(const std::string& path, int16_t& day, int16_t& entry);
 
-// The screens of the folders above this one (map, settings, designer, lobby), opened by the
-// menu's entries. Each main-window entry disables the window before and expects the screen to
-// enable it again when it closes.
+// Calls from the screens the main window opens (map, settings, designer, lobby) back up into
+// the main window, which sits above them; the menu program's installation fills every slot.
 struct MenuHooks {
-    std::function<void()> Lee_Servidores;       // the lobby's session-server list
-    std::function<void()> frmSelectDevice;      // the settings dialog
-    std::function<void()> FGliderDes;           // the glider designer
-    std::function<void()> FSessions;            // the on-line session list
-    std::function<bool()> sessions_loaded;      // FSessions is open
-    std::function<void()> unload_sessions;      // closes FSessions
+    // A closing dialog (settings, results) gives the main window back: enabled, slide show on.
+    std::function<void()> give_back_main_window;
+    std::function<void()> stop_slide_show;       // while the settings dialog is open
+    // The designer has closed: the main window enabled with the main menu's entries.
+    std::function<void()> back_to_main_menu;
+    // The main window's "Go", as the map's "Resume" asks for a re-flight.
+    std::function<void()> LGo_Click;
+    // "Back", "Go" and "[Multiplayer]" shown again once a replayed flight is set to be flown.
+    std::function<void()> show_launch_entries;
     // A new, visible browser window; false when none could be started.
     std::function<bool(const std::string& url)> open_web_page;
-    // The map form with that caption; on_closed (may be empty) runs when it has closed.
-    std::function<void(const std::string& caption, std::function<void()> on_closed)> FMapa;
-    std::function<void()> FHostClient;          // the on-line host-or-client choice
-    // The map's reader of the day's task (club or competition task file) into Ruta and LTask.
-    std::function<bool(int16_t& day)> Lee_Tarea_Menu;
-    // An input box: the typed text, or "" for an empty answer and for Cancel.
-    std::function<std::string(const std::string& prompt, const std::string& initial)> input_box;
 };
 extern MenuHooks menu_hooks;
 // The web page through the hook, and a message when no browser could show it.
 void show_web_page(const std::string& url);
 void say_no_browser(const std::string& url);
-// Fills every slot with this folder's own answer while the screen behind it is not built yet: a
-// plain "not available yet" box that gives the main window back. main calls it first and then
-// puts in the screens that exist.
-void install_unbuilt_screens();
 // True when no slot of menu_hooks is empty.
 bool menu_hooks_complete();
 
@@ -237,6 +246,8 @@ std::array<int, 5> roster_columns(double width_twips);
 std::string roster_line(int i, const std::array<int, 5>& columns);
 
 // roster_edits.cpp
+bool own_entry_present();   // MiPiloto names an entry of the roster
+std::string trim_blanks(const std::string& s);   // without leading and trailing blanks
 std::string Nombre_Nivel(int16_t level);   // "EXPERT", "EXPERIENCE", "BEGINNER" or ""
 // A typed competition ID or registration becomes a quoted roster value: commas and double
 // quotes would split or end it, and control characters have no place in it.
@@ -256,6 +267,12 @@ const std::vector<std::string>& training_task_lines(int task);
 bool coordinate_point(const std::string& text, float& x, float& z);
 // The route of training task 6 or 7 from the club's two coordinate texts; other tasks leave it.
 void training_route(int task, const std::string& first, const std::string& second);
+// Route point i at the home airfield; a route without that point is left as it is.
+void set_home(int i);
+// The club's two coordinate texts, read with its definition; the training routes start there.
+extern std::array<std::string, 2> CoordenadasTarea;
+// The task text (LTask) and the route of the training task the flight kind names.
+void Tareas_Club();
 
 // clubs.cpp
 // The club or competition definition of NombreClub in RamaCarrera.

@@ -1,9 +1,3 @@
-#include <QApplication>
-#include <QDesktopServices>
-#include <QInputDialog>
-#include <QUrl>
-
-#include "menu/forms.h"
 #include "menu/menu.h"
 #include "platform/ui/ui.h"
 
@@ -25,56 +19,8 @@ std::vector<std::string> LTask;
 ZeroBasedTable<std::string> NombresTarea{"NombresTarea"};
 int16_t MiBase = 0;
 int16_t PlaneadorEscuela = 0, PlaneadorDistancia = 0, PlaneadorTriangulo = 0;
+std::array<std::string, 2> CoordenadasTarea;
 MenuHooks menu_hooks;
-
-namespace {
-
-// A screen not built yet: say so, and give the main window back as the screen's
-// own closing would.
-std::function<void()> not_available_yet(std::string what) {
-    return [what] {
-        message_box(what + " is not available yet.", MessageButtons::Ok);
-        if (FVantMenu* menu = vant_menu) menu->give_back_after_dialog();
-    };
-}
-
-}  // namespace
-
-void install_unbuilt_screens() {
-    // The lobby's reader of the server list lands with the lobby; nothing of it is used before.
-    menu_hooks.Lee_Servidores = [] {};
-    menu_hooks.frmSelectDevice = not_available_yet("The settings dialog");
-    menu_hooks.FGliderDes = [] {
-        message_box("The glider designer is not available yet.", MessageButtons::Ok);
-        if (FVantMenu* menu = vant_menu) {
-            menu->setEnabled(true);
-            menu->Pone_Botones_Menu();
-        }
-    };
-    menu_hooks.FSessions = [] {
-        message_box("The on-line session list is not available yet.", MessageButtons::Ok);
-        if (FVantMenu* menu = vant_menu) {
-            menu->setEnabled(true);
-            menu->Pone_Botones_Menu();
-        }
-    };
-    menu_hooks.sessions_loaded = [] { return false; };
-    menu_hooks.unload_sessions = [] {};
-    menu_hooks.open_web_page = [](const std::string& url) {
-        return QDesktopServices::openUrl(QUrl::fromUserInput(QString::fromLatin1(url.c_str())));
-    };
-    menu_hooks.FMapa = [](const std::string&, std::function<void()>) { not_available_yet("The map")(); };
-    menu_hooks.FHostClient = not_available_yet("The on-line session");
-    // Without the map's reader no task can be read: the career then offers the training course
-    // and nothing drawn.
-    menu_hooks.Lee_Tarea_Menu = [](int16_t&) { return false; };
-    menu_hooks.input_box = [](const std::string& prompt, const std::string& initial) {
-        bool ok = false;
-        const QString text = QInputDialog::getText(vant_menu, QString(), to_qt(prompt), QLineEdit::Normal,
-                                                   to_qt(initial), &ok);
-        return ok ? from_qt(text) : std::string();
-    };
-}
 
 void say_no_browser(const std::string& url) {
     message_box("No web browser could be started to show " + url, MessageButtons::Ok);
@@ -86,9 +32,8 @@ void show_web_page(const std::string& url) {
 
 bool menu_hooks_complete() {
     const MenuHooks& h = menu_hooks;
-    return h.Lee_Servidores && h.frmSelectDevice && h.FGliderDes && h.FSessions && h.sessions_loaded &&
-           h.unload_sessions && h.open_web_page && h.FMapa && h.FHostClient &&
-           h.Lee_Tarea_Menu && h.input_box;
+    return h.give_back_main_window && h.stop_slide_show && h.back_to_main_menu && h.LGo_Click &&
+           h.show_launch_entries && h.open_web_page;
 }
 
 void reset_menu_globals() {
@@ -105,6 +50,7 @@ void reset_menu_globals() {
     FinCompeticion = false;
     PuedeReanudar = false;
     LTask.clear();
+    CoordenadasTarea = {};
     NombresTarea.redim(0);
     MiBase = 0;
     PlaneadorEscuela = PlaneadorDistancia = PlaneadorTriangulo = 0;

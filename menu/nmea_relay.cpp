@@ -2,7 +2,6 @@
 // "\NMEA.txt" go out on a serial port to an instrument listening there.
 #include <sys/stat.h>
 
-#include "menu/forms.h"
 #include "menu/menu.h"
 #include "records/records.h"
 #include "runtime/atomic_file.h"
@@ -85,10 +84,6 @@ int nmea_relay_tick() {
         return -1;
     }
     return static_cast<int>(sentences.size());
-}
-
-void FVantMenu::Timer2_Timer() {
-    if (nmea_relay_tick() < 0) Timer2->stop();
 }
 
 }  // namespace vant

@@ -200,7 +200,12 @@ DayTable day_table(int16_t day, int16_t class_index, const std::string& class_na
     if (header.Fecha == 0) {
         table.day = 0;
     } else {
-        date = header.Fecha + day;
+        // Each day's records carry the date of the session that wrote them; the header's is the
+        // date of its last day (header.Dia), not of a day 0 before the first.
+        const Tipo_Resultado first = header.NumPilotos > 0 ? file.pilot(day, header.NumPilotos, 1) : Tipo_Resultado{};
+        if (first.Fecha != 0) date = first.Fecha;
+        else if (header.Dia >= 1) date = header.Fecha + (day - header.Dia);
+        else date = header.Fecha + day;
         const size_t c = static_cast<size_t>(std::clamp<int16_t>(class_index, 1, 4) - 1);
         distance = header.Distancia[c];
         factor = header.Factor[c];

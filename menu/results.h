@@ -2,14 +2,12 @@
 // A competition's results as the menu shows them: the day and overall tables made from
 // "\Results\" & competition & ".dat", the handicap table "\handicaps.txt", the reset that starts
 // a competition again at day 1, and the day report. The results form itself is in
-// menu/results_form.h; the sub-menus open it through open_results_form.
+// front/results_form.h.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace vant {
-
-class FVantMenu;
 
 // results.cpp
 // The factor a glider type's scores are multiplied by when all classes are ranked together:
@@ -50,12 +48,5 @@ void delete_contest_results();
 // The day report "\Results\" & competition & ".txt", each line cut or padded to 80 characters;
 // "No entry to the book" when there is none.
 std::vector<std::string> contest_report_lines();
-
-// results_form.cpp
-// The sub-menu's "Contest" entry: the day report in the main window's book list.
-void Lee_Contest(FVantMenu& menu);
-// The sub-menu's "Results" entry: the main window is disabled and the results form shown (not
-// modal); closing the form enables the main window again.
-void open_results_form();
 
 }  // namespace vant

@@ -3,7 +3,6 @@
 // simulator continues from its snapshot.
 #include <cstdlib>
 
-#include "menu/forms.h"
 #include "menu/menu.h"
 #include "platform/random/random.h"
 #include "platform/ui/ui.h"
@@ -16,15 +15,6 @@
 namespace vant {
 
 namespace {
-
-// Contest day, free flight and the two cross-country training tasks: the flights long enough
-// to be interrupted and taken up again.
-bool resumable_kind(int32_t kind) {
-    const int32_t k = std::abs(kind);
-    return k == 10 || k == 9 || k == 6 || k == 7;
-}
-
-std::string snapshot_path() { return program_path("\\Results\\" + safe_file_name(NombrePiloto + ".dat")); }
 
 // Lines 1 to 17 of a flight order, read without touching the globals.
 struct OrderHead {
@@ -72,6 +62,15 @@ void load_snapshot_tables(SnapshotContents& s) {
 
 }  // namespace
 
+std::string snapshot_path() { return program_path("\\Results\\" + safe_file_name(NombrePiloto + ".dat")); }
+
+// Contest day, free flight and the two cross-country training tasks: the flights long enough
+// to be interrupted and taken up again.
+bool resumable_kind(int32_t kind) {
+    const int32_t k = std::abs(kind);
+    return k == 10 || k == 9 || k == 6 || k == 7;
+}
+
 bool Lee_Vuelo_Guardado(double& date, bool full) {
     std::string bytes;
     SnapshotContents s;
@@ -90,7 +89,7 @@ bool Lee_Vuelo_Guardado(double& date, bool full) {
     return true;
 }
 
-bool FVantMenu::TVuelveAVolar() {
+bool TVuelveAVolar() {
     if (!resumable_kind(TipoVuelo)) return false;
     if (NombrePiloto.empty() || !Existe_Fichero(snapshot_path())) return false;
     double date = 0;
@@ -110,10 +109,7 @@ bool FVantMenu::TVuelveAVolar() {
     return !FinCompeticion && DiaCompeticion == h.day;
 }
 
-// The order's values become the globals, except those the menu keeps: the quick-flight switch,
-// the pilot, the laps, and (read aside) the day and own entry; a quick flight also keeps the
-// session host. False when the order could not be read whole.
-static bool read_order_for_resume(const std::string& path, int16_t& day, int16_t& entry) {
+bool read_order_for_resume(const std::string& path, int16_t& day, int16_t& entry) {
     const bool quick = VueloRapido;
     const int16_t kept_day = DiaCompeticion, kept_entry = MiPiloto, kept_laps = NumVueltas;
     const std::string kept_pilot = NombrePiloto, kept_server = ServidorSesion;
@@ -127,76 +123,6 @@ static bool read_order_for_resume(const std::string& path, int16_t& day, int16_t
     NombrePiloto = kept_pilot;
     if (quick) ServidorSesion = kept_server;
     return ok;
-}
-
-void FVantMenu::VuelveAVolar() {
-    // The main menu's entries leave their caption in RamaCarrera; a failure returns there.
-    const bool from_main_menu = RamaCarrera == "Quick Flight" || RamaCarrera == "Resume";
-    const auto give_up = [&](const std::string& text) {
-        unsetCursor();
-        message_box(text, MessageButtons::Ok);
-        if (from_main_menu) Pone_Botones_Menu();
-    };
-    if (simulator_running()) {
-        give_up(kFlightRunningMessage);
-        return;
-    }
-    if (!VueloRapido && (NombrePiloto.empty() || !Existe_Fichero(snapshot_path()))) {
-        // Without its snapshot the simulator has nothing to continue from.
-        give_up("There is no saved flight to resume.");
-        return;
-    }
-    setCursor(Qt::WaitCursor);
-    const std::string order = VueloRapido ? "\\QuickFlight.txt" : "\\Flight.txt";
-    int16_t day = 0, entry = 0;
-    if (!read_order_for_resume(order, day, entry)) {
-        // Launching anyway would fly whatever the globals held before.
-        give_up("The flight order " + program_path(order) + " could not be read.");
-        return;
-    }
-    Lee_Datos_Club();
-    if (!NombreEscenario.empty()) Lee_Terreno();
-    if (VueloRapido) MiPiloto = 0;   // the roster's load draws the entry
-    Lee_Pilotos(false);
-    if (VueloRapido && !pure_glider(MiPiloto)) {
-        MiPiloto = quick_flight_pick();
-        if (MiPiloto == 0) {
-            give_up("No glider without an engine in the list of pilots " + ListaPilotos + ".");
-            return;
-        }
-    }
-    Quita_Botones_Menu();
-    if (RamaCarrera == "Competitions") {
-        Lee_Dia_Competition();
-        DiaCompeticion = day;
-        MiPiloto = entry;
-        paint_screen("\\Pictures\\Competitions.jpg");
-        if (is_safe_file_name(NombreClub)) paint_screen("\\Pictures\\" + NombreClub + ".jpg");
-        const std::string title = FinCompeticion ? NombreClub + " (End)"
-                                                 : NombreClub + "    Day " + std::to_string(DiaCompeticion) + " (" +
-                                                       std::to_string(NumDiasTarea) + ")";
-        Label1->setText(to_qt(title));
-        Pone_Botones_Competition();
-    } else if (RamaCarrera == "Clubs") {
-        NumTraza = 0;
-        if (!resumable_kind(TipoVuelo)) NumPuntosRuta = 0;
-        NumDiasTarea = 0;
-        const std::string picture = "\\Pictures\\" + NombreClub + ".jpg";
-        paint_screen(is_safe_file_name(NombreClub) && Existe_Fichero(program_path(picture)) ? picture
-                                                                                            : "\\Pictures\\Clubs.jpg");
-        Label1->setText(to_qt(NombreClub));
-        Pone_Botones_Club();
-    }
-    Label1->adjustSize();
-    LDescription->hide();
-    LBack->show();
-    LMultiplayer->show();
-    LGo->hide();
-    unsetCursor();
-    pump_events();
-    RepiteVuelo = true;
-    EstadoMenu = "Contest";
-    LGo_Click();
 }
 
 }  // namespace vant

@@ -1,15 +1,11 @@
 // Rosters: the pilot list of the open club or competition loaded into Gliders and GliderTypes,
-// the training gliders and the quick flight's pick, the list shown and the choice of the own entry.
-#include <QApplication>
-#include <QMenu>
-
+// the training gliders, the quick flight's pick and the list's lines.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "aircraft/models/glider_models.h"
 #include "aircraft/models/model_file.h"
-#include "menu/forms.h"
 #include "menu/menu.h"
 #include "platform/random/random.h"
 #include "platform/ui/ui.h"
@@ -157,116 +153,6 @@ std::string roster_line(int i, const std::array<int, 5>& columns) {
         line.replace(at, std::min(values[k].size(), line.size() - at), values[k].substr(0, line.size() - at));
     }
     return line;
-}
-
-void FVantMenu::Lee_Pilotos(bool refresh) {
-    if (ListaPilotos.empty()) return;
-    if (refresh) show();
-    pump_events();
-    Reset_Memoria();
-    NumGliders = 0;
-    // A trainee flies the club's training glider and does not choose.
-    const bool training = RamaCarrera == "Clubs" && std::abs(TipoVuelo) < 9;
-    if (training) MiPiloto = 0;
-    List1->setEnabled(!training);
-    Lee_Lista_Pilotos();
-    if (NumGliders == 0) {
-        message_box("No list of pilots found", MessageButtons::Ok);
-        return;
-    }
-    load_roster_types();
-    if (MiPiloto > NumGliders) MiPiloto = 0;
-    choose_training_gliders();
-    if (training && MiPiloto == 0) {
-        const int task = std::abs(TipoVuelo);
-        MiPiloto = task == 6 ? PlaneadorDistancia : task == 7 ? PlaneadorTriangulo : PlaneadorEscuela;
-    }
-    if (VueloRapido && MiPiloto == 0) {
-        // 0 when the roster has no pure glider: the quick flight then says so and does not launch.
-        MiPiloto = quick_flight_pick();
-    }
-    // The route of a training task starts at the home airfield of the glider it is flown in.
-    if (MiPiloto > 0) MiBase = Gliders[MiPiloto].Base;
-    if (!refresh) return;
-
-    List1->clear();
-    List1->setToolTip(to_qt("pilot list in Piltos\\" + ListaPilotos));
-    const std::array<int, 5> columns = roster_columns(W());
-    int listed = 0;
-    for (int i = 1; i <= NumGliders; ++i) {
-        if (type_of(i).FinezaMaxima <= 0) continue;
-        ++listed;
-        std::string number = std::to_string(listed);
-        number.resize(3, ' ');
-        auto* item = new QListWidgetItem(to_qt(number + roster_line(i, columns).substr(3)));
-        item->setData(Qt::UserRole, i);
-        List1->addItem(item);
-        if (i == MiPiloto) List1->setCurrentItem(item);
-    }
-    const double w = W(), h = H();
-    double height = (listed + 1) * twips(QFontMetrics(List1->font()).height());
-    const double top = 0.25 * h;
-    if (top + height > 0.8 * h) height = 0.8 * h - top;
-    List1->setGeometry(px(0.3 * w), px(top), px(std::min(0.6 * w, 7000.0)), px(height));
-    List1->show();
-    List1->raise();
-    Label5->move(List1->x(), List1->y() - px(200));
-    Label5->adjustSize();
-    if (TipoVuelo > 8) Label5->show();
-    show();
-    pump_events();
-}
-
-void FVantMenu::Marca_Roster(Qt::MouseButton button, int x, int y) {
-    for (QWidget* c : {static_cast<QWidget*>(List2), static_cast<QWidget*>(List3), ColorPalette1}) c->hide();
-    if (!List1->isEnabled() || !List1->isVisible()) return;
-    PlaneadorSesion.clear();
-    QListWidgetItem* selected = List1->currentItem();
-    pump_events();
-    if (button == Qt::RightButton) {
-        PopupX = List1->x() + x;
-        PopupY = List1->y() + y;
-        MChangeList->popup(mapToGlobal(QPoint(PopupX, PopupY)));
-        return;
-    }
-    if (!selected) return;
-    const int16_t entry = static_cast<int16_t>(selected->data(Qt::UserRole).toInt());
-    const std::string snapshot = "\\Results\\" + NombrePiloto + ".dat";
-    if (RamaCarrera == "Clubs") {
-        if (entry != MiPiloto && TipoVuelo > 8) {
-            // The flight in progress cannot be resumed with another glider.
-            if (is_safe_file_name(NombrePiloto)) std::remove(program_path(snapshot).c_str());
-            Pone_Botones_Club();
-            MiPiloto = entry;
-            const bool quick = VueloRapido;
-            VueloRapido = false;
-            Lee_Pilotos(true);
-            VueloRapido = quick;
-        }
-    } else if (RamaCarrera == "Competitions") {
-        if (entry != MiPiloto) {
-            if (MiPiloto > 0 &&
-                message_box("Do you want to change your contest entry?", MessageButtons::OkCancel) ==
-                    MessageAnswer::Cancel) {
-                Vuelve_Atras();
-                return;
-            }
-            if (is_safe_file_name(NombrePiloto)) std::remove(program_path(snapshot).c_str());
-            Pone_Botones_Competition();
-            MiPiloto = entry;
-            Lee_Pilotos(true);
-        }
-    } else {
-        Vuelve_Atras();
-    }
-    if (Gliders.contains(MiPiloto) && MiPiloto > 0) MiBase = Gliders[MiPiloto].Base;
-}
-
-void FVantMenu::Elige_Roster() {
-    Marca_Roster(Qt::NoButton, 0, 0);
-    LBack_Click();
-    if (RamaCarrera == "Competitions") CLCompetition_Click(4);
-    else CLClub_Click(4);
 }
 
 }  // namespace vant

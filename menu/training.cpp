@@ -1,10 +1,6 @@
-// The training course: the eight tasks' texts and the routes of tasks 6 and 7, the task text on
-// the main window and the route drawn over the club's picture.
-#include <QPainter>
-
+// The training course: the eight tasks' texts and the routes of tasks 6 and 7.
 #include <cmath>
 
-#include "menu/forms.h"
 #include "menu/menu.h"
 #include "platform/ui/ui.h"
 #include "records/records.h"
@@ -38,14 +34,6 @@ const std::vector<std::vector<std::string>> kTrainingTasks = {
     {"Your task for today: Landing between two marks", "This probe will qualify you as a Teacher", ""},
 };
 
-void set_home(int i) {
-    // A route shorter than the task asks for (a free flight's, read back from an order without
-    // points) has no place for the point: it is passed over, as a drawing error is.
-    if (!Bases.contains(MiBase) || !Ruta.contains(i)) return;
-    Ruta[i].x = Bases[MiBase].position.x;
-    Ruta[i].z = Bases[MiBase].position.z;
-}
-
 bool set_point(int i, const std::string& text) {
     float x = 0, z = 0;
     if (!coordinate_point(text, x, z)) return false;
@@ -61,6 +49,14 @@ void name_points(std::initializer_list<const char*> names) {
 }
 
 }  // namespace
+
+void set_home(int i) {
+    // A route shorter than the task asks for (a free flight's, read back from an order without
+    // points) has no place for the point: it is passed over, as a drawing error is.
+    if (!Bases.contains(MiBase) || !Ruta.contains(i)) return;
+    Ruta[i].x = Bases[MiBase].position.x;
+    Ruta[i].z = Bases[MiBase].position.z;
+}
 
 const std::vector<std::string>& training_task_lines(int task) {
     return kTrainingTasks[task >= 1 && task <= 8 ? task : 0];
@@ -100,89 +96,12 @@ void training_route(int task, const std::string& first, const std::string& secon
     }
 }
 
-void FVantMenu::Tareas_Club() {
+void Tareas_Club() {
     LTask.clear();
     NumPuntosRuta = 0;
     const int task = std::abs(TipoVuelo);
     LTask = training_task_lines(task);
     training_route(task, CoordenadasTarea[0], CoordenadasTarea[1]);
-}
-
-void FVantMenu::Pon_LTask() {
-    const double w = W(), h = H();
-    const double row = 250 * w / 9540;
-    const size_t n = LTask.size();
-    for (std::vector<QLabel*>* labels : {&LTaskAux, &LTaskAux1})
-        if (labels->size() < n + 1) labels->resize(n + 1, nullptr);
-    int k = 0;
-    for (size_t i = 1; i <= n; ++i) {
-        ++k;
-        const QString caption = to_qt(LTask[i - 1]);
-        QLabel*& shadow = LTaskAux1[i];
-        QLabel*& text = LTaskAux[i];
-        if (!shadow) shadow = make_label(caption);
-        if (!text) text = make_label(caption);
-        shadow->setStyleSheet("color: #404040;");
-        shadow->setText(caption);
-        text->setText(caption);
-        shadow->adjustSize();
-        text->adjustSize();
-        shadow->move(px(0.05 * w + 30), px(0.4 * h + k * row + 20));
-        text->move(px(0.05 * w), px(0.4 * h + k * row));
-        shadow->show();
-        shadow->raise();
-        text->show();
-        text->raise();
-        if (i == 1) ++k;
-    }
-}
-
-void FVantMenu::Quita_LTask() {
-    // Every row made for the text goes, however long the text was.
-    for (std::vector<QLabel*>* labels : {&LTaskAux, &LTaskAux1}) {
-        for (size_t i = 1; i < labels->size(); ++i) delete (*labels)[i];
-        labels->resize(1);
-    }
-    LTask.clear();
-}
-
-void FVantMenu::Pon_GTask() {
-    if (NumVueltas > 0) return;
-    const double w = W(), h = H();
-    const double width_m = AnchoTerrenoKm * 1000.0, length_m = LargoTerrenoKm * 1000.0;
-    if (width_m <= 0 || length_m <= 0 || !Ruta.contains(NumPuntosRuta)) return;
-    auto screen = [&](const Tipo_Punto& p) {
-        return QPoint(px(p.x / width_m * w), px((length_m - p.z) / length_m * h));
-    };
-    if (Line1.empty()) Line1.resize(1);
-    Line1[0][1] = screen(Ruta[0]);
-    set_home(1);
-    set_home(0);
-    const int n = NumPuntosRuta;
-    if (static_cast<int>(Line1.size()) < n + 1) Line1.resize(n + 1);
-    if (static_cast<int>(Label3.size()) < n + 1) Label3.resize(n + 1, nullptr);
-    for (int i = 1; i <= n; ++i) {
-        Line1[i] = {Line1[i - 1][1], screen(Ruta[i])};
-        if (i == 1 && TipoVuelo != 6) continue;
-        std::string caption;
-        if (NombresTarea.contains(i)) caption = NombresTarea[i];
-        else caption = i == n ? "Landing area" : "WP-" + std::to_string(i);
-        QLabel*& label = Label3[i];
-        if (!label) label = make_label({});
-        label->setText(to_qt(caption));
-        label->adjustSize();
-        label->move(Line1[i][1]);
-        label->show();
-        label->raise();
-    }
-    update();
-}
-
-void FVantMenu::Quita_GTask() {
-    for (size_t i = 1; i < Label3.size(); ++i) delete Label3[i];
-    Label3.resize(1);
-    if (Line1.size() > 1) Line1.resize(1);
-    update();
 }
 
 }  // namespace vant

@@ -94,8 +94,8 @@ std::vector<GliderEntry> Muestra_Gliders();
 
 // ---------------------------------------------------------------------------------------------
 // setup_screens.cpp
-// Puts the settings dialog and the designer into the menu's slots, and the world's tubes as the
-// preview's gear legs. The menu program and the tests call it alike.
-void install_setup_screens();
+// Puts the world's tubes in as the gear legs of the designer's and the map's glider. The menu
+// program's installation and the tests call it alike.
+void install_setup_hooks();
 
 }  // namespace vant

@@ -8,7 +8,7 @@
 
 #include "front/install_menu.h"
 #include "lobby/lobby.h"
-#include "menu/forms.h"
+#include "front/forms.h"
 #include "menu/menu.h"
 #include "platform/clock/clock.h"
 #include "platform/random/random.h"

@@ -20,7 +20,7 @@
 
 #include "front/install_menu.h"
 #include "lobby/lobby.h"
-#include "menu/forms.h"
+#include "front/forms.h"
 #include "menu/menu.h"
 #include "platform/random/random.h"
 #include "platform/ui/ui.h"

@@ -119,17 +119,3 @@ TEST_F(LobbyTest, AddressBookEntries) {
 
 }  // namespace
 }  // namespace vant::lobby_testing
-
-namespace vant::lobby_testing {
-namespace {
-
-TEST(LobbyHooksTest, TheProgramsInstallationFillsEverySlot) {
-    lobby_hooks = LobbyHooks{};
-    EXPECT_FALSE(lobby_hooks_complete());
-    install_lobby_hooks();
-    EXPECT_TRUE(lobby_hooks_complete());
-    lobby_hooks = LobbyHooks{};
-}
-
-}  // namespace
-}  // namespace vant::lobby_testing

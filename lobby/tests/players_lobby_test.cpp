@@ -373,13 +373,13 @@ TEST_F(ClientLobbyTest, OnlyTheExactReadyFromItsHostLaunches) {
     EXPECT_EQ(launches, 0);
     EXPECT_TRUE(lobby.loaded);
     port->sent.clear();
-    int16_t task_day = 0;
-    lobby_hooks.Lee_Tarea_Menu = [&task_day](int16_t& day) {
-        task_day = day;
-        return true;
-    };
+    // The host's start order reads day 1 of the open competition's task.
+    RamaCarrera = "Competitions";
+    NombreClub = "Cup";
+    folder.write("Competitions/Cup.task", "2\r\nDay 1\r\n01-Jun-2026\r\nTriangle       Start: Line\r\nDay 2\r\n02-Jun-2026\r\nRace\r\n");
     from(bytes_of("\x9C" "READY"));
-    EXPECT_EQ(task_day, 1);
+    ASSERT_FALSE(LTask.empty());
+    EXPECT_EQ(LTask[0].substr(0, 27), "Day 1: 01-Jun-2026 Triangle");
     EXPECT_EQ(launches, 1);
     EXPECT_TRUE(port->sent.empty()) << "a launching client sends no CANCEL";
 }

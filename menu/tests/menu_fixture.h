@@ -1,7 +1,8 @@
 #pragma once
 // A program folder made by the test: "\Vant.ini" through the settings writer, a roster, a Demo
 // pilot book at level 8 and a picture folder with JPGs written by Qt. The menu's globals start
-// afresh; message boxes are recorded and answered, web pages are recorded and not opened.
+// afresh; message boxes are recorded and answered. The tests of the main window add the menu
+// program's installation (front/tests/menu_window_fixture.h).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "menu/forms.h"
 #include "menu/menu.h"
 #include "platform/ui/ui.h"
 #include "records/records.h"
@@ -28,11 +28,6 @@ protected:
         // Tests run side by side: each process has a block of its own.
         shared_block_name = "vant_menu_test_" + std::to_string(getpid());
         messages.install();
-        install_unbuilt_screens();
-        menu_hooks.open_web_page = [this](const std::string& url) {
-            pages.push_back(url);
-            return true;
-        };
         EjesJoystick[1] = 1;       // an axis is assigned: the login opens no settings dialog
         SinIntro = true;
         Windowed = true;
@@ -46,8 +41,6 @@ protected:
         write_picture("Pictures/Gamma.jpg", Qt::green);
     }
     void TearDown() override {
-        delete entry_form;
-        delete vant_menu;
         QApplication::processEvents();
         set_message_box_hook(nullptr);
         reset_menu_globals();
@@ -61,7 +54,6 @@ protected:
 
     testing::TempProgramFolder folder;
     RecordedMessages messages;
-    std::vector<std::string> pages;
 };
 
 }  // namespace vant::test

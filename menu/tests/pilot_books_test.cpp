@@ -1,5 +1,6 @@
 #include <filesystem>
 
+#include "menu/forms.h"
 #include "menu/tests/menu_fixture.h"
 #include "runtime/dates.h"
 

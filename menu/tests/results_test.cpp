@@ -3,6 +3,7 @@
 // lookup, the reset's files and the day report list.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -137,6 +138,33 @@ TEST_F(Results, NegativeScoresRankBelowSmallerNegativeOnesAndUnreadableKeysLast)
     for (const std::string& line : day_table(1, 1, kStandard).lines) order.push_back(line.substr(0, 9));
     // A speed that is not a number leaves the key unreadable: that pilot goes last.
     EXPECT_EQ(order, (std::vector<std::string>{"  1    -1", "  2    -3", "  3 *****", "  4     5"}));
+}
+
+// Day 1 flown on 21 June, day 2 on 23 June: each day shows the date it was flown, also from a
+// header that names day 1 only.
+TEST_F(Results, EachDayShowsTheDateItWasFlown) {
+    ResultsFileBuilder file(0, 1);
+    file.day_values(1, 300000, 0.8f, 1000);
+    file.pilot(1, 1, started(600, "D-1111", "Anna Berg", "Germany", "ASW28", kStandard));
+    file.flown_day(1, date_serial(2025, 6, 21) + time_serial(11, 0, 0));
+    write(file);
+    EXPECT_EQ(day_table(1, 1, kStandard).caption.substr(0, 19), "Day 1    21/06/2025");
+
+    file.pilot(2, 1, started(500, "D-1111", "Anna Berg", "Germany", "ASW28", kStandard));
+    file.flown_day(2, date_serial(2025, 6, 23) + time_serial(11, 0, 0));
+    write(file);
+    EXPECT_EQ(day_table(1, 1, kStandard).caption.substr(0, 19), "Day 1    21/06/2025");
+    EXPECT_EQ(day_table(2, 1, kStandard).caption.substr(0, 19), "Day 2    23/06/2025");
+
+    // A header without its records' dates: the header's date is that of the day it names.
+    ResultsFileBuilder bare(date_serial(2025, 6, 21), 1);
+    bare.day_values(1, 300000, 0.8f, 1000);
+    bare.pilot(1, 1, started(600, "D-1111", "Anna Berg", "Germany", "ASW28", kStandard));
+    std::string bytes = bare.bytes();
+    const int16_t one = 1;
+    std::memcpy(&bytes[8], &one, sizeof one);
+    folder.write("Results/Spring Cup.dat", bytes);
+    EXPECT_EQ(day_table(1, 1, kStandard).caption.substr(0, 19), "Day 1    21/06/2025");
 }
 
 TEST_F(Results, DogfightDayRanksByScorePlusHundredWithTheLapsCaption) {

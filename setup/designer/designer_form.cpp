@@ -101,7 +101,7 @@ void FGliderDes::Form_Load() {
                     DistanciaCamara * std::sin(ElevacionCamara),
                     DistanciaCamara * std::cos(ElevacionCamara) * std::cos(AzimutCamara)};
     int w = 1024, h = 768;
-    if (vant_menu) w = vant_menu->width(), h = vant_menu->height();
+    if (main_window) w = main_window->width(), h = main_window->height();
     resize(w, h);
     show();
     P3D->setGeometry(int(0.03 * w), int(0.03 * h), int(0.47 * w), int(0.5 * h));
@@ -399,10 +399,7 @@ void FGliderDes::closeEvent(QCloseEvent* event) {
         P3D->doneCurrent();
     }
     designer_model = GliderModel{};
-    if (vant_menu) {
-        vant_menu->setEnabled(true);
-        vant_menu->Pone_Botones_Menu();
-    }
+    if (menu_hooks.back_to_main_menu) menu_hooks.back_to_main_menu();
     event->accept();
 }
 

@@ -372,7 +372,7 @@ frmSelectDevice::~frmSelectDevice() {
 
 void frmSelectDevice::Form_Load() {
     before_ = SettingsSnapshot::take();
-    if (vant_menu && vant_menu->Timer1) vant_menu->Timer1->stop();
+    if (menu_hooks.stop_slide_show) menu_hooks.stop_slide_show();
     Cargado = false;
     IniciaVario();
 
@@ -720,10 +720,7 @@ void frmSelectDevice::closeEvent(QCloseEvent* event) {
     capture.disconnect();
     if (!applied_) before_.restore();
     RamaCarrera.clear();
-    if (vant_menu) {
-        vant_menu->setEnabled(true);
-        if (vant_menu->Timer1) vant_menu->Timer1->start();
-    }
+    if (menu_hooks.give_back_main_window) menu_hooks.give_back_main_window();
     if (settings_dialog == this) settings_dialog = nullptr;
     event->accept();
 }

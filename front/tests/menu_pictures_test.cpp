@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "menu/tests/menu_fixture.h"
+#include "front/tests/menu_window_fixture.h"
 
 namespace vant::test {
 namespace {
@@ -72,10 +72,10 @@ void keep(const QImage& shot, const char* name) {
     shot.save(QCoreApplication::applicationDirPath() + "/" + name);
 }
 
-class MenuPictures : public MenuFixture {
+class MenuPictures : public MenuWindowFixture {
 protected:
     void SetUp() override {
-        MenuFixture::SetUp();
+        MenuWindowFixture::SetUp();
         const std::string command = std::string(VANT_STARTER_PROGRAM) + " " + folder.root().string() + " >/dev/null";
         ASSERT_EQ(std::system(command.c_str()), 0);
         // Only the world's own pictures: the fixture's one-colour slides would be flat patches.

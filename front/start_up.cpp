@@ -2,7 +2,8 @@
 // the window they describe, the server list, the login.
 #include <QApplication>
 
-#include "menu/forms.h"
+#include "front/forms.h"
+#include "lobby/lobby.h"
 #include "menu/menu.h"
 #include "platform/clock/clock.h"
 #include "records/records.h"
@@ -48,7 +49,7 @@ bool Inicia_Menu() {
     if (MenuIzquierda > 0) size.setWidth(px(MenuIzquierda) - frame.width());
     if (MenuArriba > 0) size.setHeight(px(MenuArriba) - frame.height());
     menu.resize(size);
-    menu_hooks.Lee_Servidores();
+    Lee_Servidores();
     if (Windowed) {
         menu.setWindowTitle("Vant Menu");
         menu.setWindowState(Qt::WindowNoState);

@@ -1,4 +1,4 @@
-#include "menu/results_form.h"
+#include "front/results_form.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "menu/forms.h"
+#include "front/forms.h"
 #include "menu/menu.h"
 #include "menu/results.h"
 #include "platform/ui/ui.h"

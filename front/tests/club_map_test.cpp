@@ -13,9 +13,8 @@
 #include "map/map.h"
 #include "map/map_form.h"
 #include "map/planning.h"
-#include "map/tests/map_fixture.h"
 #include "map/weather_form.h"
-#include "menu/tests/menu_fixture.h"
+#include "front/tests/menu_window_fixture.h"
 #include "platform/clock/clock.h"
 #include "platform/process/process.h"
 #include "records/flight_order.h"
@@ -24,16 +23,14 @@
 namespace vant::test {
 namespace {
 
-class ClubMap : public MenuFixture {
+class ClubMap : public MenuWindowFixture {
 protected:
     void SetUp() override {
-        make_qt_application();
         if (qgetenv("DISPLAY").isEmpty()) GTEST_SKIP() << "no display";
-        // The menu's own waits run on the real clock, and its yields reach the window.
+        // The menu's own waits run on the real clock.
         clock_source = &clock;
-        set_event_pump_hook([] { QCoreApplication::processEvents(); });
-        MenuFixture::SetUp();
-        const std::string command = std::string(VANT_STARTER) + " '" + folder.root().string() + "' >/dev/null 2>&1";
+        MenuWindowFixture::SetUp();
+        const std::string command = std::string(VANT_STARTER_PROGRAM) + " '" + folder.root().string() + "' >/dev/null 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0);
         reset_records_globals();
         EjesJoystick[1] = 1;
@@ -43,13 +40,12 @@ protected:
         ASSERT_TRUE(Escribe_Ini());
         reset_records_globals();
         reset_map_globals();
-        install_map_screen();
     }
     void TearDown() override {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* map = dynamic_cast<FMapa*>(w)) map->close();
         QTest::qWait(10);
-        MenuFixture::TearDown();
+        MenuWindowFixture::TearDown();
         reset_map_globals();
         set_event_pump_hook(nullptr);
         clock_source = nullptr;

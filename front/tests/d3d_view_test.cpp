@@ -1,7 +1,7 @@
 // The 3D views of the menu draw through the device layer in a QOpenGLWidget of the main window.
 #include <QTest>
 
-#include "menu/tests/menu_fixture.h"
+#include "front/tests/menu_window_fixture.h"
 
 namespace vant::test {
 
@@ -10,7 +10,7 @@ struct ScreenVertex {   // XyzRhw | Diffuse
     uint32_t diffuse;
 };
 
-using D3DViews = MenuFixture;
+using D3DViews = MenuWindowFixture;
 
 TEST_F(D3DViews, AViewInTheMenuWindowShowsTheClearAndAQuad) {
     auto* menu = new FVantMenu();

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "menu/tests/menu_fixture.h"
+#include "front/tests/menu_window_fixture.h"
 #include "platform/process/process.h"
 #include "records/flight_order.h"
 #include "platform/random/random.h"
@@ -15,10 +15,10 @@
 
 namespace vant::test {
 
-class Career : public MenuFixture {
+class Career : public MenuWindowFixture {
 protected:
     void SetUp() override {
-        MenuFixture::SetUp();
+        MenuWindowFixture::SetUp();
         const std::string command = std::string(VANT_STARTER_PROGRAM) + " " + folder.root().string() + " >/dev/null";
         ASSERT_EQ(std::system(command.c_str()), 0);
         // The generated settings assign no axis; the login must not open the settings dialog.
@@ -124,12 +124,15 @@ TEST_F(Career, APilotBelowTheLevelIsRefusedByASoaringCompetition) {
     NivelPiloto = 5;
     RamaCarrera = "Competitions";
     NombreClub = "VantiaCup";
-    NumVueltas = 3;   // left from a lap race flown before
-    menu_hooks.Lee_Tarea_Menu = [](int16_t&) { return true; };   // a day 1 without laps
+    NumVueltas = 3;   // left from a lap race flown before; day 1 is a triangle
     vant_menu->Abre_Competition();
     ASSERT_FALSE(messages.texts.empty());
     EXPECT_EQ(messages.texts.front(), "Sorry, you are not qualified for glider competitions...");
-    menu_hooks.Lee_Tarea_Menu = [](int16_t&) { NumVueltas = 3; return true; };
+    // The same day flown as a lap race lets the pilot in.
+    std::string task = folder.read("Competitions/VantiaCup.task");
+    const size_t header = task.find("\r\n", task.find("Day 1\r\n") + 7) + 2;
+    task.replace(header, 15, "3 Laps         ");
+    folder.write("Competitions/VantiaCup.task", task);
     messages.texts.clear();
     RamaCarrera = "Competitions";
     NombreClub = "VantiaCup";
@@ -178,7 +181,7 @@ TEST_F(Career, ATraineeOpensTheClubAndIsGivenTheDistanceTask) {
     EXPECT_GT(m.LTaskAux[3]->y() - m.LTaskAux[1]->y(), 1.5 * (m.LTaskAux[4]->y() - m.LTaskAux[3]->y()));
     ASSERT_EQ(NumPuntosRuta, 2);
     float x = 0, z = 0;
-    ASSERT_TRUE(coordinate_point(m.CoordenadasTarea[0], x, z));
+    ASSERT_TRUE(coordinate_point(CoordenadasTarea[0], x, z));
     EXPECT_EQ(std::pair(Ruta[2].x, Ruta[2].z), std::pair(x, z));
     EXPECT_EQ(m.Label3[1]->text(), "Base");
     EXPECT_EQ(m.Label3[2]->text(), "Landing area");

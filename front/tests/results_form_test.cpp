@@ -3,8 +3,8 @@
 #include <QTest>
 
 #include "menu/results.h"
-#include "menu/results_form.h"
-#include "menu/tests/menu_fixture.h"
+#include "front/results_form.h"
+#include "front/tests/menu_window_fixture.h"
 #include "menu/tests/results_file_builder.h"
 
 namespace vant::test {
@@ -34,10 +34,10 @@ std::vector<std::string> shown_lines(const FReport& form) {
 
 }  // namespace
 
-class ResultsForm : public MenuFixture {
+class ResultsForm : public MenuWindowFixture {
 protected:
     void SetUp() override {
-        MenuFixture::SetUp();
+        MenuWindowFixture::SetUp();
         new FVantMenu();
         NombreClub = "Spring Cup";
         NombrePiloto = "Demo";
@@ -49,7 +49,7 @@ protected:
     }
     void TearDown() override {
         delete results_form;
-        MenuFixture::TearDown();
+        MenuWindowFixture::TearDown();
     }
     // Two flown days: Anna and Bert in the standard class, Carl in the 15 m class.
     void two_flown_days() {

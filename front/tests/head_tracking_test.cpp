@@ -1,7 +1,7 @@
 // Head tracking on synthetic frames: a bright stripe moved across a dark picture.
 #include <unistd.h>
 
-#include "menu/tests/menu_fixture.h"
+#include "front/tests/menu_window_fixture.h"
 
 namespace vant::test {
 
@@ -20,10 +20,10 @@ VideoFrame frame_with_stripe(int width, int height, int column) {
 
 }  // namespace
 
-class HeadTracking : public MenuFixture {
+class HeadTracking : public MenuWindowFixture {
 protected:
     void SetUp() override {
-        MenuFixture::SetUp();
+        MenuWindowFixture::SetUp();
         ASSERT_TRUE(MemoriaCompartida.create(shared_block_name));
     }
     // The offsets written to the block as the stripe walks through columns (-1: a dark frame).

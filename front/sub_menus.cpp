@@ -10,8 +10,12 @@
 
 #include <cmath>
 
-#include "menu/forms.h"
+#include "front/forms.h"
+#include "lobby/forms.h"
+#include "map/map.h"
+#include "map/map_form.h"
 #include "menu/menu.h"
+#include "front/results_form.h"
 #include "menu/results.h"
 #include "platform/ui/ui.h"
 #include "records/records.h"
@@ -23,8 +27,14 @@ namespace {
 
 bool scenery_loaded() { return TamCeldaX != 0 && TamCeldaZ != 0 && CeldasPorTesela != 0; }
 
-bool club_task_exists() {
-    return is_safe_file_name(NombreClub) && Existe_Fichero(program_path("\\Clubs\\" + NombreClub + ".tmp"));
+bool club_task_exists() { return is_safe_file_name(NombreClub) && Existe_Fichero(club_task_path()); }
+
+// The map form with that caption over the main window; on_closed (may be empty) runs when it
+// has closed.
+void open_map(const std::string& caption, std::function<void()> on_closed) {
+    FMapa* map = open_map_form(vant_menu);
+    map->setWindowTitle(to_qt(caption));
+    map->on_closed = std::move(on_closed);
 }
 
 // The 48 colours of the roster's palette, RGB with red in the low byte.
@@ -135,7 +145,7 @@ bool FVantMenu::prepare_club_task() {
         Tareas_Club();
     } else if (club_task_exists()) {
         int16_t day = 1;
-        menu_hooks.Lee_Tarea_Menu(day);
+        Lee_Tarea_Menu(day);
     }
     if (TipoVuelo == 6 || TipoVuelo == 7 || TipoVuelo == 9) Pon_GTask();
     Pon_LTask();
@@ -169,7 +179,7 @@ void FVantMenu::CLClub_Click(int i) {
     } else if (EstadoMenu == "Map") {
         setEnabled(false);
         // Closing the map shows the club's entries again: a task drawn there enables "Fly".
-        menu_hooks.FMapa(NombreClub + " Map", [this] {
+        open_map(NombreClub + " Map", [this] {
             if (RamaCarrera == "Clubs") Pone_Botones_Club();
         });
     } else if (EstadoMenu == "Site") {
@@ -193,7 +203,7 @@ void FVantMenu::CLCompetition_Click(int i) {
             Lee_Pilotos(true);
             return;
         }
-        menu_hooks.Lee_Tarea_Menu(DiaCompeticion);
+        Lee_Tarea_Menu(DiaCompeticion);
         Pon_GTask();
         Pon_LTask();
         Pone_Go();
@@ -207,7 +217,7 @@ void FVantMenu::CLCompetition_Click(int i) {
     } else if (EstadoMenu == "Map") {
         const int16_t shown_day = DiaCompeticion > NumDiasTarea ? NumDiasTarea : DiaCompeticion;
         setEnabled(false);
-        menu_hooks.FMapa(NombreClub + " Map  " + std::to_string(shown_day) + " (" + std::to_string(NumDiasTarea) + ")", nullptr);
+        open_map(NombreClub + " Map  " + std::to_string(shown_day) + " (" + std::to_string(NumDiasTarea) + ")", nullptr);
     } else if (EstadoMenu == "Site") {
         show_site();
     } else if (EstadoMenu == "Contest") {
@@ -244,7 +254,7 @@ void FVantMenu::LMultiplayer_Click() {
                 Lee_Pilotos(true);
                 open_lobby = false;
             } else {
-                menu_hooks.Lee_Tarea_Menu(DiaCompeticion);
+                Lee_Tarea_Menu(DiaCompeticion);
                 Pon_GTask();
                 Pon_LTask();
                 pump_events();
@@ -267,7 +277,7 @@ void FVantMenu::LMultiplayer_Click() {
             Quita_Botones_Club();
         }
     }
-    if (open_lobby) menu_hooks.FHostClient();
+    if (open_lobby) open_host_client();
     LMultiplayer->setFrameShadow(QFrame::Plain);
     pump_events();
 }

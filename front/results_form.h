@@ -63,4 +63,11 @@ private:
 // The open results form, or nullptr.
 extern FReport* results_form;
 
+class FVantMenu;
+// The sub-menu's "Contest" entry: the day report in the main window's book list.
+void Lee_Contest(FVantMenu& menu);
+// The sub-menu's "Results" entry: the main window is disabled and the results form shown (not
+// modal); closing the form enables the main window again.
+void open_results_form();
+
 }  // namespace vant

@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "menu/forms.h"
+#include "front/forms.h"
 #include "menu/menu.h"
 #include "runtime/paths.h"
 

@@ -5,7 +5,7 @@
 #include <QTest>
 #include <sys/stat.h>
 
-#include "menu/tests/menu_fixture.h"
+#include "front/tests/menu_window_fixture.h"
 #include "platform/process/process.h"
 #include "platform/random/random.h"
 #include "runtime/atomic_file.h"
@@ -77,10 +77,10 @@ void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
 
 }  // namespace
 
-class Launch : public MenuFixture {
+class Launch : public MenuWindowFixture {
 protected:
     void SetUp() override {
-        MenuFixture::SetUp();
+        MenuWindowFixture::SetUp();
         ASSERT_TRUE(Inicia_Menu());
         QTest::keyClicks(entry_form->Text1, "Demo");
         QTest::keyClick(entry_form->Text1, Qt::Key_Return);
@@ -89,7 +89,7 @@ protected:
     }
     void TearDown() override {
         if (simulator_pid > 0) wait_for_simulator();
-        MenuFixture::TearDown();
+        MenuWindowFixture::TearDown();
     }
     // The stand-in simulator notes the folder it was started in.
     void place_stand_in_simulator() {

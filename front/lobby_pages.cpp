@@ -1,7 +1,8 @@
 #include "lobby/forms.h"
 #include "lobby/lobby.h"
 #include "map/map.h"
-#include "menu/forms.h"
+#include "front/forms.h"
+#include "front/install_menu.h"
 #include "menu/menu.h"
 #include "platform/ui/ui.h"
 #include "records/flight_order.h"
@@ -62,14 +63,12 @@ void install_lobby_hooks() {
         vant_menu->LGo->show();
         vant_menu->LGo_Click();
     };
-    lobby_hooks.Lee_Tarea_Menu = [](int16_t& day) { return Lee_Tarea_Menu(day); };
     lobby_hooks.Abre_Club = [] {
         if (vant_menu != nullptr) vant_menu->Abre_Club();
     };
     lobby_hooks.Abre_Competition = [] {
         if (vant_menu != nullptr) vant_menu->Abre_Competition();
     };
-    lobby_hooks.Lee_Dia_Competition = [] { Lee_Dia_Competition(); };
     lobby_hooks.Vuelve_Atras = [] {
         if (vant_menu != nullptr) vant_menu->Vuelve_Atras();
     };

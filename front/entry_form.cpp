@@ -8,7 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "menu/forms.h"
+#include "front/forms.h"
+#include "setup/settings/settings_dialog.h"
 #include "menu/menu.h"
 #include "platform/ui/ui.h"
 #include "records/records.h"
@@ -78,7 +79,7 @@ void FEntry::Command1_Click() {
     close();
     if (EjesJoystick.contains(1) && EjesJoystick[1] == 0 && vant_menu) {
         vant_menu->setEnabled(false);
-        menu_hooks.frmSelectDevice();
+        open_settings_dialog();
     }
 }
 

@@ -2,11 +2,12 @@
 // end of the program from the login.
 #include <QTest>
 
-#include "menu/tests/menu_fixture.h"
+#include "front/tests/menu_window_fixture.h"
+#include "lobby/lobby.h"
 
 namespace vant::test {
 
-using StartUp = MenuFixture;
+using StartUp = MenuWindowFixture;
 
 // Without movies, or with the intro switched off, the main window and the login come up at once.
 TEST_F(StartUp, TheIntroGivesWayToTheMenuWhenThereIsNothingToPlay) {
@@ -81,9 +82,12 @@ namespace vant::test {
 // main installs the same, then checks before anything starts.
 TEST(MenuInstallation, FillsEverySlot) {
     menu_hooks = MenuHooks{};
+    lobby_hooks = LobbyHooks{};
     EXPECT_FALSE(menu_hooks_complete());
-    install_unbuilt_screens();
-    EXPECT_TRUE(menu_hooks_complete());
+    EXPECT_FALSE(lobby_hooks_complete());
+    install_vantmenu();
+    EXPECT_EQ(empty_menu_hooks(), std::vector<std::string>{});
+    set_message_box_hook(nullptr);
 }
 
 }  // namespace vant::test

@@ -17,7 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "menu/forms.h"
+#include "front/forms.h"
+#include "front/install_menu.h"
 #include "menu/menu.h"
 #include "platform/clock/clock.h"
 #include "platform/random/random.h"
@@ -68,15 +69,13 @@ protected:
         reset_records_globals();
         reset_menu_globals();
         reset_setup_globals();
-        const std::string cmd = std::string(VANT_STARTER) + " " + folder.root().string() + " >/dev/null 2>&1";
+        const std::string cmd = std::string(VANT_STARTER_PROGRAM) + " " + folder.root().string() + " >/dev/null 2>&1";
         ASSERT_EQ(std::system(cmd.c_str()), 0);
         clock_source = &clock;
         random_source = &random;
-        set_event_pump_hook([] { QCoreApplication::processEvents(); });
         shared_block_name = "vant_designer_test_" + std::to_string(getpid());
+        install_vantmenu();
         messages.install();
-        install_unbuilt_screens();
-        install_setup_screens();
         menu_hooks.open_web_page = [this](const std::string& url) {
             pages.push_back(url);
             return true;
@@ -89,6 +88,7 @@ protected:
         delete vant_menu;
         QApplication::processEvents();
         set_event_pump_hook(nullptr);
+        menu_hooks.open_web_page = nullptr;
         set_message_box_hook(nullptr);
         clock_source = nullptr;
         random_source = nullptr;

@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "menu/forms.h"
+#include "front/forms.h"
+#include "lobby/forms.h"
+#include "setup/designer/designer_form.h"
+#include "setup/settings/settings_dialog.h"
 #include "menu/menu.h"
 #include "platform/ui/ui.h"
 #include "records/records.h"
@@ -118,12 +121,12 @@ void FVantMenu::CMenu_Click(int i) {
             message_box("Sorry, you must qualified for competitions...", MessageButtons::Ok);
         } else {
             setEnabled(false);
-            menu_hooks.FSessions();
+            open_sessions();
         }
     } else if (caption == "Configuration") {
         setEnabled(false);
         Lee_Ini();
-        menu_hooks.frmSelectDevice();
+        open_settings_dialog();
     } else if (caption == "Quick Flight") {
         // There is one snapshot for the pilot: the quick flight's would replace the flight the
         // "Resume" entry offers.
@@ -142,7 +145,7 @@ void FVantMenu::CMenu_Click(int i) {
         Quita_Botones_Menu();
         pump_events();
         setEnabled(false);
-        menu_hooks.FGliderDes();
+        open_glider_designer();
     } else if (caption == "Competitions") {
         list_screen("\\Screens\\Vantoria_Comps.bmp", FCompetitions, "\\Competitions", "Competitions");
     } else if (caption == "Clubs") {
@@ -175,7 +178,7 @@ void FVantMenu::list_screen(const std::string& bitmap, QListWidget* list, const 
 }
 
 void FVantMenu::LBack_Click() {
-    if (menu_hooks.sessions_loaded()) menu_hooks.unload_sessions();
+    if (sessions_loaded()) unload_sessions();
     lback_pressed = true;
     LBack->setFrameShadow(QFrame::Sunken);
     pump_events();

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <tuple>
 
-#include "menu/tests/menu_fixture.h"
+#include "front/tests/menu_window_fixture.h"
 #include "platform/clock/clock.h"
 #include "setup/settings/settings_dialog.h"
 #include "setup/setup.h"
@@ -42,14 +42,14 @@ std::vector<int> changed_fields(const std::string& before, const std::string& af
 
 }  // namespace
 
-class SettingsDialog : public MenuFixture {
+class SettingsDialog : public MenuWindowFixture {
 protected:
     void SetUp() override {
-        MenuFixture::SetUp();
+        MenuWindowFixture::SetUp();
         // The menu's start-up waits on the real clock; other tests of this run install their own.
         old_clock = clock_source;
         clock_source = &clock;
-        install_setup_screens();
+        install_setup_hooks();
         // Every value the dialog shows as it is, so opening alone changes nothing.
         Lee_Ini();
         EjesJoystick[1] = 1;
@@ -81,7 +81,7 @@ protected:
     }
     void TearDown() override {
         delete settings_dialog;
-        MenuFixture::TearDown();
+        MenuWindowFixture::TearDown();
         clock_source = old_clock;
     }
 
@@ -300,10 +300,10 @@ TEST_F(SettingsDialog, ABadPortOrIntervalIsRefusedAndTheDialogStaysOpen) {
 
 namespace vant::test {
 
-class DisplayLists : public MenuFixture {
+class DisplayLists : public MenuWindowFixture {
 protected:
     void SetUp() override {
-        MenuFixture::SetUp();
+        MenuWindowFixture::SetUp();
         Lee_Ini();
         AdapterInfo a;
         a.description = "Screen A";
@@ -316,7 +316,7 @@ protected:
     void TearDown() override {
         delete dialog;
         Adapters.clear();
-        MenuFixture::TearDown();
+        MenuWindowFixture::TearDown();
     }
     frmSelectDevice& open() {
         dialog = new frmSelectDevice();
@@ -403,7 +403,7 @@ TEST_F(DisplayLists, VarioGaugeDragsStopAtTheOtherLimitAndTheEnds) {
 
 namespace vant::test {
 
-TEST(HeadTracking, BrightSpotsPullTheHeadHalfwayEachFrame) {
+TEST(WebcamTest, BrightSpotsPullTheHeadHalfwayEachFrame) {
     VideoFrame frame{320, 240, std::vector<uint8_t>(320 * 240 * 3, 0)};
     std::array<float, 2> head{7, 9};
     EXPECT_FALSE(track_head(frame, false, head));   // black: the position stays
@@ -446,10 +446,10 @@ namespace vant::test {
 
 // A 3D view of the menu is open while the settings are applied: a new screen or device type
 // makes its device again, on that screen, in a window or over the whole screen.
-class DeviceReset : public MenuFixture {
+class DeviceReset : public MenuWindowFixture {
 protected:
     void SetUp() override {
-        MenuFixture::SetUp();
+        MenuWindowFixture::SetUp();
         Lee_Ini();
         Windowed = true;
         host = new QWidget();
@@ -473,7 +473,7 @@ protected:
         delete dialog;
         delete host;
         EXPECT_EQ(D3DWindow, nullptr);
-        MenuFixture::TearDown();
+        MenuWindowFixture::TearDown();
     }
     frmSelectDevice& open() {
         dialog = new frmSelectDevice();

@@ -4,7 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include "menu/tests/menu_fixture.h"
+#include "front/tests/menu_window_fixture.h"
 #include "runtime/atomic_file.h"
 #include "runtime/paths.h"
 #include "testing/pty_pair.h"
@@ -21,10 +21,10 @@ const char* const kSentOnTheLine = "$GPRMC,101500,A,4530.00,N,00612.00,E,45.0,90
 
 }  // namespace
 
-class NmeaRelay : public MenuFixture {
+class NmeaRelay : public MenuWindowFixture {
 protected:
     void SetUp() override {
-        MenuFixture::SetUp();
+        MenuWindowFixture::SetUp();
         ASSERT_FALSE(pty.follower.empty());
         PuertoNMEA = 1;
         SalidaNMEA = true;
@@ -34,7 +34,7 @@ protected:
     }
     void TearDown() override {
         stop_nmea_relay();
-        MenuFixture::TearDown();
+        MenuWindowFixture::TearDown();
     }
     void simulator_writes(const std::string& bytes) { ASSERT_TRUE(replace_file(program_path("\\NMEA.txt"), bytes)); }
     PtyPair pty;

@@ -7,7 +7,7 @@
 #include <QUrl>
 #include <QVideoWidget>
 
-#include "menu/forms.h"
+#include "front/forms.h"
 #include "menu/menu.h"
 #include "records/records.h"
 #include "runtime/paths.h"

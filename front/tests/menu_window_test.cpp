@@ -5,7 +5,10 @@
 #include <QMouseEvent>
 #include <QTest>
 
-#include "menu/tests/menu_fixture.h"
+#include "front/tests/menu_window_fixture.h"
+#include "lobby/forms.h"
+#include "lobby/lobby.h"
+#include "setup/settings/settings_dialog.h"
 #include "platform/process/process.h"
 
 namespace vant::test {
@@ -25,7 +28,7 @@ void move_over(QWidget* widget, QPoint at) {
 
 }  // namespace
 
-class MenuWindow : public MenuFixture {
+class MenuWindow : public MenuWindowFixture {
 protected:
     // Start-up on the fixture's folder and the login of "Demo" as a pilot types it.
     void start_and_log_in() {
@@ -114,8 +117,10 @@ TEST_F(MenuWindow, WithNoAxisAssignedTheLoginOpensTheSettingsFirst) {
     reset_records_globals();
     ASSERT_TRUE(Escribe_Ini());   // every axis 0
     start_and_log_in();
-    ASSERT_EQ(messages.texts.size(), 1u);
-    EXPECT_EQ(messages.texts[0], "The settings dialog is not available yet.");
+    ASSERT_NE(settings_dialog, nullptr);
+    EXPECT_TRUE(settings_dialog->isVisible());
+    EXPECT_FALSE(vant_menu->isEnabled());
+    settings_dialog->close();
     EXPECT_TRUE(vant_menu->isEnabled());   // the dialog gives the window back when it closes
 }
 
@@ -310,15 +315,20 @@ TEST_F(Navigation, LogosAreFoundByPlaceAndOpenTheirPages) {
     EXPECT_EQ(pages.back(), kProductSite);
 }
 
-TEST_F(Navigation, EntriesThatNeedMoreRefuseOrSayTheyAreNotBuilt) {
+TEST_F(Navigation, JoinOnLineIsRefusedBelowTheLevelAndOpensTheSessionListAbove) {
     start_and_log_in();
+    ServidorHora.clear();   // no clock check over the network
     TipoVuelo = 6;
     QTest::mouseClick(entry("Join on-line"), Qt::LeftButton);
     ASSERT_EQ(messages.texts.size(), 1u);
     EXPECT_EQ(messages.texts[0], "Sorry, you must qualified for competitions...");
+    EXPECT_FALSE(sessions_loaded());
     TipoVuelo = 7;
     QTest::mouseClick(entry("Join on-line"), Qt::LeftButton);
-    EXPECT_EQ(messages.texts.back(), "The on-line session list is not available yet.");
+    EXPECT_EQ(messages.texts.size(), 1u);
+    ASSERT_TRUE(sessions_loaded());
+    EXPECT_FALSE(vant_menu->isEnabled());
+    unload_sessions();
     EXPECT_TRUE(vant_menu->isEnabled());
     EXPECT_EQ(screen(), Screen::MainMenu);
 }

@@ -1,5 +1,5 @@
 // Whether the last flight may be resumed, the snapshot read for it, and the quick flight's pick.
-#include "menu/tests/menu_fixture.h"
+#include "front/tests/menu_window_fixture.h"
 #include "platform/random/random.h"
 #include "runtime/atomic_file.h"
 #include "runtime/dates.h"
@@ -58,10 +58,10 @@ void leave_interrupted_flight(const Flight& f) {
 
 }  // namespace
 
-class Resume : public MenuFixture {
+class Resume : public MenuWindowFixture {
 protected:
     void SetUp() override {
-        MenuFixture::SetUp();
+        MenuWindowFixture::SetUp();
         NombrePiloto = "Demo";
         std::filesystem::create_directory(folder.root() / "Results");
         ASSERT_TRUE(Inicia_Menu());
@@ -85,7 +85,7 @@ TEST_F(Resume, OnlyLongFlightsNotYetLandedOfThisPilotAreResumable) {
         leave_interrupted_flight(c.flight);
         TipoVuelo = c.flight.kind;
         FinCompeticion = true;   // no task file: the competition has ended
-        EXPECT_EQ(vant_menu->TVuelveAVolar(), c.want);
+        EXPECT_EQ(TVuelveAVolar(), c.want);
         if (!c.want) continue;
         EXPECT_EQ(NombreClub, "VantiaClub");
         EXPECT_EQ(MiPiloto, 2);
@@ -96,7 +96,7 @@ TEST_F(Resume, OnlyLongFlightsNotYetLandedOfThisPilotAreResumable) {
     leave_interrupted_flight({9});
     std::filesystem::remove(folder.root() / "Results" / "Demo.dat");
     TipoVuelo = 9;
-    EXPECT_FALSE(vant_menu->TVuelveAVolar());
+    EXPECT_FALSE(TVuelveAVolar());
 }
 
 TEST_F(Resume, TheSnapshotOfAnotherSceneryIsNotRead) {
