@@ -30,6 +30,7 @@ TextureHandle TexCloudHorizon = 0, TexCloudHorizon1 = 0, TexHorizonMask = 0, Tex
 ZeroBasedTable<TextureHandle> TexCloudShadow{"TexCloudShadow"};
 ZeroBasedTable<TextureHandle> SurfCloudShadow{"SurfCloudShadow"};
 TextureHandle TexShadowWork = 0, TexShadowNow = 0, TexShadowPrev = 0;
+TextureHandle TexShadowMix = 0;
 TextureHandle TexTarget = 0;
 ZeroBasedTable<TextureHandle> TexCloudTargets{"TexCloudTargets"};
 TextureHandle TexSun = 0, TexMoon = 0, TexSunInt = 0, TexFlash = 0, TexStratus = 0, TexSmoke = 0, TexSteam = 0,
@@ -173,6 +174,9 @@ bool load_cloud_shadow_work(Loader& l) {
     l.name = "cloud shadow targets";
     for (TextureHandle* t : {&TexShadowWork, &TexShadowNow, &TexShadowPrev})
         if (!l.created(*t, gfx_device->create_texture(512, 512, 5, 0, Format::Unknown, Pool::Managed))) return false;
+    if (!l.created(TexShadowMix, gfx_device->create_texture(512, 512, 5, usage::RenderTarget | usage::AutoMipmap,
+                                                            Format::Unknown, Pool::Default)))
+        return false;
     auto target = [] {
         return gfx_device->create_texture(128, 128, 1, usage::RenderTarget, kTargetFormat, Pool::Default);
     };
@@ -255,8 +259,8 @@ void release_session_textures() {
     for (TextureHandle t :
          {TexTreeShadow, TexMap, TexMapScenery, TexWindArrow, TexTrail, TexHangar, TexHouse, TexBuilding, TexChurch,
           TexBase, TexSky, TexCloudHorizon, TexCloudHorizon1, TexHorizonMask, TexHorizonCloud, TexShadowWork,
-          TexShadowNow, TexShadowPrev, TexTarget, TexSun, TexMoon, TexSunInt, TexFlash, TexStratus, TexSmoke,
-          TexSteam, TexInsideCloud, TexBlast, TexBlast1, TexFlame, TexShot, TexGroundShot, TexRunway01,
+          TexShadowNow, TexShadowPrev, TexShadowMix, TexTarget, TexSun, TexMoon, TexSunInt, TexFlash, TexStratus,
+          TexSmoke, TexSteam, TexInsideCloud, TexBlast, TexBlast1, TexFlame, TexShot, TexGroundShot, TexRunway01,
           TexFinishLine, TexManga, TexRiver, TexRiverCross, TexRoad})
         all.push_back(t);
     // Coast masks may share the transition masks' textures: release each handle once.
@@ -287,8 +291,8 @@ void reset_session_textures_globals() {
     for (TextureHandle* t :
          {&TexTreeShadow, &TexMap, &TexMapScenery, &TexWindArrow, &TexTrail, &TexHangar, &TexHouse, &TexBuilding,
           &TexChurch, &TexBase, &TexSky, &TexCloudHorizon, &TexCloudHorizon1, &TexHorizonMask, &TexHorizonCloud,
-          &TexShadowWork, &TexShadowNow, &TexShadowPrev, &TexTarget, &TexSun, &TexMoon, &TexSunInt, &TexFlash,
-          &TexStratus, &TexSmoke, &TexSteam, &TexInsideCloud, &TexBlast, &TexBlast1, &TexFlame, &TexShot,
+          &TexShadowWork, &TexShadowNow, &TexShadowPrev, &TexShadowMix, &TexTarget, &TexSun, &TexMoon, &TexSunInt,
+          &TexFlash, &TexStratus, &TexSmoke, &TexSteam, &TexInsideCloud, &TexBlast, &TexBlast1, &TexFlame, &TexShot,
           &TexGroundShot, &TexRunway01, &TexFinishLine, &TexManga, &TexRiver, &TexRiverCross, &TexRoad})
         *t = 0;
 }

@@ -137,7 +137,9 @@ GLuint compile(GLenum kind, const char* source) {
 }
 
 enum Dirty : uint32_t {
-    kDirtyTransforms = 1, kDirtyLighting = 2, kDirtyPixel = 4, kDirtyFormat = 8, kDirtyAll = 15,
+    kDirtyTransforms = 1, kDirtyLighting = 2, kDirtyPixel = 4, kDirtyFormat = 8, kDirtyProgram = 15,
+    // GL state outside the program: render states, sampler states, bound textures.
+    kDirtyFixed = 16, kDirtySamplers = 32, kDirtyTextures = 64, kDirtyAll = 127,
 };
 
 // The uniforms of our programs; each program remembers what it was last sent of each, so that a
@@ -168,6 +170,9 @@ public:
     void set_viewport(const Viewport& vp) override;
     Viewport viewport() const override { return st_.viewport; }
     void set_transform(TransformState which, const Matrix& m) override {
+        // The drawing code sets the same world before every tile or mesh; only a change costs
+        // a new product and, for lit draws, a new inverse.
+        if (!set_every_state_ && std::memcmp(&st_.matrix(which), &m, sizeof m) == 0) return;
         st_.matrix(which) = m;
         // Lights are kept in view space, so only a new view moves them.
         dirty_ |= which == TransformState::View ? kDirtyTransforms | kDirtyLighting : kDirtyTransforms;
@@ -197,7 +202,9 @@ public:
     }
     Material material() const override { return st_.material; }
     void set_texture(uint32_t stage, TextureHandle t) override {
-        if (stage < kTextureStages) st_.textures[stage] = t;
+        if (stage >= kTextureStages) return;
+        st_.textures[stage] = t;
+        dirty_ |= kDirtyTextures;
     }
     TextureHandle texture(uint32_t stage) const override { return stage < kTextureStages ? st_.textures[stage] : 0; }
 
@@ -295,7 +302,12 @@ private:
     uint32_t bound_stride_ = 0, bound_fvf_ = ~0u;
     uint32_t stream_buffer_bytes_ = 0;
     // What units 0 and 1 hold for drawing; texture uploads go through unit 0 and reset it.
-    GLuint bound_texture_[kTextureStages] = {};
+    mutable GLuint bound_texture_[kTextureStages] = {};
+    mutable bool units_stale_ = true;
+    void forget_unit0() const {
+        bound_texture_[0] = 0;
+        units_stale_ = true;
+    }
 
     // Render-to-surface pass: the target and what to put back afterwards.
     TextureHandle surface_target_ = 0;
@@ -380,7 +392,7 @@ bool GlDevice::select_program() {
     current_ = &it->second;
     key_ = key;
     key_valid_ = true;
-    dirty_ = kDirtyAll;
+    dirty_ |= kDirtyProgram;
     return true;
 }
 
@@ -501,14 +513,15 @@ void GlDevice::set_render_state(RenderState s, uint32_t v) {
     if (i >= kRenderStateCount) return;
     if (st_.render[i] == v && !set_every_state_) return;
     st_.render[i] = v;
-    dirty_ |= kDirtyLighting | kDirtyPixel;
+    dirty_ |= kDirtyLighting | kDirtyPixel | kDirtyFixed;
 }
 
 void GlDevice::set_texture_stage_state(uint32_t stage, TextureStageState s, uint32_t v) {
     uint32_t i = static_cast<uint32_t>(s);
     if (stage >= kTextureStages || i >= kTextureStageStateCount) return;
+    if (st_.stage[stage][i] == v && !set_every_state_) return;
     st_.stage[stage][i] = v;
-    dirty_ |= kDirtyPixel;
+    dirty_ |= kDirtyPixel | kDirtySamplers;
 }
 
 void GlDevice::set_viewport(const Viewport& vp) {
@@ -520,8 +533,14 @@ void GlDevice::set_viewport(const Viewport& vp) {
 
 void GlDevice::clear(uint32_t flags, uint32_t color, float z, uint32_t) {
     const Viewport& vp = st_.viewport;
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(vp.x, vp.y, vp.width, vp.height);
+    // A clear of the whole surface needs no scissor, which lets the driver take its own fast clear.
+    const GlTexture* rt = find_texture(surface_target_);
+    const uint32_t w = rt ? rt->desc.width : width_, h = rt ? rt->desc.height : height_;
+    const bool whole = vp.x == 0 && vp.y == 0 && vp.width >= w && vp.height >= h;
+    if (!whole) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(vp.x, vp.y, vp.width, vp.height);
+    }
     GLbitfield mask = 0;
     if (flags & clear_flags::Target) {
         ColorValue c = color_value_from_argb(color);
@@ -557,7 +576,9 @@ void GlDevice::present() {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, back_fbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER,
                           target_.current_framebuffer ? target_.current_framebuffer() : target_.framebuffer);
-        glBlitFramebuffer(0, 0, width_, height_, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        // Unscaled, the copy takes each pixel as it is: no filtering to pay for.
+        const bool same_size = static_cast<uint32_t>(w) == width_ && static_cast<uint32_t>(h) == height_;
+        glBlitFramebuffer(0, 0, width_, height_, 0, h, w, 0, GL_COLOR_BUFFER_BIT, same_size ? GL_NEAREST : GL_LINEAR);
     }
     if (target_.swap) target_.swap();
     GlTexture* rt = find_texture(surface_target_);
@@ -773,17 +794,21 @@ bool GlDevice::prepare_draw(GLuint buffer, uint32_t stride) {
     if (dirty_ & kDirtyTransforms) upload_transforms();
     if (dirty_ & (kDirtyLighting | kDirtyFormat)) upload_lighting();
     if (dirty_ & (kDirtyPixel | kDirtyFormat)) upload_pixel();
-    dirty_ = 0;
-    apply_fixed_state();
-    apply_samplers();
-    for (int s = 0; s < kTextureStages; ++s) {
-        const GlTexture* t = find_texture(st_.textures[s]);
-        GLuint id = t ? t->id : white_;
-        if (id == bound_texture_[s] && !set_every_state_) continue;
-        glActiveTexture(GL_TEXTURE0 + s);
-        glBindTexture(GL_TEXTURE_2D, id);
-        bound_texture_[s] = id;
+    // A draw that changes nothing but its transform touches no other GL state.
+    if ((dirty_ & kDirtyFixed) || !applied_valid_) apply_fixed_state();
+    if ((dirty_ & kDirtySamplers) || !samplers_valid_) apply_samplers();
+    if ((dirty_ & kDirtyTextures) || units_stale_) {
+        for (int s = 0; s < kTextureStages; ++s) {
+            const GlTexture* t = find_texture(st_.textures[s]);
+            GLuint id = t ? t->id : white_;
+            if (id == bound_texture_[s] && !set_every_state_) continue;
+            glActiveTexture(GL_TEXTURE0 + s);
+            glBindTexture(GL_TEXTURE_2D, id);
+            bound_texture_[s] = id;
+        }
+        units_stale_ = false;
     }
+    dirty_ = 0;
     bind_vertex_format(buffer, stride);
     return true;
 }
@@ -874,7 +899,7 @@ TextureHandle GlDevice::create_texture(uint32_t w, uint32_t h, uint32_t levels, 
     if (w == 0 || h == 0 || w > static_cast<uint32_t>(max_size) || h > static_cast<uint32_t>(max_size)) return 0;
     uint32_t full = full_chain_levels(w, h);
     if (levels == 0 || levels > full) levels = full;
-    if (use & usage::RenderTarget) levels = 1;
+    if ((use & usage::RenderTarget) && !(use & usage::AutoMipmap)) levels = 1;
     if (format == Format::Unknown) format = Format::A8R8G8B8;   // as the texture helper picks
     GlTexture t;
     t.desc = {w, h, levels, use, format, pool};
@@ -882,7 +907,7 @@ TextureHandle GlDevice::create_texture(uint32_t w, uint32_t h, uint32_t levels, 
     glGenTextures(1, &t.id);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, t.id);
-    bound_texture_[0] = 0;
+    forget_unit0();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
     // New textures read as transparent black (formats without alpha: opaque black).
     std::vector<uint32_t> zero(static_cast<size_t>(w) * h, 0);
@@ -911,7 +936,7 @@ TextureHandle GlDevice::create_texture_from_image(const Image& image, uint32_t l
 void GlDevice::upload_level0(GlTexture& t, const Image& image) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, t.id);
-    bound_texture_[0] = 0;
+    forget_unit0();
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.width, image.height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
                     image.pixels.data());
     if (t.desc.levels > 1) glGenerateMipmap(GL_TEXTURE_2D);
@@ -923,6 +948,7 @@ void GlDevice::release_texture(TextureHandle h) {
     if (surface_target_ == h) end_render_to_surface();
     for (GLuint& bound : bound_texture_)
         if (bound == it->second.id) bound = 0;   // GL may hand the name out again
+    units_stale_ = true;
     glDeleteTextures(1, &it->second.id);
     if (it->second.fbo) glDeleteFramebuffers(1, &it->second.fbo);
     textures_.erase(it);
@@ -940,7 +966,7 @@ bool GlDevice::read_texture(TextureHandle h, Image& out) const {
     out.pixels.assign(static_cast<size_t>(out.width) * out.height, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, t->id);
-    const_cast<GlDevice*>(this)->bound_texture_[0] = 0;
+    forget_unit0();
     glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, out.pixels.data());
     return true;
 }
@@ -963,7 +989,7 @@ bool GlDevice::copy_rects(TextureHandle source, const std::vector<Rect>& rects, 
     int dw = static_cast<int>(d->desc.width), dh = static_cast<int>(d->desc.height);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, d->id);
-    bound_texture_[0] = 0;
+    forget_unit0();
     glPixelStorei(GL_UNPACK_ROW_LENGTH, src.width);
     bool ok = true;
     for (size_t i = 0; i < rects.size(); ++i) {
@@ -1014,6 +1040,12 @@ bool GlDevice::begin_render_to_surface(TextureHandle target, const Viewport& vp)
 
 void GlDevice::end_render_to_surface() {
     if (!surface_target_) return;
+    if (const GlTexture* t = find_texture(surface_target_); t && t->desc.levels > 1) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, t->id);
+        forget_unit0();
+        glGenerateMipmap(GL_TEXTURE_2D);
+    }
     surface_target_ = 0;
     glBindFramebuffer(GL_FRAMEBUFFER, back_fbo_);
     set_viewport(saved_viewport_);

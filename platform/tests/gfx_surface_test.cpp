@@ -78,6 +78,22 @@ TEST_F(GfxTest, LoadSurfaceFromSurfaceScalesWithABoxAndKeys) {
     EXPECT_EQ(out.at(1, 1), 0xFF964B00u);   // (200 + 100) / 2, (100 + 50) / 2
 }
 
+// A mipmapped render target gets its smaller levels from what was drawn into it, so a far-off
+// sample shows the drawing rather than the empty levels it was made with.
+TEST_F(GfxTest, AMipmappedRenderTargetRebuildsItsLevelsWhenDrawingEnds) {
+    TextureHandle rt = dev->create_texture(16, 16, 0, usage::RenderTarget | usage::AutoMipmap, Format::A8R8G8B8,
+                                           Pool::Default);
+    ASSERT_EQ(dev->texture_desc(rt).levels, 5u);
+    ASSERT_TRUE(dev->begin_render_to_surface(rt, {0, 0, 16, 16, 0, 1}));
+    dev->clear(clear_flags::Target, kRed, 1, 0);
+    dev->end_render_to_surface();
+    dev->set_texture_stage_state(0, TextureStageState::MipFilter, static_cast<uint32_t>(TextureFilter::Point));
+    dev->set_texture(0, rt);
+    draw_screen_quad(0, 0, 2, 2, 0xFFFFFFFF);   // 16 texels on 2 pixels: level 3
+    EXPECT_EQ(pixel(1, 1), kRed);
+    dev->set_texture_stage_state(0, TextureStageState::MipFilter, static_cast<uint32_t>(TextureFilter::None));
+}
+
 TEST_F(GfxTest, BeginningASecondPassEndsTheFirstAndAFailedBeginLeavesNoneOpen) {
     TextureHandle a = dev->create_texture(8, 8, 1, usage::RenderTarget, Format::X8R8G8B8, Pool::Default);
     TextureHandle plain = dev->create_texture(8, 8, 1, 0, Format::X8R8G8B8, Pool::Managed);
