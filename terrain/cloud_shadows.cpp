@@ -2,7 +2,7 @@
 #include <array>
 #include <cmath>
 #include <iterator>
-#include <optional>
+#include <vector>
 
 #include "flight/flight.h"
 #include "records/records.h"
@@ -27,21 +27,21 @@ uint32_t copies_written = 0;
 int32_t mixed_fade = -1;
 uint32_t mixed_copies = 0;
 
-// The copy is put together in memory and written once: a stamp at a time on the device would
-// regenerate the copy's mip chain for every cloud, which made the commit pass of a ground rebuild
-// take the better part of a second. The stamps still land in cloud order, later ones on top.
+// The copy is put together on the device: the work copy first, then every stamp from the row of
+// sprites in one call, so the copy's mip chain is made twice per rebuild and nothing is read
+// back. The stamps still land in cloud order, later ones on top.
 void rebuild(TextureHandle target, float age) {
     if (!SombraNubes || !gfx_device || target == 0 || TexShadowWork == 0) return;
-    Image copy;
-    if (!gfx_device->read_texture(TexShadowWork, copy) || copy.width != kSide || copy.height != kSide) return;
-    std::array<std::optional<Image>, 8> sprites;
-    const auto sprite = [&sprites](int32_t k) -> const Image* {
-        if (!sprites[k]) {
-            sprites[k].emplace();
-            if (!gfx_device->read_texture(SurfCloudShadow[k], *sprites[k])) sprites[k]->width = 0;
-        }
-        return sprites[k]->width >= kStamp && sprites[k]->height >= kStamp ? &*sprites[k] : nullptr;
-    };
+    const TextureDesc work = gfx_device->texture_desc(TexShadowWork);
+    if (work.width != kSide || work.height != kSide) return;
+    if (!gfx_device->copy_rects(TexShadowWork, {Rect{0, 0, kSide, kSide}}, target, {Point{0, 0}})) return;
+    ++copies_written;
+    std::array<bool, 8> usable{};
+    for (int32_t k = 0; k <= 7; ++k) {
+        const TextureDesc sprite =
+            SurfCloudShadow.contains(k) ? gfx_device->texture_desc(SurfCloudShadow[k]) : TextureDesc{};
+        usable[k] = sprite.width >= kStamp && sprite.height >= kStamp;
+    }
     const int32_t t = CeldasPorTesela;
     const float w = TamCeldaX, d = TamCeldaZ;
     // 13 T + origin is a 16-bit sum.
@@ -49,6 +49,8 @@ void rebuild(TextureHandle target, float age) {
     const float xc = (t / 2.0f + ox) * w + VientoX * age + SombraSolX + w / 2;
     const float zc = (t / 2.0f + oz) * d + VientoZ * age + SombraSolZ + d / 2;
     const float s = TamSombraNubes;
+    std::vector<Rect> from;
+    std::vector<Point> to;
     for (int32_t i = Nubes.lower1(); i <= Nubes.upper1(); ++i) {
         for (int32_t j = Nubes.lower2(); j <= Nubes.upper2(); ++j) {
             const Tipo_Nube& c = Nubes(i, j);
@@ -59,16 +61,12 @@ void rebuild(TextureHandle target, float age) {
             const float growth = c.strength;
             int32_t k = round_to_int32((1 - growth) * 7);
             if (k < 0) k = 0;
-            if (!(growth > 0.05f) || k > 7 || !SurfCloudShadow.contains(k)) continue;
-            const Image* stamp = sprite(k);
-            if (stamp == nullptr) continue;
-            for (int32_t y = 0; y < kStamp; ++y)
-                std::copy_n(&stamp->pixels[static_cast<size_t>(y) * stamp->width], kStamp,
-                            &copy.pixels[static_cast<size_t>(py + y) * copy.width + px]);
+            if (!(growth > 0.05f) || k > 7 || !usable[k]) continue;
+            from.push_back(Rect{kStamp * k, 0, kStamp * (k + 1), kStamp});
+            to.push_back(Point{px, py});
         }
     }
-    gfx_device->write_texture(target, copy);
-    ++copies_written;
+    if (!from.empty() && TexShadowStamps != 0) gfx_device->copy_rects(TexShadowStamps, from, target, to);
 }
 
 struct ScreenVertex {
@@ -89,8 +87,19 @@ void lay_copy(TextureHandle copy, int32_t alpha) {
     d.draw_primitive_up(PrimitiveType::TriangleStrip, 2, quad, sizeof(ScreenVertex));
 }
 
-
 }  // namespace
+
+bool build_cloud_shadow_stamps() {
+    if (!gfx_device) return false;
+    if (TexShadowStamps == 0)
+        TexShadowStamps = gfx_device->create_texture(8 * kStamp, kStamp, 1, 0, Format::A8R8G8B8, Pool::Managed);
+    if (TexShadowStamps == 0) return false;
+    for (int32_t k = 0; k <= 7; ++k)
+        if (SurfCloudShadow.contains(k) && SurfCloudShadow[k] != 0)
+            gfx_device->copy_rects(SurfCloudShadow[k], {Rect{0, 0, kStamp, kStamp}}, TexShadowStamps,
+                                   {Point{kStamp * k, 0}});
+    return true;
+}
 
 TextureHandle cloud_shadow_picture() {
     if (!gfx_device || TexShadowMix == 0) return 0;
@@ -174,6 +183,7 @@ TextureHandle cloud_shadow_picture() {
 }
 
 void forget_cloud_shadow_picture() { mixed_fade = -1; }
+
 
 float shadow_half_period(float wind_speed) {
     if (!(wind_speed > 0)) return 60;

@@ -27,6 +27,7 @@ protected:
             sprite.has_alpha = true;
             TexCloudShadow[k] = SurfCloudShadow[k] = device.create_texture_from_image(sprite, 1, Format::A8R8G8B8);
         }
+        ASSERT_TRUE(build_cloud_shadow_stamps());
         RadioNubes = 1;
         Nubes.redim(0, 2, 0, 2);
     }
@@ -43,7 +44,7 @@ protected:
     static float z_for(int py) { return 3050 + 200 * (504 - py); }
     size_t rebuilds_of(TextureHandle copy) {
         size_t n = 0;
-        for (const RecordedCall& c : device.calls_of(Call::WriteTexture)) n += c.a == copy;
+        for (const RecordedCall& c : device.calls_of(Call::CopyRects)) n += c.a == TexShadowWork && c.b == copy;
         return n;
     }
 };
