@@ -132,6 +132,7 @@ void release_sky_textures() {
 
 void reset_sky_textures_globals() {
     RelojSombras = PeriodoSombras = FundidoSombras = 0;
+    forget_cloud_shadow_picture();
     EdadTexturaShadow = EdadTexturaShadow_Ant = 0;
     CieloClaro = RumboCieloClaro = AlturaHorizonte = 0;
     UltimaTexturaNubes = 0;

@@ -1,6 +1,7 @@
 #include "terrain/grid_buffers.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "records/records.h"
 #include "terrain/lattice.h"
@@ -69,15 +70,30 @@ void take_corner_samples(int16_t ti, int16_t tj) {
         }
 }
 
-// The cloud-shadow texture spans a 102 km square from 33 km before the lattice's corner.
-void shadow_texture_coordinates(int32_t count) {
+// The tile's vertices again with the cloud-shadow picture's place as their second uv pair: the
+// picture spans a 102 km square from 33 km before the lattice's corner.
+std::vector<VerticeLuz2> with_shadow_coordinates(int32_t count) {
     const float x1 = (OrigenVentana.x + 9 * CeldasPorTesela) * TamCeldaX - OrigenLocal.x - 33000;
     const float z1 = (OrigenVentana.z + 9 * CeldasPorTesela) * TamCeldaZ - OrigenLocal.z - 33000;
+    std::vector<VerticeLuz2> out(static_cast<size_t>(count));
     for (int32_t n = 0; n < count; ++n) {
-        VerticeLuz& v = VerticesRejilla[static_cast<size_t>(n)];
-        v.TU = (v.X - x1) / 102000;
-        v.TV = 1 - (v.Z - z1) / 102000;
+        const VerticeLuz& v = VerticesRejilla[static_cast<size_t>(n)];
+        VerticeLuz2& w = out[static_cast<size_t>(n)];
+        w.X = v.X, w.Y = v.Y, w.Z = v.Z, w.NX = v.NX, w.NY = v.NY, w.NZ = v.NZ;
+        w.Difuso = v.Difuso, w.Especular = v.Especular, w.TU = v.TU, w.TV = v.TV;
+        w.TU2 = (v.X - x1) / 102000;
+        w.TV2 = 1 - (v.Z - z1) / 102000;
     }
+    return out;
+}
+
+VertexBufferHandle upload_with_shadow(int32_t count) {
+    if (!gfx_device || count <= 0) return 0;
+    const std::vector<VerticeLuz2> vertices = with_shadow_coordinates(count);
+    const uint32_t bytes = static_cast<uint32_t>(count) * TamVertice2;
+    const VertexBufferHandle vb = gfx_device->create_vertex_buffer(bytes, 0, fvf::Lit2, Pool::Managed);
+    if (vb != 0) gfx_device->set_vertex_buffer_data(vb, 0, vertices.data(), bytes);
+    return vb;
 }
 
 }  // namespace
@@ -138,9 +154,8 @@ void Crea_GridBuffer_Sub(int16_t ti, int16_t tj, int16_t r) {
     assign(staged ? VBSueloNuevo : VBSuelo, slot, upload(count, staged ? Pool::Default : Pool::Managed));
     (staged ? TriangulosSueloNuevo : TriangulosSuelo)[slot] = count / 3;
     if (r > 8 && SombraNubes) {
-        shadow_texture_coordinates(count);
         tile.BufferSombra = static_cast<int16_t>(slot);
-        assign(staged ? VBSombraSueloNuevo : VBSombraSuelo, slot, upload(count, Pool::Managed));
+        assign(staged ? VBSombraSueloNuevo : VBSombraSuelo, slot, upload_with_shadow(count));
     }
 }
 

@@ -15,6 +15,8 @@ constexpr int32_t kTileSlots = 729;   // one slot per window tile; only the 289 
 
 // Slots 1..729: the live set the ground renderer draws, and the staged set a staged rebuild
 // fills and the commit moves into the live set.
+// A shadowed tile's VBSombraSuelo holds its vertices once more in format Lit2 (stride
+// TamVertice2), the cloud-shadow picture's place as the second uv pair.
 extern OneBasedTable<VertexBufferHandle> VBSuelo;
 extern OneBasedTable<VertexBufferHandle> VBSombraSuelo;
 extern OneBasedTable<int32_t> TriangulosSuelo;

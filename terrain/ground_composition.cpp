@@ -1,6 +1,12 @@
 #include "terrain/ground_composition.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include "flight/flight.h"
 #include "records/records.h"
@@ -62,8 +68,10 @@ struct Pass {
     uint32_t size = 0;
     bool small = false;   // the 64-pixel set
     Viewport viewport;
+    bool staged = false;  // pictures go to the spares, shown when the staged rebuild commits
     TextureHandle target() const { return small ? RTSueloBaja : RTSuelo; }
     TextureHandle picture(int16_t t) const { return small ? TexLandscapeBaja[t] : TexLandscape[t]; }
+    TextureHandle output(int16_t t) const;
     void begin(TextureHandle surface) const {
         need(surface != 0 && gfx_device->begin_render_to_surface(surface, viewport));
         gfx_device->clear(clear_flags::Target, 0xFF000000, 1, 0);
@@ -76,18 +84,52 @@ struct Pass {
 
 int32_t tile_index(int32_t a, int32_t b) { return 27 * b + a; }
 
-// Step 1: which set the call draws, and the banks the renderer takes each tile from.
-Pass choose_set(int16_t first, int16_t last) {
-    Pass p;
-    p.small = last == UltimaTexturaVentana && first != last;
-    p.size = static_cast<uint32_t>(p.small ? ResolucionBaja : ResolucionSuelo);
-    p.viewport = Viewport{0, 0, p.size, p.size, 0, 1};
-    if (p.small)
+bool small_set(int16_t first, int16_t last) { return last == UltimaTexturaVentana && first != last; }
+
+// The banks the renderer takes each tile from once the set is shown.
+void choose_banks(int16_t first, int16_t last) {
+    if (small_set(first, last))
         for (int32_t k = TexturasSuelo.lower(); k <= TexturasSuelo.upper(); ++k) TexturasSuelo[k].Banco = -1;
     if (first != last)
         for (int32_t a = -1; a <= 1; ++a)
             for (int32_t b = -1; b <= 1; ++b) TexturasSuelo[tile_index(a, b)].Banco = 0;
+}
+
+// Step 1: which set the call draws.
+Pass choose_set(int16_t first, int16_t last) {
+    Pass p;
+    p.small = small_set(first, last);
+    p.size = static_cast<uint32_t>(p.small ? ResolucionBaja : ResolucionSuelo);
+    p.viewport = Viewport{0, 0, p.size, p.size, 0, 1};
     return p;
+}
+
+// The spare of each window texture a staged rebuild composes into: index k for the full-size
+// set, k + kSmallSpares for the 64-pixel set. After the commit a spare holds the picture it
+// replaced, ready for the next rebuild.
+constexpr int32_t kSmallSpares = 1000;
+std::map<int32_t, TextureHandle> spares;
+std::set<int32_t> spares_composed;
+
+TextureHandle spare_for(TextureHandle like, int32_t slot) {
+    const TextureDesc want = gfx_device->texture_desc(like);
+    TextureHandle& s = spares[slot];
+    const TextureDesc have = s != 0 ? gfx_device->texture_desc(s) : TextureDesc{};
+    if (s == 0 || have.width != want.width || have.height != want.height || have.levels != want.levels ||
+        have.format != want.format) {
+        if (s != 0) gfx_device->release_texture(s);
+        s = like != 0 ? gfx_device->create_texture(want.width, want.height, want.levels, want.usage, want.format,
+                                                    want.pool)
+                      : 0;
+    }
+    return s;
+}
+
+TextureHandle Pass::output(int16_t t) const {
+    if (!staged) return picture(t);
+    const int32_t slot = small ? t + kSmallSpares : t;
+    spares_composed.insert(slot);
+    return spare_for(picture(t), slot);
 }
 
 void set_up_composition_space(const Pass& p) {
@@ -209,12 +251,18 @@ void blend_new_photo_tiles() {
 
 // Step 5: after a move of one tile the near pictures that stay valid move to their new places.
 // They are full-size textures whichever set the call draws, so they move whole.
-void carry_near_textures_over(int32_t dx, int32_t dz, bool (&z_moved)[10], bool (&x_moved)[10]) {
+// A staged rebuild carries into the spares; a move along x then starts from what the move along
+// z already carried, as the copies in place do.
+void carry_near_textures_over(const Pass& p, int32_t dx, int32_t dz, bool (&z_moved)[10], bool (&x_moved)[10]) {
     const int16_t n = NumTiposTerreno;
     const std::vector<Rect> whole = {Rect{0, 0, ResolucionSuelo, ResolucionSuelo}};
     const std::vector<Point> origin = {Point{0, 0}};
+    Pass full = p;
+    full.small = false;
     auto copy = [&](int from, int to) {
-        need(gfx_device->copy_rects(TexLandscape[n + from], whole, TexLandscape[n + to], origin));
+        const int16_t source = static_cast<int16_t>(n + from);
+        const TextureHandle carried = p.staged && z_moved[from] ? full.output(source) : TexLandscape[source];
+        need(gfx_device->copy_rects(carried, whole, full.output(static_cast<int16_t>(n + to)), origin));
     };
     if (dz < 0) {
         for (int k = 6; k >= 1; --k) copy(k, k + 3), z_moved[k + 3] = true;
@@ -365,43 +413,161 @@ void compose(int16_t t, int32_t dx, int32_t dz, const Pass& p) {
     }
     if (area.e == 1 || area.e == 1.0f / 3) draw_transitions(area);
     if (area.e > 1.0f / 9) draw_strips(area);
-    p.end_into(p.picture(t));
+    p.end_into(p.output(t));
+}
+
+// Steps 1 to 5 of a call: the set, the window's move since the last composition, the new photo
+// tiles and the near textures carried over.
+Pass begin_range(int16_t first, int16_t last, bool staged, int32_t& dx, int32_t& dz, bool (&z_moved)[10],
+                 bool (&x_moved)[10]) {
+    Pass p = choose_set(first, last);
+    p.staged = staged;
+    const int32_t t = CeldasPorTesela;
+    dx = static_cast<int16_t>(OrigenVentana.x - OrigenTexturas.x) / t;
+    dz = static_cast<int16_t>(OrigenVentana.z - OrigenTexturas.z) / t;
+    if (std::abs(dx) > 1 || std::abs(dz) > 1) dx = dz = 0;
+    OrigenTexturas = OrigenVentana;
+    set_up_composition_space(p);
+    blend_new_photo_tiles();
+    carry_near_textures_over(p, dx, dz, z_moved, x_moved);
+    return p;
+}
+
+void compose_one(int16_t k, int32_t dx, int32_t dz, const Pass& p, const bool (&z_moved)[10],
+                 const bool (&x_moved)[10]) {
+    if (TexturaPendiente.contains(k)) TexturaPendiente[k] = 0;
+    const int16_t near = static_cast<int16_t>(k - NumTiposTerreno);
+    if (k < NumTiposTerreno + 10 && near >= 1 && x_moved[near] && z_moved[near]) return;
+    const Tipo_TexturaTerreno& rec = TablaTexturasSuelo[k];
+    if (rec.Escala == 0) return;
+    if (rec.Escala == 1) {
+        const int16_t cls = CeldasVentana(rec.EsquinaX + 1 - EsquinaCeldas.x, rec.EsquinaZ + 1 - EsquinaCeldas.z).Clase;
+        if (cls > UltimaTexturaVentana) {
+            // A near tile under a loaded photo is the photo itself.
+            need(TexLandscape.contains(cls) &&
+                 gfx_device->load_surface_from_surface(p.output(k), TexLandscape[cls], {false, kBlackKey}));
+            return;
+        }
+    }
+    compose(k, dx, dz, p);
 }
 
 void compose_range(int16_t first, int16_t last, bool (&z_moved)[10], bool (&x_moved)[10]) {
-    const Pass p = choose_set(first, last);
-    const int32_t t = CeldasPorTesela;
-    int32_t dx = static_cast<int16_t>(OrigenVentana.x - OrigenTexturas.x) / t;
-    int32_t dz = static_cast<int16_t>(OrigenVentana.z - OrigenTexturas.z) / t;
-    if (std::abs(dx) > 1 || std::abs(dz) > 1) dx = dz = 0;
-    OrigenTexturas = OrigenVentana;
+    choose_banks(first, last);
+    int32_t dx = 0, dz = 0;
+    const Pass p = begin_range(first, last, false, dx, dz, z_moved, x_moved);
+    for (int16_t k = first; k <= last; ++k) compose_one(k, dx, dz, p, z_moved, x_moved);
+}
 
-    set_up_composition_space(p);
-    blend_new_photo_tiles();
-    carry_near_textures_over(dx, dz, z_moved, x_moved);
-    for (int16_t k = first; k <= last; ++k) {
-        if (TexturaPendiente.contains(k)) TexturaPendiente[k] = 0;
-        const int16_t near = static_cast<int16_t>(k - NumTiposTerreno);
-        if (k < NumTiposTerreno + 10 && near >= 1 && x_moved[near] && z_moved[near]) continue;
-        const Tipo_TexturaTerreno& rec = TablaTexturasSuelo[k];
-        if (rec.Escala == 0) continue;
-        if (rec.Escala == 1) {
-            const int16_t cls = CeldasVentana(rec.EsquinaX + 1 - EsquinaCeldas.x, rec.EsquinaZ + 1 - EsquinaCeldas.z).Clase;
-            if (cls > UltimaTexturaVentana) {
-                // A near tile under a loaded photo is the photo itself.
-                need(TexLandscape.contains(cls) &&
-                     gfx_device->load_surface_from_surface(TexLandscape[k], TexLandscape[cls], {false, kBlackKey}));
-                continue;
-            }
-        }
-        compose(k, dx, dz, p);
+bool composing_possible() { return gfx_device && !TexLandscape.empty() && RTSuelo != 0; }
+
+void finish_composition_call(int16_t first, const bool (&z_moved)[10], const bool (&x_moved)[10]) {
+    if (first == NumTiposTerreno + 1) CreaShadowBuildings(z_moved, x_moved);
+    filters(0, TextureFilter::Linear, TextureFilter::Linear);
+    filters(1, TextureFilter::Linear, TextureFilter::Linear);
+}
+
+// Where a staged rebuild's composition stands: the set being drawn, its move and carries, the
+// next texture of it.
+struct StagedSets {
+    int16_t first[2] = {}, last[2] = {};
+    int set = 0;          // 0, 1; 2 when both are drawn
+    int16_t next = 0;     // 0: the set's first steps are still to come
+    int32_t dx = 0, dz = 0;
+    bool z_moved[10] = {}, x_moved[10] = {};
+    bool started = false;
+};
+StagedSets staged_sets;
+
+// The building shadows are stamped into the near pictures where they stand: for a staged set
+// these are the spares, put in their places for the stamping.
+void stamp_buildings_into_spares(const Pass& p, const bool (&z_moved)[10], const bool (&x_moved)[10]) {
+    Pass full = p;
+    full.small = false;
+    const int16_t n = NumTiposTerreno;
+    std::vector<std::pair<int16_t, TextureHandle>> kept;
+    for (int16_t s = 1; s <= 9; ++s) {
+        const int16_t k = static_cast<int16_t>(n + s);
+        if (!TexLandscape.contains(k) || !spares_composed.count(k)) continue;
+        kept.push_back({k, TexLandscape[k]});
+        TexLandscape[k] = full.output(k);
     }
+    finish_composition_call(static_cast<int16_t>(n + 1), z_moved, x_moved);
+    for (auto& [k, t] : kept) TexLandscape[k] = t;
 }
 
 }  // namespace
 
+bool stage_ground_textures(int16_t first_full, int16_t last_full, int16_t first_small, int16_t last_small,
+                           int32_t count) {
+    StagedSets& s = staged_sets;
+    if (!composing_possible()) return true;
+    if (!s.started) {
+        s = StagedSets{};
+        s.first[0] = first_full, s.last[0] = last_full, s.first[1] = first_small, s.last[1] = last_small;
+        s.started = true;
+        spares_composed.clear();
+    }
+    while (s.set < 2 && count > 0) {
+        const int16_t first = s.first[s.set], last = s.last[s.set];
+        try {
+            if (s.next == 0) {
+                std::fill(std::begin(s.z_moved), std::end(s.z_moved), false);
+                std::fill(std::begin(s.x_moved), std::end(s.x_moved), false);
+                begin_range(first, last, true, s.dx, s.dz, s.z_moved, s.x_moved);
+                s.next = first;
+            }
+            Pass p = choose_set(first, last);
+            p.staged = true;
+            set_up_composition_space(p);
+            for (; s.next <= last && count > 0; ++s.next, --count)
+                compose_one(s.next, s.dx, s.dz, p, s.z_moved, s.x_moved);
+            if (s.next > last) {
+                if (first == NumTiposTerreno + 1) stamp_buildings_into_spares(p, s.z_moved, s.x_moved);
+                else finish_composition_call(first, s.z_moved, s.x_moved);
+                ++s.set, s.next = 0;
+            }
+        } catch (const Abort&) {
+            // As a composition call, a failing set ends there; what it drew so far still shows.
+            gfx_device->end_render_to_surface();
+            ++s.set, s.next = 0;
+        }
+    }
+    return s.set >= 2;
+}
+
+void commit_ground_textures(int16_t first_full, int16_t last_full, int16_t first_small, int16_t last_small) {
+    StagedSets& s = staged_sets;
+    if (!composing_possible()) {
+        OrigenTexturas = OrigenVentana;   // as a composition call without a device
+        return;
+    }
+    stage_ground_textures(first_full, last_full, first_small, last_small, 1 << 30);
+    for (int set = 0; set < 2; ++set) choose_banks(s.first[set], s.last[set]);
+    for (const int32_t slot : spares_composed) {
+        const bool small = slot >= kSmallSpares;
+        const int16_t k = static_cast<int16_t>(small ? slot - kSmallSpares : slot);
+        OneBasedTable<TextureHandle>& shown = small ? TexLandscapeBaja : TexLandscape;
+        if (shown.contains(k) && spares[slot] != 0) std::swap(shown[k], spares[slot]);
+    }
+    drop_staged_ground_textures();
+}
+
+void drop_staged_ground_textures() {
+    staged_sets = StagedSets{};
+    spares_composed.clear();
+}
+
+void release_staged_ground_textures() {
+    if (gfx_device)
+        for (auto& [slot, t] : spares)
+            if (t != 0) gfx_device->release_texture(t);
+    spares.clear();
+    drop_staged_ground_textures();
+}
+
 void CreaTexturaGround(int16_t first, int16_t last) {
-    if (!gfx_device || TexLandscape.empty() || RTSuelo == 0) {
+    if (!composing_possible()) {
         // Nothing to draw with yet; the window still counts as composed for its origin.
         OrigenTexturas = OrigenVentana;
         return;
@@ -414,9 +580,7 @@ void CreaTexturaGround(int16_t first, int16_t last) {
         gfx_device->end_render_to_surface();
         return;
     }
-    if (first == NumTiposTerreno + 1) CreaShadowBuildings(z_moved, x_moved);
-    filters(0, TextureFilter::Linear, TextureFilter::Linear);
-    filters(1, TextureFilter::Linear, TextureFilter::Linear);
+    finish_composition_call(first, z_moved, x_moved);
 }
 
 void upkeep_ground_textures() {
@@ -441,6 +605,8 @@ void upkeep_ground_textures() {
 
 void reset_ground_composition_globals() {
     HayCosta = 0;
+    spares.clear();
+    drop_staged_ground_textures();
     terrain_scene_hooks = TerrainSceneHooks{};
 }
 

@@ -7,6 +7,7 @@
 #include "runtime/conversions.h"
 #include "runtime/paths.h"
 #include "runtime/text_file.h"
+#include "terrain/ground_composition.h"
 
 namespace vant {
 
@@ -102,6 +103,7 @@ void Lee_Resolucion() {
 }
 
 void release_landscape_textures() {
+    release_staged_ground_textures();
     if (gfx_device) {
         // Land type 6 may share texture 1: release each handle once. Photo slots come after
         // the window textures and go with them.

@@ -30,6 +30,7 @@ TextureHandle TexCloudHorizon = 0, TexCloudHorizon1 = 0, TexHorizonMask = 0, Tex
 ZeroBasedTable<TextureHandle> TexCloudShadow{"TexCloudShadow"};
 ZeroBasedTable<TextureHandle> SurfCloudShadow{"SurfCloudShadow"};
 TextureHandle TexShadowWork = 0, TexShadowNow = 0, TexShadowPrev = 0;
+TextureHandle TexShadowMix = 0, TexShadowStamps = 0;
 TextureHandle TexTarget = 0;
 ZeroBasedTable<TextureHandle> TexCloudTargets{"TexCloudTargets"};
 TextureHandle TexSun = 0, TexMoon = 0, TexSunInt = 0, TexFlash = 0, TexStratus = 0, TexSmoke = 0, TexSteam = 0,
@@ -170,9 +171,13 @@ bool load_cloud_shadow_work(Loader& l) {
     }
     // Surfaces are addressed by their texture: level 0 is the only one written.
     for (int i = 0; i <= 7; ++i) SurfCloudShadow[i] = TexCloudShadow[i];
+    if (!l.created(TexShadowStamps, build_cloud_shadow_stamps() ? TexShadowStamps : 0)) return false;
     l.name = "cloud shadow targets";
     for (TextureHandle* t : {&TexShadowWork, &TexShadowNow, &TexShadowPrev})
         if (!l.created(*t, gfx_device->create_texture(512, 512, 5, 0, Format::Unknown, Pool::Managed))) return false;
+    if (!l.created(TexShadowMix, gfx_device->create_texture(512, 512, 5, usage::RenderTarget | usage::AutoMipmap,
+                                                            Format::Unknown, Pool::Default)))
+        return false;
     auto target = [] {
         return gfx_device->create_texture(128, 128, 1, usage::RenderTarget, kTargetFormat, Pool::Default);
     };
@@ -255,8 +260,9 @@ void release_session_textures() {
     for (TextureHandle t :
          {TexTreeShadow, TexMap, TexMapScenery, TexWindArrow, TexTrail, TexHangar, TexHouse, TexBuilding, TexChurch,
           TexBase, TexSky, TexCloudHorizon, TexCloudHorizon1, TexHorizonMask, TexHorizonCloud, TexShadowWork,
-          TexShadowNow, TexShadowPrev, TexTarget, TexSun, TexMoon, TexSunInt, TexFlash, TexStratus, TexSmoke,
-          TexSteam, TexInsideCloud, TexBlast, TexBlast1, TexFlame, TexShot, TexGroundShot, TexRunway01,
+          TexShadowNow, TexShadowPrev, TexShadowMix, TexShadowStamps, TexTarget, TexSun, TexMoon, TexSunInt,
+          TexFlash, TexStratus, TexSmoke, TexSteam, TexInsideCloud, TexBlast, TexBlast1, TexFlame, TexShot,
+          TexGroundShot, TexRunway01,
           TexFinishLine, TexManga, TexRiver, TexRiverCross, TexRoad})
         all.push_back(t);
     // Coast masks may share the transition masks' textures: release each handle once.
@@ -287,9 +293,10 @@ void reset_session_textures_globals() {
     for (TextureHandle* t :
          {&TexTreeShadow, &TexMap, &TexMapScenery, &TexWindArrow, &TexTrail, &TexHangar, &TexHouse, &TexBuilding,
           &TexChurch, &TexBase, &TexSky, &TexCloudHorizon, &TexCloudHorizon1, &TexHorizonMask, &TexHorizonCloud,
-          &TexShadowWork, &TexShadowNow, &TexShadowPrev, &TexTarget, &TexSun, &TexMoon, &TexSunInt, &TexFlash,
-          &TexStratus, &TexSmoke, &TexSteam, &TexInsideCloud, &TexBlast, &TexBlast1, &TexFlame, &TexShot,
-          &TexGroundShot, &TexRunway01, &TexFinishLine, &TexManga, &TexRiver, &TexRiverCross, &TexRoad})
+          &TexShadowWork, &TexShadowNow, &TexShadowPrev, &TexShadowMix, &TexShadowStamps, &TexTarget, &TexSun,
+          &TexMoon, &TexSunInt, &TexFlash, &TexStratus, &TexSmoke, &TexSteam, &TexInsideCloud, &TexBlast, &TexBlast1,
+          &TexFlame, &TexShot, &TexGroundShot, &TexRunway01, &TexFinishLine, &TexManga, &TexRiver, &TexRiverCross,
+          &TexRoad})
         *t = 0;
 }
 

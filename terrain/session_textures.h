@@ -24,6 +24,8 @@ extern TextureHandle TexCloudHorizon, TexCloudHorizon1, TexHorizonMask, TexHoriz
 extern ZeroBasedTable<TextureHandle> TexCloudShadow;    // 0..7 cloud-shadow sprites
 extern ZeroBasedTable<TextureHandle> SurfCloudShadow;   // 0..7 their top levels (the same handles here)
 extern TextureHandle TexShadowWork, TexShadowNow, TexShadowPrev;
+extern TextureHandle TexShadowStamps;   // 128 x 16: the eight cloud-shadow sprites in a row
+extern TextureHandle TexShadowMix;   // both copies blended by their fade, as the ground tiles take it
 extern TextureHandle TexTarget;
 extern ZeroBasedTable<TextureHandle> TexCloudTargets;   // 0..8; 1..8 are 128 x 128 render targets
 extern TextureHandle TexSun, TexMoon, TexSunInt, TexFlash, TexStratus, TexSmoke, TexSteam, TexInsideCloud;

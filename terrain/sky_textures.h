@@ -20,6 +20,14 @@ extern float EdadTexturaShadow_Ant;  // s, age of copy B (TexShadowPrev)
 // sprite per cloud on a transparent square 2 x TamSombraNubes wide. Nothing when SombraNubes is off.
 void CreaTexturaShadow();
 void CreaTexturaShadow_Ant();
+// The eight sprites side by side in TexShadowStamps, which the rebuilds stamp from; made once
+// the sprites are loaded. False when the row cannot be made.
+bool build_cloud_shadow_stamps();
+// Both copies blended by the fade, as they lie over the ground: premultiplied colour, and the
+// alpha of the shadow they make together. Redrawn only when the fade or a copy changed; the
+// device's states are left as they were. 0 before the session's textures are loaded.
+TextureHandle cloud_shadow_picture();
+void forget_cloud_shadow_picture();   // the next call blends again (a new session)
 // The per-pass fade step; regenerates the cloud field before each rebuild.
 void Avanza_Sombras_Nubes();
 // 480 s over the wind speed, at most 60 s; 60 s in calm air.

@@ -1,5 +1,6 @@
 #include "terrain/terrain_window.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 
@@ -232,11 +233,19 @@ void finish_full_rebuild() {
     remake_cloud_shadows();
 }
 
+// The ground textures of a staged rebuild are drawn over the passes before its commit, a share
+// each pass so that the last is done by the commit, into spares the commit swaps in.
+void stage_ground_textures_step() {
+    constexpr int32_t kTextures = 9 + 18;   // the full-size set and the 64-pixel set
+    const float passes_left = DeltaT > 0 ? std::floor((TemporizadorSuelo - 1) / DeltaT) + 1 : kTextures;
+    const int32_t count = static_cast<int32_t>(std::ceil(kTextures / std::max(passes_left, 1.0f)));
+    stage_ground_textures(7, 15, 16, UltimaTexturaVentana, std::max(count, 1));
+}
+
 // The commit pass of a staged rebuild: everything built since the re-centre becomes visible.
 void commit_staged_rebuild() {
     CentroSuelo[0] = OrigenLocal.x, CentroSuelo[1] = OrigenLocal.y, CentroSuelo[2] = OrigenLocal.z;
-    compose_ground_textures(7, 15);
-    compose_ground_textures(16, UltimaTexturaVentana);
+    commit_ground_textures(7, 15, 16, UltimaTexturaVentana);
     TemporizadorSuelo = 0;
     call(terrain_hooks.Recupera_3DInit);
     commit_terrain_lattice();
@@ -254,11 +263,14 @@ void run_stage_timer() {
     } else if (TemporizadorSuelo > 2 && TemporizadorSuelo < 4) {
         blend_rivers_and_roads();
         TemporizadorSuelo = 2;
+    } else if (TemporizadorSuelo > 1 && TemporizadorSuelo <= 2) {
+        stage_ground_textures_step();
     } else if (TemporizadorSuelo > 0.8f && TemporizadorSuelo <= 1) {
         commit_staged_rebuild();
     } else if (TemporizadorSuelo <= 0) {
         // One step of more than 0.2 s jumped the commit window: the old window stays drawn.
         TemporizadorSuelo = 0;
+        drop_staged_ground_textures();
         compose_ground_textures(16, UltimaTexturaVentana);
         call(terrain_hooks.Recupera_3DInit);
     }
@@ -345,6 +357,7 @@ void InitializeGround() {
     place_photo_tiles(cx, cz);
     const bool moved = OrigenVentana.x != OrigenTexturas.x || OrigenVentana.z != OrigenTexturas.z;
     if (!moved && OrigenTexturas.x != kFullRebuild) return;
+    drop_staged_ground_textures();   // drawn for a window that will not be shown
     if (moved) TemporizadorSuelo = 6;
     if (OrigenTexturas.x == kFullRebuild || TiempoAcelerado != 0) start_full_rebuild();
     Malla_TerD();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 #include "flight/flight.h"
 #include "records/records.h"
@@ -39,6 +40,7 @@ struct FrameSetup {
     uint32_t fog_tiles = 0, fog_objects = 0;
     float cone = 0;
     Vector3 apex;
+    TextureHandle shadow_picture = 0;
 };
 
 void clear_around_airfields(int16_t cx, int16_t cz) {
@@ -105,6 +107,35 @@ bool tile_outside_view(const FrameSetup& f, const TileVisit& t) {
                               {std::max(low.x, high.x), std::max(low.y, high.y), std::max(low.z, high.z)});
 }
 
+// The cloud shadow rides on the tile's own draw as stage 1, sampled as stage 0 samples: the
+// blended picture lays its shadow over the ground colour, premultiplied.
+void draw_tile_with_shadow(VertexBufferHandle shadowed, uint32_t triangles, TextureHandle picture) {
+    Device& d = *gfx_device;
+    using S = TextureStageState;
+    static const S kStates[] = {S::ColorOp, S::ColorArg1, S::ColorArg2, S::AlphaOp, S::AlphaArg1, S::AlphaArg2,
+                                S::TexCoordIndex, S::MagFilter, S::MinFilter, S::MipFilter, S::AddressU, S::AddressV};
+    uint32_t kept[std::size(kStates)];
+    for (size_t i = 0; i < std::size(kStates); ++i) kept[i] = d.texture_stage_state(1, kStates[i]);
+    const TextureHandle kept_texture = d.texture(1);
+    const uint32_t kept_format = d.vertex_shader();
+    const auto stage1 = [&d](S s, auto v) { d.set_texture_stage_state(1, s, static_cast<uint32_t>(v)); };
+    stage1(S::ColorOp, TextureOp::BlendTextureAlphaPm);
+    stage1(S::ColorArg1, texture_arg::Texture);
+    stage1(S::ColorArg2, texture_arg::Current);
+    stage1(S::AlphaOp, TextureOp::SelectArg2);
+    stage1(S::AlphaArg2, texture_arg::Current);
+    stage1(S::TexCoordIndex, 1);
+    for (S s : {S::MagFilter, S::MinFilter, S::MipFilter, S::AddressU, S::AddressV})
+        stage1(s, d.texture_stage_state(0, s));
+    d.set_texture(1, picture);
+    d.set_vertex_shader(fvf::Lit2);
+    d.set_stream_source(0, shadowed, TamVertice2);
+    d.draw_primitive(PrimitiveType::TriangleList, 0, triangles);
+    for (size_t i = 0; i < std::size(kStates); ++i) d.set_texture_stage_state(1, kStates[i], kept[i]);
+    d.set_texture(1, kept_texture);
+    d.set_vertex_shader(kept_format);
+}
+
 void draw_tile(const FrameSetup& f, const TileVisit& t) {
     Device& d = *gfx_device;
     const int32_t index = 27 * t.j + t.i;
@@ -115,28 +146,28 @@ void draw_tile(const FrameSetup& f, const TileVisit& t) {
     d.set_render_state(RenderState::ZEnable, ZBufferMode);
     const VertexBufferHandle vb = VBSuelo.contains(rec.Buffer) ? VBSuelo[rec.Buffer] : 0;
     const uint32_t triangles = TriangulosSuelo.contains(rec.Buffer) ? static_cast<uint32_t>(TriangulosSuelo[rec.Buffer]) : 0;
-    d.set_stream_source(0, vb, TamVertice);
     const auto& textures = rec.Banco != 0 ? TexLandscapeBaja : TexLandscape;
     d.set_texture(0, textures.contains(rec.Textura) ? textures[rec.Textura] : 0);
     d.set_render_state(RenderState::AlphaBlendEnable, 1);
-    d.draw_primitive(PrimitiveType::TriangleList, 0, triangles);
-    d.set_render_state(RenderState::AlphaBlendEnable, 1);
+    const bool shadowed = SombraNubes && f.shadow_picture != 0 && rec.BufferSombra > 0 &&
+                          VBSombraSuelo.contains(rec.BufferSombra) && VBSombraSuelo[rec.BufferSombra] != 0;
+    if (shadowed) {
+        draw_tile_with_shadow(VBSombraSuelo[rec.BufferSombra], triangles, f.shadow_picture);
+    } else {
+        d.set_stream_source(0, vb, TamVertice);
+        d.draw_primitive(PrimitiveType::TriangleList, 0, triangles);
+    }
     d.set_render_state(RenderState::SrcBlend, static_cast<uint32_t>(Blend::SrcAlpha));
     d.set_render_state(RenderState::DestBlend, static_cast<uint32_t>(Blend::InvSrcAlpha));
-    if (SombraNubes && rec.BufferSombra > 0 && VBSombraSuelo.contains(rec.BufferSombra)) {
-        d.set_stream_source(0, VBSombraSuelo[rec.BufferSombra], TamVertice);
-        d.set_texture_stage_state(0, TextureStageState::AlphaOp, static_cast<uint32_t>(TextureOp::Modulate));
+    if (shadowed) {
+        // What the shadow's own draws used to leave set, for whatever is drawn next.
+        d.set_stream_source(0, vb, TamVertice);
         d.set_texture_stage_state(0, TextureStageState::AlphaArg1, texture_arg::Texture);
         d.set_texture_stage_state(0, TextureStageState::AlphaArg2, texture_arg::TFactor);
-        // The newer shadow picture fades in as the older one fades out.
+        d.set_texture_stage_state(0, TextureStageState::AlphaOp, static_cast<uint32_t>(TextureOp::SelectArg1));
         const int32_t a = std::clamp(round_to_int32(std::fabs(FundidoSombras)), 0, 255);
-        d.set_render_state(RenderState::TextureFactor, static_cast<uint32_t>(a) << 24 | 0x00FFFFFF);
-        d.set_texture(0, TexShadowNow);
-        d.draw_primitive(PrimitiveType::TriangleList, 0, triangles);
         d.set_render_state(RenderState::TextureFactor, static_cast<uint32_t>(255 - a) << 24 | 0x00FFFFFF);
         d.set_texture(0, TexShadowPrev);
-        d.draw_primitive(PrimitiveType::TriangleList, 0, triangles);
-        d.set_texture_stage_state(0, TextureStageState::AlphaOp, static_cast<uint32_t>(TextureOp::SelectArg1));
     }
     d.set_render_state(RenderState::CullMode, static_cast<uint32_t>(Cull::Ccw));
 }
@@ -210,6 +241,7 @@ FrameSetup prepare_frame(const Matrix& world) {
     const float phi = ViewMode == 0 ? CampoVision : kPi / 4;
     f.cone = (kPi / 2.3f + 0.5f) * 0.68f / (phi + 0.5f);
     gfx_device->set_render_state(RenderState::CullMode, static_cast<uint32_t>(Cull::Ccw));
+    if (SombraNubes) f.shadow_picture = cloud_shadow_picture();
     f.apex = {OrigenRender.x + 3000 * CamaraDirInversa.x, OrigenRender.y + 3000 * CamaraDirInversa.y,
               OrigenRender.z + 3000 * CamaraDirInversa.z};
     return f;

@@ -99,7 +99,7 @@ constexpr int kTextureStages = 2;   // stages the device honours (the drawing co
 enum class TextureOp : uint32_t {
     Disable = 1, SelectArg1 = 2, SelectArg2 = 3, Modulate = 4, Modulate2x = 5, Modulate4x = 6,
     Add = 7, AddSigned = 8, Subtract = 10, BlendDiffuseAlpha = 12, BlendTextureAlpha = 13,
-    BlendFactorAlpha = 14, BlendCurrentAlpha = 16,
+    BlendFactorAlpha = 14, BlendTextureAlphaPm = 15, BlendCurrentAlpha = 16,
 };
 
 // Texture arguments; the two modifier bits may be or-ed in.
@@ -129,6 +129,9 @@ constexpr uint32_t Target = 1, ZBuffer = 2, Stencil = 4;
 }
 namespace usage {
 constexpr uint32_t RenderTarget = 1;
+// With RenderTarget: the target keeps the mip levels asked for, rebuilt from level 0 each time
+// drawing into it ends (a plain render target has one level).
+constexpr uint32_t AutoMipmap = 0x400;
 }
 
 // Flexible vertex format bits; a format's fields come in this order in each vertex.

@@ -154,6 +154,7 @@ vec4 operation(int op, ivec4 stage, vec4 current, vec4 texel) {
     if (op == 12) return mix(a2, a1, v_diffuse.a);
     if (op == 13) return mix(a2, a1, texel.a);
     if (op == 14) return mix(a2, a1, u_texture_factor.a);
+    if (op == 15) return a1 + a2 * (1.0 - texel.a);
     if (op == 16) return mix(a2, a1, current.a);
     return a1 * a2;
 }

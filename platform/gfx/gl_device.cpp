@@ -136,8 +136,71 @@ GLuint compile(GLenum kind, const char* source) {
     return s;
 }
 
+// A whole-surface load on the device, as resize_image and apply_color_key do it in memory: the
+// key first, then either the overlapping part copied unscaled or each destination pixel the
+// rounded mean of the source pixels it covers, in whole 8-bit values so the result is the same.
+const char* const kLoadVertex = R"GLSL(#version 330 core
+void main() {
+    gl_Position = vec4(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1), 0.0, 1.0);
+}
+)GLSL";
+const char* const kLoadFragment = R"GLSL(#version 330 core
+uniform sampler2D u_source;
+uniform ivec2 u_source_size;
+uniform ivec2 u_dest_size;
+uniform int u_box;
+uniform uint u_key;
+out vec4 frag_colour;
+uvec4 texel(ivec2 p) {
+    uvec4 v = uvec4(round(texelFetch(u_source, p, 0) * 255.0));
+    if (u_key != 0u && (v.a << 24 | v.r << 16 | v.g << 8 | v.b) == u_key) v = uvec4(0u);
+    return v;
+}
+void main() {
+    ivec2 d = ivec2(gl_FragCoord.xy);
+    uvec4 v = uvec4(0u);
+    if (u_box == 0 || u_source_size == u_dest_size) {
+        if (d.x < u_source_size.x && d.y < u_source_size.y) v = texel(d);
+    } else {
+        ivec2 lo = d * u_source_size / u_dest_size;
+        ivec2 hi = min(max(lo + 1, ((d + 1) * u_source_size + u_dest_size - 1) / u_dest_size), u_source_size);
+        uvec4 sum = uvec4(0u);
+        for (int y = lo.y; y < hi.y; ++y)
+            for (int x = lo.x; x < hi.x; ++x) sum += texel(ivec2(x, y));
+        uint n = uint((hi.y - lo.y) * (hi.x - lo.x));
+        v = (sum + n / 2u) / n;
+    }
+    frag_colour = vec4(v) / 255.0;
+}
+)GLSL";
+
+// Compiles and links a vertex and fragment shader pair; 0 when the driver refuses either.
+GLuint link_program(const char* vertex_source, const char* fragment_source) {
+    GLuint vs = compile(GL_VERTEX_SHADER, vertex_source), fs = compile(GL_FRAGMENT_SHADER, fragment_source);
+    if (!vs || !fs) {
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        return 0;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
 enum Dirty : uint32_t {
-    kDirtyTransforms = 1, kDirtyLighting = 2, kDirtyPixel = 4, kDirtyFormat = 8, kDirtyAll = 15,
+    kDirtyTransforms = 1, kDirtyLighting = 2, kDirtyPixel = 4, kDirtyFormat = 8, kDirtyProgram = 15,
+    // GL state outside the program: render states, sampler states, bound textures.
+    kDirtyFixed = 16, kDirtySamplers = 32, kDirtyTextures = 64, kDirtyAll = 127,
 };
 
 // The uniforms of our programs; each program remembers what it was last sent of each, so that a
@@ -168,6 +231,9 @@ public:
     void set_viewport(const Viewport& vp) override;
     Viewport viewport() const override { return st_.viewport; }
     void set_transform(TransformState which, const Matrix& m) override {
+        // The drawing code sets the same world before every tile or mesh; only a change costs
+        // a new product and, for lit draws, a new inverse.
+        if (!set_every_state_ && std::memcmp(&st_.matrix(which), &m, sizeof m) == 0) return;
         st_.matrix(which) = m;
         // Lights are kept in view space, so only a new view moves them.
         dirty_ |= which == TransformState::View ? kDirtyTransforms | kDirtyLighting : kDirtyTransforms;
@@ -197,7 +263,9 @@ public:
     }
     Material material() const override { return st_.material; }
     void set_texture(uint32_t stage, TextureHandle t) override {
-        if (stage < kTextureStages) st_.textures[stage] = t;
+        if (stage >= kTextureStages) return;
+        st_.textures[stage] = t;
+        dirty_ |= kDirtyTextures;
     }
     TextureHandle texture(uint32_t stage) const override { return stage < kTextureStages ? st_.textures[stage] : 0; }
 
@@ -274,6 +342,11 @@ private:
         return it == textures_.end() ? nullptr : &it->second;
     }
     void upload_level0(GlTexture& tex, const Image& image);
+    bool blit_rects(const GlTexture& source, const std::vector<Rect>& rects, const GlTexture& dest,
+                    const std::vector<Point>& points);
+    void draw_surface_load(const GlTexture& source, const GlTexture& dest, SurfaceLoad how);
+    void rebuild_mips(const GlTexture& t);
+    void back_to_drawing();
 
     PresentTarget target_;
     DeviceState st_;
@@ -286,6 +359,9 @@ private:
 
     GLuint vao_ = 0, stream_buffer_ = 0, white_ = 0;
     GLuint back_fbo_ = 0, back_colour_ = 0, back_depth_ = 0;
+    // Surface copies: a framebuffer for each side of a blit, the load program and its uniforms.
+    GLuint copy_read_fbo_ = 0, copy_draw_fbo_ = 0, load_program_ = 0, load_vao_ = 0;
+    GLint load_source_size_ = -1, load_dest_size_ = -1, load_box_ = -1, load_key_ = -1;
     GLuint samplers_[kTextureStages] = {};
     uint32_t sampler_state_[kTextureStages][5] = {};
     bool samplers_valid_ = false;
@@ -295,7 +371,12 @@ private:
     uint32_t bound_stride_ = 0, bound_fvf_ = ~0u;
     uint32_t stream_buffer_bytes_ = 0;
     // What units 0 and 1 hold for drawing; texture uploads go through unit 0 and reset it.
-    GLuint bound_texture_[kTextureStages] = {};
+    mutable GLuint bound_texture_[kTextureStages] = {};
+    mutable bool units_stale_ = true;
+    void forget_unit0() const {
+        bound_texture_[0] = 0;
+        units_stale_ = true;
+    }
 
     // Render-to-surface pass: the target and what to put back afterwards.
     TextureHandle surface_target_ = 0;
@@ -331,25 +412,9 @@ private:
 
 // Compiles and links the program for one key; 0 when the driver refuses it.
 GLuint GlDevice::make_program(const ShaderKey& key, Locations& u) {
-    GLuint vs = compile(GL_VERTEX_SHADER, fixed_function_vertex_source(key).c_str());
-    GLuint fs = compile(GL_FRAGMENT_SHADER, fixed_function_fragment_source(key).c_str());
-    if (!vs || !fs) {
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        return 0;
-    }
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        glDeleteProgram(program);
-        return 0;
-    }
+    GLuint program =
+        link_program(fixed_function_vertex_source(key).c_str(), fixed_function_fragment_source(key).c_str());
+    if (!program) return 0;
     auto loc = [program](const char* name) { return glGetUniformLocation(program, name); };
     glUseProgram(program);
     glUniform1i(loc("u_texture0"), 0);
@@ -380,7 +445,7 @@ bool GlDevice::select_program() {
     current_ = &it->second;
     key_ = key;
     key_valid_ = true;
-    dirty_ = kDirtyAll;
+    dirty_ |= kDirtyProgram;
     return true;
 }
 
@@ -461,6 +526,19 @@ bool GlDevice::init() {
     glBindRenderbuffer(GL_RENDERBUFFER, back_depth_);
     glRenderbufferStorage(GL_RENDERBUFFER, reversed_depth_ ? GL_DEPTH_COMPONENT32F : GL_DEPTH_COMPONENT24, width_,
                           height_);
+    load_program_ = link_program(kLoadVertex, kLoadFragment);
+    if (!load_program_) return false;
+    glUseProgram(load_program_);
+    glUniform1i(glGetUniformLocation(load_program_, "u_source"), 0);
+    load_source_size_ = glGetUniformLocation(load_program_, "u_source_size");
+    load_dest_size_ = glGetUniformLocation(load_program_, "u_dest_size");
+    load_box_ = glGetUniformLocation(load_program_, "u_box");
+    load_key_ = glGetUniformLocation(load_program_, "u_key");
+    glUseProgram(current_->id);
+    glGenVertexArrays(1, &load_vao_);
+    glBindVertexArray(vao_);
+    glGenFramebuffers(1, &copy_read_fbo_);
+    glGenFramebuffers(1, &copy_draw_fbo_);
     glGenFramebuffers(1, &back_fbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, back_fbo_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, back_colour_);
@@ -490,6 +568,10 @@ GlDevice::~GlDevice() {
     glDeleteBuffers(1, &stream_buffer_);
     glDeleteVertexArrays(1, &vao_);
     glDeleteFramebuffers(1, &back_fbo_);
+    glDeleteFramebuffers(1, &copy_read_fbo_);
+    glDeleteFramebuffers(1, &copy_draw_fbo_);
+    glDeleteProgram(load_program_);
+    glDeleteVertexArrays(1, &load_vao_);
     glDeleteRenderbuffers(1, &back_colour_);
     glDeleteRenderbuffers(1, &back_depth_);
     for (auto& [key, p] : programs_) glDeleteProgram(p.id);
@@ -501,14 +583,15 @@ void GlDevice::set_render_state(RenderState s, uint32_t v) {
     if (i >= kRenderStateCount) return;
     if (st_.render[i] == v && !set_every_state_) return;
     st_.render[i] = v;
-    dirty_ |= kDirtyLighting | kDirtyPixel;
+    dirty_ |= kDirtyLighting | kDirtyPixel | kDirtyFixed;
 }
 
 void GlDevice::set_texture_stage_state(uint32_t stage, TextureStageState s, uint32_t v) {
     uint32_t i = static_cast<uint32_t>(s);
     if (stage >= kTextureStages || i >= kTextureStageStateCount) return;
+    if (st_.stage[stage][i] == v && !set_every_state_) return;
     st_.stage[stage][i] = v;
-    dirty_ |= kDirtyPixel;
+    dirty_ |= kDirtyPixel | kDirtySamplers;
 }
 
 void GlDevice::set_viewport(const Viewport& vp) {
@@ -520,8 +603,14 @@ void GlDevice::set_viewport(const Viewport& vp) {
 
 void GlDevice::clear(uint32_t flags, uint32_t color, float z, uint32_t) {
     const Viewport& vp = st_.viewport;
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(vp.x, vp.y, vp.width, vp.height);
+    // A clear of the whole surface needs no scissor, which lets the driver take its own fast clear.
+    const GlTexture* rt = find_texture(surface_target_);
+    const uint32_t w = rt ? rt->desc.width : width_, h = rt ? rt->desc.height : height_;
+    const bool whole = vp.x == 0 && vp.y == 0 && vp.width >= w && vp.height >= h;
+    if (!whole) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(vp.x, vp.y, vp.width, vp.height);
+    }
     GLbitfield mask = 0;
     if (flags & clear_flags::Target) {
         ColorValue c = color_value_from_argb(color);
@@ -557,7 +646,9 @@ void GlDevice::present() {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, back_fbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER,
                           target_.current_framebuffer ? target_.current_framebuffer() : target_.framebuffer);
-        glBlitFramebuffer(0, 0, width_, height_, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        // Unscaled, the copy takes each pixel as it is: no filtering to pay for.
+        const bool same_size = static_cast<uint32_t>(w) == width_ && static_cast<uint32_t>(h) == height_;
+        glBlitFramebuffer(0, 0, width_, height_, 0, h, w, 0, GL_COLOR_BUFFER_BIT, same_size ? GL_NEAREST : GL_LINEAR);
     }
     if (target_.swap) target_.swap();
     GlTexture* rt = find_texture(surface_target_);
@@ -773,17 +864,21 @@ bool GlDevice::prepare_draw(GLuint buffer, uint32_t stride) {
     if (dirty_ & kDirtyTransforms) upload_transforms();
     if (dirty_ & (kDirtyLighting | kDirtyFormat)) upload_lighting();
     if (dirty_ & (kDirtyPixel | kDirtyFormat)) upload_pixel();
-    dirty_ = 0;
-    apply_fixed_state();
-    apply_samplers();
-    for (int s = 0; s < kTextureStages; ++s) {
-        const GlTexture* t = find_texture(st_.textures[s]);
-        GLuint id = t ? t->id : white_;
-        if (id == bound_texture_[s] && !set_every_state_) continue;
-        glActiveTexture(GL_TEXTURE0 + s);
-        glBindTexture(GL_TEXTURE_2D, id);
-        bound_texture_[s] = id;
+    // A draw that changes nothing but its transform touches no other GL state.
+    if ((dirty_ & kDirtyFixed) || !applied_valid_) apply_fixed_state();
+    if ((dirty_ & kDirtySamplers) || !samplers_valid_) apply_samplers();
+    if ((dirty_ & kDirtyTextures) || units_stale_) {
+        for (int s = 0; s < kTextureStages; ++s) {
+            const GlTexture* t = find_texture(st_.textures[s]);
+            GLuint id = t ? t->id : white_;
+            if (id == bound_texture_[s] && !set_every_state_) continue;
+            glActiveTexture(GL_TEXTURE0 + s);
+            glBindTexture(GL_TEXTURE_2D, id);
+            bound_texture_[s] = id;
+        }
+        units_stale_ = false;
     }
+    dirty_ = 0;
     bind_vertex_format(buffer, stride);
     return true;
 }
@@ -874,7 +969,7 @@ TextureHandle GlDevice::create_texture(uint32_t w, uint32_t h, uint32_t levels, 
     if (w == 0 || h == 0 || w > static_cast<uint32_t>(max_size) || h > static_cast<uint32_t>(max_size)) return 0;
     uint32_t full = full_chain_levels(w, h);
     if (levels == 0 || levels > full) levels = full;
-    if (use & usage::RenderTarget) levels = 1;
+    if ((use & usage::RenderTarget) && !(use & usage::AutoMipmap)) levels = 1;
     if (format == Format::Unknown) format = Format::A8R8G8B8;   // as the texture helper picks
     GlTexture t;
     t.desc = {w, h, levels, use, format, pool};
@@ -882,7 +977,7 @@ TextureHandle GlDevice::create_texture(uint32_t w, uint32_t h, uint32_t levels, 
     glGenTextures(1, &t.id);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, t.id);
-    bound_texture_[0] = 0;
+    forget_unit0();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
     // New textures read as transparent black (formats without alpha: opaque black).
     std::vector<uint32_t> zero(static_cast<size_t>(w) * h, 0);
@@ -911,7 +1006,7 @@ TextureHandle GlDevice::create_texture_from_image(const Image& image, uint32_t l
 void GlDevice::upload_level0(GlTexture& t, const Image& image) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, t.id);
-    bound_texture_[0] = 0;
+    forget_unit0();
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.width, image.height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
                     image.pixels.data());
     if (t.desc.levels > 1) glGenerateMipmap(GL_TEXTURE_2D);
@@ -923,6 +1018,7 @@ void GlDevice::release_texture(TextureHandle h) {
     if (surface_target_ == h) end_render_to_surface();
     for (GLuint& bound : bound_texture_)
         if (bound == it->second.id) bound = 0;   // GL may hand the name out again
+    units_stale_ = true;
     glDeleteTextures(1, &it->second.id);
     if (it->second.fbo) glDeleteFramebuffers(1, &it->second.fbo);
     textures_.erase(it);
@@ -940,7 +1036,7 @@ bool GlDevice::read_texture(TextureHandle h, Image& out) const {
     out.pixels.assign(static_cast<size_t>(out.width) * out.height, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, t->id);
-    const_cast<GlDevice*>(this)->bound_texture_[0] = 0;
+    forget_unit0();
     glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, out.pixels.data());
     return true;
 }
@@ -953,17 +1049,20 @@ bool GlDevice::write_texture(TextureHandle h, const Image& image) {
     return true;
 }
 
-// The source is read back once; each rect goes straight into the destination's level 0, so a
-// pass of many small stamps does not move whole textures to and fro.
+// Copies stay on the device: nothing is read back, so composing many textures in one pass
+// never waits for the drawing queued before it. A copy onto itself goes through memory.
 bool GlDevice::copy_rects(TextureHandle source, const std::vector<Rect>& rects, TextureHandle dest,
                           const std::vector<Point>& points) {
-    Image src;
     GlTexture* d = find_texture(dest);
-    if (!d || !read_texture(source, src)) return false;
+    const GlTexture* s = find_texture(source);
+    if (!d || !s) return false;
+    if (source != dest) return blit_rects(*s, rects, *d, points);
+    Image src;
+    if (!read_texture(source, src)) return false;
     int dw = static_cast<int>(d->desc.width), dh = static_cast<int>(d->desc.height);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, d->id);
-    bound_texture_[0] = 0;
+    forget_unit0();
     glPixelStorei(GL_UNPACK_ROW_LENGTH, src.width);
     bool ok = true;
     for (size_t i = 0; i < rects.size(); ++i) {
@@ -979,17 +1078,98 @@ bool GlDevice::copy_rects(TextureHandle source, const std::vector<Rect>& rects, 
                         &src.pixels[static_cast<size_t>(r.top) * src.width + r.left]);
     }
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    if (d->desc.levels > 1) glGenerateMipmap(GL_TEXTURE_2D);
+    rebuild_mips(*d);
+    return ok;
+}
+
+// Rows in memory are GL's rows, so a rect is blitted as it stands.
+bool GlDevice::blit_rects(const GlTexture& source, const std::vector<Rect>& rects, const GlTexture& dest,
+                          const std::vector<Point>& points) {
+    const int sw = static_cast<int>(source.desc.width), sh = static_cast<int>(source.desc.height);
+    const int dw = static_cast<int>(dest.desc.width), dh = static_cast<int>(dest.desc.height);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, copy_read_fbo_);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, source.id, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copy_draw_fbo_);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, dest.id, 0);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    applied_valid_ = false;
+    bool ok = true;
+    for (size_t i = 0; i < rects.size(); ++i) {
+        const Rect& r = rects[i];
+        Point p = i < points.size() ? points[i] : Point{r.left, r.top};
+        int w = r.right - r.left, h = r.bottom - r.top;
+        if (r.left < 0 || r.top < 0 || w <= 0 || h <= 0 || r.right > sw || r.bottom > sh || p.x < 0 || p.y < 0 ||
+            p.x + w > dw || p.y + h > dh) {
+            ok = false;   // a rect outside either surface is refused, the others still land
+            continue;
+        }
+        glBlitFramebuffer(r.left, r.top, r.right, r.bottom, p.x, p.y, p.x + w, p.y + h, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+    }
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    back_to_drawing();
+    rebuild_mips(dest);
+    check_gl("copy_rects");
     return ok;
 }
 
 bool GlDevice::load_surface_from_surface(TextureHandle dest, TextureHandle source, SurfaceLoad how) {
-    Image src;
     const GlTexture* d = find_texture(dest);
-    if (!d || !read_texture(source, src)) return false;
+    const GlTexture* s = find_texture(source);
+    if (!d || !s) return false;
+    if (source != dest) {
+        draw_surface_load(*s, *d, how);
+        return true;
+    }
+    Image src;
+    if (!read_texture(source, src)) return false;
     apply_color_key(src, how.color_key);
     Image out = resize_image(src, d->desc.width, d->desc.height, how.box_filter);
     return write_texture(dest, out);
+}
+
+void GlDevice::draw_surface_load(const GlTexture& source, const GlTexture& dest, SurfaceLoad how) {
+    glBindFramebuffer(GL_FRAMEBUFFER, copy_draw_fbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, dest.id, 0);
+    glViewport(0, 0, dest.desc.width, dest.desc.height);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    applied_valid_ = false;
+    glUseProgram(load_program_);
+    glUniform2i(load_source_size_, source.desc.width, source.desc.height);
+    glUniform2i(load_dest_size_, dest.desc.width, dest.desc.height);
+    glUniform1i(load_box_, how.box_filter ? 1 : 0);
+    glUniform1ui(load_key_, how.color_key);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, source.id);
+    forget_unit0();
+    glBindVertexArray(load_vao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(vao_);
+    if (current_) glUseProgram(current_->id);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    back_to_drawing();
+    rebuild_mips(dest);
+    check_gl("load_surface_from_surface");
+}
+
+void GlDevice::rebuild_mips(const GlTexture& t) {
+    if (t.desc.levels <= 1) return;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    forget_unit0();
+    glGenerateMipmap(GL_TEXTURE_2D);
+}
+
+// The framebuffer and viewport the drawing code expects: the open render target's or ours.
+void GlDevice::back_to_drawing() {
+    const GlTexture* rt = find_texture(surface_target_);
+    glBindFramebuffer(GL_FRAMEBUFFER, rt ? rt->fbo : back_fbo_);
+    const Viewport& vp = st_.viewport;
+    glViewport(vp.x, vp.y, vp.width, vp.height);
 }
 
 bool GlDevice::begin_render_to_surface(TextureHandle target, const Viewport& vp) {
@@ -1014,6 +1194,7 @@ bool GlDevice::begin_render_to_surface(TextureHandle target, const Viewport& vp)
 
 void GlDevice::end_render_to_surface() {
     if (!surface_target_) return;
+    if (const GlTexture* t = find_texture(surface_target_)) rebuild_mips(*t);
     surface_target_ = 0;
     glBindFramebuffer(GL_FRAMEBUFFER, back_fbo_);
     set_viewport(saved_viewport_);
@@ -1067,13 +1248,7 @@ class PlainGlQuadsImpl final : public PlainGlQuads {
 public:
     PlainGlQuadsImpl(const void* vertices, int quads, const std::vector<Matrix>& offsets, int w, int h)
         : quads_(quads), offsets_(offsets) {
-        GLuint vs = compile(GL_VERTEX_SHADER, kPlainVertex), fs = compile(GL_FRAGMENT_SHADER, kPlainFragment);
-        program_ = glCreateProgram();
-        glAttachShader(program_, vs);
-        glAttachShader(program_, fs);
-        glLinkProgram(program_);
-        glDeleteShader(vs);
-        glDeleteShader(fs);
+        program_ = link_program(kPlainVertex, kPlainFragment);
         world_ = glGetUniformLocation(program_, "u_world");
         glGenVertexArrays(1, &vao_);
         glBindVertexArray(vao_);

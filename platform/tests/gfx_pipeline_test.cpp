@@ -308,6 +308,9 @@ TEST_F(GfxTest, TextureCombinerRecipes) {
           {1, S::AlphaOp, Sel1}, {1, S::AlphaArg1, Texture}},
          0xC00D110D},   // C = T1 x T0 = (12.8, 17.1, 12.8)
         {"sky base ring", {{0, S::ColorOp, Off}}, 0x80808080},   // diffuse through
+        {"cloud shadow on a tile",
+         {{1, S::ColorOp, static_cast<uint32_t>(TextureOp::BlendTextureAlphaPm)}, {1, S::AlphaOp, Sel2}},
+         0x80293239},   // C = T1 + T0 x D x (1 - T1.a) = (40.8, 49.9, 58.9), A = T0.a
     };
     TextureHandle rt = dev->create_texture(16, 16, 1, usage::RenderTarget, Format::A8R8G8B8, Pool::Default);
     TextureHandle t0 = solid_texture(0x80C08040), t1 = solid_texture(0xC0112233);

@@ -78,6 +78,56 @@ TEST_F(GfxTest, LoadSurfaceFromSurfaceScalesWithABoxAndKeys) {
     EXPECT_EQ(out.at(1, 1), 0xFF964B00u);   // (200 + 100) / 2, (100 + 50) / 2
 }
 
+// The load runs on the device; it must give exactly what the key and the resize give in memory,
+// for shrinking, for sizes that do not divide, and for the unscaled overlap.
+TEST_F(GfxTest, LoadSurfaceOnTheDeviceMatchesTheKeyAndResizeInMemory) {
+    Image src;
+    src.width = 37, src.height = 29;
+    src.has_alpha = true;
+    for (int y = 0; y < src.height; ++y)
+        for (int x = 0; x < src.width; ++x)
+            src.pixels.push_back((x + y) % 5 == 0
+                                     ? 0xFF000000u
+                                     : static_cast<uint32_t>(0x40 + 7 * x) << 24 |
+                                           static_cast<uint32_t>(11 * x + 3 * y) % 256 << 16 |
+                                           static_cast<uint32_t>(5 * y) << 8 | static_cast<uint32_t>(x * y % 256));
+    TextureHandle s = dev->create_texture_from_image(src, 1, Format::A8R8G8B8);
+    struct Case {
+        int width, height;
+        bool box;
+        uint32_t key;
+    };
+    const Case cases[] = {{16, 16, true, 0xFF000000}, {8, 4, true, 0}, {50, 40, false, 0xFF000000},
+                          {20, 10, false, 0}, {37, 29, true, 0xFF000000}, {64, 32, true, 0}};
+    for (const Case& c : cases) {
+        TextureHandle d = dev->create_texture(c.width, c.height, 1, 0, Format::A8R8G8B8, Pool::Managed);
+        ASSERT_TRUE(dev->load_surface_from_surface(d, s, {c.box, c.key}));
+        Image keyed = src;
+        apply_color_key(keyed, c.key);
+        const Image want = resize_image(keyed, c.width, c.height, c.box);
+        Image got;
+        ASSERT_TRUE(dev->read_texture(d, got));
+        EXPECT_EQ(got.pixels, want.pixels) << c.width << " x " << c.height << (c.box ? " box" : " point");
+        dev->release_texture(d);
+    }
+}
+
+// A mipmapped render target gets its smaller levels from what was drawn into it, so a far-off
+// sample shows the drawing rather than the empty levels it was made with.
+TEST_F(GfxTest, AMipmappedRenderTargetRebuildsItsLevelsWhenDrawingEnds) {
+    TextureHandle rt = dev->create_texture(16, 16, 0, usage::RenderTarget | usage::AutoMipmap, Format::A8R8G8B8,
+                                           Pool::Default);
+    ASSERT_EQ(dev->texture_desc(rt).levels, 5u);
+    ASSERT_TRUE(dev->begin_render_to_surface(rt, {0, 0, 16, 16, 0, 1}));
+    dev->clear(clear_flags::Target, kRed, 1, 0);
+    dev->end_render_to_surface();
+    dev->set_texture_stage_state(0, TextureStageState::MipFilter, static_cast<uint32_t>(TextureFilter::Point));
+    dev->set_texture(0, rt);
+    draw_screen_quad(0, 0, 2, 2, 0xFFFFFFFF);   // 16 texels on 2 pixels: level 3
+    EXPECT_EQ(pixel(1, 1), kRed);
+    dev->set_texture_stage_state(0, TextureStageState::MipFilter, static_cast<uint32_t>(TextureFilter::None));
+}
+
 TEST_F(GfxTest, BeginningASecondPassEndsTheFirstAndAFailedBeginLeavesNoneOpen) {
     TextureHandle a = dev->create_texture(8, 8, 1, usage::RenderTarget, Format::X8R8G8B8, Pool::Default);
     TextureHandle plain = dev->create_texture(8, 8, 1, 0, Format::X8R8G8B8, Pool::Managed);

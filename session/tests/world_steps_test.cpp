@@ -30,7 +30,12 @@ protected:
         for (const RecordedCall& c : device.calls_of(kind)) n += kind == Call::CopyRects ? c.b == dest : c.a == dest;
         return n;
     }
-    // The two cloud-shadow copies: each rebuild is the work texture and its stamps, written once.
+    // The two cloud-shadow copies: each rebuild starts from a copy of the work texture.
+    int shadow_rebuilds(TextureHandle copy) const {
+        int n = 0;
+        for (const RecordedCall& c : device.calls_of(Call::CopyRects)) n += c.a == TexShadowWork && c.b == copy;
+        return n;
+    }
     void cloud_shadow_targets() {
         SombraNubes = true;
         TexShadowWork = target();
@@ -88,16 +93,16 @@ TEST_F(WorldSteps, ShadowTexturesAreRebuiltHalfAPeriodApart) {
     DeltaT = 0.7f;
     AzarPaso = 0;
     for (int k = 0; k < 42; ++k) cloud_drift();
-    EXPECT_EQ(copies_into(Call::WriteTexture, TexShadowPrev), 0);
+    EXPECT_EQ(shadow_rebuilds(TexShadowPrev), 0);
     cloud_drift();
-    EXPECT_EQ(copies_into(Call::WriteTexture, TexShadowPrev), 1);
+    EXPECT_EQ(shadow_rebuilds(TexShadowPrev), 1);
     EXPECT_NEAR(CicloSombras, 29.9f, 1e-3);
     EXPECT_NEAR(MezclaSombras, 29.9f / 30 * 255, 0.01f);
     for (int k = 0; k < 42; ++k) cloud_drift();
-    EXPECT_EQ(copies_into(Call::WriteTexture, TexShadowNow), 0);
+    EXPECT_EQ(shadow_rebuilds(TexShadowNow), 0);
     cloud_drift();
-    EXPECT_EQ(copies_into(Call::WriteTexture, TexShadowNow), 1);
-    EXPECT_EQ(copies_into(Call::WriteTexture, TexShadowPrev), 1);
+    EXPECT_EQ(shadow_rebuilds(TexShadowNow), 1);
+    EXPECT_EQ(shadow_rebuilds(TexShadowPrev), 1);
     EXPECT_FLOAT_EQ(EdadSombra, 0);
     EXPECT_NEAR(EdadSombraAnt, 30.1f, 1e-3);
 }

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <memory>
 
 #include "terrain/tests/texture_fixture.h"
 
@@ -26,6 +27,7 @@ protected:
             sprite.has_alpha = true;
             TexCloudShadow[k] = SurfCloudShadow[k] = device.create_texture_from_image(sprite, 1, Format::A8R8G8B8);
         }
+        ASSERT_TRUE(build_cloud_shadow_stamps());
         RadioNubes = 1;
         Nubes.redim(0, 2, 0, 2);
     }
@@ -42,7 +44,7 @@ protected:
     static float z_for(int py) { return 3050 + 200 * (504 - py); }
     size_t rebuilds_of(TextureHandle copy) {
         size_t n = 0;
-        for (const RecordedCall& c : device.calls_of(Call::WriteTexture)) n += c.a == copy;
+        for (const RecordedCall& c : device.calls_of(Call::CopyRects)) n += c.a == TexShadowWork && c.b == copy;
         return n;
     }
 };
@@ -156,6 +158,60 @@ TEST(ShadowHalfPeriod, FourHundredEightyMetresOfWindAtMostAMinute) {
     EXPECT_FLOAT_EQ(shadow_half_period(-3), 60);
     EXPECT_FLOAT_EQ(shadow_half_period(4), 60);
     EXPECT_FLOAT_EQ(shadow_half_period(16), 30);
+}
+
+}  // namespace
+}  // namespace vant::testing
+
+namespace vant::testing {
+namespace {
+
+// The picture the ground tiles take, made on a real device: the current copy laid at its fade
+// with the previous one over it, premultiplied, as two blended draws would leave them.
+class CloudShadowPictureTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reset_terrain_globals();
+        window_ = create_hidden_window(16, 16);
+        if (!window_) GTEST_SKIP() << "no display for a GL window";
+        PresentParameters pp;
+        pp.back_buffer_width = pp.back_buffer_height = 16;
+        gl_ = create_gl_device(window_, pp);
+        ASSERT_TRUE(gl_) << "no GL 3.3 core context";
+        gfx_device = gl_.get();
+    }
+    void TearDown() override {
+        gfx_device = nullptr;
+        gl_.reset();
+        if (window_) destroy_hidden_window(window_);
+    }
+    TextureHandle solid(uint32_t argb) {
+        Image image;
+        image.width = image.height = 512;
+        image.has_alpha = true;
+        image.pixels.assign(512 * 512, argb);
+        return gl_->create_texture_from_image(image, 5, Format::A8R8G8B8);
+    }
+    void* window_ = nullptr;
+    std::unique_ptr<Device> gl_;
+};
+
+TEST_F(CloudShadowPictureTest, BothCopiesLieAsTwoBlendedDrawsWouldLayThem) {
+    TexShadowNow = solid(0x60000000);
+    TexShadowPrev = solid(0xA0102030);
+    TexShadowMix = gl_->create_texture(512, 512, 5, usage::RenderTarget | usage::AutoMipmap, Format::Unknown,
+                                       Pool::Default);
+    FundidoSombras = -100;
+    ASSERT_EQ(cloud_shadow_picture(), TexShadowMix);
+    // an = 96/255 x 100/255, ap = 160/255 x 155/255: colour Prev x ap = (6.1, 12.2, 18.3), alpha
+    // 1 - (1 - an)(1 - ap) = 0.473.
+    Image mix;
+    ASSERT_TRUE(gl_->read_texture(TexShadowMix, mix));
+    const uint32_t want = 0x79060C12;
+    for (const uint32_t got : {mix.at(0, 0), mix.at(300, 511)})
+        for (int shift = 0; shift < 32; shift += 8)
+            EXPECT_NEAR(static_cast<int>(got >> shift & 0xFF), static_cast<int>(want >> shift & 0xFF), 2)
+                << std::hex << got;
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <memory>
+#include <vector>
 
 #include "platform/gfx/texture_files.h"
 
@@ -295,6 +296,45 @@ TEST_F(CompositionTest, UpkeepRaisesNearBlocksAndRedrawsPendingTextures) {
     EXPECT_EQ(TexturasSuelo[27 * 1 + 4].Banco, 0);    // the whole block switched
     EXPECT_EQ(TexturasSuelo[27 * 0 - 2].Banco, -1);   // 16 km away: stays small
     EXPECT_EQ(TexturaPendiente[12], 0);
+}
+
+}  // namespace
+}  // namespace vant::testing
+
+namespace vant::testing {
+namespace {
+
+// A staged rebuild draws the same near pictures as the commit's composition call would, a
+// texture at a time into spares, and shows none of them before the commit: here a diagonal move,
+// which carries pictures over along z and then along x.
+TEST_F(CompositionDrawingTest, StagedCompositionShowsTheSamePicturesOnlyAtTheCommit) {
+    prepare();
+    for (int16_t k = 16; k <= 33; ++k) TablaTexturasSuelo[k].Escala = 0;
+    for (int i = 1; i <= 8; ++i)
+        for (int j = 9; j <= 16; ++j) cell(i, j).Clase = 5;
+    const auto pictures = [this] {
+        std::vector<std::vector<uint32_t>> all;
+        for (int16_t k = 7; k <= 15; ++k) all.push_back(picture_of(TexLandscape[k]).pixels);
+        return all;
+    };
+    const auto compose_from_the_start = [] {
+        OrigenVentana = OrigenTexturas = {1, 1};
+        CreaTexturaGround(7, 15);
+        OrigenVentana = {9, 9};
+    };
+    compose_from_the_start();
+    CreaTexturaGround(7, 15);
+    const auto composed_at_once = pictures();
+
+    compose_from_the_start();
+    const auto before = pictures();
+    int steps = 0;
+    while (!stage_ground_textures(7, 15, 16, 33, 1)) ++steps;
+    EXPECT_GE(steps, 8);
+    EXPECT_EQ(pictures(), before);
+    commit_ground_textures(7, 15, 16, 33);
+    EXPECT_EQ(pictures(), composed_at_once);
+    EXPECT_EQ(OrigenTexturas.x, 9);
 }
 
 }  // namespace

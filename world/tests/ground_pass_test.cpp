@@ -9,8 +9,10 @@ namespace vant::test {
 namespace {
 
 // Tile (i, j) draws from slot (i + 13) + 27 (j + 13) + 1, whose triangle count is the slot
-// number, so each draw names its tile.
+// number, so each draw names its tile. Tiles have no buffer of their own; a shadowed one draws
+// from kShadowed.
 int32_t slot_of(int i, int j) { return (i + 13) + 27 * (j + 13) + 1; }
+constexpr VertexBufferHandle kShadowed = 99;
 
 class GroundPassTest : public WorldTest {
 protected:
@@ -48,7 +50,8 @@ protected:
     std::vector<int32_t> tiles_drawn() const {
         std::vector<int32_t> t;
         for (const RecordedCall& c : device.calls_of(Call::DrawPrimitive))
-            if (c.a == static_cast<uint32_t>(PrimitiveType::TriangleList) && c.d == 0) t.push_back(static_cast<int32_t>(c.c));
+            if (c.a == static_cast<uint32_t>(PrimitiveType::TriangleList) && (c.d == 0 || c.d == kShadowed))
+                t.push_back(static_cast<int32_t>(c.c));
         return t;
     }
     int cloud_calls() const {
@@ -127,18 +130,49 @@ TEST_F(GroundPassTest, RingObjectsGetTheirCellRangesAndHeightLimits) {
     EXPECT_EQ(structures.size(), 8u);
 }
 
-// FundidoSombras -100: the current shadow at alpha 100, the previous one at 155.
-TEST_F(GroundPassTest, CloudShadowsBlendTheTwoShadowTexturesByTheFade) {
+// FundidoSombras -100: the picture the tiles take is the current copy laid at alpha 100 with the
+// previous one at 155 over it, blended again only when the fade changes; a shadowed tile is one
+// draw of its two-uv buffer with the picture on stage 1.
+TEST_F(GroundPassTest, CloudShadowsRideOnTheTilesOwnDraw) {
     SombraNubes = true;
     FundidoSombras = -100;
-    TexShadowNow = 21, TexShadowPrev = 22;
+    TexShadowNow = device.create_texture(512, 512, 5, 0, Format::Unknown, Pool::Managed);
+    TexShadowPrev = device.create_texture(512, 512, 5, 0, Format::Unknown, Pool::Managed);
+    TexShadowMix = device.create_texture(512, 512, 5, usage::RenderTarget | usage::AutoMipmap, Format::Unknown,
+                                         Pool::Default);
     TexturasSuelo[0].BufferSombra = 5;
-    VBSombraSuelo[5] = 99;
+    VBSombraSuelo[5] = kShadowed;
+    const auto layers = [this] {
+        std::vector<std::pair<TextureHandle, uint32_t>> laid;
+        for (const DeviceState& s : device.draw_states)
+            if (s.fvf_code == (fvf::XyzRhw | fvf::Tex1))
+                laid.push_back({s.textures[0], s.get(RenderState::TextureFactor) >> 24});
+        return laid;
+    };
     Render_Ground(matrix_identity());
-    std::vector<uint32_t> factors;
-    for (const DeviceState& s : device.draw_states)
-        if (s.stream_vb == 99) factors.push_back(s.get(RenderState::TextureFactor) >> 24);
-    EXPECT_EQ(factors, (std::vector<uint32_t>{100, 155}));
+    using Laid = std::vector<std::pair<TextureHandle, uint32_t>>;
+    EXPECT_EQ(layers(), (Laid{{TexShadowNow, 100}, {TexShadowPrev, 155}}));
+    int shadowed = 0;
+    for (const DeviceState& s : device.draw_states) {
+        if (s.stream_vb != kShadowed) continue;
+        ++shadowed;
+        EXPECT_EQ(s.fvf_code, fvf::Lit2);
+        EXPECT_EQ(s.stream_stride, TamVertice2);
+        EXPECT_EQ(s.textures[1], TexShadowMix);
+        EXPECT_EQ(s.get(1, TextureStageState::ColorOp), static_cast<uint32_t>(TextureOp::BlendTextureAlphaPm));
+        EXPECT_EQ(s.get(1, TextureStageState::TexCoordIndex), 1u);
+    }
+    EXPECT_EQ(shadowed, 1);
+    // Stage 1 is handed back as it was for whatever is drawn next.
+    EXPECT_EQ(device.state().get(1, TextureStageState::ColorOp), static_cast<uint32_t>(TextureOp::Disable));
+    EXPECT_EQ(device.state().textures[1], 0u);
+
+    device.forget_calls();
+    Render_Ground(matrix_identity());
+    EXPECT_TRUE(layers().empty());
+    FundidoSombras = 40;
+    Render_Ground(matrix_identity());
+    EXPECT_EQ(layers(), (Laid{{TexShadowNow, 40}, {TexShadowPrev, 215}}));
 }
 
 // Looking straight away from tile (-3, -4), the last of ring 4, leaves only that tile of its
@@ -172,7 +206,9 @@ TEST_F(GroundPassTest, TilesWhollyOutsideTheViewAreLeftOut) {
     SombraNubes = true;
     for (int i = -13; i <= 13; ++i)
         for (int j = -13; j <= 13; ++j) TexturasSuelo[27 * j + i].BufferSombra = 5;
-    VBSombraSuelo[5] = 99;
+    VBSombraSuelo[5] = kShadowed;
+    TexShadowMix = device.create_texture(512, 512, 5, usage::RenderTarget | usage::AutoMipmap, Format::Unknown,
+                                         Pool::Default);
     device.set_transform(TransformState::View, matrix_look_at_lh({54000, 500, 54000}, {54000, 500, 60000}, {0, 1, 0}));
     device.set_transform(TransformState::Projection, matrix_perspective_fov_lh(3.14159265f / 2, 1, 1, 100000));
     Render_Ground(matrix_identity());
@@ -183,9 +219,9 @@ TEST_F(GroundPassTest, TilesWhollyOutsideTheViewAreLeftOut) {
     EXPECT_EQ(drawn(0, 0), 1);    // under the eye
     EXPECT_EQ(drawn(0, 5), 1);    // straight ahead
     EXPECT_EQ(drawn(-5, 8), 1);   // ahead-left, inside the view
-    int shadows = 0;
-    for (const DeviceState& s : device.draw_states) shadows += s.stream_vb == 99;
-    EXPECT_EQ(shadows, 2 * static_cast<int>(tiles.size()));
+    int shadowed = 0;
+    for (const DeviceState& s : device.draw_states) shadowed += s.stream_vb == kShadowed;
+    EXPECT_EQ(shadowed, static_cast<int>(tiles.size()));
 }
 
 // A runway of 900 m on 2000 m cells: h = round(0.45) = 0, taken as 1: a 2 x 2 block round the
