@@ -44,4 +44,9 @@ bool TempProgramFolder::exists(const std::string& relative) const {
     return std::filesystem::exists(root_ / relative);
 }
 
+void TempProgramFolder::copy_world(const std::filesystem::path& world) const {
+    using std::filesystem::copy_options;
+    std::filesystem::copy(world, root_, copy_options::recursive | copy_options::overwrite_existing);
+}
+
 }  // namespace vant::testing

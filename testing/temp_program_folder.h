@@ -18,6 +18,9 @@ public:
     std::filesystem::path write(const std::string& relative, const std::string& bytes) const;
     std::string read(const std::string& relative) const;
     bool exists(const std::string& relative) const;
+    // Copies a whole program folder in (the starter world the build generates once for the
+    // tests), over what the test has written so far, as running the generator here would.
+    void copy_world(const std::filesystem::path& world) const;
 
 private:
     std::filesystem::path root_;

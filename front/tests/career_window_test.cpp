@@ -19,8 +19,7 @@ class Career : public MenuWindowFixture {
 protected:
     void SetUp() override {
         MenuWindowFixture::SetUp();
-        const std::string command = std::string(VANT_STARTER_PROGRAM) + " " + folder.root().string() + " >/dev/null";
-        ASSERT_EQ(std::system(command.c_str()), 0);
+        folder.copy_world(VANT_STARTER_WORLD);
         // The generated settings assign no axis; the login must not open the settings dialog.
         reset_records_globals();
         EjesJoystick[1] = 1;

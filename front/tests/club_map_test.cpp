@@ -30,8 +30,7 @@ protected:
         // The menu's own waits run on the real clock.
         clock_source = &clock;
         MenuWindowFixture::SetUp();
-        const std::string command = std::string(VANT_STARTER_PROGRAM) + " '" + folder.root().string() + "' >/dev/null 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0);
+        folder.copy_world(VANT_STARTER_WORLD);
         reset_records_globals();
         EjesJoystick[1] = 1;
         Windowed = true;

@@ -69,8 +69,7 @@ protected:
         reset_records_globals();
         reset_menu_globals();
         reset_setup_globals();
-        const std::string cmd = std::string(VANT_STARTER_PROGRAM) + " " + folder.root().string() + " >/dev/null 2>&1";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        folder.copy_world(VANT_STARTER_WORLD);
         clock_source = &clock;
         random_source = &random;
         shared_block_name = "vant_designer_test_" + std::to_string(getpid());

@@ -47,8 +47,7 @@ class MenuProgram : public ::testing::Test {
 protected:
     void SetUp() override {
         // The world is generated once at build time; each test flies on its own copy.
-        std::filesystem::copy(VANT_STARTER_WORLD, folder.root(),
-                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        folder.copy_world(VANT_STARTER_WORLD);
         reset_records_globals();
         reset_menu_globals();
         reset_lobby_globals();

@@ -76,8 +76,7 @@ class MenuPictures : public MenuWindowFixture {
 protected:
     void SetUp() override {
         MenuWindowFixture::SetUp();
-        const std::string command = std::string(VANT_STARTER_PROGRAM) + " " + folder.root().string() + " >/dev/null";
-        ASSERT_EQ(std::system(command.c_str()), 0);
+        folder.copy_world(VANT_STARTER_WORLD);
         // Only the world's own pictures: the fixture's one-colour slides would be flat patches.
         for (const char* slide : {"Pictures/Alpha.jpg", "Pictures/Gamma.jpg"}) std::filesystem::remove(folder.root() / slide);
         reset_records_globals();

@@ -152,8 +152,7 @@ TEST(BarographWindowTest, AHugeAltitudeKeepsTheGridSmall) {
 // The starter world's competition with a flown day: the 3D view replays it at ten times real
 // time through the toolbar, and the barograph opens for the day.
 TEST_F(MapReplayTest, StarterWorldDayReplaysAtTenTimesAndOpensTheBarograph) {
-    const std::string cmd = std::string(VANT_STARTER) + " " + folder.root().string() + " >/dev/null 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    folder.copy_world(VANT_STARTER_WORLD);
     reset_records_globals();
     reset_map_globals();
     FixedClock clock;

@@ -23,8 +23,7 @@ namespace {
 class MapGliderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::string cmd = std::string(VANT_STARTER) + " " + folder.root().string() + " >/dev/null 2>&1";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        folder.copy_world(VANT_STARTER_WORLD);
         reset_records_globals();
         reset_map_globals();
         random_source = &random;

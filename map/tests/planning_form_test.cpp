@@ -58,8 +58,7 @@ void open_club() {
 // the map, then the map closed and opened again shows the same task.
 TEST_F(PlanningFormTest, TaskDrawnWithTheMouseIsFoundAfterReopening) {
     vant::testing::InstalledRandom random;   // "New" draws a wind
-    const std::string command = std::string(VANT_STARTER) + " '" + folder.root().string() + "' 2>/dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    folder.copy_world(VANT_STARTER_WORLD);
     open_club();
 
     FMapa* form = open_loaded_map();

@@ -55,8 +55,7 @@ protected:
         if (IsSkipped()) return;
         reset_records_globals();
         reset_map_globals();
-        const std::string cmd = std::string(VANT_STARTER) + " " + folder.root().string() + " >/dev/null 2>&1";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        folder.copy_world(VANT_STARTER_WORLD);
         ASSERT_TRUE(Lee_Terreno("Vantia.ter"));
         RamaCarrera = "Clubs";
         NombreClub = "VantiaClub";

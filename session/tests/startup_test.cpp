@@ -81,8 +81,7 @@ protected:
             at_first_pass.built = builders_products();
         };
         // The real builders need a whole program folder: the generated world's, made at build time.
-        using std::filesystem::copy_options;
-        std::filesystem::copy(VANT_STARTER_WORLD, folder.root(), copy_options::recursive | copy_options::overwrite_existing);
+        folder.copy_world(VANT_STARTER_WORLD);
         std::filesystem::remove(folder.root() / "Vant.ini");   // the settings' defaults
     }
     // This test's order on the generated scenery, and a roster of three pilots on two types, the

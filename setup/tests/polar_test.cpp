@@ -100,8 +100,7 @@ class StarterSweepTest : public PolarTest {
 protected:
     void SetUp() override {
         PolarTest::SetUp();
-        const std::string cmd = std::string(VANT_STARTER) + " " + folder.root().string() + " >/dev/null 2>&1";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        folder.copy_world(VANT_STARTER_WORLD);
     }
     void choose(const std::string& name) {
         NombreGlider = name;
