@@ -104,10 +104,8 @@ void reattach_circling_gliders() {
         if (g.ObjetivoTermica == 0 || g.DistanciaCamara >= AlcanceActivo / 2 || g.EnTermica == 0 || g.PorOrdenador == 0)
             continue;
         float state = 0;
-        if (flight_hooks.Ciclo_Termica) {
-            flight_hooks.Ciclo_Termica(0, type_of(g).FinezaMaxima, g.Posicion.x, g.Posicion.y, g.Posicion.z,
-                                       g.AlturaSuelo, g.Objetivo.x, g.Objetivo.z, state);
-        }
+        Ciclo_Termica(0, type_of(g).FinezaMaxima, g.Posicion.x, g.Posicion.y, g.Posicion.z, g.Objetivo.x,
+                      g.Objetivo.z, state);
         g.CeldaTermica[0] = cell_index(g.Objetivo.x - corner.x, CeldaNubeX, RadioNubes);
         g.CeldaTermica[1] = cell_index(g.Objetivo.z - corner.z, CeldaNubeZ, RadioNubes);
         const int16_t on = state > 0 ? kTrue : kFalse;

@@ -158,10 +158,10 @@ void final_glide(const Pass& p) {
 void free_flight(const Pass& p) {
     Glider& g = *p.g;
     if (g.ObjetivoTermica == 0 || p.h < 300) thermal_for_glider(p.index);
-    if (g.ObjetivoTermica == 0 && flight_hooks.Termica_Cercana) {
+    if (g.ObjetivoTermica == 0) {
         int16_t i = 0, j = 0;
         float x = 0, z = 0, strength = 0;
-        flight_hooks.Termica_Cercana(p.index, i, j, x, z, strength);
+        Termica_Cercana(p.index, i, j, x, z, strength);
         g.CeldaTermica = {i, j};
         if (i > 0) {
             g.ObjetivoTermica = kTrue;

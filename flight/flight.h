@@ -5,10 +5,10 @@
 // the computer pilots, and the distance pass. Glider indexes are one-based into `Gliders`;
 // element 1 is the own glider.
 //
-// What this half of the flight core needs from the session loop, the sound table, force feedback,
-// the terrain window and the other half of the flight core (thermal searches) comes in through
-// `flight_hooks` and the session globals below: the session loop fills them, tests install their
-// own. Trails go through records' Anade_Estela and Anade_Estela2.
+// What the flight core needs from the session loop, the sound table, force feedback and the
+// terrain window (all in folders after this one) comes in through `flight_hooks` and the session
+// globals below: the program's installation fills them. Trails go through records' Anade_Estela
+// and Anade_Estela2.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -18,7 +18,7 @@
 namespace vant {
 
 // ---------------------------------------------------------------------------------------------
-// Services of the session loop, sounds, force feedback, terrain and the other flight half.
+// Services of the session loop, sounds, force feedback and terrain.
 // Every hook may be left empty: the step then simply does without that service (the glider
 // designer of the menu program runs the flight model with none of them).
 
@@ -46,23 +46,8 @@ struct FlightHooks {
     // Crash sound by distance from the eye, and the debris effect at the point.
     std::function<void(float size, float x, float y, float z)> Sonido_Distancia;
     std::function<void(const PeriodicEffect& effect)> periodic_effect;
-    // Nearest active thermal: cell (x index 0 or less: none), centre and strength.
-    std::function<void(int16_t glider, int16_t& cell_i, int16_t& cell_j, float& x, float& z,
-                       float& strength)> Termica_Cercana;
-    std::function<void(int16_t glider, float& x, float& z)> Busca_Termica;
-    // Reachable thermal on the periodic pattern; writes the target and a positive state value.
-    std::function<float(int16_t zero, float glide_ratio, float x, float y, float z, float agl,
-                        float& target_x, float& target_z, float& state)> Ciclo_Termica;
-    // Reachable thermal for the glider (16-bit boolean), also stored in its ObjetivoTermica.
-    std::function<int16_t(int16_t glider)> Termica_Glider;
-    std::function<void()> Pone_Camara;
-    std::function<void()> InitializeGround;
-    // The launch service's parking of a glider in its airfield's launch queue and of a tow plane
-    // in its tow-plane line, the route copy of a glider, and the stop of its first-kind trail.
-    std::function<void(int16_t glider)> Pon_En_Cola;
-    std::function<void(int16_t glider)> Aparca_Remolcador;
-    std::function<void(int16_t glider)> Punto_Ruta_Actual;
-    std::function<void(int16_t glider)> Borra_Estela1;
+    std::function<void()> Pone_Camara;        // the session's camera placement
+    std::function<void()> InitializeGround;   // the terrain window's full ground build
 };
 extern FlightHooks flight_hooks;
 

@@ -101,8 +101,8 @@ void place_waiting(int16_t index, Glider& g, float wait_s, float thermal_x, floa
         g.Posicion.y = h;
         g.PuntoTarea = 1;
         g.HoraSalida = FechaVuelo;
-    } else if (flight_hooks.Pon_En_Cola) {
-        flight_hooks.Pon_En_Cola(index);
+    } else {
+        Pon_En_Cola(index);
     }
 }
 

@@ -213,9 +213,4 @@ void Punto_Cola(Vector3& point, int16_t base, int16_t slot) {
     point.z = b.queue_head.z - along * b.launch_direction.z;
 }
 
-void install_launch_services() {
-    flight_hooks.Pon_En_Cola = [](int16_t glider) { Pon_En_Cola(glider); };
-    flight_hooks.Aparca_Remolcador = [](int16_t tow_plane) { Aparca_Remolcador(tow_plane); };
-}
-
 }  // namespace vant

@@ -37,8 +37,4 @@ int16_t Puesto_Remolcador(int16_t tow_plane);
 // Ground position of launch-queue place `slot` of airfield `base`.
 void Punto_Cola(Vector3& point, int16_t base, int16_t slot);
 
-// Makes Pon_En_Cola and Aparca_Remolcador the flight hooks' services for the session set-up;
-// the session start-up calls it (tests that want them too).
-void install_launch_services();
-
 }  // namespace vant

@@ -10,7 +10,7 @@ inline int16_t thermal_for_glider(int16_t glider) { return Termica_Glider(glider
 // The search may move the glider's Objetivo; the point is passed as a copy so that it does not
 // change under the search's feet.
 inline void search_thermal(int16_t glider, float x, float z) {
-    if (flight_hooks.Busca_Termica) flight_hooks.Busca_Termica(glider, x, z);
+    Busca_Termica(glider, x, z);
 }
 
 inline float horizontal_distance_to(const Glider& g, float x, float z) {

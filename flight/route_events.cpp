@@ -230,7 +230,7 @@ void go_on_to_next_point(int16_t glider, Glider& g, int16_t k) {
     else if (g.PuntoTarea == kPointLandingApproach) g.DistanciaPunto = distance_to_point(g, g.NumPuntos + 1);
     // No target given: the search looks along the route from the new next point.
     float x = 0, z = 0;
-    if (flight_hooks.Busca_Termica) flight_hooks.Busca_Termica(glider, x, z);
+    Busca_Termica(glider, x, z);
     g.TiempoCrucero = 0;
 }
 

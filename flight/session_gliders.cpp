@@ -19,10 +19,6 @@ constexpr int16_t kCompanionState = -11;
 // Filled while the aircraft are counted and read by the later steps of the same start-up.
 std::vector<int16_t> lanzador_base;
 
-void hook(const std::function<void(int16_t)>& f, int16_t glider) {
-    if (f) f(glider);
-}
-
 AircraftDef& type_at(int32_t g) { return GliderTypes[Gliders[g].Tipo]; }
 bool has_type(int32_t g) { return Gliders.contains(g) && GliderTypes.contains(Gliders[g].Tipo); }
 bool at_session_base(const Glider& g) { return g.Base == BaseSesion; }
@@ -79,7 +75,7 @@ void start_aircraft(int16_t i, V3 b) {
     const bool powered = g.ClaseMotor == 2;
     if (TipoVuelo == kDogfight && powered) {
         NumVueltas = 1;
-        hook(flight_hooks.Punto_Ruta_Actual, i);
+        Punto_Ruta_Actual(i);
         g.NuevoTramo = kTrue;
         g.HoraSalida = FechaVuelo;
         g.Posicion.x = b.x + 4000 * (Rnd() - 0.5f);
@@ -88,7 +84,7 @@ void start_aircraft(int16_t i, V3 b) {
         powered_in_flight(g, 0.9f * t.VelNuncaExceder);
         ++tow_count(g.Base);
     } else if (NumVueltas > 0 && powered) {
-        hook(flight_hooks.Punto_Ruta_Actual, i);
+        Punto_Ruta_Actual(i);
         g.NuevoTramo = kTrue;
         g.HoraSalida = FechaVuelo;
         const Vector3& side = Gliders[1].EjeLateral;
@@ -103,11 +99,11 @@ void start_aircraft(int16_t i, V3 b) {
     } else if (is_own(i)) {
         const bool task_kind = TipoVuelo == 6 || TipoVuelo == 7 || TipoVuelo == 9 || TipoVuelo == 10;
         if (task_kind && NumPuntosRuta > 0) {
-            hook(flight_hooks.Punto_Ruta_Actual, 1);
+            Punto_Ruta_Actual(1);
             g.ObjetivoFijado = kFalse;
         }
     } else if (NumPuntosRuta > 2) {
-        hook(flight_hooks.Punto_Ruta_Actual, i);
+        Punto_Ruta_Actual(i);
     }
 }
 
@@ -124,8 +120,8 @@ void size_launch_lists() {
 void park_other_airfields() {
     for (int16_t i = 1; i <= NumGliders; ++i) {
         if (at_session_base(Gliders[i])) continue;
-        if (Gliders[i].ClaseMotor < 2) hook(flight_hooks.Pon_En_Cola, i);
-        else hook(flight_hooks.Aparca_Remolcador, i);
+        if (Gliders[i].ClaseMotor < 2) Pon_En_Cola(i);
+        else Aparca_Remolcador(i);
     }
 }
 
@@ -136,7 +132,7 @@ void free_flying_start(float base_y, V3 b) {
         Glider& g = Gliders[i];
         if (!at_session_base(g)) continue;
         if (i <= h + 1) {
-            if (type_at(i).Potencia == 0) hook(flight_hooks.Pon_En_Cola, i);
+            if (type_at(i).Potencia == 0) Pon_En_Cola(i);
         } else {
             scatter_around(g, b, 40000, base_y + 400, TechoTermica);
         }
@@ -150,10 +146,10 @@ void contest_start() {
     if (open_flies) Programa_Clase("Open Class");
     for (int16_t i = 1; i <= NumGliders; ++i) {
         if (!at_session_base(Gliders[i])) continue;
-        if (!open_flies && type_at(i).Clase == "Open Class") hook(flight_hooks.Pon_En_Cola, i);
+        if (!open_flies && type_at(i).Clase == "Open Class") Pon_En_Cola(i);
     }
     for (int16_t i = 1; i <= NumGliders; ++i)
-        if (at_session_base(Gliders[i]) && Gliders[i].ClaseMotor == 1) hook(flight_hooks.Pon_En_Cola, i);
+        if (at_session_base(Gliders[i]) && Gliders[i].ClaseMotor == 1) Pon_En_Cola(i);
 }
 
 void own_airfield_start(V3 b) {
@@ -212,7 +208,7 @@ void ground_start() {
     int16_t* first = place(q, 1);
     int16_t* second = place(q, 2);
     if (first == nullptr || second == nullptr) {
-        hook(flight_hooks.Pon_En_Cola, 1);
+        Pon_En_Cola(1);
         return;
     }
     if (*second == 1) return;
@@ -224,11 +220,11 @@ void ground_start() {
         displaced = *first;
         *first = 0;
     }
-    hook(flight_hooks.Pon_En_Cola, 1);
+    Pon_En_Cola(1);
     if (*place(q, 2) != 1) return;
     for (int32_t k = 1; k <= static_cast<int32_t>(q.items.size()); ++k)
         if (k != 2 && *place(q, k) == 1) *place(q, k) = 0;
-    if (displaced > 0) hook(flight_hooks.Pon_En_Cola, displaced);
+    if (displaced > 0) Pon_En_Cola(displaced);
 }
 
 void own_glider_start(V3 b) {
@@ -281,12 +277,12 @@ void own_airfield_powered() {
         if (is_own(i) && !ProcedimientoSalida) {
             own_powered_airborne(g);
         } else if (is_own(i)) {
-            hook(flight_hooks.Aparca_Remolcador, 1);
+            Aparca_Remolcador(1);
             g.FuerzaMotor = 0;
             g.EstadoMotor = 0;
-            hook(flight_hooks.Borra_Estela1, 1);
+            Borra_Estela1(1);
         } else if (i != lanzador_base[static_cast<size_t>(BaseSesion)] && NumVueltas == 0) {
-            hook(flight_hooks.Aparca_Remolcador, i);
+            Aparca_Remolcador(i);
         }
     }
 }

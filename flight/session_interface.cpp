@@ -81,9 +81,6 @@ void reset_flight_globals() {
     reset_shots_globals();
     reset_view_values_globals();
     reset_session_controls_globals();
-    // Services that now live in this folder answer their hooks unless a test replaces them.
-    flight_hooks.Punto_Ruta_Actual = Punto_Ruta_Actual;
-    flight_hooks.Borra_Estela1 = Borra_Estela1;
 }
 
 }  // namespace vant

@@ -37,7 +37,7 @@ void move_along(Glider& g, V3 h) {
 
 bool thermal_for(int16_t glider) { return Termica_Glider(glider); }
 void search_thermal(int16_t glider, float x, float z) {
-    if (flight_hooks.Busca_Termica) flight_hooks.Busca_Termica(glider, x, z);
+    Busca_Termica(glider, x, z);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -127,7 +127,7 @@ void start_contour_search(int16_t index, Glider& g) {
     const float cruise = type_of(g).VelCrucero / 2;
     g.TiempoCrucero = cruise > 0 ? std::min(distance / cruise, 600.0f) : 600.0f;
     g.ObjetivoFijado = kTrue;
-    if (flight_hooks.Busca_Termica) flight_hooks.Busca_Termica(index, g.Objetivo.x, g.Objetivo.z);
+    Busca_Termica(index, g.Objetivo.x, g.Objetivo.z);
     g.DistanciaObjetivo = std::hypot(g.Objetivo.x - g.Posicion.x, g.Objetivo.z - g.Posicion.z);
 }
 

@@ -19,7 +19,7 @@ struct Shape {
 
 Thermal nearest_thermal(int16_t index) {
     Thermal t;
-    if (flight_hooks.Termica_Cercana) flight_hooks.Termica_Cercana(index, t.cell_i, t.cell_j, t.x, t.z, t.strength);
+    Termica_Cercana(index, t.cell_i, t.cell_j, t.x, t.z, t.strength);
     return t;
 }
 
@@ -55,7 +55,7 @@ float thermal_roll(const Glider& g, float q, float dx, float dz, float d, float 
 
 void leave_thermal(int16_t index, Glider& g, float agl) {
     float x = 0, z = 0;
-    if (flight_hooks.Busca_Termica) flight_hooks.Busca_Termica(index, x, z);
+    Busca_Termica(index, x, z);
     g.TiempoCrucero = std::max((agl - 500) / 3, 150.0f);
     g.DistanciaObjetivo = std::hypot(g.Objetivo.x - g.Posicion.x, g.Objetivo.z - g.Posicion.z);
     g.ObjetivoFijado = kTrue;

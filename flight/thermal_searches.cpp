@@ -189,16 +189,4 @@ void Genera_Termica(int16_t glider, float target_x, float target_z) {
     if (best == 0) g.CuentaTermicas = 2;
 }
 
-void install_thermal_services() {
-    flight_hooks.Termica_Cercana = [](int16_t glider, int16_t& i, int16_t& k, float& x, float& z, float& strength) {
-        Termica_Cercana(glider, i, k, x, z, strength);
-    };
-    flight_hooks.Busca_Termica = [](int16_t glider, float& x, float& z) { Busca_Termica(glider, x, z); };
-    flight_hooks.Ciclo_Termica = [](int16_t threshold, float glide_ratio, float x, float y, float z, float,
-                                    float& target_x, float& target_z, float& state) {
-        return Ciclo_Termica(threshold, glide_ratio, x, y, z, target_x, target_z, state);
-    };
-    flight_hooks.Termica_Glider = [](int16_t glider) -> int16_t { return Termica_Glider(glider) ? -1 : 0; };
-}
-
 }  // namespace vant

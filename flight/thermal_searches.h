@@ -15,9 +15,4 @@ void Busca_Termica(int16_t glider, float target_x, float target_z);
 // The same on the 6 x 6 strength maps, for gliders far from the viewer.
 void Genera_Termica(int16_t glider, float target_x, float target_z);
 
-// Installs the thermal searches of this folder as the defaults of flight_hooks (Termica_Cercana,
-// Busca_Termica, Ciclo_Termica). The session loop calls it at start; reset_flight_globals leaves
-// the hooks empty so that the glider designer and the flight-model tests run without thermals.
-void install_thermal_services();
-
 }  // namespace vant

@@ -57,7 +57,7 @@ void lower_gear_below_200m(int16_t index, Glider& t) {
 }
 
 bool thermal_for(int16_t glider) {
-    return flight_hooks.Termica_Glider && flight_hooks.Termica_Glider(glider) != 0;
+    return Termica_Glider(glider);
 }
 
 // With a glider on the rope, always at the tow speed.

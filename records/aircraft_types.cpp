@@ -3,8 +3,11 @@
 
 #include <algorithm>
 
+#include "records/aircraft_config.h"
 #include "records/flight_order.h"
+#include "records/glider_definitions.h"
 #include "records/glider_table.h"
+#include "records/scenery_objects.h"
 #include "records/waits_and_messages.h"
 #include "runtime/paths.h"
 
@@ -69,18 +72,19 @@ void grow_side_tables_preserving(int32_t upper) {
     TieneAerofrenos.redim_preserve(upper);
 }
 
-void read_type_files(int16_t type, const GliderTypeReaders& readers) {
-    const std::string def_path = definition_path_for_type(type);
-    if (readers.read_definition) readers.read_definition(type, def_path);
+void read_type_files(int16_t type) {
+    std::string def_path = definition_path_for_type(type);
+    Lee_Def(type, def_path);
     AircraftDef& def = GliderTypes[type];
     if (contains_ignoring_case(def.Modelo, ".x")) {
-        if (readers.find_x_model) def.ModeloX = readers.find_x_model(def.Nombre);
-        if (readers.read_plane_cfg) readers.read_plane_cfg(type, def.ModeloX);
+        def.ModeloX = Busca_Nombre1(def.Nombre);
+        // The x-file model folder is named like the type.
+        Lee_PlaneCfg(type, def.Nombre);
         return;
     }
     // The type name already passed definition_path_for_type, so it is one safe file name.
     const std::string gun_path = program_path("\\Aircrafts\\MODEL\\" + def.Nombre + ".gun");
-    if (readers.read_gun && Existe_Fichero(gun_path)) readers.read_gun(type, gun_path);
+    if (Existe_Fichero(gun_path)) Lee_Gun(type, gun_path);
 }
 
 }  // namespace
@@ -154,26 +158,16 @@ bool own_glider_to_element_1() {
     return true;
 }
 
-bool fill_glider_types(const GliderTypeReaders& readers) {
+bool fill_glider_types() {
     build_types_from_roster();
     size_type_side_tables(NumTipos);
-    for (int16_t t = 1; t <= NumTipos; ++t) read_type_files(t, readers);
+    for (int16_t t = 1; t <= NumTipos; ++t) read_type_files(t);
     // A glider whose definition was missing or redirected carries the name of the type it flies,
     // so that its polar and definition are found under that name later in the start-up.
     for (int32_t g = 1; g <= NumGliders && Gliders.contains(g); ++g) {
         if (GliderTypes.contains(Gliders[g].Tipo)) Gliders[g].Planeador = GliderTypes[Gliders[g].Tipo].Nombre;
     }
     return own_glider_to_element_1();
-}
-
-void run_type_performance_steps(const TypePerformanceSteps& steps) {
-    if (steps.load_text_model_headers) steps.load_text_model_headers();
-    if (steps.define_performance) {
-        for (int16_t t = 1; t <= NumTipos; ++t) steps.define_performance(t);
-    }
-    const bool has_drag_table = GliderTypes.contains(MiAvion) && GliderTypes[MiAvion].NumPuntosPolar > 0;
-    const auto& read_polar = has_drag_table ? steps.read_pla_spline : steps.read_def_polar;
-    if (read_polar) read_polar();
 }
 
 int16_t panel_type_of(std::string_view panel, std::string_view definition_second_item) {

@@ -5,7 +5,6 @@
 #include <array>
 #include <cassert>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -148,39 +147,19 @@ extern OneBasedTable<int16_t> TieneAerofrenos;     // 1 when the model has airbr
 // name matches the first type.
 int16_t Busca_Tipo(std::string_view name);
 
-// The readers that fill a type from its files, handed in by the session start-up so that this
-// folder does not depend on the folders that own them. An empty function is skipped.
-struct GliderTypeReaders {
-    std::function<void(int16_t type, const std::string& def_path)> read_definition;   // Lee_Def
-    std::function<int16_t(const std::string& name)> find_x_model;                     // Busca_Nombre1
-    std::function<void(int16_t type, int16_t x_model)> read_plane_cfg;                // Lee_PlaneCfg
-    std::function<void(int16_t type, const std::string& gun_path)> read_gun;          // Lee_Gun
-};
-
 // Session start-up, before the scenery loads, in this order: one type per distinct glider name
 // of Gliders 1..NumGliders (exact comparison; each glider's Tipo set); side tables sized
 // 1..NumTipos; each type's definition (falling back to ASW28 when its file is missing or its
 // name cannot be a file name), then its plane.cfg (x-file model) or gun file; each glider takes
 // its type's name; the own glider is moved to element 1 (with PlaneadorSesion's type when one
 // matches) and MiAvion set. False when MiPiloto names no glider (nothing is moved then).
-bool fill_glider_types(const GliderTypeReaders& readers);
+bool fill_glider_types();
 
 // The steps above one by one, for callers and tests that need them apart.
 void build_types_from_roster();
 void size_type_side_tables(int32_t upper);
 std::string definition_path_for_type(int16_t type);   // may rename the type to ASW28
 bool own_glider_to_element_1();
-
-// Scenery load, later: text-model headers for every type, then each type's performance step
-// (which ends with its sampled polar), then the own glider's polar for the flight computer:
-// from the .pla spline when its type has a drag table, else from its .pol file.
-struct TypePerformanceSteps {
-    std::function<void()> load_text_model_headers;
-    std::function<void(int16_t type)> define_performance;   // Define_Prestaciones
-    std::function<void()> read_pla_spline;                  // Lee_Pla_Spline
-    std::function<void()> read_def_polar;                   // Lee_Def_Polar
-};
-void run_type_performance_steps(const TypePerformanceSteps& steps);
 
 // Cockpit panel kind of a type: 0 none ("no_panel" anywhere, or empty), 1 x-file panel (Panel
 // begins with "\"), 3 x-file and built-in (the definition's second item is neither "none" nor

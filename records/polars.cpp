@@ -402,6 +402,11 @@ bool Lee_Def_Polar() {
     return true;
 }
 
+bool read_own_glider_polar() {
+    const bool has_drag_table = GliderTypes.contains(MiAvion) && GliderTypes[MiAvion].NumPuntosPolar > 0;
+    return has_drag_table ? Lee_Pla_Spline() : Lee_Def_Polar();
+}
+
 bool Lee_Pla_Spline() {
     if (!GliderTypes.contains(MiAvion)) return false;
     std::vector<PlaPoint> points = usable_pla_points(polar_path(GliderTypes[MiAvion].Nombre, ".pla"));

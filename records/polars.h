@@ -32,6 +32,9 @@ bool Lee_Def_Polar();
 // Fills PolarSpline with the samples (21 at most) of a natural cubic spline through the own
 // type's ".pla"; NumPolar is the last sample made.
 bool Lee_Pla_Spline();
+// The own glider's polar for the flight computer, once its type's performance is known: the
+// .pla spline when its type has a drag table, else its .pol file.
+bool read_own_glider_polar();
 
 // The natural cubic spline through points 1..n of X, Y (X strictly increasing), sampled into
 // SX, SY (re-sized 0..m+1); called in this order. The tables hold up to kSplineKnots points.

@@ -14,7 +14,6 @@
 #include "records/pilot_lists.h"
 #include "records/polars.h"
 #include "records/settings_file.h"
-#include "records/type_loading.h"
 #include "records/waits_and_messages.h"
 #include "records/terrain_file.h"
 #include "records/utm.h"

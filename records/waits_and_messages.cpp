@@ -19,11 +19,6 @@ float TiempoMensaje = 0;
 std::string LineaChat;
 float TiempoChat = 0;
 
-namespace {
-// Installed by the webcam layer while a capture window exists; persists for the session.
-std::function<bool(int32_t)> control_message_hook;
-}  // namespace
-
 bool Existe_Fichero(const std::string& path) {
     if (path.empty()) return false;
     return file_exists(real_path(path));
@@ -72,12 +67,9 @@ void Captura_Pantalla(int16_t counter) {
     save_frame_bitmap(path);
 }
 
-bool Envia_Mensaje_Control(int32_t window) {
-    return control_message_hook ? control_message_hook(window) : false;
-}
-
-void set_control_message_hook(std::function<bool(int32_t window)> hook) {
-    control_message_hook = std::move(hook);
+bool Envia_Mensaje_Control(int32_t) {
+    // The webcam layer reads its device directly: there is no capture window to disconnect.
+    return false;
 }
 
 void reset_waits_and_messages_globals() {
@@ -88,7 +80,6 @@ void reset_waits_and_messages_globals() {
     TiempoMensaje = 0;
     LineaChat.clear();
     TiempoChat = 0;
-    control_message_hook = nullptr;
 }
 
 }  // namespace vant

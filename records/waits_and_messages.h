@@ -3,7 +3,6 @@
 // window alive, the key-repeat guard, time spans, the received-message line, screenshots and
 // the message that releases the webcam capture window.
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -43,10 +42,9 @@ void Captura_Pantalla(int16_t counter);
 // The file name Captura_Pantalla uses at the given time, for callers and tests.
 std::string screenshot_path(double now_days, int16_t counter);
 
-// Asks the capture window to disconnect its driver. No capture window exists on this platform
-// unless the webcam layer installs a hook; without one the answer is false.
+// Asks the capture window to disconnect its driver. No capture window exists on this platform,
+// so the answer is always false.
 bool Envia_Mensaje_Control(int32_t window);
-void set_control_message_hook(std::function<bool(int32_t window)> hook);
 
 void reset_waits_and_messages_globals();
 

@@ -90,10 +90,7 @@ void Conmuta_Automatico() {
         g.Flaps = 0;
         if (g.AlturaSuelo > 50 && own_type().TrenRetractil != 0) g.MovimientoTren = -1;
         if (g.ObjetivoTermica == 0 && g.ClaseMotor < 2 && g.PuntoTarea >= 0) {
-            if (flight_hooks.Busca_Termica) {
-                float x = 0, z = 0;
-                flight_hooks.Busca_Termica(1, x, z);
-            }
+            Busca_Termica(1, 0, 0);
         }
     }
     g.Alerones = g.Profundidad = 0;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frame/flight_map.h"
 #include "frame/speed_to_fly.h"
 #include "runtime/conversions.h"
 #include "session/head_tracking.h"
@@ -38,7 +39,7 @@ void recompute_eye() {
 }
 
 void redraw_map() {
-    if (keyboard_hooks.InitializeMapa) keyboard_hooks.InitializeMapa();
+    InitializeMapa();
 }
 
 }  // namespace

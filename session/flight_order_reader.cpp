@@ -111,7 +111,7 @@ void Lee_Vuelo() {
     // Nothing can fly without an own glider in element 1.
     if (NumGliders == 0) end_for_error("The pilot list " + ListaPilotos + " holds no pilot");
     if (MiPiloto < 1) end_for_error("The flight order's own player number is below 1");
-    if (!fill_glider_types(glider_type_readers([](const std::string& name) { return Busca_Nombre1(name); }))) {
+    if (!fill_glider_types()) {
         end_for_error("The glider types of the pilot list could not be read");
     }
     size_per_glider_tables();

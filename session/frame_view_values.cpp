@@ -68,7 +68,6 @@ void install_frame_services() {
     frame_hooks.attachment_inputs = [] {
         return AttachmentInputs{SinJugadores, [](int16_t i) { return session_state_of(i).mast_position; }};
     };
-    keyboard_hooks.InitializeMapa = InitializeMapa;
     frame_hooks.map_view = [] {
         MapView v;
         v.eye_adjust_x = OjoAdelante;

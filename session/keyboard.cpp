@@ -15,7 +15,6 @@
 
 namespace vant {
 
-KeyboardHooks keyboard_hooks;
 KeyPass key_pass;
 
 namespace {
@@ -206,7 +205,6 @@ void install_input_services() {
 }
 
 void reset_keyboard_globals() {
-    keyboard_hooks = KeyboardHooks{};
     key_pass = KeyPass{};
 }
 

@@ -3,18 +3,8 @@
 // view, the controls, the assists and the display. Joystick buttons reach the same list as
 // injected key-downs.
 #include <cstdint>
-#include <functional>
 
 namespace vant {
-
-// The in-flight map's maker, which no part of the simulator builds yet: M and the numpad keys
-// show, hide and scale the map and call it when it is set. The camera placement (Pone_Camara),
-// the ground rebuild (InitializeGround) and sounds (Reproduce_Sonido) go through flight_hooks,
-// which the flight core's own key actions share.
-struct KeyboardHooks {
-    std::function<void()> InitializeMapa;   // in-flight map at EscalaMapa
-};
-extern KeyboardHooks keyboard_hooks;
 
 // Once a pass, after the joystick: acts on the first key of the list that is down (or on the
 // exit prompt's answer), then relaxes the keyboard flying, ends released glances and redoes the

@@ -457,8 +457,7 @@ void Run3D() {
     required_step(Inicia_Birds());
     CaducidadRed = 10000;
     place_far_objects();
-    if (GliderTypes[MiAvion].NumPuntosPolar > 0) Lee_Pla_Spline();
-    else Lee_Def_Polar();
+    read_own_glider_polar();
     MacCready = 4.0f;
     FinalGlideMargin = 300;   // the final-glide safety altitude (AlturaSeguridad)
     Calcula_Velocidades();

@@ -85,7 +85,7 @@ void install_fatal_path() {
 // What no part of this program draws or keeps yet.
 void install_absent_services() {
     for (std::function<void()>* slot :
-         {&keyboard_hooks.InitializeMapa, &link_hooks.host_version_differs}) {
+         {&link_hooks.host_version_differs}) {
         if (!*slot) *slot = no_service_yet;
     }
     if (!structure_model_hooks.Pone_xLayout) structure_model_hooks.Pone_xLayout = [](int32_t) {};
@@ -113,8 +113,6 @@ void need(std::vector<std::string>& empty, const F& slot, const char* name) {
 void install_vantnow_services(SimulatorWindow& window) {
     install_fatal_path();
     install_window(window);
-    install_thermal_services();
-    install_launch_services();
     terrain_hooks.Recupera_3DInit = Recupera_3DInit;
     install_input_services();
     install_netlink_services();
@@ -135,10 +133,7 @@ std::vector<std::string> empty_hooks() {
     if (!event_pump_hook_installed()) empty.emplace_back("event pump");
     if (!fatal_error_hook_installed()) empty.emplace_back("fatal error");
     NEED(flight_hooks, Reproduce_Sonido); NEED(flight_hooks, Sonido_Distancia); NEED(flight_hooks, periodic_effect);
-    NEED(flight_hooks, Termica_Cercana); NEED(flight_hooks, Busca_Termica); NEED(flight_hooks, Ciclo_Termica);
-    NEED(flight_hooks, Termica_Glider); NEED(flight_hooks, Pone_Camara); NEED(flight_hooks, InitializeGround);
-    NEED(flight_hooks, Pon_En_Cola); NEED(flight_hooks, Aparca_Remolcador); NEED(flight_hooks, Punto_Ruta_Actual);
-    NEED(flight_hooks, Borra_Estela1);
+    NEED(flight_hooks, Pone_Camara); NEED(flight_hooks, InitializeGround);
     NEED(terrain_hooks, Recupera_3DInit);
     NEED(glider_shadow_hooks, Render_Glider); NEED(glider_shadow_hooks, Render_xGlider);
     NEED(glider_shadow_hooks, model_buffer);
@@ -154,7 +149,6 @@ std::vector<std::string> empty_hooks() {
     NEED(link_hooks, start_session); NEED(link_hooks, loop_running); NEED(link_hooks, session_started);
     NEED(link_hooks, end_program); NEED(link_hooks, host_version_differs);
     NEED(link_hooks, place_new_player); NEED(link_hooks, start_trails); NEED(link_hooks, glider_snapped);
-    NEED(keyboard_hooks, InitializeMapa);
     NEED(startup_hooks, show_window); NEED(startup_hooks, show_caption); NEED(startup_hooks, set_window_size);
     NEED(startup_hooks, set_window_title); NEED(startup_hooks, maximize_window); NEED(startup_hooks, open_graphics);
     NEED(startup_hooks, create_device); NEED(startup_hooks, end_program); NEED(startup_hooks, activate_window);

@@ -63,14 +63,19 @@ void set_up_session(bool thermals) {
         g.Alerones = 0.1f * static_cast<float>(i % 3 - 1);
     }
     if (thermals) {
-        flight_hooks.Termica_Cercana = [](int16_t i, int16_t& ci, int16_t& cj, float& x, float& z, float& st) {
-            const Glider& g = Gliders[i];
-            ci = static_cast<int16_t>(std::floor(g.Posicion.x / 2000) + 20);
-            cj = static_cast<int16_t>(std::floor(g.Posicion.z / 2000) + 20);
-            x = (std::floor(g.Posicion.x / 2000) + 0.5f) * 2000;
-            z = (std::floor(g.Posicion.z / 2000) + 0.5f) * 2000;
-            st = 3;
-        };
+        // A thermal of strength 3 under every 2000 m cloud cell round the gliders.
+        CeldaNubeX = CeldaNubeZ = 2000;
+        RadioNubes = 4;
+        Nubes.redim(0, 8, 0, 8);
+        for (int ci = 0; ci <= 8; ++ci)
+            for (int ck = 0; ck <= 8; ++ck) {
+                Tipo_Nube& n = Nubes(ci, ck);
+                n.x = 1000.0f + 2000 * (ci - 4);
+                n.z = 1000.0f + 2000 * (ck - 4);
+                n.ground_plus_300 = 300;
+                n.state = 3;
+            }
+        AlcanceActivo = 16000;
     }
 }
 

@@ -308,13 +308,8 @@ TEST_F(ComputerPilotTest, FreeFlightTakesTheThermalUnderIt) {
 }
 
 TEST_F(ComputerPilotTest, FreeFlightFallsBackOnTheNearestThermal) {
-    flight_hooks.Termica_Cercana = [](int16_t, int16_t& i, int16_t& k, float& x, float& z, float& s) {
-        i = 4;
-        k = 2;
-        x = 8000;
-        z = 4000;
-        s = 3;
-    };
+    // Too weak for the reachable-thermal choice (strength state 1), but the nearest one.
+    Nubes(4, 2).state = 1;
     Glider& gl = g();
     pass();
     EXPECT_EQ(gl.ObjetivoTermica, -1);
@@ -324,7 +319,7 @@ TEST_F(ComputerPilotTest, FreeFlightFallsBackOnTheNearestThermal) {
     EXPECT_FLOAT_EQ(gl.Objetivo.z, 4000);
 
     // None: the cell reads (0, 0) and the flag stays clear.
-    flight_hooks.Termica_Cercana = [](int16_t, int16_t&, int16_t&, float&, float&, float&) {};
+    Nubes(4, 2).state = 0;
     gl.ObjetivoTermica = 0;
     pass();
     EXPECT_EQ(gl.ObjetivoTermica, 0);
@@ -400,10 +395,11 @@ TEST_F(ComputerPilotTest, RacingFirstSetsItsCruiseTarget) {
     Glider& gl = g();
     gl.PuntoTarea = 2;
     gl.Objetivo = {1, 2, 3};
+    arm_search_mark(2);
     pass();
     EXPECT_EQ(gl.ObjetivoFijado, -1);
     EXPECT_FLOAT_EQ(gl.Objetivo.x, 1);
-    EXPECT_TRUE(searches.empty());
+    EXPECT_FALSE(searched(2));
 }
 
 TEST_F(ComputerPilotTest, RacingLooksForThermalsFromTheTurnpoint) {
@@ -414,21 +410,21 @@ TEST_F(ComputerPilotTest, RacingLooksForThermalsFromTheTurnpoint) {
     gl.PuntosRuta[2] = {5250, 400, 11250};
     gl.DistanciaPunto = 6000;
     gl.Variometro = -1;
+    arm_search_mark(2);
     pass();
-    ASSERT_EQ(searches.size(), 1u);
-    EXPECT_FLOAT_EQ(searches[0].x, 5250);
-    EXPECT_FLOAT_EQ(searches[0].z, 11250);
+    EXPECT_TRUE(searched(2));
     // 6000 x 1/30 = 200 m needed of the 700 to spare: it glides on, no cruise budget.
     EXPECT_FLOAT_EQ(gl.DistanciaObjetivo, 6000);
     EXPECT_FLOAT_EQ(gl.TiempoCrucero, 0);
 
-    // 30 km away it needs 1000 m: it takes the thermal under it and cruises 30000/36 s.
+    // A thermal in reach on the course: the search takes it at once, and the glider flies there
+    // without a cruise budget.
     light_thermal(3, 3);
     gl.PuntosRuta[2] = {5250, 400, 35250};
     pass();
     EXPECT_EQ(gl.ObjetivoTermica, -1);
     EXPECT_FLOAT_EQ(gl.Objetivo.x, 6000);
-    EXPECT_NEAR(gl.TiempoCrucero, 833.333f, 1e-2);
+    EXPECT_FLOAT_EQ(gl.TiempoCrucero, 0);
 }
 
 TEST_F(ComputerPilotTest, RacingDropsAThermalBeyondTheTurnpoint) {
@@ -483,8 +479,8 @@ TEST_F(ComputerPilotTest, CruiseStep) {
     };
     Glider& gl = g();
     for (const Case& c : cases) {
-        searches.clear();
         at(c.altitude, c.altitude);
+        arm_search_mark(2);
         gl.PuntoTarea = c.state;
         gl.TiempoCrucero = 50;
         gl.EnTermica = c.circling;
@@ -498,7 +494,7 @@ TEST_F(ComputerPilotTest, CruiseStep) {
         EXPECT_FLOAT_EQ(gl.Objetivo.y, c.want_y) << c.name;
         EXPECT_FLOAT_EQ(gl.Objetivo.z, c.want_z) << c.name;
         EXPECT_FLOAT_EQ(gl.TiempoCrucero, c.want_budget) << c.name;
-        EXPECT_EQ(searches.size(), c.want_searches) << c.name;
+        EXPECT_EQ(searched(2), c.want_searches == 1) << c.name;
     }
 }
 
@@ -534,9 +530,10 @@ TEST_F(ComputerPilotTest, DecideOnlyChangesTargetsButNotControls) {
     gl.PuntoTarea = 2;
     gl.ObjetivoFijado = -1;
     const float aileron = gl.Alerones, elevator = gl.Profundidad, commanded = gl.VelocidadCompensada;
+    arm_search_mark(2);
     Pilota_Glider(2, -1);
     EXPECT_FLOAT_EQ(gl.Objetivo.z, 35250);
-    EXPECT_EQ(searches.size(), 1u);
+    EXPECT_TRUE(searched(2));
     EXPECT_EQ(gl.Alerones, aileron);
     EXPECT_EQ(gl.Profundidad, elevator);
     EXPECT_EQ(gl.VelocidadCompensada, commanded);
@@ -550,7 +547,6 @@ TEST_F(ComputerPilotTest, DecideOnlyChangesTargetsButNotControls) {
 TEST_F(ComputerPilotTest, FlownFreeFlightClimbsInTheThermal) {
     GliderTypes[1].PendienteSust = {2.88f, 2.016f, 1.728f, 1.44f, -0.864f};
     GliderTypes[1].ResistenciaBase = (2.88f - 2.6f) / 42;
-    install_thermal_services();
     Nubes(3, 3).state = 3;
     Glider& gl = g();
     bool circled = false;

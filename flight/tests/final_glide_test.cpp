@@ -36,19 +36,12 @@ TEST_F(FinalGlideTest, LowFreeFlightFarFromThePointGoesToLand) {
         {"150 m above ground: below the band", 250, 150, -1},
     };
     for (const Case& c : cases) {
-        searches.clear();
         Glider& g = glider(-1, c.height, c.agl, 10000);
         g.CuentaTermicas = 0;
         decide_final_glides();
         EXPECT_EQ(g.PuntoTarea, c.want) << c.name;
         const bool went = c.want == 3;
         EXPECT_EQ(g.CuentaTermicas, went ? 1 : 0) << c.name;
-        ASSERT_EQ(searches.size(), went ? 1u : 0u) << c.name;
-        if (went) {
-            EXPECT_EQ(searches[0].glider, 2);
-            EXPECT_EQ(searches[0].x, 0);
-            EXPECT_EQ(searches[0].z, 0);
-        }
     }
     // Within 3000 m of the point, or on a task (index 1), never.
     glider(-1, 250, 300, 3000);

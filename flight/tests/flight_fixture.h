@@ -152,6 +152,11 @@ protected:
         b.launch_queue.items.assign(static_cast<size_t>(NumGliders), 0);
     }
 
+    // The thermal search marks a glider it found nothing aligned for by setting its thermal
+    // count to 2: a test arms the mark with another count and reads it back.
+    void arm_search_mark(int16_t i) { Gliders[i].CuentaTermicas = 5; }
+    bool searched(int16_t i) const { return Gliders[i].CuentaTermicas == 2; }
+
     FixedClock clock;
     SeededRandom random{12345};
     Recorded recorded;

@@ -69,7 +69,7 @@ TEST_F(LaunchScheduleTest, FifthDayStartsAtTheFourthGlider) {
     EXPECT_FLOAT_EQ(Gliders[1].Posicion.y, 200);
     EXPECT_EQ(Gliders[1].PuntoTarea, 1);
     // Numbers 19 and 20 (gliders 2 and 3) would be below the airfield: the launch queue.
-    EXPECT_EQ(queued, (std::vector<int16_t>{2, 3}));
+    EXPECT_EQ(queued(), (std::vector<int16_t>{2, 3}));
 }
 
 // Rotation starts by hand: nearest((day - 1) x 40 / 7 + 1), reduced by 20 while above 20.

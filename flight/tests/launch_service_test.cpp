@@ -42,15 +42,6 @@ TEST_F(LaunchServiceTest, QueuedGliderRestsUprightInTheFirstFreePlace) {
     EXPECT_FLOAT_EQ(g.EjeLateral.x, 1);   // right wing east when facing north
 }
 
-TEST_F(LaunchServiceTest, InstalledHooksQueueAndParkForTheSessionSetUp) {
-    install_launch_services();
-    make_tow_plane(6);
-    flight_hooks.Pon_En_Cola(3);
-    flight_hooks.Aparca_Remolcador(6);
-    EXPECT_EQ(queue(1), 3);
-    EXPECT_EQ(line(1), 6);
-}
-
 TEST_F(LaunchServiceTest, FullQueueLeavesTheGliderWhereItIs) {
     for (int k = 1; k <= NumGliders; ++k) set_place(base().launch_queue, k, 6);
     Gliders[3].Posicion = {5, 6, 7};

@@ -1,7 +1,7 @@
 #pragma once
 // The flight fixture with what the computer pilots' tests add: a cloud grid of 2000 m cells with
 // its cell (i, k) at (2000 i, 2000 k), thermal floor 300 m over flat ground, no thermal until a
-// test lights one, and a recording course-aligned thermal search.
+// test lights one.
 #include <vector>
 
 #include "flight/tests/flight_fixture.h"
@@ -23,18 +23,9 @@ protected:
                 n.ground_plus_300 = 300;
             }
         AlcanceActivo = 16000;
-        flight_hooks.Busca_Termica = [this](int16_t glider, float& x, float& z) {
-            searches.push_back({glider, x, z});
-        };
     }
     // An active thermal (strength state above 1) under cloud cell (i, k).
     void light_thermal(int i, int k) { Nubes(i, k).state = 2; }
-
-    struct Search {
-        int16_t glider;
-        float x, z;
-    };
-    std::vector<Search> searches;
 };
 
 }  // namespace vant::flight::testing

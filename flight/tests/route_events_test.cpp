@@ -14,9 +14,6 @@ protected:
         flat_grid(40, 100);
         one_airfield(1000, 1000, 100);
         Bases[0].circuit3 = {1030, 100, 770};   // landing point
-        flight_hooks.Busca_Termica = [this](int16_t g, float& x, float& z) {
-            searches.push_back({g, x, z});
-        };
         FechaVuelo = 45000.5;
         NumTraza = 57;
         TipoVuelo = 10;
@@ -43,12 +40,6 @@ protected:
         g.NuevoTramo = -1;
         return g;
     }
-
-    struct Search {
-        int16_t glider;
-        float x, z;
-    };
-    std::vector<Search> searches;
 };
 
 // Leg lengths by hand: 4000, 3000 and the diagonal sqrt(3000^2 + 3000^2) = 4242.64.
@@ -143,6 +134,7 @@ TEST_F(RouteEvents, TheOwnStartEventSetsTimesMessageSoundAndNextPoint) {
     Glider& g = flying(1, 1300, 1000, 0, 30);
     g.PuntoTarea = 1;
     g.TiempoCrucero = 12;
+    arm_search_mark(1);
     Comprueba_Llegada(1);
     EXPECT_DOUBLE_EQ(g.HoraSalida, 45000.5);
     EXPECT_EQ(PuntoMostrado, 3);
@@ -153,9 +145,7 @@ TEST_F(RouteEvents, TheOwnStartEventSetsTimesMessageSoundAndNextPoint) {
     EXPECT_EQ(g.PuntoTareaGuardado, 1);
     EXPECT_EQ(g.PuntoTarea, 2);
     EXPECT_NEAR(g.DistanciaPunto, std::sqrt(300.0f * 300 + 4000.0f * 4000), 0.01f);
-    ASSERT_EQ(searches.size(), 1u);
-    EXPECT_EQ(searches[0].glider, 1);
-    EXPECT_EQ(searches[0].x, 0);
+    EXPECT_TRUE(searched(1));
     EXPECT_EQ(g.TiempoCrucero, 0);
 }
 
@@ -338,7 +328,9 @@ TEST_F(RouteEvents, AComputerGliderPastItsLastTurnpointHeadsForTheLanding) {
     Comprueba_Llegada(2);
     EXPECT_EQ(g.PuntoTareaGuardado, 3);
     EXPECT_EQ(g.PuntoTarea, kPointLandingApproach);
-    EXPECT_NEAR(g.DistanciaPunto, std::sqrt(3000.0f * 3000 + 2800.0f * 2800), 0.01f);
+    // The thermal search that follows measures a glider in a launch or landing state to the last
+    // turnpoint, (4000, 5000), 200 m north.
+    EXPECT_NEAR(g.DistanciaPunto, 200, 0.01f);
 }
 
 // The final glide aims at the last task point: the landing call comes there, and the glider then

@@ -1,7 +1,6 @@
 #pragma once
 // Session start-up in miniature: flat ground at 100 m over 40 km, one airfield at (20000, 20000)
-// launching north, a task route of three points, and doubles for the launch service's parking
-// (first free place of the airfield's queue or tow line) that record whom they parked.
+// launching north, and a task route of three points.
 #include "flight/tests/flight_fixture.h"
 #include "runtime/dates.h"
 
@@ -15,26 +14,6 @@ protected:
         GliderTypes[1].Clase = "Standard Class";
         TechoTermica = 1000;
         FechaVuelo = date_serial(2026, 6, 1) + time_serial(12, 0, 0);
-        flight_hooks.Pon_En_Cola = [this](int16_t g) {
-            queued.push_back(g);
-            park(Bases[Gliders[g].Base].launch_queue, g);
-            Gliders[g].EnTierra = -1;
-            Gliders[g].PuntoTarea = 0;
-        };
-        flight_hooks.Aparca_Remolcador = [this](int16_t g) {
-            parked.push_back(g);
-            park(Bases[Gliders[g].Base].tow_line, g);
-            Gliders[g].EnTierra = -1;
-        };
-        flight_hooks.Punto_Ruta_Actual = [this](int16_t g) { routed.push_back(g); };
-        flight_hooks.Borra_Estela1 = [this](int16_t g) { trails_stopped.push_back(g); };
-    }
-    static void park(DynArray<int16_t>& list, int16_t g) {
-        for (int16_t& v : list.items)
-            if (v == 0) {
-                v = g;
-                return;
-            }
     }
     // n aircraft at the airfield, all of type 1 (a 15 m glider of "Standard Class").
     void session(int n) {
@@ -80,8 +59,13 @@ protected:
         return 2;
     }
     std::vector<int16_t> queue() const { return Bases[0].launch_queue.items; }
-
-    std::vector<int16_t> queued, parked, routed, trails_stopped;
+    // The gliders waiting in the launch queue, in place order.
+    std::vector<int16_t> queued() const {
+        std::vector<int16_t> out;
+        for (int16_t g : Bases[0].launch_queue.items)
+            if (g != 0) out.push_back(g);
+        return out;
+    }
 };
 
 }  // namespace vant::flight::testing

@@ -16,7 +16,7 @@ TEST_F(SessionGlidersTest, FreeFlyingQueuesTheFirstHalfAndScattersTheRest) {
     // 7 aircraft: h = 7 \ 2 = 3, so gliders 2..4 wait, 5..7 fly within 20 km, 400 m and up.
     session(7);
     Crea_Gliders();
-    EXPECT_EQ(queued, (std::vector<int16_t>{2, 3, 4}));
+    EXPECT_EQ(queued(), (std::vector<int16_t>{2, 3, 4}));
     for (int i = 5; i <= 7; ++i) {
         const Glider& g = Gliders[i];
         EXPECT_LE(std::fabs(g.Posicion.x - 20000), 20000) << i;
@@ -41,7 +41,7 @@ TEST_F(SessionGlidersTest, TrainingFlightQueuesOnlyOne) {
     session(7);
     TipoVuelo = 1;
     Crea_Gliders();
-    EXPECT_EQ(queued, (std::vector<int16_t>{2}));
+    EXPECT_EQ(queued(), (std::vector<int16_t>{2}));
     EXPECT_LE(std::fabs(Gliders[1].Posicion.x - 20000), 5000);
 }
 

@@ -11,7 +11,6 @@ protected:
     void SetUp() override {
         LaunchTest::SetUp();
         base().launch_queue.items.assign(static_cast<size_t>(NumGliders), 0);
-        flight_hooks.Busca_Termica = [this](int16_t g, float& x, float& z) { searches.push_back({g, x, z}); };
         // The thermal maps, empty: no thermal anywhere until a test sets one.
         PeriodoNubes = 6;
         ActividadNubes.redim(1, 6, 1, 6);
@@ -19,8 +18,6 @@ protected:
         CeldaNubeX = CeldaNubeZ = 2000;
         AlcanceActivo = 16000;
     }
-    struct Search { int16_t glider; float x, z; };
-    std::vector<Search> searches;
 };
 
 TEST_F(SimplifiedMovementTest, AWinchLaunchClimbsAlongTheProfile) {
@@ -51,13 +48,13 @@ TEST_F(SimplifiedMovementTest, TheWinchLetsGoAboveFiftyDegreesOfCable) {
     Mueve_Simplificado(2);
     EXPECT_EQ(g.Remolcador, -1);
     g.Posicion = {1000, 200, 2200 - 330};   // atan(402 / 330) = 50.6 degrees
+    arm_search_mark(2);
     Mueve_Simplificado(2);
     EXPECT_EQ(g.Remolcador, 0);
     EXPECT_NEAR(base().cable_out, 510.09999f, 1e-2f) << "sqrt(330^2 + 402^2) - 10";
     EXPECT_EQ(g.PuntoTarea, 1);
     EXPECT_EQ(queue(1), 0);
-    ASSERT_EQ(searches.size(), 1u);
-    EXPECT_EQ(searches[0].x, 0);
+    EXPECT_TRUE(searched(2));
 }
 
 TEST_F(SimplifiedMovementTest, ATowedGliderLetsGoAt501MetresWhateverThePlanesPhase) {
@@ -78,6 +75,7 @@ TEST_F(SimplifiedMovementTest, ATowedGliderLetsGoAt501MetresWhateverThePlanesPha
     EXPECT_EQ(queue(1), 0) << "off the queue once towed";
     EXPECT_EQ(g.Posicion, (Vector3{0, 800, 960})) << "40 m behind on the rope";
     g.AlturaSuelo = 501;
+    arm_search_mark(2);
     Mueve_Simplificado(2);
     EXPECT_EQ(g.Remolcador, 0);
     EXPECT_EQ(p.Remolcado, 0);
@@ -85,7 +83,7 @@ TEST_F(SimplifiedMovementTest, ATowedGliderLetsGoAt501MetresWhateverThePlanesPha
     EXPECT_EQ(p.PuntoTarea, -6);
     EXPECT_EQ(g.ObjetivoFijado, kTrue);
     EXPECT_FLOAT_EQ(g.VelocidadObjetivo, 36);
-    EXPECT_EQ(searches.size(), 1u);
+    EXPECT_TRUE(searched(2));
 }
 
 TEST_F(SimplifiedMovementTest, TowPlanesClimbTowardBFannedOutByTheirNumber) {
@@ -213,10 +211,11 @@ TEST_F(SimplifiedMovementTest, AtTheTopOfTheThermalTheGliderLeavesIt) {
     g.EnTermica = kTrue;
     g.ObjetivoTermica = kTrue;
     g.AlturaSuelo = TechoTermica - 100;
+    arm_search_mark(2);
     Mueve_Simplificado(2);
     EXPECT_EQ(g.EnTermica, 0);
     EXPECT_EQ(g.ObjetivoFijado, kTrue);
-    ASSERT_EQ(searches.size(), 1u);
+    EXPECT_TRUE(searched(2));
 }
 
 TEST_F(SimplifiedMovementTest, CruiseSinksByTheTypesGlide) {

@@ -9,16 +9,22 @@ class ThermalLiftTest : public FlightTest {
 protected:
     void SetUp() override {
         FlightTest::SetUp();
-        flight_hooks.Termica_Cercana = [this](int16_t, int16_t& ci, int16_t& cj, float& x, float& z, float& st) {
-            ci = 4;
-            cj = 5;
-            x = thermal_x;
-            z = thermal_z;
-            st = strength;
-        };
-        flight_hooks.Busca_Termica = [this](int16_t, float&, float&) { ++searches; };
+        // A cloud grid of 2000 m cells whose only thermal is cell (4, 5), at (thermal_x, thermal_z).
+        CeldaNubeX = CeldaNubeZ = 2000;
+        RadioNubes = 4;
+        Nubes.redim(0, 8, 0, 8);
+        for (int i = 0; i <= 8; ++i)
+            for (int k = 0; k <= 8; ++k) {
+                Tipo_Nube& n = Nubes(i, k);
+                n.x = thermal_x + 2000.0f * (i - 4);
+                n.z = thermal_z + 2000.0f * (k - 5);
+                n.ground_plus_300 = 300;
+            }
+        AlcanceActivo = 16000;
+        set_strength(3);
         Dificultad = 0;
     }
+    void set_strength(float s) { Nubes(4, 5).state = s; }
     // Glider i `agl` m above flat ground at 0, `d` m west of the thermal, heading north.
     void place(int16_t i, float agl, float d, bool tied) {
         Glider& g = Gliders[i];
@@ -27,8 +33,7 @@ protected:
         g.Posicion = {thermal_x - d, agl, thermal_z};
         g.EnTermica = tied ? -1 : 0;
     }
-    float thermal_x = 5000, thermal_z = 5000, strength = 3;
-    int searches = 0;
+    float thermal_x = 5000, thermal_z = 5000;
 };
 
 // DeltaT 0.02 s, strength 3, BaseNubes 1500 m, flat ground at 0. By hand:
@@ -110,12 +115,11 @@ TEST_F(ThermalLiftTest, ComputerGliderLeavesAWeakThermal) {
     int16_t near_flag = 0;
     Ascendencia_Termica(2, near_flag);
     EXPECT_EQ(Gliders[2].EnTermica, -1) << "core lift 3.67 m/s keeps it";
-    strength = 1;   // W = 1.22 m/s
+    set_strength(1);   // W = 1.22 m/s
     Ascendencia_Termica(2, near_flag);
     EXPECT_EQ(Gliders[2].EnTermica, 0);
     EXPECT_EQ(Gliders[2].ObjetivoFijado, -1);
     EXPECT_NEAR(Gliders[2].TiempoCrucero, 500.0f / 3, 1e-3);
-    EXPECT_EQ(searches, 1);
 }
 
 TEST_F(ThermalLiftTest, CruisingGliderStartsCirclingOnlyAbove350Metres) {

@@ -164,20 +164,5 @@ TEST_F(ThermalSearchTest, FarCandidateStraightAheadOnTheFirstTry) {
     EXPECT_EQ(f.ObjetivoTermica, 0);
 }
 
-TEST_F(ThermalSearchTest, InstalledHooksReachTheSearches) {
-    cloud(0, 2);
-    install_thermal_services();
-    float x = 0, z = 20000;
-    flight_hooks.Busca_Termica(2, x, z);
-    EXPECT_FLOAT_EQ(g().Objetivo.z, 4000);
-    int16_t i = 0, k = 0;
-    float tx = 0, tz = 0, s = 0;
-    flight_hooks.Termica_Cercana(2, i, k, tx, tz, s);
-    EXPECT_FLOAT_EQ(s, 3);
-    EXPECT_TRUE(flight_hooks.Ciclo_Termica);
-    const bool direct = Termica_Glider(2);
-    EXPECT_EQ(flight_hooks.Termica_Glider(2), direct ? kTrue : 0);
-}
-
 }  // namespace
 }  // namespace vant::flight::testing

@@ -37,6 +37,22 @@ protected:
         Gliders[3].Remolcador = 6;
         Gliders[3].VelocidadAire = 31;
     }
+    // A thermal under every 2000 m cloud cell round the airfield, within a glider's reach once it
+    // is `agl` metres above the 200 m ground.
+    void thermals_everywhere(float agl) {
+        CeldaNubeX = CeldaNubeZ = 2000;
+        RadioNubes = 4;
+        Nubes.redim(0, 8, 0, 8);
+        for (int i = 0; i <= 8; ++i)
+            for (int k = 0; k <= 8; ++k) {
+                Tipo_Nube& n = Nubes(i, k);
+                n.x = 1000.0f + 2000 * (i - 4);
+                n.z = 1000.0f + 2000 * (k - 4);
+                n.ground_plus_300 = 200 + agl;
+                n.state = 2;
+            }
+        AlcanceActivo = 16000;
+    }
 };
 
 // Lift-off at (114 / 3.6 + 20) / 2 = 25.83 m/s; until then the plane is held on its wheels at
@@ -103,11 +119,12 @@ TEST_F(TowPlaneFlightTest, ReleaseOnlyOverAThermalOtherwiseClimbOnHigher) {
     EXPECT_EQ(Gliders[6].PuntoTarea, -25);
     EXPECT_EQ(Gliders[6].PideSuelta, 0);
 
-    int16_t asked = 0;
-    flight_hooks.Termica_Glider = [&](int16_t g) { asked = g; return kTrue; };
+    thermals_everywhere(300);
+    Gliders[3].Posicion = {1000, 700, 1000};
+    Gliders[3].DistanciaCamara = 1000;
     towing(-6);
     Pilota_Remolcador(6);
-    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(Gliders[3].ObjetivoTermica, kTrue);   // the towed glider's thermal was asked for
     EXPECT_EQ(Gliders[6].PideSuelta, kTrue);
     EXPECT_EQ(Gliders[6].PuntoTarea, -6);
     EXPECT_NEAR(Gliders[6].DistanciaPunto, 100, 1e-3);   // 100 m ahead along d, level
@@ -259,7 +276,7 @@ TEST_F(TowPlaneFlightTest, WholeAerotowFromTakeOffToRollOut) {
     queued_at(3, 1);
     Engancha_Remolque(6);
     ASSERT_EQ(t.PuntoTarea, -20);
-    flight_hooks.Termica_Glider = [](int16_t i) -> int16_t { return Gliders[i].AlturaSuelo > 400 ? kTrue : 0; };
+    thermals_everywhere(400);
 
     std::vector<int16_t> states{t.PuntoTarea};
     int asked_at = -1, released_at = -1;

@@ -61,34 +61,23 @@ TEST_F(GliderTypesTest, BuscaTipoFindsAPartOfTheNameInAnyCase) {
     EXPECT_EQ(Busca_Tipo(""), 0);
 }
 
-TEST_F(GliderTypesTest, FillReadsEachTypesFilesInOrderAndFallsBackToASW28) {
-    folder.write("Aircrafts/Def/LS4.def", "");
-    folder.write("Aircrafts/Def/ASW28.def", "");
-    folder.write("Aircrafts/MODEL/ASW28.gun", "");
+TEST_F(GliderTypesTest, FillReadsEachTypesFilesAndFallsBackToASW28) {
+    folder.write("Aircrafts/Def/LS4.def", "\"ls4.X\",\"no_panel\",\"none\"\r\n");
+    folder.write("xFiles/aircraft/LS4/plane.cfg", "310 [mass]\r\n");
+    folder.write("Aircrafts/Def/ASW28.def", "\"asw28.mod\",\"std\"\r\n");
+    folder.write("Aircrafts/MODEL/ASW28.gun", "0.5 [gun1_x]\r\n");
     roster({"LS4", "Ka8", "../../Ka8", "LS4"});
     MiPiloto = 1;
-    std::vector<std::string> calls;
-    GliderTypeReaders readers;
-    readers.read_definition = [&](int16_t t, const std::string& path) {
-        calls.push_back("def " + std::to_string(t) + " " + path);
-        GliderTypes[t].Modelo = GliderTypes[t].Nombre == "LS4" ? "ls4.X" : "asw28.mod";
-    };
-    readers.find_x_model = [&](const std::string& name) { calls.push_back("xmodel " + name); return int16_t{7}; };
-    readers.read_plane_cfg = [&](int16_t t, int16_t x) { calls.push_back("cfg " + std::to_string(t) + " " + std::to_string(x)); };
-    readers.read_gun = [&](int16_t t, const std::string& path) { calls.push_back("gun " + std::to_string(t) + " " + path); };
+    ASSERT_TRUE(fill_glider_types());
 
-    ASSERT_TRUE(fill_glider_types(readers));
-
-    const std::string def = program_path("\\Aircrafts\\Def") + "/";
-    const std::string gun = program_path("\\Aircrafts\\MODEL\\ASW28.gun");
-    const std::vector<std::string> want = {
-        "def 1 " + def + "LS4.def", "xmodel LS4", "cfg 1 7",
-        "def 2 " + def + "ASW28.def", "gun 2 " + gun,
-        "def 3 " + def + "ASW28.def", "gun 3 " + gun,
-    };
-    EXPECT_EQ(calls, want);
-    EXPECT_EQ(GliderTypes[1].ModeloX, 7);
+    EXPECT_EQ(GliderTypes[1].ModeloX, 1);
+    EXPECT_EQ(NumxModelos, 1);
+    EXPECT_EQ(xModelos[1].name, "LS4");
+    EXPECT_EQ(GliderTypes[1].Masa, 310.0f);     // from its plane.cfg
     EXPECT_EQ(GliderTypes[2].Nombre, "ASW28");
+    EXPECT_EQ(GliderTypes[2].Modelo, "asw28.mod");
+    EXPECT_EQ(GliderTypes[2].ModeloX, 0);
+    EXPECT_EQ(GliderTypes[2].Canones[1].z, 0.5f);   // from its gun file
     EXPECT_EQ(GliderTypes[3].Nombre, "ASW28");   // a name with separators never becomes a path
     EXPECT_EQ(Gliders[2].Planeador, "ASW28");
     EXPECT_EQ(Gliders[3].Planeador, "ASW28");
@@ -177,22 +166,6 @@ TEST_F(GliderTypesTest, BirdTypesFollowTheRosterTypesWithTheirSideTables) {
     EXPECT_EQ(GliderTypes[4].Superficie, 12.0f);
     EXPECT_EQ(PosicionPiloto.upper(), 4);
     EXPECT_EQ(DistanciaRueda[2], 1.5f);
-}
-
-TEST_F(GliderTypesTest, PerformanceStepsRunInOrderAndPickTheOwnPolar) {
-    roster({"LS4", "Ka8"});
-    build_types_from_roster();
-    MiAvion = 2;
-    std::vector<std::string> calls;
-    TypePerformanceSteps steps;
-    steps.load_text_model_headers = [&] { calls.push_back("headers"); };
-    steps.define_performance = [&](int16_t t) { calls.push_back("perf " + std::to_string(t)); };
-    steps.read_pla_spline = [&] { calls.push_back("pla"); };
-    steps.read_def_polar = [&] { calls.push_back("pol"); };
-    run_type_performance_steps(steps);
-    GliderTypes[2].NumPuntosPolar = 4;
-    run_type_performance_steps(steps);
-    EXPECT_EQ(calls, (std::vector<std::string>{"headers", "perf 1", "perf 2", "pol", "headers", "perf 1", "perf 2", "pla"}));
 }
 
 }  // namespace

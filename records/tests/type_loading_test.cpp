@@ -46,9 +46,9 @@ protected:
 
     void load() {
         ASSERT_TRUE(Lee_Lista_Pilotos());
-        int16_t x_models = 0;
-        ASSERT_TRUE(fill_glider_types(glider_type_readers([&](const std::string&) { return ++x_models; })));
-        run_type_performance_steps(type_performance_steps(nullptr));
+        ASSERT_TRUE(fill_glider_types());
+        for (int16_t t = 1; t <= NumTipos; ++t) Define_Prestaciones(t);
+        read_own_glider_polar();
     }
 
     testing::TempProgramFolder folder;

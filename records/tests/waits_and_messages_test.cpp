@@ -116,12 +116,6 @@ TEST_F(WaitsAndMessages, CapturaPantallaFailsSilently) {
 
 TEST_F(WaitsAndMessages, EnviaMensajeControlIsHarmlessWithoutACaptureWindow) {
     EXPECT_FALSE(Envia_Mensaje_Control(42));
-    int32_t asked = 0;
-    set_control_message_hook([&](int32_t window) { asked = window; return true; });
-    EXPECT_TRUE(Envia_Mensaje_Control(42));
-    EXPECT_EQ(asked, 42);
-    reset_records_globals();
-    EXPECT_FALSE(Envia_Mensaje_Control(42));
 }
 
 }  // namespace

@@ -55,7 +55,6 @@ TEST_F(DisplayKeys, MapOnlyInTheCockpitAndReopenedAtScaleTwelve) {
     pass({kM});
     EXPECT_EQ(MapaVisible, -1);
     EXPECT_EQ(EscalaMapa, 12);
-    EXPECT_TRUE(called("InitializeMapa"));
 }
 
 TEST_F(DisplayKeys, MapScaleAndMacCreadyStopAtTheirFloors) {

@@ -31,7 +31,6 @@ protected:
         flight_hooks.Reproduce_Sonido = [this](int16_t s) { sounds.push_back(s); };
         flight_hooks.Pone_Camara = [this] { calls.push_back("Pone_Camara"); };
         flight_hooks.InitializeGround = [this] { calls.push_back("InitializeGround"); };
-        keyboard_hooks.InitializeMapa = [this] { calls.push_back("InitializeMapa"); };
         flight_core_services.anade_estela = [this](int16_t&, int16_t&, float&, float&, float&) { ++trails; };
         add_type();
         set_gliders(3);

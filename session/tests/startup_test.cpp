@@ -298,7 +298,9 @@ TEST_F(Startup, SessionEndPutsBackToggledSettingsButKeepsTheLapTasksGroundStartC
 namespace vant {
 namespace {
 
+// Three fixes of a first solo flight with too many faults to pass: it stays offered for resuming.
 void three_fixes() {
+    Gliders[1].PenalizacionEntrenamiento = 10;
     NumTraza = 3;
     Traza.redim(3);
     for (int i = 1; i <= 3; ++i) Traza[i] = {1000.0f * i, 900, 2000, FechaVuelo, 1};
