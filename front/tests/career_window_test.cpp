@@ -19,15 +19,7 @@ class Career : public MenuWindowFixture {
 protected:
     void SetUp() override {
         MenuWindowFixture::SetUp();
-        folder.copy_world(VANT_STARTER_WORLD);
-        // The generated settings assign no axis; the login must not open the settings dialog.
-        reset_records_globals();
-        EjesJoystick[1] = 1;
-        Windowed = true;
-        MenuIzquierda = 12000;
-        MenuArriba = 9000;
-        ASSERT_TRUE(Escribe_Ini());
-        reset_records_globals();
+        use_starter_world();
     }
     void load_club_roster() {
         ListaPilotos = "VantiaClub.txt";

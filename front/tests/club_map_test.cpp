@@ -30,14 +30,7 @@ protected:
         // The menu's own waits run on the real clock.
         clock_source = &clock;
         MenuWindowFixture::SetUp();
-        folder.copy_world(VANT_STARTER_WORLD);
-        reset_records_globals();
-        EjesJoystick[1] = 1;
-        Windowed = true;
-        MenuIzquierda = 12000;
-        MenuArriba = 9000;
-        ASSERT_TRUE(Escribe_Ini());
-        reset_records_globals();
+        use_starter_world();
         reset_map_globals();
     }
     void TearDown() override {

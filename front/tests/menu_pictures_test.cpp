@@ -76,16 +76,9 @@ class MenuPictures : public MenuWindowFixture {
 protected:
     void SetUp() override {
         MenuWindowFixture::SetUp();
-        folder.copy_world(VANT_STARTER_WORLD);
+        use_starter_world(15360, 11520);   // 1024 x 768 pixels
         // Only the world's own pictures: the fixture's one-colour slides would be flat patches.
         for (const char* slide : {"Pictures/Alpha.jpg", "Pictures/Gamma.jpg"}) std::filesystem::remove(folder.root() / slide);
-        reset_records_globals();
-        EjesJoystick[1] = 1;
-        Windowed = true;
-        MenuIzquierda = 15360;   // 1024 x 768 pixels
-        MenuArriba = 11520;
-        ASSERT_TRUE(Escribe_Ini());
-        reset_records_globals();
     }
 };
 

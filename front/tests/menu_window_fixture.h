@@ -26,6 +26,20 @@ protected:
         menu_hooks.open_web_page = nullptr;   // it answers into this test
     }
 
+    // The starter world generated at build time, with the settings of a pilot who has flown
+    // here before: an axis assigned (the login opens the settings dialog otherwise) and a
+    // windowed menu of the given size in twips.
+    void use_starter_world(int width = 12000, int height = 9000) {
+        folder.copy_world(VANT_STARTER_WORLD);
+        reset_records_globals();
+        EjesJoystick[1] = 1;
+        Windowed = true;
+        MenuIzquierda = width;
+        MenuArriba = height;
+        ASSERT_TRUE(Escribe_Ini());
+        reset_records_globals();
+    }
+
     std::vector<std::string> pages;
 };
 
