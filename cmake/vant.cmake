@@ -72,12 +72,7 @@ function(vant_folder name)
       target_link_libraries(${name}_${fuzz_name} PRIVATE vant_libfuzzer_seeds -fsanitize=fuzzer)
     else()
       target_link_libraries(${name}_${fuzz_name} PRIVATE vant_fuzz_driver)
-      # A folder may lower the count of a target whose every input is costly (it says why).
-      set(fuzz_runs 3000)
-      if(DEFINED VANT_FUZZ_RUNS_${fuzz_name})
-        set(fuzz_runs ${VANT_FUZZ_RUNS_${fuzz_name}})
-      endif()
-      add_test(NAME ${name}.${fuzz_name} COMMAND ${name}_${fuzz_name} --runs=${fuzz_runs} --seeds=${seed_dir})
+      add_test(NAME ${name}.${fuzz_name} COMMAND ${name}_${fuzz_name} --runs=3000 --seeds=${seed_dir})
     endif()
   endforeach()
 
