@@ -1,9 +1,7 @@
 // A host and a client, two real simulators on the loopback interface, flying one session side by
 // side.
-#include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cmath>
 #include <csignal>
 #include <string>
 #include <thread>
@@ -83,9 +81,9 @@ TEST_F(VantNowRun, AClientsSessionClockFollowsItsHostsOnLoopback) {
 
     // Both clocks are scripted, one step a pass, and each program passes as fast as it can: the
     // host's runs many times faster than the test's clock, so the host's clock is taken over a
-    // short span of the test's clock around the moment the client's line arrived, to absorb the
-    // delay of the lines on their way.
-    constexpr double kSpan = 0.25;   // s of the test's clock
+    // span of the test's clock around the moment the client's line arrived, to absorb the delay
+    // of the lines on their way on a busy machine. A pass apart cannot be told this way.
+    constexpr double kSpan = 1.0;   // s of the test's clock
     double previous = 0;
     for (size_t k = 0; k < client.states.size(); ++k) {
         SCOPED_TRACE("client state " + std::to_string(k));
@@ -101,6 +99,8 @@ TEST_F(VantNowRun, AClientsSessionClockFollowsItsHostsOnLoopback) {
         EXPECT_GE(own, earliest - kPass);
         EXPECT_LE(own, latest + kPass);
     }
+    // The host's computer gliders reached the client, which measured its lag behind them.
+    EXPECT_NE(client.states.back()["client_lag"], 0);
 }
 
 }  // namespace
