@@ -52,9 +52,10 @@ float get_single(const std::vector<uint8_t>& b, size_t at) {
     std::memcpy(&v, &b[at], 4);
     return v;
 }
+// With its fraction: a client that kept only whole seconds would set its clock back by up to a
+// second at every relay of the host's glider. A peer that rounds it reads the same second.
 float seconds_of_day(double date) {
-    DateParts p = split_date(date);
-    return static_cast<float>((p.hour * 60 + p.minute) * 60 + p.second);
+    return static_cast<float>(std::min((date - std::floor(date)) * 86400.0, 86399.99));
 }
 std::string chat_text(const std::vector<uint8_t>& b) {
     std::string text;
@@ -297,10 +298,10 @@ void client_session_data(const Datagram& d) {
 void client_relay(const Datagram& d, int32_t length) {
     if (link_hooks.loop_running && !link_hooks.loop_running()) return;
     if (d.bytes.size() < static_cast<size_t>(length + 5)) return;
-    const int32_t s = round_to_int32(get_single(d.bytes, 1));
-    if (s < 0 || s >= 86400) return;
+    const float s = get_single(d.bytes, 1);
+    if (!(s >= 0 && s < 86400)) return;
     std::copy(d.bytes.begin() + 5, d.bytes.begin() + 5 + length, Datos_B.begin() + 1);
-    Escribe_Datos_B(length, time_serial(s / 3600, (s % 3600) / 60, s % 60));
+    Escribe_Datos_B(length, s / 86400.0);
 }
 
 }  // namespace
@@ -490,7 +491,10 @@ void Refresca_Players() {
             std::vector<uint8_t> full(136);
             full[0] = 0x93;
             Prepara_Datos_B(TurnoComputador);
-            put_single(full, 1, seconds_of_day(Gliders[TurnoComputador].HoraSalida));
+            // The host's own glider flown by the computer still carries the session clock: its
+            // flag tells the client to take the time as the host's clock, not as a task start.
+            const double time = TurnoComputador == 1 ? FechaVuelo : Gliders[TurnoComputador].HoraSalida;
+            put_single(full, 1, seconds_of_day(time));
             std::copy(Datos_B.begin() + 1, Datos_B.begin() + 132, full.begin() + 5);
             for (int16_t j = 1; j <= n; ++j)
                 if (glider_heard(Clientes[j].slot) && due(j)) send_to(Clientes[j].address, PuertoCliente, full);

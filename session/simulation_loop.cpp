@@ -121,7 +121,7 @@ bool wait_for_pass(uint32_t& t) {
         pump_events();
         t = clock_now();
         DeltaT = static_cast<float>(since(t, NowMs)) / 1000;
-        // The client catches up on (or waits for) its host by the lag the link measures (DesfaseCliente).
+        // The client catches up on (or waits for) its host by the lag the link measures.
         if (ModoRed == 2) DeltaT = DeltaT * (1 + RetrasoCliente / 30);
         if (DeltaT >= kMinStepS) return true;
     }

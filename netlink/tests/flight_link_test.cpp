@@ -264,6 +264,41 @@ TEST_F(LinkSafetyTest, HostWithoutComputerGlidersRelaysNone) {
     EXPECT_FALSE(flags_off & kFlagNoComputers);
 }
 
+// Every relay of the host's own glider, the short one and the computer pilot's full one when the
+// computer flies it, carries the host's clock to the fraction of a second; the client takes it so.
+TEST_F(LinkSafetyTest, RelaysOfTheHostsGliderCarryItsClockToTheFractionOfASecond) {
+    const double clock = date_serial(2026, 6, 1) + (13 * 3600 + 5 * 60 + 20.5) / 86400.0;
+    FechaVuelo = clock;
+    Gliders[1].PorOrdenador = -1;
+    Gliders[1].HoraSalida = date_serial(2026, 6, 1) + time_serial(11, 0, 0);
+    link::EnvioContinuo = true;
+    SinJugadores = false;
+    for (int pass = 0; pass < 10; ++pass) {
+        Clientes[1].relay_countdown_ms = -1;
+        Refresca_Players();
+    }
+    std::vector<uint8_t> last;
+    int own = 0;
+    for (const RecordingPort::Sent& s : recorder->sent) {
+        if (s.bytes.size() < 67 || (s.bytes[0] != 0x9D && s.bytes[0] != 0x93)) continue;
+        uint32_t flags = 0;
+        std::memcpy(&flags, &s.bytes[62], 4);
+        if (!(flags & kFlagHostGlider)) continue;
+        float seconds = 0;
+        std::memcpy(&seconds, &s.bytes[1], 4);
+        EXPECT_NEAR(seconds, 13 * 3600 + 5 * 60 + 20.5, 0.01) << "datagram " << int(s.bytes[0]);
+        ++own;
+        last = s.bytes;
+    }
+    ASSERT_GE(own, 2);
+
+    ModoRed = 2;
+    ServidorSesion = "10.0.0.1";
+    FechaVuelo = date_serial(2026, 6, 1) + time_serial(9, 0, 0);
+    udpPeer_DataArrival({last, "10.0.0.1", 9232});
+    EXPECT_NEAR((FechaVuelo - clock) * 86400, 0, 0.01);
+}
+
 TEST_F(LinkSafetyTest, ClientTakesRelaysOnlyFromItsHost) {
     ModoRed = 2;
     ServidorSesion = "10.0.0.1";

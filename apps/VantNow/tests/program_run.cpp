@@ -105,7 +105,10 @@ ProgramRun run_program(const fs::path& home, const std::string& script_text, con
             output += line;
             if (!line.starts_with("state ")) continue;
             run.states.push_back(parse_state(line.substr(6)));
+            run.state_seconds.push_back(
+                std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count());
             run.nmea.push_back(read_file(home / "NMEA.txt"));
+            if (options.on_state) options.on_state(run.states.back());
             if (options.signal_at_first_state != 0 && !signalled) {
                 ::kill(pid, options.signal_at_first_state);
                 signalled = true;

@@ -25,6 +25,7 @@ struct ProgramRun {
     int status = -1;
     std::string stderr_text;
     std::vector<State> states;
+    std::vector<double> state_seconds;   // when each state line arrived, on the test's steady clock
     std::vector<std::string> nmea;   // "\NMEA.txt" as it stood at each state line
 };
 
@@ -40,6 +41,8 @@ struct RunOptions {
     // Runs beside the program, given its process id, and must return by itself; the run's end is
     // awaited once it has.
     std::function<void(int pid)> alongside;
+    // Called with each state line as it arrives, while the program flies on.
+    std::function<void(const State&)> on_state;
 };
 
 // The program inherits the test's display (the test command runs under xvfb).
