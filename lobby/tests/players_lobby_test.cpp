@@ -48,6 +48,10 @@ protected:
             prepare_flight(own);
             ModoRed = role;
             ServidorSesion = "127.0.0.1";
+            // Tests run side by side, and the simulators of the end-to-end tests take the usual
+            // ports: each test process talks on ports of its own.
+            PuertoCliente = static_cast<uint16_t>(60000 + (getpid() % 2500) * 2);
+            PuertoHost = static_cast<uint16_t>(PuertoCliente + 1);
             lobby_hooks.lobby_launch = [&m] { ++m.launches; };
         });
     }
