@@ -54,9 +54,16 @@ TEST(ActivateWindow, FindsTheWindowByItsExactTitle) {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     SDL_Window* w = SDL_CreateWindow("VantMenu", 0, 0, 64, 48, SDL_WINDOW_SHOWN);
     ASSERT_NE(w, nullptr);
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {}
-    EXPECT_TRUE(activate_window_by_title("VantMenu"));
+    // A window manager lists a new window once it has taken it in, a moment after it is shown;
+    // on a busy machine that can take a while.
+    bool found = false;
+    for (int attempt = 0; attempt < 200 && !found; ++attempt) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {}
+        found = activate_window_by_title("VantMenu");
+        if (!found) SDL_Delay(25);
+    }
+    EXPECT_TRUE(found);
     EXPECT_FALSE(activate_window_by_title("VantMen"));
     EXPECT_FALSE(activate_window_by_title("Vant Menu"));
     SDL_DestroyWindow(w);
