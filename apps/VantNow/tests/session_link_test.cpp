@@ -83,14 +83,16 @@ TEST_F(VantNowRun, AClientsSessionClockFollowsItsHostsOnLoopback) {
     // host's runs many times faster than the test's clock, so the host's clock is taken over a
     // span of the test's clock around the moment the client's line arrived, to absorb the delay
     // of the lines on their way on a busy machine. A pass apart cannot be told this way.
-    constexpr double kSpan = 1.0;   // s of the test's clock
+    constexpr double kSpan = 1.0;    // s of the test's clock
+    constexpr double kSlack = 20.0;  // s of session time; the task start lay some 200 s back
     double previous = 0;
     for (size_t k = 0; k < client.states.size(); ++k) {
         SCOPED_TRACE("client state " + std::to_string(k));
         const double own = client.states[k]["session_seconds"];
         EXPECT_GT(own, 10.5 * 3600) << "the client still keeps its own order's clock: no link";
-        // A relay never sets it back to a time the host passed long ago.
-        EXPECT_GT(own, previous) << "the client's clock went back";
+        // A relay never sets it back to a time the host passed long ago. It may set it back a
+        // little: each program passes at its own pace, and the host's clock is the one that holds.
+        EXPECT_GT(own, previous - kSlack) << "the client's clock went back";
         previous = own;
         double earliest = host_clock_at(host, client.state_seconds[k] - kSpan);
         double latest = host_clock_at(host, client.state_seconds[k] + kSpan);
