@@ -19,7 +19,7 @@ extern std::unique_ptr<DatagramPort> udpPeer;
 extern int32_t AvgPingHost;        // ms, the host's mean of its clients' round trips
 extern bool SessionDataReceived;   // a client has had the host's session data
 namespace link {
-extern float IntervaloRed;         // ms between network blocks
+extern float IntervaloRed;         // ms between network blocks; the session's load sets it for a network session
 extern bool EnvioContinuo;         // host: relay in every pass
 }  // namespace link
 

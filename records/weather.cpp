@@ -18,7 +18,7 @@ float TiempoMeteo = 0;
 bool MeteoActivo = false;
 float VientoModulo = 0;
 float VientoRumbo = 0;
-float SemiPeriodoNubes = 0;
+float PeriodoSombras = 0;
 
 namespace {
 
@@ -157,7 +157,12 @@ void Actualiza_Meteo() {
     if (VientoModulo == 0) VientoModulo = kCalmWindMs;
     VientoX = VientoModulo * std::sin(VientoRumbo * kPi / 180 + kPi);
     VientoZ = VientoModulo * std::cos(VientoRumbo * kPi / 180 + kPi);
-    SemiPeriodoNubes = std::min(60 / VientoModulo * 8, 60.0f);
+    PeriodoSombras = shadow_half_period(VientoModulo);
+}
+
+float shadow_half_period(float wind_speed) {
+    if (!(wind_speed > 0)) return 60;
+    return std::min(60 / wind_speed * 8, 60.0f);   // 480 / speed, in the order the original rounds
 }
 
 void reset_weather_globals() {
@@ -167,7 +172,7 @@ void reset_weather_globals() {
     MeteoActivo = false;
     VientoModulo = 0;
     VientoRumbo = 0;
-    SemiPeriodoNubes = 0;
+    PeriodoSombras = 0;
 }
 
 }  // namespace vant

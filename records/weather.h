@@ -41,7 +41,9 @@ extern float TiempoMeteo;                 // days: integer part the day index fr
 extern bool MeteoActivo;                  // weather elements in force for this session
 extern float VientoModulo;                // m/s
 extern float VientoRumbo;                 // degrees, the direction the wind comes from
-extern float SemiPeriodoNubes;            // s, half-period of the cloud field's renewal
+// s, half-period of the cloud shadows' cross-fade (the weather update's SemiPeriodoNubes); the
+// weather update and the loop's start set it, the terrain's fade step reads it.
+extern float PeriodoSombras;
 
 // Loads CarpetaEscenario & "Weather.dat". A missing or damaged file leaves no elements, weather
 // time 0 and MeteoActivo false; a damaged one gives false.
@@ -52,8 +54,11 @@ void Meteo_Hora(float t);
 float Meteo_En_Punto(float x, float z);
 // Wind speed (m/s) at (x, z); direction receives the direction it comes from, in degrees.
 float Viento_En_Punto(float x, float z, float& direction);
-// Brings the weather time up to date, moves the elements and sets the session wind.
+// Brings the weather time up to date, moves the elements and sets the session wind and with it
+// PeriodoSombras.
 void Actualiza_Meteo();
+// The time the wind takes to carry the clouds 480 m, at most a minute; a minute in calm air.
+float shadow_half_period(float wind_speed);
 
 void reset_weather_globals();
 

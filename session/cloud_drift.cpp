@@ -1,5 +1,4 @@
 // The wind carries the cloud field, its thermals and the computer pilots' thermal targets.
-#include <algorithm>
 #include <cmath>
 
 #include "flight/flight.h"
@@ -12,13 +11,8 @@
 namespace vant {
 
 int16_t CeldaNubesX = 0, CeldaNubesZ = 0;
-float CicloSombras = 0;
-float MezclaSombras = 0;
-float EdadSombra = 0, EdadSombraAnt = 0;
 
 namespace {
-
-constexpr float kMaxShadowPeriod = 60;
 
 void drift_thermal_targets() {
     for (int32_t i = 1; i <= NumGliders + NumAves && Gliders.contains(i); ++i) {
@@ -70,26 +64,6 @@ void follow_grid_cell() {
     relay_live_clouds(fx, fz);
 }
 
-// Each shadow texture is rebuilt once per period 2T, half a period apart.
-void crossfade_shadows() {
-    const float t = PeriodoSombras;
-    CicloSombras -= DeltaT;
-    EdadSombra += DeltaT;
-    EdadSombraAnt += DeltaT;
-    if (CicloSombras < -t) {
-        CicloSombras += 2 * t;
-        Genera_Campo_Nubes();
-        EdadSombraAnt = 0;
-        CreaTexturaShadow_Ant();
-    }
-    if (CicloSombras < 0 && MezclaSombras > 0) {
-        Genera_Campo_Nubes();
-        EdadSombra = 0;
-        CreaTexturaShadow();
-    }
-    MezclaSombras = CicloSombras / t * 255;
-}
-
 void ease_cloud_ground() {
     const int32_t r = RadioNubes;
     for (int32_t i = 0; i <= 2 * r; ++i)
@@ -107,18 +81,14 @@ void ease_cloud_ground() {
 
 }  // namespace
 
-// A cloud moves about 480 m per half period, so the crossfade quickens in strong wind.
-void set_shadow_period() {
-    PeriodoSombras = VientoModulo > 0 ? std::min(60 / VientoModulo * 8, kMaxShadowPeriod) : kMaxShadowPeriod;
-}
-
 void cloud_drift() {
     drift_thermal_targets();
     DerivaNubesX += VientoX * DeltaT;
     DerivaNubesZ += VientoZ * DeltaT;
     if (AzarPaso > 0.9f) Dissipate_Clouds();
     if (CeldaNubeX > 0 && CeldaNubeZ > 0) follow_grid_cell();
-    crossfade_shadows();
+    // The terrain's fade step keeps the clock and the two copies' ages the ground pass reads.
+    Avanza_Sombras_Nubes();
     TiempoNubes += DeltaT;
     ease_cloud_ground();
 }

@@ -1,6 +1,7 @@
 #include "session/form_load.h"
 
 #include "flight/flight.h"
+#include "netlink/netlink.h"
 #include "platform/ui/ui.h"
 #include "records/records.h"
 #include "session/device_setup.h"
@@ -12,12 +13,13 @@
 namespace vant {
 
 bool SimulacionArrancada = false;
-int32_t IntervaloRed = 0;
+using link::IntervaloRed;
 
 namespace {
 
 constexpr int16_t kHost = 1, kClient = 2;
 constexpr int kHostPort = 9232, kClientPort = 9231;
+constexpr float kNetworkBlockMs = 50;
 
 
 void caption(const std::string& text) {
@@ -37,7 +39,7 @@ void Form_Load() {
     FechaVuelo += MinutosSalidas / 1440.0;
     Clientes.clear();
     NumClientes = 0;
-    if (ModoRed != 0) IntervaloRed = 50;
+    if (ModoRed != 0) IntervaloRed = kNetworkBlockMs;
 
     if (ModoRed == kHost) {
         if (startup_hooks.udp_close) startup_hooks.udp_close();
@@ -69,7 +71,6 @@ void Arranca_Simulacion() {
 
 void reset_form_load_globals() {
     SimulacionArrancada = false;
-    IntervaloRed = 0;
 }
 
 }  // namespace vant

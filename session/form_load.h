@@ -13,8 +13,8 @@ namespace vant {
 
 // form_load.cpp
 extern bool SimulacionArrancada;                 // never cleared once the session has started
-// The state blocks and their lengths are the link's (netlink/state_block.h).
-extern int32_t IntervaloRed;                     // ms between two network blocks of the loop
+// The state blocks and their lengths are the link's (netlink/state_block.h), and so is the
+// spacing of the loop's network blocks, link::IntervaloRed, which the load sets for a network session.
 
 // For the alone and host roles the whole session runs inside and the program ends there; a
 // client returns waiting for its host.

@@ -12,6 +12,7 @@ namespace vant {
 namespace {
 
 using session::since;
+using link::IntervaloRed;
 
 constexpr int32_t kPingRoundMs = 2000;
 constexpr int32_t kSendCountdownStepMs = 50;
@@ -48,7 +49,7 @@ void client_block() {
         CuentaEnvio = (AvgPing + 50) / 2;
         if (CuentaEnvio > kMaxSendCountdownMs)
             CuentaEnvio = kMaxSendCountdownMs;
-        else if (CuentaEnvio < IntervaloRed)
+        else if (static_cast<float>(CuentaEnvio) < IntervaloRed)
             CuentaEnvio = static_cast<int32_t>(IntervaloRed);
     }
     // A client that has heard nothing about itself for 15 s registers again on every block.

@@ -54,6 +54,7 @@ void Descarga_Todo() {
     if (gfx_device != nullptr) {
         release_world_buffers();
         release_x_model_meshes();
+        release_x_panel_meshes();
         release_flight_map();
         release_text_fonts();
     }

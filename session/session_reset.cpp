@@ -12,7 +12,6 @@ namespace vant {
 void reset_world_steps_globals() {
     GrabaCamino = false;
     CeldaNubesX = CeldaNubesZ = 0;
-    CicloSombras = MezclaSombras = EdadSombra = EdadSombraAnt = 0;
     TurnoSombra = 0;
     reset_sound_mixing_state();
 }

@@ -273,7 +273,7 @@ void prepare_first_pass() {
     prepare_own_inertias();
     AlturasPrevias.redim(NumGliders + NumAves);
     prepare_network_displays();
-    set_shadow_period();
+    PeriodoSombras = shadow_half_period(VientoModulo);
     Pos_Stratus();
 }
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "runtime/table.h"
-#include "terrain/terrain.h"   // PeriodoSombras
+#include "terrain/terrain.h"
 #include "session/flight_order_reader.h"
 #include "session/form_load.h"
 #include "session/sound_list.h"

@@ -26,12 +26,10 @@ void save_altitudes_after_commit();
 
 // cloud_drift.cpp
 extern int16_t CeldaNubesX, CeldaNubesZ;   // drifting-frame cell of CentroSuelo at the last rebuild
-extern float CicloSombras;        // s, crossfade clock running from T down to -T
-extern float MezclaSombras;       // blend weight of the two shadow textures, +-255
-extern float EdadSombra, EdadSombraAnt;   // s since the current / previous shadow texture was built
-// Before the first pass: the crossfade half period from the wind.
-void set_shadow_period();
-// On every pass that is not paused.
+// The shadow cross-fade is the terrain's (terrain/sky_textures.h): its clock RelojSombras (the
+// loop's CicloSombras), fade FundidoSombras (MezclaSombras) and the copies' ages
+// EdadTexturaShadow and EdadTexturaShadow_Ant (EdadSombra, EdadSombraAnt).
+// On every pass that is not paused; it runs the shadow fade step.
 void cloud_drift();
 
 // texture_passes.cpp

@@ -13,7 +13,6 @@
 namespace vant {
 
 float RelojSombras = 0;
-float PeriodoSombras = 0;
 float FundidoSombras = 0;
 float EdadTexturaShadow = 0;
 float EdadTexturaShadow_Ant = 0;
@@ -183,13 +182,6 @@ TextureHandle cloud_shadow_picture() {
 }
 
 void forget_cloud_shadow_picture() { mixed_fade = -1; }
-
-
-float shadow_half_period(float wind_speed) {
-    if (!(wind_speed > 0)) return 60;
-    const float p = 480 / wind_speed;
-    return p > 60 ? 60 : p;
-}
 
 void CreaTexturaShadow() { rebuild(TexShadowNow, EdadTexturaShadow); }
 void CreaTexturaShadow_Ant() { rebuild(TexShadowPrev, EdadTexturaShadow_Ant); }

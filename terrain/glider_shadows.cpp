@@ -131,7 +131,7 @@ void release_sky_textures() {
 }
 
 void reset_sky_textures_globals() {
-    RelojSombras = PeriodoSombras = FundidoSombras = 0;
+    RelojSombras = FundidoSombras = 0;
     forget_cloud_shadow_picture();
     EdadTexturaShadow = EdadTexturaShadow_Ant = 0;
     CieloClaro = RumboCieloClaro = AlturaHorizonte = 0;

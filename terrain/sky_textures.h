@@ -12,7 +12,6 @@ namespace vant {
 
 // cloud_shadows.cpp
 extern float RelojSombras;           // s, fade clock: runs from +PeriodoSombras to -PeriodoSombras, then wraps
-extern float PeriodoSombras;         // s, fade half-period; set by the weather update and the loop's start
 extern float FundidoSombras;         // -255..255, the copies' fade value the ground renderer reads
 extern float EdadTexturaShadow;      // s, age of copy A (TexShadowNow)
 extern float EdadTexturaShadow_Ant;  // s, age of copy B (TexShadowPrev)
@@ -28,10 +27,9 @@ bool build_cloud_shadow_stamps();
 // device's states are left as they were. 0 before the session's textures are loaded.
 TextureHandle cloud_shadow_picture();
 void forget_cloud_shadow_picture();   // the next call blends again (a new session)
-// The per-pass fade step; regenerates the cloud field before each rebuild.
+// The per-pass fade step over the half-period PeriodoSombras (records' weather); regenerates the
+// cloud field before each rebuild. The session's pass runs it after the clouds' drift.
 void Avanza_Sombras_Nubes();
-// 480 s over the wind speed, at most 60 s; 60 s in calm air.
-float shadow_half_period(float wind_speed);
 
 // horizon_clouds.cpp
 extern float CieloClaro;         // 0..25, smoothed clear-sky amount beyond the cloud field; 0 = none yet

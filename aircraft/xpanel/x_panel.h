@@ -41,6 +41,9 @@ extern bool xPanelConMira;   // the gun-sight part has been drawn; the gun-sight
 // about its own frame; then the render state the rest of the frame expects.
 void draw_x_panel_controls();
 
+// The board's, dials' and needles' buffers live on the device: released before it goes.
+void release_x_panel_meshes();
+
 void reset_x_panel_globals();
 
 }  // namespace vant

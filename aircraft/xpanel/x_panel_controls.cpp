@@ -129,6 +129,11 @@ void draw_x_panel_controls() {
     restore_frame_state();
 }
 
+void release_x_panel_meshes() {
+    xPanelMesh.clear();
+    xNeedleMesh.clear();
+}
+
 void reset_x_panel_globals() {
     xPanelMesh.clear();
     xPanelMaterials.clear();

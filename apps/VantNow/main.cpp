@@ -169,7 +169,8 @@ void print_computer_gliders() {
 // (the altimeter above the field reads the own altitude less it), the own x-file model's scale,
 // the weather and clouds switches and the drawn cloud base, the HUD's frame-rate line and
 // assistance level, the padlock target, the own propeller's angle and engine state, a client's
-// measured lag and the no-computer-gliders setting, and where the winch cable meets the own glider.
+// measured lag and the no-computer-gliders setting, where the winch cable meets the own glider, and
+// the cloud shadows' fade with the ages of its two copies.
 void print_session_values() {
     using namespace vant;
     const Glider& own = Gliders[1];
@@ -183,10 +184,10 @@ void print_session_values() {
     }
     std::printf(" field_elevation %.1f x_scale %.4f weather %d clouds %d cloud_base %.1f frame_rate_shown %d assistance %d "
                 "padlock_glider %d propeller %.3f engine_state %d client_lag %.3f no_computers %d winch_hook_gap %.2f "
-                "winch_hook_agl %.2f",
+                "winch_hook_agl %.2f shadow_fade %.2f shadow_age %.2f shadow_age_prev %.2f shadow_period %.2f",
                 AltitudCampo, xEscalaPropia, MeteoActivo, VerNubes, TechoTermica, VerFrecuencia, NivelInfo, GliderObjetivo,
                 AnguloHelice.contains(1) ? AnguloHelice[1] : 0.0f, own.EstadoMotor, RetrasoCliente, SinJugadores, hook_gap,
-                hook_agl);
+                hook_agl, FundidoSombras, EdadTexturaShadow, EdadTexturaShadow_Ant, PeriodoSombras);
 }
 
 // What a test asks of a running session: the things the start-up must have built, and where the
@@ -204,11 +205,11 @@ void print_state(size_t at) {
     const AircraftDef& type = GliderTypes[MiAvion];   // which of the world's types the pilot flies
     std::printf("state %zu birds %d models %d window_cells %lld ground_textures %d x %.1f y %.1f z %.1f agl %.1f "
                 "speed_kmh %.1f vario %.2f on_ground %d crashed %d automatic %d accelerated %d view %d "
-                "session_seconds %.2f type_mass %.1f x_model %d engine %d",
+                "session_seconds %.2f type_mass %.1f x_model %d engine %d panel_type %d",
                 at, NumAves, models, static_cast<long long>(window_cells), ground_textures, own.Posicion.x,
                 own.Posicion.y, own.Posicion.z, own.AlturaSuelo, own.VelocidadAire * 3.6, own.Variometro,
                 own.EnTierra != 0, own.Estrellado != 0, own.PorOrdenador != 0, TiempoAcelerado != 0, ViewMode,
-                (FechaVuelo - std::floor(FechaVuelo)) * 86400.0, type.Masa, type.ModeloX > 0, own.ClaseMotor);
+                (FechaVuelo - std::floor(FechaVuelo)) * 86400.0, type.Masa, type.ModeloX > 0, own.ClaseMotor, PanelType);
     // The launch: the own tow link (a tow plane's index, -1 the winch cable, 0 free) and the tow
     // plane of the own airfield, the one on the rope or else the first based there.
     int16_t tug = own.Remolcador > 0 ? own.Remolcador : 0;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -157,7 +159,7 @@ TEST_F(Weather, SessionWindAndCloudHalfPeriod) {
         use({{1, 1, 0, {-100}, {0.1f}, {0.3f}}});
         Actualiza_Meteo();
         EXPECT_NEAR(VientoModulo, c.speed, 2e-3);
-        EXPECT_NEAR(SemiPeriodoNubes, c.semi_period, 1e-2);
+        EXPECT_NEAR(PeriodoSombras, c.semi_period, 1e-2);
         EXPECT_NEAR(VientoX, c.vx, 2e-3);
         EXPECT_NEAR(VientoZ, c.vz, 2e-3);
     }
@@ -168,7 +170,14 @@ TEST_F(Weather, SessionWindAndCloudHalfPeriod) {
     EXPECT_FLOAT_EQ(VientoRumbo, 0);
     EXPECT_NEAR(VientoX, 0, 1e-6);
     EXPECT_FLOAT_EQ(VientoZ, -3);
-    EXPECT_FLOAT_EQ(SemiPeriodoNubes, 60);
+    EXPECT_FLOAT_EQ(PeriodoSombras, 60);
+}
+
+// 480 / wind, at most 60 s; 60 s in calm air or with a wind that is no number.
+TEST(ShadowHalfPeriod, FourHundredEightyMetresOfWindAtMostAMinute) {
+    struct Case { float wind, want; };
+    const Case kCases[] = {{0, 60}, {-3, 60}, {4, 60}, {16, 30}, {9.6f, 50}, {std::nanf(""), 60}};
+    for (const Case& c : kCases) EXPECT_FLOAT_EQ(shadow_half_period(c.wind), c.want) << c.wind;
 }
 
 TEST_F(Weather, WeatherTimeFromTheContestDayOrTheFile) {

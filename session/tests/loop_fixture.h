@@ -83,7 +83,6 @@ protected:
         RelojNMEA = RelojPing = MarcaFrameRate = UltimaTexturaNubes = ms;
         TiempoUltimaTecla = static_cast<int32_t>(ms);
         PasoOscilacion = 0.1f;
-        IntervaloRed = 50;   // as the form load sets them
     }
 
     // The ground window over the flat grid (500 m cells, 8 to a tile, 16 lattice steps), built

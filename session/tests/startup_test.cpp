@@ -8,6 +8,7 @@
 #include "aircraft/aircraft.h"
 #include "frame/flight_computer.h"
 #include "frame/frame_order.h"
+#include "netlink/netlink.h"
 #include "session/tests/session_test_support.h"
 #include "terrain/terrain.h"
 #include "world/world.h"
@@ -207,7 +208,7 @@ TEST_F(Startup, ClientWaitsForItsHostAndAKeyLeavesWithSettingsWritten) {
     EXPECT_EQ(udp, std::vector<std::string>{"10.0.0.7:9232<9231"});
     EXPECT_TRUE(timer);
     EXPECT_EQ(captions.back(), "Waiting for answer from the host 10.0.0.7");
-    EXPECT_EQ(IntervaloRed, 50);
+    EXPECT_EQ(link::IntervaloRed, 50);
     EXPECT_FALSE(at_first_pass.entered);
     EXPECT_THROW(TerminaVantNow(), ProgramEnded);
     EXPECT_EQ(activated, std::vector<std::string>{"VantMenu"});

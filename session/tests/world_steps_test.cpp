@@ -70,41 +70,32 @@ TEST_F(WorldSteps, RecordingThePathAddsAPointEveryFiveHundredMetres) {
     EXPECT_NE(OrigenTexturas.x, -1000);
 }
 
-struct PeriodCase {
-    float wind;
-    float want;
-};
-// 480 / wind, at most 60 s.
-constexpr PeriodCase kPeriodCases[] = {{0, 60}, {16, 30}, {4, 60}, {-1, 60}};
-
-TEST_F(WorldSteps, ShadowPeriodShortensInStrongWind) {
-    for (const PeriodCase& c : kPeriodCases) {
-        VientoModulo = c.wind;
-        set_shadow_period();
-        EXPECT_FLOAT_EQ(PeriodoSombras, c.want) << c.wind;
-    }
-}
-
 // T = 30 in steps of 0.7 s: the clock passes -30 on the 43rd step (-30.1, wrapped to 29.9), and
-// crosses 0 43 steps later (-0.2): half a period apart.
+// crosses 0 43 steps later (-0.2): half a period apart. The fade the ground pass blends with moves
+// with the clock from the first pass on.
 TEST_F(WorldSteps, ShadowTexturesAreRebuiltHalfAPeriodApart) {
     cloud_shadow_targets();
     PeriodoSombras = 30;
     DeltaT = 0.7f;
     AzarPaso = 0;
-    for (int k = 0; k < 42; ++k) cloud_drift();
+    cloud_drift();
+    EXPECT_NEAR(FundidoSombras, -0.7f / 30 * 255, 0.01f);
+    for (int k = 1; k < 42; ++k) cloud_drift();
     EXPECT_EQ(shadow_rebuilds(TexShadowPrev), 0);
+    EXPECT_NEAR(EdadTexturaShadow_Ant, 42 * 0.7f, 1e-3);
     cloud_drift();
     EXPECT_EQ(shadow_rebuilds(TexShadowPrev), 1);
-    EXPECT_NEAR(CicloSombras, 29.9f, 1e-3);
-    EXPECT_NEAR(MezclaSombras, 29.9f / 30 * 255, 0.01f);
+    EXPECT_NEAR(RelojSombras, 29.9f, 1e-3);
+    EXPECT_NEAR(FundidoSombras, 29.9f / 30 * 255, 0.01f);
+    EXPECT_FLOAT_EQ(EdadTexturaShadow_Ant, 0);
     for (int k = 0; k < 42; ++k) cloud_drift();
     EXPECT_EQ(shadow_rebuilds(TexShadowNow), 0);
     cloud_drift();
     EXPECT_EQ(shadow_rebuilds(TexShadowNow), 1);
     EXPECT_EQ(shadow_rebuilds(TexShadowPrev), 1);
-    EXPECT_FLOAT_EQ(EdadSombra, 0);
-    EXPECT_NEAR(EdadSombraAnt, 30.1f, 1e-3);
+    EXPECT_FLOAT_EQ(EdadTexturaShadow, 0);
+    EXPECT_NEAR(EdadTexturaShadow_Ant, 30.1f, 1e-3);
+    EXPECT_NEAR(FundidoSombras, -0.2f / 30 * 255, 0.01f);
 }
 
 struct FrontCase {

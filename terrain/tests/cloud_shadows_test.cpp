@@ -153,13 +153,6 @@ TEST_F(CloudShadowTest, TheFadeClockRebuildsEachCopyOncePerCycle) {
     EXPECT_EQ(rebuilds_of(TexShadowNow), 1u);
 }
 
-TEST(ShadowHalfPeriod, FourHundredEightyMetresOfWindAtMostAMinute) {
-    EXPECT_FLOAT_EQ(shadow_half_period(0), 60);
-    EXPECT_FLOAT_EQ(shadow_half_period(-3), 60);
-    EXPECT_FLOAT_EQ(shadow_half_period(4), 60);
-    EXPECT_FLOAT_EQ(shadow_half_period(16), 30);
-}
-
 }  // namespace
 }  // namespace vant::testing
 

@@ -2,6 +2,7 @@
 // few passes and ends through the exit question without a message.
 #include <set>
 #include <string>
+#include <vector>
 
 #include "program_run.h"
 
@@ -57,6 +58,81 @@ TEST_F(VantNowRun, EachAircraftTypeStartsAsTheOwnAircraftWithoutAMessage) {
         if (!c.x_model) masses.insert(first["type_mass"]);
     }
     EXPECT_EQ(masses.size(), 4u);   // four text-model types, four masses
+}
+
+bool magenta(const Pixel& p) { return p.r > 150 && p.b > 150 && p.g < 90; }
+
+// A closed box, every face drawn from both sides, as one mesh of the x-file text form.
+std::string box_mesh(float x0, float y0, float z0, float x1, float y1, float z1) {
+    std::string s = "Mesh Board {\n 8;\n";
+    for (int i = 0; i < 8; ++i)
+        s += " " + std::to_string(i & 1 ? x1 : x0) + ";" + std::to_string(i & 2 ? y1 : y0) + ";" +
+             std::to_string(i & 4 ? z1 : z0) + (i < 7 ? ";,\n" : ";;\n");
+    const int quads[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    s += " 24;\n";
+    int n = 0;
+    for (const auto& q : quads)
+        for (const int* t : {q, q + 1}) {
+            const int a = q[0], b = t == q ? q[1] : q[2], c = t == q ? q[2] : q[3];
+            for (const bool back : {false, true})
+                s += " 3;" + std::to_string(a) + "," + std::to_string(back ? c : b) + "," + std::to_string(back ? b : c) +
+                     (++n < 24 ? ";,\n" : ";;\n");
+        }
+    s += " MeshMaterialList { 1; 24; ";
+    for (int i = 0; i < 24; ++i) s += i < 23 ? "0," : "0;;";
+    // Magenta, and glowing magenta whatever the light.
+    return s + " Material BoardColour { 1.0;0.0;1.0;1.0;; 5.0; 0.0;0.0;0.0;; 1.0;0.0;1.0;; } }\n}\n";
+}
+
+// The smallest x-file panel: panel.cfg with no instruments, and a board that is a magenta box
+// round the whole cockpit, so that whichever way the seat looks the board fills the view beyond
+// the own aircraft's parts inside it.
+void add_x_file_panel(const fs::path& home) {
+    const fs::path folder = home / "xFiles" / "Panels" / "Board";
+    fs::create_directories(folder);
+    write_file(folder / "panel.cfg", "0,0,0,1,0\r\n");
+    write_file(folder / "panel.x", "xof 0302txt 0032\n" + box_mesh(-1.5f, -0.6f, -3.0f, 1.5f, 2.5f, 5.0f));
+    // The type's definition names no panel; its plane.cfg names the x-file panel folder, which
+    // makes the own type's panel kind 1.
+    write_file(home / "Aircrafts" / "Def" / "TugX.def", "\"TugX.x\",\"none\",\"none\",\"none\",\"none\"\r\n");
+    const fs::path cfg = home / "xFiles" / "aircraft" / "TugX" / "plane.cfg";
+    std::string text = read_file(cfg);
+    const size_t end = text.find("@\r\n");
+    ASSERT_NE(end, std::string::npos);
+    text.insert(end, "Board [panel_name]\r\n");
+    write_file(cfg, text);
+}
+
+// The x-file tow plane flown from the seat, once with the stock definition (no panel) and once
+// with the x-file panel: the board's colour fills the sky of the second run only.
+TEST_F(VantNowRun, AnXFilePanelIsDrawnInTheCockpitView) {
+    const std::string script = std::string("step 20\nseed 1\nstate 2\ncapture 12\nkey 20 ") + kEsc + "\nkey 26 " + kY + "\n";
+    std::vector<Bitmap> frames;
+    std::vector<State> states;
+    for (const bool with_panel : {false, true}) {
+        SCOPED_TRACE(with_panel ? "x-file panel" : "no panel");
+        fresh_home();
+        fly_type(home_, "TugX");
+        if (with_panel) add_x_file_panel(home_);
+        const ProgramRun run = run_program(home_, script);
+        ASSERT_EQ(run.status, 0) << run.stderr_text;
+        EXPECT_FALSE(fs::exists(home_ / "VantNow.log")) << read_file(home_ / "VantNow.log");
+        ASSERT_EQ(run.states.size(), 1u);
+        states.push_back(run.states[0]);
+        const std::vector<fs::path> shots = screenshots(home_);
+        ASSERT_EQ(shots.size(), 1u);
+        keep_screenshot(shots[0], with_panel ? "x_file_panel.bmp" : "x_file_panel_none.bmp");
+        frames.push_back(read_bitmap(shots[0]));
+        ASSERT_EQ(frames.back().width, 640);
+    }
+    EXPECT_EQ(states[0]["panel_type"], 0);
+    EXPECT_EQ(states[1]["panel_type"], 1);
+    EXPECT_EQ(states[1]["view"], 0) << "the seat's view";
+    // The upper corners, where the sky is without the board.
+    for (const int x0 : {20, 460}) {
+        EXPECT_LT(share(frames[0], x0, 60, x0 + 160, 200, magenta), 0.01) << x0;
+        EXPECT_GT(share(frames[1], x0, 60, x0 + 160, 200, magenta), 0.9) << x0;
+    }
 }
 
 }  // namespace

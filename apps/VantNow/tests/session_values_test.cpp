@@ -79,4 +79,39 @@ TEST_F(VantNowRun, HudKeysPadlockPropellerAndFieldReachTheFrame) {
     EXPECT_GT(share(padlock, 416, 426, 640, 444, right_text), 0.03);
 }
 
+// The cloud shadows' cross-fade over a flight of 150 s at 60 ms a pass: the weather sets the
+// half-period P before the ground's first build, whose copy B starts P seconds old; from then on
+// the fade sweeps from 0 down to -255, jumps to +255 where copy B is rebuilt and comes down to 0
+// again where copy A is. Both ages grow with the flight and stay P apart, and the newer copy's age
+// is the time since the fade step last rebuilt it.
+TEST_F(VantNowRun, CloudShadowsCrossFadeOverAFlight) {
+    std::string script = "step 60\nseed 1\ndraw 500\n";
+    for (int at = 50; at <= 2500; at += 50) script += "state " + std::to_string(at) + "\n";
+    script += std::string("key 2510 ") + kEsc + "\nkey 2516 " + kY + "\n";
+    const ProgramRun run = run_program(home_, script);
+    ASSERT_EQ(run.status, 0) << run.stderr_text;
+    ASSERT_EQ(run.states.size(), 50u);
+    const double p = run.states[0]["shadow_period"];
+    ASSERT_GT(p, 0);
+    ASSERT_LE(p, 60);
+    bool copy_b_rebuilt = false, copy_a_rebuilt = false;
+    double last_fade = 0, last_age_a = 0;
+    for (const State& s : run.states) {
+        const double fade = s["shadow_fade"], a = s["shadow_age"], b = s["shadow_age_prev"];
+        SCOPED_TRACE("fade " + std::to_string(fade) + " ages " + std::to_string(a) + " " + std::to_string(b));
+        EXPECT_EQ(s["shadow_period"], p);
+        EXPECT_NEAR(std::abs(a - b), p, 0.05);
+        // The clock C = fade x P / 255: copy A was rebuilt where C crossed 0, copy B where C wrapped at -P.
+        const double clock = fade * p / 255;
+        if (fade < 0) EXPECT_NEAR(a, -clock, 0.1);
+        else EXPECT_NEAR(b, p - clock, 0.1);
+        copy_b_rebuilt = copy_b_rebuilt || (last_fade < 0 && fade > 0);
+        copy_a_rebuilt = copy_a_rebuilt || a < last_age_a;
+        last_fade = fade;
+        last_age_a = a;
+    }
+    EXPECT_TRUE(copy_b_rebuilt);
+    EXPECT_TRUE(copy_a_rebuilt);
+}
+
 }  // namespace
