@@ -237,19 +237,23 @@ TEST_F(Startup, NoGraphicsSystemEndsThroughTheUnload) {
     EXPECT_EQ(activated, std::vector<std::string>{"VantMenu"});
 }
 
-// The .x aircraft and pilot meshes keep buffers on the device: the end empties their tables
-// while the device still stands, so nothing reaches the released device at the program's exit.
+// The .x aircraft, pilot and x-file panel meshes keep buffers on the device: the end empties their
+// tables while the device still stands, so nothing reaches the released device at the program's exit.
 TEST_F(Startup, TheEndReleasesTheXFileMeshesBeforeTheDevice) {
     Dispositivo = std::make_unique<RecordingDevice>();
     gfx_device = Dispositivo.get();
     xMesh.redim(2);
     xWingMesh.redim(1);
     xPilotMesh.redim(1);
+    xPanelMesh.redim(2);
+    xNeedleMesh.redim(3);
     Descarga_Todo();
     EXPECT_EQ(gfx_device, nullptr);
     EXPECT_EQ(xMesh.upper(), 0);
     EXPECT_EQ(xWingMesh.upper(), 0);
     EXPECT_EQ(xPilotMesh.upper(), 0);
+    EXPECT_EQ(xPanelMesh.upper(), 0);
+    EXPECT_EQ(xNeedleMesh.upper(), 0);
 }
 
 TEST_F(Startup, DogfightTeamsSplitByCountryOnlyWithTwoAirfields) {
