@@ -183,7 +183,7 @@ void print_session_values() {
         hook_agl = hook.y - own.CotaSuelo;
     }
     std::printf(" field_elevation %.1f x_scale %.4f weather %d clouds %d cloud_base %.1f frame_rate_shown %d assistance %d "
-                "padlock_glider %d propeller %.3f engine_state %d client_lag %.3f no_computers %d winch_hook_gap %.2f "
+                "padlock_glider %d propeller %.3f engine_state %d client_lag %.6g no_computers %d winch_hook_gap %.2f "
                 "winch_hook_agl %.2f shadow_fade %.2f shadow_age %.2f shadow_age_prev %.2f shadow_period %.2f",
                 AltitudCampo, xEscalaPropia, MeteoActivo, VerNubes, TechoTermica, VerFrecuencia, NivelInfo, GliderObjetivo,
                 AnguloHelice.contains(1) ? AnguloHelice[1] : 0.0f, own.EstadoMotor, RetrasoCliente, SinJugadores, hook_gap,
