@@ -88,12 +88,6 @@ void install_absent_services() {
          {&link_hooks.host_version_differs}) {
         if (!*slot) *slot = no_service_yet;
     }
-    if (!structure_model_hooks.Pone_xLayout) structure_model_hooks.Pone_xLayout = [](int32_t) {};
-    if (!structure_model_hooks.Pone_xFiles) structure_model_hooks.Pone_xFiles = [](int32_t) {};
-    if (!structure_model_hooks.Pone_WindTurbine) structure_model_hooks.Pone_WindTurbine = [](int32_t) {};
-    if (!structure_model_hooks.Modifica_Alturas_Layout)
-        structure_model_hooks.Modifica_Alturas_Layout = [](int16_t, float, float, float) {};
-    if (!world_object_hooks.Render_Cities) world_object_hooks.Render_Cities = [](int32_t, int16_t, int16_t) {};
 }
 
 // The aircraft folder's model drawers, for the terrain's glider-shadow builder below it.
@@ -140,10 +134,6 @@ std::vector<std::string> empty_hooks() {
     NEED(terrain_scene_hooks, SolVector); NEED(terrain_scene_hooks, TexWingShadow);
     NEED(terrain_scene_hooks, restore_scene_lights);
     NEED(aircraft_hooks, Init_ModelQuads); NEED(aircraft_hooks, InitializePylon); NEED(aircraft_hooks, Render_Bar);
-    NEED(structure_model_hooks, Pone_xLayout); NEED(structure_model_hooks, Pone_xFiles);
-    NEED(structure_model_hooks, Pone_WindTurbine); NEED(structure_model_hooks, Modifica_Alturas_Layout);
-    NEED(world_object_hooks, Render_Structures_Layouts); NEED(world_object_hooks, Render_Arboles_55);
-    NEED(world_object_hooks, Render_Structures); NEED(world_object_hooks, Render_Cities);
     NEED(frame_hooks, view_selectors); NEED(frame_hooks, hud_values); NEED(frame_hooks, Recupera_3DInit1);
     NEED(frame_hooks, set_gasp_volume); NEED(frame_hooks, attachment_inputs); NEED(frame_hooks, map_view);
     NEED(link_hooks, start_session); NEED(link_hooks, loop_running); NEED(link_hooks, session_started);

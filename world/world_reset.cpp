@@ -30,7 +30,6 @@ void reset_world_globals() {
     reset_clouds_globals();
     reset_stratus_globals();
     reset_sky_globals();
-    reset_ground_pass_globals();
     reset_cables_globals();
     reset_airbrake_quads_globals();
     reset_flash_globals();
@@ -45,12 +44,9 @@ void reset_world_globals() {
     reset_windsock_globals();
     reset_pylon_globals();
     reset_trees_globals();
-    // Fills two of the ground pass's object hooks, so it runs after the ground pass's reset.
     reset_structures_globals();
     reset_structure_models_globals();
     reset_buildings_globals();
-    reset_tree_pass_globals();
-    reset_cities_globals();
     aircraft_hooks.InitializePylon = [] { InitializePylon(); };
     // The terrain's texture work reads the sun and the aircraft's wing-shadow stamp through these;
     // the terrain's own reset empties them, so this one runs after it.
