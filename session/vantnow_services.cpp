@@ -20,8 +20,6 @@
 #include "session/frame_services.h"
 #include "session/session.h"
 #include "terrain/terrain.h"
-#include "world/ground_pass.h"
-#include "world/structures.h"
 #include "world/world.h"
 
 namespace vant {
@@ -104,9 +102,19 @@ void need(std::vector<std::string>& empty, const F& slot, const char* name) {
 
 }  // namespace
 
+void install_flight_services() {
+    flight_hooks.Pone_Camara = Pone_Camara;
+    flight_hooks.Reproduce_Sonido = [](int16_t slot) { Reproduce_Sonido(slot); };
+    flight_hooks.Sonido_Distancia = Sonido_Distancia;
+}
+
 void install_vantnow_services(SimulatorWindow& window) {
     install_fatal_path();
     install_window(window);
+    install_trail_services();
+    install_terrain_services();
+    install_world_services();
+    install_flight_services();
     terrain_hooks.Recupera_3DInit = Recupera_3DInit;
     install_input_services();
     install_netlink_services();
@@ -128,6 +136,8 @@ std::vector<std::string> empty_hooks() {
     if (!fatal_error_hook_installed()) empty.emplace_back("fatal error");
     NEED(flight_hooks, Reproduce_Sonido); NEED(flight_hooks, Sonido_Distancia); NEED(flight_hooks, periodic_effect);
     NEED(flight_hooks, Pone_Camara); NEED(flight_hooks, InitializeGround);
+    need(empty, on_terrain_grid_sized, "on_terrain_grid_sized");
+    NEED(flight_core_services, anade_estela); NEED(flight_core_services, anade_estela2);
     NEED(terrain_hooks, Recupera_3DInit);
     NEED(glider_shadow_hooks, Render_Glider); NEED(glider_shadow_hooks, Render_xGlider);
     NEED(glider_shadow_hooks, model_buffer);

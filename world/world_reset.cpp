@@ -36,10 +36,6 @@ void reset_world_globals() {
     reset_wind_arrow_globals();
     reset_trail_dust_globals();
     reset_labels_globals();
-    // The aircraft loaders and gear drawer reach the bars and airbrake paddles through these; the
-    // aircraft's own reset empties them, so this one runs after it.
-    aircraft_hooks.Render_Bar = Render_Bar;
-    aircraft_hooks.Init_ModelQuads = Init_ModelQuads;
     reset_runway_globals();
     reset_windsock_globals();
     reset_pylon_globals();
@@ -47,9 +43,14 @@ void reset_world_globals() {
     reset_structures_globals();
     reset_structure_models_globals();
     reset_buildings_globals();
+}
+
+void install_world_services() {
+    // The aircraft loaders and gear drawer reach the bars, airbrake paddles and pylon through these.
+    aircraft_hooks.Render_Bar = Render_Bar;
+    aircraft_hooks.Init_ModelQuads = Init_ModelQuads;
     aircraft_hooks.InitializePylon = [] { InitializePylon(); };
-    // The terrain's texture work reads the sun and the aircraft's wing-shadow stamp through these;
-    // the terrain's own reset empties them, so this one runs after it.
+    // The terrain's texture work reads the sun and the aircraft's wing-shadow stamp through these.
     terrain_scene_hooks.SolVector = [] { return SolVector; };
     terrain_scene_hooks.TexWingShadow = [] { return TexWingShadow; };
     terrain_scene_hooks.restore_scene_lights = [] {

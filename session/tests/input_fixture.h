@@ -28,6 +28,8 @@ protected:
         reset_records_globals();
         reset_flight_globals();
         reset_session_globals();
+        install_flight_services();
+        install_frame_services();
         clock_source = &clock;
         random_source = &random;
         input_source = &input;

@@ -31,6 +31,9 @@ protected:
     void SetUp() override {
         SessionTest::SetUp();
         reset_session_globals();
+        install_flight_services();
+        install_frame_services();
+        install_terrain_services();
         session(3);
         gfx_device = &device;
         sound_output = &sound;

@@ -47,6 +47,8 @@ inline void write_session_sounds(const TempProgramFolder& folder, const std::str
 #include "records/tests/tiny_scenery.h"
 #include "flight/flight.h"
 #include "session/session.h"
+#include "session/frame_services.h"
+#include "session/vantnow_services.h"
 #include "terrain/terrain.h"
 #include <gtest/gtest.h>
 
@@ -143,6 +145,9 @@ protected:
         reset_records_globals();
         reset_flight_globals();
         reset_session_globals();
+        install_trail_services();
+        install_flight_services();
+        install_frame_services();
         clock_source = &clock;
         random_source = &random;
         sound_output = &sound;
