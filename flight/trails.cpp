@@ -284,7 +284,6 @@ void reset_trails_globals() {
     Estelas.redim(1, kTrails1, 1, kParticles1);
     FuentesEstela2.redim(kTrails2);
     Estelas2.redim(1, kTrails2, 1, kParticles2);
-    install_trail_services();
 }
 
 }  // namespace vant

@@ -42,7 +42,8 @@ extern Table2D<Tipo_Estela> Estelas2;                    // (1..10, 1..20)
 void start_kind1_trail(int16_t& glider, int16_t& smoke, float& x, float& y, float& z);
 // Starts glider g's kind-2 trail unless it has one (g < 0: fixed at x, y, z).
 void start_kind2_trail(int16_t& glider, float& x, float& y, float& z);
-// Installs the two starters as records' Anade_Estela and Anade_Estela2.
+// Installs the two starters as records' Anade_Estela and Anade_Estela2 (the program's
+// installation calls it).
 void install_trail_services();
 
 void Borra_Estela(int16_t glider);    // the same as Borra_Estela1
@@ -52,7 +53,7 @@ void Borra_Estela2(int16_t glider);   // every kind-2 trail of the glider vanish
 void Actualiza_Estelas(int16_t slot);
 void Actualiza_Estelas2(int16_t slot);
 
-// Empties both tables (all slots free) and installs the starters.
+// Empties both tables (all slots free).
 void reset_trails_globals();
 
 }  // namespace vant

@@ -156,7 +156,7 @@ void start_accelerated_time(Glider& g) {
     TiempoAcelerado = -1;
     // Time runs twenty times faster: a smaller window, rebuilt whole each time, keeps up.
     VentanaCeldas = VentanaCeldasReducida;
-    if (flight_hooks.InitializeGround) flight_hooks.InitializeGround();
+    InitializeGround();
     if (CamaraLibre == 0) {
         CameraGlider = 1;
         if (g.PorOrdenador == 0) {
@@ -178,7 +178,7 @@ void start_accelerated_time(Glider& g) {
 void end_accelerated_time() {
     TiempoAcelerado = 0;
     VentanaCeldas = VentanaCeldasNormal;
-    if (flight_hooks.InitializeGround) flight_hooks.InitializeGround();
+    InitializeGround();
     Coloca_En_Base();
     // Tow traffic that flew on in accelerated time gets its climbing speed back. The tests are
     // made on each glider itself.

@@ -79,8 +79,7 @@ void powered_after_step(int16_t i, Glider& g) {
         g.PuntoTarea = 0;
     } else if (g.PuntoTarea <= 0 && (g.Danos & kDamageBit4) != 0) {
         if (g.Estrellado == 0) {
-            if (flight_hooks.Sonido_Distancia)
-                flight_hooks.Sonido_Distancia(static_cast<float>(g.ClaseMotor), g.Posicion.x, g.Posicion.y + 1, g.Posicion.z);
+            Sonido_Distancia(static_cast<float>(g.ClaseMotor), g.Posicion.x, g.Posicion.y + 1, g.Posicion.z);
             g.Posicion.y -= 1;
         }
         g.Estrellado = -1;

@@ -10,6 +10,7 @@
 #include "platform/clock/clock.h"
 #include "platform/gfx/gfx_math.h"
 #include "platform/input/input.h"
+#include "terrain/terrain_window.h"
 #include "world/world.h"
 
 namespace vant {
@@ -42,9 +43,9 @@ void back_to_own_cockpit() {
     VistaPasada = CamaraLibre = 0;
     ViewMode = 0;
     GiroVista = InclinacionVista = AlturaVistaSuave = 0;
-    if (flight_hooks.Pone_Camara) flight_hooks.Pone_Camara();
+    Pone_Camara();
     OrigenTexturas.x = -1000;   // the next InitializeGround rebuilds everything at once
-    if (flight_hooks.InitializeGround) flight_hooks.InitializeGround();
+    InitializeGround();
 }
 
 // A hand-held camera that sways less the farther it is; still on the ground.
@@ -185,7 +186,7 @@ void view_direction_step() {
     } else {
         cockpit_path(m);
     }
-    if (flight_hooks.Pone_Camara) flight_hooks.Pone_Camara();
+    Pone_Camara();
     Reinicia_Ejes(1);
 }
 

@@ -32,7 +32,7 @@ void fire_or_release(Glider& g) {
         return;
     }
     if (g.Remolcador <= 0 || !Gliders.contains(g.Remolcador)) return;
-    if (flight_hooks.Reproduce_Sonido) flight_hooks.Reproduce_Sonido(SonidoGancho);
+    Reproduce_Sonido(SonidoGancho);
     RecorridoPomo = 1.0f;
     Glider& tug = Gliders[g.Remolcador];
     tug.Remolcado = 0;

@@ -6,6 +6,7 @@
 #include "flight/flight.h"
 #include "platform/input/input.h"
 #include "session/session.h"
+#include "terrain/terrain_window.h"
 
 namespace vant {
 
@@ -34,15 +35,11 @@ inline void force_camera_change() { key_pass.old_camera = 0; }
 inline bool networked() { return ModoRed == 1 || ModoRed == 2; }
 inline Glider& own() { return Gliders[1]; }
 inline AircraftDef& own_type() { return GliderTypes[MiAvion]; }
-inline void play(int16_t slot) {
-    if (flight_hooks.Reproduce_Sonido) flight_hooks.Reproduce_Sonido(slot);
-}
-inline void place_camera() {
-    if (flight_hooks.Pone_Camara) flight_hooks.Pone_Camara();
-}
+inline void play(int16_t slot) { Reproduce_Sonido(slot); }
+inline void place_camera() { Pone_Camara(); }
 inline void rebuild_ground() {
     OrigenTexturas.x = -1000;   // the next InitializeGround rebuilds everything at once
-    if (flight_hooks.InitializeGround) flight_hooks.InitializeGround();
+    InitializeGround();
 }
 void clear_padlock();
 void clear_special_views();

@@ -5,6 +5,7 @@
 #include "flight/flight.h"
 #include "platform/sound/sound.h"
 #include "session/sound_list.h"
+#include "session/sound_table.h"
 #include "records/records.h"
 
 namespace vant::session {
@@ -13,7 +14,7 @@ namespace vant::session {
 inline int32_t since(uint32_t t, uint32_t stamp) { return static_cast<int32_t>(t - stamp); }
 
 inline void play(int16_t slot) {
-    if (slot >= 0 && flight_hooks.Reproduce_Sonido) flight_hooks.Reproduce_Sonido(slot);
+    if (slot >= 0) Reproduce_Sonido(slot);
 }
 inline void set_volume(int16_t slot, int32_t v) {
     if (sound_output && slot >= 0) sound_output->set_volume(slot, v);

@@ -1,10 +1,8 @@
-// The start-up values of every global of the session folder, and the camera as the flight
-// core's default camera placement.
+// The start-up values of every global of the session folder.
 #include "flight/flight.h"
 #include "netlink/netlink.h"
 #include "session/session.h"
 #include "session/device_setup.h"
-#include "session/frame_services.h"
 #include "world/world.h"
 
 namespace vant {
@@ -37,10 +35,6 @@ void reset_session_globals() {
     reset_camera_globals();
     reset_glider_steps_globals();
     reset_world_steps_globals();
-    flight_hooks.Pone_Camara = Pone_Camara;
-    flight_hooks.Reproduce_Sonido = [](int16_t slot) { Reproduce_Sonido(slot); };
-    flight_hooks.Sonido_Distancia = Sonido_Distancia;
-    install_frame_services();
 }
 
 }  // namespace vant

@@ -20,8 +20,6 @@
 #include "session/frame_services.h"
 #include "session/session.h"
 #include "terrain/terrain.h"
-#include "world/ground_pass.h"
-#include "world/structures.h"
 #include "world/world.h"
 
 namespace vant {
@@ -88,12 +86,6 @@ void install_absent_services() {
          {&link_hooks.host_version_differs}) {
         if (!*slot) *slot = no_service_yet;
     }
-    if (!structure_model_hooks.Pone_xLayout) structure_model_hooks.Pone_xLayout = [](int32_t) {};
-    if (!structure_model_hooks.Pone_xFiles) structure_model_hooks.Pone_xFiles = [](int32_t) {};
-    if (!structure_model_hooks.Pone_WindTurbine) structure_model_hooks.Pone_WindTurbine = [](int32_t) {};
-    if (!structure_model_hooks.Modifica_Alturas_Layout)
-        structure_model_hooks.Modifica_Alturas_Layout = [](int16_t, float, float, float) {};
-    if (!world_object_hooks.Render_Cities) world_object_hooks.Render_Cities = [](int32_t, int16_t, int16_t) {};
 }
 
 // The aircraft folder's model drawers, for the terrain's glider-shadow builder below it.
@@ -110,9 +102,19 @@ void need(std::vector<std::string>& empty, const F& slot, const char* name) {
 
 }  // namespace
 
+void install_flight_services() {
+    flight_hooks.Pone_Camara = Pone_Camara;
+    flight_hooks.Reproduce_Sonido = [](int16_t slot) { Reproduce_Sonido(slot); };
+    flight_hooks.Sonido_Distancia = Sonido_Distancia;
+}
+
 void install_vantnow_services(SimulatorWindow& window) {
     install_fatal_path();
     install_window(window);
+    install_trail_services();
+    install_terrain_services();
+    install_world_services();
+    install_flight_services();
     terrain_hooks.Recupera_3DInit = Recupera_3DInit;
     install_input_services();
     install_netlink_services();
@@ -134,16 +136,14 @@ std::vector<std::string> empty_hooks() {
     if (!fatal_error_hook_installed()) empty.emplace_back("fatal error");
     NEED(flight_hooks, Reproduce_Sonido); NEED(flight_hooks, Sonido_Distancia); NEED(flight_hooks, periodic_effect);
     NEED(flight_hooks, Pone_Camara); NEED(flight_hooks, InitializeGround);
+    need(empty, on_terrain_grid_sized, "on_terrain_grid_sized");
+    NEED(flight_core_services, anade_estela); NEED(flight_core_services, anade_estela2);
     NEED(terrain_hooks, Recupera_3DInit);
     NEED(glider_shadow_hooks, Render_Glider); NEED(glider_shadow_hooks, Render_xGlider);
     NEED(glider_shadow_hooks, model_buffer);
     NEED(terrain_scene_hooks, SolVector); NEED(terrain_scene_hooks, TexWingShadow);
     NEED(terrain_scene_hooks, restore_scene_lights);
     NEED(aircraft_hooks, Init_ModelQuads); NEED(aircraft_hooks, InitializePylon); NEED(aircraft_hooks, Render_Bar);
-    NEED(structure_model_hooks, Pone_xLayout); NEED(structure_model_hooks, Pone_xFiles);
-    NEED(structure_model_hooks, Pone_WindTurbine); NEED(structure_model_hooks, Modifica_Alturas_Layout);
-    NEED(world_object_hooks, Render_Structures_Layouts); NEED(world_object_hooks, Render_Arboles_55);
-    NEED(world_object_hooks, Render_Structures); NEED(world_object_hooks, Render_Cities);
     NEED(frame_hooks, view_selectors); NEED(frame_hooks, hud_values); NEED(frame_hooks, Recupera_3DInit1);
     NEED(frame_hooks, set_gasp_volume); NEED(frame_hooks, attachment_inputs); NEED(frame_hooks, map_view);
     NEED(link_hooks, start_session); NEED(link_hooks, loop_running); NEED(link_hooks, session_started);

@@ -13,6 +13,9 @@ class SimulatorWindow;
 // source, sound, input) are main's and are installed in their global pointers before this call.
 void install_vantnow_services(SimulatorWindow& window);
 
+// The session's sounds and camera placement as the flight core's hooks; part of the installation.
+void install_flight_services();
+
 // The name of every hook slot, device pointer and platform hook that is empty; empty when all
 // are filled.
 std::vector<std::string> empty_hooks();

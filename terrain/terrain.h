@@ -20,10 +20,12 @@
 
 namespace vant {
 
-// Start values of every global of this folder. Also installs size_terrain_lattice as records'
-// on_terrain_grid_sized, so the terrain reader sizes the working lattice with the committed one,
-// InitializeGround as the flight core's hook and the texture work of this folder into the
-// window's hooks; run it after the records and flight resets.
+// Start values of every global of this folder.
 void reset_terrain_globals();
+
+// Installs size_terrain_lattice as records' on_terrain_grid_sized, so the terrain reader sizes
+// the working lattice with the committed one, and InitializeGround as the flight core's hook
+// (the program's installation calls it).
+void install_terrain_services();
 
 }  // namespace vant

@@ -10,7 +10,6 @@ void reset_terrain_globals() {
     reset_elevation_tiles_globals();
     reset_lattice_globals();
     reset_grid_buffers_globals();
-    on_terrain_grid_sized = size_terrain_lattice;
     reset_session_textures_globals();
     reset_landscape_textures_globals();
     reset_cloud_types_globals();
@@ -19,6 +18,10 @@ void reset_terrain_globals() {
     reset_ground_composition_globals();
     reset_river_road_strips_globals();
     reset_sky_textures_globals();
+}
+
+void install_terrain_services() {
+    on_terrain_grid_sized = size_terrain_lattice;
     flight_hooks.InitializeGround = InitializeGround;
 }
 

@@ -122,8 +122,4 @@ void Render_Cities(int32_t r, int16_t cx, int16_t cz) {
     set_scene_light(d);
 }
 
-void reset_cities_globals() {
-    world_object_hooks.Render_Cities = [](int32_t r, int16_t cx, int16_t cz) { Render_Cities(r, cx, cz); };
-}
-
 }  // namespace vant

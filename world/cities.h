@@ -11,8 +11,4 @@ namespace vant {
 // RejillaEdificios, which the ground pass clears each frame.
 void Render_Cities(int32_t r, int16_t cx, int16_t cz);
 
-// Puts the pass into world_object_hooks (which the ground pass's reset empties, so this one
-// runs after it).
-void reset_cities_globals();
-
 }  // namespace vant

@@ -9,14 +9,15 @@
 #include "records/records.h"
 #include "runtime/conversions.h"
 #include "terrain/terrain.h"
+#include "world/cities.h"
 #include "world/clouds.h"
 #include "world/frame_values.h"
 #include "world/sky.h"
+#include "world/structures.h"
 #include "world/sun.h"
+#include "world/tree_pass.h"
 
 namespace vant {
-
-WorldObjectHooks world_object_hooks;
 
 namespace {
 constexpr float kPi = 3.14159265f;
@@ -184,21 +185,19 @@ void draw_ring_objects(const FrameSetup& f, int32_t k) {
     };
     const int32_t near_cells = (14 - k) * CeldasPorTesela;
     const int32_t window_cells = VentanaCeldas - (13 - k) * CeldasPorTesela;
-    const WorldObjectHooks& h = world_object_hooks;
     if (k >= 10) {
         mip(TextureFilter::Point);
-        if (h.Render_Structures_Layouts) h.Render_Structures_Layouts(near_cells);
+        Render_Structures_Layouts(near_cells);
         mip(TextureFilter::None);
     }
-    if (k >= 11 && DistanciaArboles > 0 && AlturaCamara < 1500 && h.Render_Arboles_55)
-        h.Render_Arboles_55(window_cells, f.cx, f.cz);
+    if (k >= 11 && DistanciaArboles > 0 && AlturaCamara < 1500) Render_Arboles_55(window_cells, f.cx, f.cz);
     d.set_render_state(RenderState::AlphaBlendEnable, 0);
     Recupera_Luz_Piloto();
     if (k >= 10) {
         mip(TextureFilter::Point);
         d.set_render_state(RenderState::FogDensity, f.fog_objects);
-        if (h.Render_Structures) h.Render_Structures(near_cells);
-        if (VerEdificios && AlturaCamara < 5000 && h.Render_Cities) h.Render_Cities(window_cells, f.cx, f.cz);
+        Render_Structures(near_cells);
+        if (VerEdificios && AlturaCamara < 5000) Render_Cities(window_cells, f.cx, f.cz);
         mip(TextureFilter::None);
     }
     Recupera_Luz();
@@ -280,7 +279,5 @@ void Render_Ground(const Matrix& world) {
     d.set_render_state(RenderState::CullMode, static_cast<uint32_t>(Cull::Ccw));
     d.set_render_state(RenderState::ZEnable, ZBufferMode);
 }
-
-void reset_ground_pass_globals() { world_object_hooks = {}; }
 
 }  // namespace vant

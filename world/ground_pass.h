@@ -3,21 +3,11 @@
 // the outermost inward, with their cloud shadows, and after each ring the objects that stand on
 // it (structures, trees, cities) and, below the cloud level, the clouds of that ring.
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "platform/gfx/gfx_math.h"
 
 namespace vant {
-
-// The passes of the world objects that stand on the tiles; each may stay empty.
-struct WorldObjectHooks {
-    std::function<void(int32_t cells)> Render_Structures_Layouts;
-    std::function<void(int32_t cells, int16_t cx, int16_t cz)> Render_Arboles_55;
-    std::function<void(int32_t cells)> Render_Structures;
-    std::function<void(int32_t cells, int16_t cx, int16_t cz)> Render_Cities;
-};
-extern WorldObjectHooks world_object_hooks;
 
 // One tile offered by the walk: window tile (i, j), its ring radius, and whether it ends a
 // corner or beside-corner walk (after which no state is put back).
@@ -31,7 +21,5 @@ std::vector<TileVisit> ground_ring_walk(int16_t r);
 
 // Draws the frame's ground and the objects on it; world is the terrain meshes' world matrix.
 void Render_Ground(const Matrix& world);
-
-void reset_ground_pass_globals();
 
 }  // namespace vant

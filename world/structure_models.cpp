@@ -281,10 +281,6 @@ void reset_structure_models_globals() {
     MaterialesEstructura.clear();
     TexturasEstructura.clear();
     Pone_LuzObjetos();
-    structure_model_hooks.Pone_xFiles = Pone_xFiles;
-    structure_model_hooks.Pone_xLayout = Pone_xLayout;
-    structure_model_hooks.Pone_WindTurbine = Pone_WindTurbine;
-    structure_model_hooks.Modifica_Alturas_Layout = Modifica_Alturas_Layout;
 }
 
 }  // namespace vant

@@ -38,8 +38,7 @@ void Pone_WindTurbine(int32_t k);   // also turns the record to face where the w
 void Modifica_Alturas_Layout(int16_t name, float x, float y, float z);
 
 void release_structure_models();
-// Empties the tables and puts the drawers into structure_model_hooks (which the structures'
-// reset empties, so this runs after it).
+// Empties the tables.
 void reset_structure_models_globals();
 
 }  // namespace vant

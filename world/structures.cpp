@@ -8,6 +8,7 @@
 #include "terrain/terrain.h"
 #include "world/frame_values.h"
 #include "world/ground_pass.h"
+#include "world/structure_models.h"
 #include "world/pylon.h"
 #include "world/runway.h"
 #include "world/windsock.h"
@@ -15,7 +16,6 @@
 namespace vant {
 
 VertexBufferHandle VBHangar = 0, VBHangarTejado = 0;
-StructureModelHooks structure_model_hooks;
 
 namespace {
 
@@ -72,14 +72,13 @@ void place(StructureRecord& s, int32_t i, int32_t j) {
 void draw_layout(int32_t k) {
     StructureRecord& s = Estructuras[k];
     if (s.fitted == 0) {
-        if (structure_model_hooks.Modifica_Alturas_Layout)
-            structure_model_hooks.Modifica_Alturas_Layout(s.index, s.x, s.y, s.z);
+        Modifica_Alturas_Layout(s.index, s.x, s.y, s.z);
         // The mesh is shared by every layout of the name: fitted once, to the first one drawn.
         const int16_t name = s.index;
         for (int32_t n = 1; n <= NumEstructuras; ++n)
             if (Estructuras[n].kind == kKindLayoutModel && Estructuras[n].index == name) Estructuras[n].fitted = -1;
     }
-    if (structure_model_hooks.Pone_xLayout) structure_model_hooks.Pone_xLayout(k);
+    Pone_xLayout(k);
 }
 
 template <class Take, class Draw>
@@ -106,15 +105,10 @@ void Render_StructuresijNew(int32_t i, int32_t j) {
             // The instance stays counted as drawn for this frame.
             if (!in_window(i, j)) return;
             place(s, i, j);
-            const StructureModelHooks& h = structure_model_hooks;
             switch (s.kind) {
             case kKindLayoutModel: draw_layout(k); break;
-            case kKindModel:
-                if (h.Pone_xFiles) h.Pone_xFiles(k);
-                break;
-            case kKindTurbine:
-                if (h.Pone_WindTurbine) h.Pone_WindTurbine(k);
-                break;
+            case kKindModel: Pone_xFiles(k); break;
+            case kKindTurbine: Pone_WindTurbine(k); break;
             case kKindRunway: Render_Pista(s.index); break;
             case kKindPylon: Pone_Pylon(s.x, s.y, s.z); break;
             default: Render_StructuresTipo(s.kind, s.x, s.y, s.z, s.angle, 1); break;
@@ -157,15 +151,8 @@ void Render_StructuresTipo(int16_t kind, float x, float y, float z, float headin
     }
 }
 
-void install_structures() {
-    world_object_hooks.Render_Structures_Layouts = Render_Structures_Layouts;
-    world_object_hooks.Render_Structures = Render_Structures;
-}
-
 void reset_structures_globals() {
     VBHangar = VBHangarTejado = 0;
-    structure_model_hooks = {};
-    install_structures();
 }
 
 }  // namespace vant

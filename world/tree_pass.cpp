@@ -223,8 +223,4 @@ void Render_Arboles_55(int32_t n, int16_t cx, int16_t cz) {
     d.set_texture_stage_state(0, TextureStageState::AlphaOp, static_cast<uint32_t>(TextureOp::SelectArg1));
 }
 
-void reset_tree_pass_globals() {
-    world_object_hooks.Render_Arboles_55 = [](int32_t n, int16_t cx, int16_t cz) { Render_Arboles_55(n, cx, cz); };
-}
-
 }  // namespace vant

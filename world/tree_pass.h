@@ -11,8 +11,4 @@ void Render_Arboles_55(int32_t n, int16_t cx, int16_t cz);
 // The shadows and trees of the triangle of cell (a, b) that holds the point (px, pz), in metres.
 void Render_Arbolesij_55(int16_t set, int16_t a, int16_t b, float px, float pz);
 
-// Empties nothing of its own; puts the pass into world_object_hooks (which the ground pass's
-// reset empties, so this one runs after it).
-void reset_tree_pass_globals();
-
 }  // namespace vant

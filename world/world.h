@@ -37,4 +37,8 @@ void release_world_buffers();
 // Start values of every global of this folder; test fixtures call it.
 void reset_world_globals();
 
+// Installs this folder's drawers and scene values in the hooks of the aircraft and terrain
+// folders below it (the program's installation calls it).
+void install_world_services();
+
 }  // namespace vant

@@ -30,30 +30,27 @@ void reset_world_globals() {
     reset_clouds_globals();
     reset_stratus_globals();
     reset_sky_globals();
-    reset_ground_pass_globals();
     reset_cables_globals();
     reset_airbrake_quads_globals();
     reset_flash_globals();
     reset_wind_arrow_globals();
     reset_trail_dust_globals();
     reset_labels_globals();
-    // The aircraft loaders and gear drawer reach the bars and airbrake paddles through these; the
-    // aircraft's own reset empties them, so this one runs after it.
-    aircraft_hooks.Render_Bar = Render_Bar;
-    aircraft_hooks.Init_ModelQuads = Init_ModelQuads;
     reset_runway_globals();
     reset_windsock_globals();
     reset_pylon_globals();
     reset_trees_globals();
-    // Fills two of the ground pass's object hooks, so it runs after the ground pass's reset.
     reset_structures_globals();
     reset_structure_models_globals();
     reset_buildings_globals();
-    reset_tree_pass_globals();
-    reset_cities_globals();
+}
+
+void install_world_services() {
+    // The aircraft loaders and gear drawer reach the bars, airbrake paddles and pylon through these.
+    aircraft_hooks.Render_Bar = Render_Bar;
+    aircraft_hooks.Init_ModelQuads = Init_ModelQuads;
     aircraft_hooks.InitializePylon = [] { InitializePylon(); };
-    // The terrain's texture work reads the sun and the aircraft's wing-shadow stamp through these;
-    // the terrain's own reset empties them, so this one runs after it.
+    // The terrain's texture work reads the sun and the aircraft's wing-shadow stamp through these.
     terrain_scene_hooks.SolVector = [] { return SolVector; };
     terrain_scene_hooks.TexWingShadow = [] { return TexWingShadow; };
     terrain_scene_hooks.restore_scene_lights = [] {

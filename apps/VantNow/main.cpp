@@ -304,7 +304,7 @@ void print_timing(const PassTimer& timer) {
 }  // namespace
 
 int main() {
-    // The start values install each folder's own services in the hooks of the folders below it.
+    // Start values only: every hook is filled by install_vantnow_services below.
     vant::reset_records_globals();
     vant::reset_flight_globals();
     vant::reset_terrain_globals();

@@ -17,6 +17,7 @@ constexpr int kGliders = 100;
 void set_up_session(bool thermals) {
     reset_records_globals();
     reset_flight_globals();
+    install_trail_services();
     NumTipos = 1;
     GliderTypes.redim(1);
     size_type_side_tables(1);

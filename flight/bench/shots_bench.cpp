@@ -14,6 +14,7 @@ constexpr int kAircraft = 100;
 void set_up_fight(bool same_distance) {
     reset_records_globals();
     reset_flight_globals();
+    install_trail_services();
     NumTipos = 1;
     GliderTypes.redim(1);
     size_type_side_tables(1);

@@ -13,6 +13,7 @@ constexpr int kGliders = 100;
 void set_up_field(float viewer_distance_m) {
     reset_records_globals();
     reset_flight_globals();
+    install_trail_services();
     NumTipos = 1;
     GliderTypes.redim(1);
     GliderTypes[1].FinezaMaxima = 42;

@@ -11,6 +11,7 @@ namespace {
 void set_up_trails() {
     reset_records_globals();
     reset_flight_globals();
+    install_trail_services();
     NumTipos = 1;
     GliderTypes.redim(1);
     size_type_side_tables(1);

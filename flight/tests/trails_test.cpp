@@ -13,6 +13,7 @@ protected:
     void SetUp() override {
         FlightTest::SetUp();
         reset_trails_globals();
+        install_trail_services();   // in place of the fixture's recorders
         Gliders[2].Posicion = {200, 1000, 1000};
     }
     void start1(int16_t g, int16_t flag = 0, float x = 0, float y = 0, float z = 0) { Anade_Estela(g, flag, x, y, z); }

@@ -51,6 +51,7 @@ bool set_up(Scene& s) {
     reset_flight_globals();
     reset_aircraft_globals();
     reset_world_globals();
+    install_world_services();
     reset_frame_globals();
     s.window = create_hidden_window(1024, 768);
     if (s.window == nullptr) return false;

@@ -178,6 +178,8 @@ void set_up() {
     reset_terrain_globals();
     reset_aircraft_globals();
     reset_world_globals();
+    install_terrain_services();
+    install_world_services();
     reset_frame_globals();
     s.window = create_hidden_window(kWidth, kHeight);
     if (!s.window) return;

@@ -31,6 +31,7 @@ protected:
         reset_flight_globals();
         reset_aircraft_globals();
         reset_world_globals();
+        install_world_services();
         reset_frame_globals();
         gfx_device = &device;
         Gliders.redim(2);

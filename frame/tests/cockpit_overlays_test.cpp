@@ -48,6 +48,7 @@ protected:
         reset_flight_globals();
         reset_aircraft_globals();
         reset_world_globals();
+        install_world_services();
         reset_frame_globals();
         gfx_device = &device;
         Sprite2D = std::make_unique<Sprite>(device);

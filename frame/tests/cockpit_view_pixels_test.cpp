@@ -38,6 +38,8 @@ protected:
         reset_terrain_globals();
         reset_aircraft_globals();
         reset_world_globals();
+        install_terrain_services();
+        install_world_services();
         reset_frame_globals();
         window_ = create_hidden_window(200, 200);
         if (window_ == nullptr) GTEST_SKIP() << "no display";

@@ -34,6 +34,8 @@ protected:
         reset_terrain_globals();
         reset_aircraft_globals();
         reset_world_globals();
+        install_terrain_services();
+        install_world_services();
         reset_frame_globals();
         gfx_device = &device;
         Gliders.redim(2);

@@ -7,6 +7,8 @@
 #include "platform/clock/clock.h"
 #include "platform/input/scripted_input.h"
 #include "session/session.h"
+#include "session/frame_services.h"
+#include "session/vantnow_services.h"
 
 namespace vant {
 namespace {
@@ -18,6 +20,9 @@ struct Session {
         reset_records_globals();
         reset_flight_globals();
         reset_session_globals();
+        install_trail_services();
+        install_flight_services();
+        install_frame_services();
         clock_source = &clock;
         input_source = &input;
         NumTipos = 1;

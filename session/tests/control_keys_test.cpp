@@ -118,7 +118,7 @@ TEST_F(FlightKeys, SpaceInTheAirReleasesTheTow) {
     EXPECT_EQ(Gliders[2].Remolcado, 0);
     EXPECT_EQ(Gliders[2].PuntoTarea, -6);
     EXPECT_EQ(RecorridoPomo, 1.0f);
-    sounds.clear();
+    sound.calls.clear();
     RecorridoPomo = 0;
     later();
     pass({vk::Space});
@@ -218,15 +218,18 @@ TEST_F(AssistKeys, AcceleratedTimeOnlyWhereAndWhenItIsAllowed) {
 TEST_F(AssistKeys, AcceleratedTimeRebuildsTheGroundInTheWindowOfItsOwnSize) {
     VentanaCeldas = VentanaCeldasNormal = 104;
     VentanaCeldasReducida = 30;
-    std::vector<int32_t> rebuilt_with;
-    flight_hooks.InitializeGround = [&] { rebuilt_with.push_back(VentanaCeldas); };
+    mark_ground();
     pass({kS});
     ASSERT_EQ(TiempoAcelerado, -1);
+    EXPECT_TRUE(ground_rebuilt());
+    EXPECT_EQ(ground_window_cells(), 30) << "the rebuild sees the new window";
     later();
+    mark_ground();
     pass({kS});
     EXPECT_EQ(TiempoAcelerado, 0);
     EXPECT_EQ(VentanaCeldas, 104);
-    EXPECT_EQ(rebuilt_with, (std::vector<int32_t>{30, 104})) << "each rebuild sees the new window";
+    EXPECT_TRUE(ground_rebuilt());
+    EXPECT_EQ(ground_window_cells(), 104) << "the rebuild sees the new window";
 }
 
 TEST_F(AssistKeys, ROnAnUndamagedGliderAnnouncesReadinessOnce) {
@@ -236,7 +239,7 @@ TEST_F(AssistKeys, ROnAnUndamagedGliderAnnouncesReadinessOnce) {
     EXPECT_EQ(MensajeHUD, "# # #  Player ready to start");
     EXPECT_EQ(TiempoMensaje, 8);
     later();
-    sounds.clear();
+    sound.calls.clear();
     pass({kR});
     EXPECT_FALSE(played(SonidoJugadorListo));
     EXPECT_EQ(Gliders[1].Posicion.y, 800) << "no relaunch";

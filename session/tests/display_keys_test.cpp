@@ -21,7 +21,7 @@ TEST_F(DisplayKeys, PauseIsRefusedOnlineButScreenshotsWork) {
     later();
     pass({vk::Control, kP});
     EXPECT_EQ(ContadorCapturas, 2) << "consecutive counter values";
-    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), SonidoGancho), 4);
+    EXPECT_EQ(plays(SonidoGancho), 4);
 }
 
 TEST_F(DisplayKeys, ComputerGlidersKeyOnlyOnlineAndOnlyWhenTheSettingWasOff) {

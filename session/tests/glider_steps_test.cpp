@@ -289,10 +289,10 @@ TEST_F(GliderSteps, AFuselageContactCrashesTheOtherAndSlowsTheOwnGlider) {
     EXPECT_FLOAT_EQ(o.PenalizacionEntrenamiento, 10);
     EXPECT_FLOAT_EQ(o.Velocidad.x, 8);
     EXPECT_FLOAT_EQ(o.Velocidad.z, 24);
-    EXPECT_TRUE(recorded.played(SonidoChoque));
-    recorded.sounds.clear();
+    EXPECT_TRUE(played(SonidoChoque));
+    sound.calls.clear();
     own_contacts();   // the other is a wreck now: no sound, no slowing, but the damage goes on
-    EXPECT_FALSE(recorded.played(SonidoChoque));
+    EXPECT_FALSE(played(SonidoChoque));
     EXPECT_FLOAT_EQ(o.Velocidad.x, 8);
     EXPECT_FLOAT_EQ(o.PenalizacionEntrenamiento, 20);
 }

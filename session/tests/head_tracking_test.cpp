@@ -173,13 +173,14 @@ TEST_F(HeadTracking, TheRightButtonBringsTheViewBackToTheOwnCockpit) {
     ViewMode = -1;
     CameraGlider = 3;
     VistaTorre = true;
+    mark_ground();
     mouse(0, 0, 0, 0, 1);
     view_direction_step();
     EXPECT_EQ(ViewMode, 0);
     EXPECT_EQ(CameraGlider, 1);
     EXPECT_FALSE(VistaTorre);
-    EXPECT_TRUE(called("InitializeGround"));
-    EXPECT_EQ(OrigenTexturas.x, -1000);
+    EXPECT_TRUE(ground_rebuilt());
+    EXPECT_TRUE(SueloCambiado) << "rebuilt whole at once, not in stages";
 }
 
 }  // namespace

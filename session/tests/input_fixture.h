@@ -1,10 +1,12 @@
 #pragma once
 // A flight session's controls in miniature: the scripted input, a fixed clock, one glider type,
-// a few gliders over one airfield, every control axis assigned, a recording device, and hooks
-// that record what the keys asked of the flight core and the map.
+// a few gliders over one airfield on flat ground at 0 m with its ground window built, every
+// control axis assigned, a recording device and sound table, and a hook that records the trails
+// the keys asked of the flight core.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,8 @@
 #include "platform/random/random.h"
 #include "platform/ui/ui.h"
 #include "session/session.h"
+#include "session/tests/session_test_support.h"
+#include "testing/temp_program_folder.h"
 
 namespace vant::session_testing {
 
@@ -24,13 +28,14 @@ protected:
         reset_records_globals();
         reset_flight_globals();
         reset_session_globals();
+        install_flight_services();
+        install_frame_services();
         clock_source = &clock;
         random_source = &random;
         input_source = &input;
         gfx_device = &device;
-        flight_hooks.Reproduce_Sonido = [this](int16_t s) { sounds.push_back(s); };
-        flight_hooks.Pone_Camara = [this] { calls.push_back("Pone_Camara"); };
-        flight_hooks.InitializeGround = [this] { calls.push_back("InitializeGround"); };
+        sound_output = &sound;
+        vant::testing::load_session_sounds(folder);
         flight_core_services.anade_estela = [this](int16_t&, int16_t&, float&, float&, float&) { ++trails; };
         add_type();
         set_gliders(3);
@@ -46,8 +51,14 @@ protected:
         TipoVuelo = 9;
         NumTraza = 10;
         clock.ms = 100000;
+        flat_ground(80);
+        vant::testing::build_ground_window();
+        device.forget_calls();
+        sound.calls.clear();
     }
     void TearDown() override {
+        reset_terrain_globals();   // its buffers and textures belong to this test's device
+        sound_output = nullptr;
         clock_source = nullptr;
         random_source = nullptr;
         input_source = nullptr;
@@ -70,6 +81,13 @@ protected:
         t.VelTravesia = 40;
         t.CapacidadAgua = 100;
         MiAvion = 1;
+    }
+    // n x n cells of 500 m, flat at 0 m.
+    void flat_ground(int n) {
+        TamCeldaX = TamCeldaZ = 500;
+        Celdas_NX = Celdas_NZ = static_cast<int16_t>(n);
+        CeldasPorTesela = 8;
+        Celdas.redim(0, n + 1, 0, n + 1);
     }
     void set_gliders(int n) {
         NumGliders = static_cast<int16_t>(n);
@@ -105,17 +123,24 @@ protected:
         clear_key_repeat(clock.ms);
     }
     void later() { advance(301); }
-    bool called(const std::string& what) const { return std::count(calls.begin(), calls.end(), what) > 0; }
+    // The ground window was built again since mark_ground(): the build notes the eye it was built for.
+    void mark_ground() { OjoSuelo[0] = OjoSuelo[1] = OjoSuelo[2] = -12345; }
+    bool ground_rebuilt() const { return OjoSuelo[1] != -12345; }
+    // The half size in cells of the window the last ground build laid round its centre cell.
+    int32_t ground_window_cells() const {
+        return static_cast<int32_t>(std::lround(OrigenLocal.x / TamCeldaX)) - EsquinaCeldas.x;
+    }
     // The vertical scale of the projection the device was last given: 1 / tan(fov / 2).
     float projection_scale() const { return device.transform(TransformState::Projection).m[1][1]; }
-    bool played(int16_t s) const { return std::count(sounds.begin(), sounds.end(), s) > 0; }
+    bool played(int16_t s) const { return plays(s) > 0; }
+    int plays(int16_t s) const { return vant::testing::plays(sound, s); }
 
+    vant::testing::TempProgramFolder folder;
     ScriptedInput input;
     RecordingDevice device;
+    RecordingSound sound;
     FixedClock clock;
     SeededRandom random{1};
-    std::vector<int16_t> sounds;
-    std::vector<std::string> calls;
     int trails = 0;
 };
 

@@ -146,7 +146,7 @@ TEST_F(JoystickTest, TheFirstButtonReleasesTheTowOnce) {
     Lee_Joystick();
     EXPECT_EQ(own_glider().Remolcador, 0);
     EXPECT_EQ(Gliders[2].PuntoTarea, -6);
-    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), SonidoGancho), 1);
+    EXPECT_EQ(plays(SonidoGancho), 1);
     EXPECT_EQ(RecorridoPomo, 1.0f);
 }
 

@@ -122,11 +122,13 @@ TEST_F(KeyboardPolling, AForcedCameraChangeRebuildsTheGroundTheStratusAndTheHori
     EXPECT_EQ(CieloClaro, 12) << "no camera change: the horizon smoothing goes on";
     EXPECT_EQ(UltimaTexturaNubes, clock.ms);
     VistaTorre = true;
+    CameraEye = {-1, -1, -1};
+    mark_ground();
     pass({0x75});   // F6 forces a camera change from the tower view
-    EXPECT_TRUE(called("Pone_Camara"));
-    EXPECT_TRUE(called("InitializeGround"));
+    EXPECT_NE(CameraEye.y, -1) << "the camera is placed again";
+    EXPECT_TRUE(ground_rebuilt());
+    EXPECT_TRUE(SueloCambiado) << "rebuilt whole at once, not in stages";
     EXPECT_GT(DistanciaStratus, 1e20f) << "the stratus is placed again: no front, so none in sight";
-    EXPECT_EQ(OrigenTexturas.x, -1000);
     EXPECT_EQ(CieloClaro, 0) << "the clear-sky smoothing starts over";
     EXPECT_EQ(UltimaTexturaNubes, 0u) << "the horizon clouds are redrawn on the next pass";
 }

@@ -20,6 +20,7 @@
 #include "platform/ui/ui.h"
 #include "frame/frame.h"
 #include "session/session.h"
+#include "session/tests/session_test_support.h"
 #include "terrain/terrain.h"
 #include "testing/temp_program_folder.h"
 
@@ -30,12 +31,14 @@ protected:
     void SetUp() override {
         SessionTest::SetUp();
         reset_session_globals();
-        flight_hooks.Reproduce_Sonido = [this](int16_t s) { recorded.sounds.push_back(s); };
-        flight_hooks.Sonido_Distancia = [this](float, float, float, float) { ++recorded.crash_sounds; };
+        install_flight_services();
+        install_frame_services();
+        install_terrain_services();
         session(3);
         gfx_device = &device;
         sound_output = &sound;
         input_source = &input;
+        vant::testing::load_session_sounds(folder);
         load_sound_slots();
         set_event_pump_hook([this] {
             clock.ms += yield_ms;
@@ -60,8 +63,8 @@ protected:
         SessionTest::TearDown();
     }
 
-    // Slots 0..39 each get a buffer of a short tone, so that the recording table keeps every
-    // volume, frequency and pan the loop sets.
+    // Slots 0..39 each get a buffer of a short tone with every control, so that the recording
+    // table keeps every volume, frequency and pan the loop sets.
     void load_sound_slots() {
         auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
         auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
@@ -85,25 +88,9 @@ protected:
         PasoOscilacion = 0.1f;
     }
 
-    // The ground window over the flat grid (500 m cells, 8 to a tile, 16 lattice steps), built
-    // around the camera as the start-up builds it before the first pass.
-    void build_terrain_window() {
-        reset_terrain_globals();
-        MuestrasTesela = MuestrasTesela2 = 16;
-        PuntosMalla = 9 * 16;
-        DistanciaVision = 10000;
-        VentanaCeldas = VentanaCeldasNormal = 13 * 8;
-        size_committed_lattice();
-        size_terrain_lattice();
-        size_terrain_window();
-        AlturasEsquinas.redim(0, 27, 0, 27);
-        NormalesEsquinas.redim(0, 27, 0, 27);
-        Pone_Camara();
-        OrigenTexturas.x = -1000;
-        InitializeGround();
-        SueloCambiado = false;
-        AlturaVistaSuave = 0;   // a test's own first placement starts the smoothing afresh
-    }
+    // The ground window over the flat grid (500 m cells), as the start-up builds it.
+    void build_terrain_window() { vant::testing::build_ground_window(); }
+    bool played(int16_t slot) const { return vant::testing::plays(sound, slot) > 0; }
 
     // The flight model writes every glider's acceleration; the reduced step of a far computer
     // glider leaves it alone. A marker put there tells the two steps apart.

@@ -47,6 +47,9 @@ inline void write_session_sounds(const TempProgramFolder& folder, const std::str
 #include "records/tests/tiny_scenery.h"
 #include "flight/flight.h"
 #include "session/session.h"
+#include "session/frame_services.h"
+#include "session/vantnow_services.h"
+#include "terrain/terrain.h"
 #include <gtest/gtest.h>
 
 namespace vant::testing {
@@ -101,6 +104,40 @@ inline void write_program_folder(const TempProgramFolder& folder, const OrderTex
     std::filesystem::create_directories(folder.root() / "Results");
 }
 
+// The session's sounds as its own loader loads them, from the sound files of folder into the
+// installed sound device.
+inline void load_session_sounds(const TempProgramFolder& folder) {
+    write_session_sounds(folder);
+    Carga_Sonidos_Sesion();
+}
+
+// How often slot was started on the recording sound since its calls were last cleared.
+inline int plays(const RecordingSound& sound, int slot) {
+    return static_cast<int>(std::count_if(sound.calls.begin(), sound.calls.end(), [slot](const RecordingSound::Call& c) {
+        return c.what == RecordingSound::Call::Play && c.slot == slot;
+    }));
+}
+
+// The ground window over the grid of Celdas (8 cells a tile, 16 lattice steps), built round the
+// camera as the start-up builds it before the first pass.
+inline void build_ground_window() {
+    reset_terrain_globals();
+    MuestrasTesela = MuestrasTesela2 = 16;
+    PuntosMalla = 9 * 16;
+    DistanciaVision = 10000;
+    VentanaCeldas = VentanaCeldasNormal = 13 * 8;
+    size_committed_lattice();
+    size_terrain_lattice();
+    size_terrain_window();
+    AlturasEsquinas.redim(0, 27, 0, 27);
+    NormalesEsquinas.redim(0, 27, 0, 27);
+    Pone_Camara();
+    OrigenTexturas.x = -1000;
+    InitializeGround();
+    SueloCambiado = false;
+    AlturaVistaSuave = 0;   // a test's own first placement starts the smoothing afresh
+}
+
 // The doubles of a session test, installed and taken away again.
 class SessionTest : public ::testing::Test {
 protected:
@@ -108,6 +145,9 @@ protected:
         reset_records_globals();
         reset_flight_globals();
         reset_session_globals();
+        install_trail_services();
+        install_flight_services();
+        install_frame_services();
         clock_source = &clock;
         random_source = &random;
         sound_output = &sound;

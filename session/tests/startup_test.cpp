@@ -64,6 +64,8 @@ protected:
         reset_terrain_globals();
         reset_aircraft_globals();
         reset_world_globals();
+        install_terrain_services();
+        install_world_services();
         clock.ms = 123456;
         startup_hooks.Bucle_Simulacion = [this] {
             at_first_pass.entered = true;

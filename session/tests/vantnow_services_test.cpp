@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "aircraft/aircraft.h"
 #include "platform/window/window.h"
 #include "runtime/fatal.h"
@@ -11,14 +13,19 @@
 namespace vant {
 namespace {
 
-// The program's own installation, as main calls it, leaves no hook of any folder empty.
-TEST(VantNowServices, TheProgramsInstallationLeavesNoHookEmpty) {
+// The start values of every folder, as main sets them before the installation.
+void reset_program_globals() {
     reset_records_globals();
     reset_flight_globals();
     reset_terrain_globals();
     reset_aircraft_globals();
     reset_world_globals();
     reset_session_globals();
+}
+
+// The program's own installation, as main calls it, leaves no hook of any folder empty.
+TEST(VantNowServices, TheProgramsInstallationLeavesNoHookEmpty) {
+    reset_program_globals();
     FixedClock clock;
     SeededRandom random;
     RecordingSound sound;
@@ -42,6 +49,19 @@ TEST(VantNowServices, TheProgramsInstallationLeavesNoHookEmpty) {
     random_source = nullptr;
     sound_output = nullptr;
     input_source = nullptr;
+}
+
+// The start values fill no hook that runs up the folder order: the installation alone does, so a
+// reset run after it cannot leave a slot half wired.
+TEST(VantNowServices, TheStartValuesLeaveTheUpwardHooksToTheInstallation) {
+    reset_program_globals();
+    const std::vector<std::string> empty = empty_hooks();
+    for (const char* slot : {"flight_hooks.Reproduce_Sonido", "flight_hooks.Sonido_Distancia", "flight_hooks.Pone_Camara",
+                             "flight_hooks.InitializeGround", "on_terrain_grid_sized", "flight_core_services.anade_estela",
+                             "flight_core_services.anade_estela2", "aircraft_hooks.Render_Bar",
+                             "aircraft_hooks.Init_ModelQuads", "aircraft_hooks.InitializePylon",
+                             "terrain_scene_hooks.SolVector", "terrain_scene_hooks.restore_scene_lights"})
+        EXPECT_NE(std::find(empty.begin(), empty.end(), slot), empty.end()) << slot;
 }
 
 // An index outside a table ends the program with the table's name in every build.

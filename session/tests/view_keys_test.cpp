@@ -54,13 +54,14 @@ TEST_F(ViewKeys, F2InTheFlyByViewFreesAndLocksTheCamera) {
 TEST_F(ViewKeys, F7FromAnotherGliderPadlocksItAndReturnsToTheOwnCamera) {
     CameraGlider = 3;
     ViewMode = -1;
+    for (int i = 1; i <= 3; ++i) Gliders[i].DistanciaCamara = 100;
     pass({kF7});
     EXPECT_EQ(GliderObjetivo, 3);
     EXPECT_TRUE(Candado);
     EXPECT_TRUE(VistaObjetivo);
     EXPECT_EQ(CameraGlider, 1);
     EXPECT_EQ(ViewMode, -1);
-    EXPECT_EQ(DistanciaVista, 10);
+    EXPECT_EQ(DistanciaVista, 13) << "the 10 m F7 asks for, kept at the camera's nearest";
 }
 
 TEST_F(ViewKeys, BirdKeyNeedsBirdTypesAndWrapsOverTheBirds) {

@@ -288,15 +288,15 @@ TEST_F(SoundMixing, TheTowPilotCallsAtMostEverySeventeenSeconds) {
     TiempoMensaje = -0.1f;
     SonidoRadio = 33;
     sound_mixing();
-    EXPECT_TRUE(recorded.played(33));
+    EXPECT_TRUE(played(33));
     EXPECT_FLOAT_EQ(TiempoMensaje, 17);
-    recorded.sounds.clear();
+    sound.calls.clear();
     sound_mixing();
-    EXPECT_FALSE(recorded.played(33));
+    EXPECT_FALSE(played(33));
     Gliders[2].EnTermica = -1;
     TiempoMensaje = -1;
     sound_mixing();
-    EXPECT_FALSE(recorded.played(33));
+    EXPECT_FALSE(played(33));
 }
 
 }  // namespace

@@ -655,6 +655,8 @@ TEST_F(GeneratedWorld, TheSimulatorsTextureLoadTakesTheWholeSet) {
     set_program_folder(copy.string());
     reset_flight_globals();
     reset_terrain_globals();
+    install_trail_services();
+    install_terrain_services();
     FixedClock clock;
     SeededRandom random;
     RecordingDevice device;

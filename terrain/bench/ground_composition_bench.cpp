@@ -17,6 +17,7 @@ struct Window {
         reset_records_globals();
         reset_flight_globals();
         reset_terrain_globals();
+        install_terrain_services();
         gfx_device = &device;
         const int16_t t = 16, cells = 480;
         CeldasPorTesela = t;

@@ -22,6 +22,7 @@ struct Scenery {
         reset_records_globals();
         reset_flight_globals();
         reset_terrain_globals();
+        install_terrain_services();
         gfx_device = &device;
         clock_source = &clock;
         const int16_t t = 16, cells = 480;

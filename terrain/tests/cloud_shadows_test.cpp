@@ -165,6 +165,7 @@ class CloudShadowPictureTest : public ::testing::Test {
 protected:
     void SetUp() override {
         reset_terrain_globals();
+        install_terrain_services();
         window_ = create_hidden_window(16, 16);
         if (!window_) GTEST_SKIP() << "no display for a GL window";
         PresentParameters pp;

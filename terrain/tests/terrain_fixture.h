@@ -58,6 +58,7 @@ protected:
         reset_records_globals();
         reset_flight_globals();
         reset_terrain_globals();
+        install_terrain_services();
         gfx_device = &device;
         clock_source = &clock;
     }

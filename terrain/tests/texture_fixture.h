@@ -51,6 +51,7 @@ protected:
         reset_records_globals();
         reset_flight_globals();
         reset_terrain_globals();
+        install_terrain_services();
         clock_source = &clock;
         random_source = &random;
         gfx_device = &device;

@@ -9,7 +9,10 @@ namespace {
 
 class VerticesTest : public ::testing::Test {
 protected:
-    void SetUp() override { reset_terrain_globals(); }
+    void SetUp() override {
+        reset_terrain_globals();
+        install_terrain_services();
+    }
 };
 
 TEST_F(VerticesTest, AddVerticeGrowsByOneAndStoresFieldsInLayoutOrder) {

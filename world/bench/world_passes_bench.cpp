@@ -16,6 +16,8 @@ void set_up_field(RecordingDevice& device, float strength) {
     reset_flight_globals();
     reset_terrain_globals();
     reset_world_globals();
+    install_terrain_services();
+    install_world_services();
     gfx_device = &device;
     CeldasPorTesela = 1;
     InitializeFarQuads();

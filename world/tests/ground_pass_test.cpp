@@ -35,9 +35,6 @@ protected:
         CameraEye = OrigenRender = {54000, 500, 54000};
         CamaraDirInversa = {0, 0, -1};
         ViewMode = 1;
-        world_object_hooks.Render_Structures = [this](int32_t cells) { structures.push_back(cells); };
-        world_object_hooks.Render_Arboles_55 = [this](int32_t cells, int16_t, int16_t) { trees.push_back(cells); };
-        world_object_hooks.Render_Cities = [this](int32_t cells, int16_t, int16_t) { cities.push_back(cells); };
         // A flat view over a million metres each way: nothing of the window falls outside it, so
         // the cone rule alone leaves tiles out.
         Matrix wide = matrix_scaling(1e-6f, 1e-6f, 1e-7f);
@@ -65,7 +62,36 @@ protected:
         return n;
     }
 
-    std::vector<int32_t> structures, trees, cities;
+    // The ring of the last ground tile drawn before each draw from buffer vb (-1 before any):
+    // the objects of a ring are drawn right after its tiles.
+    std::vector<int> rings_before(VertexBufferHandle vb) const {
+        std::vector<int> rings;
+        int ring = -1;
+        for (const RecordedCall& c : device.calls_of(Call::DrawPrimitive)) {
+            if (c.a == static_cast<uint32_t>(PrimitiveType::TriangleList) && (c.d == 0 || c.d == kShadowed)) {
+                const int i = static_cast<int>(c.c - 1) % 27 - 13, j = static_cast<int>(c.c - 1) / 27 - 13;
+                ring = std::max(std::abs(i), std::abs(j));
+            } else if (c.d == vb) {
+                rings.push_back(ring);
+            }
+        }
+        return rings;
+    }
+    // The tree pass's starts since the last forget_calls, each by the ring drawn before it.
+    std::vector<int> tree_pass_rings() const {
+        std::vector<int> rings;
+        int ring = -1;
+        for (const RecordedCall& c : device.calls) {
+            if (c.call == Call::DrawPrimitive && c.a == static_cast<uint32_t>(PrimitiveType::TriangleList) &&
+                (c.d == 0 || c.d == kShadowed)) {
+                const int i = static_cast<int>(c.c - 1) % 27 - 13, j = static_cast<int>(c.c - 1) / 27 - 13;
+                ring = std::max(std::abs(i), std::abs(j));
+            } else if (c.call == Call::SetRenderState && c.a == static_cast<uint32_t>(RenderState::AlphaRef) && c.b == 8) {
+                rings.push_back(ring);
+            }
+        }
+        return rings;
+    }
 };
 
 TEST_F(GroundPassTest, WalkOffersEveryTileOnceCornersFirst) {
@@ -110,24 +136,56 @@ TEST_F(GroundPassTest, BelowTheCloudsEachRingDrawsItsCloudsAndTheHorizonComesOnc
     EXPECT_EQ(device.state().get(RenderState::CullMode), static_cast<uint32_t>(Cull::Ccw));
 }
 
+// Rings 3..0 of tiles (k 10..13) are each followed by their objects: the structures walk cells
+// (14 - k) T round the window centre down to (13 - k) T, the cities the cells outside the square
+// of half side (13 - k) T, the trees from k 11 on. Hangars stand on the centre row at 0..8 cells
+// from the window centre (cell 26); a building stands in each cell 0..4 east of the centre, one
+// row north of it.
 TEST_F(GroundPassTest, RingObjectsGetTheirCellRangesAndHeightLimits) {
+    Celdas_NX = Celdas_NZ = 59;
+    VBHangar = device.create_vertex_buffer(40 * 16, 0, 0, Pool::Managed);
+    VBHangarTejado = device.create_vertex_buffer(40 * 6, 0, 0, Pool::Managed);
+    Estructuras.redim(9);
+    GruposEstructuras.redim(9);
+    for (int16_t d = 0; d <= 8; ++d) {
+        const int32_t k = ++NumEstructuras;
+        StructureRecord& s = Estructuras[k];
+        s.cell_i = static_cast<int16_t>(26 + d), s.cell_j = 26, s.kind = kKindAirfieldLayout, s.group = static_cast<int16_t>(k);
+        s.x = (26 + d) * 2000.0f, s.z = 26 * 2000.0f, s.y = 1;
+        GruposEstructuras[k].records = 1;
+        Celdas(26 + d, 26).first_structure = static_cast<int16_t>(k);
+    }
+    TiposVentana.redim(0, 52, 0, 52);
+    for (int d = 0; d <= 4; ++d) TiposVentana(26 + d, 27) = 1;
+    DefEdificios.redim(1);
+    DefEdificios[1] = 1;
+    IndiceEdificios.redim(1, 1, 1, 5);
+    for (int c = 1; c <= 5; ++c) IndiceEdificios(1, c) = c;   // one building in every cell of a tile
+    Edificios.redim(1, 1, 1, 4);
+    VBBloque = device.create_vertex_buffer(40 * 18, 0, 0, Pool::Managed);
+    VBBloqueAzotea = device.create_vertex_buffer(40 * 4, 0, 0, Pool::Managed);
+    RadioEdificios = 4;
+    RadioArboles = 1;
     DistanciaArboles = 80;
     VerEdificios = true;
     AlturaCamara = 100;
+    device.forget_calls();
     Render_Ground(matrix_identity());
-    EXPECT_EQ(structures, (std::vector<int32_t>{8, 6, 4, 2}));
-    EXPECT_EQ(trees, (std::vector<int32_t>{22, 24, 26}));
-    EXPECT_EQ(cities, (std::vector<int32_t>{20, 22, 24, 26}));
-    structures.clear(), trees.clear(), cities.clear();
+    EXPECT_EQ(rings_before(VBHangar), (std::vector<int>{3, 3, 3, 2, 2, 1, 1, 0, 0}));
+    EXPECT_EQ(rings_before(VBBloque), (std::vector<int>{2, 1, 1, 0, 0}));
+    EXPECT_EQ(tree_pass_rings(), (std::vector<int>{2, 1, 0}));
     AlturaCamara = 1500;
+    device.forget_calls();
     Render_Ground(matrix_identity());
-    EXPECT_TRUE(trees.empty());
-    EXPECT_EQ(cities.size(), 4u);
+    EXPECT_TRUE(tree_pass_rings().empty());
+    EXPECT_EQ(rings_before(VBBloque).size(), 5u);
+    EXPECT_TRUE(rings_before(VBHangar).empty()) << "each structure once a frame";
     AlturaCamara = 5000;
-    cities.clear();
+    for (int32_t k = 1; k <= 9; ++k) GruposEstructuras[k].drawn = 0;   // as each frame starts
+    device.forget_calls();
     Render_Ground(matrix_identity());
-    EXPECT_TRUE(cities.empty());
-    EXPECT_EQ(structures.size(), 8u);
+    EXPECT_TRUE(rings_before(VBBloque).empty());
+    EXPECT_EQ(rings_before(VBHangar).size(), 9u);
 }
 
 // FundidoSombras -100: the picture the tiles take is the current copy laid at alpha 100 with the

@@ -150,7 +150,5 @@ TEST_F(TreePassTest, PhotoTileTreesKeepTheirHeightUntilTheTerrainChanges) {
     EXPECT_EQ(CeldasVentana(4, 4).ArbolesPendientes, 0);
 }
 
-TEST_F(TreePassTest, TheGroundPassHookIsInstalled) { EXPECT_TRUE(world_object_hooks.Render_Arboles_55); }
-
 }  // namespace
 }  // namespace vant::test

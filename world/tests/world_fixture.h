@@ -23,6 +23,8 @@ protected:
         reset_terrain_globals();
         reset_aircraft_globals();
         reset_world_globals();
+        install_terrain_services();
+        install_world_services();
         gfx_device = &device;
         random_source = &random;
     }
