@@ -198,17 +198,99 @@ GLuint link_program(const char* vertex_source, const char* fragment_source) {
 }
 
 enum Dirty : uint32_t {
-    kDirtyTransforms = 1, kDirtyLighting = 2, kDirtyPixel = 4, kDirtyFormat = 8, kDirtyProgram = 15,
+    // Transforms: the draw's own matrices; the rest feed the program's choice or the shared block.
+    kDirtyTransforms = 1, kDirtyLighting = 2, kDirtyPixel = 4, kDirtyFormat = 8, kDirtyProjection = 128,
     // GL state outside the program: render states, sampler states, bound textures.
-    kDirtyFixed = 16, kDirtySamplers = 32, kDirtyTextures = 64, kDirtyAll = 127,
+    kDirtyFixed = 16, kDirtySamplers = 32, kDirtyTextures = 64, kDirtyAll = 255,
 };
 
-// The uniforms of our programs; each program remembers what it was last sent of each, so that a
-// value goes to the driver only when it changes.
-enum Uniform {
-    kWorldView, kProjection, kNormalMatrix, kViewportRect, kMaterial, kPower, kAmbient, kLightCount,
-    kLightDiffuse, kLightSpecular, kLightAmbient, kLightVector, kLightAttenuation, kPoint, kPointAbc,
-    kTextureFactor, kAlphaRef, kFog, kFogColour, kUniformCount,
+// The uniforms each program keeps of its own; it remembers what it was last sent of each, so
+// that a value goes to the driver only when it changes.
+enum Uniform { kWorldView, kNormalMatrix, kUniformCount };
+
+// The FixedState block of the fixed-function programs, as std140 lays it out.
+struct FixedStateBlock {
+    float projection[16];
+    float viewport[4];
+    float material[16];
+    float ambient[4];
+    float light_diffuse[32], light_specular[32], light_ambient[32], light_vector[32], light_attenuation[32];
+    float point[4], point_abc[4], texture_factor[4], fog[4], fog_colour[4];
+    float flip_y, power, alpha_ref;
+    int32_t light_count;
+};
+static_assert(sizeof(FixedStateBlock) == 896, "the block's std140 size");
+
+// A buffer written front to back for data that is drawn at once and then not needed again:
+// streamed vertices and the shared block's successive values. Each write goes where no queued
+// draw still reads, so nothing waits and the driver never hands out fresh storage for it (fresh
+// storage comes cleared, which costs a software renderer more than the draw). Before the writes
+// come back to one half of the buffer, the draws that used that half are waited for, with a fence
+// set when the writes left it, one half-buffer of writes ago.
+class StreamRing {
+public:
+    void init(GLenum target, uint32_t bytes) {
+        target_ = target;
+        glGenBuffers(1, &buffer_);
+        allocate(bytes);
+    }
+    void release() {
+        for (GLsync& f : fences_) drop(f);
+        glDeleteBuffers(1, &buffer_);
+        buffer_ = 0;
+    }
+    GLuint buffer() const { return buffer_; }
+    // Copies the bytes in at a multiple of align and returns where; the buffer is left bound to
+    // the target.
+    uint32_t write(const void* data, uint32_t bytes, uint32_t align) {
+        glBindBuffer(target_, buffer_);
+        const uint32_t half = size_ / 2;
+        if (bytes > half) {
+            uint32_t size = size_;
+            while (bytes > size / 2) size *= 2;
+            allocate(size);   // the old storage goes once its draws are done
+        }
+        const auto round_up = [align](uint32_t n) { return (n + align - 1) / align * align; };
+        uint32_t at = round_up(head_);
+        if (at < half && at + bytes > half) at = round_up(half);   // a write never spans both halves
+        if (at + bytes > size_) at = 0;
+        const int from = head_ > half ? 1 : 0, to = at >= half ? 1 : 0;
+        if (from != to || (at == 0 && head_ > 0)) {
+            drop(fences_[from]);
+            fences_[from] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+            if (fences_[to]) {
+                glClientWaitSync(fences_[to], GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000);
+                drop(fences_[to]);
+            }
+        }
+        void* p = glMapBufferRange(target_, at, bytes,
+                                   GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
+        if (p) {
+            std::memcpy(p, data, bytes);
+            glUnmapBuffer(target_);
+        } else {
+            glBufferSubData(target_, at, bytes, data);
+        }
+        head_ = at + bytes;
+        return at;
+    }
+
+private:
+    void allocate(uint32_t bytes) {
+        for (GLsync& f : fences_) drop(f);
+        size_ = bytes;
+        head_ = 0;
+        glBindBuffer(target_, buffer_);
+        glBufferData(target_, size_, nullptr, GL_STREAM_DRAW);
+    }
+    static void drop(GLsync& f) {
+        if (f) glDeleteSync(f);
+        f = nullptr;
+    }
+    GLenum target_ = GL_ARRAY_BUFFER;
+    GLuint buffer_ = 0;
+    uint32_t size_ = 0, head_ = 0;
+    GLsync fences_[2] = {};
 };
 
 class GlDevice final : public Device {
@@ -236,7 +318,9 @@ public:
         if (!set_every_state_ && std::memcmp(&st_.matrix(which), &m, sizeof m) == 0) return;
         st_.matrix(which) = m;
         // Lights are kept in view space, so only a new view moves them.
-        dirty_ |= which == TransformState::View ? kDirtyTransforms | kDirtyLighting : kDirtyTransforms;
+        dirty_ |= which == TransformState::View         ? kDirtyTransforms | kDirtyLighting
+                  : which == TransformState::Projection ? kDirtyProjection
+                                                        : kDirtyTransforms;
     }
     Matrix transform(TransformState which) const override { return st_.matrix(which); }
     void set_render_state(RenderState s, uint32_t v) override;
@@ -330,8 +414,9 @@ private:
     void apply_fixed_state();
     void apply_samplers();
     void upload_transforms();
-    void upload_lighting();
-    void upload_pixel();
+    void fill_lighting(FixedStateBlock& b) const;
+    void fill_pixel(FixedStateBlock& b) const;
+    void upload_fixed_state();
     void bind_vertex_format(GLuint buffer, uint32_t stride);
     GlTexture* find_texture(TextureHandle t) {
         auto it = textures_.find(t);
@@ -357,7 +442,12 @@ private:
     uint32_t dirty_ = kDirtyAll;
     uint64_t draws_ = 0;
 
-    GLuint vao_ = 0, stream_buffer_ = 0, white_ = 0;
+    GLuint vao_ = 0, white_ = 0;
+    StreamRing vertex_ring_, block_ring_;
+    GLint block_align_ = 256;
+    FixedStateBlock block_{};
+    uint32_t block_at_ = 0;
+    bool block_valid_ = false;
     GLuint back_fbo_ = 0, back_colour_ = 0, back_depth_ = 0;
     // Surface copies: a framebuffer for each side of a blit, the load program and its uniforms.
     GLuint copy_read_fbo_ = 0, copy_draw_fbo_ = 0, load_program_ = 0, load_vao_ = 0;
@@ -369,7 +459,6 @@ private:
     bool applied_valid_ = false;
     GLuint bound_buffer_ = 0;
     uint32_t bound_stride_ = 0, bound_fvf_ = ~0u;
-    uint32_t stream_buffer_bytes_ = 0;
     // What units 0 and 1 hold for drawing; texture uploads go through unit 0 and reset it.
     mutable GLuint bound_texture_[kTextureStages] = {};
     mutable bool units_stale_ = true;
@@ -387,9 +476,7 @@ private:
     uint32_t next_handle_ = 1;
 
     struct Locations {
-        GLint world_view, projection, normal_matrix, viewport, flip_y, material, power, ambient, light_count,
-            light_diffuse, light_specular, light_ambient, light_vector, light_attenuation, point, point_abc,
-            texture_factor, alpha_ref, fog, fog_colour;
+        GLint world_view, normal_matrix;
     };
     struct Program {
         GLuint id = 0;
@@ -419,17 +506,14 @@ GLuint GlDevice::make_program(const ShaderKey& key, Locations& u) {
     glUseProgram(program);
     glUniform1i(loc("u_texture0"), 0);
     glUniform1i(loc("u_texture1"), 1);
-    u = {loc("u_world_view"), loc("u_projection"), loc("u_normal_matrix"), loc("u_viewport"), loc("u_flip_y"),
-         loc("u_material"), loc("u_power"), loc("u_ambient"), loc("u_light_count"), loc("u_light_diffuse"),
-         loc("u_light_specular"), loc("u_light_ambient"), loc("u_light_vector"), loc("u_light_attenuation"),
-         loc("u_point"), loc("u_point_abc"), loc("u_texture_factor"), loc("u_alpha_ref"), loc("u_fog"),
-         loc("u_fog_colour")};
-    glUniform1f(u.flip_y, -1.0f);
+    u = {loc("u_world_view"), loc("u_normal_matrix")};
+    const GLuint block = glGetUniformBlockIndex(program, "FixedState");
+    if (block != GL_INVALID_INDEX) glUniformBlockBinding(program, block, 0);
     return program;
 }
 
-// The key for the current state; a program is made the first time a key is met. A new program
-// has none of our uniforms set yet, so everything is uploaded again after a switch.
+// The key for the current state; a program is made the first time a key is met. The shared
+// block is bound for every program; a program's own matrices are checked again after a switch.
 bool GlDevice::select_program() {
     ShaderKey key = shader_key();
     if (key_valid_ && key == key_ && !set_every_state_) return true;
@@ -445,7 +529,7 @@ bool GlDevice::select_program() {
     current_ = &it->second;
     key_ = key;
     key_valid_ = true;
-    dirty_ |= kDirtyProgram;
+    dirty_ |= kDirtyTransforms;
     return true;
 }
 
@@ -506,7 +590,10 @@ bool GlDevice::init() {
     if (!select_program()) return false;
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
-    glGenBuffers(1, &stream_buffer_);
+    vertex_ring_.init(GL_ARRAY_BUFFER, 4u << 20);
+    block_ring_.init(GL_UNIFORM_BUFFER, 1u << 20);
+    glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &block_align_);
+    if (block_align_ < 16) block_align_ = 16;
     // Attributes a format lacks read these constants: white diffuse, no specular.
     glVertexAttrib4f(2, 1, 1, 1, 1);
     glVertexAttrib4f(3, 0, 0, 0, 0);
@@ -565,7 +652,8 @@ GlDevice::~GlDevice() {
     for (auto& [h, b] : buffers_) glDeleteBuffers(1, &b.id);
     glDeleteSamplers(kTextureStages, samplers_);
     glDeleteTextures(1, &white_);
-    glDeleteBuffers(1, &stream_buffer_);
+    vertex_ring_.release();
+    block_ring_.release();
     glDeleteVertexArrays(1, &vao_);
     glDeleteFramebuffers(1, &back_fbo_);
     glDeleteFramebuffers(1, &copy_read_fbo_);
@@ -598,7 +686,7 @@ void GlDevice::set_viewport(const Viewport& vp) {
     st_.viewport = vp;
     glViewport(vp.x, vp.y, vp.width, vp.height);
     glDepthRange(depth_value(vp.min_z), depth_value(vp.max_z));
-    dirty_ |= kDirtyTransforms | kDirtyPixel;
+    dirty_ |= kDirtyProjection;
 }
 
 void GlDevice::clear(uint32_t flags, uint32_t color, float z, uint32_t) {
@@ -632,6 +720,7 @@ void GlDevice::clear(uint32_t flags, uint32_t color, float z, uint32_t) {
 // A context made by someone else (a QOpenGLWidget's) comes back to us with its own framebuffer
 // and viewport bound; the scene puts ours back.
 bool GlDevice::begin_scene() {
+    if (block_valid_) glBindBufferRange(GL_UNIFORM_BUFFER, 0, block_ring_.buffer(), block_at_, sizeof block_);
     GlTexture* rt = find_texture(surface_target_);
     glBindFramebuffer(GL_FRAMEBUFFER, rt ? rt->fbo : back_fbo_);
     const Viewport& vp = st_.viewport;
@@ -736,7 +825,6 @@ bool GlDevice::fresh(Uniform which, const float* values, size_t count) {
 void GlDevice::upload_transforms() {
     const Matrix wv = matrix_multiply(st_.world, st_.view);
     if (fresh(kWorldView, &wv.m[0][0], 16)) put_matrix(u_.world_view, wv);
-    if (fresh(kProjection, &st_.projection.m[0][0], 16)) put_matrix(u_.projection, st_.projection);
     // Only lit programs turn normals.
     if (key_.lighting) {
         if (!normal_valid_ || std::memcmp(&normal_of_, &wv, sizeof wv) != 0) {
@@ -750,77 +838,74 @@ void GlDevice::upload_transforms() {
         }
         if (fresh(kNormalMatrix, normal_, 9)) glUniformMatrix3fv(u_.normal_matrix, 1, GL_TRUE, normal_);
     }
-    const Viewport& vp = st_.viewport;
-    const float rect[4] = {static_cast<float>(vp.x), static_cast<float>(vp.y), static_cast<float>(vp.width),
-                           static_cast<float>(vp.height)};
-    if (fresh(kViewportRect, rect, 4)) glUniform4fv(u_.viewport, 1, rect);
 }
 
 static void put_colour(float* out, const ColorValue& c) {
     out[0] = c.r, out[1] = c.g, out[2] = c.b, out[3] = c.a;
 }
 
-void GlDevice::upload_lighting() {
-    float mat[16];
-    put_colour(mat, st_.material.diffuse);
-    put_colour(mat + 4, st_.material.ambient);
-    put_colour(mat + 8, st_.material.specular);
-    put_colour(mat + 12, st_.material.emissive);
-    if (fresh(kMaterial, mat, 16)) glUniform4fv(u_.material, 4, mat);
-    if (fresh(kPower, &st_.material.power, 1)) glUniform1f(u_.power, st_.material.power);
-    float ambient[4];
-    put_colour(ambient, color_value_from_argb(st_.get(RenderState::Ambient)));
-    if (fresh(kAmbient, ambient, 4)) glUniform4fv(u_.ambient, 1, ambient);
-
-    float diffuse[32], specular[32], amb[32], vec[32], att[32];
+void GlDevice::fill_lighting(FixedStateBlock& b) const {
+    put_colour(b.material, st_.material.diffuse);
+    put_colour(b.material + 4, st_.material.ambient);
+    put_colour(b.material + 8, st_.material.specular);
+    put_colour(b.material + 12, st_.material.emissive);
+    b.power = st_.material.power;
+    put_colour(b.ambient, color_value_from_argb(st_.get(RenderState::Ambient)));
+    // Slots past the enabled lights keep what they held: the programs loop to the count only.
     int n = 0;
     for (int i = 0; i < kMaxLights; ++i) {
         if (!st_.light_on[i]) continue;
         const Light& l = st_.lights[i];
-        put_colour(diffuse + 4 * n, l.diffuse);
-        put_colour(specular + 4 * n, l.specular);
-        put_colour(amb + 4 * n, l.ambient);
+        put_colour(b.light_diffuse + 4 * n, l.diffuse);
+        put_colour(b.light_specular + 4 * n, l.specular);
+        put_colour(b.light_ambient + 4 * n, l.ambient);
+        float* vec = b.light_vector + 4 * n;
         if (l.type == LightType::Directional) {
             Vec3 d = vec3_normalize(vec3_transform_normal(vec3_scale(l.direction, -1), st_.view));
-            vec[4 * n] = d.x, vec[4 * n + 1] = d.y, vec[4 * n + 2] = d.z, vec[4 * n + 3] = 0;
+            vec[0] = d.x, vec[1] = d.y, vec[2] = d.z, vec[3] = 0;
         } else {
             Vec3 p = vec3_transform_coord(l.position, st_.view);
-            vec[4 * n] = p.x, vec[4 * n + 1] = p.y, vec[4 * n + 2] = p.z, vec[4 * n + 3] = 1;
+            vec[0] = p.x, vec[1] = p.y, vec[2] = p.z, vec[3] = 1;
         }
-        att[4 * n] = l.attenuation0, att[4 * n + 1] = l.attenuation1, att[4 * n + 2] = l.attenuation2;
-        att[4 * n + 3] = l.range;
+        float* att = b.light_attenuation + 4 * n;
+        att[0] = l.attenuation0, att[1] = l.attenuation1, att[2] = l.attenuation2, att[3] = l.range;
         ++n;
     }
-    const float count = static_cast<float>(n);
-    if (fresh(kLightCount, &count, 1)) glUniform1i(u_.light_count, n);
-    if (n) {
-        const size_t values = static_cast<size_t>(4 * n);
-        if (fresh(kLightDiffuse, diffuse, values)) glUniform4fv(u_.light_diffuse, n, diffuse);
-        if (fresh(kLightSpecular, specular, values)) glUniform4fv(u_.light_specular, n, specular);
-        if (fresh(kLightAmbient, amb, values)) glUniform4fv(u_.light_ambient, n, amb);
-        if (fresh(kLightVector, vec, values)) glUniform4fv(u_.light_vector, n, vec);
-        if (fresh(kLightAttenuation, att, values)) glUniform4fv(u_.light_attenuation, n, att);
-    }
+    b.light_count = n;
 }
 
-void GlDevice::upload_pixel() {
-    float tf[4];
-    put_colour(tf, color_value_from_argb(st_.get(RenderState::TextureFactor)));
-    if (fresh(kTextureFactor, tf, 4)) glUniform4fv(u_.texture_factor, 1, tf);
-    const float alpha_ref = static_cast<float>(st_.get(RenderState::AlphaRef) & 0xFF);
-    if (fresh(kAlphaRef, &alpha_ref, 1)) glUniform1f(u_.alpha_ref, alpha_ref);
-    const float fog[4] = {st_.get_float(RenderState::FogStart), st_.get_float(RenderState::FogEnd),
-                          st_.get_float(RenderState::FogDensity), 0};
-    if (fresh(kFog, fog, 4)) glUniform4fv(u_.fog, 1, fog);
-    float fc[4];
-    put_colour(fc, color_value_from_argb(st_.get(RenderState::FogColor)));
-    if (fresh(kFogColour, fc, 3)) glUniform3fv(u_.fog_colour, 1, fc);
-    const float point[4] = {st_.get_float(RenderState::PointSize), st_.get_float(RenderState::PointSizeMin),
-                            st_.get_float(RenderState::PointSizeMax), static_cast<float>(st_.viewport.height)};
-    if (fresh(kPoint, point, 4)) glUniform4fv(u_.point, 1, point);
-    const float abc[3] = {st_.get_float(RenderState::PointScaleA), st_.get_float(RenderState::PointScaleB),
-                          st_.get_float(RenderState::PointScaleC)};
-    if (fresh(kPointAbc, abc, 3)) glUniform3fv(u_.point_abc, 1, abc);
+void GlDevice::fill_pixel(FixedStateBlock& b) const {
+    put_colour(b.texture_factor, color_value_from_argb(st_.get(RenderState::TextureFactor)));
+    b.alpha_ref = static_cast<float>(st_.get(RenderState::AlphaRef) & 0xFF);
+    b.fog[0] = st_.get_float(RenderState::FogStart);
+    b.fog[1] = st_.get_float(RenderState::FogEnd);
+    b.fog[2] = st_.get_float(RenderState::FogDensity);
+    put_colour(b.fog_colour, color_value_from_argb(st_.get(RenderState::FogColor)));
+    b.point[0] = st_.get_float(RenderState::PointSize);
+    b.point[1] = st_.get_float(RenderState::PointSizeMin);
+    b.point[2] = st_.get_float(RenderState::PointSizeMax);
+    b.point[3] = static_cast<float>(st_.viewport.height);
+    b.point_abc[0] = st_.get_float(RenderState::PointScaleA);
+    b.point_abc[1] = st_.get_float(RenderState::PointScaleB);
+    b.point_abc[2] = st_.get_float(RenderState::PointScaleC);
+}
+
+// The block is written afresh only when a value in it changed, each value at a new place in the
+// ring, so the draws queued with the old values keep them.
+void GlDevice::upload_fixed_state() {
+    FixedStateBlock b = block_;
+    std::memcpy(b.projection, &st_.projection.m[0][0], sizeof b.projection);
+    const Viewport& vp = st_.viewport;
+    b.viewport[0] = static_cast<float>(vp.x), b.viewport[1] = static_cast<float>(vp.y);
+    b.viewport[2] = static_cast<float>(vp.width), b.viewport[3] = static_cast<float>(vp.height);
+    b.flip_y = -1;
+    if (dirty_ & kDirtyLighting) fill_lighting(b);
+    if (dirty_ & (kDirtyPixel | kDirtyProjection)) fill_pixel(b);
+    if (block_valid_ && !set_every_state_ && std::memcmp(&b, &block_, sizeof b) == 0) return;
+    block_ = b;
+    block_valid_ = true;
+    block_at_ = block_ring_.write(&block_, sizeof block_, static_cast<uint32_t>(block_align_));
+    glBindBufferRange(GL_UNIFORM_BUFFER, 0, block_ring_.buffer(), block_at_, sizeof block_);
 }
 
 void GlDevice::bind_vertex_format(GLuint buffer, uint32_t stride) {
@@ -862,8 +947,7 @@ bool GlDevice::prepare_draw(GLuint buffer, uint32_t stride) {
     if (set_every_state_) dirty_ = kDirtyAll;
     if ((dirty_ & (kDirtyLighting | kDirtyPixel | kDirtyFormat)) && !select_program()) return false;
     if (dirty_ & kDirtyTransforms) upload_transforms();
-    if (dirty_ & (kDirtyLighting | kDirtyFormat)) upload_lighting();
-    if (dirty_ & (kDirtyPixel | kDirtyFormat)) upload_pixel();
+    if (dirty_ & (kDirtyLighting | kDirtyPixel | kDirtyProjection)) upload_fixed_state();
     // A draw that changes nothing but its transform touches no other GL state.
     if ((dirty_ & kDirtyFixed) || !applied_valid_) apply_fixed_state();
     if ((dirty_ & kDirtySamplers) || !samplers_valid_) apply_samplers();
@@ -901,18 +985,10 @@ void GlDevice::draw_primitive_up(PrimitiveType type, uint32_t count, const void*
     GLsizei vertices = 0;
     GLenum mode = gl_primitive(type, count, vertices);
     if (!data || count == 0 || stride == 0 || fvf_stride(st_.fvf_code) == 0) return;
-    uint32_t bytes = vertices * stride;
-    glBindBuffer(GL_ARRAY_BUFFER, stream_buffer_);
-    if (bytes > stream_buffer_bytes_) {
-        stream_buffer_bytes_ = bytes;
-        glBufferData(GL_ARRAY_BUFFER, bytes, data, GL_STREAM_DRAW);
-    } else {
-        glBufferData(GL_ARRAY_BUFFER, stream_buffer_bytes_, nullptr, GL_STREAM_DRAW);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, data);
-    }
-    bound_buffer_ = 0;   // force the attribute pointers onto the stream buffer
-    if (!prepare_draw(stream_buffer_, stride)) return;
-    glDrawArrays(mode, 0, vertices);
+    // Written at a multiple of the stride, so the draw starts at a whole vertex of the ring.
+    const uint32_t at = vertex_ring_.write(data, vertices * stride, stride);
+    if (!prepare_draw(vertex_ring_.buffer(), stride)) return;
+    glDrawArrays(mode, static_cast<GLint>(at / stride), vertices);
     ++draws_;
     st_.stream_vb = 0;
     st_.stream_stride = 0;
