@@ -1341,7 +1341,9 @@ public:
         for (int i = 0; i < 2; ++i) {
             std::vector<uint32_t> texels(64 * 64, i ? 0xFF80FF80 : 0xFFFF8080);
             glBindTexture(GL_TEXTURE_2D, textures_[i]);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 64, 64, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, texels.data());
+            // Stored as the layer stores the benchmark's opaque (X8R8G8B8) textures: sampling three
+            // channels costs the software renderer more than four, and that is no call overhead.
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, 64, 64, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, texels.data());
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         }
