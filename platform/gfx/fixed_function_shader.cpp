@@ -2,28 +2,17 @@
 
 namespace vant {
 
-// What changes seldom lives in one block that both stages read: a draw that only moves its
-// world then sends nothing but its own matrices, which keeps the driver's per-draw copy of the
-// program's values small.
+// What every vertex program reads and what seldom changes lives in one block: an unlit draw that
+// only moves its world then sends nothing but its own matrix, which keeps the driver's per-draw
+// copy of the program's values small. Lighting and the pixel stage keep plain uniforms: they are
+// read for every vertex of a lit model and every pixel, and a software renderer reads those
+// faster than a block.
 const char* const kFixedFunctionBlock = R"GLSL(layout(std140, row_major) uniform FixedState {
     mat4 u_projection;
     vec4 u_viewport;                  // x, y, width, height in pixels
-    vec4 u_material[4];               // diffuse, ambient, specular, emissive
-    vec4 u_ambient;
-    vec4 u_light_diffuse[8];
-    vec4 u_light_specular[8];
-    vec4 u_light_ambient[8];
-    vec4 u_light_vector[8];           // w 0: xyz towards the light; w 1: xyz the light's view position
-    vec4 u_light_attenuation[8];      // a0, a1, a2, range
     vec4 u_point;                     // size, min, max, viewport height
     vec4 u_point_abc;
-    vec4 u_texture_factor;
-    vec4 u_fog;                       // start, end, density
-    vec4 u_fog_colour;
     float u_flip_y;
-    float u_power;
-    float u_alpha_ref;                // 0..255
-    int u_light_count;
 };
 )GLSL";
 
@@ -41,6 +30,15 @@ layout(location = 5) in vec2 a_tex1;
 
 uniform mat4 u_world_view;
 uniform mat3 u_normal_matrix;
+uniform vec4 u_material[4];       // diffuse, ambient, specular, emissive
+uniform float u_power;
+uniform vec4 u_ambient;
+uniform int u_light_count;
+uniform vec4 u_light_diffuse[8];
+uniform vec4 u_light_specular[8];
+uniform vec4 u_light_ambient[8];
+uniform vec4 u_light_vector[8];   // w 0: xyz towards the light; w 1: xyz the light's view position
+uniform vec4 u_light_attenuation[8];   // a0, a1, a2, range
 
 out vec4 v_diffuse;
 out vec4 v_specular;
@@ -135,6 +133,10 @@ in float v_fog_distance;
 
 uniform sampler2D u_texture0;
 uniform sampler2D u_texture1;
+uniform vec4 u_texture_factor;
+uniform float u_alpha_ref;        // 0..255
+uniform vec4 u_fog;               // start, end, density
+uniform vec3 u_fog_colour;
 
 out vec4 frag_colour;
 
@@ -203,7 +205,7 @@ void main() {
         else if (u_fog_mode == 2) f = exp(-(u_fog.z * d) * (u_fog.z * d));
         else if (u_fog.y != u_fog.x) f = (u_fog.y - d) / (u_fog.y - u_fog.x);
         f = clamp(f, 0.0, 1.0);
-        current.rgb = mix(u_fog_colour.rgb, current.rgb, f);
+        current.rgb = mix(u_fog_colour, current.rgb, f);
     }
     frag_colour = current;
 }
@@ -242,7 +244,7 @@ std::string fixed_function_fragment_source(const ShaderKey& k) {
     s += "const int u_alpha_func = " + std::to_string(k.alpha_func) + ";\n";
     s += "const int u_fog_mode = " + std::to_string(k.fog_mode) + ";\n";
     s += "const int u_point_sprite = " + std::to_string(k.point_sprite) + ";\n";
-    return s + kFixedFunctionBlock + kFixedFunctionFragmentShader;
+    return s + kFixedFunctionFragmentShader;
 }
 
 }  // namespace vant

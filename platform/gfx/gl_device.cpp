@@ -206,20 +206,20 @@ enum Dirty : uint32_t {
 
 // The uniforms each program keeps of its own; it remembers what it was last sent of each, so
 // that a value goes to the driver only when it changes.
-enum Uniform { kWorldView, kNormalMatrix, kUniformCount };
+enum Uniform {
+    kWorldView, kNormalMatrix, kMaterial, kPower, kAmbient, kLightCount, kLightDiffuse, kLightSpecular,
+    kLightAmbient, kLightVector, kLightAttenuation, kTextureFactor, kAlphaRef, kFog, kFogColour, kUniformCount,
+};
 
 // The FixedState block of the fixed-function programs, as std140 lays it out.
 struct FixedStateBlock {
     float projection[16];
     float viewport[4];
-    float material[16];
-    float ambient[4];
-    float light_diffuse[32], light_specular[32], light_ambient[32], light_vector[32], light_attenuation[32];
-    float point[4], point_abc[4], texture_factor[4], fog[4], fog_colour[4];
-    float flip_y, power, alpha_ref;
-    int32_t light_count;
+    float point[4], point_abc[4];
+    float flip_y;
+    float end_padding[3];   // std140 rounds the block up to whole vec4s
 };
-static_assert(sizeof(FixedStateBlock) == 896, "the block's std140 size");
+static_assert(sizeof(FixedStateBlock) == 128, "the block's std140 size");
 
 // A buffer written front to back for data that is drawn at once and then not needed again:
 // streamed vertices and the shared block's successive values. Each write goes where no queued
@@ -414,9 +414,10 @@ private:
     void apply_fixed_state();
     void apply_samplers();
     void upload_transforms();
-    void fill_lighting(FixedStateBlock& b) const;
-    void fill_pixel(FixedStateBlock& b) const;
+    void upload_lighting();
+    void fill_points(FixedStateBlock& b) const;
     void upload_fixed_state();
+    void upload_pixel();
     void bind_vertex_format(GLuint buffer, uint32_t stride);
     GlTexture* find_texture(TextureHandle t) {
         auto it = textures_.find(t);
@@ -476,7 +477,8 @@ private:
     uint32_t next_handle_ = 1;
 
     struct Locations {
-        GLint world_view, normal_matrix;
+        GLint world_view, normal_matrix, material, power, ambient, light_count, light_diffuse, light_specular,
+            light_ambient, light_vector, light_attenuation, texture_factor, alpha_ref, fog, fog_colour;
     };
     struct Program {
         GLuint id = 0;
@@ -506,14 +508,17 @@ GLuint GlDevice::make_program(const ShaderKey& key, Locations& u) {
     glUseProgram(program);
     glUniform1i(loc("u_texture0"), 0);
     glUniform1i(loc("u_texture1"), 1);
-    u = {loc("u_world_view"), loc("u_normal_matrix")};
+    u = {loc("u_world_view"),      loc("u_normal_matrix"),  loc("u_material"),       loc("u_power"),
+         loc("u_ambient"),         loc("u_light_count"),    loc("u_light_diffuse"),  loc("u_light_specular"),
+         loc("u_light_ambient"),   loc("u_light_vector"),   loc("u_light_attenuation"),
+         loc("u_texture_factor"),  loc("u_alpha_ref"),      loc("u_fog"),            loc("u_fog_colour")};
     const GLuint block = glGetUniformBlockIndex(program, "FixedState");
     if (block != GL_INVALID_INDEX) glUniformBlockBinding(program, block, 0);
     return program;
 }
 
 // The key for the current state; a program is made the first time a key is met. The shared
-// block is bound for every program; a program's own matrices are checked again after a switch.
+// block is bound for every program; a program's own uniforms are checked again after a switch.
 bool GlDevice::select_program() {
     ShaderKey key = shader_key();
     if (key_valid_ && key == key_ && !set_every_state_) return true;
@@ -529,7 +534,7 @@ bool GlDevice::select_program() {
     current_ = &it->second;
     key_ = key;
     key_valid_ = true;
-    dirty_ |= kDirtyTransforms;
+    dirty_ |= kDirtyTransforms | kDirtyLighting | kDirtyPixel;
     return true;
 }
 
@@ -844,43 +849,50 @@ static void put_colour(float* out, const ColorValue& c) {
     out[0] = c.r, out[1] = c.g, out[2] = c.b, out[3] = c.a;
 }
 
-void GlDevice::fill_lighting(FixedStateBlock& b) const {
-    put_colour(b.material, st_.material.diffuse);
-    put_colour(b.material + 4, st_.material.ambient);
-    put_colour(b.material + 8, st_.material.specular);
-    put_colour(b.material + 12, st_.material.emissive);
-    b.power = st_.material.power;
-    put_colour(b.ambient, color_value_from_argb(st_.get(RenderState::Ambient)));
-    // Slots past the enabled lights keep what they held: the programs loop to the count only.
+void GlDevice::upload_lighting() {
+    float mat[16];
+    put_colour(mat, st_.material.diffuse);
+    put_colour(mat + 4, st_.material.ambient);
+    put_colour(mat + 8, st_.material.specular);
+    put_colour(mat + 12, st_.material.emissive);
+    if (fresh(kMaterial, mat, 16)) glUniform4fv(u_.material, 4, mat);
+    if (fresh(kPower, &st_.material.power, 1)) glUniform1f(u_.power, st_.material.power);
+    float ambient[4];
+    put_colour(ambient, color_value_from_argb(st_.get(RenderState::Ambient)));
+    if (fresh(kAmbient, ambient, 4)) glUniform4fv(u_.ambient, 1, ambient);
+
+    float diffuse[32], specular[32], amb[32], vec[32], att[32];
     int n = 0;
     for (int i = 0; i < kMaxLights; ++i) {
         if (!st_.light_on[i]) continue;
         const Light& l = st_.lights[i];
-        put_colour(b.light_diffuse + 4 * n, l.diffuse);
-        put_colour(b.light_specular + 4 * n, l.specular);
-        put_colour(b.light_ambient + 4 * n, l.ambient);
-        float* vec = b.light_vector + 4 * n;
+        put_colour(diffuse + 4 * n, l.diffuse);
+        put_colour(specular + 4 * n, l.specular);
+        put_colour(amb + 4 * n, l.ambient);
         if (l.type == LightType::Directional) {
             Vec3 d = vec3_normalize(vec3_transform_normal(vec3_scale(l.direction, -1), st_.view));
-            vec[0] = d.x, vec[1] = d.y, vec[2] = d.z, vec[3] = 0;
+            vec[4 * n] = d.x, vec[4 * n + 1] = d.y, vec[4 * n + 2] = d.z, vec[4 * n + 3] = 0;
         } else {
             Vec3 p = vec3_transform_coord(l.position, st_.view);
-            vec[0] = p.x, vec[1] = p.y, vec[2] = p.z, vec[3] = 1;
+            vec[4 * n] = p.x, vec[4 * n + 1] = p.y, vec[4 * n + 2] = p.z, vec[4 * n + 3] = 1;
         }
-        float* att = b.light_attenuation + 4 * n;
-        att[0] = l.attenuation0, att[1] = l.attenuation1, att[2] = l.attenuation2, att[3] = l.range;
+        att[4 * n] = l.attenuation0, att[4 * n + 1] = l.attenuation1, att[4 * n + 2] = l.attenuation2;
+        att[4 * n + 3] = l.range;
         ++n;
     }
-    b.light_count = n;
+    const float count = static_cast<float>(n);
+    if (fresh(kLightCount, &count, 1)) glUniform1i(u_.light_count, n);
+    if (n) {
+        const size_t values = static_cast<size_t>(4 * n);
+        if (fresh(kLightDiffuse, diffuse, values)) glUniform4fv(u_.light_diffuse, n, diffuse);
+        if (fresh(kLightSpecular, specular, values)) glUniform4fv(u_.light_specular, n, specular);
+        if (fresh(kLightAmbient, amb, values)) glUniform4fv(u_.light_ambient, n, amb);
+        if (fresh(kLightVector, vec, values)) glUniform4fv(u_.light_vector, n, vec);
+        if (fresh(kLightAttenuation, att, values)) glUniform4fv(u_.light_attenuation, n, att);
+    }
 }
 
-void GlDevice::fill_pixel(FixedStateBlock& b) const {
-    put_colour(b.texture_factor, color_value_from_argb(st_.get(RenderState::TextureFactor)));
-    b.alpha_ref = static_cast<float>(st_.get(RenderState::AlphaRef) & 0xFF);
-    b.fog[0] = st_.get_float(RenderState::FogStart);
-    b.fog[1] = st_.get_float(RenderState::FogEnd);
-    b.fog[2] = st_.get_float(RenderState::FogDensity);
-    put_colour(b.fog_colour, color_value_from_argb(st_.get(RenderState::FogColor)));
+void GlDevice::fill_points(FixedStateBlock& b) const {
     b.point[0] = st_.get_float(RenderState::PointSize);
     b.point[1] = st_.get_float(RenderState::PointSizeMin);
     b.point[2] = st_.get_float(RenderState::PointSizeMax);
@@ -888,6 +900,20 @@ void GlDevice::fill_pixel(FixedStateBlock& b) const {
     b.point_abc[0] = st_.get_float(RenderState::PointScaleA);
     b.point_abc[1] = st_.get_float(RenderState::PointScaleB);
     b.point_abc[2] = st_.get_float(RenderState::PointScaleC);
+}
+
+void GlDevice::upload_pixel() {
+    float tf[4];
+    put_colour(tf, color_value_from_argb(st_.get(RenderState::TextureFactor)));
+    if (fresh(kTextureFactor, tf, 4)) glUniform4fv(u_.texture_factor, 1, tf);
+    const float alpha_ref = static_cast<float>(st_.get(RenderState::AlphaRef) & 0xFF);
+    if (fresh(kAlphaRef, &alpha_ref, 1)) glUniform1f(u_.alpha_ref, alpha_ref);
+    const float fog[4] = {st_.get_float(RenderState::FogStart), st_.get_float(RenderState::FogEnd),
+                          st_.get_float(RenderState::FogDensity), 0};
+    if (fresh(kFog, fog, 4)) glUniform4fv(u_.fog, 1, fog);
+    float fc[4];
+    put_colour(fc, color_value_from_argb(st_.get(RenderState::FogColor)));
+    if (fresh(kFogColour, fc, 3)) glUniform3fv(u_.fog_colour, 1, fc);
 }
 
 // The block is written afresh only when a value in it changed, each value at a new place in the
@@ -899,8 +925,7 @@ void GlDevice::upload_fixed_state() {
     b.viewport[0] = static_cast<float>(vp.x), b.viewport[1] = static_cast<float>(vp.y);
     b.viewport[2] = static_cast<float>(vp.width), b.viewport[3] = static_cast<float>(vp.height);
     b.flip_y = -1;
-    if (dirty_ & kDirtyLighting) fill_lighting(b);
-    if (dirty_ & (kDirtyPixel | kDirtyProjection)) fill_pixel(b);
+    if (dirty_ & (kDirtyPixel | kDirtyProjection)) fill_points(b);
     if (block_valid_ && !set_every_state_ && std::memcmp(&b, &block_, sizeof b) == 0) return;
     block_ = b;
     block_valid_ = true;
@@ -947,7 +972,9 @@ bool GlDevice::prepare_draw(GLuint buffer, uint32_t stride) {
     if (set_every_state_) dirty_ = kDirtyAll;
     if ((dirty_ & (kDirtyLighting | kDirtyPixel | kDirtyFormat)) && !select_program()) return false;
     if (dirty_ & kDirtyTransforms) upload_transforms();
-    if (dirty_ & (kDirtyLighting | kDirtyPixel | kDirtyProjection)) upload_fixed_state();
+    if (dirty_ & (kDirtyLighting | kDirtyFormat)) upload_lighting();
+    if (dirty_ & kDirtyPixel) upload_pixel();
+    if (dirty_ & (kDirtyPixel | kDirtyProjection)) upload_fixed_state();
     // A draw that changes nothing but its transform touches no other GL state.
     if ((dirty_ & kDirtyFixed) || !applied_valid_) apply_fixed_state();
     if ((dirty_ & kDirtySamplers) || !samplers_valid_) apply_samplers();
