@@ -1,6 +1,6 @@
 // 2000 small textured quads per frame through the device layer and through plain GL in the same
 // run, with and without a texture, blend and transform change per quad. The layer's goal: within
-// 1.5 times plain GL. Needs a display (run under xvfb-run).
+// 1.2 times plain GL without the state changes. Needs a display (run under xvfb-run).
 #include <benchmark/benchmark.h>
 
 #include <memory>

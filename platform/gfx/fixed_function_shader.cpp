@@ -2,6 +2,20 @@
 
 namespace vant {
 
+// What every vertex program reads and what seldom changes lives in one block: an unlit draw that
+// only moves its world then sends nothing but its own matrix, which keeps the driver's per-draw
+// copy of the program's values small. Lighting and the pixel stage keep plain uniforms: they are
+// read for every vertex of a lit model and every pixel, and a software renderer reads those
+// faster than a block.
+const char* const kFixedFunctionBlock = R"GLSL(layout(std140, row_major) uniform FixedState {
+    mat4 u_projection;
+    vec4 u_viewport;                  // x, y, width, height in pixels
+    vec4 u_point;                     // size, min, max, viewport height
+    vec4 u_point_abc;
+    float u_flip_y;
+};
+)GLSL";
+
 // Lighting is per vertex in view space, as the original: colour = emissive + ambient material x
 // (global ambient + light ambients) + diffuse material x light diffuse x max(N.L, 0), alpha from
 // the diffuse material. Normals are turned by the inverse transpose of world x view and NOT
@@ -15,10 +29,7 @@ layout(location = 4) in vec2 a_tex0;
 layout(location = 5) in vec2 a_tex1;
 
 uniform mat4 u_world_view;
-uniform mat4 u_projection;
 uniform mat3 u_normal_matrix;
-uniform vec4 u_viewport;          // x, y, width, height in pixels
-uniform float u_flip_y;
 uniform vec4 u_material[4];       // diffuse, ambient, specular, emissive
 uniform float u_power;
 uniform vec4 u_ambient;
@@ -28,8 +39,6 @@ uniform vec4 u_light_specular[8];
 uniform vec4 u_light_ambient[8];
 uniform vec4 u_light_vector[8];   // w 0: xyz towards the light; w 1: xyz the light's view position
 uniform vec4 u_light_attenuation[8];   // a0, a1, a2, range
-uniform vec4 u_point;             // size, min, max, viewport height
-uniform vec3 u_point_abc;
 
 out vec4 v_diffuse;
 out vec4 v_specular;
@@ -222,7 +231,7 @@ std::string fixed_function_vertex_source(const ShaderKey& k) {
     s += "const int u_reversed_depth = " + std::to_string(k.reversed_depth) + ";\n";
     s += "const ivec4 u_sources = ivec4(" + std::to_string(k.sources[0]) + ", " + std::to_string(k.sources[1]) + ", " +
          std::to_string(k.sources[2]) + ", " + std::to_string(k.sources[3]) + ");\n";
-    return s + kFixedFunctionVertexShader;
+    return s + kFixedFunctionBlock + kFixedFunctionVertexShader;
 }
 
 std::string fixed_function_fragment_source(const ShaderKey& k) {

@@ -26,7 +26,8 @@ struct ShaderKey {
 std::string fixed_function_vertex_source(const ShaderKey& key);
 std::string fixed_function_fragment_source(const ShaderKey& key);
 
-extern const char* const kFixedFunctionVertexShader;     // bodies, after the constants
+extern const char* const kFixedFunctionBlock;            // the block the vertex body reads
+extern const char* const kFixedFunctionVertexShader;     // bodies, after the constants (and the block)
 extern const char* const kFixedFunctionFragmentShader;
 
 }  // namespace vant

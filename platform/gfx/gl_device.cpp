@@ -198,17 +198,99 @@ GLuint link_program(const char* vertex_source, const char* fragment_source) {
 }
 
 enum Dirty : uint32_t {
-    kDirtyTransforms = 1, kDirtyLighting = 2, kDirtyPixel = 4, kDirtyFormat = 8, kDirtyProgram = 15,
+    // Transforms: the draw's own matrices; the rest feed the program's choice or the shared block.
+    kDirtyTransforms = 1, kDirtyLighting = 2, kDirtyPixel = 4, kDirtyFormat = 8, kDirtyProjection = 128,
     // GL state outside the program: render states, sampler states, bound textures.
-    kDirtyFixed = 16, kDirtySamplers = 32, kDirtyTextures = 64, kDirtyAll = 127,
+    kDirtyFixed = 16, kDirtySamplers = 32, kDirtyTextures = 64, kDirtyAll = 255,
 };
 
-// The uniforms of our programs; each program remembers what it was last sent of each, so that a
-// value goes to the driver only when it changes.
+// The uniforms each program keeps of its own; it remembers what it was last sent of each, so
+// that a value goes to the driver only when it changes.
 enum Uniform {
-    kWorldView, kProjection, kNormalMatrix, kViewportRect, kMaterial, kPower, kAmbient, kLightCount,
-    kLightDiffuse, kLightSpecular, kLightAmbient, kLightVector, kLightAttenuation, kPoint, kPointAbc,
-    kTextureFactor, kAlphaRef, kFog, kFogColour, kUniformCount,
+    kWorldView, kNormalMatrix, kMaterial, kPower, kAmbient, kLightCount, kLightDiffuse, kLightSpecular,
+    kLightAmbient, kLightVector, kLightAttenuation, kTextureFactor, kAlphaRef, kFog, kFogColour, kUniformCount,
+};
+
+// The FixedState block of the fixed-function programs, as std140 lays it out.
+struct FixedStateBlock {
+    float projection[16];
+    float viewport[4];
+    float point[4], point_abc[4];
+    float flip_y;
+    float end_padding[3];   // std140 rounds the block up to whole vec4s
+};
+static_assert(sizeof(FixedStateBlock) == 128, "the block's std140 size");
+
+// A buffer written front to back for data that is drawn at once and then not needed again:
+// streamed vertices and the shared block's successive values. Each write goes where no queued
+// draw still reads, so nothing waits and the driver never hands out fresh storage for it (fresh
+// storage comes cleared, which costs a software renderer more than the draw). Before the writes
+// come back to one half of the buffer, the draws that used that half are waited for, with a fence
+// set when the writes left it, one half-buffer of writes ago.
+class StreamRing {
+public:
+    void init(GLenum target, uint32_t bytes) {
+        target_ = target;
+        glGenBuffers(1, &buffer_);
+        allocate(bytes);
+    }
+    void release() {
+        for (GLsync& f : fences_) drop(f);
+        glDeleteBuffers(1, &buffer_);
+        buffer_ = 0;
+    }
+    GLuint buffer() const { return buffer_; }
+    // Copies the bytes in at a multiple of align and returns where; the buffer is left bound to
+    // the target.
+    uint32_t write(const void* data, uint32_t bytes, uint32_t align) {
+        glBindBuffer(target_, buffer_);
+        const uint32_t half = size_ / 2;
+        if (bytes > half) {
+            uint32_t size = size_;
+            while (bytes > size / 2) size *= 2;
+            allocate(size);   // the old storage goes once its draws are done
+        }
+        const auto round_up = [align](uint32_t n) { return (n + align - 1) / align * align; };
+        uint32_t at = round_up(head_);
+        if (at < half && at + bytes > half) at = round_up(half);   // a write never spans both halves
+        if (at + bytes > size_) at = 0;
+        const int from = head_ > half ? 1 : 0, to = at >= half ? 1 : 0;
+        if (from != to || (at == 0 && head_ > 0)) {
+            drop(fences_[from]);
+            fences_[from] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+            if (fences_[to]) {
+                glClientWaitSync(fences_[to], GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000);
+                drop(fences_[to]);
+            }
+        }
+        void* p = glMapBufferRange(target_, at, bytes,
+                                   GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
+        if (p) {
+            std::memcpy(p, data, bytes);
+            glUnmapBuffer(target_);
+        } else {
+            glBufferSubData(target_, at, bytes, data);
+        }
+        head_ = at + bytes;
+        return at;
+    }
+
+private:
+    void allocate(uint32_t bytes) {
+        for (GLsync& f : fences_) drop(f);
+        size_ = bytes;
+        head_ = 0;
+        glBindBuffer(target_, buffer_);
+        glBufferData(target_, size_, nullptr, GL_STREAM_DRAW);
+    }
+    static void drop(GLsync& f) {
+        if (f) glDeleteSync(f);
+        f = nullptr;
+    }
+    GLenum target_ = GL_ARRAY_BUFFER;
+    GLuint buffer_ = 0;
+    uint32_t size_ = 0, head_ = 0;
+    GLsync fences_[2] = {};
 };
 
 class GlDevice final : public Device {
@@ -236,7 +318,9 @@ public:
         if (!set_every_state_ && std::memcmp(&st_.matrix(which), &m, sizeof m) == 0) return;
         st_.matrix(which) = m;
         // Lights are kept in view space, so only a new view moves them.
-        dirty_ |= which == TransformState::View ? kDirtyTransforms | kDirtyLighting : kDirtyTransforms;
+        dirty_ |= which == TransformState::View         ? kDirtyTransforms | kDirtyLighting
+                  : which == TransformState::Projection ? kDirtyProjection
+                                                        : kDirtyTransforms;
     }
     Matrix transform(TransformState which) const override { return st_.matrix(which); }
     void set_render_state(RenderState s, uint32_t v) override;
@@ -331,6 +415,8 @@ private:
     void apply_samplers();
     void upload_transforms();
     void upload_lighting();
+    void fill_points(FixedStateBlock& b) const;
+    void upload_fixed_state();
     void upload_pixel();
     void bind_vertex_format(GLuint buffer, uint32_t stride);
     GlTexture* find_texture(TextureHandle t) {
@@ -357,7 +443,12 @@ private:
     uint32_t dirty_ = kDirtyAll;
     uint64_t draws_ = 0;
 
-    GLuint vao_ = 0, stream_buffer_ = 0, white_ = 0;
+    GLuint vao_ = 0, white_ = 0;
+    StreamRing vertex_ring_, block_ring_;
+    GLint block_align_ = 256;
+    FixedStateBlock block_{};
+    uint32_t block_at_ = 0;
+    bool block_valid_ = false;
     GLuint back_fbo_ = 0, back_colour_ = 0, back_depth_ = 0;
     // Surface copies: a framebuffer for each side of a blit, the load program and its uniforms.
     GLuint copy_read_fbo_ = 0, copy_draw_fbo_ = 0, load_program_ = 0, load_vao_ = 0;
@@ -369,7 +460,6 @@ private:
     bool applied_valid_ = false;
     GLuint bound_buffer_ = 0;
     uint32_t bound_stride_ = 0, bound_fvf_ = ~0u;
-    uint32_t stream_buffer_bytes_ = 0;
     // What units 0 and 1 hold for drawing; texture uploads go through unit 0 and reset it.
     mutable GLuint bound_texture_[kTextureStages] = {};
     mutable bool units_stale_ = true;
@@ -387,9 +477,8 @@ private:
     uint32_t next_handle_ = 1;
 
     struct Locations {
-        GLint world_view, projection, normal_matrix, viewport, flip_y, material, power, ambient, light_count,
-            light_diffuse, light_specular, light_ambient, light_vector, light_attenuation, point, point_abc,
-            texture_factor, alpha_ref, fog, fog_colour;
+        GLint world_view, normal_matrix, material, power, ambient, light_count, light_diffuse, light_specular,
+            light_ambient, light_vector, light_attenuation, texture_factor, alpha_ref, fog, fog_colour;
     };
     struct Program {
         GLuint id = 0;
@@ -419,17 +508,17 @@ GLuint GlDevice::make_program(const ShaderKey& key, Locations& u) {
     glUseProgram(program);
     glUniform1i(loc("u_texture0"), 0);
     glUniform1i(loc("u_texture1"), 1);
-    u = {loc("u_world_view"), loc("u_projection"), loc("u_normal_matrix"), loc("u_viewport"), loc("u_flip_y"),
-         loc("u_material"), loc("u_power"), loc("u_ambient"), loc("u_light_count"), loc("u_light_diffuse"),
-         loc("u_light_specular"), loc("u_light_ambient"), loc("u_light_vector"), loc("u_light_attenuation"),
-         loc("u_point"), loc("u_point_abc"), loc("u_texture_factor"), loc("u_alpha_ref"), loc("u_fog"),
-         loc("u_fog_colour")};
-    glUniform1f(u.flip_y, -1.0f);
+    u = {loc("u_world_view"),      loc("u_normal_matrix"),  loc("u_material"),       loc("u_power"),
+         loc("u_ambient"),         loc("u_light_count"),    loc("u_light_diffuse"),  loc("u_light_specular"),
+         loc("u_light_ambient"),   loc("u_light_vector"),   loc("u_light_attenuation"),
+         loc("u_texture_factor"),  loc("u_alpha_ref"),      loc("u_fog"),            loc("u_fog_colour")};
+    const GLuint block = glGetUniformBlockIndex(program, "FixedState");
+    if (block != GL_INVALID_INDEX) glUniformBlockBinding(program, block, 0);
     return program;
 }
 
-// The key for the current state; a program is made the first time a key is met. A new program
-// has none of our uniforms set yet, so everything is uploaded again after a switch.
+// The key for the current state; a program is made the first time a key is met. The shared
+// block is bound for every program; a program's own uniforms are checked again after a switch.
 bool GlDevice::select_program() {
     ShaderKey key = shader_key();
     if (key_valid_ && key == key_ && !set_every_state_) return true;
@@ -445,7 +534,7 @@ bool GlDevice::select_program() {
     current_ = &it->second;
     key_ = key;
     key_valid_ = true;
-    dirty_ |= kDirtyProgram;
+    dirty_ |= kDirtyTransforms | kDirtyLighting | kDirtyPixel;
     return true;
 }
 
@@ -506,7 +595,10 @@ bool GlDevice::init() {
     if (!select_program()) return false;
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
-    glGenBuffers(1, &stream_buffer_);
+    vertex_ring_.init(GL_ARRAY_BUFFER, 4u << 20);
+    block_ring_.init(GL_UNIFORM_BUFFER, 1u << 20);
+    glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &block_align_);
+    if (block_align_ < 16) block_align_ = 16;
     // Attributes a format lacks read these constants: white diffuse, no specular.
     glVertexAttrib4f(2, 1, 1, 1, 1);
     glVertexAttrib4f(3, 0, 0, 0, 0);
@@ -565,7 +657,8 @@ GlDevice::~GlDevice() {
     for (auto& [h, b] : buffers_) glDeleteBuffers(1, &b.id);
     glDeleteSamplers(kTextureStages, samplers_);
     glDeleteTextures(1, &white_);
-    glDeleteBuffers(1, &stream_buffer_);
+    vertex_ring_.release();
+    block_ring_.release();
     glDeleteVertexArrays(1, &vao_);
     glDeleteFramebuffers(1, &back_fbo_);
     glDeleteFramebuffers(1, &copy_read_fbo_);
@@ -598,7 +691,7 @@ void GlDevice::set_viewport(const Viewport& vp) {
     st_.viewport = vp;
     glViewport(vp.x, vp.y, vp.width, vp.height);
     glDepthRange(depth_value(vp.min_z), depth_value(vp.max_z));
-    dirty_ |= kDirtyTransforms | kDirtyPixel;
+    dirty_ |= kDirtyProjection;
 }
 
 void GlDevice::clear(uint32_t flags, uint32_t color, float z, uint32_t) {
@@ -632,6 +725,7 @@ void GlDevice::clear(uint32_t flags, uint32_t color, float z, uint32_t) {
 // A context made by someone else (a QOpenGLWidget's) comes back to us with its own framebuffer
 // and viewport bound; the scene puts ours back.
 bool GlDevice::begin_scene() {
+    if (block_valid_) glBindBufferRange(GL_UNIFORM_BUFFER, 0, block_ring_.buffer(), block_at_, sizeof block_);
     GlTexture* rt = find_texture(surface_target_);
     glBindFramebuffer(GL_FRAMEBUFFER, rt ? rt->fbo : back_fbo_);
     const Viewport& vp = st_.viewport;
@@ -736,7 +830,6 @@ bool GlDevice::fresh(Uniform which, const float* values, size_t count) {
 void GlDevice::upload_transforms() {
     const Matrix wv = matrix_multiply(st_.world, st_.view);
     if (fresh(kWorldView, &wv.m[0][0], 16)) put_matrix(u_.world_view, wv);
-    if (fresh(kProjection, &st_.projection.m[0][0], 16)) put_matrix(u_.projection, st_.projection);
     // Only lit programs turn normals.
     if (key_.lighting) {
         if (!normal_valid_ || std::memcmp(&normal_of_, &wv, sizeof wv) != 0) {
@@ -750,10 +843,6 @@ void GlDevice::upload_transforms() {
         }
         if (fresh(kNormalMatrix, normal_, 9)) glUniformMatrix3fv(u_.normal_matrix, 1, GL_TRUE, normal_);
     }
-    const Viewport& vp = st_.viewport;
-    const float rect[4] = {static_cast<float>(vp.x), static_cast<float>(vp.y), static_cast<float>(vp.width),
-                           static_cast<float>(vp.height)};
-    if (fresh(kViewportRect, rect, 4)) glUniform4fv(u_.viewport, 1, rect);
 }
 
 static void put_colour(float* out, const ColorValue& c) {
@@ -803,6 +892,16 @@ void GlDevice::upload_lighting() {
     }
 }
 
+void GlDevice::fill_points(FixedStateBlock& b) const {
+    b.point[0] = st_.get_float(RenderState::PointSize);
+    b.point[1] = st_.get_float(RenderState::PointSizeMin);
+    b.point[2] = st_.get_float(RenderState::PointSizeMax);
+    b.point[3] = static_cast<float>(st_.viewport.height);
+    b.point_abc[0] = st_.get_float(RenderState::PointScaleA);
+    b.point_abc[1] = st_.get_float(RenderState::PointScaleB);
+    b.point_abc[2] = st_.get_float(RenderState::PointScaleC);
+}
+
 void GlDevice::upload_pixel() {
     float tf[4];
     put_colour(tf, color_value_from_argb(st_.get(RenderState::TextureFactor)));
@@ -815,12 +914,23 @@ void GlDevice::upload_pixel() {
     float fc[4];
     put_colour(fc, color_value_from_argb(st_.get(RenderState::FogColor)));
     if (fresh(kFogColour, fc, 3)) glUniform3fv(u_.fog_colour, 1, fc);
-    const float point[4] = {st_.get_float(RenderState::PointSize), st_.get_float(RenderState::PointSizeMin),
-                            st_.get_float(RenderState::PointSizeMax), static_cast<float>(st_.viewport.height)};
-    if (fresh(kPoint, point, 4)) glUniform4fv(u_.point, 1, point);
-    const float abc[3] = {st_.get_float(RenderState::PointScaleA), st_.get_float(RenderState::PointScaleB),
-                          st_.get_float(RenderState::PointScaleC)};
-    if (fresh(kPointAbc, abc, 3)) glUniform3fv(u_.point_abc, 1, abc);
+}
+
+// The block is written afresh only when a value in it changed, each value at a new place in the
+// ring, so the draws queued with the old values keep them.
+void GlDevice::upload_fixed_state() {
+    FixedStateBlock b = block_;
+    std::memcpy(b.projection, &st_.projection.m[0][0], sizeof b.projection);
+    const Viewport& vp = st_.viewport;
+    b.viewport[0] = static_cast<float>(vp.x), b.viewport[1] = static_cast<float>(vp.y);
+    b.viewport[2] = static_cast<float>(vp.width), b.viewport[3] = static_cast<float>(vp.height);
+    b.flip_y = -1;
+    if (dirty_ & (kDirtyPixel | kDirtyProjection)) fill_points(b);
+    if (block_valid_ && !set_every_state_ && std::memcmp(&b, &block_, sizeof b) == 0) return;
+    block_ = b;
+    block_valid_ = true;
+    block_at_ = block_ring_.write(&block_, sizeof block_, static_cast<uint32_t>(block_align_));
+    glBindBufferRange(GL_UNIFORM_BUFFER, 0, block_ring_.buffer(), block_at_, sizeof block_);
 }
 
 void GlDevice::bind_vertex_format(GLuint buffer, uint32_t stride) {
@@ -863,7 +973,8 @@ bool GlDevice::prepare_draw(GLuint buffer, uint32_t stride) {
     if ((dirty_ & (kDirtyLighting | kDirtyPixel | kDirtyFormat)) && !select_program()) return false;
     if (dirty_ & kDirtyTransforms) upload_transforms();
     if (dirty_ & (kDirtyLighting | kDirtyFormat)) upload_lighting();
-    if (dirty_ & (kDirtyPixel | kDirtyFormat)) upload_pixel();
+    if (dirty_ & kDirtyPixel) upload_pixel();
+    if (dirty_ & (kDirtyPixel | kDirtyProjection)) upload_fixed_state();
     // A draw that changes nothing but its transform touches no other GL state.
     if ((dirty_ & kDirtyFixed) || !applied_valid_) apply_fixed_state();
     if ((dirty_ & kDirtySamplers) || !samplers_valid_) apply_samplers();
@@ -901,18 +1012,10 @@ void GlDevice::draw_primitive_up(PrimitiveType type, uint32_t count, const void*
     GLsizei vertices = 0;
     GLenum mode = gl_primitive(type, count, vertices);
     if (!data || count == 0 || stride == 0 || fvf_stride(st_.fvf_code) == 0) return;
-    uint32_t bytes = vertices * stride;
-    glBindBuffer(GL_ARRAY_BUFFER, stream_buffer_);
-    if (bytes > stream_buffer_bytes_) {
-        stream_buffer_bytes_ = bytes;
-        glBufferData(GL_ARRAY_BUFFER, bytes, data, GL_STREAM_DRAW);
-    } else {
-        glBufferData(GL_ARRAY_BUFFER, stream_buffer_bytes_, nullptr, GL_STREAM_DRAW);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, data);
-    }
-    bound_buffer_ = 0;   // force the attribute pointers onto the stream buffer
-    if (!prepare_draw(stream_buffer_, stride)) return;
-    glDrawArrays(mode, 0, vertices);
+    // Written at a multiple of the stride, so the draw starts at a whole vertex of the ring.
+    const uint32_t at = vertex_ring_.write(data, vertices * stride, stride);
+    if (!prepare_draw(vertex_ring_.buffer(), stride)) return;
+    glDrawArrays(mode, static_cast<GLint>(at / stride), vertices);
     ++draws_;
     st_.stream_vb = 0;
     st_.stream_stride = 0;
@@ -1265,7 +1368,9 @@ public:
         for (int i = 0; i < 2; ++i) {
             std::vector<uint32_t> texels(64 * 64, i ? 0xFF80FF80 : 0xFFFF8080);
             glBindTexture(GL_TEXTURE_2D, textures_[i]);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 64, 64, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, texels.data());
+            // Stored as the layer stores the benchmark's opaque (X8R8G8B8) textures: sampling three
+            // channels costs the software renderer more than four, and that is no call overhead.
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, 64, 64, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, texels.data());
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         }
