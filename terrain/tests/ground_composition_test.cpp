@@ -329,12 +329,62 @@ TEST_F(CompositionDrawingTest, StagedCompositionShowsTheSamePicturesOnlyAtTheCom
     compose_from_the_start();
     const auto before = pictures();
     int steps = 0;
-    while (!stage_ground_textures(7, 15, 16, 33, 1)) ++steps;
+    while (!stage_ground_textures(7, 15, 16, 33, 1000)) ++steps;
     EXPECT_GE(steps, 8);
     EXPECT_EQ(pictures(), before);
     commit_ground_textures(7, 15, 16, 33);
     EXPECT_EQ(pictures(), composed_at_once);
     EXPECT_EQ(OrigenTexturas.x, 9);
+}
+
+// Drawn in the smallest slices, a texture over many passes, with other drawing between the
+// passes, a staged rebuild still shows the pictures one composition call draws: near tiles with
+// water, coast and foam, and a 3 x 3 and a 9 x 9 area of the 64-pixel set.
+TEST_F(CompositionDrawingTest, SlicesOverManyPassesDrawTheSamePictures) {
+    for (int i = 4; i <= 17; ++i)
+        for (int j = 0; j <= 17; ++j) Celdas(i, j).land_type = j < 6 ? 2 : 6;
+    prepare();
+    for (int16_t k = 16; k <= 33; ++k) TablaTexturasSuelo[k].Escala = 0;
+    const auto area = [](int16_t k, int16_t corner, float scale) {
+        TablaTexturasSuelo[k].EsquinaX = TablaTexturasSuelo[k].EsquinaZ = corner;
+        TablaTexturasSuelo[k].Escala = scale;
+    };
+    area(16, -8, 1.0f / 3);
+    area(25, -40, 1.0f / 9);
+    const std::vector<int16_t> textures = {7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 25};
+    const auto pictures = [&] {
+        std::vector<std::vector<uint32_t>> all;
+        for (int16_t k : textures) all.push_back(picture_of(k < 16 ? TexLandscape[k] : TexLandscapeBaja[k]).pixels);
+        return all;
+    };
+    CreaTexturaGround(7, 15);
+    CreaTexturaGround(16, 33);
+    const auto composed_at_once = pictures();
+    ASSERT_NE(composed_at_once[4], composed_at_once[3]);   // the water shows in the centre tile
+
+    // What the frame leaves between two passes: base states, its own transform and textures.
+    const auto other_drawing = [this] {
+        gl_->set_transform(TransformState::World, matrix_scaling(0.5f, 0.5f, 0.5f));
+        gl_->set_vertex_shader(fvf::Lit);
+        gl_->set_texture(0, TexLandscape[1]);
+        gl_->set_texture(1, 0);
+        gl_->set_texture_stage_state(1, TextureStageState::ColorOp, static_cast<uint32_t>(TextureOp::Disable));
+        gl_->set_texture_stage_state(1, TextureStageState::AlphaOp, static_cast<uint32_t>(TextureOp::Disable));
+        gl_->set_texture_stage_state(0, TextureStageState::ColorOp, static_cast<uint32_t>(TextureOp::Modulate));
+        gl_->set_render_state(RenderState::AlphaBlendEnable, 0);
+        gl_->set_viewport(Viewport{0, 0, 64, 64, 0, 1});
+        gl_->clear(clear_flags::Target, 0xFF101010, 1, 0);
+        HayCosta = 0;
+    };
+    int steps = 0;
+    while (!stage_ground_textures(7, 15, 16, 33, 1000)) {
+        ++steps;
+        other_drawing();
+    }
+    EXPECT_GT(steps, 5184 / 64);   // the 9 x 9 area alone takes that many
+    commit_ground_textures(7, 15, 16, 33);
+    const auto staged = pictures();
+    for (size_t n = 0; n < textures.size(); ++n) EXPECT_TRUE(staged[n] == composed_at_once[n]) << "texture " << textures[n];
 }
 
 }  // namespace
