@@ -381,16 +381,17 @@ struct DeviceStates {
 
 // One texture's composition in the order it draws: the target cleared (and an area's previous
 // picture shifted in), the land texture of each cell, the transitions and their foam, the rivers
-// and roads, and the copy into the picture. Each step counts one unit per cell or ring it visits,
-// the start and the copy one each; a staged rebuild draws a share of the units per pass and goes
-// on in the next pass into the same target.
+// and roads, and the copy into the picture. Each step visits its cells or rings one by one; a
+// staged rebuild draws a share of the work per pass and goes on in the next pass into the same
+// target.
 enum class Step { Start, Cells, Transitions, Foam, Strips, Finish, Done };
 
 struct Composition {
     Area area;
     int32_t dx = 0, dz = 0;  // the window's move, in tiles
+    int64_t copy_cost = 0;   // of the Finish step, by the target's pixels
     Step step = Step::Start;
-    int32_t next = 0;        // the next unit of the step
+    int32_t next = 0;        // the next visit of the step
     bool entered = false;    // the step's own states are set
     bool open = false;       // the target holds the part drawn so far
     int16_t coast = 0;       // HayCosta of the transitions drawn so far
@@ -398,7 +399,7 @@ struct Composition {
     DeviceStates kept;
 };
 
-int32_t units_of(const Composition& c, Step step) {
+int32_t visits_of(const Composition& c, Step step) {
     const Area& a = c.area;
     switch (step) {
         case Step::Start:
@@ -412,12 +413,31 @@ int32_t units_of(const Composition& c, Step step) {
     return 0;
 }
 
-// What is left to draw of a composition, counting the foam until it is known to be absent.
-int64_t units_left(const Composition& c) {
+// The work of one visit, in sixteenths of a draw: a cell draws once; a cell's transitions and a
+// ring of rivers or roads draw only here and there; the copy into the picture waits for all that
+// was drawn and weighs by its pixels, a draw for every 64.
+constexpr int64_t kDraw = 16;
+int64_t cost_of_visit(const Composition& c, Step step) {
+    switch (step) {
+        case Step::Start:
+        case Step::Cells: return kDraw;
+        case Step::Transitions:
+        case Step::Foam: return kDraw / 8;
+        case Step::Strips: return kDraw / 16;
+        case Step::Finish: return c.copy_cost;
+        case Step::Done: break;
+    }
+    return 0;
+}
+
+// What is left of a composition's work, counting the foam until it is known to be absent.
+int64_t work_left(const Composition& c) {
     int64_t left = 0;
-    for (int s = static_cast<int>(c.step); s < static_cast<int>(Step::Done); ++s)
-        left += units_of(c, static_cast<Step>(s));
-    return std::max<int64_t>(left - c.next, 0);
+    for (int n = static_cast<int>(c.step); n < static_cast<int>(Step::Done); ++n) {
+        const auto step = static_cast<Step>(n);
+        left += (visits_of(c, step) - (step == c.step ? c.next : 0)) * cost_of_visit(c, step);
+    }
+    return left;
 }
 
 void enter(const Composition& c) {
@@ -501,7 +521,7 @@ void draw_strip_ring(int32_t n) {
                                static_cast<uint32_t>(count));
 }
 
-void draw_unit(Composition& c, int32_t n, const Pass& p) {
+void draw_visit(Composition& c, int32_t n, const Pass& p) {
     const Area& a = c.area;
     switch (c.step) {
         case Step::Start:
@@ -525,8 +545,8 @@ void draw_unit(Composition& c, int32_t n, const Pass& p) {
     }
 }
 
-// Draws units of the composition until it is done (true) or the budget is spent (false); a
-// composition that stops keeps its target and states for the next call. A step without units
+// Draws the composition's visits until it is done (true) or the budget is spent (false); a
+// composition that stops keeps its target and states for the next call. A step without visits
 // sets and leaves nothing.
 bool compose_slice(Composition& c, const Pass& p, int64_t& budget) {
     if (c.open) {
@@ -535,8 +555,8 @@ bool compose_slice(Composition& c, const Pass& p, int64_t& budget) {
         HayCosta = c.coast;
     }
     while (c.step != Step::Done) {
-        const int32_t units = units_of(c, c.step);
-        if (units > 0) {
+        const int32_t visits = visits_of(c, c.step);
+        if (visits > 0) {
             if (budget <= 0) {
                 if (c.open) {
                     c.coast = HayCosta;
@@ -549,8 +569,9 @@ bool compose_slice(Composition& c, const Pass& p, int64_t& budget) {
                 enter(c);
                 c.entered = true;
             }
-            for (; c.next < units && budget > 0; ++c.next, --budget) draw_unit(c, c.next, p);
-            if (c.next < units) continue;
+            for (const int64_t cost = cost_of_visit(c, c.step); c.next < visits && budget > 0; ++c.next, budget -= cost)
+                draw_visit(c, c.next, p);
+            if (c.next < visits) continue;
             leave(c);
         }
         c.step = static_cast<Step>(static_cast<int>(c.step) + 1);
@@ -560,16 +581,17 @@ bool compose_slice(Composition& c, const Pass& p, int64_t& budget) {
     return true;
 }
 
-Composition composition_of(int16_t t, int32_t dx, int32_t dz) {
+Composition composition_of(int16_t t, int32_t dx, int32_t dz, const Pass& p) {
     Composition c;
     c.area = area_of(t, dx, dz);
     c.dx = dx;
     c.dz = dz;
+    c.copy_cost = kDraw * p.size * p.size / 64;
     return c;
 }
 
 void compose(int16_t t, int32_t dx, int32_t dz, const Pass& p) {
-    Composition c = composition_of(t, dx, dz);
+    Composition c = composition_of(t, dx, dz, p);
     int64_t unlimited = std::numeric_limits<int64_t>::max();
     compose_slice(c, p, unlimited);
 }
@@ -662,27 +684,28 @@ void stamp_buildings_into_spares(const Pass& p, const bool (&z_moved)[10], const
     for (auto& [k, t] : kept) TexLandscape[k] = t;
 }
 
-// The least share of a staged composition drawn in one pass, in units.
-constexpr int64_t kSliceUnits = 64;
+// The least share of a staged composition drawn in one pass.
+constexpr int64_t kLeastSlice = 64 * kDraw;
 
-// What is left of the staged composition, in units: the texture under way as far as it has come,
-// the others whole (with foam, and without the carries, so rather more than they will take),
-// and one for each set's first and last steps.
-int64_t staged_units_left(const StagedSets& s) {
+// What is left of the staged composition: the texture under way as far as it has come, the
+// others whole (with foam, and without the carries, so rather more than they will take), and a
+// draw for each set's first and last steps.
+int64_t staged_work_left(const StagedSets& s) {
     int64_t left = 0;
     for (int set = s.set; set < 2; ++set) {
+        const Pass p = choose_set(s.first[set], s.last[set]);
         int16_t k = s.first[set];
         if (set == s.set && s.next != 0) {
             k = s.next;
-            if (s.drawing) left += units_left(s.composition), ++k;
+            if (s.drawing) left += work_left(s.composition), ++k;
         } else {
-            ++left;
+            left += kDraw;
         }
         for (; k <= s.last[set]; ++k) {
             const bool drawn = TablaTexturasSuelo.contains(k) && TablaTexturasSuelo[k].Escala != 0;
-            left += drawn ? units_left(composition_of(k, 0, 0)) : 1;
+            left += drawn ? work_left(composition_of(k, 0, 0, p)) : kDraw;
         }
-        ++left;
+        left += kDraw;
     }
     return left;
 }
@@ -700,7 +723,7 @@ bool stage_ground_textures(int16_t first_full, int16_t last_full, int16_t first_
         spares_composed.clear();
     }
     int64_t budget = std::numeric_limits<int64_t>::max();   // the last pass draws all that is left
-    if (passes_left > 1) budget = std::max<int64_t>(kSliceUnits, (staged_units_left(s) + passes_left - 1) / passes_left);
+    if (passes_left > 1) budget = std::max(kLeastSlice, (staged_work_left(s) + passes_left - 1) / passes_left);
     while (s.set < 2 && budget > 0) {
         const int16_t first = s.first[s.set], last = s.last[s.set];
         try {
@@ -709,7 +732,7 @@ bool stage_ground_textures(int16_t first_full, int16_t last_full, int16_t first_
                 std::fill(std::begin(s.x_moved), std::end(s.x_moved), false);
                 begin_range(first, last, true, s.dx, s.dz, s.z_moved, s.x_moved);
                 s.next = first;
-                --budget;
+                budget -= kDraw;
             }
             Pass p = choose_set(first, last);
             p.staged = true;
@@ -717,10 +740,10 @@ bool stage_ground_textures(int16_t first_full, int16_t last_full, int16_t first_
             while (s.next <= last && budget > 0) {
                 if (!s.drawing) {
                     if (!needs_composing(s.next, p, s.z_moved, s.x_moved)) {
-                        ++s.next, --budget;
+                        ++s.next, budget -= kDraw;
                         continue;
                     }
-                    s.composition = composition_of(s.next, s.dx, s.dz);
+                    s.composition = composition_of(s.next, s.dx, s.dz, p);
                     s.drawing = true;
                 }
                 if (!compose_slice(s.composition, p, budget)) break;
@@ -731,7 +754,7 @@ bool stage_ground_textures(int16_t first_full, int16_t last_full, int16_t first_
                 if (first == NumTiposTerreno + 1) stamp_buildings_into_spares(p, s.z_moved, s.x_moved);
                 else finish_composition_call(first, s.z_moved, s.x_moved);
                 ++s.set, s.next = 0;
-                --budget;
+                budget -= kDraw;
             }
         } catch (const Abort&) {
             // As a composition call, a failing set ends there; what it drew so far still shows.

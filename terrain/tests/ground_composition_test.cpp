@@ -330,7 +330,7 @@ TEST_F(CompositionDrawingTest, StagedCompositionShowsTheSamePicturesOnlyAtTheCom
     const auto before = pictures();
     int steps = 0;
     while (!stage_ground_textures(7, 15, 16, 33, 1000)) ++steps;
-    EXPECT_GE(steps, 8);
+    EXPECT_GE(steps, 5);   // five near textures are drawn again, each over more than one step
     EXPECT_EQ(pictures(), before);
     commit_ground_textures(7, 15, 16, 33);
     EXPECT_EQ(pictures(), composed_at_once);
