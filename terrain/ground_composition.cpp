@@ -336,7 +336,9 @@ TextureHandle class_texture(int16_t cls) {
 }
 
 // The device states a composition draws under, kept when a slice stops and put back when the
-// next one goes on, so that the rest is drawn exactly as it would have been in one go.
+// next one goes on, so that the rest is drawn exactly as it would have been in one go. A staged
+// pass keeps the frame's states the same way, so that the frames drawn while a rebuild is staged
+// see none of the composition's.
 struct DeviceStates {
     std::array<uint32_t, kRenderStateCount> render{};
     uint32_t stage[kTextureStages][kTextureStageStateCount] = {};
@@ -344,6 +346,7 @@ struct DeviceStates {
     Matrix world, view, projection;
     uint32_t fvf = 0, stride = 0;
     VertexBufferHandle stream = 0;
+    Viewport viewport;
 
     void keep(const Device& d) {
         for (int i = 0; i < kRenderStateCount; ++i) render[i] = d.render_state(static_cast<RenderState>(i));
@@ -357,6 +360,7 @@ struct DeviceStates {
         projection = d.transform(TransformState::Projection);
         fvf = d.vertex_shader();
         stream = d.stream_source(stride);
+        viewport = d.viewport();
     }
     // Only what differs is set again.
     void put_back(Device& d) const {
@@ -376,6 +380,7 @@ struct DeviceStates {
         d.set_transform(TransformState::Projection, projection);
         if (d.vertex_shader() != fvf) d.set_vertex_shader(fvf);
         d.set_stream_source(0, stream, stride);
+        d.set_viewport(viewport);
     }
 };
 
@@ -722,6 +727,8 @@ bool stage_ground_textures(int16_t first_full, int16_t last_full, int16_t first_
         s.started = true;
         spares_composed.clear();
     }
+    DeviceStates frame;
+    frame.keep(*gfx_device);
     int64_t budget = std::numeric_limits<int64_t>::max();   // the last pass draws all that is left
     if (passes_left > 1) budget = std::max(kLeastSlice, (staged_work_left(s) + passes_left - 1) / passes_left);
     while (s.set < 2 && budget > 0) {
@@ -763,6 +770,7 @@ bool stage_ground_textures(int16_t first_full, int16_t last_full, int16_t first_
             ++s.set, s.next = 0;
         }
     }
+    frame.put_back(*gfx_device);
     return s.set >= 2;
 }
 

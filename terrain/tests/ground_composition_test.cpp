@@ -339,7 +339,8 @@ TEST_F(CompositionDrawingTest, StagedCompositionShowsTheSamePicturesOnlyAtTheCom
 
 // Drawn in the smallest slices, a texture over many passes, with other drawing between the
 // passes, a staged rebuild still shows the pictures one composition call draws: near tiles with
-// water, coast and foam, and a 3 x 3 and a 9 x 9 area of the 64-pixel set.
+// water, coast and foam, and a 3 x 3 and a 9 x 9 area of the 64-pixel set. The frames between the
+// passes find the device as they left it.
 TEST_F(CompositionDrawingTest, SlicesOverManyPassesDrawTheSamePictures) {
     for (int i = 4; i <= 17; ++i)
         for (int j = 0; j <= 17; ++j) Celdas(i, j).land_type = j < 6 ? 2 : 6;
@@ -372,13 +373,20 @@ TEST_F(CompositionDrawingTest, SlicesOverManyPassesDrawTheSamePictures) {
         gl_->set_texture_stage_state(1, TextureStageState::AlphaOp, static_cast<uint32_t>(TextureOp::Disable));
         gl_->set_texture_stage_state(0, TextureStageState::ColorOp, static_cast<uint32_t>(TextureOp::Modulate));
         gl_->set_render_state(RenderState::AlphaBlendEnable, 0);
+        gl_->set_texture_stage_state(0, TextureStageState::MagFilter, static_cast<uint32_t>(TextureFilter::Linear));
+        gl_->set_texture_stage_state(0, TextureStageState::AddressU, static_cast<uint32_t>(TextureAddress::Wrap));
         gl_->set_viewport(Viewport{0, 0, 64, 64, 0, 1});
         gl_->clear(clear_flags::Target, 0xFF101010, 1, 0);
         HayCosta = 0;
     };
     int steps = 0;
+    other_drawing();
     while (!stage_ground_textures(7, 15, 16, 33, 1000)) {
         ++steps;
+        EXPECT_EQ(gl_->texture_stage_state(0, TextureStageState::MagFilter), static_cast<uint32_t>(TextureFilter::Linear));
+        EXPECT_EQ(gl_->texture_stage_state(0, TextureStageState::AddressU), static_cast<uint32_t>(TextureAddress::Wrap));
+        EXPECT_EQ(gl_->transform(TransformState::World).m[0][0], 0.5f);
+        EXPECT_EQ(gl_->viewport().width, 64u);
         other_drawing();
     }
     EXPECT_GT(steps, 5184 / 64);   // the 9 x 9 area alone takes that many
