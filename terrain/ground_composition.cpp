@@ -823,8 +823,11 @@ void CreaTexturaGround(int16_t first, int16_t last) {
 
 void upkeep_ground_textures() {
     const int32_t t = CeldasPorTesela;
-    for (int32_t a = -3; a <= 3; ++a) {
-        for (int32_t b = -3; b <= 3; ++b) {
+    // One block a pass: each is a whole picture drawn at full size, and after a commit two or
+    // three come due at once; the next pass takes the next.
+    bool raised = false;
+    for (int32_t a = -3; a <= 3 && !raised; ++a) {
+        for (int32_t b = -3; b <= 3 && !raised; ++b) {
             const TexturaSuelo& tile = TexturasSuelo[27 * b + a];
             if (tile.Banco == 0) continue;
             const float x = ((a + 13) * t + OrigenVentanaC.x) * TamCeldaX + 2000;
@@ -835,6 +838,7 @@ void upkeep_ground_textures() {
             CreaTexturaGround(k, k);
             for (int32_t n = TexturasSuelo.lower(); n <= TexturasSuelo.upper(); ++n)
                 if (TexturasSuelo[n].Textura == k) TexturasSuelo[n].Banco = 0;
+            raised = true;
         }
     }
     for (int16_t k = 1; k <= UltimaTexturaVentana && k <= TexturaPendiente.upper(); ++k)

@@ -284,7 +284,7 @@ TEST_F(CompositionTest, UpkeepRaisesNearBlocksAndRedrawsPendingTextures) {
     Tipo_TexturaTerreno& block = TablaTexturasSuelo[21];
     block.EsquinaX = 8, block.EsquinaZ = -16, block.Escala = 1.0f / 3;
     OrigenVentanaC = {0, 0};
-    DistanciaVision2 = 8e7f;   // 8944 m
+    DistanciaVision2 = 5e7f;   // 7071 m: the block's tiles (2, -1..1) alone
     // Tile (2, 0)'s middle is (15 x 8 x 500 + 2000, 13 x 8 x 500 + 2000) = (62000, 54000).
     CameraEye = {62000, 500, 54000};
     TexturaPendiente[12] = -1;
@@ -296,6 +296,38 @@ TEST_F(CompositionTest, UpkeepRaisesNearBlocksAndRedrawsPendingTextures) {
     EXPECT_EQ(TexturasSuelo[27 * 1 + 4].Banco, 0);    // the whole block switched
     EXPECT_EQ(TexturasSuelo[27 * 0 - 2].Banco, -1);   // 16 km away: stays small
     EXPECT_EQ(TexturaPendiente[12], 0);
+}
+
+// Two blocks come due together, as after a commit: one is raised a pass, the other in the next.
+TEST_F(CompositionTest, UpkeepRaisesOneBlockAPass) {
+    prepare();
+    for (int a = -13; a <= 13; ++a)
+        for (int b = -13; b <= 13; ++b) {
+            if (std::abs(a) <= 1 && std::abs(b) <= 1) continue;
+            TexturaSuelo& tile = TexturasSuelo[27 * b + a];
+            const bool beside = std::abs(a) >= 2 && std::abs(a) <= 4 && std::abs(b) <= 1;
+            tile.Banco = beside ? -1 : 0;
+            tile.Textura = static_cast<int16_t>(beside ? (a < 0 ? 19 : 21) : 30);
+        }
+    for (int16_t k : {19, 21}) {
+        TablaTexturasSuelo[k].EsquinaX = static_cast<int16_t>(k == 19 ? -32 : 8);
+        TablaTexturasSuelo[k].EsquinaZ = -16;
+        TablaTexturasSuelo[k].Escala = 1.0f / 3;
+    }
+    OrigenVentanaC = {0, 0};
+    DistanciaVision2 = 8e7f;
+    CameraEye = {54000, 500, 54000};   // 8000 m from the middles of tiles (-2, 0) and (2, 0)
+    const auto raised = [this] {
+        device.forget_calls();
+        upkeep_ground_textures();
+        return device.calls_of(Call::BeginRenderToSurface).size();
+    };
+    EXPECT_EQ(raised(), 1u);
+    EXPECT_EQ(TexturasSuelo[27 * 0 - 3].Banco, 0);
+    EXPECT_EQ(TexturasSuelo[27 * 0 + 3].Banco, -1);
+    EXPECT_EQ(raised(), 1u);
+    EXPECT_EQ(TexturasSuelo[27 * 0 + 3].Banco, 0);
+    EXPECT_EQ(raised(), 0u);
 }
 
 }  // namespace
