@@ -238,7 +238,7 @@ void finish_full_rebuild() {
 void stage_ground_textures_step() {
     constexpr float kPassesWithoutTime = 50;   // a paused step still moves the work on
     const float passes_left = DeltaT > 0 ? std::floor((TemporizadorSuelo - 1) / DeltaT) + 1 : kPassesWithoutTime;
-    stage_ground_textures(7, 15, 16, UltimaTexturaVentana, static_cast<int32_t>(std::max(passes_left, 1.0f)));
+    stage_ground_textures(7, 15, 16, UltimaTexturaVentana, static_cast<int32_t>(std::clamp(passes_left, 1.0f, 1e6f)));
 }
 
 // The commit pass of a staged rebuild: everything built since the re-centre becomes visible.
