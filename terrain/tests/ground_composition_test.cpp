@@ -411,20 +411,25 @@ TEST_F(CompositionDrawingTest, SlicesOverManyPassesDrawTheSamePictures) {
         gl_->clear(clear_flags::Target, 0xFF101010, 1, 0);
         HayCosta = 0;
     };
-    int steps = 0;
+    const auto as_the_frame_left_it = [this] {
+        using S = TextureStageState;
+        return gl_->texture_stage_state(0, S::MagFilter) == static_cast<uint32_t>(TextureFilter::Linear) &&
+               gl_->texture_stage_state(0, S::AddressU) == static_cast<uint32_t>(TextureAddress::Wrap) &&
+               gl_->transform(TransformState::World).m[0][0] == 0.5f && gl_->viewport().width == 64u;
+    };
+    int steps = 0, changed = 0;
     other_drawing();
     while (!stage_ground_textures(7, 15, 16, 33, 1000)) {
         ++steps;
-        EXPECT_EQ(gl_->texture_stage_state(0, TextureStageState::MagFilter), static_cast<uint32_t>(TextureFilter::Linear));
-        EXPECT_EQ(gl_->texture_stage_state(0, TextureStageState::AddressU), static_cast<uint32_t>(TextureAddress::Wrap));
-        EXPECT_EQ(gl_->transform(TransformState::World).m[0][0], 0.5f);
-        EXPECT_EQ(gl_->viewport().width, 64u);
+        changed += as_the_frame_left_it() ? 0 : 1;
         other_drawing();
     }
     EXPECT_GT(steps, 5184 / 64);   // the 9 x 9 area alone takes that many
+    EXPECT_EQ(changed, 0);
     commit_ground_textures(7, 15, 16, 33);
     const auto staged = pictures();
-    for (size_t n = 0; n < textures.size(); ++n) EXPECT_TRUE(staged[n] == composed_at_once[n]) << "texture " << textures[n];
+    for (size_t n = 0; n < textures.size(); ++n)
+        EXPECT_TRUE(staged[n] == composed_at_once[n]) << "texture " << textures[n];
 }
 
 }  // namespace
