@@ -54,7 +54,8 @@ void commit_ground_textures(int16_t first_full, int16_t last_full, int16_t first
 void drop_staged_ground_textures();
 void release_staged_ground_textures();   // with the landscape textures
 // The main loop's upkeep while no staged rebuild is pending: raises the 3 x 3 blocks near the
-// camera to full size and redraws the textures marked pending.
+// camera to full size, one a pass and none in the pass of a staged commit, and redraws the
+// textures marked pending.
 void upkeep_ground_textures();
 
 // transitions.cpp: one cell (a, b of its tile; i, j in Celdas) of the texture being composed.

@@ -298,9 +298,11 @@ TEST_F(CompositionTest, UpkeepRaisesNearBlocksAndRedrawsPendingTextures) {
     EXPECT_EQ(TexturaPendiente[12], 0);
 }
 
-// Two blocks come due together, as after a commit: one is raised a pass, the other in the next.
+// Two blocks come due together, as after a commit: none is raised in the commit's own pass, then
+// one a pass.
 TEST_F(CompositionTest, UpkeepRaisesOneBlockAPass) {
     prepare();
+    commit_ground_textures(7, 15, 16, 33);
     for (int a = -13; a <= 13; ++a)
         for (int b = -13; b <= 13; ++b) {
             if (std::abs(a) <= 1 && std::abs(b) <= 1) continue;
@@ -322,6 +324,7 @@ TEST_F(CompositionTest, UpkeepRaisesOneBlockAPass) {
         upkeep_ground_textures();
         return device.calls_of(Call::BeginRenderToSurface).size();
     };
+    EXPECT_EQ(raised(), 0u);
     EXPECT_EQ(raised(), 1u);
     EXPECT_EQ(TexturasSuelo[27 * 0 - 3].Banco, 0);
     EXPECT_EQ(TexturasSuelo[27 * 0 + 3].Banco, -1);
