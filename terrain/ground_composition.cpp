@@ -1,8 +1,10 @@
 #include "terrain/ground_composition.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <set>
 #include <utility>
@@ -69,7 +71,7 @@ struct Pass {
     bool small = false;   // the 64-pixel set
     Viewport viewport;
     bool staged = false;  // pictures go to the spares, shown when the staged rebuild commits
-    TextureHandle target() const { return small ? RTSueloBaja : RTSuelo; }
+    TextureHandle target() const;
     TextureHandle picture(int16_t t) const { return small ? TexLandscapeBaja[t] : TexLandscape[t]; }
     TextureHandle output(int16_t t) const;
     void begin(TextureHandle surface) const {
@@ -106,7 +108,7 @@ Pass choose_set(int16_t first, int16_t last) {
 
 // The spare of each window texture a staged rebuild composes into: index k for the full-size
 // set, k + kSmallSpares for the 64-pixel set. After the commit a spare holds the picture it
-// replaced, ready for the next rebuild.
+// replaced, ready for the next rebuild. Negative slots are the staged drawing targets.
 constexpr int32_t kSmallSpares = 1000;
 std::map<int32_t, TextureHandle> spares;
 std::set<int32_t> spares_composed;
@@ -123,6 +125,15 @@ TextureHandle spare_for(TextureHandle like, int32_t slot) {
                       : 0;
     }
     return s;
+}
+
+// A staged composition draws into a target of its own, where what it drew stays from one pass to
+// the next whatever else is composed in between.
+constexpr int32_t kFullStaging = -1, kSmallStaging = -2;
+
+TextureHandle Pass::target() const {
+    const TextureHandle shared = small ? RTSueloBaja : RTSuelo;
+    return staged ? spare_for(shared, small ? kSmallStaging : kFullStaging) : shared;
 }
 
 TextureHandle Pass::output(int16_t t) const {
@@ -282,6 +293,9 @@ struct Area {
     int32_t corner_x = 0, corner_z = 0;   // EsquinaX, EsquinaZ
     int32_t cells = 0;                    // cells per side
     int32_t xlo = 1000, xhi = 0, zlo = -1, zhi = 0;
+    bool one_tile() const { return e == 1; }
+    bool has_transitions() const { return e == 1 || e == 1.0f / 3; }
+    bool has_strips() const { return e > 1.0f / 9; }
     bool redrawn(int32_t i, int32_t j) const { return j <= zlo || j >= zhi || i <= xlo || i >= xhi; }
     // The window cell record of the area's cell (i, j); false outside the cell window.
     bool window_cell(int32_t i, int32_t j, int32_t& ci, int32_t& cj) const {
@@ -296,97 +310,7 @@ struct Area {
     }
 };
 
-TextureHandle class_texture(int16_t cls) {
-    return TexLandscape.contains(cls) ? TexLandscape[cls] : TextureHandle{0};
-}
-
-void draw_tile_cells(const Area& area) {
-    const int32_t t = CeldasPorTesela;
-    world(matrix_identity());
-    for (int32_t j = 0; j < t; ++j)
-        for (int32_t i = 0; i < t; ++i) {
-            int32_t ci = 0, cj = 0;
-            const bool inside = area.window_cell(i, j, ci, cj);
-            draw_quad(QuadCelda(j % t, t - 1 - i % t), inside ? class_texture(CeldasVentana(ci, cj).Clase) : TexLandscape[6]);
-        }
-}
-
-void draw_area_cells(const Area& area, int32_t dx, int32_t dz, const Pass& p) {
-    const int32_t t = CeldasPorTesela;
-    if (area.xlo != 1000) {
-        // The area's previous picture, shifted one tile of the area against the window's move.
-        world(scaled(1, 1.0f / 125, 1.0f / 125, -2 * area.e * dz, 2 * area.e * dx));
-        draw_quad(QuadTextura, p.picture(area.t));
-    }
-    for (int32_t j = 0; j < area.cells; ++j)
-        for (int32_t i = 0; i < area.cells; ++i) {
-            if (!area.redrawn(i, j)) continue;
-            int32_t ci = 0, cj = 0;
-            const bool inside = area.window_cell(i, j, ci, cj);
-            const TextureHandle tex = inside ? class_texture(CeldasVentana(ci, cj).Clase) : TexLandscape[6];
-            world(area.tile_transform(i, j));
-            draw_quad(QuadCelda(j % t, t - 1 - i % t), tex);
-        }
-}
-
-void transitions_of_cell(const Area& area, int32_t i, int32_t j, bool foam) {
-    const int16_t a = cell_tile_a(j), b = cell_tile_b(i);
-    const int16_t ci = static_cast<int16_t>(area.corner_x + 1 + i), cj = static_cast<int16_t>(area.corner_z + 1 + j);
-    if (foam) {
-        PoneEspumaTransition(a, b, ci, cj);
-    } else {
-        PoneTransition(a, b, ci, cj);
-        PoneCoastTransition(a, b, ci, cj);
-    }
-}
-
-void draw_transitions(const Area& area) {
-    set_mask_blend(TexLandscape[2]);
-    HayCosta = 0;
-    const bool one_tile = area.e == 1;
-    auto run = [&](bool foam) {
-        if (one_tile) world(matrix_scaling(1, 1, 1));
-        for (int32_t j = 0; j < area.cells; ++j)
-            for (int32_t i = 0; i < area.cells; ++i) {
-                if (!one_tile) {
-                    if (!area.redrawn(i, j)) continue;
-                    world(area.tile_transform(i, j));
-                }
-                transitions_of_cell(area, i, j, foam);
-            }
-    };
-    run(false);
-    if (HayCosta != 0) {
-        set_foam_blend();
-        run(true);
-    }
-    back_to_base_state();
-}
-
-void draw_strips(const Area& area) {
-    rs(RenderState::AlphaBlendEnable, 1);
-    const float s = 2.0f / 4000.0f * area.e;
-    world(scaled(1, s, -s, -1 - (area.corner_z + 1) * TamCeldaZ * s, 1 + (area.corner_x + 1) * TamCeldaX * s));
-    auto rings = [](TextureHandle texture, VertexBufferHandle vb, const ZeroBasedTable<int32_t>& first) {
-        const int32_t h = VentanaCeldas;
-        for (int32_t k = 0; k <= h; ++k) {
-            const int32_t r = h - k;
-            if (!first.contains(r + 1)) continue;
-            const int32_t n = first[r + 1] - first[r];
-            if (n <= 0) continue;
-            need(texture != 0 && vb != 0);
-            gfx_device->set_texture(0, texture);
-            gfx_device->set_stream_source(0, vb, TamVertice);
-            gfx_device->draw_primitive(PrimitiveType::TriangleList, static_cast<uint32_t>(3 * first[r]),
-                                       static_cast<uint32_t>(n));
-        }
-    };
-    rings(TexRiver, BufferRios, AnillosRios);
-    rings(TexRoad, BufferCarreteras, AnillosCarreteras);
-    rs(RenderState::AlphaBlendEnable, 0);
-}
-
-void compose(int16_t t, int32_t dx, int32_t dz, const Pass& p) {
+Area area_of(int16_t t, int32_t dx, int32_t dz) {
     const Tipo_TexturaTerreno& rec = TablaTexturasSuelo[t];
     Area area;
     area.t = t;
@@ -403,17 +327,278 @@ void compose(int16_t t, int32_t dx, int32_t dz, const Pass& p) {
     if (dx < 0) area.xlo = -1 - dx * t_cells;
     if (dz > 0) area.zhi = round_to_int32(t_cells / area.e - dz * t_cells);
     if (dz < 0) area.zlo = -1 - dz * t_cells;
+    if (area.one_tile()) area.xlo = 1000;
+    return area;
+}
 
-    p.begin(p.target());
-    if (area.e == 1) {
-        area.xlo = 1000;
-        draw_tile_cells(area);
-    } else {
-        draw_area_cells(area, dx, dz, p);
+TextureHandle class_texture(int16_t cls) {
+    return TexLandscape.contains(cls) ? TexLandscape[cls] : TextureHandle{0};
+}
+
+// The device states a composition draws under, kept when a slice stops and put back when the
+// next one goes on, so that the rest is drawn exactly as it would have been in one go. A staged
+// pass keeps the frame's states the same way, so that the frames drawn while a rebuild is staged
+// see none of the composition's.
+struct DeviceStates {
+    std::array<uint32_t, kRenderStateCount> render{};
+    uint32_t stage[kTextureStages][kTextureStageStateCount] = {};
+    TextureHandle texture[kTextureStages] = {};
+    Matrix world, view, projection;
+    uint32_t fvf = 0, stride = 0;
+    VertexBufferHandle stream = 0;
+    Viewport viewport;
+
+    void keep(const Device& d) {
+        for (int i = 0; i < kRenderStateCount; ++i) render[i] = d.render_state(static_cast<RenderState>(i));
+        for (uint32_t s = 0; s < kTextureStages; ++s) {
+            for (int i = 0; i < kTextureStageStateCount; ++i)
+                stage[s][i] = d.texture_stage_state(s, static_cast<TSS>(i));
+            texture[s] = d.texture(s);
+        }
+        world = d.transform(TransformState::World);
+        view = d.transform(TransformState::View);
+        projection = d.transform(TransformState::Projection);
+        fvf = d.vertex_shader();
+        stream = d.stream_source(stride);
+        viewport = d.viewport();
     }
-    if (area.e == 1 || area.e == 1.0f / 3) draw_transitions(area);
-    if (area.e > 1.0f / 9) draw_strips(area);
-    p.end_into(p.output(t));
+    // Only what differs is set again.
+    void put_back(Device& d) const {
+        for (int i = 0; i < kRenderStateCount; ++i) {
+            const auto state = static_cast<RenderState>(i);
+            if (d.render_state(state) != render[i]) d.set_render_state(state, render[i]);
+        }
+        for (uint32_t s = 0; s < kTextureStages; ++s) {
+            for (int i = 0; i < kTextureStageStateCount; ++i) {
+                const auto state = static_cast<TSS>(i);
+                if (d.texture_stage_state(s, state) != stage[s][i]) d.set_texture_stage_state(s, state, stage[s][i]);
+            }
+            if (d.texture(s) != texture[s]) d.set_texture(s, texture[s]);
+        }
+        d.set_transform(TransformState::World, world);
+        d.set_transform(TransformState::View, view);
+        d.set_transform(TransformState::Projection, projection);
+        if (d.vertex_shader() != fvf) d.set_vertex_shader(fvf);
+        d.set_stream_source(0, stream, stride);
+        d.set_viewport(viewport);
+    }
+};
+
+// One texture's composition in the order it draws: the target cleared (and an area's previous
+// picture shifted in), the land texture of each cell, the transitions and their foam, the rivers
+// and roads, and the copy into the picture. Each step visits its cells or rings one by one; a
+// staged rebuild draws a share of the work per pass and goes on in the next pass into the same
+// target.
+enum class Step { Start, Cells, Transitions, Foam, Strips, Finish, Done };
+
+struct Composition {
+    Area area;
+    int32_t dx = 0, dz = 0;  // the window's move, in tiles
+    int64_t copy_cost = 0;   // of the Finish step, by the target's pixels
+    Step step = Step::Start;
+    int32_t next = 0;        // the next visit of the step
+    bool entered = false;    // the step's own states are set
+    bool open = false;       // the target holds the part drawn so far
+    int16_t coast = 0;       // HayCosta of the transitions drawn so far
+    bool foam = true;        // until the transitions have shown there is no coast
+    DeviceStates kept;
+};
+
+int32_t visits_of(const Composition& c, Step step) {
+    const Area& a = c.area;
+    switch (step) {
+        case Step::Start:
+        case Step::Finish: return 1;
+        case Step::Cells: return a.cells * a.cells;
+        case Step::Transitions: return a.has_transitions() ? a.cells * a.cells : 0;
+        case Step::Foam: return a.has_transitions() && c.foam ? a.cells * a.cells : 0;
+        case Step::Strips: return a.has_strips() ? 2 * (VentanaCeldas + 1) : 0;
+        case Step::Done: break;
+    }
+    return 0;
+}
+
+// The work of one visit, in sixteenths of a draw: a cell draws once; a cell's transitions and a
+// ring of rivers or roads draw only here and there; the copy into the picture waits for all that
+// was drawn and weighs by its pixels, a draw for every 64.
+constexpr int64_t kDraw = 16;
+int64_t cost_of_visit(const Composition& c, Step step) {
+    switch (step) {
+        case Step::Start:
+        case Step::Cells: return kDraw;
+        case Step::Transitions:
+        case Step::Foam: return kDraw / 8;
+        case Step::Strips: return kDraw / 16;
+        case Step::Finish: return c.copy_cost;
+        case Step::Done: break;
+    }
+    return 0;
+}
+
+// What is left of a composition's work, counting the foam until it is known to be absent.
+int64_t work_left(const Composition& c) {
+    int64_t left = 0;
+    for (int n = static_cast<int>(c.step); n < static_cast<int>(Step::Done); ++n) {
+        const auto step = static_cast<Step>(n);
+        left += (visits_of(c, step) - (step == c.step ? c.next : 0)) * cost_of_visit(c, step);
+    }
+    return left;
+}
+
+void enter(const Composition& c) {
+    const Area& a = c.area;
+    switch (c.step) {
+        case Step::Cells:
+            if (a.one_tile()) world(matrix_identity());
+            break;
+        case Step::Transitions:
+            set_mask_blend(TexLandscape[2]);
+            HayCosta = 0;
+            if (a.one_tile()) world(matrix_scaling(1, 1, 1));
+            break;
+        case Step::Foam:
+            set_foam_blend();
+            if (a.one_tile()) world(matrix_scaling(1, 1, 1));
+            break;
+        case Step::Strips: {
+            rs(RenderState::AlphaBlendEnable, 1);
+            const float s = 2.0f / 4000.0f * a.e;
+            world(scaled(1, s, -s, -1 - (a.corner_z + 1) * TamCeldaZ * s, 1 + (a.corner_x + 1) * TamCeldaX * s));
+            break;
+        }
+        default: break;
+    }
+}
+
+void leave(Composition& c) {
+    switch (c.step) {
+        case Step::Transitions:
+            c.foam = HayCosta != 0;
+            if (!c.foam) back_to_base_state();   // else after the foam
+            break;
+        case Step::Foam: back_to_base_state(); break;
+        case Step::Strips: rs(RenderState::AlphaBlendEnable, 0); break;
+        default: break;
+    }
+}
+
+void draw_cell(const Area& a, int32_t i, int32_t j) {
+    const int32_t t = CeldasPorTesela;
+    if (!a.one_tile()) {
+        if (!a.redrawn(i, j)) return;
+        world(a.tile_transform(i, j));
+    }
+    int32_t ci = 0, cj = 0;
+    const bool inside = a.window_cell(i, j, ci, cj);
+    draw_quad(QuadCelda(j % t, t - 1 - i % t), inside ? class_texture(CeldasVentana(ci, cj).Clase) : TexLandscape[6]);
+}
+
+void transitions_of_cell(const Area& a, int32_t i, int32_t j, bool foam) {
+    if (!a.one_tile()) {
+        if (!a.redrawn(i, j)) return;
+        world(a.tile_transform(i, j));
+    }
+    const int16_t ta = cell_tile_a(j), tb = cell_tile_b(i);
+    const int16_t ci = static_cast<int16_t>(a.corner_x + 1 + i), cj = static_cast<int16_t>(a.corner_z + 1 + j);
+    if (foam) {
+        PoneEspumaTransition(ta, tb, ci, cj);
+    } else {
+        PoneTransition(ta, tb, ci, cj);
+        PoneCoastTransition(ta, tb, ci, cj);
+    }
+}
+
+// Ring n of the rivers (n = 0 .. H) or of the roads (n = H + 1 .. 2H + 1), ring H of each first.
+void draw_strip_ring(int32_t n) {
+    const int32_t h = VentanaCeldas;
+    const bool road = n > h;
+    const TextureHandle texture = road ? TexRoad : TexRiver;
+    const VertexBufferHandle vb = road ? BufferCarreteras : BufferRios;
+    const ZeroBasedTable<int32_t>& first = road ? AnillosCarreteras : AnillosRios;
+    const int32_t r = h - (road ? n - h - 1 : n);
+    if (!first.contains(r + 1)) return;
+    const int32_t count = first[r + 1] - first[r];
+    if (count <= 0) return;
+    need(texture != 0 && vb != 0);
+    gfx_device->set_texture(0, texture);
+    gfx_device->set_stream_source(0, vb, TamVertice);
+    gfx_device->draw_primitive(PrimitiveType::TriangleList, static_cast<uint32_t>(3 * first[r]),
+                               static_cast<uint32_t>(count));
+}
+
+void draw_visit(Composition& c, int32_t n, const Pass& p) {
+    const Area& a = c.area;
+    switch (c.step) {
+        case Step::Start:
+            p.begin(p.target());
+            c.open = true;
+            if (a.xlo != 1000) {
+                // The area's previous picture, shifted one tile of the area against the window's move.
+                world(scaled(1, 1.0f / 125, 1.0f / 125, -2 * a.e * c.dz, 2 * a.e * c.dx));
+                draw_quad(QuadTextura, p.picture(a.t));
+            }
+            break;
+        case Step::Cells: draw_cell(a, n % a.cells, n / a.cells); break;
+        case Step::Transitions: transitions_of_cell(a, n % a.cells, n / a.cells, false); break;
+        case Step::Foam: transitions_of_cell(a, n % a.cells, n / a.cells, true); break;
+        case Step::Strips: draw_strip_ring(n); break;
+        case Step::Finish:
+            p.end_into(p.output(a.t));
+            c.open = false;
+            break;
+        case Step::Done: break;
+    }
+}
+
+// Draws the composition's visits until it is done (true) or the budget is spent (false); a
+// composition that stops keeps its target and states for the next call. A step without visits
+// sets and leaves nothing.
+bool compose_slice(Composition& c, const Pass& p, int64_t& budget) {
+    if (c.open) {
+        need(gfx_device->begin_render_to_surface(p.target(), p.viewport));
+        c.kept.put_back(*gfx_device);
+        HayCosta = c.coast;
+    }
+    while (c.step != Step::Done) {
+        const int32_t visits = visits_of(c, c.step);
+        if (visits > 0) {
+            if (budget <= 0) {
+                if (c.open) {
+                    c.coast = HayCosta;
+                    c.kept.keep(*gfx_device);
+                    gfx_device->end_render_to_surface();
+                }
+                return false;
+            }
+            if (!c.entered) {
+                enter(c);
+                c.entered = true;
+            }
+            for (const int64_t cost = cost_of_visit(c, c.step); c.next < visits && budget > 0; ++c.next, budget -= cost)
+                draw_visit(c, c.next, p);
+            if (c.next < visits) continue;
+            leave(c);
+        }
+        c.step = static_cast<Step>(static_cast<int>(c.step) + 1);
+        c.next = 0;
+        c.entered = false;
+    }
+    return true;
+}
+
+Composition composition_of(int16_t t, int32_t dx, int32_t dz, const Pass& p) {
+    Composition c;
+    c.area = area_of(t, dx, dz);
+    c.dx = dx;
+    c.dz = dz;
+    c.copy_cost = kDraw * p.size * p.size / 64;
+    return c;
+}
+
+void compose(int16_t t, int32_t dx, int32_t dz, const Pass& p) {
+    Composition c = composition_of(t, dx, dz, p);
+    int64_t unlimited = std::numeric_limits<int64_t>::max();
+    compose_slice(c, p, unlimited);
 }
 
 // Steps 1 to 5 of a call: the set, the window's move since the last composition, the new photo
@@ -433,23 +618,29 @@ Pass begin_range(int16_t first, int16_t last, bool staged, int32_t& dx, int32_t&
     return p;
 }
 
-void compose_one(int16_t k, int32_t dx, int32_t dz, const Pass& p, const bool (&z_moved)[10],
-                 const bool (&x_moved)[10]) {
+// The steps of texture k before its drawing; false when it needs none, having been carried over
+// or copied whole from a photo.
+bool needs_composing(int16_t k, const Pass& p, const bool (&z_moved)[10], const bool (&x_moved)[10]) {
     if (TexturaPendiente.contains(k)) TexturaPendiente[k] = 0;
     const int16_t near = static_cast<int16_t>(k - NumTiposTerreno);
-    if (k < NumTiposTerreno + 10 && near >= 1 && x_moved[near] && z_moved[near]) return;
+    if (k < NumTiposTerreno + 10 && near >= 1 && x_moved[near] && z_moved[near]) return false;
     const Tipo_TexturaTerreno& rec = TablaTexturasSuelo[k];
-    if (rec.Escala == 0) return;
+    if (rec.Escala == 0) return false;
     if (rec.Escala == 1) {
         const int16_t cls = CeldasVentana(rec.EsquinaX + 1 - EsquinaCeldas.x, rec.EsquinaZ + 1 - EsquinaCeldas.z).Clase;
         if (cls > UltimaTexturaVentana) {
             // A near tile under a loaded photo is the photo itself.
             need(TexLandscape.contains(cls) &&
                  gfx_device->load_surface_from_surface(p.output(k), TexLandscape[cls], {false, kBlackKey}));
-            return;
+            return false;
         }
     }
-    compose(k, dx, dz, p);
+    return true;
+}
+
+void compose_one(int16_t k, int32_t dx, int32_t dz, const Pass& p, const bool (&z_moved)[10],
+                 const bool (&x_moved)[10]) {
+    if (needs_composing(k, p, z_moved, x_moved)) compose(k, dx, dz, p);
 }
 
 void compose_range(int16_t first, int16_t last, bool (&z_moved)[10], bool (&x_moved)[10]) {
@@ -468,7 +659,7 @@ void finish_composition_call(int16_t first, const bool (&z_moved)[10], const boo
 }
 
 // Where a staged rebuild's composition stands: the set being drawn, its move and carries, the
-// next texture of it.
+// next texture of it and, while that one is drawn over several passes, its composition.
 struct StagedSets {
     int16_t first[2] = {}, last[2] = {};
     int set = 0;          // 0, 1; 2 when both are drawn
@@ -476,6 +667,8 @@ struct StagedSets {
     int32_t dx = 0, dz = 0;
     bool z_moved[10] = {}, x_moved[10] = {};
     bool started = false;
+    bool drawing = false;   // texture `next` is under way in `composition`
+    Composition composition;
 };
 StagedSets staged_sets;
 
@@ -496,10 +689,39 @@ void stamp_buildings_into_spares(const Pass& p, const bool (&z_moved)[10], const
     for (auto& [k, t] : kept) TexLandscape[k] = t;
 }
 
+// A staged commit's pass has the commit's own work; the near blocks start being raised in the next.
+bool committed_in_this_pass = false;
+
+// The least share of a staged composition drawn in one pass.
+constexpr int64_t kLeastSlice = 64 * kDraw;
+
+// What is left of the staged composition: the texture under way as far as it has come, the
+// others whole (with foam, and without the carries, so rather more than they will take), and a
+// draw for each set's first and last steps.
+int64_t staged_work_left(const StagedSets& s) {
+    int64_t left = 0;
+    for (int set = s.set; set < 2; ++set) {
+        const Pass p = choose_set(s.first[set], s.last[set]);
+        int16_t k = s.first[set];
+        if (set == s.set && s.next != 0) {
+            k = s.next;
+            if (s.drawing) left += work_left(s.composition), ++k;
+        } else {
+            left += kDraw;
+        }
+        for (; k <= s.last[set]; ++k) {
+            const bool drawn = TablaTexturasSuelo.contains(k) && TablaTexturasSuelo[k].Escala != 0;
+            left += drawn ? work_left(composition_of(k, 0, 0, p)) : kDraw;
+        }
+        left += kDraw;
+    }
+    return left;
+}
+
 }  // namespace
 
 bool stage_ground_textures(int16_t first_full, int16_t last_full, int16_t first_small, int16_t last_small,
-                           int32_t count) {
+                           int32_t passes_left) {
     StagedSets& s = staged_sets;
     if (!composing_possible()) return true;
     if (!s.started) {
@@ -508,7 +730,11 @@ bool stage_ground_textures(int16_t first_full, int16_t last_full, int16_t first_
         s.started = true;
         spares_composed.clear();
     }
-    while (s.set < 2 && count > 0) {
+    DeviceStates frame;
+    frame.keep(*gfx_device);
+    int64_t budget = std::numeric_limits<int64_t>::max();   // the last pass draws all that is left
+    if (passes_left > 1) budget = std::max(kLeastSlice, (staged_work_left(s) + passes_left - 1) / passes_left);
+    while (s.set < 2 && budget > 0) {
         const int16_t first = s.first[s.set], last = s.last[s.set];
         try {
             if (s.next == 0) {
@@ -516,23 +742,38 @@ bool stage_ground_textures(int16_t first_full, int16_t last_full, int16_t first_
                 std::fill(std::begin(s.x_moved), std::end(s.x_moved), false);
                 begin_range(first, last, true, s.dx, s.dz, s.z_moved, s.x_moved);
                 s.next = first;
+                budget -= kDraw;
             }
             Pass p = choose_set(first, last);
             p.staged = true;
             set_up_composition_space(p);
-            for (; s.next <= last && count > 0; ++s.next, --count)
-                compose_one(s.next, s.dx, s.dz, p, s.z_moved, s.x_moved);
+            while (s.next <= last && budget > 0) {
+                if (!s.drawing) {
+                    if (!needs_composing(s.next, p, s.z_moved, s.x_moved)) {
+                        ++s.next, budget -= kDraw;
+                        continue;
+                    }
+                    s.composition = composition_of(s.next, s.dx, s.dz, p);
+                    s.drawing = true;
+                }
+                if (!compose_slice(s.composition, p, budget)) break;
+                s.drawing = false;
+                ++s.next;
+            }
             if (s.next > last) {
                 if (first == NumTiposTerreno + 1) stamp_buildings_into_spares(p, s.z_moved, s.x_moved);
                 else finish_composition_call(first, s.z_moved, s.x_moved);
                 ++s.set, s.next = 0;
+                budget -= kDraw;
             }
         } catch (const Abort&) {
             // As a composition call, a failing set ends there; what it drew so far still shows.
             gfx_device->end_render_to_surface();
+            s.drawing = false;
             ++s.set, s.next = 0;
         }
     }
+    frame.put_back(*gfx_device);
     return s.set >= 2;
 }
 
@@ -542,8 +783,9 @@ void commit_ground_textures(int16_t first_full, int16_t last_full, int16_t first
         OrigenTexturas = OrigenVentana;   // as a composition call without a device
         return;
     }
-    stage_ground_textures(first_full, last_full, first_small, last_small, 1 << 30);
+    stage_ground_textures(first_full, last_full, first_small, last_small, 1);
     for (int set = 0; set < 2; ++set) choose_banks(s.first[set], s.last[set]);
+    committed_in_this_pass = true;
     for (const int32_t slot : spares_composed) {
         const bool small = slot >= kSmallSpares;
         const int16_t k = static_cast<int16_t>(small ? slot - kSmallSpares : slot);
@@ -585,8 +827,12 @@ void CreaTexturaGround(int16_t first, int16_t last) {
 
 void upkeep_ground_textures() {
     const int32_t t = CeldasPorTesela;
-    for (int32_t a = -3; a <= 3; ++a) {
-        for (int32_t b = -3; b <= 3; ++b) {
+    // One block a pass: each is a whole picture drawn at full size, and after a commit two or
+    // three come due at once; the next pass takes the next.
+    bool raised = committed_in_this_pass;
+    committed_in_this_pass = false;
+    for (int32_t a = -3; a <= 3 && !raised; ++a) {
+        for (int32_t b = -3; b <= 3 && !raised; ++b) {
             const TexturaSuelo& tile = TexturasSuelo[27 * b + a];
             if (tile.Banco == 0) continue;
             const float x = ((a + 13) * t + OrigenVentanaC.x) * TamCeldaX + 2000;
@@ -597,6 +843,7 @@ void upkeep_ground_textures() {
             CreaTexturaGround(k, k);
             for (int32_t n = TexturasSuelo.lower(); n <= TexturasSuelo.upper(); ++n)
                 if (TexturasSuelo[n].Textura == k) TexturasSuelo[n].Banco = 0;
+            raised = true;
         }
     }
     for (int16_t k = 1; k <= UltimaTexturaVentana && k <= TexturaPendiente.upper(); ++k)
@@ -605,6 +852,7 @@ void upkeep_ground_textures() {
 
 void reset_ground_composition_globals() {
     HayCosta = 0;
+    committed_in_this_pass = false;
     spares.clear();
     drop_staged_ground_textures();
     terrain_scene_hooks = TerrainSceneHooks{};

@@ -43,17 +43,19 @@ Vec3 sun_vector();   // terrain_scene_hooks.SolVector, or straight down
 void CreaTexturaGround(int16_t first, int16_t last);
 // A staged rebuild's composition, spread over the passes before its commit: the full-size set
 // first_full..last_full, then the 64-pixel set first_small..last_small, as the two composition
-// calls of the commit would draw them, but into spare textures, count textures at most per call.
-// True when both sets are drawn. commit_ground_textures draws what is left and puts the spares in
-// the pictures' places (the banks with them); drop_staged_ground_textures forgets the work, for
-// a rebuild that does not commit.
+// calls of the commit would draw them, but into spare textures. Each call draws an even share of
+// what is left for passes_left passes (this one included), a texture in slices over several
+// passes where needed. True when both sets are drawn. commit_ground_textures draws what is left
+// and puts the spares in the pictures' places (the banks with them);
+// drop_staged_ground_textures forgets the work, for a rebuild that does not commit.
 bool stage_ground_textures(int16_t first_full, int16_t last_full, int16_t first_small, int16_t last_small,
-                           int32_t count);
+                           int32_t passes_left);
 void commit_ground_textures(int16_t first_full, int16_t last_full, int16_t first_small, int16_t last_small);
 void drop_staged_ground_textures();
 void release_staged_ground_textures();   // with the landscape textures
 // The main loop's upkeep while no staged rebuild is pending: raises the 3 x 3 blocks near the
-// camera to full size and redraws the textures marked pending.
+// camera to full size, one a pass and none in the pass of a staged commit, and redraws the
+// textures marked pending.
 void upkeep_ground_textures();
 
 // transitions.cpp: one cell (a, b of its tile; i, j in Celdas) of the texture being composed.

@@ -233,13 +233,12 @@ void finish_full_rebuild() {
     remake_cloud_shadows();
 }
 
-// The ground textures of a staged rebuild are drawn over the passes before its commit, a share
-// each pass so that the last is done by the commit, into spares the commit swaps in.
+// The ground textures of a staged rebuild are drawn over the passes before its commit, an even
+// share each pass of what is left, into spares the commit swaps in.
 void stage_ground_textures_step() {
-    constexpr int32_t kTextures = 9 + 18;   // the full-size set and the 64-pixel set
-    const float passes_left = DeltaT > 0 ? std::floor((TemporizadorSuelo - 1) / DeltaT) + 1 : kTextures;
-    const int32_t count = static_cast<int32_t>(std::ceil(kTextures / std::max(passes_left, 1.0f)));
-    stage_ground_textures(7, 15, 16, UltimaTexturaVentana, std::max(count, 1));
+    constexpr float kPassesWithoutTime = 50;   // a paused step still moves the work on
+    const float passes_left = DeltaT > 0 ? std::floor((TemporizadorSuelo - 1) / DeltaT) + 1 : kPassesWithoutTime;
+    stage_ground_textures(7, 15, 16, UltimaTexturaVentana, static_cast<int32_t>(std::clamp(passes_left, 1.0f, 1e6f)));
 }
 
 // The commit pass of a staged rebuild: everything built since the re-centre becomes visible.

@@ -284,7 +284,7 @@ TEST_F(CompositionTest, UpkeepRaisesNearBlocksAndRedrawsPendingTextures) {
     Tipo_TexturaTerreno& block = TablaTexturasSuelo[21];
     block.EsquinaX = 8, block.EsquinaZ = -16, block.Escala = 1.0f / 3;
     OrigenVentanaC = {0, 0};
-    DistanciaVision2 = 8e7f;   // 8944 m
+    DistanciaVision2 = 5e7f;   // 7071 m: the block's tiles (2, -1..1) alone
     // Tile (2, 0)'s middle is (15 x 8 x 500 + 2000, 13 x 8 x 500 + 2000) = (62000, 54000).
     CameraEye = {62000, 500, 54000};
     TexturaPendiente[12] = -1;
@@ -296,6 +296,41 @@ TEST_F(CompositionTest, UpkeepRaisesNearBlocksAndRedrawsPendingTextures) {
     EXPECT_EQ(TexturasSuelo[27 * 1 + 4].Banco, 0);    // the whole block switched
     EXPECT_EQ(TexturasSuelo[27 * 0 - 2].Banco, -1);   // 16 km away: stays small
     EXPECT_EQ(TexturaPendiente[12], 0);
+}
+
+// Two blocks come due together, as after a commit: none is raised in the commit's own pass, then
+// one a pass.
+TEST_F(CompositionTest, UpkeepRaisesOneBlockAPass) {
+    prepare();
+    commit_ground_textures(7, 15, 16, 33);
+    for (int a = -13; a <= 13; ++a)
+        for (int b = -13; b <= 13; ++b) {
+            if (std::abs(a) <= 1 && std::abs(b) <= 1) continue;
+            TexturaSuelo& tile = TexturasSuelo[27 * b + a];
+            const bool beside = std::abs(a) >= 2 && std::abs(a) <= 4 && std::abs(b) <= 1;
+            tile.Banco = beside ? -1 : 0;
+            tile.Textura = static_cast<int16_t>(beside ? (a < 0 ? 19 : 21) : 30);
+        }
+    for (int16_t k : {19, 21}) {
+        TablaTexturasSuelo[k].EsquinaX = static_cast<int16_t>(k == 19 ? -32 : 8);
+        TablaTexturasSuelo[k].EsquinaZ = -16;
+        TablaTexturasSuelo[k].Escala = 1.0f / 3;
+    }
+    OrigenVentanaC = {0, 0};
+    DistanciaVision2 = 8e7f;
+    CameraEye = {54000, 500, 54000};   // 8000 m from the middles of tiles (-2, 0) and (2, 0)
+    const auto raised = [this] {
+        device.forget_calls();
+        upkeep_ground_textures();
+        return device.calls_of(Call::BeginRenderToSurface).size();
+    };
+    EXPECT_EQ(raised(), 0u);
+    EXPECT_EQ(raised(), 1u);
+    EXPECT_EQ(TexturasSuelo[27 * 0 - 3].Banco, 0);
+    EXPECT_EQ(TexturasSuelo[27 * 0 + 3].Banco, -1);
+    EXPECT_EQ(raised(), 1u);
+    EXPECT_EQ(TexturasSuelo[27 * 0 + 3].Banco, 0);
+    EXPECT_EQ(raised(), 0u);
 }
 
 }  // namespace
@@ -329,12 +364,75 @@ TEST_F(CompositionDrawingTest, StagedCompositionShowsTheSamePicturesOnlyAtTheCom
     compose_from_the_start();
     const auto before = pictures();
     int steps = 0;
-    while (!stage_ground_textures(7, 15, 16, 33, 1)) ++steps;
-    EXPECT_GE(steps, 8);
+    while (!stage_ground_textures(7, 15, 16, 33, 1000)) ++steps;
+    EXPECT_GE(steps, 5);   // five near textures are drawn again, each over more than one step
     EXPECT_EQ(pictures(), before);
     commit_ground_textures(7, 15, 16, 33);
     EXPECT_EQ(pictures(), composed_at_once);
     EXPECT_EQ(OrigenTexturas.x, 9);
+}
+
+// Drawn in the smallest slices, a texture over many passes, with other drawing between the
+// passes, a staged rebuild still shows the pictures one composition call draws: near tiles with
+// water, coast and foam, and a 3 x 3 and a 9 x 9 area of the 64-pixel set. The frames between the
+// passes find the device as they left it.
+TEST_F(CompositionDrawingTest, SlicesOverManyPassesDrawTheSamePictures) {
+    for (int i = 4; i <= 17; ++i)
+        for (int j = 0; j <= 17; ++j) Celdas(i, j).land_type = j < 6 ? 2 : 6;
+    prepare();
+    for (int16_t k = 16; k <= 33; ++k) TablaTexturasSuelo[k].Escala = 0;
+    const auto area = [](int16_t k, int16_t corner, float scale) {
+        TablaTexturasSuelo[k].EsquinaX = TablaTexturasSuelo[k].EsquinaZ = corner;
+        TablaTexturasSuelo[k].Escala = scale;
+    };
+    area(16, -8, 1.0f / 3);
+    area(25, -40, 1.0f / 9);
+    const std::vector<int16_t> textures = {7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 25};
+    const auto pictures = [&] {
+        std::vector<std::vector<uint32_t>> all;
+        for (int16_t k : textures) all.push_back(picture_of(k < 16 ? TexLandscape[k] : TexLandscapeBaja[k]).pixels);
+        return all;
+    };
+    CreaTexturaGround(7, 15);
+    CreaTexturaGround(16, 33);
+    const auto composed_at_once = pictures();
+    ASSERT_NE(composed_at_once[4], composed_at_once[3]);   // the water shows in the centre tile
+
+    // What the frame leaves between two passes: base states, its own transform and textures.
+    const auto other_drawing = [this] {
+        gl_->set_transform(TransformState::World, matrix_scaling(0.5f, 0.5f, 0.5f));
+        gl_->set_vertex_shader(fvf::Lit);
+        gl_->set_texture(0, TexLandscape[1]);
+        gl_->set_texture(1, 0);
+        gl_->set_texture_stage_state(1, TextureStageState::ColorOp, static_cast<uint32_t>(TextureOp::Disable));
+        gl_->set_texture_stage_state(1, TextureStageState::AlphaOp, static_cast<uint32_t>(TextureOp::Disable));
+        gl_->set_texture_stage_state(0, TextureStageState::ColorOp, static_cast<uint32_t>(TextureOp::Modulate));
+        gl_->set_render_state(RenderState::AlphaBlendEnable, 0);
+        gl_->set_texture_stage_state(0, TextureStageState::MagFilter, static_cast<uint32_t>(TextureFilter::Linear));
+        gl_->set_texture_stage_state(0, TextureStageState::AddressU, static_cast<uint32_t>(TextureAddress::Wrap));
+        gl_->set_viewport(Viewport{0, 0, 64, 64, 0, 1});
+        gl_->clear(clear_flags::Target, 0xFF101010, 1, 0);
+        HayCosta = 0;
+    };
+    const auto as_the_frame_left_it = [this] {
+        using S = TextureStageState;
+        return gl_->texture_stage_state(0, S::MagFilter) == static_cast<uint32_t>(TextureFilter::Linear) &&
+               gl_->texture_stage_state(0, S::AddressU) == static_cast<uint32_t>(TextureAddress::Wrap) &&
+               gl_->transform(TransformState::World).m[0][0] == 0.5f && gl_->viewport().width == 64u;
+    };
+    int steps = 0, changed = 0;
+    other_drawing();
+    while (!stage_ground_textures(7, 15, 16, 33, 1000)) {
+        ++steps;
+        changed += as_the_frame_left_it() ? 0 : 1;
+        other_drawing();
+    }
+    EXPECT_GT(steps, 5184 / 64);   // the 9 x 9 area alone takes that many
+    EXPECT_EQ(changed, 0);
+    commit_ground_textures(7, 15, 16, 33);
+    const auto staged = pictures();
+    for (size_t n = 0; n < textures.size(); ++n)
+        EXPECT_TRUE(staged[n] == composed_at_once[n]) << "texture " << textures[n];
 }
 
 }  // namespace
