@@ -226,7 +226,9 @@ static_assert(sizeof(FixedStateBlock) == 128, "the block's std140 size");
 // draw still reads, so nothing waits and the driver never hands out fresh storage for it (fresh
 // storage comes cleared, which costs a software renderer more than the draw). Before the writes
 // come back to one half of the buffer, the draws that used that half are waited for, with a fence
-// set when the writes left it, one half-buffer of writes ago.
+// set at the end of the frame in which the writes left it. A fence flushes the queued draws, and
+// a software renderer then draws the frame in two goes: so fences wait for the frame's end, unless
+// one frame's writes fill both halves.
 class StreamRing {
 public:
     void init(GLenum target, uint32_t bytes) {
@@ -257,7 +259,8 @@ public:
         const int from = head_ > half ? 1 : 0, to = at >= half ? 1 : 0;
         if (from != to || (at == 0 && head_ > 0)) {
             drop(fences_[from]);
-            fences_[from] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+            unfenced_[from] = true;
+            if (unfenced_[to]) fence(to);   // both halves written in this one frame
             if (fences_[to]) {
                 glClientWaitSync(fences_[to], GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000);
                 drop(fences_[to]);
@@ -275,9 +278,21 @@ public:
         return at;
     }
 
+    // At the frame's end: fences the halves the writes left during the frame.
+    void frame_end() {
+        for (int k = 0; k < 2; ++k)
+            if (unfenced_[k]) fence(k);
+    }
+
 private:
+    void fence(int k) {
+        drop(fences_[k]);
+        fences_[k] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        unfenced_[k] = false;
+    }
     void allocate(uint32_t bytes) {
         for (GLsync& f : fences_) drop(f);
+        unfenced_[0] = unfenced_[1] = false;
         size_ = bytes;
         head_ = 0;
         glBindBuffer(target_, buffer_);
@@ -291,6 +306,7 @@ private:
     GLuint buffer_ = 0;
     uint32_t size_ = 0, head_ = 0;
     GLsync fences_[2] = {};
+    bool unfenced_[2] = {};
 };
 
 class GlDevice final : public Device {
@@ -744,6 +760,8 @@ void GlDevice::present() {
         const bool same_size = static_cast<uint32_t>(w) == width_ && static_cast<uint32_t>(h) == height_;
         glBlitFramebuffer(0, 0, width_, height_, 0, h, w, 0, GL_COLOR_BUFFER_BIT, same_size ? GL_NEAREST : GL_LINEAR);
     }
+    vertex_ring_.frame_end();
+    block_ring_.frame_end();
     if (target_.swap) target_.swap();
     GlTexture* rt = find_texture(surface_target_);
     glBindFramebuffer(GL_FRAMEBUFFER, rt ? rt->fbo : back_fbo_);
