@@ -52,7 +52,7 @@ TEST_F(FlightKeys, BallastDumpNeedsWaterAndStartsTheTrail) {
     Gliders[1].Lastre = 50;
     pass({kQ});
     EXPECT_EQ(Gliders[1].VaciaLastre, -1);
-    EXPECT_EQ(trails, 1);
+    EXPECT_EQ(trails(), 1);
 }
 
 TEST_F(FlightKeys, GearOnlyInTheAirAndOnlyWhenStill) {

@@ -1,8 +1,7 @@
 #pragma once
 // A flight session's controls in miniature: the scripted input, a fixed clock, one glider type,
 // a few gliders over one airfield on flat ground at 0 m with its ground window built, every
-// control axis assigned, a recording device and sound table, and a hook that records the trails
-// the keys asked of the flight core.
+// control axis assigned, a recording device and sound table, and the flight core's own trails.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,7 +35,7 @@ protected:
         gfx_device = &device;
         sound_output = &sound;
         vant::testing::load_session_sounds(folder);
-        flight_core_services.anade_estela = [this](int16_t&, int16_t&, float&, float&, float&) { ++trails; };
+        install_trail_services();
         add_type();
         set_gliders(3);
         NumBases = 1;
@@ -141,7 +140,12 @@ protected:
     RecordingSound sound;
     FixedClock clock;
     SeededRandom random{1};
-    int trails = 0;
+    // The kind-1 trails running, as the keys started them.
+    static int trails() {
+        int n = 0;
+        for (int16_t s = 1; s <= kTrails1; ++s) n += FuentesEstela[s].IndiceGlider != 0;
+        return n;
+    }
 };
 
 }  // namespace vant::session_testing
