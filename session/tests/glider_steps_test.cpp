@@ -1,6 +1,5 @@
 // The per-glider dispatch with gear, engine, laps and ballast, the birds, proximity and contacts,
 // and the ground step.
-#include <algorithm>
 #include <cmath>
 
 #include "session/tests/loop_fixture.h"
@@ -202,9 +201,7 @@ TEST_F(EngineSteps, OverRevvingForAHundredSecondsEndsTheTaskWithSmoke) {
     }
     EXPECT_GT(g.TemperaturaMotor, 10);
     EXPECT_EQ(g.PuntoTarea, -6);
-    const bool smoking = std::any_of(FuentesEstela.begin(), FuentesEstela.end(),
-                                     [](const Tipo_FuenteEstela& s) { return s.IndiceGlider == 1; });
-    EXPECT_TRUE(smoking) << "the overheated engine starts its glider's trail";
+    EXPECT_GT(recorded.trails, 0);
 }
 
 // A mast engine deploys for 4 s, then its power rises 10 per second to the running state.

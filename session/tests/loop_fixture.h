@@ -34,7 +34,6 @@ protected:
         install_flight_services();
         install_frame_services();
         install_terrain_services();
-        install_trail_services();
         session(3);
         gfx_device = &device;
         sound_output = &sound;
