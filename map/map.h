@@ -54,7 +54,10 @@ extern int16_t DiaMapa;                         // day shown, 1-based
 extern bool VerTermicas;                        // thermal-area overlay
 extern bool DibujandoTarea;                     // a task drawing is under way
 extern bool FotoMapa;                           // the scenery has its own "Map.bmp"
-extern std::array<uint32_t, 6> ColoresAltura;   // height-band colours, band 0 lowest
+// The height-band colours, band 0 lowest, kept as the colour function makes them; the device
+// shows them with red and blue exchanged.
+constexpr std::array<uint32_t, 6> ColoresAltura = {0x00DEC77B, 0x00CEB66B, 0x00C6A263,
+                                                   0x00B58E52, 0x00AD7D4A, 0x009C6939};
 extern std::array<float, 6> LimitesAltura;      // band limits, m
 extern float ElevacionVista, AzimutVista;       // 3D eye elevation and azimuth, radians
 extern Vector3 VectorCamara;                    // eye minus point looked at (3D)

@@ -16,10 +16,6 @@ int16_t DiaMapa = 0;
 bool VerTermicas = false;
 bool DibujandoTarea = false;
 bool FotoMapa = false;
-// Kept as the colour function makes them; the device shows them with red and blue exchanged.
-constexpr std::array<uint32_t, 6> kColoresAltura = {0x00DEC77B, 0x00CEB66B, 0x00C6A263,
-                                                    0x00B58E52, 0x00AD7D4A, 0x009C6939};
-std::array<uint32_t, 6> ColoresAltura = kColoresAltura;
 std::array<float, 6> LimitesAltura{};
 // The load's elevation is the Single 3E9197A6 (about 16.29 degrees).
 constexpr float kElevacionInicial = 0.28436011f;
@@ -107,7 +103,6 @@ void reset_map_globals() {
     ZoomMundo = 0;
     DiaMapa = 0;
     VerTermicas = DibujandoTarea = FotoMapa = false;
-    ColoresAltura = kColoresAltura;
     LimitesAltura = {};
     DistanciaCamara = 1000;
     ElevacionVista = kElevacionInicial;

@@ -6,7 +6,6 @@ Vector3 CamaraMira;
 Vector3 CamaraDir{0, 0, 1};
 float FactorNiebla = 1;
 float FactorNieblaAltura = 1;
-int32_t AnilloNubes = 4;
 float FrameRate = 50;
 
 void reset_frame_values_globals() {
@@ -14,7 +13,6 @@ void reset_frame_values_globals() {
     CamaraDir = {0, 0, 1};
     FactorNiebla = 1;
     FactorNieblaAltura = 1;
-    AnilloNubes = 4;
     FrameRate = 50;
 }
 

@@ -23,7 +23,7 @@ extern Vector3 CamaraMira;          // m, look-at point of the frame
 extern Vector3 CamaraDir;           // unit view direction of the frame
 extern float FactorNiebla;          // fog factor of the pass
 extern float FactorNieblaAltura;    // fog factor of sky and clouds, at least 0.1
-extern int32_t AnilloNubes;         // lowest ground ring that draws clouds ring by ring (4)
+constexpr int32_t AnilloNubes = 4;  // lowest ground ring that draws clouds ring by ring
 extern float FrameRate;             // frames per second
 
 void reset_frame_values_globals();
