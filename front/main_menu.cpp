@@ -62,8 +62,7 @@ void FVantMenu::Quita_Botones_Menu() {
 }
 
 void FVantMenu::CMenu_Marca(int i) {
-    if (SimEnMarcha) {
-        SimEnMarcha = false;
+    if (take_flight_end()) {
         Actualiza_Pantalla();
     }
     if (i == MenuMarcado) return;
@@ -73,8 +72,7 @@ void FVantMenu::CMenu_Marca(int i) {
 }
 
 void FVantMenu::CLClub_Marca(int i) {
-    if (SimEnMarcha) {
-        SimEnMarcha = false;
+    if (take_flight_end()) {
         Actualiza_Pantalla();
     }
     if (i == MenuMarcado) return;
@@ -85,8 +83,7 @@ void FVantMenu::CLClub_Marca(int i) {
 }
 
 void FVantMenu::CLCompetition_Marca(int i) {
-    if (SimEnMarcha) {
-        SimEnMarcha = false;
+    if (take_flight_end()) {
         Actualiza_Pantalla();
     }
     if (i == MenuMarcado) return;
@@ -198,8 +195,7 @@ void FVantMenu::Vuelve_Atras() {
         Timer2->stop();
         stop_nmea_relay();
     }
-    if (SimEnMarcha) {
-        SimEnMarcha = false;
+    if (take_flight_end()) {
         if (EstadoMenu != "Resume") Actualiza_Pantalla();
         if (!lback_pressed) return;
     }
@@ -253,8 +249,7 @@ void FVantMenu::Vuelve_Atras() {
 }
 
 void FVantMenu::Vuelta_Del_Vuelo() {
-    if (!SimEnMarcha) return;
-    SimEnMarcha = false;
+    if (!take_flight_end()) return;
     Actualiza_Pantalla();
 }
 

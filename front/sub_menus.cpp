@@ -129,8 +129,7 @@ static bool start_entry(FVantMenu& menu, QLabel* label) {
     EstadoMenu = from_qt(label->text());
     // The quick flight ends with its launch: from its club page on, the entries are the club's.
     VueloRapido = false;
-    if (SimEnMarcha) {
-        SimEnMarcha = false;
+    if (take_flight_end()) {
         if (EstadoMenu != "Resume") menu.Actualiza_Pantalla();
     }
     if (!scenery_loaded()) {
@@ -229,8 +228,7 @@ void FVantMenu::CLCompetition_Click(int i) {
 }
 
 void FVantMenu::LMultiplayer_Click() {
-    if (SimEnMarcha) {
-        SimEnMarcha = false;
+    if (take_flight_end()) {
         if (EstadoMenu != "Resume") Actualiza_Pantalla();
     }
     Lee_Pilotos(false);

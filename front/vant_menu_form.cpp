@@ -190,7 +190,7 @@ bool FVantMenu::eventFilter(QObject* watched, QEvent* event) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (!widget || widget->window() != this || !isEnabled()) return false;
         const int key = static_cast<QKeyEvent*>(event)->key();
-        const bool acts = SimEnMarcha || key == Qt::Key_Escape || key == Qt::Key_F1 || key == Qt::Key_F2 ||
+        const bool acts = (SimEnMarcha && !simulator_running()) || key == Qt::Key_Escape || key == Qt::Key_F1 || key == Qt::Key_F2 ||
                           key == Qt::Key_F3;
         if (acts) Teclas_Menu(key);
         return acts;
@@ -253,8 +253,7 @@ void FVantMenu::open_page(const std::string& url) {
 }
 
 void FVantMenu::Teclas_Menu(int key) {
-    if (SimEnMarcha) {
-        SimEnMarcha = false;
+    if (take_flight_end()) {
         Actualiza_Pantalla();
         return;
     }
@@ -293,8 +292,8 @@ void FVantMenu::Raton_Logos(int x, int y) {
 }
 
 void FVantMenu::Raton_Menu(Qt::MouseButton button) {
-    if (SimEnMarcha) {
-        Vuelta_Del_Vuelo();
+    if (take_flight_end()) {
+        Actualiza_Pantalla();
         return;
     }
     if ((EstadoMenu == "Pilots" && button == Qt::LeftButton) || button == Qt::RightButton) {

@@ -37,6 +37,12 @@ bool simulator_running() {
     return false;
 }
 
+bool take_flight_end() {
+    if (!SimEnMarcha || simulator_running()) return false;
+    SimEnMarcha = false;
+    return true;
+}
+
 std::string simulator_executable() {
     const std::string folder = own_executable_folder();
     if (!folder.empty()) {

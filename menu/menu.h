@@ -46,6 +46,11 @@ extern bool RepiteVuelo;             // the next flight order carries the flight
 // True while the simulator this menu started still runs; once it has ended it is collected and
 // simulator_pid cleared. One flight at a time: every launch asks this first.
 bool simulator_running();
+// True once, when the flight the menu launched has ended and the menu has not yet refreshed for
+// it (SimEnMarcha is then cleared). While the simulator still flies it is false: a window manager
+// lets the pilot reach the menu mid-flight, and a refresh then would read the day before the
+// flight wrote it and let the flight's end pass unseen.
+bool take_flight_end();
 extern const char* const kFlightRunningMessage;
 // The simulator to start: "VantNow" beside this program's own executable when there is one,
 // else the one in the program folder.

@@ -1,5 +1,7 @@
 // The menu as a pilot meets it: start-up, login, the main menu and its screens, driven through
 // real widgets with QTest events.
+#include <sys/stat.h>
+
 #include <QLineEdit>
 #include <QPushButton>
 #include <QMouseEvent>
@@ -369,6 +371,30 @@ TEST_F(Navigation, TheEndOfTheSimulatorRefreshesWithoutAFocusEvent) {
     EXPECT_EQ(NivelPiloto, 3);   // the book's header was read again
     EXPECT_EQ(TipoVuelo, 4);
     EXPECT_TRUE(vant_menu->CLClub[1]->isVisible());
+}
+
+TEST_F(Navigation, TheMenuReachedMidFlightRefreshesOnlyAtTheFlightsEnd) {
+    start_and_log_in();
+    go_to(Screen::ClubView);
+    // The flight writes the pilot's book only as it ends.
+    folder.write("book.txt", "\"Demo\"\r\n3\r\n0\r\n#2026-06-01 10:00:00#\r\n");
+    const auto flight = folder.write("flight.sh", "#!/bin/sh\nsleep 1\ncp '" + (folder.root() / "book.txt").string() +
+                                                      "' '" + (folder.root() / "PilotBooks/Demo.txt").string() + "'\n");
+    chmod(flight.c_str(), 0755);
+    const int16_t level = NivelPiloto;
+    SimEnMarcha = true;
+    simulator_pid = start_program(flight.string());
+    ASSERT_GT(simulator_pid, 0);
+    // The window manager gives the menu the focus, and the pilot moves, clicks and types on it.
+    vant_menu->Vuelta_Del_Vuelo();
+    QTest::mouseMove(vant_menu->CLClub[1]);
+    QTest::mouseClick(vant_menu, Qt::LeftButton);
+    QTest::keyClick(vant_menu, Qt::Key_A);
+    QApplication::processEvents();
+    EXPECT_TRUE(SimEnMarcha);
+    EXPECT_EQ(NivelPiloto, level);
+    QTRY_VERIFY_WITH_TIMEOUT(!SimEnMarcha, 10000);
+    EXPECT_EQ(NivelPiloto, 3) << "the book the flight wrote was read";
 }
 
 }  // namespace vant::test
