@@ -260,9 +260,10 @@ void install_frame_source() {
 
 // Wall time of each pass, and the session's own measure of its drawing and staged terrain work.
 // The script's yield comes once a pass, so the time between two yields is one whole pass, but
-// only when the session ended exactly one pass between them: a message box (the exit prompt)
-// yields while it waits inside a pass, and neither those waits nor the pass around them are passes
-// of the loop.
+// only when the session ended exactly one pass between them: a message box yields while it waits
+// inside a pass, and neither those waits nor the pass around them are passes of the loop. Nor are
+// the passes from the exit prompt's opening on: the flight stands still under the prompt, and the
+// pass that takes the answer begins the session's end.
 struct PassTimer {
     using Clock = std::chrono::steady_clock;
     struct Pass {
@@ -274,17 +275,20 @@ struct PassTimer {
     Clock::time_point last_yield{};
     uint64_t passes_at_last_yield = 0;
     bool last_yield_ended_a_pass = false;
+    bool flying_at_last_yield = true;
 
     void yield(size_t n) {
         const Clock::time_point now = Clock::now();
         const vant::PassTiming& pass = vant::last_pass_timing;
         const bool ended_a_pass = pass.passes == passes_at_last_yield + 1;
-        if (ended_a_pass && last_yield_ended_a_pass && vant::SimulacionArrancada)
+        const bool flying = vant::EstadoSalida == 0;
+        if (ended_a_pass && last_yield_ended_a_pass && vant::SimulacionArrancada && flying && flying_at_last_yield)
             passes.push_back({n, std::chrono::duration_cast<std::chrono::microseconds>(now - last_yield).count(),
                               pass.drawing_us, pass.terrain_us, pass.draws});
         // The yield before the first pass starts a clean one too.
         last_yield_ended_a_pass = ended_a_pass || pass.passes == 0;
         passes_at_last_yield = pass.passes;
+        flying_at_last_yield = flying;
         last_yield = now;
     }
 };
