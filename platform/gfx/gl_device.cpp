@@ -1,10 +1,14 @@
-// The device on OpenGL 3.3 core. Everything draws into our own back-buffer framebuffer with
-// clip-space y negated, so that row 0 in memory is the top of the picture for the back buffer
-// and for render targets alike (as the original's surfaces), and present() blits it the right
-// way up into the window.
+// The device on OpenGL 3.3 core. Render targets are drawn with clip-space y negated, so that row
+// 0 in memory is the top of the picture (as the original's surfaces). The back buffer is the
+// window's own framebuffer where it can be (the window at the back buffer's size, and a swap that
+// keeps what was drawn): drawn the right way up for the window, with no copy to present it.
+// Otherwise it is a framebuffer of ours, drawn like a render target and blitted the right way up
+// into the window by present().
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -466,6 +470,19 @@ private:
     uint32_t block_at_ = 0;
     bool block_valid_ = false;
     GLuint back_fbo_ = 0, back_colour_ = 0, back_depth_ = 0;
+    // Drawing straight into the window: possible (the window keeps its back buffer through a swap
+    // and has depth enough) and chosen for the window's present size.
+    bool window_can_be_back_ = false, window_is_back_ = false;
+    // The framebuffer drawing goes to and whether it is drawn upside down (memory rows top first).
+    GLuint drawing_framebuffer() const;
+    bool flipped() const { return surface_target_ != 0 || !window_is_back_; }
+    void set_gl_viewport(const Viewport& vp) const;
+    // GL's row for a rect of the back buffer measured from the top.
+    int gl_row(int top, int height) const { return flipped() ? top : static_cast<int>(height_) - top - height; }
+    bool probe_window_as_back();
+    bool make_back_fbo();
+    void choose_back_buffer(int window_width, int window_height);
+    bool drawn_flipped_ = true;   // the orientation the GL state was last set up for
     // Surface copies: a framebuffer for each side of a blit, the load program and its uniforms.
     GLuint copy_read_fbo_ = 0, copy_draw_fbo_ = 0, load_program_ = 0, load_vao_ = 0;
     GLint load_source_size_ = -1, load_dest_size_ = -1, load_box_ = -1, load_key_ = -1;
@@ -627,13 +644,6 @@ bool GlDevice::init() {
     glGenSamplers(kTextureStages, samplers_);
     for (int s = 0; s < kTextureStages; ++s) glBindSampler(s, samplers_[s]);
 
-    glGenRenderbuffers(1, &back_colour_);
-    glBindRenderbuffer(GL_RENDERBUFFER, back_colour_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, width_, height_);
-    glGenRenderbuffers(1, &back_depth_);
-    glBindRenderbuffer(GL_RENDERBUFFER, back_depth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, reversed_depth_ ? GL_DEPTH_COMPONENT32F : GL_DEPTH_COMPONENT24, width_,
-                          height_);
     load_program_ = link_program(kLoadVertex, kLoadFragment);
     if (!load_program_) return false;
     glUseProgram(load_program_);
@@ -647,22 +657,108 @@ bool GlDevice::init() {
     glBindVertexArray(vao_);
     glGenFramebuffers(1, &copy_read_fbo_);
     glGenFramebuffers(1, &copy_draw_fbo_);
-    glGenFramebuffers(1, &back_fbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, back_fbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, back_colour_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, back_depth_);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
-    glViewport(0, 0, width_, height_);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glEnable(GL_PROGRAM_POINT_SIZE);
     glPointParameteri(GL_POINT_SPRITE_COORD_ORIGIN, GL_LOWER_LEFT);   // y is flipped: lower is the top row
+    window_can_be_back_ = probe_window_as_back();
+    int w = 0, h = 0;
+    if (target_.size) target_.size(w, h);
+    choose_back_buffer(w, h);
+    if (!window_is_back_ && !back_fbo_) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, drawing_framebuffer());
+    glViewport(0, 0, width_, height_);
     // A fresh back buffer is black with the farthest depth.
     glClearColor(0, 0, 0, 1);
     glClearDepth(depth_value(1));
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     check_gl("init");
     return true;
+}
+
+// The window can stand in for the back buffer only where it draws exactly as our own buffer does
+// and a swap leaves its back buffer as drawn. Ours alone: an SDL window that we swap, double
+// buffered (nothing half drawn is seen). The same pictures: 8-bit red, green and blue with no
+// alpha (a blend by the destination's alpha reads one), no multisampling, and fixed-point depth
+// of 24 bits or more. Kept through a swap: what is read after present() (a screenshot) must be
+// the presented frame, and a frame presented again without drawing must not change; two swaps of
+// near-black frames, read back after each, show whether the driver keeps it.
+bool GlDevice::probe_window_as_back() {
+    if (target_.framebuffer != 0 || target_.current_framebuffer || !target_.swap) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint double_buffered = 0, sample_buffers = 0;
+    glGetIntegerv(GL_DOUBLEBUFFER, &double_buffered);
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &sample_buffers);
+    const auto attachment = [](GLenum which, GLenum what) {
+        GLint v = 0;
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, which, what, &v);
+        return v;
+    };
+    const bool colour_as_ours = attachment(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE) == 8 &&
+                                attachment(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE) == 8 &&
+                                attachment(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE) == 8 &&
+                                attachment(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE) == 0;
+    const bool depth_enough = attachment(GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE) >= 24 &&
+                              attachment(GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_COMPONENT_TYPE) != GL_FLOAT;
+    if (glGetError() != GL_NO_ERROR || !double_buffered || sample_buffers || !colour_as_ours || !depth_enough)
+        return false;
+    int w = 0, h = 0;
+    if (target_.size) target_.size(w, h);
+    if (w <= 0 || h <= 0) return false;
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    bool kept = true;
+    for (const uint32_t probe : {0xFF010203u, 0xFF030201u}) {
+        const ColorValue c = color_value_from_argb(probe);
+        glClearColor(c.r, c.g, c.b, c.a);
+        glClear(GL_COLOR_BUFFER_BIT);
+        target_.swap();
+        uint32_t corners[2] = {};
+        glReadPixels(0, 0, 1, 1, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, &corners[0]);
+        glReadPixels(w - 1, h - 1, 1, 1, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, &corners[1]);
+        kept = kept && corners[0] == probe && corners[1] == probe;
+    }
+    glGetError();
+    return kept;
+}
+
+bool GlDevice::make_back_fbo() {
+    glGenRenderbuffers(1, &back_colour_);
+    glBindRenderbuffer(GL_RENDERBUFFER, back_colour_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, width_, height_);
+    glGenRenderbuffers(1, &back_depth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, back_depth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, reversed_depth_ ? GL_DEPTH_COMPONENT32F : GL_DEPTH_COMPONENT24, width_,
+                          height_);
+    glGenFramebuffers(1, &back_fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, back_fbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, back_colour_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, back_depth_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+    glDeleteFramebuffers(1, &back_fbo_);
+    glDeleteRenderbuffers(1, &back_colour_);
+    glDeleteRenderbuffers(1, &back_depth_);
+    back_fbo_ = back_colour_ = back_depth_ = 0;
+    return false;
+}
+
+// The window is the back buffer while it has the back buffer's size; a window of another size
+// (a full-screen desktop, a drawable scaled by the display) gets our framebuffer, stretched into
+// it at present(). Our framebuffer is made the first time it is needed.
+void GlDevice::choose_back_buffer(int w, int h) {
+    const bool same_size = static_cast<uint32_t>(w) == width_ && static_cast<uint32_t>(h) == height_;
+    const bool window = window_can_be_back_ && same_size;
+    if (!window && !back_fbo_ && !make_back_fbo()) return;   // then the window it stays
+    window_is_back_ = window;
+}
+
+GLuint GlDevice::drawing_framebuffer() const {
+    if (const GlTexture* rt = find_texture(surface_target_)) return rt->fbo;
+    return window_is_back_ ? target_.framebuffer : back_fbo_;
+}
+
+void GlDevice::set_gl_viewport(const Viewport& vp) const {
+    glViewport(vp.x, gl_row(static_cast<int>(vp.y), static_cast<int>(vp.height)), vp.width, vp.height);
 }
 
 GlDevice::~GlDevice() {
@@ -705,7 +801,7 @@ void GlDevice::set_texture_stage_state(uint32_t stage, TextureStageState s, uint
 
 void GlDevice::set_viewport(const Viewport& vp) {
     st_.viewport = vp;
-    glViewport(vp.x, vp.y, vp.width, vp.height);
+    set_gl_viewport(vp);
     glDepthRange(depth_value(vp.min_z), depth_value(vp.max_z));
     dirty_ |= kDirtyProjection;
 }
@@ -718,7 +814,7 @@ void GlDevice::clear(uint32_t flags, uint32_t color, float z, uint32_t) {
     const bool whole = vp.x == 0 && vp.y == 0 && vp.width >= w && vp.height >= h;
     if (!whole) {
         glEnable(GL_SCISSOR_TEST);
-        glScissor(vp.x, vp.y, vp.width, vp.height);
+        glScissor(vp.x, gl_row(static_cast<int>(vp.y), static_cast<int>(vp.height)), vp.width, vp.height);
     }
     GLbitfield mask = 0;
     if (flags & clear_flags::Target) {
@@ -742,17 +838,15 @@ void GlDevice::clear(uint32_t flags, uint32_t color, float z, uint32_t) {
 // and viewport bound; the scene puts ours back.
 bool GlDevice::begin_scene() {
     if (block_valid_) glBindBufferRange(GL_UNIFORM_BUFFER, 0, block_ring_.buffer(), block_at_, sizeof block_);
-    GlTexture* rt = find_texture(surface_target_);
-    glBindFramebuffer(GL_FRAMEBUFFER, rt ? rt->fbo : back_fbo_);
-    const Viewport& vp = st_.viewport;
-    glViewport(vp.x, vp.y, vp.width, vp.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawing_framebuffer());
+    set_gl_viewport(st_.viewport);
     return true;
 }
 
 void GlDevice::present() {
     int w = 0, h = 0;
     if (target_.size) target_.size(w, h);
-    if (w > 0 && h > 0) {
+    if (w > 0 && h > 0 && !window_is_back_) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, back_fbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER,
                           target_.current_framebuffer ? target_.current_framebuffer() : target_.framebuffer);
@@ -763,8 +857,9 @@ void GlDevice::present() {
     vertex_ring_.frame_end();
     block_ring_.frame_end();
     if (target_.swap) target_.swap();
-    GlTexture* rt = find_texture(surface_target_);
-    glBindFramebuffer(GL_FRAMEBUFFER, rt ? rt->fbo : back_fbo_);
+    if (window_can_be_back_) choose_back_buffer(w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawing_framebuffer());
+    set_gl_viewport(st_.viewport);
     glGetError();   // present errors are ignored, as they always were
 }
 
@@ -776,7 +871,7 @@ static PackedState pack_state(const DeviceState& st, bool flipped) {
     uint32_t gl_cull = 0;   // 0 none, 1 cull GL front (CCW in GL window terms), 2 cull GL back
     // With the flip in place GL's window rows are the original's screen rows, but GL measures
     // winding with y up: a face clockwise on the original's screen is counter-clockwise (front)
-    // for GL, so Ccw culls GL's back faces.
+    // for GL, so Ccw culls GL's back faces. Unflipped (the window), the windings agree.
     if (cull == static_cast<uint32_t>(Cull::Ccw)) gl_cull = flipped ? 2 : 1;
     else if (cull == static_cast<uint32_t>(Cull::Cw)) gl_cull = flipped ? 1 : 2;
     PackedState p;
@@ -789,7 +884,7 @@ static PackedState pack_state(const DeviceState& st, bool flipped) {
 }
 
 void GlDevice::apply_fixed_state() {
-    PackedState want = pack_state(st_, true);
+    PackedState want = pack_state(st_, flipped());
     uint32_t changed = applied_valid_ && !set_every_state_ ? want.bits ^ applied_.bits : ~0u;
     if (!changed) return;
     uint32_t b = want.bits;
@@ -942,7 +1037,7 @@ void GlDevice::upload_fixed_state() {
     const Viewport& vp = st_.viewport;
     b.viewport[0] = static_cast<float>(vp.x), b.viewport[1] = static_cast<float>(vp.y);
     b.viewport[2] = static_cast<float>(vp.width), b.viewport[3] = static_cast<float>(vp.height);
-    b.flip_y = -1;
+    b.flip_y = flipped() ? -1.0f : 1.0f;
     if (dirty_ & (kDirtyPixel | kDirtyProjection)) fill_points(b);
     if (block_valid_ && !set_every_state_ && std::memcmp(&b, &block_, sizeof b) == 0) return;
     block_ = b;
@@ -988,6 +1083,13 @@ void GlDevice::bind_vertex_format(GLuint buffer, uint32_t stride) {
 // drawn with another combination's program.
 bool GlDevice::prepare_draw(GLuint buffer, uint32_t stride) {
     if (set_every_state_) dirty_ = kDirtyAll;
+    if (flipped() != drawn_flipped_) {
+        // Moving between the window and a render target turns the picture over: the block's
+        // sign, the cull winding and the point sprites' texture rows follow.
+        drawn_flipped_ = flipped();
+        glPointParameteri(GL_POINT_SPRITE_COORD_ORIGIN, drawn_flipped_ ? GL_LOWER_LEFT : GL_UPPER_LEFT);
+        dirty_ |= kDirtyProjection | kDirtyFixed;
+    }
     if ((dirty_ & (kDirtyLighting | kDirtyPixel | kDirtyFormat)) && !select_program()) return false;
     if (dirty_ & kDirtyTransforms) upload_transforms();
     if (dirty_ & (kDirtyLighting | kDirtyFormat)) upload_lighting();
@@ -1287,10 +1389,8 @@ void GlDevice::rebuild_mips(const GlTexture& t) {
 
 // The framebuffer and viewport the drawing code expects: the open render target's or ours.
 void GlDevice::back_to_drawing() {
-    const GlTexture* rt = find_texture(surface_target_);
-    glBindFramebuffer(GL_FRAMEBUFFER, rt ? rt->fbo : back_fbo_);
-    const Viewport& vp = st_.viewport;
-    glViewport(vp.x, vp.y, vp.width, vp.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawing_framebuffer());
+    set_gl_viewport(st_.viewport);
 }
 
 bool GlDevice::begin_render_to_surface(TextureHandle target, const Viewport& vp) {
@@ -1302,7 +1402,7 @@ bool GlDevice::begin_render_to_surface(TextureHandle target, const Viewport& vp)
         glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t->id, 0);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            glBindFramebuffer(GL_FRAMEBUFFER, back_fbo_);
+            glBindFramebuffer(GL_FRAMEBUFFER, drawing_framebuffer());
             return false;
         }
     }
@@ -1317,7 +1417,7 @@ void GlDevice::end_render_to_surface() {
     if (!surface_target_) return;
     if (const GlTexture* t = find_texture(surface_target_)) rebuild_mips(*t);
     surface_target_ = 0;
-    glBindFramebuffer(GL_FRAMEBUFFER, back_fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawing_framebuffer());
     set_viewport(saved_viewport_);
 }
 
@@ -1327,7 +1427,14 @@ Image GlDevice::read_pixels(uint32_t x, uint32_t y, uint32_t w, uint32_t h) {
     out.height = h;
     out.has_alpha = false;
     out.pixels.assign(static_cast<size_t>(w) * h, 0);
-    glReadPixels(x, y, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, out.pixels.data());
+    const int row = gl_row(static_cast<int>(y), static_cast<int>(h));
+    glReadPixels(x, row, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, out.pixels.data());
+    // The window's rows run bottom up in GL: turn them into rows top first.
+    if (!flipped() && h > 1)
+        for (uint32_t top = 0, bottom = h - 1; top < bottom; ++top, --bottom)
+            std::swap_ranges(out.pixels.begin() + static_cast<ptrdiff_t>(top) * w,
+                             out.pixels.begin() + static_cast<ptrdiff_t>(top + 1) * w,
+                             out.pixels.begin() + static_cast<ptrdiff_t>(bottom) * w);
     return out;
 }
 

@@ -1,6 +1,7 @@
 // Textures on the real device: render-target row order, surface copies, colour-keyed pictures
 // drawn over a background, point sprites, a .x mesh subset.
 #include <cstring>
+#include <string>
 
 #include "platform/gfx/gfx_math.h"
 #include "platform/gfx/texture_files.h"
@@ -277,6 +278,75 @@ TEST_F(GfxTest, VertexBuffersDrawFromAStartVertexAndReadBack) {
     EXPECT_EQ(back[5].diffuse, kGreen);
     EXPECT_EQ(back[7].x, 1.0f);
 }
+
+// The back buffer is the window itself while the window has its size, and otherwise a framebuffer
+// of the device's own stretched into the window at present(). Drawing in the window runs the other
+// way up from drawing in a render target: every rectangle and winding must land on the same rows
+// in both, and a read after present() must see the frame as it was drawn, top row first.
+class BackBufferTest : public GfxTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        window_size_ = GetParam() ? kSize / 2 : kSize;   // true: a window smaller than the back buffer
+        GfxTest::SetUp();
+    }
+    // Marks near the top and bottom, each from a different way of placing pixels.
+    void draw_marks() {
+        dev->set_viewport({0, 0, kSize, kSize, 0, 1});
+        dev->clear(clear_flags::Target | clear_flags::ZBuffer, kBlack, 1, 0);
+        dev->set_viewport({40, 8, 16, 8, 0, 1});
+        dev->clear(clear_flags::Target, kGreen, 1, 0);          // a rect's clear: x 40-55, rows 8-15
+        dev->set_viewport({0, 24, 32, 8, 0, 1});
+        draw_lit_quad(-1, -1, 1, 1, 0.5f, kMagenta);             // fills its viewport: x 0-31, rows 24-31
+        dev->set_viewport({0, 0, kSize, kSize, 0, 1});
+        draw_screen_quad(0, 0, 16, 4, kRed);                     // pre-transformed: x 0-15, rows 0-3
+        dev->set_render_state(RenderState::CullMode, static_cast<uint32_t>(Cull::Ccw));
+        draw_lit_quad(-1, -1, -0.5f, -0.5f, 0.5f, kBlue);        // clockwise on screen, kept: x 0-15, rows 48-63
+        draw_lit_quad(1, -1, 0.5f, -0.5f, 0.5f, kBlue);          // mirrored, counter-clockwise: culled
+        dev->set_render_state(RenderState::CullMode, static_cast<uint32_t>(Cull::None));
+    }
+    static constexpr uint32_t kMagenta = 0xFFFF00FF;
+};
+
+TEST_P(BackBufferTest, WindowAndRenderTargetHoldTheSamePictureTopRowFirst) {
+    TextureHandle rt = dev->create_texture(kSize, kSize, 1, usage::RenderTarget, Format::X8R8G8B8, Pool::Default);
+    ASSERT_TRUE(dev->begin_render_to_surface(rt, {0, 0, kSize, kSize, 0, 1}));
+    draw_marks();
+    const Image in_target = dev->read_pixels(0, 0, kSize, kSize);
+    dev->end_render_to_surface();
+    Image texture;
+    ASSERT_TRUE(dev->read_texture(rt, texture));
+
+    draw_marks();
+    dev->present();
+    const Image presented = dev->read_pixels(0, 0, kSize, kSize);
+    dev->present();   // shown again with nothing drawn: the frame stays as it was
+    const Image again = dev->read_pixels(0, 0, kSize, kSize);
+
+    struct Mark {
+        int x, y;
+        uint32_t want;
+    };
+    const Mark marks[] = {{1, 1, kRed},     {15, 3, kRed},      {1, 4, kBlack},     {16, 0, kBlack},
+                          {40, 8, kGreen},  {55, 15, kGreen},   {39, 8, kBlack},    {40, 16, kBlack},
+                          {0, 24, kMagenta}, {31, 31, kMagenta}, {0, 23, kBlack},   {32, 31, kBlack},
+                          {1, 62, kBlue},   {15, 48, kBlue},    {1, 47, kBlack},    {56, 60, kBlack}};
+    for (const Mark& m : marks) {
+        EXPECT_EQ(presented.at(m.x, m.y), m.want) << "window, " << m.x << "," << m.y;
+        EXPECT_EQ(in_target.at(m.x, m.y), m.want) << "render target, " << m.x << "," << m.y;
+        EXPECT_EQ(texture.at(m.x, m.y), m.want) << "its texture, " << m.x << "," << m.y;
+    }
+    EXPECT_EQ(presented.pixels, in_target.pixels);
+    EXPECT_EQ(presented.pixels, again.pixels);
+    // A part read from the middle keeps its rows top first too: rows 6-9 at x 38-41.
+    const Image part = dev->read_pixels(38, 6, 4, 4);
+    EXPECT_EQ(part.at(2, 2), kGreen);
+    EXPECT_EQ(part.at(2, 1), kBlack);
+    EXPECT_EQ(part.at(1, 3), kBlack);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gfx, BackBufferTest, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+    return info.param ? std::string("StretchedIntoASmallerWindow") : std::string("TheWindowItself");
+});
 
 }  // namespace
 }  // namespace vant::test

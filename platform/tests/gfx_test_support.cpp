@@ -8,7 +8,7 @@
 namespace vant::test {
 
 void GfxTest::SetUp() {
-    window_ = create_hidden_window(kSize, kSize);
+    window_ = create_hidden_window(window_size_, window_size_);
     if (!window_) GTEST_SKIP() << "no display for a GL window";
     PresentParameters pp;
     pp.back_buffer_width = kSize;

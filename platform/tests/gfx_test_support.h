@@ -46,6 +46,7 @@ protected:
     uint32_t pixel(uint32_t x, uint32_t y);   // back buffer A8R8G8B8, row 0 at the top
     TextureHandle solid_texture(uint32_t argb, Format format = Format::A8R8G8B8, int size = 4);
 
+    uint32_t window_size_ = kSize;   // the hidden window's; the back buffer is kSize square
     void* window_ = nullptr;
     std::unique_ptr<Device> device_;
     Device* dev = nullptr;
