@@ -9,7 +9,8 @@
 namespace vant {
 
 struct PresentTarget {
-    uint32_t framebuffer = 0;                           // where present() draws
+    uint32_t framebuffer = 0;                           // where present() draws; with a swap, the device
+                                                        // may draw the back buffer straight into it
     std::function<uint32_t()> current_framebuffer;      // when set, asked at each present instead
     std::function<void(int& width, int& height)> size;  // the drawable size in pixels
     std::function<void()> swap;                         // shows what was drawn; may be empty
