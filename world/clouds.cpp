@@ -333,6 +333,7 @@ void SpriteBatch::finish() {
         d_.set_texture_stage_state(0, TextureStageState::AlphaArg2, texture_arg::Diffuse);
         d_.set_transform(TransformState::World, matrix_identity());
         for (const Run& r : runs_) {
+            if (r.count == 0) continue;   // puffs wholly transparent where they were cut
             d_.set_texture(0, r.texture);
             d_.set_render_state(RenderState::FogDensity, r.fog);
             d_.draw_primitive_up(PrimitiveType::TriangleList, static_cast<uint32_t>(r.count / 3),
