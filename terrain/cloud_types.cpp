@@ -18,6 +18,27 @@ TextureHandle TexImpostor = 0;
 TextureHandle TexPuffAtlas = 0;
 OneBasedTable<PuffAtlasPlace> PuffAtlasPlaces{"PuffAtlasPlaces"};
 
+PuffOutline puff_outline(const Image& picture) {
+    if (!picture.has_alpha || picture.width <= 0 || picture.height <= 0) return {};
+    const float w = static_cast<float>(picture.width), h = static_cast<float>(picture.height);
+    // A linear filter reads the texels within one texel of the sample; half a texel more keeps
+    // the edges clear of the rasteriser's rounding.
+    const float reach_u = 1.5f / w, reach_v = 1.5f / h;
+    float u_low = 2, u_high = -1, v_low = 2, v_high = -1, sum_low = 3, sum_high = -1, dif_low = 2, dif_high = -2;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            if ((picture.at(x, y) >> 24) == 0) continue;
+            const float u = (static_cast<float>(x) + 0.5f) / w, v = (static_cast<float>(y) + 0.5f) / h;
+            u_low = std::min(u_low, u), u_high = std::max(u_high, u);
+            v_low = std::min(v_low, v), v_high = std::max(v_high, v);
+            sum_low = std::min(sum_low, u + v), sum_high = std::max(sum_high, u + v);
+            dif_low = std::min(dif_low, u - v), dif_high = std::max(dif_high, u - v);
+        }
+    if (u_high < u_low) return {1, 0, 1, 0, 2, 0, 1, -1};   // wholly transparent: empty
+    return {u_low - reach_u,         u_high + reach_u,         v_low - reach_v,          v_high + reach_v,
+            sum_low - reach_u - reach_v, sum_high + reach_u + reach_v, dif_low - reach_u - reach_v, dif_high + reach_u + reach_v};
+}
+
 // Four pictures a row, each in a frame one texel wide that repeats its edge.
 void make_puff_atlas() {
     Device& d = *gfx_device;
@@ -54,8 +75,10 @@ void make_puff_atlas() {
             return;
         }
         const float fw = static_cast<float>(width), fh = static_cast<float>(height);
+        Image picture;
+        const PuffOutline outline = d.read_texture(TexFSCloud[k], picture) ? puff_outline(picture) : PuffOutline{};
         PuffAtlasPlaces[k] = {static_cast<float>(x + 1) / fw, static_cast<float>(y + 1) / fh,
-                              static_cast<float>(x + 1 + w) / fw, static_cast<float>(y + 1 + h) / fh};
+                              static_cast<float>(x + 1 + w) / fw, static_cast<float>(y + 1 + h) / fh, outline};
     }
     TexPuffAtlas = atlas;
 }

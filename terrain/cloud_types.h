@@ -18,8 +18,19 @@ extern TextureHandle TexImpostor;                 // far clouds of the first fou
 // picture is framed by a copy of its own edge texels: sampled without mip levels and clamped at
 // its edges it reads exactly as its own texture. 0 when it could not be made (the puffs are then
 // drawn from their own textures).
+// Where a puff picture can show at all, in its own u, v from 0 to 1: every sample that reads a
+// texel with any opacity lies inside these bounds on u, v, u + v and u - v (an octagon). Outside
+// it the picture is wholly transparent, and a puff blended by its alpha changes nothing there.
+struct PuffOutline {
+    float u_low = 0, u_high = 1, v_low = 0, v_high = 1;
+    float sum_low = 0, sum_high = 2, difference_low = -1, difference_high = 1;
+};
+// The outline of a picture: the whole square when it has no alpha, nothing when no texel has any.
+PuffOutline puff_outline(const Image& picture);
+
 struct PuffAtlasPlace {
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;   // where u, v of 0 and 1 land
+    PuffOutline outline;
 };
 extern TextureHandle TexPuffAtlas;
 extern OneBasedTable<PuffAtlasPlace> PuffAtlasPlaces;   // 1..16, beside TexFSCloud

@@ -1,6 +1,7 @@
 #include "world/clouds.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -94,10 +95,14 @@ private:
     bool in_view(const Sprite& s) const;
     void draw_alone(const Sprite& s);
     void put(const Sprite& s);
+    void put_trimmed(const VerticeLuz (&quad)[4], const PuffAtlasPlace& place);
 
     Device& d_ = *gfx_device;
     ViewVolume view_;
     bool batched_ = false, atlas_ = false;
+    // Blended by the texture's alpha, so that a puff's wholly transparent texels change nothing
+    // and the part of its square outside its picture's outline is left out.
+    bool trimmed_ = false;
     // The lighting sums that do not depend on the sprite.
     ColorValue md_, ma_, me_, light_ambient_;
     std::vector<std::pair<Vec3, ColorValue>> lights_;   // direction toward the light, diffuse
@@ -153,6 +158,14 @@ SpriteBatch::SpriteBatch()
              d_.texture_stage_state(0, TextureStageState::MipFilter) == static_cast<uint32_t>(TextureFilter::None) &&
              d_.texture_stage_state(0, TextureStageState::AddressU) == static_cast<uint32_t>(TextureAddress::Clamp) &&
              d_.texture_stage_state(0, TextureStageState::AddressV) == static_cast<uint32_t>(TextureAddress::Clamp);
+    const uint32_t alpha_op = d_.texture_stage_state(0, TextureStageState::AlphaOp);
+    trimmed_ = atlas_ && d_.render_state(RenderState::AlphaBlendEnable) != 0 &&
+               d_.render_state(RenderState::SrcBlend) == static_cast<uint32_t>(Blend::SrcAlpha) &&
+               d_.render_state(RenderState::DestBlend) == static_cast<uint32_t>(Blend::InvSrcAlpha) &&
+               d_.render_state(RenderState::BlendOp) == 1 &&
+               (alpha_op == static_cast<uint32_t>(TextureOp::Modulate) ||
+                alpha_op == static_cast<uint32_t>(TextureOp::SelectArg1)) &&
+               d_.texture_stage_state(0, TextureStageState::AlphaArg1) == texture_arg::Texture;
 }
 
 bool SpriteBatch::in_view(const Sprite& s) const {
@@ -182,11 +195,13 @@ void SpriteBatch::add(const Sprite& s) {
 void SpriteBatch::put(const Sprite& s) {
     TextureHandle texture = s.texture;
     PuffAtlasPlace place;
+    bool in_atlas = false;
     if (atlas_) {
         for (int32_t n = 1; n <= TexFSCloud.upper(); ++n)
             if (TexFSCloud[n] == s.texture && PuffAtlasPlaces.contains(n)) {
                 texture = TexPuffAtlas;
                 place = PuffAtlasPlaces[n];
+                in_atlas = true;
                 break;
             }
     }
@@ -224,9 +239,92 @@ void SpriteBatch::put(const Sprite& s) {
     }
     if (runs_.empty() || runs_.back().texture != texture || runs_.back().fog != s.fog)
         runs_.push_back({texture, s.fog, vertices_.size(), 0});
-    // The strip's two triangles as a list.
-    for (int k : {0, 1, 2, 2, 1, 3}) vertices_.push_back(quad[k]);
-    runs_.back().count += 6;
+    const size_t before = vertices_.size();
+    if (trimmed_ && in_atlas) {
+        put_trimmed(quad, place);
+    } else {
+        // The strip's two triangles as a list.
+        for (int k : {0, 1, 2, 2, 1, 3}) vertices_.push_back(quad[k]);
+    }
+    runs_.back().count += vertices_.size() - before;
+}
+
+// The square's two triangles each cut to the picture's outline, in the picture's own u, v. The
+// outline is cut once and then split along the square's diagonal, so both halves meet on the
+// very same points; each point takes its values from the triangle it lies in, as the device would
+// have interpolated them there.
+void SpriteBatch::put_trimmed(const VerticeLuz (&quad)[4], const PuffAtlasPlace& place) {
+    const std::vector<VerticeLuz>& corners = cloud_quad_vertices();
+    struct UV {
+        float u, v;
+    };
+    // Corners 0, 1, 3, 2 go round the square in the triangles' own turning sense.
+    std::vector<UV> outline;
+    for (int k : {0, 1, 3, 2}) outline.push_back({corners[static_cast<size_t>(k)].TU, corners[static_cast<size_t>(k)].TV});
+    // Keeps the part where a u + b v + c >= 0.
+    const auto cut = [](const std::vector<UV>& in, float a, float b, float c) {
+        std::vector<UV> out;
+        for (size_t i = 0; i < in.size(); ++i) {
+            const UV p = in[(i + in.size() - 1) % in.size()], q = in[i];
+            const float fp = a * p.u + b * p.v + c, fq = a * q.u + b * q.v + c;
+            if ((fp >= 0) != (fq >= 0)) {
+                const float t = fp / (fp - fq);
+                out.push_back({p.u + (q.u - p.u) * t, p.v + (q.v - p.v) * t});
+            }
+            if (fq >= 0) out.push_back(q);
+        }
+        return out;
+    };
+    const PuffOutline& o = place.outline;
+    outline = cut(outline, 1, 0, -o.u_low);
+    outline = cut(outline, -1, 0, o.u_high);
+    outline = cut(outline, 0, 1, -o.v_low);
+    outline = cut(outline, 0, -1, o.v_high);
+    outline = cut(outline, 1, 1, -o.sum_low);
+    outline = cut(outline, -1, -1, o.sum_high);
+    outline = cut(outline, 1, -1, -o.difference_low);
+    outline = cut(outline, -1, 1, o.difference_high);
+    if (outline.size() < 3) return;
+    // The strip's triangles: 0 1 2 below the diagonal u + v = 1 of corners 1 and 2, 2 1 3 above.
+    const UV c1{corners[1].TU, corners[1].TV}, c2{corners[2].TU, corners[2].TV};
+    const float a = c2.v - c1.v, b = c1.u - c2.u, c = -(a * c1.u + b * c1.v);
+    const float side0 = a * corners[0].TU + b * corners[0].TV + c;
+    const auto half = [&](const std::array<int, 3>& tri, float sign) {
+        const std::vector<UV> part = cut(outline, sign * a, sign * b, sign * c);
+        if (part.size() < 3) return;
+        const VerticeLuz &p0 = corners[static_cast<size_t>(tri[0])], &p1 = corners[static_cast<size_t>(tri[1])],
+                         &p2 = corners[static_cast<size_t>(tri[2])];
+        const float det = (p1.TU - p0.TU) * (p2.TV - p0.TV) - (p2.TU - p0.TU) * (p1.TV - p0.TV);
+        const auto vertex = [&](UV at) {
+            const float w1 = ((at.u - p0.TU) * (p2.TV - p0.TV) - (p2.TU - p0.TU) * (at.v - p0.TV)) / det;
+            const float w2 = ((p1.TU - p0.TU) * (at.v - p0.TV) - (at.u - p0.TU) * (p1.TV - p0.TV)) / det;
+            const float w0 = 1 - w1 - w2;
+            const VerticeLuz &q0 = quad[tri[0]], &q1 = quad[tri[1]], &q2 = quad[tri[2]];
+            const auto mix = [&](float x0, float x1, float x2) { return w0 * x0 + w1 * x1 + w2 * x2; };
+            VerticeLuz v = q0;
+            v.X = mix(q0.X, q1.X, q2.X), v.Y = mix(q0.Y, q1.Y, q2.Y), v.Z = mix(q0.Z, q1.Z, q2.Z);
+            v.NX = mix(q0.NX, q1.NX, q2.NX), v.NY = mix(q0.NY, q1.NY, q2.NY), v.NZ = mix(q0.NZ, q1.NZ, q2.NZ);
+            v.Difuso = 0;
+            for (int shift = 0; shift < 32; shift += 8) {
+                const auto byte = [shift](uint32_t argb) { return static_cast<float>(argb >> shift & 0xFF); };
+                const long channel = std::lround(mix(byte(q0.Difuso), byte(q1.Difuso), byte(q2.Difuso)));
+                v.Difuso |= static_cast<uint32_t>(std::clamp(channel, 0L, 255L)) << shift;
+            }
+            v.TU = place.u0 + at.u * (place.u1 - place.u0);
+            v.TV = place.v0 + at.v * (place.v1 - place.v0);
+            return v;
+        };
+        // A fan over the convex part keeps the triangle's turning sense.
+        const VerticeLuz first = vertex(part[0]);
+        VerticeLuz previous = vertex(part[1]);
+        for (size_t i = 2; i < part.size(); ++i) {
+            const VerticeLuz next = vertex(part[i]);
+            vertices_.push_back(first), vertices_.push_back(previous), vertices_.push_back(next);
+            previous = next;
+        }
+    };
+    half({0, 1, 2}, side0 >= 0 ? 1.0f : -1.0f);
+    half({2, 1, 3}, side0 >= 0 ? -1.0f : 1.0f);
 }
 
 void SpriteBatch::finish() {
@@ -235,6 +333,7 @@ void SpriteBatch::finish() {
         d_.set_texture_stage_state(0, TextureStageState::AlphaArg2, texture_arg::Diffuse);
         d_.set_transform(TransformState::World, matrix_identity());
         for (const Run& r : runs_) {
+            if (r.count == 0) continue;   // puffs wholly transparent where they were cut
             d_.set_texture(0, r.texture);
             d_.set_render_state(RenderState::FogDensity, r.fog);
             d_.draw_primitive_up(PrimitiveType::TriangleList, static_cast<uint32_t>(r.count / 3),

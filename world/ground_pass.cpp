@@ -137,6 +137,22 @@ void draw_tile_with_shadow(VertexBufferHandle shadowed, uint32_t triangles, Text
     d.set_vertex_shader(kept_format);
 }
 
+// Blending by source alpha, stage 0 takes its alpha from a picture without alpha (read as 1), and
+// the shadow's stage, when there is one, passes that alpha on; any other stage 1 must be off.
+bool alpha_is_opaque_picture(TextureHandle picture, bool shadowed) {
+    const Device& d = *gfx_device;
+    using S = TextureStageState;
+    const auto op = [](TextureOp o) { return static_cast<uint32_t>(o); };
+    return picture != 0 && !format_has_alpha(d.texture_desc(picture).format) &&
+           d.render_state(RenderState::SrcBlend) == static_cast<uint32_t>(Blend::SrcAlpha) &&
+           d.render_state(RenderState::DestBlend) == static_cast<uint32_t>(Blend::InvSrcAlpha) &&
+           d.render_state(RenderState::BlendOp) == 1 &&
+           d.texture_stage_state(0, S::ColorOp) != op(TextureOp::Disable) &&
+           d.texture_stage_state(0, S::AlphaOp) == op(TextureOp::SelectArg1) &&
+           d.texture_stage_state(0, S::AlphaArg1) == texture_arg::Texture &&
+           (shadowed || d.texture_stage_state(1, S::ColorOp) == op(TextureOp::Disable));
+}
+
 void draw_tile(const FrameSetup& f, const TileVisit& t) {
     Device& d = *gfx_device;
     const int32_t index = 27 * t.j + t.i;
@@ -148,16 +164,20 @@ void draw_tile(const FrameSetup& f, const TileVisit& t) {
     const VertexBufferHandle vb = VBSuelo.contains(rec.Buffer) ? VBSuelo[rec.Buffer] : 0;
     const uint32_t triangles = TriangulosSuelo.contains(rec.Buffer) ? static_cast<uint32_t>(TriangulosSuelo[rec.Buffer]) : 0;
     const auto& textures = rec.Banco != 0 ? TexLandscapeBaja : TexLandscape;
-    d.set_texture(0, textures.contains(rec.Textura) ? textures[rec.Textura] : 0);
-    d.set_render_state(RenderState::AlphaBlendEnable, 1);
+    const TextureHandle picture = textures.contains(rec.Textura) ? textures[rec.Textura] : 0;
+    d.set_texture(0, picture);
     const bool shadowed = SombraNubes && f.shadow_picture != 0 && rec.BufferSombra > 0 &&
                           VBSombraSuelo.contains(rec.BufferSombra) && VBSombraSuelo[rec.BufferSombra] != 0;
+    // Blended, a tile whose alpha is its picture's, and the picture has none, lays its own colour
+    // over what is there: the same pixels come without reading them back.
+    d.set_render_state(RenderState::AlphaBlendEnable, alpha_is_opaque_picture(picture, shadowed) ? 0 : 1);
     if (shadowed) {
         draw_tile_with_shadow(VBSombraSuelo[rec.BufferSombra], triangles, f.shadow_picture);
     } else {
         d.set_stream_source(0, vb, TamVertice);
         d.draw_primitive(PrimitiveType::TriangleList, 0, triangles);
     }
+    d.set_render_state(RenderState::AlphaBlendEnable, 1);
     d.set_render_state(RenderState::SrcBlend, static_cast<uint32_t>(Blend::SrcAlpha));
     d.set_render_state(RenderState::DestBlend, static_cast<uint32_t>(Blend::InvSrcAlpha));
     if (shadowed) {

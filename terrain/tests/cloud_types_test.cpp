@@ -1,3 +1,5 @@
+#include <array>
+
 #include "terrain/tests/texture_fixture.h"
 
 namespace vant::testing {
@@ -92,6 +94,34 @@ TEST(ClusterMap, LookupWrapsNegativeCells) {
     EXPECT_EQ(iCloudsCluster(-2000, 0), 7);
     reset_flight_globals();
     PeriodoNubes = 0;
+}
+
+// The outline of a puff picture holds every sample a linear filter takes from a texel with any
+// opacity, one and a half texels round the texel centres; a picture without alpha keeps its whole
+// square and one with no opacity anywhere has nothing inside.
+TEST(PuffOutline, HoldsTheOpaqueTexelsWithTheFilterReach) {
+    const auto picture = [](std::initializer_list<std::pair<int, int>> opaque, bool has_alpha = true) {
+        Image image;
+        image.width = image.height = 8;
+        image.has_alpha = has_alpha;
+        image.pixels.assign(64, 0x00FFFFFF);
+        for (auto [x, y] : opaque) image.pixels[static_cast<size_t>(8 * y + x)] = 0x01FFFFFF;
+        return image;
+    };
+    const auto expect = [](const PuffOutline& o, std::array<float, 8> want) {
+        const std::array<float, 8> got{o.u_low, o.u_high, o.v_low, o.v_high, o.sum_low, o.sum_high, o.difference_low, o.difference_high};
+        for (size_t i = 0; i < 8; ++i) EXPECT_NEAR(got[i], want[i], 1e-6f) << i;
+    };
+    const float r = 1.5f / 8;
+    expect(puff_outline(picture({}, false)), {0, 1, 0, 1, 0, 2, -1, 1});
+    // One texel at (2, 5): its centre (2.5 / 8, 5.5 / 8).
+    expect(puff_outline(picture({{2, 5}})), {2.5f / 8 - r, 2.5f / 8 + r, 5.5f / 8 - r, 5.5f / 8 + r, 1 - 2 * r, 1 + 2 * r,
+                                             -3.0f / 8 - 2 * r, -3.0f / 8 + 2 * r});
+    // Two corners of a diagonal: the sum spans both, the difference stays on the line.
+    expect(puff_outline(picture({{1, 1}, {6, 6}})), {1.5f / 8 - r, 6.5f / 8 + r, 1.5f / 8 - r, 6.5f / 8 + r,
+                                                     3.0f / 8 - 2 * r, 13.0f / 8 + 2 * r, -2 * r, 2 * r});
+    const PuffOutline none = puff_outline(picture({}));
+    EXPECT_GT(none.u_low, none.u_high);
 }
 
 }  // namespace

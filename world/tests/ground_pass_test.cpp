@@ -233,6 +233,36 @@ TEST_F(GroundPassTest, CloudShadowsRideOnTheTilesOwnDraw) {
     EXPECT_EQ(layers(), (Laid{{TexShadowNow, 40}, {TexShadowPrev, 215}}));
 }
 
+// A tile whose alpha is its picture's is blended only when that picture has alpha: blending by
+// source alpha an alpha of 1 lays the tile's own colour, so the pictures without alpha go unblended.
+// Any other alpha (here one taken with the texture factor) keeps the blending.
+TEST_F(GroundPassTest, TilesOfPicturesWithoutAlphaAreNotBlended) {
+    TexLandscape.redim(2);
+    TexLandscape[1] = device.create_texture(64, 64, 1, 0, Format::R5G6B5, Pool::Managed);
+    TexLandscape[2] = device.create_texture(64, 64, 1, 0, Format::A8R8G8B8, Pool::Managed);
+    for (int i = -13; i <= 13; ++i)
+        for (int j = -13; j <= 13; ++j) TexturasSuelo[27 * j + i].Textura = static_cast<int16_t>((i + j) % 2 == 0 ? 1 : 2);
+    device.set_render_state(RenderState::SrcBlend, static_cast<uint32_t>(Blend::SrcAlpha));
+    device.set_render_state(RenderState::DestBlend, static_cast<uint32_t>(Blend::InvSrcAlpha));
+    device.set_texture_stage_state(0, TextureStageState::ColorOp, static_cast<uint32_t>(TextureOp::Modulate));
+    device.set_texture_stage_state(0, TextureStageState::AlphaArg1, texture_arg::Texture);
+    for (const TextureOp alpha : {TextureOp::SelectArg1, TextureOp::Modulate}) {
+        device.set_texture_stage_state(0, TextureStageState::AlphaOp, static_cast<uint32_t>(alpha));
+        device.forget_calls();
+        Render_Ground(matrix_identity());
+        int unblended = 0, blended = 0;
+        for (const DeviceState& s : device.draw_states) {
+            if (s.textures[0] != TexLandscape[1] && s.textures[0] != TexLandscape[2]) continue;
+            const bool blend = s.get(RenderState::AlphaBlendEnable) != 0;
+            (blend ? blended : unblended) += 1;
+            EXPECT_EQ(blend, alpha != TextureOp::SelectArg1 || s.textures[0] == TexLandscape[2]);
+        }
+        EXPECT_GT(blended, 0);
+        EXPECT_EQ(unblended > 0, alpha == TextureOp::SelectArg1);
+        EXPECT_EQ(device.state().get(RenderState::AlphaBlendEnable), 0u);   // as the pass leaves it
+    }
+}
+
 // Looking straight away from tile (-3, -4), the last of ring 4, leaves only that tile of its
 // ring out; looking toward it draws it.
 TEST_F(GroundPassTest, TheLastTileOfARingBehindTheViewIsSkipped) {

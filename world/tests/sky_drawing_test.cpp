@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "world/tests/world_fixture.h"
@@ -26,6 +27,7 @@ protected:
         d.set_vertex_shader(0x1D2);
         ViewMode = 1;
     }
+    void puffs_in_one_stream_match_single_puffs(bool round);
     void expect_near(Rgb got, SkyColour want, int tolerance) {
         EXPECT_NEAR(got.r, want.r, tolerance);
         EXPECT_NEAR(got.g, want.g, tolerance);
@@ -109,19 +111,36 @@ TEST_F(SkyDrawingTest, CloudPuffShowsWhereItIsPlaced) {
 
 // A near cloud of six puffs over one another, each of its own patterned texture, under a low sun
 // that lights their leaning corners unevenly. Drawn as the pass draws it (one stream, the
-// textures read from their atlas) and once more a puff at a time (a point light that adds
-// nothing keeps the device's own lighting in charge), the two pictures match.
+// textures read from their atlas, each square cut to where its picture has any opacity) and once
+// more a puff at a time (a point light that adds nothing keeps the device's own lighting in
+// charge), the two pictures match: with pictures opaque all over, and with soft round puffs whose
+// squares are mostly transparent, off centre so that the cut falls on both triangles unevenly.
 TEST_F(SkyDrawingTest, PuffsInOneStreamLookAsPuffsDrawnOneByOne) {
+    for (const bool round : {false, true}) {
+        SCOPED_TRACE(round ? "round puffs" : "opaque squares");
+        puffs_in_one_stream_match_single_puffs(round);
+    }
+}
+
+void SkyDrawingTest::puffs_in_one_stream_match_single_puffs(bool round) {
     Device& d = *gl_;
+    d.light_enable(1, false);
     TexFSCloud.redim(16);
     for (int n = 1; n <= 16; ++n) {
         Image image;
         image.width = image.height = 16;
         image.has_alpha = true;
         for (int y = 0; y < 16; ++y)
-            for (int x = 0; x < 16; ++x)
-                image.pixels.push_back(static_cast<uint32_t>(120 + 8 * ((x + y) % 16)) << 24 | (15u * n) << 16 |
-                                       static_cast<uint32_t>(16 * x) << 8 | static_cast<uint32_t>(16 * y));
+            for (int x = 0; x < 16; ++x) {
+                uint32_t alpha = static_cast<uint32_t>(120 + 8 * ((x + y) % 16));
+                if (round) {
+                    const float r = std::hypot(static_cast<float>(x) - 6.5f - static_cast<float>(n % 3),
+                                               static_cast<float>(y) - 8.5f + static_cast<float>(n % 2));
+                    alpha = r < 5 ? static_cast<uint32_t>(250 - 40 * r) : 0;
+                }
+                image.pixels.push_back(alpha << 24 | (15u * n) << 16 | static_cast<uint32_t>(16 * x) << 8 |
+                                       static_cast<uint32_t>(16 * y));
+            }
         TexFSCloud[n] = d.create_texture_from_image(image, 1, Format::A8R8G8B8);
         ASSERT_NE(TexFSCloud[n], 0u);
     }
@@ -196,7 +215,7 @@ TEST_F(SkyDrawingTest, PuffsInOneStreamLookAsPuffsDrawnOneByOne) {
             lit += a > 40;
         }
     EXPECT_LE(worst, 2);
-    EXPECT_GT(lit, 150);   // the puffs show: the match is not of two black pictures
+    EXPECT_GT(lit, round ? 50 : 150);   // the puffs show: the match is not of two black pictures
     release_cloud_textures();
 }
 
