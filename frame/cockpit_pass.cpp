@@ -3,6 +3,7 @@
 // fixed order.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "aircraft/aircraft.h"
 #include "flight/flight.h"
@@ -70,6 +71,14 @@ void draw_panels_in_cloud_shadow() {
 }
 
 }  // namespace
+
+void keep_scene_above_panel() {
+    Device& d = *gfx_device;
+    std::optional<uint32_t> top;
+    if (own_cockpit_view()) top = panel_cover_top();
+    if (top) d.set_scissor(Rect{0, 0, static_cast<int32_t>(d.back_buffer_width()), static_cast<int32_t>(*top)});
+    else d.set_scissor(std::nullopt);
+}
 
 void draw_panel_and_map() {
     if (!own_cockpit_view() || !Gliders.contains(1)) return;

@@ -423,6 +423,7 @@ void Render_Frame() {
         clear_depth_buffer();
         begin_scene_with_fog();
         set_view_and_look_at();
+        keep_scene_above_panel();
         draw_sky();
         draw_high_contrails();
         const AttachmentInputs inputs = frame_hooks.attachment_inputs ? frame_hooks.attachment_inputs() : AttachmentInputs{};
@@ -437,10 +438,12 @@ void Render_Frame() {
         draw_aircraft_and_near_objects();
         aircraft_attachments_pass(inputs);
         const HudValues values = frame_hooks.hud_values ? frame_hooks.hud_values() : HudValues{};
+        device().set_scissor(std::nullopt);
         draw_panel_map_sounds_and_instruments(values);
         draw_texts(values);
     } catch (...) {
         // A frame that failed part-way is dropped; the next pass draws a new one.
+        device().set_scissor(std::nullopt);
         device().end_scene();
         return;
     }

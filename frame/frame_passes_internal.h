@@ -10,6 +10,9 @@ void draw_cockpit_interiors();
 void draw_aircraft_and_near_objects();
 // cockpit_pass.cpp: the panel of the own cockpit view, dimmed in a cloud's shadow.
 void draw_panel_and_map();
+// cockpit_pass.cpp: keeps the scene out of the screen rows the own cockpit's panel shell will
+// paint over in full this frame (every row when it paints none); lifted again before the panel.
+void keep_scene_above_panel();
 // cockpit_pass.cpp: the 2-D overlays over the picture in their order (horizon, arrows, thermal
 // display, levers, flight computer); the thermal arrow and display need an assistance level
 // above 0.

@@ -14,6 +14,7 @@ int16_t NumGlassSections = 0;
 VertexBufferHandle VB_Glass = 0;
 int16_t NumCockpitPoints = 0;
 VertexBufferHandle VB_Cockpit = 0;
+std::vector<Vector3> CockpitShellPoints;
 VertexBufferHandle VB_PanelArc = 0;
 
 namespace {
@@ -149,6 +150,7 @@ void add_shell_point(std::vector<ModelVertex>& out, const ShellLayer& l, const V
 
 bool InitializeCockpit(int32_t vertex_count, const std::vector<ModelVertex>& model) {
     NumCockpitPoints = 0;
+    CockpitShellPoints.clear();
     const int r = find_part_row(5);
     std::vector<Vector3> profile;
     if (r != 0) profile = cockpit_profile(r, vertex_count, model);
@@ -193,7 +195,9 @@ bool InitializeCockpit(int32_t vertex_count, const std::vector<ModelVertex>& mod
         for (int i = c - 2; i >= 0; --i) add_shell_point(shell, l, profile[i], -1);
     }
     VB_Cockpit = create_model_buffer(shell);
-    return VB_Cockpit != 0;
+    if (VB_Cockpit == 0) return false;
+    for (const ModelVertex& v : shell) CockpitShellPoints.push_back({v.x, v.y, v.z});
+    return true;
 }
 
 bool InitializePanelArc(const std::vector<Vector3>& p) {
@@ -232,6 +236,7 @@ void reset_cockpit_shell_globals() {
     VB_Glass = 0;
     NumCockpitPoints = 0;
     VB_Cockpit = 0;
+    CockpitShellPoints.clear();
     VB_PanelArc = 0;
 }
 

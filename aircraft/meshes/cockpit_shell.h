@@ -14,6 +14,8 @@ extern int16_t NumGlassSections;          // section count of the canopy part
 extern VertexBufferHandle VB_Glass;       // 18 x sections lit vertices
 extern int16_t NumCockpitPoints;          // profile points, the added rear point included
 extern VertexBufferHandle VB_Cockpit;     // 4 x (4 x points - 2) lit vertices: rim, bevel, wall, floor
+// The shell's vertex positions as VB_Cockpit holds them, kept to find the screen rows it covers.
+extern std::vector<Vector3> CockpitShellPoints;
 extern VertexBufferHandle VB_PanelArc;    // 26 lit vertices, only with a panel arc kind
 
 // Both read the own type's part rows (MiAvion) and its vertices; false when the device refuses a

@@ -4,6 +4,8 @@
 // (own wings and tail, canopy, shell, dials, compass, face, yaw string, shadow, gun sight, legs).
 // Positions are in the own glider's model space, metres: x along the fuselage, y up, z across.
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "platform/gfx/device.h"
 #include "records/geometry.h"
@@ -64,6 +66,19 @@ void draw_panel_gun_sight();
 float airspeed_needle_angle(float airspeed_ms, bool imperial);
 float vario_needle_angle(float vario_ms, bool imperial);
 float vario2_needle_angle(float vario_ms, bool imperial);
+
+// panel_cover.cpp: the first row of the band at the bottom of the screen that the cockpit shell
+// will paint over in full in this frame, from the own glider's pose and the device's view,
+// projection, viewport and inherited pixel states as they stand; none when Render_Panel draws no
+// shell or it covers no whole row. Nothing drawn before the panel shows in those rows. The answer
+// is kept in PanelCoverTop for Render_Panel's canopy glass, drawn just before the shell.
+std::optional<uint32_t> panel_cover_top();
+extern std::optional<uint32_t> PanelCoverTop;
+// The geometry of it: the first of the bottom rows of a width x height screen whose pixel centres
+// the triangle strips (`strip_vertices` points each, one after another) all cover; height when
+// none. A row lower than the first found, to stay clear of rounding at the band's top edge.
+uint32_t strips_cover_top(const std::vector<Vector3>& points, uint32_t strip_vertices, const Matrix& world_view_projection,
+                          uint32_t width, uint32_t height);
 
 void reset_built_in_panel_globals();
 

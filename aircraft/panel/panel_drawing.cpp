@@ -22,6 +22,7 @@ namespace {
 
 Device& dev() { return *gfx_device; }
 void state(RenderState s, uint32_t v) { dev().set_render_state(s, v); }
+uint32_t state_of(RenderState s) { return dev().render_state(s); }
 void depth(bool on) { state(RenderState::ZEnable, on ? ZBufferMode : 0); }
 void cull(Cull c) { state(RenderState::CullMode, static_cast<uint32_t>(c)); }
 void blend(bool on) { state(RenderState::AlphaBlendEnable, on ? 1 : 0); }
@@ -50,8 +51,14 @@ void draw_glass_and_shell(const Matrix& g) {
     // left out for that one frame. Without a canopy part there is nothing to draw from.
     // The staged terrain rebuild's timer (CuentaTexturaSuelo): no glass on its 0.01 commit pass.
     if (TemporizadorSuelo != 0.01f && VB_Glass != 0 && NumGlassSections >= 3) {
+        // The shell next paints over the glass in its band; glass that leaves no depth behind
+        // need not be shaded there.
+        const bool leaves_depth = state_of(RenderState::ZEnable) != 0 && state_of(RenderState::ZWriteEnable) != 0;
+        if (PanelCoverTop && !leaves_depth)
+            dev().set_scissor(Rect{0, 0, static_cast<int32_t>(dev().back_buffer_width()), static_cast<int32_t>(*PanelCoverTop)});
         for (int j = 2; j <= NumGlassSections - 1; ++j) strip(static_cast<uint32_t>(18 * (j - 2)), 16);
         dev().draw_primitive(PrimitiveType::TriangleFan, static_cast<uint32_t>(18 * (NumGlassSections - 2)), 16);
+        dev().set_scissor(std::nullopt);
     }
     blend(false);
     cull(Cull::Cw);
@@ -211,6 +218,7 @@ void reset_built_in_panel_globals() {
     VB_PanelShadow = 0;
     LegRudderSmooth = 0;
     PanelZp = 0;
+    PanelCoverTop.reset();
 }
 
 }  // namespace vant

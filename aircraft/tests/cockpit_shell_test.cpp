@@ -73,6 +73,9 @@ TEST_F(CockpitShell, ProfileShellAndArcFromTheCockpitPart) {
     EXPECT_EQ(NumCockpitPoints, 5);           // four kept points and the rear point
     EXPECT_FLOAT_EQ(CabinaMaxX, 1.4f);
     const std::vector<ModelVertex> s = read(VB_Cockpit, 72);
+    ASSERT_EQ(CockpitShellPoints.size(), s.size());   // kept for the rows the shell covers
+    for (size_t i = 0; i < s.size(); ++i)
+        EXPECT_TRUE(CockpitShellPoints[i].x == s[i].x && CockpitShellPoints[i].y == s[i].y && CockpitShellPoints[i].z == s[i].z) << i;
     EXPECT_FLOAT_EQ(s[0].y, 0.95f);           // cut to 0.1 below the panel top
     EXPECT_FLOAT_EQ(s[0].nx, 10);             // near the panel
     EXPECT_FLOAT_EQ(s[2].y, 0.95f);

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "aircraft/tests/aircraft_fixture.h"
@@ -145,6 +146,117 @@ TEST_F(PanelDrawing, WhatEachCockpitDraws) {
         EXPECT_EQ(draws_with(41).size(), c.legs) << c.what;
         EXPECT_EQ(draws_with(TexThread).size(), c.yaw_string) << c.what;
         EXPECT_EQ(device.state().get(RenderState::AlphaBlendEnable), 0u) << c.what;
+    }
+}
+
+// The screen band the shell covers, worked in clip space: identity glider, view and projection,
+// so a point's x and y are its place on the 800 x 600 screen from -1 to 1.
+std::vector<Vector3> quad_strip(float x0, float y0, float x1, float y1, float z = 0.5f) {
+    return {{x0, y0, z}, {x0, y1, z}, {x1, y0, z}, {x1, y1, z}};
+}
+
+TEST(PanelCover, FirstRowOfTheBandTheStripsCoverInFull) {
+    struct Case {
+        const char* what;
+        std::vector<Vector3> points;
+        uint32_t strip_vertices, want;
+    };
+    auto join = [](std::vector<Vector3> a, const std::vector<Vector3>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    // 48 rows: y = 0 is the line between rows 23 and 24, so rows 24 to 47 are covered and the
+    // band starts a row lower, at 25.
+    const Case cases[] = {
+        {"the lower half", quad_strip(-2, -2, 2, 0), 4, 25},
+        {"two strips meeting edge to edge", join(quad_strip(-2, -2, 0.3f, 0), quad_strip(0.3f, -2, 2, 0)), 4, 25},
+        {"one strip of two quads", {{-2, -2, 0.5f}, {-2, 0, 0.5f}, {0.3f, -2, 0.5f}, {0.3f, 0, 0.5f}, {2, -2, 0.5f}, {2, 0, 0.5f}}, 6, 25},
+        {"a gap of a pixel between strips", join(quad_strip(-2, -2, 0.3f, 0), quad_strip(0.33f, -2, 2, 0)), 4, 48},
+        {"short of the left edge", quad_strip(-0.99f, -2, 2, 0), 4, 48},
+        {"short of the bottom", quad_strip(-2, -0.98f, 2, 0), 4, 48},
+        {"beyond the far plane", quad_strip(-2, -2, 2, 0, 1.5f), 4, 48},
+        {"a lower strip over an upper one", join(quad_strip(-2, -2, 2, -0.5f), quad_strip(-2, -0.5f, 2, 0.5f)), 4, 13},
+    };
+    for (const Case& c : cases) EXPECT_EQ(strips_cover_top(c.points, c.strip_vertices, matrix_identity(), 64, 48), c.want) << c.what;
+}
+
+TEST(PanelCover, StripsCutAtTheNearPlaneCoverWhatIsInFront) {
+    // Seen through a perspective projection, a floor strip from behind the eye to far ahead
+    // covers the screen from its far edge down; the part behind the eye is clipped off.
+    const Matrix proj = matrix_perspective_fov_lh(1.5f, 4.0f / 3, 0.1f, 100);
+    const std::vector<Vector3> floor = {{-50, -1, -5}, {-50, -1, 50}, {50, -1, -5}, {50, -1, 50}};
+    const uint32_t top = strips_cover_top(floor, 4, proj, 64, 48);
+    EXPECT_GT(top, 24u);
+    EXPECT_LT(top, 30u);
+}
+
+TEST_F(PanelDrawing, ShellCoverOnlyWhenTheShellWillPaintEveryPixel) {
+    NumCockpitPoints = 2;   // four bands of 6 vertices: the same two quads over the lower half
+    VB_Cockpit = 32;
+    CockpitShellPoints.clear();
+    for (int band = 0; band < 4; ++band)
+        for (const Vector3& p : std::vector<Vector3>{{-2, -2, 0.5f}, {-2, 0, 0.5f}, {0, -2, 0.5f}, {0, 0, 0.5f}, {2, -2, 0.5f}, {2, 0, 0.5f}})
+            CockpitShellPoints.push_back(p);
+    struct Case {
+        const char* what;
+        int16_t panel_type, x_model;
+        uint32_t alpha_test, alpha_func, colour_writes;
+        std::optional<uint32_t> want;
+    };
+    const uint32_t always = static_cast<uint32_t>(CompareFunc::Always), at_least = static_cast<uint32_t>(CompareFunc::GreaterEqual);
+    const Case cases[] = {
+        {"built-in panel", 2, 0, 0, always, 0xF, 301},
+        {"both panels, built-in in full", 5, 0, 0, always, 0xF, 301},
+        {"alpha test that passes all", 2, 0, 1, always, 0xF, 301},
+        {"no panel", 0, 0, 0, always, 0xF, std::nullopt},
+        {"x-file panel alone", 1, 0, 0, always, 0xF, std::nullopt},
+        {"both panels, no shell", 3, 0, 0, always, 0xF, std::nullopt},
+        {"an x-model glider", 2, 1, 0, always, 0xF, std::nullopt},
+        {"alpha test left on", 2, 0, 1, at_least, 0xF, std::nullopt},
+        {"colour writes masked", 2, 0, 0, always, 0x7, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        PanelType = c.panel_type;
+        GliderTypes[1].ModeloX = c.x_model;
+        device.set_render_state(RenderState::AlphaTestEnable, c.alpha_test);
+        device.set_render_state(RenderState::AlphaFunc, c.alpha_func);
+        device.set_render_state(RenderState::ColorWriteEnable, c.colour_writes);
+        EXPECT_EQ(panel_cover_top(), c.want) << c.what;
+        EXPECT_EQ(PanelCoverTop, c.want) << c.what;
+    }
+    NumCockpitPoints = 3;   // a shell of another size than the points kept
+    PanelType = 2, GliderTypes[1].ModeloX = 0;
+    device.set_render_state(RenderState::ColorWriteEnable, 0xF);
+    EXPECT_EQ(panel_cover_top(), std::nullopt);
+}
+
+// The glass goes in just before the shell: where the shell covers it and it leaves no depth,
+// it is kept out of the band; the shell and all after it draw everywhere.
+TEST_F(PanelDrawing, GlassKeptOutOfTheShellBandUnlessItLeavesDepth) {
+    VB_Glass = 31, NumGlassSections = 4;
+    VB_Cockpit = 32, NumCockpitPoints = 3;
+    TexVidrio = 42, TexCabina = 43;
+    struct Case {
+        const char* what;
+        std::optional<uint32_t> cover;
+        uint32_t depth_writes;
+        std::optional<Rect> glass;
+    };
+    const Case cases[] = {
+        {"band from row 300", 300, 0, Rect{0, 0, 800, 300}},
+        {"no band", std::nullopt, 0, std::nullopt},
+        {"glass writing depth", 300, 1, std::nullopt},
+    };
+    ZBufferMode = 1;
+    for (const Case& c : cases) {
+        device.forget_calls();
+        PanelCoverTop = c.cover;
+        device.set_render_state(RenderState::ZWriteEnable, c.depth_writes);
+        Render_Panel();
+        ASSERT_EQ(draws_with(42).size(), 3u) << c.what;
+        for (const DeviceState& s : draws_with(42)) EXPECT_EQ(s.scissor, c.glass) << c.what;
+        for (const DeviceState& s : draws_with(43)) EXPECT_EQ(s.scissor, std::nullopt) << c.what;
+        EXPECT_EQ(device.scissor(), std::nullopt) << c.what;
     }
 }
 

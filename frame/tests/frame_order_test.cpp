@@ -1,10 +1,12 @@
 #include "frame/frame_order.h"
 
+#include <optional>
 #include <gtest/gtest.h>
 
 #include "testing/installed_random.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -386,6 +388,38 @@ TEST_F(FramePassesTest, DrawsTheGliderThePanelTheHudAndTheLabels) {
     Render_Frame();
     EXPECT_GT(count(Call::DrawPrimitiveUp), hud_only) << "labels";
     EXPECT_EQ(count(Call::Present), 1u);
+}
+
+// A cockpit shell that fills the whole view: the scene before the panel is kept to the one row
+// above the shell's band, the panel and all after it draw everywhere, and from outside nothing
+// is clipped.
+TEST_F(FramePassesTest, SceneKeptOutOfTheRowsTheShellPaintsOver) {
+    Gliders[1].EjeVertical = {0, 1, 0};
+    NumCockpitPoints = 2;
+    VB_Cockpit = create_model_buffer(std::vector<ModelVertex>(24));
+    for (int band = 0; band < 4; ++band)
+        for (const Vector3& p : std::vector<Vector3>{{-2, -2, 0.5f}, {-2, 2, 0.5f}, {0, -2, 0.5f}, {0, 2, 0.5f}, {2, -2, 0.5f}, {2, 2, 0.5f}})
+            CockpitShellPoints.push_back(p);
+    Render_Frame();
+    const std::optional<Rect> top_row = Rect{0, 0, static_cast<int32_t>(device.back_buffer_width()), 1};
+    size_t glider = 0, panel = 0;
+    for (const DeviceState& st : device.draw_states) {
+        if (st.stream_vb == model_buffer && st.textures[0] == TexGlider[1]) {
+            EXPECT_EQ(st.scissor, top_row);
+            ++glider;
+        }
+        if (st.stream_vb == VB_Panel) {
+            EXPECT_EQ(st.scissor, std::nullopt);
+            ++panel;
+        }
+    }
+    EXPECT_GT(glider, 0u);
+    EXPECT_GT(panel, 0u);
+    EXPECT_EQ(device.scissor(), std::nullopt);
+    device.forget_calls();
+    ViewMode = -1;
+    Render_Frame();
+    for (const DeviceState& st : device.draw_states) EXPECT_EQ(st.scissor, std::nullopt);
 }
 
 // The own glider is left out in its own cockpit view, and shown from outside.

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,7 @@ struct Viewport {
 
 struct Rect {
     int32_t left = 0, top = 0, right = 0, bottom = 0;   // right and bottom exclusive
+    bool operator==(const Rect&) const = default;
 };
 struct Point {
     int32_t x = 0, y = 0;
@@ -207,6 +209,11 @@ public:
 
     virtual void set_viewport(const Viewport& vp) = 0;
     virtual Viewport viewport() const = 0;
+    // Draws on the back buffer change only the pixels inside the rectangle (screen pixels, rows
+    // counted from the top); none draws everywhere again. Clears, copies and drawing into a
+    // texture are never clipped by it.
+    virtual void set_scissor(std::optional<Rect> rect) = 0;
+    virtual std::optional<Rect> scissor() const = 0;
     virtual void set_transform(TransformState which, const Matrix& m) = 0;
     virtual Matrix transform(TransformState which) const = 0;
     virtual void set_render_state(RenderState state, uint32_t value) = 0;

@@ -18,6 +18,7 @@ struct DeviceState {
     std::array<bool, kMaxLights> light_on{};
     Material material;
     Viewport viewport;
+    std::optional<Rect> scissor;
     VertexBufferHandle stream_vb = 0;
     uint32_t stream_stride = 0;
     uint32_t fvf_code = 0;

@@ -332,6 +332,8 @@ public:
     void present() override;
     void set_viewport(const Viewport& vp) override;
     Viewport viewport() const override { return st_.viewport; }
+    void set_scissor(std::optional<Rect> rect) override { st_.scissor = rect; }
+    std::optional<Rect> scissor() const override { return st_.scissor; }
     void set_transform(TransformState which, const Matrix& m) override {
         // The drawing code sets the same world before every tile or mesh; only a change costs
         // a new product and, for lit draws, a new inverse.
@@ -491,6 +493,15 @@ private:
     bool samplers_valid_ = false;
     PackedState applied_;
     bool applied_valid_ = false;
+    // The scissor GL holds: set by draws on the back buffer only, taken off before anything else
+    // that writes pixels (clears, blits, surface loads), which would be clipped by it as well.
+    std::optional<Rect> applied_scissor_;
+    void apply_scissor();
+    void scissor_off() {
+        if (!applied_scissor_) return;
+        glDisable(GL_SCISSOR_TEST);
+        applied_scissor_.reset();
+    }
     GLuint bound_buffer_ = 0;
     uint32_t bound_stride_ = 0, bound_fvf_ = ~0u;
     // What units 0 and 1 hold for drawing; texture uploads go through unit 0 and reset it.
@@ -807,6 +818,7 @@ void GlDevice::set_viewport(const Viewport& vp) {
 }
 
 void GlDevice::clear(uint32_t flags, uint32_t color, float z, uint32_t) {
+    scissor_off();
     const Viewport& vp = st_.viewport;
     // A clear of the whole surface needs no scissor, which lets the driver take its own fast clear.
     const GlTexture* rt = find_texture(surface_target_);
@@ -844,6 +856,7 @@ bool GlDevice::begin_scene() {
 }
 
 void GlDevice::present() {
+    scissor_off();
     int w = 0, h = 0;
     if (target_.size) target_.size(w, h);
     if (w > 0 && h > 0 && !window_is_back_) {
@@ -1110,8 +1123,20 @@ bool GlDevice::prepare_draw(GLuint buffer, uint32_t stride) {
         units_stale_ = false;
     }
     dirty_ = 0;
+    apply_scissor();
     bind_vertex_format(buffer, stride);
     return true;
+}
+
+void GlDevice::apply_scissor() {
+    const std::optional<Rect> want = surface_target_ == 0 ? st_.scissor : std::nullopt;
+    if (want == applied_scissor_) return;
+    if (!want) return scissor_off();
+    if (!applied_scissor_) glEnable(GL_SCISSOR_TEST);
+    // With the flip in place GL's window rows are the screen's rows, top first.
+    const Rect& r = *want;
+    glScissor(r.left, r.top, std::max(r.right - r.left, 0), std::max(r.bottom - r.top, 0));
+    applied_scissor_ = want;
 }
 
 void GlDevice::draw_primitive(PrimitiveType type, uint32_t start, uint32_t count) {
@@ -1310,6 +1335,7 @@ bool GlDevice::blit_rects(const GlTexture& source, const std::vector<Rect>& rect
                           const std::vector<Point>& points) {
     const int sw = static_cast<int>(source.desc.width), sh = static_cast<int>(source.desc.height);
     const int dw = static_cast<int>(dest.desc.width), dh = static_cast<int>(dest.desc.height);
+    scissor_off();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, copy_read_fbo_);
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, source.id, 0);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copy_draw_fbo_);
@@ -1353,6 +1379,7 @@ bool GlDevice::load_surface_from_surface(TextureHandle dest, TextureHandle sourc
 }
 
 void GlDevice::draw_surface_load(const GlTexture& source, const GlTexture& dest, SurfaceLoad how) {
+    scissor_off();
     glBindFramebuffer(GL_FRAMEBUFFER, copy_draw_fbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, dest.id, 0);
     glViewport(0, 0, dest.desc.width, dest.desc.height);

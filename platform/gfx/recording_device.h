@@ -49,6 +49,8 @@ public:
     void present() override;
     void set_viewport(const Viewport& vp) override;
     Viewport viewport() const override { return st_.viewport; }
+    void set_scissor(std::optional<Rect> rect) override { st_.scissor = rect; }
+    std::optional<Rect> scissor() const override { return st_.scissor; }
     void set_transform(TransformState which, const Matrix& m) override;
     Matrix transform(TransformState which) const override { return st_.matrix(which); }
     void set_render_state(RenderState s, uint32_t v) override;

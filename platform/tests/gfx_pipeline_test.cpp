@@ -1,5 +1,6 @@
 // Drawing tests on the real device: what the fixed-function emulation puts on screen.
 // Expected colours are worked out by hand from the equations written above each table.
+#include <algorithm>
 #include <cmath>
 
 #include "platform/gfx/gfx_math.h"
@@ -27,6 +28,36 @@ TEST_F(GfxTest, ClearTouchesOnlyTheViewport) {
     EXPECT_EQ(pixel(15, 19), kGreen);
     EXPECT_EQ(pixel(16, 16), kBlack);
     EXPECT_EQ(pixel(8, 20), kBlack);
+}
+
+// The scissor clips draws on the back buffer and nothing else: drawing into a texture, a copy
+// between textures and a clear all reach past it, and lifting it draws everywhere again.
+TEST_F(GfxTest, ScissorClipsOnlyDrawsOnTheBackBuffer) {
+    const Rect band{0, 0, static_cast<int32_t>(kSize), 4};
+    dev->set_scissor(band);
+    draw_screen_quad(0, 0, kSize, kSize, kRed);
+    EXPECT_EQ(pixel(5, 3), kRed);   // rows from the top, as the screen counts them
+    EXPECT_EQ(pixel(5, 4), kBlack);
+    EXPECT_EQ(pixel(63, 63), kBlack);
+
+    TextureHandle rt = dev->create_texture(16, 16, 1, usage::RenderTarget, Format::X8R8G8B8, Pool::Default);
+    ASSERT_TRUE(dev->begin_render_to_surface(rt, {0, 0, 16, 16, 0, 1}));
+    draw_lit_quad(-1, -1, 1, 1, 0.5f, kGreen);
+    EXPECT_EQ(dev->read_pixels(8, 8, 1, 1).pixels[0], kGreen);
+    dev->end_render_to_surface();
+    TextureHandle copy = dev->create_texture(kSize, kSize, 1, usage::RenderTarget, Format::X8R8G8B8, Pool::Default);
+    ASSERT_TRUE(dev->copy_rects(rt, {Rect{0, 0, 16, 16}}, copy, {Point{0, 24}}));
+    Image copied;
+    ASSERT_TRUE(dev->read_texture(copy, copied));
+    EXPECT_EQ(std::count_if(copied.pixels.begin(), copied.pixels.end(), [](uint32_t p) { return (p | 0xFF000000u) == kGreen; }),
+              16 * 16);
+
+    dev->clear(clear_flags::Target, kGreen, 1, 0);
+    EXPECT_EQ(pixel(5, 50), kGreen);
+    EXPECT_EQ(dev->scissor(), band);
+    dev->set_scissor(std::nullopt);
+    draw_screen_quad(0, 0, kSize, kSize, kRed);
+    EXPECT_EQ(pixel(5, 50), kRed);
 }
 
 // One directional light straight into the screen (direction (0,0,1)), vertex diffuse white,
