@@ -394,7 +394,7 @@ enum class Step { Start, Cells, Transitions, Foam, Strips, Finish, Done };
 struct Composition {
     Area area;
     int32_t dx = 0, dz = 0;  // the window's move, in tiles
-    int64_t copy_cost = 0;   // of the Finish step, by the target's pixels
+    int64_t copy_cost = 0;   // of the Finish step: the wait for the drawing and the target's pixels
     Step step = Step::Start;
     int32_t next = 0;        // the next visit of the step
     bool entered = false;    // the step's own states are set
@@ -418,21 +418,29 @@ int32_t visits_of(const Composition& c, Step step) {
     return 0;
 }
 
-// The work of one visit, in sixteenths of a draw: a cell draws once; a cell's transitions and a
-// ring of rivers or roads draw only here and there; the copy into the picture waits for all that
-// was drawn and weighs by its pixels, a draw for every 64.
+// The work of one visit, in sixteenths of a draw, as the renderer takes it: a cell draws once; a
+// transition is two textures blended through a mask and costs as several plain draws, but only
+// about one cell in ten has one, so a visit is counted as a draw until it is drawn (then by what
+// it drew); a ring of rivers or roads draws only here and there; the copy into the picture waits
+// for all that was drawn before it, which weighs as a few hundred draws, and more by its pixels.
 constexpr int64_t kDraw = 16;
+constexpr int64_t kTransitionDraw = 8 * kDraw;
 int64_t cost_of_visit(const Composition& c, Step step) {
     switch (step) {
         case Step::Start:
-        case Step::Cells: return kDraw;
+        case Step::Cells:
         case Step::Transitions:
-        case Step::Foam: return kDraw / 8;
+        case Step::Foam: return kDraw;
         case Step::Strips: return kDraw / 16;
         case Step::Finish: return c.copy_cost;
         case Step::Done: break;
     }
     return 0;
+}
+// What a visit drawn just now took from the budget: a transition by the draws it made.
+int64_t spent_on_visit(const Composition& c, Step step, uint64_t draws) {
+    if (step != Step::Transitions && step != Step::Foam) return cost_of_visit(c, step);
+    return kDraw / 8 + static_cast<int64_t>(draws) * kTransitionDraw;
 }
 
 // What is left of a composition's work, counting the foam until it is known to be absent.
@@ -574,8 +582,11 @@ bool compose_slice(Composition& c, const Pass& p, int64_t& budget) {
                 enter(c);
                 c.entered = true;
             }
-            for (const int64_t cost = cost_of_visit(c, c.step); c.next < visits && budget > 0; ++c.next, budget -= cost)
+            for (; c.next < visits && budget > 0; ++c.next) {
+                const uint64_t drawn = gfx_device->draw_count();
                 draw_visit(c, c.next, p);
+                budget -= spent_on_visit(c, c.step, gfx_device->draw_count() - drawn);
+            }
             if (c.next < visits) continue;
             leave(c);
         }
@@ -591,7 +602,7 @@ Composition composition_of(int16_t t, int32_t dx, int32_t dz, const Pass& p) {
     c.area = area_of(t, dx, dz);
     c.dx = dx;
     c.dz = dz;
-    c.copy_cost = kDraw * p.size * p.size / 64;
+    c.copy_cost = kDraw * (384 + p.size * p.size / 128);
     return c;
 }
 
@@ -689,8 +700,9 @@ void stamp_buildings_into_spares(const Pass& p, const bool (&z_moved)[10], const
     for (auto& [k, t] : kept) TexLandscape[k] = t;
 }
 
-// A staged commit's pass has the commit's own work; the near blocks start being raised in the next.
-bool committed_in_this_pass = false;
+// A pass with a staged commit or a re-centred window has done its share of texture work: the
+// upkeep's compositions wait for the next.
+bool upkeep_held = false;
 
 // The least share of a staged composition drawn in one pass.
 constexpr int64_t kLeastSlice = 64 * kDraw;
@@ -785,7 +797,7 @@ void commit_ground_textures(int16_t first_full, int16_t last_full, int16_t first
     }
     stage_ground_textures(first_full, last_full, first_small, last_small, 1);
     for (int set = 0; set < 2; ++set) choose_banks(s.first[set], s.last[set]);
-    committed_in_this_pass = true;
+    upkeep_held = true;
     for (const int32_t slot : spares_composed) {
         const bool small = slot >= kSmallSpares;
         const int16_t k = static_cast<int16_t>(small ? slot - kSmallSpares : slot);
@@ -825,12 +837,17 @@ void CreaTexturaGround(int16_t first, int16_t last) {
     finish_composition_call(first, z_moved, x_moved);
 }
 
+void hold_ground_upkeep() { upkeep_held = true; }
+
 void upkeep_ground_textures() {
+    if (upkeep_held) {
+        upkeep_held = false;
+        return;
+    }
     const int32_t t = CeldasPorTesela;
     // One block a pass: each is a whole picture drawn at full size, and after a commit two or
     // three come due at once; the next pass takes the next.
-    bool raised = committed_in_this_pass;
-    committed_in_this_pass = false;
+    bool raised = false;
     for (int32_t a = -3; a <= 3 && !raised; ++a) {
         for (int32_t b = -3; b <= 3 && !raised; ++b) {
             const TexturaSuelo& tile = TexturasSuelo[27 * b + a];
@@ -852,7 +869,7 @@ void upkeep_ground_textures() {
 
 void reset_ground_composition_globals() {
     HayCosta = 0;
-    committed_in_this_pass = false;
+    upkeep_held = false;
     spares.clear();
     drop_staged_ground_textures();
     terrain_scene_hooks = TerrainSceneHooks{};
