@@ -384,7 +384,7 @@ TEST_F(CompositionDrawingTest, StagedCompositionShowsTheSamePicturesOnlyAtTheCom
 // passes find the device as they left it.
 TEST_F(CompositionDrawingTest, SlicesOverManyPassesDrawTheSamePictures) {
     for (int i = 4; i <= 17; ++i)
-        for (int j = 0; j <= 17; ++j) Celdas(i, j).land_type = j < 6 ? 2 : 6;
+        for (int j = 0; j <= 17; ++j) Celdas(i, j).land_type = j < 6 || (i + j) % 3 == 0 ? 2 : 6;
     prepare();
     for (int16_t k = 16; k <= 33; ++k) TablaTexturasSuelo[k].Escala = 0;
     const auto area = [](int16_t k, int16_t corner, float scale) {
