@@ -394,7 +394,7 @@ enum class Step { Start, Cells, Transitions, Foam, Strips, Finish, Done };
 struct Composition {
     Area area;
     int32_t dx = 0, dz = 0;  // the window's move, in tiles
-    int64_t copy_cost = 0;   // of the Finish step: the wait for the drawing and the target's pixels
+    int64_t copy_cost = 0;   // of the Finish step, by the target's pixels
     Step step = Step::Start;
     int32_t next = 0;        // the next visit of the step
     bool entered = false;    // the step's own states are set
@@ -418,29 +418,21 @@ int32_t visits_of(const Composition& c, Step step) {
     return 0;
 }
 
-// The work of one visit, in sixteenths of a draw, as the renderer takes it: a cell draws once; a
-// transition is two textures blended through a mask and costs as several plain draws, but only
-// about one cell in ten has one, so a visit is counted as a draw until it is drawn (then by what
-// it drew); a ring of rivers or roads draws only here and there; the copy into the picture waits
-// for all that was drawn before it, which weighs as a few hundred draws, and more by its pixels.
+// The work of one visit, in sixteenths of a draw: a cell draws once; a cell's transitions and a
+// ring of rivers or roads draw only here and there; the copy into the picture waits for all that
+// was drawn and weighs by its pixels, a draw for every 64.
 constexpr int64_t kDraw = 16;
-constexpr int64_t kTransitionDraw = 8 * kDraw;
 int64_t cost_of_visit(const Composition& c, Step step) {
     switch (step) {
         case Step::Start:
-        case Step::Cells:
+        case Step::Cells: return kDraw;
         case Step::Transitions:
-        case Step::Foam: return kDraw;
+        case Step::Foam: return kDraw / 8;
         case Step::Strips: return kDraw / 16;
         case Step::Finish: return c.copy_cost;
         case Step::Done: break;
     }
     return 0;
-}
-// What a visit drawn just now took from the budget: a transition by the draws it made.
-int64_t spent_on_visit(const Composition& c, Step step, uint64_t draws) {
-    if (step != Step::Transitions && step != Step::Foam) return cost_of_visit(c, step);
-    return kDraw / 8 + static_cast<int64_t>(draws) * kTransitionDraw;
 }
 
 // What is left of a composition's work, counting the foam until it is known to be absent.
@@ -582,11 +574,8 @@ bool compose_slice(Composition& c, const Pass& p, int64_t& budget) {
                 enter(c);
                 c.entered = true;
             }
-            for (; c.next < visits && budget > 0; ++c.next) {
-                const uint64_t drawn = gfx_device->draw_count();
+            for (const int64_t cost = cost_of_visit(c, c.step); c.next < visits && budget > 0; ++c.next, budget -= cost)
                 draw_visit(c, c.next, p);
-                budget -= spent_on_visit(c, c.step, gfx_device->draw_count() - drawn);
-            }
             if (c.next < visits) continue;
             leave(c);
         }
@@ -602,7 +591,7 @@ Composition composition_of(int16_t t, int32_t dx, int32_t dz, const Pass& p) {
     c.area = area_of(t, dx, dz);
     c.dx = dx;
     c.dz = dz;
-    c.copy_cost = kDraw * (384 + p.size * p.size / 128);
+    c.copy_cost = kDraw * p.size * p.size / 64;
     return c;
 }
 

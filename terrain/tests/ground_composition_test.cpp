@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -427,22 +426,14 @@ TEST_F(CompositionDrawingTest, SlicesOverManyPassesDrawTheSamePictures) {
                gl_->transform(TransformState::World).m[0][0] == 0.5f && gl_->viewport().width == 64u;
     };
     int steps = 0, changed = 0;
-    uint64_t most_draws = 0;
     other_drawing();
-    for (bool done = false; !done;) {
-        const uint64_t before = gl_->draw_count();
-        done = stage_ground_textures(7, 15, 16, 33, 1000);
-        most_draws = std::max(most_draws, gl_->draw_count() - before);
-        if (done) break;
+    while (!stage_ground_textures(7, 15, 16, 33, 1000)) {
         ++steps;
         changed += as_the_frame_left_it() ? 0 : 1;
         other_drawing();
     }
     EXPECT_GT(steps, 5184 / 64);   // the 9 x 9 area alone takes that many
     EXPECT_EQ(changed, 0);
-    // The smallest share is 64 draws' worth, and a transition weighs as several: a pass through
-    // the coast draws no more than that share and the visit that spent it.
-    EXPECT_LE(most_draws, 64u + 4u);
     commit_ground_textures(7, 15, 16, 33);
     const auto staged = pictures();
     for (size_t n = 0; n < textures.size(); ++n)
