@@ -689,8 +689,9 @@ void stamp_buildings_into_spares(const Pass& p, const bool (&z_moved)[10], const
     for (auto& [k, t] : kept) TexLandscape[k] = t;
 }
 
-// A staged commit's pass has the commit's own work; the near blocks start being raised in the next.
-bool committed_in_this_pass = false;
+// A pass with a staged commit or a re-centred window has done its share of texture work: the
+// upkeep's compositions wait for the next.
+bool upkeep_held = false;
 
 // The least share of a staged composition drawn in one pass.
 constexpr int64_t kLeastSlice = 64 * kDraw;
@@ -785,7 +786,7 @@ void commit_ground_textures(int16_t first_full, int16_t last_full, int16_t first
     }
     stage_ground_textures(first_full, last_full, first_small, last_small, 1);
     for (int set = 0; set < 2; ++set) choose_banks(s.first[set], s.last[set]);
-    committed_in_this_pass = true;
+    upkeep_held = true;
     for (const int32_t slot : spares_composed) {
         const bool small = slot >= kSmallSpares;
         const int16_t k = static_cast<int16_t>(small ? slot - kSmallSpares : slot);
@@ -825,12 +826,17 @@ void CreaTexturaGround(int16_t first, int16_t last) {
     finish_composition_call(first, z_moved, x_moved);
 }
 
+void hold_ground_upkeep() { upkeep_held = true; }
+
 void upkeep_ground_textures() {
+    if (upkeep_held) {
+        upkeep_held = false;
+        return;
+    }
     const int32_t t = CeldasPorTesela;
     // One block a pass: each is a whole picture drawn at full size, and after a commit two or
     // three come due at once; the next pass takes the next.
-    bool raised = committed_in_this_pass;
-    committed_in_this_pass = false;
+    bool raised = false;
     for (int32_t a = -3; a <= 3 && !raised; ++a) {
         for (int32_t b = -3; b <= 3 && !raised; ++b) {
             const TexturaSuelo& tile = TexturasSuelo[27 * b + a];
@@ -852,7 +858,7 @@ void upkeep_ground_textures() {
 
 void reset_ground_composition_globals() {
     HayCosta = 0;
-    committed_in_this_pass = false;
+    upkeep_held = false;
     spares.clear();
     drop_staged_ground_textures();
     terrain_scene_hooks = TerrainSceneHooks{};

@@ -54,9 +54,11 @@ void commit_ground_textures(int16_t first_full, int16_t last_full, int16_t first
 void drop_staged_ground_textures();
 void release_staged_ground_textures();   // with the landscape textures
 // The main loop's upkeep while no staged rebuild is pending: raises the 3 x 3 blocks near the
-// camera to full size, one a pass and none in the pass of a staged commit, and redraws the
-// textures marked pending.
+// camera to full size, one a pass, and redraws the textures marked pending; none of it in the
+// pass of a staged commit or of a re-centred window (hold_ground_upkeep), so that no pass draws
+// two heavy shares.
 void upkeep_ground_textures();
+void hold_ground_upkeep();
 
 // transitions.cpp: one cell (a, b of its tile; i, j in Celdas) of the texture being composed.
 void PoneTransition(int16_t a, int16_t b, int16_t i, int16_t j);

@@ -346,6 +346,7 @@ void InitializeGround() {
     assert(CeldasVentana.upper1() >= 2 * VentanaCeldas + 1 && TexturasSuelo[0].Textura != 0 &&
            "size_terrain_window must run after the terrain file is read and before the first InitializeGround");
     remember_eye();
+    hold_ground_upkeep();
     int16_t cx = 0, cz = 0;
     place_window(cx, cz);
     reset_cell_records();

@@ -288,7 +288,12 @@ TEST_F(CompositionTest, UpkeepRaisesNearBlocksAndRedrawsPendingTextures) {
     // Tile (2, 0)'s middle is (15 x 8 x 500 + 2000, 13 x 8 x 500 + 2000) = (62000, 54000).
     CameraEye = {62000, 500, 54000};
     TexturaPendiente[12] = -1;
+    // A pass that re-centred the window leaves all of it to the next.
+    hold_ground_upkeep();
     device.forget_calls();
+    upkeep_ground_textures();
+    EXPECT_TRUE(device.calls_of(Call::BeginRenderToSurface).empty());
+    EXPECT_EQ(TexturaPendiente[12], -1);
     upkeep_ground_textures();
     const auto passes = device.calls_of(Call::BeginRenderToSurface);
     ASSERT_EQ(passes.size(), 2u);
@@ -378,7 +383,7 @@ TEST_F(CompositionDrawingTest, StagedCompositionShowsTheSamePicturesOnlyAtTheCom
 // passes find the device as they left it.
 TEST_F(CompositionDrawingTest, SlicesOverManyPassesDrawTheSamePictures) {
     for (int i = 4; i <= 17; ++i)
-        for (int j = 0; j <= 17; ++j) Celdas(i, j).land_type = j < 6 ? 2 : 6;
+        for (int j = 0; j <= 17; ++j) Celdas(i, j).land_type = j < 6 || (i + j) % 3 == 0 ? 2 : 6;
     prepare();
     for (int16_t k = 16; k <= 33; ++k) TablaTexturasSuelo[k].Escala = 0;
     const auto area = [](int16_t k, int16_t corner, float scale) {
