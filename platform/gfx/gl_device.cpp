@@ -497,6 +497,7 @@ private:
     // that writes pixels (clears, blits, surface loads), which would be clipped by it as well.
     std::optional<Rect> applied_scissor_;
     void apply_scissor();
+    bool scissor_on_window_ = false;   // the orientation the applied scissor's rows were set for
     void scissor_off() {
         if (!applied_scissor_) return;
         glDisable(GL_SCISSOR_TEST);
@@ -1130,13 +1131,14 @@ bool GlDevice::prepare_draw(GLuint buffer, uint32_t stride) {
 
 void GlDevice::apply_scissor() {
     const std::optional<Rect> want = surface_target_ == 0 ? st_.scissor : std::nullopt;
-    if (want == applied_scissor_) return;
+    if (want == applied_scissor_ && window_is_back_ == scissor_on_window_) return;
     if (!want) return scissor_off();
     if (!applied_scissor_) glEnable(GL_SCISSOR_TEST);
-    // With the flip in place GL's window rows are the screen's rows, top first.
     const Rect& r = *want;
-    glScissor(r.left, r.top, std::max(r.right - r.left, 0), std::max(r.bottom - r.top, 0));
+    const int height = std::max(r.bottom - r.top, 0);
+    glScissor(r.left, gl_row(r.top, height), std::max(r.right - r.left, 0), height);
     applied_scissor_ = want;
+    scissor_on_window_ = window_is_back_;
 }
 
 void GlDevice::draw_primitive(PrimitiveType type, uint32_t start, uint32_t count) {
