@@ -735,6 +735,7 @@ bool stage_ground_textures(int16_t first_full, int16_t last_full, int16_t first_
     frame.keep(*gfx_device);
     int64_t budget = std::numeric_limits<int64_t>::max();   // the last pass draws all that is left
     if (passes_left > 1) budget = std::max(kLeastSlice, (staged_work_left(s) + passes_left - 1) / passes_left);
+    const int64_t share = budget;
     while (s.set < 2 && budget > 0) {
         const int16_t first = s.first[s.set], last = s.last[s.set];
         try {
@@ -743,7 +744,10 @@ bool stage_ground_textures(int16_t first_full, int16_t last_full, int16_t first_
                 std::fill(std::begin(s.x_moved), std::end(s.x_moved), false);
                 begin_range(first, last, true, s.dx, s.dz, s.z_moved, s.x_moved);
                 s.next = first;
-                budget -= kDraw;
+                // The full-size set's first steps blend new photos and carry near pictures over,
+                // whole pictures each: they take a pass of their own.
+                const bool full_size = !choose_set(first, last).small;
+                budget -= full_size && passes_left > 1 ? share : kDraw;
             }
             Pass p = choose_set(first, last);
             p.staged = true;
@@ -794,6 +798,16 @@ void commit_ground_textures(int16_t first_full, int16_t last_full, int16_t first
         if (shown.contains(k) && spares[slot] != 0) std::swap(shown[k], spares[slot]);
     }
     drop_staged_ground_textures();
+}
+
+void make_staging_spares(int16_t first_full, int16_t last_full, int16_t first_small, int16_t last_small) {
+    if (!composing_possible()) return;
+    spare_for(RTSuelo, kFullStaging);
+    spare_for(RTSueloBaja, kSmallStaging);
+    for (int16_t k = first_full; k <= last_full; ++k)
+        if (TexLandscape.contains(k) && TexLandscape[k] != 0) spare_for(TexLandscape[k], k);
+    for (int16_t k = first_small; k <= last_small; ++k)
+        if (TexLandscapeBaja.contains(k) && TexLandscapeBaja[k] != 0) spare_for(TexLandscapeBaja[k], k + kSmallSpares);
 }
 
 void drop_staged_ground_textures() {

@@ -52,6 +52,9 @@ bool stage_ground_textures(int16_t first_full, int16_t last_full, int16_t first_
                            int32_t passes_left);
 void commit_ground_textures(int16_t first_full, int16_t last_full, int16_t first_small, int16_t last_small);
 void drop_staged_ground_textures();
+// The spares of a staged rebuild made ahead, while the window is built in one go: new textures
+// made in flight cost the passes that first draw into them.
+void make_staging_spares(int16_t first_full, int16_t last_full, int16_t first_small, int16_t last_small);
 void release_staged_ground_textures();   // with the landscape textures
 // The main loop's upkeep while no staged rebuild is pending: raises the 3 x 3 blocks near the
 // camera to full size, one a pass, and redraws the textures marked pending; none of it in the

@@ -231,6 +231,7 @@ void finish_full_rebuild() {
     SueloCambiado = true;
     Genera_Campo_Nubes();
     remake_cloud_shadows();
+    make_staging_spares(7, 15, 16, UltimaTexturaVentana);
 }
 
 // The ground textures of a staged rebuild are drawn over the passes before its commit, an even

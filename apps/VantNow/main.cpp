@@ -19,6 +19,8 @@
 // A message box never waits in such a run: its text goes to standard error and "\VantNow.log" and
 // the answer is the one closing the box gives. Without VANT_SCRIPT the program runs on the real
 // clock and keyboard.
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -305,9 +307,22 @@ void print_timing(const PassTimer& timer) {
     std::fflush(stdout);
 }
 
+// The software renderer allocates and frees its working blocks with every batch of draws. By
+// default the heap gives its top back to the system as soon as it is free and takes large blocks
+// from fresh mappings, so the same memory is faulted in and zeroed again pass after pass (a
+// staged terrain rebuild more than doubled its time that way). The simulator keeps what it grew
+// to: the heap is trimmed only past a quarter gigabyte, grows with room to spare, and large
+// blocks come from the heap too.
+void keep_heap_between_passes() {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TOP_PAD, 16 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+}
+
 }  // namespace
 
 int main() {
+    keep_heap_between_passes();
     // Start values only: every hook is filled by install_vantnow_services below.
     vant::reset_records_globals();
     vant::reset_flight_globals();

@@ -377,6 +377,31 @@ TEST_F(CompositionDrawingTest, StagedCompositionShowsTheSamePicturesOnlyAtTheCom
     EXPECT_EQ(OrigenTexturas.x, 9);
 }
 
+// The spares are made while the window is built in one go: a staged rebuild and its commit make
+// no texture in flight, and the commit still shows the new pictures.
+TEST_F(CompositionDrawingTest, StagedRebuildMakesNoTextureInFlight) {
+    prepare();
+    for (int16_t k = 16; k <= 33; ++k) TablaTexturasSuelo[k].Escala = 0;
+    OrigenVentana = OrigenTexturas = {1, 1};
+    CreaTexturaGround(7, 15);
+    make_staging_spares(7, 15, 16, 33);
+    const auto next_texture = [this] {
+        const TextureHandle probe = gl_->create_texture(1, 1, 1, 0, Format::A8R8G8B8, Pool::Managed);
+        gl_->release_texture(probe);
+        return probe;
+    };
+    const TextureHandle before = next_texture();
+    const TextureHandle shown = TexLandscape[11];
+    for (int i = 1; i <= 8; ++i)
+        for (int j = 9; j <= 16; ++j) cell(i, j).Clase = 5;
+    OrigenVentana = {9, 9};
+    while (!stage_ground_textures(7, 15, 16, 33, 1000)) {
+    }
+    commit_ground_textures(7, 15, 16, 33);
+    EXPECT_EQ(next_texture(), before + 1);
+    EXPECT_NE(TexLandscape[11], shown);   // the centre's new picture came from a spare
+}
+
 // Drawn in the smallest slices, a texture over many passes, with other drawing between the
 // passes, a staged rebuild still shows the pictures one composition call draws: near tiles with
 // water, coast and foam, and a 3 x 3 and a 9 x 9 area of the 64-pixel set. The frames between the
