@@ -178,6 +178,27 @@ void main() {
 }
 )GLSL";
 
+// Rects copied from one texture into another in one draw: each rect is two triangles at its
+// place in the destination, carrying the offset back to its source texels.
+const char* const kRectsVertex = R"GLSL(#version 330 core
+layout(location = 0) in ivec2 a_place;
+layout(location = 1) in ivec2 a_offset;
+uniform ivec2 u_dest_size;
+flat out ivec2 v_offset;
+void main() {
+    gl_Position = vec4(vec2(a_place) / vec2(u_dest_size) * 2.0 - 1.0, 0.0, 1.0);
+    v_offset = a_offset;
+}
+)GLSL";
+const char* const kRectsFragment = R"GLSL(#version 330 core
+uniform sampler2D u_source;
+flat in ivec2 v_offset;
+out vec4 frag_colour;
+void main() {
+    frag_colour = texelFetch(u_source, ivec2(gl_FragCoord.xy) + v_offset, 0);
+}
+)GLSL";
+
 // Compiles and links a vertex and fragment shader pair; 0 when the driver refuses either.
 GLuint link_program(const char* vertex_source, const char* fragment_source) {
     GLuint vs = compile(GL_VERTEX_SHADER, vertex_source), fs = compile(GL_FRAGMENT_SHADER, fragment_source);
@@ -486,7 +507,9 @@ private:
     void choose_back_buffer(int window_width, int window_height);
     bool drawn_flipped_ = true;   // the orientation the GL state was last set up for
     // Surface copies: a framebuffer for each side of a blit, the load program and its uniforms.
-    GLuint copy_read_fbo_ = 0, copy_draw_fbo_ = 0, load_program_ = 0, load_vao_ = 0;
+    GLuint copy_draw_fbo_ = 0, load_program_ = 0, load_vao_ = 0;
+    GLuint rects_program_ = 0, rects_vao_ = 0;
+    GLint rects_dest_size_ = -1;
     GLint load_source_size_ = -1, load_dest_size_ = -1, load_box_ = -1, load_key_ = -1;
     GLuint samplers_[kTextureStages] = {};
     uint32_t sampler_state_[kTextureStages][5] = {};
@@ -664,10 +687,15 @@ bool GlDevice::init() {
     load_dest_size_ = glGetUniformLocation(load_program_, "u_dest_size");
     load_box_ = glGetUniformLocation(load_program_, "u_box");
     load_key_ = glGetUniformLocation(load_program_, "u_key");
+    rects_program_ = link_program(kRectsVertex, kRectsFragment);
+    if (!rects_program_) return false;
+    glUseProgram(rects_program_);
+    glUniform1i(glGetUniformLocation(rects_program_, "u_source"), 0);
+    rects_dest_size_ = glGetUniformLocation(rects_program_, "u_dest_size");
     glUseProgram(current_->id);
+    glGenVertexArrays(1, &rects_vao_);
     glGenVertexArrays(1, &load_vao_);
     glBindVertexArray(vao_);
-    glGenFramebuffers(1, &copy_read_fbo_);
     glGenFramebuffers(1, &copy_draw_fbo_);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -785,10 +813,11 @@ GlDevice::~GlDevice() {
     block_ring_.release();
     glDeleteVertexArrays(1, &vao_);
     glDeleteFramebuffers(1, &back_fbo_);
-    glDeleteFramebuffers(1, &copy_read_fbo_);
     glDeleteFramebuffers(1, &copy_draw_fbo_);
     glDeleteProgram(load_program_);
     glDeleteVertexArrays(1, &load_vao_);
+    glDeleteProgram(rects_program_);
+    glDeleteVertexArrays(1, &rects_vao_);
     glDeleteRenderbuffers(1, &back_colour_);
     glDeleteRenderbuffers(1, &back_depth_);
     for (auto& [key, p] : programs_) glDeleteProgram(p.id);
@@ -1332,18 +1361,18 @@ bool GlDevice::copy_rects(TextureHandle source, const std::vector<Rect>& rects, 
     return ok;
 }
 
-// Rows in memory are GL's rows, so a rect is blitted as it stands.
+// Rows in memory are GL's rows, so a rect lands as it stands. All rects go in one draw, in
+// their order, later ones over earlier ones where they overlap: a copy of many small stamps costs
+// one draw, not one blit each.
 bool GlDevice::blit_rects(const GlTexture& source, const std::vector<Rect>& rects, const GlTexture& dest,
                           const std::vector<Point>& points) {
     const int sw = static_cast<int>(source.desc.width), sh = static_cast<int>(source.desc.height);
     const int dw = static_cast<int>(dest.desc.width), dh = static_cast<int>(dest.desc.height);
-    scissor_off();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, copy_read_fbo_);
-    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, source.id, 0);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copy_draw_fbo_);
-    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, dest.id, 0);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    applied_valid_ = false;
+    struct Corner {
+        int32_t x, y, dx, dy;
+    };
+    std::vector<Corner> corners;
+    corners.reserve(rects.size() * 6);
     bool ok = true;
     for (size_t i = 0; i < rects.size(); ++i) {
         const Rect& r = rects[i];
@@ -1354,11 +1383,37 @@ bool GlDevice::blit_rects(const GlTexture& source, const std::vector<Rect>& rect
             ok = false;   // a rect outside either surface is refused, the others still land
             continue;
         }
-        glBlitFramebuffer(r.left, r.top, r.right, r.bottom, p.x, p.y, p.x + w, p.y + h, GL_COLOR_BUFFER_BIT,
-                          GL_NEAREST);
+        const int32_t dx = r.left - p.x, dy = r.top - p.y;
+        const Corner a{p.x, p.y, dx, dy}, b{p.x + w, p.y, dx, dy}, c{p.x, p.y + h, dx, dy}, d{p.x + w, p.y + h, dx, dy};
+        corners.insert(corners.end(), {a, b, c, c, b, d});
     }
-    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
-    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    if (corners.empty()) return ok;
+    const uint32_t bytes = static_cast<uint32_t>(corners.size() * sizeof(Corner));
+    const uint32_t at = vertex_ring_.write(corners.data(), bytes, sizeof(Corner));
+    scissor_off();
+    glBindFramebuffer(GL_FRAMEBUFFER, copy_draw_fbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, dest.id, 0);
+    glViewport(0, 0, dw, dh);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    applied_valid_ = false;
+    glUseProgram(rects_program_);
+    glUniform2i(rects_dest_size_, dw, dh);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, source.id);
+    forget_unit0();
+    glBindVertexArray(rects_vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertex_ring_.buffer());
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glVertexAttribIPointer(0, 2, GL_INT, sizeof(Corner), reinterpret_cast<const void*>(static_cast<uintptr_t>(at)));
+    glVertexAttribIPointer(1, 2, GL_INT, sizeof(Corner), reinterpret_cast<const void*>(static_cast<uintptr_t>(at + 8)));
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(corners.size()));
+    glBindVertexArray(vao_);
+    if (current_) glUseProgram(current_->id);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
     back_to_drawing();
     rebuild_mips(dest);
     check_gl("copy_rects");

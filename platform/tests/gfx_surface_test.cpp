@@ -53,6 +53,36 @@ TEST_F(GfxTest, RenderTargetRowsRunTopDownAndCopiesKeepThem) {
     EXPECT_EQ(pixel(32, 32), kBlack);
 }
 
+// Many stamps at once, as the cloud shadows lay them: every texel lands unchanged, alpha and all,
+// at its offset; a refused rect leaves the others in; the next draw finds the device as it was.
+TEST_F(GfxTest, CopiedRectsKeepEveryTexelAndRefuseOnlyTheBadOnes) {
+    Image stamps;
+    stamps.width = 8, stamps.height = 2, stamps.has_alpha = true;
+    for (uint32_t n = 0; n < 16; ++n) stamps.pixels.push_back((n * 0x0F) << 24 | 0x00123456 + n * 0x010203);
+    TextureHandle source = dev->create_texture_from_image(stamps, 1, Format::A8R8G8B8);
+    TextureHandle dest = dev->create_texture(32, 32, 3, 0, Format::A8R8G8B8, Pool::Managed);
+    std::vector<Rect> from;
+    std::vector<Point> to;
+    for (int k = 0; k < 30; ++k) {
+        from.push_back(Rect{2 * (k % 4), 0, 2 * (k % 4) + 2, 2});
+        to.push_back(Point{k % 15 * 2, k / 15 * 16 + k % 3});
+    }
+    from.push_back(Rect{6, 0, 9, 2});   // one column past the source
+    to.push_back(Point{0, 30});
+    EXPECT_FALSE(dev->copy_rects(source, from, dest, to));
+    Image out;
+    ASSERT_TRUE(dev->read_texture(dest, out));
+    for (int k = 0; k < 30; ++k)
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x)
+                ASSERT_EQ(out.at(to[k].x + x, to[k].y + y), stamps.at(from[k].left + x, y)) << "stamp " << k;
+    EXPECT_EQ(out.at(0, 30), 0u);
+    EXPECT_EQ(out.at(31, 31), 0u);
+
+    draw_screen_quad(0, 0, 64, 64, kBlue);
+    EXPECT_EQ(pixel(32, 32), kBlue);
+}
+
 TEST_F(GfxTest, EmptyTexturesOfUnknownFormatReadFullyTransparent) {
     TextureHandle t = dev->create_texture(512, 512, 5, 0, Format::Unknown, Pool::Managed);
     ASSERT_NE(t, 0u);
