@@ -471,6 +471,8 @@ private:
         return it == textures_.end() ? nullptr : &it->second;
     }
     void upload_level0(GlTexture& tex, const Image& image);
+    void draw_into(const GlTexture& dest, const GlTexture& source, GLuint program);
+    void done_drawing_into(const GlTexture& dest);
     bool blit_rects(const GlTexture& source, const std::vector<Rect>& rects, const GlTexture& dest,
                     const std::vector<Point>& points);
     void draw_surface_load(const GlTexture& source, const GlTexture& dest, SurfaceLoad how);
@@ -1390,20 +1392,8 @@ bool GlDevice::blit_rects(const GlTexture& source, const std::vector<Rect>& rect
     if (corners.empty()) return ok;
     const uint32_t bytes = static_cast<uint32_t>(corners.size() * sizeof(Corner));
     const uint32_t at = vertex_ring_.write(corners.data(), bytes, sizeof(Corner));
-    scissor_off();
-    glBindFramebuffer(GL_FRAMEBUFFER, copy_draw_fbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, dest.id, 0);
-    glViewport(0, 0, dw, dh);
-    glDisable(GL_BLEND);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    applied_valid_ = false;
-    glUseProgram(rects_program_);
+    draw_into(dest, source, rects_program_);
     glUniform2i(rects_dest_size_, dw, dh);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, source.id);
-    forget_unit0();
     glBindVertexArray(rects_vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vertex_ring_.buffer());
     glEnableVertexAttribArray(0);
@@ -1411,11 +1401,7 @@ bool GlDevice::blit_rects(const GlTexture& source, const std::vector<Rect>& rect
     glVertexAttribIPointer(0, 2, GL_INT, sizeof(Corner), reinterpret_cast<const void*>(static_cast<uintptr_t>(at)));
     glVertexAttribIPointer(1, 2, GL_INT, sizeof(Corner), reinterpret_cast<const void*>(static_cast<uintptr_t>(at + 8)));
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(corners.size()));
-    glBindVertexArray(vao_);
-    if (current_) glUseProgram(current_->id);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
-    back_to_drawing();
-    rebuild_mips(dest);
+    done_drawing_into(dest);
     check_gl("copy_rects");
     return ok;
 }
@@ -1436,6 +1422,20 @@ bool GlDevice::load_surface_from_surface(TextureHandle dest, TextureHandle sourc
 }
 
 void GlDevice::draw_surface_load(const GlTexture& source, const GlTexture& dest, SurfaceLoad how) {
+    draw_into(dest, source, load_program_);
+    glUniform2i(load_source_size_, source.desc.width, source.desc.height);
+    glUniform2i(load_dest_size_, dest.desc.width, dest.desc.height);
+    glUniform1i(load_box_, how.box_filter ? 1 : 0);
+    glUniform1ui(load_key_, how.color_key);
+    glBindVertexArray(load_vao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    done_drawing_into(dest);
+    check_gl("load_surface_from_surface");
+}
+
+// A copy drawn into a whole texture by one of the device's own programs, reading source on
+// unit 0, outside the frame's states; done_drawing_into puts the frame's back.
+void GlDevice::draw_into(const GlTexture& dest, const GlTexture& source, GLuint program) {
     scissor_off();
     glBindFramebuffer(GL_FRAMEBUFFER, copy_draw_fbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, dest.id, 0);
@@ -1445,22 +1445,18 @@ void GlDevice::draw_surface_load(const GlTexture& source, const GlTexture& dest,
     glDisable(GL_CULL_FACE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     applied_valid_ = false;
-    glUseProgram(load_program_);
-    glUniform2i(load_source_size_, source.desc.width, source.desc.height);
-    glUniform2i(load_dest_size_, dest.desc.width, dest.desc.height);
-    glUniform1i(load_box_, how.box_filter ? 1 : 0);
-    glUniform1ui(load_key_, how.color_key);
+    glUseProgram(program);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, source.id);
     forget_unit0();
-    glBindVertexArray(load_vao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void GlDevice::done_drawing_into(const GlTexture& dest) {
     glBindVertexArray(vao_);
     if (current_) glUseProgram(current_->id);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
     back_to_drawing();
     rebuild_mips(dest);
-    check_gl("load_surface_from_surface");
 }
 
 void GlDevice::rebuild_mips(const GlTexture& t) {
