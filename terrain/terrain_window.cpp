@@ -40,6 +40,8 @@ namespace {
 
 constexpr int16_t kFullRebuild = -1000;
 constexpr int16_t kFirstComposed = 7;   // texture of composed block 0
+// The nine full-size single tiles, then the 64-pixel set up to UltimaTexturaVentana.
+constexpr int16_t kLastFullSize = kFirstComposed + 8, kFirstSmall = kLastFullSize + 1;
 
 // The block layout of the composed textures: 9 single tiles at the centre, eight 3 x 3 blocks
 // round them, eight 9 x 9 blocks outside. (a, b) are tile offsets from the centre tile.
@@ -231,7 +233,7 @@ void finish_full_rebuild() {
     SueloCambiado = true;
     Genera_Campo_Nubes();
     remake_cloud_shadows();
-    make_staging_spares(7, 15, 16, UltimaTexturaVentana);
+    make_staging_spares(kFirstComposed, kLastFullSize, kFirstSmall, UltimaTexturaVentana);
 }
 
 // The ground textures of a staged rebuild are drawn over the passes before its commit, an even
@@ -239,13 +241,14 @@ void finish_full_rebuild() {
 void stage_ground_textures_step() {
     constexpr float kPassesWithoutTime = 50;   // a paused step still moves the work on
     const float passes_left = DeltaT > 0 ? std::floor((TemporizadorSuelo - 1) / DeltaT) + 1 : kPassesWithoutTime;
-    stage_ground_textures(7, 15, 16, UltimaTexturaVentana, static_cast<int32_t>(std::clamp(passes_left, 1.0f, 1e6f)));
+    stage_ground_textures(kFirstComposed, kLastFullSize, kFirstSmall, UltimaTexturaVentana,
+                          static_cast<int32_t>(std::clamp(passes_left, 1.0f, 1e6f)));
 }
 
 // The commit pass of a staged rebuild: everything built since the re-centre becomes visible.
 void commit_staged_rebuild() {
     CentroSuelo[0] = OrigenLocal.x, CentroSuelo[1] = OrigenLocal.y, CentroSuelo[2] = OrigenLocal.z;
-    commit_ground_textures(7, 15, 16, UltimaTexturaVentana);
+    commit_ground_textures(kFirstComposed, kLastFullSize, kFirstSmall, UltimaTexturaVentana);
     TemporizadorSuelo = 0;
     call(terrain_hooks.Recupera_3DInit);
     commit_terrain_lattice();
