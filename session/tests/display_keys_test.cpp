@@ -163,7 +163,7 @@ TEST_F(DisplayKeys, HeadTrackingKeyNeedsTheSetting) {
     later();
     UsarWebcamInicial = true;
     SharedBlock block;
-    ASSERT_TRUE(block.create("vant_display_keys_test_block"));
+    ASSERT_TRUE(block.create(block_name("display_keys")));
     VistaMemoria = &block;
     pass({vk::Control, kW});
     EXPECT_TRUE(UsarWebcam);

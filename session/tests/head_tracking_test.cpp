@@ -9,7 +9,7 @@ class HeadTracking : public InputTest {
 protected:
     void SetUp() override {
         InputTest::SetUp();
-        ASSERT_TRUE(block.create("vant_head_tracking_test_block"));
+        ASSERT_TRUE(block.create(block_name("head_tracking")));
         VistaMemoria = &block;
         ZonaMuerta = 0;
         // Keep the drift back to the front out of the way.

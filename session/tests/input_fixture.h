@@ -3,6 +3,7 @@
 // a few gliders over one airfield on flat ground at 0 m with its ground window built, every
 // control axis assigned, a recording device and sound table, and the flight core's own trails.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +21,12 @@
 #include "testing/temp_program_folder.h"
 
 namespace vant::session_testing {
+
+// ctest runs each case in its own process, side by side: a block name of our own keeps two
+// cases from meeting at one block (the second would find it held and fail to make it).
+inline std::string block_name(const char* what) {
+    return std::string("vant_") + what + "_test_block_" + std::to_string(::getpid());
+}
 
 class InputTest : public ::testing::Test {
 protected:

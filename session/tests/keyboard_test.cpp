@@ -100,7 +100,7 @@ TEST_F(KeyboardPolling, NoArrowKeyClearsRudderKeysWheelBrakeAndZoom) {
 
 TEST_F(KeyboardPolling, AViewModeChangeResetsProjectionAndTrackingMark) {
     SharedBlock block;
-    ASSERT_TRUE(block.create("vant_keyboard_test_block"));
+    ASSERT_TRUE(block.create(block_name("keyboard")));
     VistaMemoria = &block;
     UsarWebcam = true;
     CampoVision = 1;
