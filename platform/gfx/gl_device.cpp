@@ -28,6 +28,7 @@ struct GlTexture {
     GLuint fbo = 0;   // made on first use as a render target
     TextureDesc desc;
     bool has_alpha = false;
+    mutable bool mips_stale = false;   // level 0 changed since the lower levels were made
 };
 
 struct GlVertexBuffer {
@@ -477,6 +478,7 @@ private:
                     const std::vector<Point>& points);
     void draw_surface_load(const GlTexture& source, const GlTexture& dest, SurfaceLoad how);
     void rebuild_mips(const GlTexture& t);
+    void make_mips(const GlTexture& t);
     void back_to_drawing();
 
     PresentTarget target_;
@@ -533,6 +535,7 @@ private:
     // What units 0 and 1 hold for drawing; texture uploads go through unit 0 and reset it.
     mutable GLuint bound_texture_[kTextureStages] = {};
     mutable bool units_stale_ = true;
+    uint32_t stale_mips_ = 0;   // textures whose lower levels wait for their first draw
     void forget_unit0() const {
         bound_texture_[0] = 0;
         units_stale_ = true;
@@ -1143,6 +1146,11 @@ bool GlDevice::prepare_draw(GLuint buffer, uint32_t stride) {
     // A draw that changes nothing but its transform touches no other GL state.
     if ((dirty_ & kDirtyFixed) || !applied_valid_) apply_fixed_state();
     if ((dirty_ & kDirtySamplers) || !samplers_valid_) apply_samplers();
+    // A stage that samples the top level only leaves its texture's levels waiting.
+    if (stale_mips_ > 0)
+        for (int s = 0; s < kTextureStages; ++s)
+            if (st_.get(static_cast<uint32_t>(s), TextureStageState::MipFilter) != static_cast<uint32_t>(TextureFilter::None))
+                if (const GlTexture* t = find_texture(st_.textures[s])) make_mips(*t);
     if ((dirty_ & kDirtyTextures) || units_stale_) {
         for (int s = 0; s < kTextureStages; ++s) {
             const GlTexture* t = find_texture(st_.textures[s]);
@@ -1291,6 +1299,10 @@ void GlDevice::upload_level0(GlTexture& t, const Image& image) {
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.width, image.height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
                     image.pixels.data());
     if (t.desc.levels > 1) glGenerateMipmap(GL_TEXTURE_2D);
+    if (t.mips_stale) {
+        t.mips_stale = false;
+        --stale_mips_;
+    }
 }
 
 void GlDevice::release_texture(TextureHandle h) {
@@ -1300,6 +1312,7 @@ void GlDevice::release_texture(TextureHandle h) {
     for (GLuint& bound : bound_texture_)
         if (bound == it->second.id) bound = 0;   // GL may hand the name out again
     units_stale_ = true;
+    if (it->second.mips_stale) --stale_mips_;
     glDeleteTextures(1, &it->second.id);
     if (it->second.fbo) glDeleteFramebuffers(1, &it->second.fbo);
     textures_.erase(it);
@@ -1459,8 +1472,19 @@ void GlDevice::done_drawing_into(const GlTexture& dest) {
     rebuild_mips(dest);
 }
 
+// The lower levels are made when a draw first samples the texture: a texture written several
+// times before it is drawn (a copy and the stamps over it, a composition in slices) builds its
+// chain once, and each build waits for the drawing queued before it.
 void GlDevice::rebuild_mips(const GlTexture& t) {
-    if (t.desc.levels <= 1) return;
+    if (t.desc.levels <= 1 || t.mips_stale) return;
+    t.mips_stale = true;
+    ++stale_mips_;
+}
+
+void GlDevice::make_mips(const GlTexture& t) {
+    if (!t.mips_stale) return;
+    t.mips_stale = false;
+    --stale_mips_;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, t.id);
     forget_unit0();

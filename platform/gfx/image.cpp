@@ -1,7 +1,6 @@
 // Picture files into A8R8G8B8 images, colour keys and resizing.
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include "platform/gfx/image.h"
 
@@ -16,13 +15,23 @@ bool decode_image(const uint8_t* data, size_t size, Image& image) {
     return false;
 }
 
+bool read_file_bytes(const std::string& path, std::vector<uint8_t>& bytes) {
+    bytes.clear();
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return false;
+    const std::streamoff size = in.tellg();
+    if (size < 0) return false;
+    bytes.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    return static_cast<bool>(in.read(reinterpret_cast<char*>(bytes.data()), size));
+}
+
 bool load_image_file(const std::string& path, Image& image) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::vector<uint8_t> bytes;
+    if (!read_file_bytes(path, bytes)) {
         image = Image{};
         return false;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return decode_image(bytes.data(), bytes.size(), image);
 }
 

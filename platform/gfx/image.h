@@ -28,6 +28,8 @@ bool decode_image(const uint8_t* data, size_t size, Image& image);
 bool decode_dds(const uint8_t* data, size_t size, Image& image);
 bool decode_bmp(const uint8_t* data, size_t size, Image& image);
 bool decode_jpeg(const uint8_t* data, size_t size, Image& image);
+// A whole file's bytes; false when it cannot be opened or read.
+bool read_file_bytes(const std::string& path, std::vector<uint8_t>& bytes);
 // Reads and decodes a file; false when it cannot be read or decoded.
 bool load_image_file(const std::string& path, Image& image);
 

@@ -1,20 +1,32 @@
 #include "platform/gfx/texture_files.h"
 
+#include <vector>
+
 namespace vant {
 
-TextureHandle create_texture_from_file(Device& device, const std::string& path) {
-    return create_texture_from_file_ex(device, path, TextureLoad{});
+namespace {
+
+bool same_load(const TextureLoad& a, const TextureLoad& b) {
+    return a.width == b.width && a.height == b.height && a.levels == b.levels && a.format == b.format &&
+           a.filter == b.filter && a.color_key == b.color_key;
 }
 
-TextureHandle create_texture_from_file_ex(Device& device, const std::string& path, const TextureLoad& how) {
+// The last picture made ready from a file. A file loaded again with the same bytes and options
+// (a photo tile freed and taken back within one window rebuild) skips decoding and scaling.
+struct PreparedFile {
+    std::string path;
+    std::vector<uint8_t> bytes;
+    TextureLoad how;
     Image image;
-    if (!load_image_file(path, image)) return 0;
-    return create_texture_from_image_ex(device, std::move(image), how);
-}
+    Format format = Format::Unknown;
+};
+PreparedFile last_prepared;
+constexpr uint64_t kKeptPixels = 1024 * 1024;
 
-TextureHandle create_texture_from_image_ex(Device& device, Image image, const TextureLoad& how) {
-    if (image.width <= 0 || image.height <= 0) return 0;
-    Format format = how.format;
+// Keys and sizes the picture for the device; false when the size asked for is not one.
+bool prepare(Image& image, const TextureLoad& how, Format& format) {
+    if (image.width <= 0 || image.height <= 0) return false;
+    format = how.format;
     if (format == Format::Unknown) {
         format = static_cast<Format>(image.format);
         // A keyed picture without alpha gets a format with alpha, so the key can show.
@@ -23,10 +35,40 @@ TextureHandle create_texture_from_image_ex(Device& device, Image image, const Te
     }
     apply_color_key(image, how.color_key);
     image.has_alpha = format_has_alpha(format);
-    int w = how.width == kDefaultSize ? round_up_to_power_of_two(image.width) : how.width;
-    int h = how.height == kDefaultSize ? round_up_to_power_of_two(image.height) : how.height;
-    if (w <= 0 || h <= 0) return 0;
+    const int w = how.width == kDefaultSize ? round_up_to_power_of_two(image.width) : how.width;
+    const int h = how.height == kDefaultSize ? round_up_to_power_of_two(image.height) : how.height;
+    if (w <= 0 || h <= 0) return false;
     if (w != image.width || h != image.height) image = resize_image(image, w, h, how.filter);
+    return true;
+}
+
+}  // namespace
+
+TextureHandle create_texture_from_file(Device& device, const std::string& path) {
+    return create_texture_from_file_ex(device, path, TextureLoad{});
+}
+
+TextureHandle create_texture_from_file_ex(Device& device, const std::string& path, const TextureLoad& how) {
+    PreparedFile& last = last_prepared;
+    std::vector<uint8_t> bytes;
+    if (!read_file_bytes(path, bytes)) return 0;
+    if (last.path == path && same_load(last.how, how) && last.bytes == bytes)
+        return device.create_texture_from_image(last.image, how.levels, last.format);
+    Image image;
+    Format format = Format::Unknown;
+    if (!decode_image(bytes.data(), bytes.size(), image) || !prepare(image, how, format)) return 0;
+    const TextureHandle made = device.create_texture_from_image(image, how.levels, format);
+    // Large pictures are not kept: they are loaded at start-up, once.
+    if (static_cast<uint64_t>(image.width) * static_cast<uint64_t>(image.height) <= kKeptPixels)
+        last = {path, std::move(bytes), how, std::move(image), format};
+    else
+        last = PreparedFile{};
+    return made;
+}
+
+TextureHandle create_texture_from_image_ex(Device& device, Image image, const TextureLoad& how) {
+    Format format = Format::Unknown;
+    if (!prepare(image, how, format)) return 0;
     return device.create_texture_from_image(image, how.levels, format);
 }
 

@@ -314,6 +314,30 @@ TEST_F(TextureModes, KeyedLoadIntoAFormatWithoutAlphaStaysOpaque) {
     EXPECT_EQ(image.at(3, 0), 0xFFFFFFFFu);   // stretched to the size asked
 }
 
+// A file loaded again gives a texture of its own with what the file holds at that moment, in
+// the mode asked for that time.
+TEST_F(TextureModes, AFileLoadedAgainShowsWhatItHoldsNow) {
+    const std::vector<uint32_t> red(4, 0xFFFF0000), blue(4, 0xFF0000FF);
+    const std::string path = write("tile.bmp", bmp24(2, 2, red));
+    const auto first_texel = [this](TextureHandle t) {
+        Image image;
+        return device.read_texture(t, image) ? image.at(0, 0) : 0u;
+    };
+    const TextureHandle a = create_texture_from_file_ex(device, path, texture_loads::photo_tile(4));
+    const TextureHandle b = create_texture_from_file_ex(device, path, texture_loads::photo_tile(4));
+    ASSERT_NE(a, 0u);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(first_texel(b), 0xFFFF0000u);
+    EXPECT_EQ(device.texture_desc(b).width, 4u);
+    device.release_texture(a);
+    EXPECT_EQ(first_texel(b), 0xFFFF0000u);
+    write("tile.bmp", bmp24(2, 2, blue));   // the same size, other bytes
+    EXPECT_EQ(first_texel(create_texture_from_file_ex(device, path, texture_loads::photo_tile(4))), 0xFF0000FFu);
+    EXPECT_EQ(device.texture_desc(create_texture_from_file_ex(device, path, texture_loads::photo_tile(8))).width, 8u);
+    std::filesystem::remove(path);
+    EXPECT_EQ(create_texture_from_file_ex(device, path, texture_loads::photo_tile(8)), 0u);
+}
+
 // Sizes, levels and formats each named mode gives a 3 x 5 picture.
 TEST_F(TextureModes, NamedModes) {
     std::string path = write("small.bmp", bmp24(3, 5, std::vector<uint32_t>(15, 0xFF000000)));

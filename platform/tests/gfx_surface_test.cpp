@@ -58,7 +58,7 @@ TEST_F(GfxTest, RenderTargetRowsRunTopDownAndCopiesKeepThem) {
 TEST_F(GfxTest, CopiedRectsKeepEveryTexelAndRefuseOnlyTheBadOnes) {
     Image stamps;
     stamps.width = 8, stamps.height = 2, stamps.has_alpha = true;
-    for (uint32_t n = 0; n < 16; ++n) stamps.pixels.push_back((n * 0x0F) << 24 | 0x00123456 + n * 0x010203);
+    for (uint32_t n = 0; n < 16; ++n) stamps.pixels.push_back((n * 0x0F) << 24 | (0x00123456 + n * 0x010203));
     TextureHandle source = dev->create_texture_from_image(stamps, 1, Format::A8R8G8B8);
     TextureHandle dest = dev->create_texture(32, 32, 3, 0, Format::A8R8G8B8, Pool::Managed);
     std::vector<Rect> from;
@@ -156,6 +156,32 @@ TEST_F(GfxTest, AMipmappedRenderTargetRebuildsItsLevelsWhenDrawingEnds) {
     dev->set_texture(0, rt);
     draw_screen_quad(0, 0, 2, 2, 0xFFFFFFFF);   // 16 texels on 2 pixels: level 3
     EXPECT_EQ(pixel(1, 1), kRed);
+
+    // Written twice while it stays on the stage, then drawn: the small levels show the last write.
+    Image green, blue;
+    green.width = green.height = blue.width = blue.height = 16;
+    green.pixels.assign(256, kGreen);
+    blue.pixels.assign(256, kBlue);
+    TextureHandle g = dev->create_texture_from_image(green, 1, Format::A8R8G8B8);
+    TextureHandle b = dev->create_texture_from_image(blue, 1, Format::A8R8G8B8);
+    ASSERT_TRUE(dev->copy_rects(g, {{0, 0, 16, 16}}, rt, {{0, 0}}));
+    ASSERT_TRUE(dev->copy_rects(b, {{0, 0, 16, 16}}, rt, {{0, 0}}));
+    draw_screen_quad(0, 0, 2, 2, 0xFFFFFFFF);
+    EXPECT_EQ(pixel(1, 1), kBlue);
+    // And drawn into again, with another texture set in between.
+    dev->set_texture(0, g);
+    ASSERT_TRUE(dev->begin_render_to_surface(rt, {0, 0, 16, 16, 0, 1}));
+    dev->clear(clear_flags::Target, kGreen, 1, 0);
+    dev->end_render_to_surface();
+    dev->set_texture(0, rt);
+    draw_screen_quad(0, 0, 2, 2, 0xFFFFFFFF);
+    EXPECT_EQ(pixel(1, 1), kGreen);
+    // A texture released while its levels wait leaves the device drawing.
+    ASSERT_TRUE(dev->copy_rects(b, {{0, 0, 16, 16}}, rt, {{0, 0}}));
+    dev->release_texture(rt);
+    dev->set_texture(0, b);
+    draw_screen_quad(0, 0, 2, 2, 0xFFFFFFFF);
+    EXPECT_EQ(pixel(1, 1), kBlue);
     dev->set_texture_stage_state(0, TextureStageState::MipFilter, static_cast<uint32_t>(TextureFilter::None));
 }
 
