@@ -766,10 +766,14 @@ bool stage_ground_textures(int16_t first_full, int16_t last_full, int16_t first_
                 ++s.next;
             }
             if (s.next > last) {
-                if (first == NumTiposTerreno + 1) stamp_buildings_into_spares(p, s.z_moved, s.x_moved);
+                // The building shadows are stamped into the near pictures whole: a pass of their
+                // own too, the next one when this pass has drawn already.
+                const bool stamping = first == NumTiposTerreno + 1;
+                if (stamping && passes_left > 1 && budget < share) break;
+                if (stamping) stamp_buildings_into_spares(p, s.z_moved, s.x_moved);
                 else finish_composition_call(first, s.z_moved, s.x_moved);
                 ++s.set, s.next = 0;
-                budget -= kDraw;
+                budget -= stamping && passes_left > 1 ? share : kDraw;
             }
         } catch (const Abort&) {
             // As a composition call, a failing set ends there; what it drew so far still shows.
