@@ -6,11 +6,6 @@ namespace vant {
 
 namespace {
 
-bool same_load(const TextureLoad& a, const TextureLoad& b) {
-    return a.width == b.width && a.height == b.height && a.levels == b.levels && a.format == b.format &&
-           a.filter == b.filter && a.color_key == b.color_key;
-}
-
 // The last picture made ready from a file. A file loaded again with the same bytes and options
 // (a photo tile freed and taken back within one window rebuild) skips decoding and scaling.
 struct PreparedFile {
@@ -52,7 +47,7 @@ TextureHandle create_texture_from_file_ex(Device& device, const std::string& pat
     PreparedFile& last = last_prepared;
     std::vector<uint8_t> bytes;
     if (!read_file_bytes(path, bytes)) return 0;
-    if (last.path == path && same_load(last.how, how) && last.bytes == bytes)
+    if (last.path == path && last.how == how && last.bytes == bytes)
         return device.create_texture_from_image(last.image, how.levels, last.format);
     Image image;
     Format format = Format::Unknown;

@@ -16,6 +16,7 @@ struct TextureLoad {
     Format format = Format::Unknown;   // Unknown: the file's (with alpha when a key is given)
     bool filter = true;                // false: no stretching; the picture sits top-left
     uint32_t color_key = 0;            // 0xFF000000 makes opaque black transparent
+    bool operator==(const TextureLoad&) const = default;
 };
 
 // The creation modes the drawing code uses, by name.
