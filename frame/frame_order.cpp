@@ -425,9 +425,13 @@ void Render_Frame() {
         set_view_and_look_at();
         keep_scene_above_panel();
         draw_sky();
+        // A software renderer only starts on what it was handed: the sky, which fills the screen,
+        // is drawn while the world is prepared, the world while the cockpit is.
+        device().flush();
         draw_high_contrails();
         const AttachmentInputs inputs = frame_hooks.attachment_inputs ? frame_hooks.attachment_inputs() : AttachmentInputs{};
         draw_far_world();
+        device().flush();
         Render_Trails(inputs.sin_computadores);
         draw_stratus_from_above();
         draw_inside_cloud_and_test_shadow();
@@ -437,6 +441,7 @@ void Render_Frame() {
         draw_cockpit_interiors();
         draw_aircraft_and_near_objects();
         aircraft_attachments_pass(inputs);
+        device().flush();
         const HudValues values = frame_hooks.hud_values ? frame_hooks.hud_values() : HudValues{};
         device().set_scissor(std::nullopt);
         draw_panel_map_sounds_and_instruments(values);

@@ -240,6 +240,9 @@ void walk_ring(const FrameSetup& f, int16_t r) {
     }
     draw_ring_objects(f, k);
     put_back_tile_state();
+    // The rings go to the renderer in three parts, far to near, so that it draws them while
+    // the nearer ones are prepared.
+    if (r == 6 || r == 3) gfx_device->flush();
 }
 
 FrameSetup prepare_frame(const Matrix& world) {

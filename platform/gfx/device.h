@@ -206,6 +206,9 @@ public:
     virtual void clear(uint32_t flags, uint32_t color_argb, float z, uint32_t stencil) = 0;
     // Shows the back buffer in the window (stretched to its client area); errors are ignored.
     virtual void present() = 0;
+    // Hands what was drawn so far to the renderer, which goes on with it while the pass prepares
+    // the rest; the picture is the same with or without it.
+    virtual void flush() = 0;
 
     virtual void set_viewport(const Viewport& vp) = 0;
     virtual Viewport viewport() const = 0;

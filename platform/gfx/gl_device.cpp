@@ -352,6 +352,7 @@ public:
     bool end_scene() override { return true; }
     void clear(uint32_t flags, uint32_t color, float z, uint32_t stencil) override;
     void present() override;
+    void flush() override { glFlush(); }
     void set_viewport(const Viewport& vp) override;
     Viewport viewport() const override { return st_.viewport; }
     void set_scissor(std::optional<Rect> rect) override { st_.scissor = rect; }
