@@ -5,6 +5,7 @@
 // Otherwise it is a framebuffer of ours, drawn like a render target and blitted the right way up
 // into the window by present().
 #include <epoxy/gl.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <array>
@@ -1546,6 +1547,10 @@ Image GlDevice::read_pixels(uint32_t x, uint32_t y, uint32_t w, uint32_t h) {
 }  // namespace
 
 std::unique_ptr<Device> make_gl_device(const PresentParameters& pp, PresentTarget target) {
+    // A software renderer takes and frees its memory for each batch of drawing; given back to the
+    // kernel at every free, it costs a page fault per page the next time, which on a virtual
+    // machine weighs on every frame. The freed top of the heap is kept instead.
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
     auto device = std::make_unique<GlDevice>(pp, std::move(target));
     if (!device->init()) return nullptr;
     return device;
