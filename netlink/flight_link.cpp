@@ -21,6 +21,8 @@
 #include "runtime/conversions.h"
 #include "runtime/dates.h"
 #include "flight/route_events.h"
+#include "platform/ui/ui.h"
+#include "runtime/plausible.h"
 
 namespace vant {
 
@@ -233,6 +235,15 @@ void client_session_data(const Datagram& d) {
         return;
     }
     if (R(1) != 40011 || count < 14) return;
+    // Every number becomes the session's wind, clock, route or weather: an infinite or absurd one
+    // would fly on in silence as NaN (a glider crashed at the origin), so the whole datagram is
+    // refused, as a flight order with such a number is, and the next one from the host is awaited.
+    for (size_t k = 1; k <= count; ++k)
+        if (!plausible_measure(S(k))) {
+            append_to_program_log("Session data from the host ignored: its number " + std::to_string(k) +
+                                  " is no plausible measure");
+            return;
+        }
     VientoX = S(2);
     VientoZ = S(3);
     VientoModulo = std::sqrt(VientoX * VientoX + VientoZ * VientoZ);
@@ -240,9 +251,10 @@ void client_session_data(const Datagram& d) {
     if (angle < 0) angle += 2 * 3.14159265f;
     VientoRumbo = angle * 180 / 3.14159265f;
     FuerzaViento = VientoModulo / 3.331957f;
-    const int year = R(4), month = R(5), day = R(6);
-    if (month >= 1 && month <= 12 && day >= 1 && day <= 31 && year > 1900 && year < 3000)
-        FechaVuelo = date_serial(year, month, day) + time_serial(R(7), R(8), R(9));
+    const int year = R(4), month = R(5), day = R(6), hour = R(7), minute = R(8), second = R(9);
+    if (month >= 1 && month <= 12 && day >= 1 && day <= 31 && year > 1900 && year < 3000 && hour >= 0 && hour <= 23 &&
+        minute >= 0 && minute <= 59 && second >= 0 && second <= 59)
+        FechaVuelo = date_serial(year, month, day) + time_serial(hour, minute, second);
     Borra_Dias(round_to_int16(std::floor(S(10))));
     DiaCompeticion = round_to_int16(S(10));
     const int32_t slot = R(11);

@@ -89,6 +89,15 @@ Vector3 project(const Vector3& v, const Vector3& n) {   // v without its compone
     float d = v.x * n.x + v.y * n.y + v.z * n.z;
     return {v.x - d * n.x, v.y - d * n.y, v.z - d * n.z};
 }
+// No glider flies faster than kMaxReceivedSpeed: a longer vector keeps its direction at that
+// length, and one that has none (not finite) is no motion at all.
+Vector3 capped(const Vector3& v) {
+    const double l = std::sqrt(double{v.x} * v.x + double{v.y} * v.y + double{v.z} * v.z);
+    if (!std::isfinite(l)) return {};
+    if (l <= kMaxReceivedSpeed) return v;
+    const double k = kMaxReceivedSpeed / l;
+    return {static_cast<float>(v.x * k), static_cast<float>(v.y * k), static_cast<float>(v.z * k)};
+}
 bool is_slot(int32_t i) { return i >= 1 && i <= NumGliders && Gliders.contains(i); }
 
 void trail_kind1(int16_t glider) {
@@ -174,10 +183,10 @@ void Prepara_Datos_B(int16_t index) {
     put_text(62, g.Piloto, 12);
     Datos_B[74] = low_byte(g.Vueltas);
     Datos_B[75] = low_byte(g.Danos);
-    const Vector3& v = g.Velocidad;
-    if (length(v) < 1500) {
-        put_int16(76, v.x * 10.0); put_int16(78, v.y * 10.0); put_int16(80, v.z * 10.0);
-    }
+    // Always this glider's own velocity, capped: bytes left as they were would carry the velocity
+    // of whichever glider was packed or received before.
+    const Vector3 v = capped(g.Velocidad);
+    put_int16(76, v.x * 10.0); put_int16(78, v.y * 10.0); put_int16(80, v.z * 10.0);
     put_text(82, g.Planeador, 10);
 
     if (!g.PorOrdenador) return;
@@ -214,7 +223,9 @@ void Escribe_Datos_B(int32_t length_bytes, double time) {
     auto mark = [&] { g.ActualizadoRed = -1; };
 
     Vector3 P{get_single(5), get_single(9), get_single(13)};
-    Vector3 W{get_int16(17) / 10.0f, get_int16(19) / 10.0f, get_int16(21) / 10.0f};
+    // The network velocity carries the glider forward between blocks: a peer's 3200 m/s a component
+    // would fling it out of the world while it reports a fixed place.
+    const Vector3 W = capped({get_int16(17) / 10.0f, get_int16(19) / 10.0f, get_int16(21) / 10.0f});
     Vector3 F{get_int16(23) / 1000.0f, get_int16(25) / 1000.0f, get_int16(27) / 1000.0f};
     if (!std::isfinite(P.x) || !std::isfinite(P.y) || !std::isfinite(P.z)) return mark();
     if (length(F) > 1.2f) return mark();
@@ -387,7 +398,7 @@ void Escribe_Datos_B(int32_t length_bytes, double time) {
         } else if (!g.PorOrdenador) {
             if (std::fabs(e.y) < 30 && tc < 6) {
                 float k = ((host && dt > 100) || LinkAvgPing > 100) ? 0.7f : 0.9f;
-                g.VelocidadEnviada = {W.x * k + e.x, W.y * k + e.y, W.z * k + e.z};
+                g.VelocidadEnviada = capped({W.x * k + e.x, W.y * k + e.y, W.z * k + e.z});
             } else {
                 g.remote_vector_1 = P;
                 g.VelocidadEnviada = W;

@@ -161,15 +161,16 @@ void glide_on_when_silent(Glider& g) {
 
 V3 ease(V3 shown, V3 target) { return (shown + DeltaT * target) / (1 + DeltaT); }
 
-// Between the state blocks a remote player is moved by dead reckoning, eased over about a second.
-void remote_player_step(int16_t i, Glider& g) {
+// Between the state blocks a remote player is moved by dead reckoning, eased over about a second:
+// the link's network display position is carried on by its network velocity, and the glider eases
+// toward it and toward the link's network forward axis; the up axis stays square to that.
+void remote_player_step(Glider& g) {
     if (is_stale(g, CaducidadRed)) glide_on_when_silent(g);
     if (g.EnTierra != 0) return;
-    GliderSessionState& s = session_state_of(i);
-    store(s.target_position, vec(s.target_position) + DeltaT * vec(g.VelocidadEnviada));
-    store(g.Posicion, ease(vec(g.Posicion), vec(s.target_position)));
-    const V3 a1 = normalize(ease(vec(g.EjeFrontal), vec(s.target_axis1)));
-    const V3 a2 = normalize(project_out(ease(vec(g.EjeVertical), vec(s.target_axis2)), a1));
+    store(g.remote_vector_1, vec(g.remote_vector_1) + DeltaT * vec(g.VelocidadEnviada));
+    store(g.Posicion, ease(vec(g.Posicion), vec(g.remote_vector_1)));
+    const V3 a1 = normalize(ease(vec(g.EjeFrontal), vec(g.remote_vector_2)));
+    const V3 a2 = normalize(project_out(vec(g.EjeVertical), a1));
     store(g.EjeFrontal, a1);
     store(g.EjeVertical, a2);
     store(g.EjeLateral, cross(a2, a1));
@@ -180,7 +181,7 @@ void human_step(int16_t i, Glider& g) {
         if (is_stale(g, CaducidadRed)) g.ActualizadoRed = 0;
         Modelo_Vuelo(1);
     } else {
-        remote_player_step(i, g);
+        remote_player_step(g);
     }
 }
 

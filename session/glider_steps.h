@@ -14,8 +14,6 @@ namespace vant {
 // glider drawers' AnguloHelice.
 struct GliderSessionState {
     float mast_position = 1;        // engine on a retractable mast: 1 stowed .. 0 out
-    Vector3 target_position;        // dead reckoning of a remote player
-    Vector3 target_axis1, target_axis2;
     double moved_ahead_days = 0;    // last time a bird was moved ahead of the own glider
     Vector3 shadow_axis1, shadow_axis2;   // attitude of the last shadow texture; axis2.y 0: none yet
 };

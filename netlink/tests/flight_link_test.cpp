@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -8,6 +9,7 @@
 #include <utility>
 
 #include "netlink/tests/netlink_fixture.h"
+#include "platform/ui/ui.h"
 #include "runtime/paths.h"
 #include "testing/temp_program_folder.h"
 
@@ -419,11 +421,94 @@ TEST_F(ClientSessionDataTest, TheCurrentSlotStillNamesTheOwnGliderAndTheHostsWin
 
 TEST_F(ClientSessionDataTest, NumbersBeyondTheirFieldsSaturate) {
     auto singles = base(40011, 3);
-    singles[9] = 3.0e38f;    // competition day
-    singles[13] = -3.0e38f;  // difficulty
+    singles[9] = 1.0e6f;    // competition day
+    singles[13] = -1.0e6f;  // difficulty
     udpPeer_DataArrival({session_datagram(singles), "10.0.0.1", 9232});
     EXPECT_EQ(DiaCompeticion, 32767);
     EXPECT_EQ(Dificultad, -32768);
+}
+
+// One route point between take-off and landing, and one low of two track points, as a host sends
+// them; the cases put a number no session can hold into each part of the datagram.
+TEST_F(ClientSessionDataTest, ADatagramWithAnImplausibleNumberIsIgnoredWithOneLogLine) {
+    vant::testing::TempProgramFolder folder;
+    set_program_log(program_path("\\VantNow.log"));
+    const std::vector<float> good = {40011, 3, -4, 2026, 7, 4, 13, 5, 20, 3, 3, 1, 1, 0,
+                                     10, 20, 500, 600, 30, 40,       // take-off, the point, landing
+                                     2, 1, 0, -20, 0.1f, 0.2f, -15, 0.3f, 0.4f};   // the low
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN(), kInf = std::numeric_limits<float>::infinity();
+    struct Case { size_t single; float value; };
+    const Case cases[] = {{2, kNaN}, {2, 1e38f}, {3, 3e38f}, {2, -kInf}, {7, 1e30f}, {4, kNaN}, {10, 1e30f},
+                          {17, kInf}, {19, -1e9f}, {24, kNaN}, {28, 3e38f}, {14, kNaN}, {12, kNaN}, {13, 1e38f}};
+    const double date = FechaVuelo;
+    size_t lines = 0;
+    for (const Case& c : cases) {
+        std::vector<float> singles = good;
+        singles[c.single - 1] = c.value;
+        udpPeer_DataArrival({session_datagram(singles), "10.0.0.1", 9232});
+        SCOPED_TRACE("single " + std::to_string(c.single) + " = " + std::to_string(c.value));
+        EXPECT_EQ(starts, 0);
+        EXPECT_EQ(MiPiloto, 5);
+        EXPECT_EQ(VientoX, 0);
+        EXPECT_EQ(FechaVuelo, date);
+        EXPECT_EQ(NumPuntosRuta, 0);
+        EXPECT_FALSE(MeteoActivo);
+        const std::string log = folder.read("VantNow.log");
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), static_cast<long>(++lines));
+    }
+    udpPeer_DataArrival({session_datagram(good), "10.0.0.1", 9232});
+    set_program_log({});
+    EXPECT_EQ(starts, 1);
+    EXPECT_DOUBLE_EQ(FechaVuelo, date_serial(2026, 7, 4) + time_serial(13, 5, 20));
+    EXPECT_EQ(NumPuntosRuta, 1);
+    EXPECT_EQ(Ruta[1].z, 600);
+    EXPECT_TRUE(MeteoActivo);
+    EXPECT_EQ(NumMeteo, 1);
+    const std::string log = folder.read("VantNow.log");
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), static_cast<long>(lines)) << log;
+}
+
+// A time of day no clock shows leaves the session's date and time as they were, as a date that
+// does not exist does; the rest of the datagram is taken.
+TEST_F(ClientSessionDataTest, AnHourBeyondTheDayLeavesTheClock) {
+    const double date = FechaVuelo;
+    for (int field : {6, 7, 8})
+        for (float value : {-1.0f, field == 6 ? 24.0f : 60.0f, 1.0e7f}) {
+            auto singles = base(40011, 3);
+            singles[static_cast<size_t>(field)] = value;
+            udpPeer_DataArrival({session_datagram(singles), "10.0.0.1", 9232});
+            EXPECT_EQ(FechaVuelo, date) << "single " << field + 1 << " = " << value;
+            EXPECT_EQ(VientoX, 3);
+            VientoX = 0;
+        }
+}
+
+// The counts of the datagram at the edges of a 16-bit field: a route or weather count beyond what
+// a session holds leaves the route and the weather as they were; a day saturates.
+TEST_F(ClientSessionDataTest, CountsAtTheirSixteenBitEdgesAreHeld) {
+    vant::testing::TempProgramFolder folder;   // a day moved back deletes the later days' files
+    for (float edge : {32767.0f, 32768.0f, 65535.0f, 65536.0f, -32769.0f}) {
+        SCOPED_TRACE(edge);
+        auto route = base(40011, 3);
+        route[11] = edge;   // turnpoints
+        udpPeer_DataArrival({session_datagram(route), "10.0.0.1", 9232});
+        EXPECT_EQ(NumPuntosRuta, 0);
+        auto weather = base(40011, 3);
+        weather[12] = edge;   // weather elements
+        MeteoActivo = true;
+        udpPeer_DataArrival({session_datagram(weather), "10.0.0.1", 9232});
+        EXPECT_EQ(NumMeteo, 0);
+        auto points = base(40011, 3);
+        points[12] = 1;                                         // one element
+        points.insert(points.end(), {edge, 1, 0, -20, 0, 0});   // whose point count is the edge
+        udpPeer_DataArrival({session_datagram(points), "10.0.0.1", 9232});
+        EXPECT_EQ(NumMeteo, 0);
+        auto day = base(40011, 3);
+        day[9] = edge;
+        udpPeer_DataArrival({session_datagram(day), "10.0.0.1", 9232});
+        EXPECT_EQ(DiaCompeticion, edge > 0 ? 32767 : -32768);
+        DiaCompeticion = 0;
+    }
 }
 
 }  // namespace

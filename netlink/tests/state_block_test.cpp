@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <sstream>
 #include <vector>
 
@@ -20,7 +21,10 @@ std::vector<uint8_t> hex(const std::string& text) {
     return out;
 }
 
-class StateBlockTest : public NetlinkTest {};
+class StateBlockTest : public NetlinkTest {
+protected:
+    static int16_t get_int16_at(int at) { return static_cast<int16_t>(Datos_B[at] | (Datos_B[at + 1] << 8)); }
+};
 
 TEST_F(StateBlockTest, ShortBlockMatchesTheHandBuiltLayout) {
     ModoRed = 2;
@@ -225,6 +229,51 @@ TEST_F(StateBlockTest, ReceivedPlayerStateIsHeldToSaneSpeedRunsItsEngineAndAnnou
     EXPECT_NEAR(g.FuerzaMotor, 0.6794f, 1e-3);
     EXPECT_EQ(g.Posicion, (Vector3{0, 1000, 0}));
     EXPECT_EQ(snapped, std::vector<int16_t>{2});
+}
+
+// Each glider's block carries its own velocity: one at or over 1500 m/s goes at 1500 m/s along its
+// own direction, one with no direction as none; never what the glider packed before left.
+TEST_F(StateBlockTest, EachBlockCarriesItsOwnGlidersCappedVelocity) {
+    struct Case { Vector3 velocity; Vector3 sent; };
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {{{1500, 0, 0}, {1500, 0, 0}},     {{0, -3000, 0}, {0, -1500, 0}},
+                          {{1800, 0, 2400}, {900, 0, 1200}}, {{1e30f, 0, 1e30f}, {1060.7f, 0, 1060.7f}},
+                          {{kNaN, 0, 5}, {0, 0, 0}},         {{12, -1, 25}, {12, -1, 25}}};
+    for (const Case& c : cases) {
+        Gliders[2].Velocidad = {-20, 3, 40};   // the glider packed before
+        Prepara_Datos_B(2);
+        Gliders[3].Velocidad = c.velocity;
+        Prepara_Datos_B(3);
+        const Vector3 sent{get_int16_at(76) / 10.0f, get_int16_at(78) / 10.0f, get_int16_at(80) / 10.0f};
+        EXPECT_NEAR(sent.x, c.sent.x, 0.1f) << c.velocity.x << " " << c.velocity.y << " " << c.velocity.z;
+        EXPECT_NEAR(sent.y, c.sent.y, 0.1f);
+        EXPECT_NEAR(sent.z, c.sent.z, 0.1f);
+    }
+}
+
+// A peer's network velocity of 3200 m/s a component, whether the block snaps its glider or steers
+// it, carries the glider on at no more than 1500 m/s; the airspeed is held so as before.
+TEST_F(StateBlockTest, TheNetworkVelocityThatCarriesAPeerOnIsCapped) {
+    ModoRed = 1;
+    Glider& g = Gliders[2];
+    g.PorOrdenador = 0;
+    for (float viewer_distance : {1000.0f, 100.0f}) {   // snapped; steered toward the block
+        g.ActualizadoRed = -1;
+        g.Posicion = {0, 1000, 0};
+        Prepara_Datos_B(2);
+        for (int at : {17, 19, 21}) {
+            const int16_t v = 32000;
+            std::memcpy(&Datos_B[at], &v, 2);
+        }
+        g.Posicion = {0, 1000, -5};
+        g.remote_vector_1 = g.Posicion;
+        g.Velocidad = {0, 0, 30};
+        g.DistanciaCamara = viewer_distance;
+        Escribe_Datos_B(LongDatosBCorto, 0);
+        const Vector3& w = g.VelocidadEnviada;
+        EXPECT_LE(std::sqrt(w.x * w.x + w.y * w.y + w.z * w.z), 1500.5f) << viewer_distance;
+        EXPECT_GT(std::sqrt(w.x * w.x + w.y * w.y + w.z * w.z), 1000) << viewer_distance;
+    }
 }
 
 TEST_F(StateBlockTest, HostAnnouncesARisingReadyFlagOnce) {

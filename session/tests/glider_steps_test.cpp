@@ -106,9 +106,8 @@ TEST_F(GliderSteps, ARemotePlayerGoesStaleAfterTenSeconds) {
     r.ActualizadoRed = -1;
     r.UltimaRed = static_cast<int32_t>(NowMs) - 10000;
     r.VelocidadEnviada = {0, 0, 72};
-    session_state_of(2).target_position = r.Posicion;
-    session_state_of(2).target_axis1 = r.EjeFrontal;
-    session_state_of(2).target_axis2 = r.EjeVertical;
+    r.remote_vector_1 = r.Posicion;
+    r.remote_vector_2 = r.EjeFrontal;
     step_gliders_normal();
     EXPECT_EQ(r.ActualizadoRed, -1);
     r.UltimaRed -= 1;
@@ -123,9 +122,8 @@ TEST_F(GliderSteps, ARemotePlayerEasesTowardItsTarget) {
     Glider& r = Gliders[2];
     r.PorOrdenador = 0;
     r.VelocidadEnviada = {};
-    session_state_of(2).target_position = {r.Posicion.x, r.Posicion.y, r.Posicion.z + 51};
-    session_state_of(2).target_axis1 = r.EjeFrontal;
-    session_state_of(2).target_axis2 = r.EjeVertical;
+    r.remote_vector_1 = {r.Posicion.x, r.Posicion.y, r.Posicion.z + 51};
+    r.remote_vector_2 = r.EjeFrontal;
     const float z = r.Posicion.z;
     step_gliders_normal();
     EXPECT_NEAR(r.Posicion.z, z + 1, 1e-3);

@@ -2,6 +2,10 @@
 // The link's real steps run on a recording port; the tests count what went out by its kind.
 #include "session/tests/loop_fixture.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
 #include "netlink/netlink.h"
 
 namespace vant::session::testing {
@@ -150,6 +154,53 @@ TEST_F(NetworkBlock, NmeaFollowsItsIntervalAndNeedsAPort) {
     EXPECT_EQ(writes_over(3), 3);
     IntervaloNMEA = 1000;
     EXPECT_EQ(writes_over(60), 1);   // 1140 ms
+}
+
+// A host that relays a player's glider at one fixed place once a second with a network velocity of
+// 3200 m/s a component: between the relays the client carries that glider on at no more than
+// 1500 m/s, from the place each relay puts it back to; so over 30 s neither where the link shows it
+// nor where it is drawn gets further than that second's travel from the place reported.
+TEST_F(NetworkBlock, AClientCarriesAPeerOnNoFasterThanAnyGliderFlies) {
+    ModoRed = 2;
+    Glider& g = Gliders[2];
+    g.PorOrdenador = 0;
+    g.EnTierra = 0;
+    g.ActualizadoRed = -1;
+    const Vector3 reported{g.Posicion.x + 3000, 900, g.Posicion.z};   // far from the viewer: each relay snaps
+    const Vector3 kept = g.Posicion;
+    g.Posicion = reported;
+    Prepara_Datos_B(2);
+    g.Posicion = kept;
+    std::vector<uint8_t> relay(96);
+    relay[0] = kRelay;
+    const float noon = 12 * 3600;
+    std::memcpy(&relay[1], &noon, 4);
+    std::copy(link::Datos_B.begin() + 1, link::Datos_B.begin() + 92, relay.begin() + 5);
+    for (int at : {17, 19, 21}) {   // the block's bytes 17 to 22 sit four further on in the datagram
+        relay[static_cast<size_t>(at + 4)] = 0x00;
+        relay[static_cast<size_t>(at + 5)] = 0x7D;   // 32000: 3200 m/s
+    }
+
+    yield_ms = 60;   // one yield a pass, each the longest step
+    auto away = [&](const Vector3& p) { return double{std::hypot(p.x - reported.x, p.y - reported.y, p.z - reported.z)}; };
+    double farthest_shown = 0, farthest_drawn = 0;
+    uint32_t next_relay = 0;
+    int relays = 0;
+    while (NowMs < 31000) {
+        if (NowMs >= next_relay) {
+            port->incoming.push_back(Datagram{relay, "10.0.0.1", 9232});
+            next_relay = NowMs + 1000;
+            ++relays;
+        }
+        run_passes(1);
+        if (relays < 2) continue;   // from the first relay's arrival on
+        farthest_shown = std::max(farthest_shown, away(g.remote_vector_1));
+        farthest_drawn = std::max(farthest_drawn, away(g.Posicion));
+    }
+    EXPECT_GE(relays, 30);
+    EXPECT_LE(farthest_shown, 1500 * 1.1);
+    EXPECT_LE(farthest_drawn, 1500 * 1.1);
+    EXPECT_GT(farthest_shown, 1000) << "the link's velocity still carries it on";
 }
 
 TEST_F(NetworkBlock, AloneTheBlockOnlyStampsItsClock) {

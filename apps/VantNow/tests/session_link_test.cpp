@@ -1,8 +1,16 @@
 // A host and a client, two real simulators on the loopback interface, flying one session side by
 // side.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstring>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -103,6 +111,115 @@ TEST_F(VantNowRun, AClientsSessionClockFollowsItsHostsOnLoopback) {
     }
     // The host's computer gliders reached the client, which measured its lag behind them.
     EXPECT_NE(client.states.back()["client_lag"], 0);
+}
+
+// The session data a host sends (start marker, wind, date and time, day, slot, no turnpoints, no
+// weather, difficulty, take-off and landing), as the client reads it.
+std::vector<uint8_t> session_data(std::vector<float> singles) {
+    std::vector<uint8_t> d(1 + 4 * singles.size());
+    d[0] = 0x9E;
+    std::memcpy(d.data() + 1, singles.data(), 4 * singles.size());
+    return d;
+}
+std::vector<float> session_singles(float wind_x, float hour) {
+    return {40011, wind_x, -3, 2025, 6, 21, hour, 30, 0, 1, 2, 0, 0, 0, 0, 0, 0, 0};
+}
+
+// A stand-in host on the loopback interface, on the host's port: it answers the real client's
+// registration and sends it more datagrams unasked, as a host sends its data again.
+class StandInHost {
+public:
+    StandInHost() {
+        socket_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_port = htons(9232);
+        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bound_ = socket_ >= 0 && ::bind(socket_, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0;
+    }
+    ~StandInHost() {
+        if (socket_ >= 0) ::close(socket_);
+    }
+    bool bound() const { return bound_; }
+    // Waits up to `seconds` for a registration and answers it; false when none came.
+    bool answer_registration(const std::vector<uint8_t>& answer, int seconds) {
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < give_up) {
+            pollfd p{socket_, POLLIN, 0};
+            if (::poll(&p, 1, 200) <= 0) continue;
+            uint8_t bytes[2048];
+            sockaddr_in from{};
+            socklen_t from_size = sizeof from;
+            const ssize_t n = ::recvfrom(socket_, bytes, sizeof bytes, 0, reinterpret_cast<sockaddr*>(&from), &from_size);
+            if (n < 1 || bytes[0] != 0xA0) continue;
+            client_ = from;
+            send(answer);
+            return true;
+        }
+        return false;
+    }
+    // To the client that registered last, unasked, as a host sends its data again.
+    void send(const std::vector<uint8_t>& bytes) {
+        ::sendto(socket_, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&client_), sizeof client_);
+    }
+
+private:
+    int socket_ = -1;
+    bool bound_ = false;
+    sockaddr_in client_{};
+};
+
+// Wind, clock or anything else no session can hold, in the host's session data, is refused with a
+// line in the log: the real client starts only on the plausible data that follows, flies on it
+// (not crashed at the origin under a NaN wind), and refuses a bad datagram again in flight.
+TEST_F(VantNowRun, AClientRefusesImplausibleSessionDataOnLoopback) {
+    prepare_network_flight(home_, 2, "127.0.0.1", 2, "#2025-06-21 09:00:00#");
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<std::vector<uint8_t>> refused = {session_data(session_singles(kNaN, 10)),
+                                                       session_data(session_singles(3e38f, 10)),
+                                                       session_data(session_singles(2, 1e30f))};
+    const std::vector<uint8_t> good = session_data(session_singles(2, 14));
+    StandInHost host;
+    ASSERT_TRUE(host.bound()) << "the host's port 9232 is taken";
+    std::atomic<bool> flying{false};
+    bool answered = false;
+    RunOptions options;
+    options.limit_seconds = 300;
+    options.on_state = [&](const State&) { flying = true; };
+    // A waiting client registers once on the scripted clock, which stands still until the session
+    // starts: the host answers that registration with each datagram in turn, the good one last.
+    options.alongside = [&](int) {
+        answered = host.answer_registration(refused[0], 60);
+        for (size_t k = 1; k < refused.size(); ++k) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            host.send(refused[k]);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        host.send(good);
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!flying && std::chrono::steady_clock::now() < give_up)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        host.send(session_data(session_singles(1e38f, 10)));
+    };
+    // Flying a contest day, the pilot leaves in the air, without ending the day (N).
+    const ProgramRun client = run_program(home_, "step 20\nseed 2\ndraw 50\n" + state_lines(100, 500, 50) + "key 520 " + kEsc +
+                                                     "\nkey 526 " + kY + "\nkey 532 0x4E\n", options);
+    EXPECT_TRUE(answered) << "no registration";
+    ASSERT_EQ(client.status, 0) << client.stderr_text;
+    ASSERT_FALSE(client.states.empty());
+    for (const State& state : client.states) {
+        SCOPED_TRACE("state " + std::to_string(state["yield"]));
+        EXPECT_GT(state["agl"], -1000) << "a number that is not one";
+        EXPECT_LT(state["agl"], 10000);
+        EXPECT_EQ(state["crashed"], 0);
+        // The good data's 14:30, not the refused ones' 10:30, nor the order's own 09:00.
+        EXPECT_GE(state["session_seconds"], 14.5 * 3600);
+        EXPECT_LT(state["session_seconds"], 14.5 * 3600 + 120);
+    }
+    const std::string log = read_file(home_ / "VantNow.log");
+    size_t lines = 0;
+    for (size_t at = 0; (at = log.find("Session data from the host ignored", at)) != std::string::npos; ++at) ++lines;
+    EXPECT_EQ(lines, 4u) << log;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // Any datagram, from a peer or from a stranger, handled by a host and by a client: nothing may
 // read or write outside the tables.
+#include <cstring>
+#include <limits>
 #include <memory>
 
 #include "flight/flight.h"
@@ -40,6 +42,38 @@ void set_up(int16_t modo) {
 
 }  // namespace
 
+namespace {
+
+std::string session_data(const std::vector<float>& singles) {
+    std::string d(1 + 4 * singles.size(), '\0');
+    d[0] = static_cast<char>(0x9E);
+    std::memcpy(d.data() + 1, singles.data(), 4 * singles.size());
+    return d;
+}
+
+// A host's session data with one turnpoint and one low of two track points, and the same with an
+// edge put into one of its singles in turn: NaN and huge numbers into the measures (wind, hour,
+// route point, pressure, track), and the edges of a 16-bit field into the counts (day, turnpoints,
+// weather elements, track points). Random mutation alone seldom writes a whole single.
+std::vector<std::string> session_data_seeds() {
+    const std::vector<float> good = {40011, 3, -4, 2026, 7, 4, 13, 5, 20, 3, 3, 1, 1, 0, 10, 20, 500, 600, 30, 40,
+                                     2, 1, 0, -20, 0.1f, 0.2f, -15, 0.3f, 0.4f};
+    struct Edges { std::vector<size_t> singles; std::vector<float> values; };
+    const Edges edges[] = {{{2, 7, 17, 24, 25}, {std::numeric_limits<float>::quiet_NaN(), 3e38f}},
+                           {{10, 12, 13, 21}, {32767, 32768, 65535}}};
+    std::vector<std::string> seeds{session_data(good)};
+    for (const Edges& e : edges)
+        for (size_t single : e.singles)
+            for (float value : e.values) {
+                std::vector<float> singles = good;
+                singles[single - 1] = value;
+                seeds.push_back(session_data(singles));
+            }
+    return seeds;
+}
+
+}  // namespace
+
 std::vector<std::string> vant_fuzz_seeds() {
     std::string state(94, '\0');
     state[0] = static_cast<char>(0xA1);
@@ -51,8 +85,10 @@ std::vector<std::string> vant_fuzz_seeds() {
     std::string reg = std::string("\xA0\x00\x03\x01\x01\x01\x01" "abcd", 11) + "015.000300012.500000";
     // A ping echo from the known peer whose send time (3E+38) is far outside any clock.
     std::string far_echo("\x98\xE6\xB1\x61\x7F\0\0\0\0", 9);
-    return {state, relay, reg, std::string("\x98\0\0\0\0\0\0\0\0", 9), "\xA2hi\r", std::string("\xAB\x01\x05", 3),
-            far_echo};
+    std::vector<std::string> seeds = {state, relay, reg, std::string("\x98\0\0\0\0\0\0\0\0", 9), "\xA2hi\r",
+                                      std::string("\xAB\x01\x05", 3), far_echo};
+    for (std::string& seed : session_data_seeds()) seeds.push_back(std::move(seed));
+    return seeds;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
