@@ -343,6 +343,8 @@ void Escribe_Datos_B(int32_t length_bytes, double time) {
     if ((flags & kFlagShooting) && Disparos.contains(i, 1)) Dispara(static_cast<int16_t>(i));
 
     if (g.PorOrdenador) {
+        // A computer-flown glider is carried on with this velocity as a player is with its network one.
+        V = capped(V);
         g.Velocidad = V;
         g.VelocidadPlana = project(V, L);
         g.VelocidadAire = length(g.VelocidadPlana);

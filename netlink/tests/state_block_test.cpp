@@ -276,6 +276,23 @@ TEST_F(StateBlockTest, TheNetworkVelocityThatCarriesAPeerOnIsCapped) {
     }
 }
 
+// A computer-flown glider's velocity (its own bytes, not the network state's) is held to the same
+// limit: it carries that glider on between blocks just as well.
+TEST_F(StateBlockTest, AComputerGlidersVelocityIsCappedToo) {
+    ModoRed = 1;
+    Glider& g = Gliders[2];
+    g.PorOrdenador = -1;
+    g.Velocidad = {0, 0, 30};
+    Prepara_Datos_B(2);
+    for (int at : {76, 78, 80}) {
+        const int16_t v = 32000;
+        std::memcpy(&Datos_B[at], &v, 2);
+    }
+    Escribe_Datos_B(LongDatosB, 0);
+    const Vector3& v = g.Velocidad;
+    EXPECT_LE(std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z), 1500.5f);
+}
+
 TEST_F(StateBlockTest, HostAnnouncesARisingReadyFlagOnce) {
     ModoRed = 1;
     Gliders[2].ObjetivoFijado = -1;
