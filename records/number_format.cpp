@@ -1,8 +1,8 @@
 #include "records/number_format.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 #include "runtime/conversions.h"
@@ -15,6 +15,15 @@ namespace {
 constexpr size_t kMaxAsterisks = 23;
 constexpr int kSingleDigits = 7;
 constexpr int kDoubleDigits = 15;
+
+// The value as printf's "%.*e" writes it in the C locale, zero-terminated; the end is returned.
+// The menu runs in the pilot's locale, where printf would write a decimal comma.
+const char* scientific_text(char (&buffer)[64], double value, int significant_digits) {
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer - 1, value, std::chars_format::scientific,
+                                      significant_digits - 1);
+    *result.ptr = '\0';
+    return result.ptr;
+}
 
 std::string asterisks(std::string_view mask) {
     return std::string(std::min(mask.size(), kMaxAsterisks), '*');
@@ -62,7 +71,7 @@ void increment_digits(std::string& digits) {
 std::string format_by_mask(double abs_value, std::string_view mask, int significant_digits) {
     const MaskShape shape = shape_of(mask);
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*e", significant_digits - 1, abs_value);
+    scientific_text(buffer, abs_value, significant_digits);
     std::string digits;
     const char* p = buffer;
     for (; *p != 'e' && *p != '\0'; ++p) {
@@ -109,9 +118,15 @@ std::string fit_to_mask(std::string text, std::string_view mask) {
 // such as 0.33333334, are not shown).
 std::string plain_text(double abs_value, int significant_digits) {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*e", significant_digits - 1, abs_value);
-    return significant_digits == kSingleDigits ? TextWriter::number_text(std::strtof(buffer, nullptr))
-                                               : TextWriter::number_text(std::strtod(buffer, nullptr));
+    const char* end = scientific_text(buffer, abs_value, significant_digits);
+    if (significant_digits == kSingleDigits) {
+        float single = 0;
+        std::from_chars(buffer, end, single);
+        return TextWriter::number_text(single);
+    }
+    double rounded = 0;
+    std::from_chars(buffer, end, rounded);
+    return TextWriter::number_text(rounded);
 }
 
 std::string place_minus_sign(std::string text, std::string_view mask) {

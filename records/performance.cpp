@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/ui/ui.h"
+#include "records/polars_internal.h"
 #include "records/records.h"
 
 namespace vant {
@@ -37,9 +38,18 @@ void set_slopes(AircraftDef& t, double k0) {
                        static_cast<float>(0.5 * k0), static_cast<float>(-0.3 * k0)};
 }
 
-void report_incomplete(const AircraftDef& t) {
+// `used` says what the type flies on instead.
+void report_incomplete(const AircraftDef& t, const std::string& used = "default performance is used") {
     if (!reported_incomplete.insert(t.Nombre).second) return;
-    message_box("Incomplete glider definition: " + t.Nombre + " (default performance is used)");
+    message_box("Incomplete glider definition: " + t.Nombre + " (" + used + ")");
+}
+
+void report_polar_without_table(const AircraftDef& t, PlaResult polar) {
+    if (polar == PlaResult::NoPoint)
+        report_incomplete(t, "its polar file has no usable point; the performance computed from its definition is used");
+    else if (polar == PlaResult::NoTable)
+        report_incomplete(t, "its polar file gives no drag table; the speeds from that polar and the drag computed "
+                             "from its definition are used");
 }
 
 // Steps 5 to 7: characteristic speeds by class.
@@ -206,7 +216,7 @@ void Define_Prestaciones(int16_t type) {
     set_contact_geometry(type);
     if (t.TiempoTren == 0) t.TiempoTren = t.Clase == "Motor" ? 7.0f : 0.25f;
     // A polar file that gives no table leaves the type on its formula drag: the pilot hears of it.
-    if (!Lee_Polar_Pla(type)) report_incomplete(t);
+    report_polar_without_table(t, read_pla_drag_table(type));
 }
 
 void Define_Prestaciones_Ave(int16_t type) {

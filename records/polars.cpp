@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "records/polars_internal.h"
 #include "records/records.h"
 #include "runtime/paths.h"
 #include "runtime/text_file.h"
@@ -349,12 +350,12 @@ void place_best_glide_sample(const OneBasedTable<float>& X, const OneBasedTable<
 
 }  // namespace
 
-bool Lee_Polar_Pla(int16_t type) {
+PlaResult read_pla_drag_table(int16_t type) {
     AircraftDef& t = GliderTypes[type];
     const std::string path = polar_path(t.Nombre, ".pla");
-    if (!Existe_Fichero(path)) return true;
+    if (!Existe_Fichero(path)) return PlaResult::NoFile;
     const std::vector<PlaPoint> points = usable_pla_points(path);
-    if (points.empty()) return false;
+    if (points.empty()) return PlaResult::NoPoint;
 
     std::vector<float> angles;
     for (const PlaPoint& p : points) angles.push_back(glide_angle_deg(p));
@@ -363,7 +364,13 @@ bool Lee_Polar_Pla(int16_t type) {
     std::vector<float> angle_of_attack, drag;
     table_points(t, table_speeds(t, points, kTablePoints), angle_of_attack, drag);
     fill_drag_table(t, angle_of_attack, drag);
-    return points.size() >= 2;
+    // Rows that repeat one speed are one point, and one point makes no table.
+    return t.NumPuntosPolar > 0 ? PlaResult::Table : PlaResult::NoTable;
+}
+
+bool Lee_Polar_Pla(int16_t type) {
+    const PlaResult result = read_pla_drag_table(type);
+    return result == PlaResult::NoFile || result == PlaResult::Table;
 }
 
 void Parabola_Tres_Puntos(float x1, float x2, float x3, float y1, float y2, float y3,

@@ -20,8 +20,8 @@ extern float HundimientoMejorPlaneo;              // m/s (negative): sink at the
 // Builds the type's drag table from "\Aircrafts\Polars\" & Nombre & ".pla", keyed by the angle
 // of attack at which the lift curve carries each point, with the polar's best glide among them
 // (a longer polar thinned to the table's size), and resets its incidence, reference speeds and
-// lift slopes from it; nothing happens without the file. False when the file is there but holds
-// fewer than two usable rows, so that no table comes of it and the pilot can be told.
+// lift slopes from it; nothing happens without the file. False when the file is there but gives
+// no table (no usable row, or rows that are all one point), so that the pilot can be told.
 bool Lee_Polar_Pla(int16_t type);
 // The parabola y = a x² + b x + c through three points.
 void Parabola_Tres_Puntos(float x1, float x2, float x3, float y1, float y2, float y3,

@@ -205,24 +205,41 @@ bool read_fields(TextReader& in) {
     return in.input(InvertirWebcam) && in.input(DriverCaptura) && in.input(ZonaMuerta);
 }
 
+// Set while a settings file that does not read stands where the settings go because it could
+// not be moved aside: writing the settings would destroy it.
+bool damaged_settings_in_place = false;
+
+// Older copies stay: each damaged file gets the first free name of "Vant.ini.bad",
+// "Vant.ini.bad.2" .. "Vant.ini.bad.9".
+constexpr int kKeptCopies = 9;
+std::string kept_copy_name(const std::string& path, int n) {
+    return n == 1 ? path + ".bad" : path + ".bad." + std::to_string(n);
+}
+
 // A settings file that exists but does not read would be replaced by the defaults at the next
 // save, and the pilot's settings lost without a word: it is moved aside first and the pilot told
-// once (the next read finds no file and takes the defaults quietly).
+// once (the next read finds no file and takes the defaults quietly). When it cannot be moved it
+// stays, and no save goes over it in this run.
 void keep_damaged_settings(const std::string& path) {
-    const std::string kept = path + ".bad";
-    std::error_code failed;
-    std::filesystem::rename(path, kept, failed);
-    if (failed) {
-        message_box("The settings file " + path + " could not be read; the default settings are used");
+    for (int n = 1; n <= kKeptCopies; ++n) {
+        const std::string kept = kept_copy_name(path, n);
+        std::error_code failed;
+        if (std::filesystem::symlink_status(kept, failed).type() != std::filesystem::file_type::not_found) continue;
+        std::filesystem::rename(path, kept, failed);
+        if (failed) break;
+        message_box("The settings file " + path + " could not be read; it is kept as " + kept +
+                    " and the default settings are used");
         return;
     }
-    message_box("The settings file " + path + " could not be read; it is kept as " + kept +
-                " and the default settings are used");
+    damaged_settings_in_place = true;
+    message_box("The settings file " + path + " could not be read and could not be kept aside; the default "
+                "settings are used and the file is left as it is");
 }
 
 }  // namespace
 
 bool Lee_Ini() {
+    damaged_settings_in_place = false;
     size_fixed_tables();
     seed_start_values();
     TextReader in;
@@ -242,7 +259,9 @@ bool Lee_Ini() {
     return true;
 }
 
+// Refused, writing nothing, while the last read left a damaged file in place that it could not keep.
 bool Escribe_Ini() {
+    if (damaged_settings_in_place) return false;
     size_fixed_tables();
     if (NMEASentenceOn.empty()) NMEASentenceOn.redim(kSentences);
     TextWriter out;
@@ -319,6 +338,7 @@ void restore_settings_start_values() {
 }
 
 void reset_settings_file_globals() {
+    damaged_settings_in_place = false;
     Windowed = false;
     AnchoPantalla = AltoPantalla = FormatoPantalla = 0;
     DistanciaVision = DistanciaArboles = 0;

@@ -80,9 +80,11 @@ extern int32_t AltoPantallaInicial;
 
 // Reads "\Vant.ini" into the fields above with their derived and start values. On any failure
 // the table's defaults replace every field that has one and false is returned. A missing file is
-// no news; a file that is there but does not read is renamed "Vant.ini.bad" and a message says so.
+// no news; a file that is there but does not read is renamed "Vant.ini.bad" (or the first free
+// "Vant.ini.bad.N", older copies kept) and a message says so.
 bool Lee_Ini();
 // Writes the 44 fields; the old file is replaced only once the new one is complete on disk.
+// False, writing nothing, while the last read left a damaged file in place that it could not keep.
 bool Escribe_Ini();
 // Appends v to EjesUsados unless it is 0 or already there.
 void Anade_Indice(int16_t& v);

@@ -1,11 +1,10 @@
 #include "aircraft/models/model_file.h"
 
-#include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
 #include "runtime/conversions.h"
+#include "runtime/number_text.h"
 
 namespace vant {
 
@@ -47,9 +46,7 @@ bool ModelFileReader::next(double& value) {
         failed_ = true;
         return false;
     }
-    char* end = nullptr;
-    value = std::strtod(token.c_str(), &end);
-    if (end != token.c_str() + token.size() || !std::isfinite(value)) {
+    if (!whole_number_text(token, value)) {
         failed_ = true;
         return false;
     }

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <tuple>
 
+#include "front/tests/comma_locale.h"
 #include "front/tests/menu_window_fixture.h"
 #include "platform/clock/clock.h"
 #include "setup/settings/settings_dialog.h"
@@ -207,17 +208,6 @@ TEST_F(SettingsDialog, ALoginWithNoRollAxisOpensTheDialog) {
     EXPECT_TRUE(vant_menu->isEnabled());
 }
 
-// A comma locale, made for the test in a folder of its own; false when it cannot be made.
-static bool use_comma_locale(const std::filesystem::path& folder) {
-    const std::string command = "localedef -i de_DE -f UTF-8 '" + (folder / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
-    // localedef ends with 1 for warnings about the source alone; the locale made is checked below.
-    if (std::system(command.c_str()) == -1) return false;
-    setenv("LOCPATH", folder.c_str(), 1);
-    // As a start under LANG=de_DE.UTF-8 sets it (named here, so that an LC_ALL of the test run
-    // does not stand in the way).
-    return std::setlocale(LC_ALL, "de_DE.UTF-8") && std::string(std::localeconv()->decimal_point) == ",";
-}
-
 // The vario limits come back as written under a comma locale, visit after visit.
 TEST_F(SettingsDialog, VarioLimitsKeepTheirDecimalsUnderACommaLocale) {
     reset_records_globals();
@@ -225,9 +215,7 @@ TEST_F(SettingsDialog, VarioLimitsKeepTheirDecimalsUnderACommaLocale) {
     UmbralVarioBajada = -1.5f;
     UmbralVarioSubida = 2.5f;
     ASSERT_TRUE(Escribe_Ini());
-    const std::filesystem::path locales = folder.root() / "locales";
-    std::filesystem::create_directories(locales);
-    if (!use_comma_locale(locales)) GTEST_SKIP() << "the comma locale cannot be made here";
+    if (!use_comma_locale(folder.root() / "locales")) GTEST_SKIP() << "the comma locale cannot be made here";
     for (int visit = 1; visit <= 2; ++visit) {
         SCOPED_TRACE(visit);
         open_from_menu();
@@ -239,8 +227,7 @@ TEST_F(SettingsDialog, VarioLimitsKeepTheirDecimalsUnderACommaLocale) {
         EXPECT_FLOAT_EQ(UmbralVarioBajada, -1.5f);
         EXPECT_FLOAT_EQ(UmbralVarioSubida, 2.5f);
     }
-    std::setlocale(LC_ALL, "C");
-    unsetenv("LOCPATH");
+    leave_comma_locale();
 }
 
 // A settings file that cannot be written is reported and the dialog stays; Cancel then leaves
@@ -353,14 +340,21 @@ TEST_F(DisplayLists, TheSavedModeIsShownAndKeptUnlessThePilotPicksOne) {
     EXPECT_EQ(std::tuple(AnchoPantalla, AltoPantalla, FormatoPantalla), std::tuple(640, 480, 23));
 }
 
-TEST_F(DisplayLists, AModeTheScreenLacksGivesWayToTheFirst) {
-    AnchoPantalla = 1280, AltoPantalla = 1024, FormatoPantalla = 22;
-    frmSelectDevice& d = open();
-    EXPECT_EQ(d.cboFullScreenMode->currentText(), "640 x 480 x 16");
-    EXPECT_EQ(std::tuple(AnchoPantalla, AltoPantalla, FormatoPantalla), std::tuple(640, 480, 23));
-    d.cmdCancel->click();   // and Cancel takes even that back
-    dialog = nullptr;
-    EXPECT_EQ(std::tuple(AnchoPantalla, AltoPantalla, FormatoPantalla), std::tuple(1280, 1024, 22));
+// The saved size is the simulator's window size too: a mode the screen lacks is shown and kept,
+// in a window or over the screen, until the pilot picks one.
+TEST_F(DisplayLists, AModeTheScreenLacksIsShownAndKept) {
+    for (const bool full_screen : {false, true}) {
+        SCOPED_TRACE(full_screen ? "full screen" : "windowed");
+        AnchoPantalla = 1280, AltoPantalla = 1024, FormatoPantalla = 22;
+        Windowed = !full_screen;
+        frmSelectDevice& d = open();
+        EXPECT_EQ(d.cboFullScreenMode->currentText(), "1280 x 1024 x 32");
+        EXPECT_EQ(std::tuple(AnchoPantalla, AltoPantalla, FormatoPantalla), std::tuple(1280, 1024, 22));
+        d.cmdOk->click();
+        dialog = nullptr;
+        EXPECT_EQ(Windowed, !full_screen);
+        EXPECT_EQ(std::tuple(AnchoPantalla, AltoPantalla, FormatoPantalla), std::tuple(1280, 1024, 22));
+    }
 }
 
 }  // namespace vant::test

@@ -9,6 +9,8 @@
 #include <limits>
 #include <map>
 
+#include "runtime/number_text.h"
+
 namespace vant {
 namespace {
 
@@ -94,10 +96,8 @@ bool tokenize_text(const char* p, const char* end, std::vector<Token>& out, std:
                 ++p;
             }
             std::string number(start, p);
-            char* stop = nullptr;
-            double v = std::strtod(number.c_str(), &stop);
-            if (stop == number.c_str()) return error = "bad number " + number, false;
-            if (!std::isfinite(v)) return error = "number out of range " + number, false;
+            double v = 0;
+            if (!whole_number_text(number, v)) return error = "bad number " + number, false;
             out.push_back({is_float ? Tok::Float : Tok::Integer, {}, v});
         } else if (is_name_start(c)) {
             const char* start = p;

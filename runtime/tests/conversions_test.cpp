@@ -1,4 +1,5 @@
 #include "runtime/conversions.h"
+#include "runtime/number_text.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,27 @@ constexpr ValCase kVal[] = {
 
 TEST(Conversions, ValReadsTheLeadingNumber) {
     for (const ValCase& c : kVal) EXPECT_DOUBLE_EQ(val(c.text), c.want) << "text = \"" << c.text << '"';
+}
+
+// Whole texts that are one file number, by hand; the others are refused.
+struct WholeCase { const char* text; bool ok; double want; };
+constexpr WholeCase kWhole[] = {
+    {"1.5", true, 1.5},    {"-0.25", true, -0.25}, {"+7", true, 7},       {".5", true, 0.5},
+    {"5.", true, 5},       {"2E-3", true, 0.002},  {"1e+2", true, 100},   {"1e-400", true, 0},
+    {"1,5", false, 0},     {"1.2.3", false, 0},    {"1e", false, 0},      {"1e400", false, 0},
+    {"", false, 0},        {"-", false, 0},        {".", false, 0},       {"inf", false, 0},
+    {"nan", false, 0},     {"0x10", false, 0},     {"--1", false, 0},     {" 1", false, 0},
+    {"1D3", false, 0},     {"12abc", false, 0},
+};
+
+TEST(Conversions, WholeNumberTextTakesOnlyAPointNumber) {
+    for (const WholeCase& c : kWhole) {
+        double v = -99;
+        EXPECT_EQ(whole_number_text(c.text, v), c.ok) << "text = \"" << c.text << '"';
+        if (c.ok) {
+            EXPECT_DOUBLE_EQ(v, c.want) << "text = \"" << c.text << '"';
+        }
+    }
 }
 
 }  // namespace

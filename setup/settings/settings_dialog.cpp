@@ -17,11 +17,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <optional>
 
 #include "menu/forms.h"
 #include "menu/menu.h"
 #include "platform/ui/ui.h"
 #include "runtime/conversions.h"
+#include "runtime/paths.h"
+#include "runtime/text_file.h"
 #include "setup/settings/key_definition.h"
 
 namespace vant {
@@ -58,6 +61,17 @@ void set_slider(QScrollBar* bar, double value) {
     // A stored value outside the slider's range leaves the slider where it stands.
     const double r = std::nearbyint(value);
     if (r >= bar->minimum() && r <= bar->maximum()) bar->setValue(static_cast<int>(r));
+}
+
+// The session host, field 13 of the settings file, as the file holds it; none when the file
+// does not give it.
+std::optional<std::string> session_host_in_file() {
+    TextReader in;
+    if (!in.open(program_path("\\Vant.ini"))) return std::nullopt;
+    std::string item;
+    for (int field = 1; field <= 13; ++field)
+        if (!in.input(item)) return std::nullopt;
+    return item;
 }
 
 QScrollBar* slider(QWidget* parent, int lo, int hi, int small, int large, int initial) {
@@ -563,11 +577,17 @@ void frmSelectDevice::Llena_Modos(int adapter, int /*device_type*/) {
     }
     if (info.modes.empty()) return;
     cboFullScreenMode->setCurrentIndex(info.CurrentMode);
-    if (sel == 0) {
-        const DisplayMode& first = info.modes[0];
-        FormatoPantalla = static_cast<int32_t>(first.format);
-        AltoPantalla = static_cast<int32_t>(first.height);
-        AnchoPantalla = static_cast<int32_t>(first.width);
+    // The saved size is also the simulator's window size: a mode this screen lacks is shown as
+    // it is and kept, not swapped for the first one, unless the pilot picks another.
+    const DisplayMode& first = info.modes[0];
+    const bool saved_is_first = static_cast<int32_t>(first.width) == AnchoPantalla &&
+                                static_cast<int32_t>(first.height) == AltoPantalla &&
+                                static_cast<int32_t>(first.format) == FormatoPantalla;
+    if (sel == 0 && !saved_is_first && AnchoPantalla > 0 && AltoPantalla > 0) {
+        const DisplayMode saved{static_cast<uint32_t>(AnchoPantalla), static_cast<uint32_t>(AltoPantalla), 0,
+                                static_cast<Format>(FormatoPantalla)};
+        cboFullScreenMode->setEditText(QString::fromStdString(display_mode_text(saved)));
+        return;
     }
     cboFullScreenMode->setEditText(cboFullScreenMode->itemText(sel));
 }
@@ -696,13 +716,20 @@ bool frmSelectDevice::cmdOk_Click() {
         if (Sensibilidad.contains(i))
             Sensibilidad[i] = static_cast<float>((HSensitivity[i]->value() - 2000) / 4000.0 + 1);
 
-    // The first mode is stored as well when the pilot chose it; an untouched list keeps the saved mode.
+    // Only a mode the pilot picked is stored: the list's index is the screen's current mode,
+    // which need not be the saved one the list shows.
     const int mode = cboFullScreenMode->currentIndex();
-    if (mode > 0 || (mode == 0 && mode_picked_)) D3DInit_SelectMode(mode);
+    if (mode_picked_) D3DInit_SelectMode(mode);
 
     // A settings file that cannot be written is said, and the dialog stays for another try or
     // Cancel (which puts the values of this visit back).
-    if (!Escribe_Ini()) {
+    // The session host shares the file but is no setting of this dialog: the menu's start-up
+    // puts its default address in its place, which OK must not store over the file's.
+    const std::string session_host = ServidorSesion;
+    if (const std::optional<std::string> stored = session_host_in_file()) ServidorSesion = *stored;
+    const bool saved = Escribe_Ini();
+    ServidorSesion = session_host;
+    if (!saved) {
         message_box("The settings could not be saved in Vant.ini.", MessageButtons::Ok);
         return false;
     }

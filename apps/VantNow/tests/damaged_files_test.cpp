@@ -1,6 +1,6 @@
 // The simulator on a starter world with one file damaged: numbers no flight can hold refuse the
 // flight order with its name, a settings file that does not read is kept aside and said once,
-// and a polar that gives no table names its type.
+// and a polar that gives no table names its type and what it flies on.
 #include <string>
 
 #include "program_run.h"
@@ -50,12 +50,57 @@ TEST_F(VantNowRun, ADamagedSettingsFileIsKeptAsideAndSaidOnce) {
     }
 }
 
-// The quick flight's own glider is a "Trainer"; only the middle row is usable.
-TEST_F(VantNowRun, APolarWithOneUsableRowNamesItsType) {
-    write_file(home_ / "Aircrafts" / "Polars" / "Trainer.pla", "0,0\r\n80,-0.8\r\n150,1.2\r\n");
-    const ProgramRun run = run_program(home_, kFlyAndLeave);
+// Older kept copies stay; with every name for a copy taken the damaged file stays where it is
+// and the session end does not write over it.
+TEST_F(VantNowRun, ADamagedSettingsFileNeverReplacesAnOlderCopyNorIsWrittenOver) {
+    const std::string damaged = "\x01\x7F#not settings#,\"\r\n";
+    fresh_home();
+    write_file(home_ / "Vant.ini.bad", "older damage");
+    write_file(home_ / "Vant.ini", damaged);
+    ProgramRun run = run_program(home_, kFlyAndLeave);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(count_of(run.stderr_text, "Incomplete glider definition: Trainer"), 1u) << run.stderr_text;
+    EXPECT_EQ(read_file(home_ / "Vant.ini.bad"), "older damage");
+    EXPECT_EQ(read_file(home_ / "Vant.ini.bad.2"), damaged);
+    EXPECT_NE(run.stderr_text.find("kept as " + (home_ / "Vant.ini.bad.2").string()), std::string::npos)
+        << run.stderr_text;
+
+    fresh_home();
+    fs::create_directory(home_ / "Vant.ini.bad");
+    for (int n = 2; n <= 9; ++n) fs::create_directory(home_ / ("Vant.ini.bad." + std::to_string(n)));
+    write_file(home_ / "Vant.ini", damaged);
+    run = run_program(home_, kFlyAndLeave);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(count_of(run.stderr_text, "could not be kept aside"), 1u) << run.stderr_text;
+    EXPECT_NE(run.stderr_text.find("the file is left as it is"), std::string::npos) << run.stderr_text;
+    EXPECT_EQ(read_file(home_ / "Vant.ini"), damaged) << "the session end leaves the only copy alone";
+    EXPECT_FALSE(fs::exists(home_ / "Vant.ini.bad.10"));
+}
+
+// The quick flight's own glider is a "Trainer". A polar that gives no drag table is named with
+// what the type flies on instead.
+TEST_F(VantNowRun, APolarThatGivesNoTableNamesItsTypeAndWhatItFliesOn) {
+    const std::string speeds_from_polar = "Incomplete glider definition: Trainer (its polar file gives no drag table; "
+                                          "the speeds from that polar and the drag computed from its definition are used)";
+    const struct {
+        const char* what;
+        const char* rows;
+        std::string message;
+    } cases[] = {
+        {"one usable row", "0,0\r\n80,-0.8\r\n150,1.2\r\n", speeds_from_polar},
+        {"every row the same point", "80,-0.8\r\n80,-0.8\r\n80,-0.8\r\n", speeds_from_polar},
+        {"no usable row", "0,0\r\n150,1.2\r\n",
+         "Incomplete glider definition: Trainer (its polar file has no usable point; the performance computed from "
+         "its definition is used)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh_home();
+        write_file(home_ / "Aircrafts" / "Polars" / "Trainer.pla", c.rows);
+        const ProgramRun run = run_program(home_, kFlyAndLeave);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(count_of(run.stderr_text, "Incomplete glider definition: Trainer"), 1u) << run.stderr_text;
+        EXPECT_EQ(count_of(run.stderr_text, c.message), 1u) << run.stderr_text;
+    }
 }
 
 }  // namespace
