@@ -275,7 +275,8 @@ void draw_prop_wash_dust() {
             // A puff close enough to fill the view would cover it whole: it thins out as the eye
             // nears it, as a pilot rolling behind the tow plane looks through the dust, not at it.
             const float dx = x - PosOjo.x, dy = g.CotaSuelo + size / 8 - PosOjo.y, dz = z - PosOjo.z;
-            const float inside = std::clamp((std::sqrt(dx * dx + dy * dy + dz * dz) - size / 2) / (1.5f * size + 1), 0.0f, 1.0f);
+            const float eye = std::sqrt(dx * dx + dy * dy + dz * dz);
+            const float inside = std::clamp((eye - size / 2) / (1.5f * size + 1), 0.0f, 1.0f);
             set_state(RenderState::TextureFactor, static_cast<uint32_t>(std::lround(a * inside)) << 24 | 0xFFFFFF);
             draw_sprite_at(shape, x, g.CotaSuelo - size / 10, z);
         }

@@ -16,7 +16,10 @@ int light(const Pixel& p) { return (p.r * 3 + p.g * 6 + p.b) / 10; }
 constexpr const char* kF5 = "0x74";   // the fly-by view
 constexpr const char* kS = "0x53";   // accelerated time
 
-std::string ending(int at) { return "key " + std::to_string(at) + " " + kEsc + "\nkey " + std::to_string(at + 6) + " " + kY + "\n"; }
+// Escape and the answer that ends the session, from yield `at`.
+std::string ending(int at) {
+    return "key " + std::to_string(at) + " " + kEsc + "\nkey " + std::to_string(at + 6) + " " + kY + "\n";
+}
 
 // The only screenshot of a run, kept beside the test binary under `name`.
 Bitmap only_shot(const fs::path& home, const std::string& name) {
@@ -34,7 +37,8 @@ Bitmap only_shot(const fs::path& home, const std::string& name) {
 // rows down the sky: the band's foot, ending in a straight line, drops from its white to the haze
 // at once; melting into the haze it falls off over many rows.
 TEST_F(VantNowRun, TheHorizonBandMeltsIntoTheHazeBelowIt) {
-    const ProgramRun run = run_program(home_, std::string("step 60\nseed 1\ndraw 50\nkey 5 ") + kS + "\ncapture 600\n" + ending(610));
+    const ProgramRun run =
+        run_program(home_, std::string("step 60\nseed 1\ndraw 50\nkey 5 ") + kS + "\ncapture 600\n" + ending(610));
     ASSERT_EQ(run.status, 0) << run.stderr_text;
     const Bitmap shot = only_shot(home_, "frame_pictures_band.bmp");
     ASSERT_EQ(shot.width, 1024);
@@ -78,7 +82,8 @@ TEST_F(VantNowRun, FromTheTowPlanesSeatThePropellerIsAFaintBlur) {
 
     long changed = 0;
     for (int y = 0; y < disc.height; ++y)
-        for (int x = 0; x < disc.width; ++x) changed += std::abs(light(disc.at(x, y)) - light(clear.at(x, y))) >= 10 ? 1 : 0;
+        for (int x = 0; x < disc.width; ++x)
+            changed += std::abs(light(disc.at(x, y)) - light(clear.at(x, y))) >= 10 ? 1 : 0;
     EXPECT_LT(static_cast<double>(changed) / (disc.width * disc.height), 0.1) << "the disc lays a ring over the view";
 }
 
@@ -107,14 +112,18 @@ TEST_F(VantNowRun, TheAerotowRollSeenFromOutsideIsNotBrownedByTheDust) {
 // the sky and the far hills the horizon shows haze, not a black line left from earlier frames.
 TEST_F(VantNowRun, TheFlyByViewShowsNoStrayLineAtTheHorizon) {
     set_line(home_ / "Flight.txt", 1, "#2025-06-21 19:00:00#");
-    const ProgramRun run = run_program(home_, std::string("step 20\nseed 1\ndraw 10\nkey 50 ") + kF5 + "\ncapture 70\n" + ending(80));
+    const ProgramRun run =
+        run_program(home_, std::string("step 20\nseed 1\ndraw 10\nkey 50 ") + kF5 + "\ncapture 70\n" + ending(80));
     ASSERT_EQ(run.status, 0) << run.stderr_text;
     const Bitmap shot = only_shot(home_, "frame_pictures_fly_by.bmp");
     ASSERT_EQ(shot.width, 1024);
     // Right of the HUD's lines, the band of the view where the horizon lies.
     long black = 0;
     for (int y = shot.height * 3 / 4; y < shot.height * 7 / 8; ++y)
-        for (int x = 60; x < shot.width; ++x) black += std::max({shot.at(x, y).r, shot.at(x, y).g, shot.at(x, y).b}) < 40 ? 1 : 0;
+        for (int x = 60; x < shot.width; ++x) {
+            const Pixel p = shot.at(x, y);
+            black += std::max({p.r, p.g, p.b}) < 40 ? 1 : 0;
+        }
     EXPECT_LT(black, 50);
 }
 
