@@ -252,8 +252,14 @@ void draw_prop_wash_dust() {
     set_cull(Cull::None);
     set_state(RenderState::SrcBlend, static_cast<uint32_t>(Blend::SrcAlpha));
     set_state(RenderState::DestBlend, static_cast<uint32_t>(Blend::InvSrcAlpha));
-    const long a = std::lround(250 - 5 * AlturaCamara);
-    modulate_by_factor(static_cast<uint32_t>(std::clamp(a, 0L, 255L)) << 24 | 0xFFFFFF);
+    const float a = std::clamp(250 - 5 * AlturaCamara, 0.0f, 255.0f);
+    modulate_by_factor(static_cast<uint32_t>(std::lround(a)) << 24 | 0xFFFFFF);
+    // The factor's alpha thins the dust; without it every puff showed at the texture's full
+    // alpha, so that dust by the eye browned the whole view.
+    Device& d = device();
+    d.set_texture_stage_state(0, TextureStageState::AlphaOp, static_cast<uint32_t>(TextureOp::Modulate));
+    d.set_texture_stage_state(0, TextureStageState::AlphaArg1, texture_arg::Texture);
+    d.set_texture_stage_state(0, TextureStageState::AlphaArg2, texture_arg::TFactor);
     for (int16_t i = first_visible_glider(); i <= NumGliders; ++i) {
         const Glider& g = Gliders[i];
         if (!raises_dust(g)) continue;
@@ -265,11 +271,18 @@ void draw_prop_wash_dust() {
             if (FasePolvo[k] > 1) FasePolvo[k] -= 1;
             if (FasePolvo[k] > 2) FasePolvo[k] = 0;
             const Matrix shape = matrix_multiply(matrix_scaling(1, size / 4, size / 2), MatBillBoardInclinado);
-            draw_sprite_at(shape, g.Posicion.x - size * g.EjeFrontal.x, g.CotaSuelo - size / 10,
-                           g.Posicion.z - size * g.EjeFrontal.z);
+            const float x = g.Posicion.x - size * g.EjeFrontal.x, z = g.Posicion.z - size * g.EjeFrontal.z;
+            // A puff close enough to fill the view would cover it whole: it thins out as the eye
+            // nears it, as a pilot rolling behind the tow plane looks through the dust, not at it.
+            const float dx = x - PosOjo.x, dy = g.CotaSuelo + size / 8 - PosOjo.y, dz = z - PosOjo.z;
+            const float eye = std::sqrt(dx * dx + dy * dy + dz * dz);
+            const float inside = std::clamp((eye - size / 2) / (1.5f * size + 1), 0.0f, 1.0f);
+            set_state(RenderState::TextureFactor, static_cast<uint32_t>(std::lround(a * inside)) << 24 | 0xFFFFFF);
+            draw_sprite_at(shape, x, g.CotaSuelo - size / 10, z);
         }
     }
-    device().set_texture_stage_state(0, TextureStageState::ColorOp, static_cast<uint32_t>(TextureOp::SelectArg1));
+    d.set_texture_stage_state(0, TextureStageState::ColorOp, static_cast<uint32_t>(TextureOp::SelectArg1));
+    d.set_texture_stage_state(0, TextureStageState::AlphaOp, static_cast<uint32_t>(TextureOp::SelectArg1));
 }
 
 // A glint off the canopy of a glider coming toward the viewer from below; at most five a frame.

@@ -35,7 +35,7 @@ int16_t NumEstelaAlta = 0;
 
 namespace {
 
-constexpr uint32_t kClearDepth = 2;   // the depth buffer only; the colour buffer is kept
+constexpr uint32_t kClearTarget = 1, kClearDepth = 2;
 constexpr float kStratusAltitude = 5000;
 constexpr float kContrailCeiling = 10000;   // m: from there up the strips would be seen from above
 constexpr float kContrailSpeed = 250;       // m/s along +z
@@ -62,6 +62,11 @@ void set_full_screen_viewport() {
 }
 
 void clear_depth_buffer() { device().clear(kClearDepth, 0, 1.0f, 0); }
+
+// The sky and the ground do not always meet: from low outside views a sliver of the horizon lies
+// between the sky's lower rim and the ground's far edge. It shows the haze, not whatever the
+// last frame or the cockpit left there.
+void clear_to_haze() { device().clear(kClearTarget | kClearDepth, ColorNiebla, 1.0f, 0); }
 
 void begin_scene_with_fog() {
     if (!device().begin_scene()) throw FrameError("begin scene");
@@ -420,7 +425,7 @@ void Render_Frame() {
         ZBufferMode = ModoZ;
         // The texture compositions of the pass leave their own small viewport behind.
         set_full_screen_viewport();
-        clear_depth_buffer();
+        clear_to_haze();
         begin_scene_with_fog();
         set_view_and_look_at();
         keep_scene_above_panel();

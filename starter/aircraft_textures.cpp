@@ -69,15 +69,25 @@ Image tyre() {
 }
 
 // A propeller disc: a faint blur with the blades drawn soft, cut out round the disc.
+// The blur of a turning propeller. The disc is drawn over the view so that its colour adds light
+// to what lies behind it: from the pilot's seat it fills the view, so it stays a faint lightening,
+// brighter where the blades sweep, and fades out towards the rim instead of ending in an edge.
 Image prop_disc(bool slow) {
     Image img = blank(128, 128);
-    Canvas c(img);
-    c.disc(64, 64, 62, slow ? 0x60303030 : 0x90404040);
-    for (int b = 0; b < 2; ++b) {
-        const float a = (slow ? 0.4f : 1.2f) + b * 3.14159265f;
-        c.line(64, 64, Canvas::dial_x(64, 60, a), Canvas::dial_y(64, 60, a), slow ? 9 : 5, 0xE0202020);
-    }
-    c.disc(64, 64, 7, 0xFFC0C0C0);
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x) {
+            const double dx = x + 0.5 - 64, dy = y + 0.5 - 64, r = std::sqrt(dx * dx + dy * dy) / 62;
+            if (r >= 1) continue;
+            const double a = std::atan2(dy, dx);
+            double sweep = 0;
+            for (int b = 0; b < 2; ++b) {
+                double d = std::remainder(a - (slow ? 0.4 : 1.2) - b * 3.14159265, 2 * 3.14159265);
+                sweep = std::max(sweep, std::exp(-d * d / (slow ? 0.08 : 0.5)));
+            }
+            const double rim = 1 - std::clamp((r - 0.6) / 0.4, 0.0, 1.0);
+            const int level = std::max(1, int(std::lround((slow ? 4 + 14 * sweep : 5 + 6 * sweep) * rim * rim)));
+            img.at(x, y) = 0xFF000000u | uint32_t(level) << 16 | uint32_t(level) << 8 | uint32_t(level);
+        }
     finish_keyed(img);
     return img;
 }

@@ -294,9 +294,15 @@ Image trail() {
 // them, so any feature in them would repeat round the sky. The band texture keeps the sprites'
 // colours (near white, a little cooler higher up); the background lays haze over the lowest
 // part of the sky, fading to nearly black (which adds nothing) well below the band's top.
+// The band's lowest rows fade to black, which adds nothing: the band's foot, a straight line
+// above the far ground, melts into the haze instead of standing there like a wall.
 Image horizon_band() {
     Image image(256, 64);
     vertical_gradient(image, rgb(236, 241, 250), rgb(255, 255, 255));
+    for (int y = 0; y < 64; ++y) {
+        const double keep = 1 - smoothstep(0.6, 1.0, y / 63.0);
+        for (int x = 0; x < 256; ++x) image.at(x, y) = y == 63 ? 0xFF000000u : shade(image.at(x, y), keep);
+    }
     return image;
 }
 

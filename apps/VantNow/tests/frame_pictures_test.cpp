@@ -1,0 +1,130 @@
+// What the pilot sees of the sky and of the aircraft near him, in the real program at 1024 x 768:
+// the horizon band melting into the haze, the propeller from the tow plane's seat, the aerotow
+// roll behind the tow plane's dust, and the horizon of the fly-by view.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "program_run.h"
+
+namespace {
+
+using namespace vant_run;
+
+int light(const Pixel& p) { return (p.r * 3 + p.g * 6 + p.b) / 10; }
+
+constexpr const char* kF5 = "0x74";   // the fly-by view
+constexpr const char* kS = "0x53";   // accelerated time
+
+// Escape and the answer that ends the session, from yield `at`.
+std::string ending(int at) {
+    return "key " + std::to_string(at) + " " + kEsc + "\nkey " + std::to_string(at + 6) + " " + kY + "\n";
+}
+
+// The only screenshot of a run, kept beside the test binary under `name`.
+Bitmap only_shot(const fs::path& home, const std::string& name) {
+    const std::vector<fs::path> shots = screenshots(home);
+    if (shots.size() != 1) {
+        ADD_FAILURE() << shots.size() << " screenshots";
+        return {};
+    }
+    keep_screenshot(shots[0], name);
+    return read_bitmap(shots[0]);
+}
+
+// The quick flight glides down in accelerated time to some 200 m over the ground, where the band
+// of far clouds stands above the far hills. Column by column, the largest drop in light over two
+// rows down the sky: the band's foot, ending in a straight line, drops from its white to the haze
+// at once; melting into the haze it falls off over many rows.
+TEST_F(VantNowRun, TheHorizonBandMeltsIntoTheHazeBelowIt) {
+    const ProgramRun run =
+        run_program(home_, std::string("step 60\nseed 1\ndraw 50\nkey 5 ") + kS + "\ncapture 600\n" + ending(610));
+    ASSERT_EQ(run.status, 0) << run.stderr_text;
+    const Bitmap shot = only_shot(home_, "frame_pictures_band.bmp");
+    ASSERT_EQ(shot.width, 1024);
+    const auto sky = [](const Pixel& p) { return p.b >= p.g; };   // the far hills are greener
+    std::vector<int> drops;
+    for (int x = 0; x < shot.width; x += 4) {
+        int drop = 0;
+        for (int y = shot.height / 8; y < shot.height * 55 / 100; ++y) {
+            const Pixel a = shot.at(x, y), b = shot.at(x, y + 2);
+            if (sky(a) && sky(b)) drop = std::max(drop, light(a) - light(b));
+        }
+        drops.push_back(drop);
+    }
+    std::nth_element(drops.begin(), drops.begin() + static_cast<long>(drops.size() / 2), drops.end());
+    EXPECT_LT(drops[drops.size() / 2], 35) << "the band ends in a hard line";
+}
+
+// The pilot of the tow plane, its engine running, looks out through the propeller's disc. The same
+// flight again with the disc's pictures black, which draws nothing, shows the view without it:
+// the disc may lighten the view a little but not lay a ring over it.
+TEST_F(VantNowRun, FromTheTowPlanesSeatThePropellerIsAFaintBlur) {
+    set_line(home_ / "Flight.txt", 5, "10");   // the club's tow plane
+    const std::string script = "step 20\nseed 1\ndraw 5\ncapture 60\n" + ending(70);
+    const ProgramRun with_disc = run_program(home_, script);
+    ASSERT_EQ(with_disc.status, 0) << with_disc.stderr_text;
+    const Bitmap disc = only_shot(home_, "frame_pictures_propeller.bmp");
+
+    fresh_home();
+    set_line(home_ / "Flight.txt", 5, "10");
+    for (const char* name : {"Aircrafts/Misc/Prop0.bmp", "Aircrafts/Misc/Prop2.bmp"}) {
+        std::string bytes = read_file(home_ / name);
+        ASSERT_GT(bytes.size(), 54u);
+        std::fill(bytes.begin() + 54, bytes.end(), '\0');
+        write_file(home_ / name, bytes);
+    }
+    const ProgramRun without = run_program(home_, script);
+    ASSERT_EQ(without.status, 0) << without.stderr_text;
+    const Bitmap clear = only_shot(home_, "frame_pictures_propeller_none.bmp");
+    ASSERT_EQ(disc.width, 1024);
+    ASSERT_EQ(clear.width, disc.width);
+
+    long changed = 0;
+    for (int y = 0; y < disc.height; ++y)
+        for (int x = 0; x < disc.width; ++x)
+            changed += std::abs(light(disc.at(x, y)) - light(clear.at(x, y))) >= 10 ? 1 : 0;
+    EXPECT_LT(static_cast<double>(changed) / (disc.width * disc.height), 0.1) << "the disc lays a ring over the view";
+}
+
+// The aerotow roll seen from outside: the camera stands between the glider and the tow plane,
+// in the dust its propeller blows back. The sky above stays blue, not browned.
+TEST_F(VantNowRun, TheAerotowRollSeenFromOutsideIsNotBrownedByTheDust) {
+    const fs::path order = home_ / "Flight.txt", ini = home_ / "Vant.ini";
+    set_line(order, 2, "#FALSE#");
+    set_line(order, 6, "\"Demo\"");
+    set_line(ini, 9, "#FALSE#");
+    set_line(ini, 10, "#TRUE#");
+    // The tow plane rolls with the glider on the rope from about yield 7250 to 7500.
+    const ProgramRun run = run_program(home_, std::string("step 60\nseed 3\ndraw 1000\nkey 7200 ") + kF3 +
+                                                  "\nstate 7450\ncapture 7450\n" + ending(7460));
+    ASSERT_EQ(run.status, 0) << run.stderr_text;
+    ASSERT_EQ(run.states.size(), 1u);
+    EXPECT_GT(run.states[0]["tow"], 0);
+    EXPECT_LT(run.states[0]["tug_agl"], 2);
+    EXPECT_GT(run.states[0]["speed_kmh"], 50);
+    const Bitmap shot = only_shot(home_, "frame_pictures_aerotow_roll.bmp");
+    ASSERT_EQ(shot.width, 1024);
+    EXPECT_GT(share(shot, 0, 0, shot.width, shot.height / 4, sky_blue), 0.5) << "the sky is browned";
+}
+
+// The fly-by camera waits beside the flight path and looks up at the glider as it passes. Between
+// the sky and the far hills the horizon shows haze, not a black line left from earlier frames.
+TEST_F(VantNowRun, TheFlyByViewShowsNoStrayLineAtTheHorizon) {
+    set_line(home_ / "Flight.txt", 1, "#2025-06-21 19:00:00#");
+    const ProgramRun run =
+        run_program(home_, std::string("step 20\nseed 1\ndraw 10\nkey 50 ") + kF5 + "\ncapture 70\n" + ending(80));
+    ASSERT_EQ(run.status, 0) << run.stderr_text;
+    const Bitmap shot = only_shot(home_, "frame_pictures_fly_by.bmp");
+    ASSERT_EQ(shot.width, 1024);
+    // Right of the HUD's lines, the band of the view where the horizon lies.
+    long black = 0;
+    for (int y = shot.height * 3 / 4; y < shot.height * 7 / 8; ++y)
+        for (int x = 60; x < shot.width; ++x) {
+            const Pixel p = shot.at(x, y);
+            black += std::max({p.r, p.g, p.b}) < 40 ? 1 : 0;
+        }
+    EXPECT_LT(black, 50);
+}
+
+}  // namespace
