@@ -136,6 +136,8 @@ public:
     // element 0 of each is never shown.
     std::vector<QLabel*> LTaskAux, LTaskAux1, Label3;
     std::vector<std::array<QPoint, 2>> Line1;
+    // The scenery's plan of the drawn task: right of the task text, above the bottom row.
+    QRect task_plan() const { return task_plan_; }
     std::string NotaDescripcion;
     int PopupX = 0, PopupY = 0;                     // pixels of the window
     QTimer* Timer1 = nullptr;          // the slide show, 7 s
@@ -166,7 +168,9 @@ private:
     void movie_out_of_sight();
     bool prepare_club_task();
     void show_popup(QWidget* popup);
+    QRect task_plan_room() const;
     QPixmap screen_picture_;
+    QRect task_plan_;   // where the drawn task's scenery lies on the window; empty with no drawing
     bool unloaded_ = false;
 };
 

@@ -160,6 +160,8 @@ void FVantMenu::list_screen(const std::string& bitmap, QListWidget* list, const 
     pump_events();
     const double w = W(), h = H();
     Image3->setGeometry(px(0.05 * w), px(0.37 * h), px(0.6 * w), px(0.5 * h));
+    // The whole globe, as the preview places its marker: the world map of the program's textures.
+    if (Image3->pixmap().isNull()) Image3->setPixmap(QPixmap(to_qt(program_path("\\Textures\\World.bmp"))));
     Image3->show();
     list->move(px(0.69 * w), px(0.37 * h));
     list->show();

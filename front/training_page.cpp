@@ -1,6 +1,8 @@
 // The training task on the club's page: its text and the route drawn over the club's picture.
 #include <QPainter>
 
+#include <algorithm>
+
 #include "front/forms.h"
 #include "menu/menu.h"
 #include "platform/ui/ui.h"
@@ -20,8 +22,8 @@ void FVantMenu::Pon_LTask() {
         const QString caption = to_qt(LTask[i - 1]);
         QLabel*& shadow = LTaskAux1[i];
         QLabel*& text = LTaskAux[i];
-        if (!shadow) shadow = make_label(caption);
-        if (!text) text = make_label(caption);
+        if (!shadow) shadow = make_label(caption), shadow->setFont(LTaskAux1[0]->font());
+        if (!text) text = make_label(caption), text->setFont(LTaskAux[0]->font());
         shadow->setStyleSheet("color: #404040;");
         shadow->setText(caption);
         text->setText(caption);
@@ -46,13 +48,37 @@ void FVantMenu::Quita_LTask() {
     LTask.clear();
 }
 
+// The page's picture is a view of the scenery, not its plan: the route is drawn on a plan of
+// the scenery of its own, north up, where the task text and the bottom row leave room: right of
+// the text, or above it when its lines are long (a task file's listing), whichever is larger.
+QRect FVantMenu::task_plan_room() const {
+    const double w = W(), h = H();
+    const int text_left = px(0.05 * w);
+    int text_right = text_left;
+    const QFontMetrics rows(LTaskAux[0]->font());
+    for (const std::string& line : LTask)
+        text_right = std::max(text_right, text_left + rows.horizontalAdvance(to_qt(line)) + px(30));
+    const int right = width() - px(0.04 * w);
+    const int top = px(0.2 * h);
+    const QRect beside(QPoint(std::max(px(0.5 * w), text_right + px(0.03 * w)), top),
+                       QPoint(right, LBack->y() - LBack->height() / 2));
+    const QRect above(QPoint(text_left, top), QPoint(right, px(0.4 * h + 250 * w / 9540) - px(0.02 * h)));
+    const auto side = [](const QRect& r) { return std::min(r.width(), r.height()); };
+    return side(beside) >= side(above) ? beside : above;
+}
+
 void FVantMenu::Pon_GTask() {
     if (NumVueltas > 0) return;
-    const double w = W(), h = H();
     const double width_m = AnchoTerrenoKm * 1000.0, length_m = LargoTerrenoKm * 1000.0;
     if (width_m <= 0 || length_m <= 0 || !Ruta.contains(NumPuntosRuta)) return;
+    const QRect room = task_plan_room();
+    if (room.width() <= 0 || room.height() <= 0) return;
+    const double scale = std::min(room.width() / width_m, room.height() / length_m);
+    const QSize plan(static_cast<int>(width_m * scale), static_cast<int>(length_m * scale));
+    task_plan_ = QRect(room.topLeft() + QPoint((room.width() - plan.width()) / 2, 0), plan);
     auto screen = [&](const Tipo_Punto& p) {
-        return QPoint(px(p.x / width_m * w), px((length_m - p.z) / length_m * h));
+        return QPoint(task_plan_.left() + static_cast<int>(p.x * scale),
+                      task_plan_.top() + static_cast<int>((length_m - p.z) * scale));
     };
     if (Line1.empty()) Line1.resize(1);
     Line1[0][1] = screen(Ruta[0]);
@@ -71,7 +97,8 @@ void FVantMenu::Pon_GTask() {
         if (!label) label = make_label({});
         label->setText(to_qt(caption));
         label->adjustSize();
-        label->move(Line1[i][1]);
+        // A point by the window's edge keeps its name on the window.
+        label->move(std::min(Line1[i][1].x(), width() - label->width()), Line1[i][1].y());
         label->show();
         label->raise();
     }
@@ -82,6 +109,7 @@ void FVantMenu::Quita_GTask() {
     for (size_t i = 1; i < Label3.size(); ++i) delete Label3[i];
     Label3.resize(1);
     if (Line1.size() > 1) Line1.resize(1);
+    task_plan_ = QRect();
     update();
 }
 

@@ -159,6 +159,12 @@ void FVantMenu::paint_screen(const std::string& backslash_path) {
 void FVantMenu::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (!screen_picture_.isNull()) painter.drawPixmap(QRect(0, 0, width(), height() + px(350)), screen_picture_);
+    // The scenery's plan under the drawn task: light, so that the legs and names read on it.
+    if (!task_plan_.isNull()) {
+        painter.fillRect(task_plan_, QColor(255, 255, 255, 150));
+        painter.setPen(QPen(QColor(40, 40, 40), 1));
+        painter.drawRect(task_plan_);
+    }
     // The legs of the drawn task; leg 0 only anchors the first one.
     painter.setPen(QPen(Qt::red, 2));
     for (size_t i = 1; i < Line1.size(); ++i) painter.drawLine(Line1[i][0], Line1[i][1]);
@@ -374,6 +380,19 @@ void FVantMenu::Coloca_Controles() {
     LGo->move(back_left + LBack->width() + LGo->width(), back_top);
     LMultiplayer->move(back_left + LBack->width() + 3 * LGo->width(), back_top);
     for (QLabel* c : {LBack, LGo, LMultiplayer}) c->hide();
+    // The screen's title stands over the sub-menu's column in the bottom row's size: it is the
+    // only place that names the club, and the competition's day. Its box keeps the width any
+    // title needs, whoever sets the text.
+    QFont title = bottom;
+    title.setBold(true);
+    Label1->setFont(title);
+    Label1->setMinimumSize(px(0.8 * w), QFontMetrics(title).height());
+    Label1->move(px(0.1 * w), px(0.07 * h));
+    // The task text's rows are made with element 0's font.
+    QFont task = LTaskAux[0]->font();
+    task.setPointSizeF(std::max(1.0, 10 * w / 9540));
+    LTaskAux[0]->setFont(task);
+    LTaskAux1[0]->setFont(task);
 }
 
 }  // namespace vant

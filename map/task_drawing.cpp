@@ -3,6 +3,7 @@
 
 #include "map/map.h"
 #include "map/planning.h"
+#include "menu/menu.h"
 #include "platform/random/random.h"
 #include "platform/ui/ui.h"
 #include "records/records.h"
@@ -68,13 +69,21 @@ bool new_task_offered() { return RamaCarrera == "Clubs" && std::abs(TipoVuelo) >
 
 void CNew_Click() {
     if (!new_task_offered()) return;
-    // A new task ends the interrupted flight and the day's flown track: the pilot says so first.
-    const std::string snapshot = program_path("\\Results\\" + safe_file_name(NombrePiloto) + ".dat");
+    // A new task ends the interrupted flight of this task and the day's flown track: the pilot
+    // says so first. The pilot has one snapshot, whatever the branch: one of a competition day
+    // or of another club is not this task's and stays.
+    const std::string snapshot = snapshot_path();
+    const bool own_snapshot = Existe_Fichero(snapshot) && snapshot_is_club_task(NombreClub);
     const std::string track = program_path("\\Results\\" + safe_file_name(NombreClub) + "." + std::to_string(DiaMapa));
-    if ((Existe_Fichero(snapshot) || Existe_Fichero(track)) &&
-        message_box("A new task deletes the interrupted flight and the flown track of this task. Go on?",
-                    MessageButtons::YesNo) != MessageAnswer::Yes)
-        return;
+    const bool has_track = Existe_Fichero(track);
+    if (own_snapshot || has_track) {
+        const std::string lost = own_snapshot && has_track ? "the interrupted flight and the flown track"
+                                 : own_snapshot            ? "the interrupted flight"
+                                                           : "the flown track";
+        if (message_box("A new task deletes " + lost + " of this task. Go on?", MessageButtons::YesNo) !=
+            MessageAnswer::Yes)
+            return;
+    }
     DibujandoTarea = true;
     NumVerticesRuta = 0;
     pump_events();
@@ -86,7 +95,7 @@ void CNew_Click() {
     List1Items = {"Left-click for new points; Right-click to end."};
     List1Drawing = true;
     // The interrupted flight and the day's old track no longer belong to the task.
-    delete_file(snapshot);
+    if (own_snapshot) delete_file(snapshot);
     delete_file(track);
     NumTraza = 0;
     InitializeTraza();

@@ -105,6 +105,9 @@ std::string snapshot_path();   // the pilot's resume snapshot
 // Whether "Resume" is offered: the snapshot exists, belongs to the last flight order, and that
 // flight may still be taken up (NombreClub and MiPiloto become the order's).
 bool TVuelveAVolar();
+// Whether the pilot's snapshot is of a free flight of the club named (the last flight order,
+// which the snapshot goes with, says so); a competition day or another club's flight is not.
+bool snapshot_is_club_task(const std::string& club);
 // The order's values become the globals, except those the menu keeps: the quick-flight switch,
 // the pilot, the laps, and (read aside into day and entry) the day and own entry; a quick
 // flight also keeps the session host. False when the order could not be read whole.

@@ -109,6 +109,14 @@ bool TVuelveAVolar() {
     return !FinCompeticion && DiaCompeticion == h.day;
 }
 
+bool snapshot_is_club_task(const std::string& club) {
+    // The launch deletes the snapshot before it writes the order: a snapshot belongs to the
+    // flight of the order beside it. Without a readable order its flight is unknown.
+    OrderHead h;
+    return read_order_head("\\Flight.txt", h) && h.branch == "Clubs" && h.club == club &&
+           h.pilot == NombrePiloto && std::abs(h.kind) == 9;
+}
+
 bool read_order_for_resume(const std::string& path, int16_t& day, int16_t& entry) {
     const bool quick = VueloRapido;
     const int16_t kept_day = DiaCompeticion, kept_entry = MiPiloto, kept_laps = NumVueltas;

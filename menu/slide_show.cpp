@@ -16,9 +16,12 @@ std::string lower(std::string_view text) {
     return out;
 }
 
-// The club pictures' neighbours that are not slides: the splash, a results sheet, the trainer.
+// The club pictures' neighbours that are not slides: the splash, a results sheet, the glider
+// designer's plain background (which the designer finds in any letter case, so it is skipped in
+// any).
 bool excluded(const std::string& name) {
-    return name == "Blanik.jpg" || lower(name).find("results.jpg") != std::string::npos || name == "Vantoria.bmp";
+    return lower(name) == "blanik.jpg" || lower(name).find("results.jpg") != std::string::npos ||
+           name == "Vantoria.bmp";
 }
 
 }  // namespace

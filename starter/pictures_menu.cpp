@@ -19,7 +19,8 @@ void jpg(Output& out, const std::string& path, const Image& image) { write_bytes
 
 // A list screen or the main page: the sky with its cumulus over the upper part, the landscape
 // from a little above the middle, where the entries and lists stand over the light haze of the
-// horizon and the fields; the title on the clear sky above the clouds.
+// horizon and the fields; the splash's title on the clear sky above the clouds. The list
+// screens carry none: the menu writes their title over the same sky.
 Image screen(const std::string& title, uint32_t seed, bool airfield) {
     Scene s;
     s.horizon = 0.6;
@@ -30,6 +31,7 @@ Image screen(const std::string& title, uint32_t seed, bool airfield) {
     s.clouds = 6;
     s.clouds_below = 0.13;
     Image img = paint_scene(1024, 768, s, seed);
+    if (title.empty()) return img;
     Canvas c(img);
     c.text(title, 513, 62, 40, 0x80102040, true);   // a soft shadow under the title
     c.text(title, 512, 60, 40, 0xFFFFFFFF, true);
@@ -106,8 +108,8 @@ void write_pictures(Output& out) {
     jpg(out, "\\Pictures\\Lakeside.jpg", paint_scene(800, 600, view(0.5, 0.05, true, false, 5, 0.75f, 0.2f, 0.12f), 9));
 
     write_bytes(out, "\\Screens\\Vantoria.bmp", encode_bmp24(screen("Vantoria", 7, true)));
-    write_bytes(out, "\\Screens\\Vantoria_Clubs.bmp", encode_bmp24(screen("Clubs", 10, true)));
-    write_bytes(out, "\\Screens\\Vantoria_Comps.bmp", encode_bmp24(screen("Competitions", 11, false)));
+    write_bytes(out, "\\Screens\\Vantoria_Clubs.bmp", encode_bmp24(screen("", 10, true)));
+    write_bytes(out, "\\Screens\\Vantoria_Comps.bmp", encode_bmp24(screen("", 11, false)));
     write_text(out, "\\Doc\\Vantoria.htm", help_page(out));
 }
 

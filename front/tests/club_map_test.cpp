@@ -18,10 +18,47 @@
 #include "platform/clock/clock.h"
 #include "platform/process/process.h"
 #include "records/flight_order.h"
+#include "records/records.h"
+#include "runtime/atomic_file.h"
+#include "runtime/dates.h"
+#include "runtime/paths.h"
 #include "testing/installed_random.h"
 
 namespace vant::test {
 namespace {
+
+// The snapshot the simulator keeps of an interrupted flight of Demo's (two gliders, in the air,
+// five fixes) and the order it flew, as the launch left them: "\Flight.txt" and its copy that
+// the login brings back. The menu's own values are left as they were.
+void leave_interrupted_flight(const std::string& branch, const std::string& club, int16_t kind, int16_t day) {
+    FechaVuelo = date_serial(2026, 6, 1) + time_serial(12, 0, 0);
+    TipoVuelo = kind;
+    NombreEscenario = "Vantia.ter";
+    NumGliders = 2;
+    Gliders.redim(2);
+    Gliders[1] = Glider{};
+    Gliders[1].Slot = 1;
+    Gliders[2] = Glider{};
+    Gliders[2].Slot = 2;
+    NumBases = 1;
+    NumRemolcadores.redim(0);
+    NumRemolcadores[0] = 1;
+    Bases.redim(0);
+    NumPuntosRuta = 0;
+    NumTraza = 5;
+    Traza.redim(5);
+    for (int32_t i = 1; i <= 5; ++i) Traza[i] = {float(i), 500, 0, 0, 1};
+    std::filesystem::create_directories(program_path("\\Results"));
+    ASSERT_TRUE(replace_file(program_path("\\Results\\Demo.dat"), snapshot_bytes()));
+    NombrePiloto = "Demo";
+    MiPiloto = 1;
+    DiaCompeticion = day;
+    NombreClub = club;
+    RamaCarrera = branch;
+    ASSERT_TRUE(write_flight_order("\\Flight.txt", false));
+    reset_records_globals();
+    reset_map_globals();
+}
 
 class ClubMap : public MenuWindowFixture {
 protected:
@@ -182,10 +219,11 @@ TEST_F(ClubMap, NewIsTheClubsAndAsksBeforeDeletingAFlight) {
     EXPECT_EQ(folder.read("Competitions/VantiaCup.task"), task);
     EXPECT_FALSE(folder.exists("Clubs/VantiaCup.tmp"));
 
+    // The club's own interrupted free flight and its day track: asked about, then deleted.
     reset_records_globals();
     reset_map_globals();
+    leave_interrupted_flight("Clubs", "VantiaClub", 9, 1);
     FVantMenu& m = open_club();
-    folder.write("Results/Demo.dat", "snapshot");
     folder.write("Results/VantiaClub.1", "track");
     QTest::mouseClick(club_entry(m, "Map"), Qt::LeftButton);
     FMapa* form = opened_map();
@@ -195,6 +233,7 @@ TEST_F(ClubMap, NewIsTheClubsAndAsksBeforeDeletingAFlight) {
     messages.answer = MessageAnswer::No;
     form->CNew->trigger();
     ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_NE(messages.texts[0].find("interrupted flight and the flown track"), std::string::npos) << messages.texts[0];
     EXPECT_FALSE(DibujandoTarea);
     EXPECT_TRUE(folder.exists("Results/Demo.dat"));
     EXPECT_TRUE(folder.exists("Results/VantiaClub.1"));
@@ -203,6 +242,40 @@ TEST_F(ClubMap, NewIsTheClubsAndAsksBeforeDeletingAFlight) {
     EXPECT_TRUE(DibujandoTarea);
     EXPECT_FALSE(folder.exists("Results/Demo.dat"));
     EXPECT_FALSE(folder.exists("Results/VantiaClub.1"));
+}
+
+// The pilot has one snapshot, whatever the branch: with a competition day interrupted ("Resume"
+// offered on the main menu), a new task drawn on a club's map keeps it, asks nothing about it,
+// and the competition's day can still be resumed.
+TEST_F(ClubMap, AClubsNewTaskKeepsTheCompetitionsInterruptedDay) {
+    vant::testing::InstalledRandom random;
+    leave_interrupted_flight("Competitions", "VantiaCup", 10, 1);
+    const std::string snapshot = folder.read("Results/Demo.dat");
+    const auto resume_entry = [](FVantMenu& m) {
+        for (size_t i = 1; i < m.CMenu.size(); ++i)
+            if (m.CMenu[i]->text() == "Resume") return m.CMenu[i];
+        return static_cast<QLabel*>(nullptr);
+    };
+    FVantMenu& m = open_club();
+    ASSERT_NE(resume_entry(m), nullptr);
+    ASSERT_TRUE(resume_entry(m)->isEnabled()) << "the login offers the competition's day";
+    QTest::mouseClick(club_entry(m, "Map"), Qt::LeftButton);
+    FMapa* form = opened_map();
+    ASSERT_TRUE(form && form->loaded());
+    messages.texts.clear();
+    messages.answer = MessageAnswer::Yes;
+    form->CNew->trigger();
+    EXPECT_TRUE(DibujandoTarea);
+    for (const std::string& text : messages.texts) EXPECT_EQ(text.find("interrupted flight"), std::string::npos) << text;
+    ASSERT_TRUE(folder.exists("Results/Demo.dat"));
+    EXPECT_EQ(folder.read("Results/Demo.dat"), snapshot);
+    form->close();
+    for (int i = 0; i < 150 && !m.isEnabled(); ++i) QTest::qWait(20);
+    ASSERT_TRUE(m.isEnabled());
+    // Back on the main menu the competition's day is still offered.
+    for (int i = 0; i < 2 && !resume_entry(m)->isVisible(); ++i) QTest::mouseClick(m.LBack, Qt::LeftButton);
+    ASSERT_TRUE(resume_entry(m)->isVisible());
+    EXPECT_TRUE(resume_entry(m)->isEnabled());
 }
 
 // The scenery map plans; the world view and the 3D replay show only their own entries, and

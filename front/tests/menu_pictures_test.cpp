@@ -1,6 +1,7 @@
 // The menu's pages on the generated starter world, as a pilot sees them after the login: the main
 // page and the club list stand over a painted picture of the island, with no flat placeholder
-// shapes behind their entries. The grabs are kept beside the test binary for a person to look at.
+// shapes behind their entries; the pages' own controls show whole and clear of each other. The
+// grabs are kept beside the test binary for a person to look at.
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -123,6 +124,129 @@ TEST_F(MenuPictures, TheMainPageAndTheClubListStandOverAPaintedIsland) {
     // The list and the scenery's map are the page's own controls; around them the picture.
     EXPECT_LT(largest_flat_patch(club_page, {m.FClubs->geometry(), m.Image3->geometry()}), page / 200);
     EXPECT_TRUE(messages.texts.empty()) << messages.texts.front();
+}
+
+// The title of a club or competition page names it in the page's large type, whole, over the
+// sub-menu's column and clear of the page's entries and lists.
+void expect_title(FVantMenu& m, const std::string& want) {
+    SCOPED_TRACE(want);
+    const QLabel* title = m.Label1;
+    ASSERT_TRUE(title->isVisible());
+    EXPECT_EQ(title->text().toStdString(), want);
+    const QRect page = m.rect();
+    EXPECT_TRUE(page.contains(title->geometry())) << title->x() << "," << title->y();
+    EXPECT_GE(title->width(), title->fontMetrics().horizontalAdvance(title->text()));
+    EXPECT_GT(title->x(), page.width() / 20);
+    EXPECT_GT(title->y(), page.height() / 30);
+    EXPECT_LT(title->geometry().bottom(), page.height() / 5);
+    // Larger than the entries under it, and than the window's ordinary text.
+    EXPECT_GT(title->font().pointSizeF(), 1.5 * QApplication::font().pointSizeF());
+    for (const std::vector<QLabel*>* entries : {&m.CLClub, &m.CLCompetition})
+        for (size_t i = 1; i < entries->size(); ++i) {
+            const QLabel* entry = (*entries)[i];
+            if (!entry->isVisible()) continue;
+            EXPECT_GT(title->font().pointSizeF(), 1.2 * entry->font().pointSizeF());
+            EXPECT_FALSE(title->geometry().intersects(entry->geometry())) << entry->text().toStdString();
+        }
+    for (const QWidget* w : std::initializer_list<const QWidget*>{m.FClubs, m.FCompetitions, m.Image3})
+        EXPECT_FALSE(w->isVisible() && title->geometry().intersects(w->geometry()));
+}
+
+// The drawn task, its point names included, lies on the window, clear of every row of the task
+// text and of the bottom row ("Back", "Go", "[Multiplayer]").
+void expect_task_clear(FVantMenu& m) {
+    ASSERT_GT(m.Line1.size(), 1u);
+    QRect drawing;
+    for (size_t i = 1; i < m.Line1.size(); ++i)
+        for (const QPoint& p : m.Line1[i]) drawing |= QRect(p, QSize(1, 1));
+    for (size_t i = 1; i < m.Label3.size(); ++i)
+        if (m.Label3[i] && m.Label3[i]->isVisible()) drawing |= m.Label3[i]->geometry();
+    EXPECT_TRUE(m.rect().contains(drawing));
+    int rows = 0;
+    for (const std::vector<QLabel*>* text : {&m.LTaskAux, &m.LTaskAux1})
+        for (size_t i = 1; i < text->size(); ++i) {
+            const QLabel* row = (*text)[i];
+            if (!row || !row->isVisible()) continue;
+            ++rows;
+            EXPECT_FALSE(drawing.intersects(row->geometry())) << row->text().toStdString();
+        }
+    EXPECT_GT(rows, 0);
+    for (const QLabel* bottom : {m.LBack, m.LGo, m.LMultiplayer})
+        EXPECT_FALSE(bottom->isVisible() && drawing.intersects(bottom->geometry())) << bottom->text().toStdString();
+}
+
+QLabel* entry_named(const std::vector<QLabel*>& entries, const QString& caption) {
+    for (size_t i = 1; i < entries.size(); ++i)
+        if (entries[i]->text() == caption) return entries[i];
+    return nullptr;
+}
+
+// "Fly", and when the roster is offered first, its first glider and "Fly" again.
+void fly(FVantMenu& m, QLabel* entry) {
+    QTest::mouseClick(entry, Qt::LeftButton);
+    if (m.List1->isVisible()) {
+        for (int row = 0; row < m.List1->count(); ++row) {
+            QListWidgetItem* glider = m.List1->item(row);
+            if (glider->data(Qt::UserRole).toInt() <= 0) continue;
+            m.List1->setCurrentItem(glider);
+            QTest::mouseClick(m.List1->viewport(), Qt::LeftButton, {}, m.List1->visualItemRect(glider).center());
+            break;
+        }
+        if (!m.LGo->isVisible()) QTest::mouseClick(entry, Qt::LeftButton);
+    }
+    ASSERT_TRUE(m.LGo->isVisible());
+}
+
+TEST_F(MenuPictures, TheTitleTheSlidesTheWorldAndTheTaskShowWhole) {
+    ASSERT_TRUE(Inicia_Menu());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(entry_form));
+    QTest::keyClicks(entry_form->Text1, "Demo");
+    QTest::keyClick(entry_form->Text1, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_NE(vant_menu, nullptr);
+    FVantMenu& m = *vant_menu;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
+
+    // A whole round of the slide show: each slide a picture of the world, none the designer's
+    // plain background.
+    ASSERT_GT(m.File2.size(), 2u);
+    for (size_t i = 0; i <= m.File2.size(); ++i) {
+        m.Timer1_Timer();
+        EXPECT_NE(m.Label2->text().toLower(), "blanik");
+        EXPECT_TRUE(m.Image2->isVisible());
+        EXPECT_FALSE(m.Image2->pixmap().isNull()) << m.Label2->text().toStdString();
+    }
+
+    QTest::mouseClick(entry_named(m.CMenu, "Clubs"), Qt::LeftButton);
+    ASSERT_TRUE(m.FClubs->isVisible());
+    ASSERT_TRUE(m.Image3->isVisible());
+    EXPECT_FALSE(m.Image3->pixmap().isNull()) << "the list screen's world picture";
+    expect_title(m, "Clubs");
+    ASSERT_EQ(m.FClubs->count(), 1);
+    QTest::mouseClick(m.FClubs->viewport(), Qt::LeftButton, {}, m.FClubs->visualItemRect(m.FClubs->item(0)).center());
+    QTest::mouseClick(m.LGo, Qt::LeftButton);
+    ASSERT_TRUE(entry_named(m.CLClub, "Fly") && entry_named(m.CLClub, "Fly")->isVisible());
+    expect_title(m, "VantiaClub");
+    fly(m, entry_named(m.CLClub, "Fly"));
+    expect_task_clear(m);
+    keep(m.grab().toImage(), "menu_club_task.png");
+
+    QTest::mouseClick(m.LBack, Qt::LeftButton);
+    QTest::mouseClick(m.LBack, Qt::LeftButton);
+    QTest::mouseClick(entry_named(m.CMenu, "Competitions"), Qt::LeftButton);
+    ASSERT_TRUE(m.FCompetitions->isVisible());
+    expect_title(m, "Competitions");
+    ASSERT_GE(m.FCompetitions->count(), 1);
+    QTest::mouseClick(m.FCompetitions->viewport(), Qt::LeftButton, {},
+                      m.FCompetitions->visualItemRect(m.FCompetitions->item(0)).center());
+    QTest::mouseClick(m.LGo, Qt::LeftButton);
+    expect_title(m, "VantiaCup    Day 1 (2)");
+    keep(m.grab().toImage(), "menu_competition_page.png");
+    fly(m, entry_named(m.CLCompetition, "Fly"));
+    expect_task_clear(m);
+    std::string said;
+    for (const std::string& text : messages.texts) said += text + "\n";
+    EXPECT_TRUE(said.empty() || said == "You must select a plane first\n") << said;
 }
 
 }  // namespace
