@@ -15,7 +15,6 @@ namespace vant {
 extern int16_t PanelType;          // 0 none, 1 x-file panel, 2 built-in, 3 both; other non-zero: both, built-in in full
 extern float RPMMotor;             // engine-speed needle state, shared with the main loop
 extern float xEscalaPropia;        // scale of the own type's .x model (the start-up's EscalaModeloPropio)
-extern float PanelShadowDrop;      // m, downward shift of the panel shadow, at or below 0
 extern float AltitudCampo;         // m, elevation of the own home airfield (the start-up's CeroAltimetro)
 extern uint32_t ColorSol;          // ambient colour of the scene, ARGB
 extern Light LuzSol;               // the sun light as light 0 was last set up

@@ -105,7 +105,7 @@ void measure(int16_t i) {
         g.Aerofrenos = 0;
         return;
     }
-    if (i <= NumGliders && g.PorOrdenador != 0 && SinJugadores != 0) {
+    if (i <= NumGliders && left_out_with_only_players(i)) {
         g.DistanciaCamara = 1e21f;
         return;
     }
@@ -128,6 +128,10 @@ void measure(int16_t i) {
 }
 
 }  // namespace
+
+bool left_out_with_only_players(int32_t glider) {
+    return SinJugadores && !is_own(glider) && Gliders.contains(glider) && Gliders[glider].PorOrdenador != 0;
+}
 
 void Distancia_Gliders() {
     DistanciaCercano = DistanciaMotor1 = DistanciaMotor2 = 1e21f;

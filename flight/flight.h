@@ -104,6 +104,10 @@ extern int16_t AvisoAcercamiento;
 // Once per pass: distances to the viewer, nearest and engine gliders, taxiing and retirement of
 // landed computer gliders.
 void Distancia_Gliders();
+// A glider the session leaves out while it flies with only the players (the no-players setting):
+// a computer-flown one other than the own. The own glider in "Automatic" is computer-flown too,
+// but it is still the pilot's: it flies, is seen and is heard of.
+bool left_out_with_only_players(int32_t glider);
 
 // terrain_analysis.cpp
 extern float FuerzaViento;          // wind speed / 3.331957, set with the terrain wind field

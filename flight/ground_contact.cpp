@@ -177,7 +177,7 @@ float rolling_speed(int16_t index, Glider& g, const AircraftDef& t, const Contac
     if (g.VelocidadAire < 2) {
         if (g.VelocidadAire > 0.1f) {
             if (CameraGlider == index) OjoSuelo[0] = 0;   // rebuild the ground around the stopped glider
-            if (t.Potencia == 0 && !(g.PorOrdenador != 0 && SinJugadores != 0)) {
+            if (t.Potencia == 0 && !left_out_with_only_players(index)) {
                 MensajeHUD = "# # #  " + g.Piloto + "(" + std::to_string(g.Slot) + ") landed";
                 TiempoMensaje = 4;
             }

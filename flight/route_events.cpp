@@ -46,7 +46,7 @@ std::string about(const Glider& g, const char* what) {
 }
 
 // Messages about a computer-flown glider stay hidden while only players are shown.
-bool shown(const Glider& g) { return g.PorOrdenador == 0 || !SinJugadores; }
+bool shown(int16_t glider) { return !left_out_with_only_players(glider); }
 
 void set_pass(int32_t point) {
     if (PasoRuta.contains(point)) PasoRuta[point] = NumTraza;
@@ -196,7 +196,7 @@ void finish_event(int16_t glider, Glider& g) {
         play_sound(kSoundPlayerEnds);
         show_message("# # #  Player ends", 8);
         set_pass(g.NumPuntos + 1);
-    } else if (shown(g)) {
+    } else if (shown(glider)) {
         show_message(about(g, " ends"), 4);
     }
 }
@@ -208,7 +208,7 @@ void start_event(int16_t glider, Glider& g) {
         play_sound(kSoundPlayerStarts);
         show_message("*** Player starts", 4);
         set_pass(1);
-    } else if (shown(g)) {
+    } else if (shown(glider)) {
         show_message(about(g, " starts"), 4);
     }
 }
@@ -286,7 +286,7 @@ void Comprueba_Llegada(int16_t glider) {
         } else if (e < 200) {
             g.PuntoTarea = kPointLandingApproach;
             g.PuntoTareaGuardado = n;
-        } else if (e > 6700 && e < 7000 && !SinJugadores) {
+        } else if (e > 6700 && e < 7000 && shown(glider)) {
             show_message(about(g, " calls for landing"), 4);
         }
         // Point n keeps the moment it was rounded; only a track without it gets it here.

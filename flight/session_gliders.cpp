@@ -53,6 +53,11 @@ void set_axes(Glider& g, V3 fwd, V3 up, V3 side) {
     store(g.EjeLateral, side);
 }
 
+// The fastest a type flies level: a powered aeroplane's speed limit. Its never-exceed speed is
+// three times that (so that the overspeed rules never catch an aeroplane), far beyond anything its
+// engine holds: started at a share of that it would dive from the first pass.
+float top_speed(const AircraftDef& t) { return t.Clase == "Motor" ? t.VelLimite : t.VelNuncaExceder; }
+
 // Flying at `airspeed` along its nose, its engine running.
 void powered_in_flight(Glider& g, float airspeed) {
     g.VelocidadAire = g.VelocidadCompensada = airspeed;
@@ -81,7 +86,7 @@ void start_aircraft(int16_t i, V3 b) {
         g.Posicion.x = b.x + 4000 * (Rnd() - 0.5f);
         g.Posicion.z = b.z + 4000 * (Rnd() - 0.5f);
         g.Posicion.y = b.y + 0.5f * TechoTermica * Rnd();
-        powered_in_flight(g, 0.9f * t.VelNuncaExceder);
+        powered_in_flight(g, 0.9f * top_speed(t));
         ++tow_count(g.Base);
     } else if (NumVueltas > 0 && powered) {
         Punto_Ruta_Actual(i);
@@ -91,7 +96,7 @@ void start_aircraft(int16_t i, V3 b) {
         g.Posicion.x += 15.0f * i * side.x;
         g.Posicion.z += 15.0f * i * side.z;
         g.Posicion.y = Bases[g.Base].position.y + 100;
-        powered_in_flight(g, 0.9f * t.VelNuncaExceder);
+        powered_in_flight(g, 0.9f * top_speed(t));
         ++tow_count(g.Base);
     } else if (powered) {
         lanzador_base[static_cast<size_t>(g.Base)] = i;
@@ -259,7 +264,7 @@ void own_powered_airborne(Glider& g) {
         const V3 fwd = vec(base.launch_direction);
         set_axes(g, fwd, kUp, cross(kUp, fwd));
     }
-    const float airspeed = 0.8f * t.VelNuncaExceder;
+    const float airspeed = 0.8f * top_speed(t);
     g.VelocidadAire = g.VelocidadObjetivo = g.VelocidadCompensada = airspeed;
     g.Compensador = t.VelTravesia != 0 ? (airspeed / t.VelTravesia - 1) / 2 : 0;
     store(g.Velocidad, airspeed * vec(g.EjeFrontal));

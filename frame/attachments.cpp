@@ -228,8 +228,10 @@ void tail_skids() {
     }
 }
 
+// Half a metre behind the main wheel (or, for a type without one, behind the point a metre aft of
+// the pilot), as the type's model places it, at the type's mast height.
 Vector3 mast_foot(const Glider& g, const AircraftDef& type) {
-    return {entry(PosMotor, g.Tipo) + 0.5f, type.ValorMotor1, 0};
+    return {entry(DistanciaRueda, g.Tipo) + 0.5f, type.ValorMotor1, 0};
 }
 
 void retractable_engines(const AttachmentInputs& in) {

@@ -7,7 +7,7 @@ namespace vant {
 // panel_layout.cpp
 extern float DesplazaPanelX, DesplazaPanelY;   // panel offsets along the first and second cockpit axes, m
 extern float InclinaPanel;                     // panel tilt, radians
-extern float AlturaPanel;                      // vertical shift of the built-in panel, m, at or below 0
+extern float AlturaPanel;                      // drop of the built-in panel's sun shadow, m, at or below 0
 extern float OjoAdelante, OjoArriba, OjoLado;      // cockpit eye point
 extern float CentroPanelX, CentroPanelY, CentroPanelZ;
 extern float PanelInicialX, PanelInicialY, PanelInicialInclina;   // put back by the reset key

@@ -209,7 +209,7 @@ GliderSessionState& session_state_of(int32_t glider) {
 void step_gliders_normal() {
     for (int16_t i = 1; i <= NumGliders && Gliders.contains(i); ++i) {
         Glider& g = Gliders[i];
-        if (SinJugadores && g.PorOrdenador != 0) continue;
+        if (left_out_with_only_players(i)) continue;
         glider_systems(i);
         if (g.EnTierra == 0)
             airborne_bookkeeping(i, g);

@@ -17,12 +17,9 @@ bool tower_or_target() { return VistaTorre != 0 || VistaObjetivo != 0; }
 
 Vector3 glider_position(int16_t i) { return Gliders.contains(i) ? Gliders[i].Posicion : Vector3{}; }
 
-// A glider the view may step to: still in the session, and not computer-flown while only the
-// players are shown.
-bool may_view(int16_t k) {
-    const Glider& g = Gliders[k];
-    return g.Terminado == 0 && !(SinJugadores && g.PorOrdenador != 0);
-}
+// A glider the view may step to: still in the session, and not left out while only the players
+// are shown.
+bool may_view(int16_t k) { return Gliders[k].Terminado == 0 && !left_out_with_only_players(k); }
 
 // Steps over 1..NumGliders from `from` in direction dir until a glider may be viewed; after one
 // full round without one the value stays where the round began.

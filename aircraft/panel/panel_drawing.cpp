@@ -119,7 +119,8 @@ void draw_shadow(const Matrix& g) {
     depth(false);
     dev().set_texture(0, TexPanelShadow);
     stream(VB_PanelShadow);
-    const Matrix at = matrix_multiply(matrix_translation(PanelFaceShift + PanelX, PanelY + PanelShadowDrop, 0), g);
+    // The shadow drops with the panel's own height shift (the Home key's, kept in the layout file).
+    const Matrix at = matrix_multiply(matrix_translation(PanelFaceShift + PanelX, PanelY + AlturaPanel, 0), g);
     world(at);
     blend(true);
     state(RenderState::SrcBlend, static_cast<uint32_t>(Blend::SrcAlpha));

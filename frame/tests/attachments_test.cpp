@@ -159,6 +159,28 @@ TEST_F(AttachmentsTest, AStowedMastShowsNoEngineButARunningOneItsDiscs) {
     EXPECT_EQ(engine, 4) << "four strips of the engine";
 }
 
+// The mast's foot stands half a metre behind the main wheel that the type's model places.
+TEST_F(AttachmentsTest, TheMastStandsBehindTheTypesMainWheel) {
+    GliderTypes[1].TipoMotor = 1;
+    GliderTypes[1].ValorMotor1 = 0.4f;
+    Gliders[2].ClaseMotor = 1;
+    VB_Helice = 41, VB_Motor = 42;
+    DistanciaRueda.redim(1);
+    std::vector<float> engine_x;
+    for (const float wheel_x : {0.2f, 1.4f}) {
+        DistanciaRueda[1] = wheel_x;
+        device.forget_calls();
+        aircraft_attachments_pass({false, [](int16_t) { return 0.0f; }});
+        for (const DeviceState& st : device.draw_states)
+            if (st.stream_vb == 42) {
+                engine_x.push_back(st.world.m[3][0]);
+                break;
+            }
+    }
+    ASSERT_EQ(engine_x.size(), 2u);
+    EXPECT_NEAR(engine_x[1] - engine_x[0], 1.2f, 1e-4f);
+}
+
 // The wheel of a glider seen from outside through the real device: a white disc under the
 // fuselage point, gone with the gear up.
 class AttachmentPixels : public FrameDrawingTest {

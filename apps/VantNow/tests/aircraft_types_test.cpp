@@ -60,6 +60,41 @@ TEST_F(VantNowRun, EachAircraftTypeStartsAsTheOwnAircraftWithoutAMessage) {
     EXPECT_EQ(masses.size(), 4u);   // four text-model types, four masses
 }
 
+// The quick flight's air start of each type, flown in "Automatic" for 10 s: it starts at a speed
+// the type flies level at, and a glider keeps its height within a glide's loss. The tow plane, powered,
+// starts at 0.8 of the starter world's 220 km/h speed limit; the gliders at their minimum-sink
+// speed, from which the automatic pilot lets them gather speed towards their cruise.
+TEST_F(VantNowRun, EachAircraftTypesAirStartHoldsItsHeight) {
+    // 10 s at 20 ms a pass; the track holds fewer than three points then, so Y ends at once.
+    constexpr int kTenSeconds = 502;
+    const std::string script = "step 20\nseed 1\ndraw 50\nstate 2\nstate " + std::to_string(kTenSeconds) + "\nkey " +
+                               std::to_string(kTenSeconds) + " " + kEsc + "\nkey " + std::to_string(kTenSeconds + 6) +
+                               " " + kY + "\n";
+    for (const TypeCase& c : kTypes) {
+        SCOPED_TRACE(c.name);
+        fresh_home();
+        fly_type(home_, c.name);
+        const ProgramRun run = run_program(home_, script);
+        EXPECT_EQ(run.status, 0) << run.stderr_text;
+        ASSERT_EQ(run.states.size(), 2u);
+        const State &start = run.states[0], &later = run.states[1];
+        EXPECT_EQ(start["on_ground"], 0);
+        if (c.powered)
+            EXPECT_NEAR(start["speed_kmh"], 176, 2);
+        else
+            EXPECT_LT(start["speed_kmh"], 130);
+        EXPECT_EQ(later["crashed"], 0);
+        // The automatic pilot of a tow plane with nothing on its rope heads down for its field
+        // (some 16 m/s); one started beyond its speed limit dives at the variometer's -30 m/s.
+        const double loss_m = c.powered ? 250 : 80, sink_ms = c.powered ? 25 : 8;
+        EXPECT_NEAR(later["y"], start["y"], loss_m) << "from " << start["y"] << " m at " << start["speed_kmh"] << " km/h";
+        EXPECT_GT(later["vario"], -sink_ms);
+        // A glider's automatic pilot gathers speed towards its cruise.
+        EXPECT_GT(later["speed_kmh"], 0.5 * start["speed_kmh"]);
+        EXPECT_LT(later["speed_kmh"], 1.8 * start["speed_kmh"]);
+    }
+}
+
 bool magenta(const Pixel& p) { return p.r > 150 && p.b > 150 && p.g < 90; }
 
 // A closed box, every face drawn from both sides, as one mesh of the x-file text form.

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstring>
 #include <limits>
@@ -220,6 +221,34 @@ TEST_F(VantNowRun, AClientRefusesImplausibleSessionDataOnLoopback) {
     size_t lines = 0;
     for (size_t at = 0; (at = log.find("Session data from the host ignored", at)) != std::string::npos; ++at) ++lines;
     EXPECT_EQ(lines, 4u) << log;
+}
+
+// A host alone with "no computer gliders" in its settings: its own glider in "Automatic" is
+// computer-flown, yet it is the pilot's and flies on while the computer gliders are left out; the
+// exit prompt ends the session. The track is long enough to register by then, so the network
+// session asks whether the contest day ends as well; Y, pressed anew, ends it.
+TEST_F(VantNowRun, AHostWithoutComputerGlidersFliesItsOwnGliderAndEndsOnTheExitPrompt) {
+    prepare_network_flight(home_, 1, "", 1, "#2025-06-21 11:00:00#");
+    set_line(home_ / "Vant.ini", 11, "#TRUE#");
+    constexpr int kExitAt = 700;   // 14 s
+    const std::string script = "step 20\nseed 1\ndraw 50\n" + state_lines(10, kExitAt, 230) + "key " +
+                               std::to_string(kExitAt) + " " + kEsc + "\nkey " + std::to_string(kExitAt + 6) + " " +
+                               kY + "\nkey " + std::to_string(kExitAt + 40) + " " + kY + "\n";
+    RunOptions options;
+    options.limit_seconds = 240;
+    const ProgramRun run = run_program(home_, script, options);
+    ASSERT_EQ(run.status, 0) << run.stderr_text;
+    ASSERT_EQ(run.states.size(), 4u) << "the run did not reach the exit prompt";
+    EXPECT_EQ(run.states.front()["no_computers"], 1);
+    EXPECT_EQ(run.states.front()["automatic"], 1);
+    for (size_t k = 1; k < run.states.size(); ++k) {
+        const State &before = run.states[k - 1], &now = run.states[k];
+        SCOPED_TRACE("state at yield " + std::to_string(now["yield"]));
+        // 4.6 s at some 25 m/s or more.
+        EXPECT_GT(std::hypot(now["x"] - before["x"], now["z"] - before["z"]), 80);
+        EXPECT_NE(now["y"], before["y"]);
+        EXPECT_EQ(now["crashed"], 0);
+    }
 }
 
 }  // namespace
