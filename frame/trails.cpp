@@ -118,7 +118,7 @@ void draw_flame_trails(bool sin_computadores) {
         if (o == 0 || (o > 0 && !is_glider(o))) continue;
         const float dx = PosOjo.x - slot.X, dz = PosOjo.z - slot.Z;
         if (dx * dx + dz * dz >= kFlameRange2) continue;
-        if (o > 0 && sin_computadores && Gliders[o].PorOrdenador != 0) Borra_Estela2(o);
+        if (o > 1 && sin_computadores && Gliders[o].PorOrdenador != 0) Borra_Estela2(o);
         for (int16_t j = 1; j <= kParticles2; ++j) {
             if (!Estelas2.contains(i, j)) break;
             const Tipo_Estela& p = Estelas2(i, j);
@@ -183,7 +183,8 @@ void draw_trail(int16_t i, bool sin_computadores) {
     if (o > 0) {
         const Glider& g = Gliders[o];
         grounded = g.EnTierra != 0;
-        if (sin_computadores && g.PorOrdenador != 0) {
+        // The own glider in "Automatic" is computer-flown, yet it is the pilot's and keeps its trail.
+        if (sin_computadores && o != 1 && g.PorOrdenador != 0) {
             Borra_Estela1(o);
             Borra_Estela2(o);
         }
