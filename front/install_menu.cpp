@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QMessageBox>
+#include <QPointer>
+#include <QAbstractButton>
 #include <QUrl>
 
 #include <exception>
@@ -22,19 +25,37 @@ namespace vant {
 
 namespace {
 
+// Set once the menu is ending on a signal: a message asked on the way out has nobody to answer it.
+bool ending_on_signal = false;
+
 MessageAnswer show_message(std::string_view text, MessageButtons buttons, std::string_view caption) {
-    QMessageBox box;
-    box.setWindowTitle(caption.empty() ? QStringLiteral("Vant Menu") : to_qt(std::string(caption)));
-    box.setText(to_qt(std::string(text)));
+    if (ending_on_signal) return answer_unshown_message(text, buttons);
+    // A box that comes up over one of the menu's windows belongs to it: the window manager keeps it
+    // above that window and it is modal to it.
+    QWidget* owner = QApplication::activeWindow();
+    if (!owner && main_window && main_window->isVisible()) owner = main_window;
+    // On the heap: an owner that goes while the box is open takes the box with it.
+    QPointer<QMessageBox> box = new QMessageBox(owner);
+    // A box may come before any window (a damaged settings file at the start): its closing is not
+    // the last window's, which would end the program. The menu ends only by its own exit.
+    box->setAttribute(Qt::WA_QuitOnClose, false);
+    box->setWindowTitle(caption.empty() ? QStringLiteral("Vant Menu") : to_qt(std::string(caption)));
+    box->setText(to_qt(std::string(text)));
     switch (buttons) {
-    case MessageButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
-    case MessageButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-    case MessageButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case MessageButtons::Ok: box->setStandardButtons(QMessageBox::Ok); break;
+    case MessageButtons::OkCancel: box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case MessageButtons::YesNo: box->setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
     case MessageButtons::YesNoCancel:
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box->setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
-    switch (box.exec()) {
+    box->exec();
+    // A box closed by the program's end, not by a button, takes the answer its closing gives.
+    QAbstractButton* clicked = box ? box->clickedButton() : nullptr;
+    const QMessageBox::StandardButton pressed = clicked ? box->standardButton(clicked) : QMessageBox::NoButton;
+    delete box;
+    if (!clicked) return closing_answer(buttons);
+    switch (pressed) {
     case QMessageBox::Cancel: return MessageAnswer::Cancel;
     case QMessageBox::Yes: return MessageAnswer::Yes;
     case QMessageBox::No: return MessageAnswer::No;
@@ -99,6 +120,28 @@ void install_vantmenu() {
     install_main_window_hooks();
     install_lobby_hooks();
 }
+
+void end_menu_program() {
+    ending_on_signal = true;
+    // Each open box or dialog runs a loop of its own, inside which the end is noticed: they close
+    // first and give back to the code that opened them, which finds its answer and goes on.
+    for (int i = 0; i < 100; ++i) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) break;
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+        else modal->close();
+        if (QApplication::activeModalWidget() == modal) modal->hide();
+    }
+    // Then the screens, each closing as its own close would (the lobby leaves the session); the
+    // main window's close ends the program as "Exit" does.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != main_window && w->isVisible()) w->close();
+    if (vant_menu) vant_menu->close();
+    // Before the main window exists (the intro) nothing else would end it.
+    QCoreApplication::exit(0);
+}
+
+bool menu_program_ending() { return ending_on_signal; }
 
 std::vector<std::string> empty_menu_hooks() {
     std::vector<std::string> empty;

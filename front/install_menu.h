@@ -12,6 +12,12 @@ void install_vantmenu();
 // The lobby's calls up into the main window (lobby_pages.cpp); part of install_vantmenu.
 void install_lobby_hooks();
 
+// The end of the program on a signal (a desktop's log-out): open boxes and dialogs close with the
+// answer their closing gives, the screens close, and the main window closes as "Exit" does. Every
+// message asked after it goes unshown.
+void end_menu_program();
+bool menu_program_ending();
+
 // The name of every slot of the menu and the lobby, and of every platform hook the menu needs,
 // that is empty; empty when all are filled.
 std::vector<std::string> empty_menu_hooks();

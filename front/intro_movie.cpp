@@ -8,6 +8,7 @@
 #include <QVideoWidget>
 
 #include "front/forms.h"
+#include "front/install_menu.h"
 #include "menu/menu.h"
 #include "records/records.h"
 #include "runtime/paths.h"
@@ -110,7 +111,9 @@ void Movie::unload() {
     if (MediaPlayer1) MediaPlayer1->stop();
     hide();
     deleteLater();
-    // The menu comes up exactly once, however the intro ended.
+    // The menu comes up exactly once, however the intro ended; not at all when the program was
+    // ended meanwhile (a log-out while the intro's first message was open).
+    if (menu_program_ending()) return;
     if (!Inicia_Menu()) QCoreApplication::exit(1);
 }
 

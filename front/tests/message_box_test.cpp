@@ -1,0 +1,71 @@
+// Message boxes as a pilot sees them: the program's own boxes, shown for real over the main window
+// on the desktop, and grabbed from the screen.
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
+
+#include "front/tests/front_fixture.h"
+
+namespace vant::test {
+
+class MessageBoxes : public MenuProgram {
+protected:
+    // The installation's boxes instead of the fixture's answers; the browser stays a stand-in.
+    void show_real_boxes() {
+        install_vantmenu();
+        menu_hooks.open_web_page = [](const std::string&) { return true; };
+    }
+};
+
+// "You must select a plane first" over the club screen: the box is the main window's (modal to it,
+// above it), and its text is on the screen, dark on the box's light face.
+TEST_F(MessageBoxes, ABoxOverTheMainWindowShowsItsText) {
+    start_and_log_in();
+    show_real_boxes();
+    FVantMenu& m = *vant_menu;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
+    bool seen = false;
+    QWidget* owner = nullptr;
+    int light = 0, dark = 0, area = 0;
+    QTimer poll;
+    poll.setInterval(100);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QMessageBox* box = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) box = b;
+        if (!box || seen) return;
+        seen = true;
+        owner = box->parentWidget();
+        poll.stop();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(box));
+        // Whatever the window manager and the main window's repaints do first has settled.
+        QTest::qWait(1000);
+        const QRect client = box->geometry();
+        const QImage shot = box->screen()->grabWindow(0).toImage().copy(client);
+        area = shot.width() * shot.height();
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                const int v = qGray(shot.pixel(x, y));
+                if (v > 200) ++light;
+                if (v < 80) ++dark;
+            }
+        if (dark < 40 || light < area / 2)
+            shot.save(QString::fromStdString((folder.root() / "box.png").string()));
+        box->accept();
+    });
+    poll.start();
+    click(entry(m.CMenu, "Clubs"));
+    const QList<QListWidgetItem*> found = m.FClubs->findItems("VantiaClub", Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    m.FClubs->setCurrentItem(found[0]);
+    click(m.LGo);
+    click(entry(m.CLClub, "Fly"));
+    ASSERT_TRUE(seen) << "a box came up";
+    EXPECT_EQ(owner, &m) << "the box is the main window's";
+
+    ASSERT_GT(area, 0);
+    EXPECT_GT(light, area / 2) << "the box's face is light";
+    EXPECT_GT(dark, 40) << "its text is drawn";
+}
+
+}  // namespace vant::test
