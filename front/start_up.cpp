@@ -79,7 +79,8 @@ bool Inicia_Menu() {
     if (NombrePiloto.empty()) {
         auto* entry = new FEntry();
         entry->adjustSize();
-        place_window(*entry);
+        // The main window takes no clicks before the login: nothing to keep it above.
+        place_window(*entry, false);
         entry->show();
         entry->raise();
         entry->activateWindow();

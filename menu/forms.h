@@ -64,8 +64,9 @@ QSize usable_window_size();
 // Every secondary window goes through here before it shows: made no larger than the usable area,
 // centred on the main window, moved inside the usable area where the centre would leave it, and
 // kept above the main window by the window manager (a click on the disabled main window would
-// otherwise bury a window that still waits for the pilot).
-void place_window(QWidget& window);
+// otherwise bury a window that still waits for the pilot); keep_above false leaves that out, for
+// a window shown while the main window still takes clicks.
+void place_window(QWidget& window, bool keep_above = true);
 
 // Web addresses of the keys, the logos and the About box.
 extern const char* const kProductSite;

@@ -69,14 +69,14 @@ QSize usable_window_size() {
     return screen->availableGeometry().size().shrunkBy(main_window_frame());
 }
 
-void place_window(QWidget& window) {
+void place_window(QWidget& window, bool keep_above) {
     const QScreen* screen = main_screen();
     if (!screen) return;
     const bool secondary = main_window && main_window != &window;
     // A window with a parent already belongs to that parent's window. The others are made
     // dialogs of the main window: the window system keeps a dialog, and no plain window, above
     // the window it belongs to.
-    const bool owned = secondary && !window.parentWidget();
+    const bool owned = keep_above && secondary && !window.parentWidget();
     if (owned && (window.windowFlags() & Qt::WindowType_Mask) == Qt::Window)
         window.setWindowFlags((window.windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
     // Showing a window that was never sized gives it its layout's size: that is the size placed.

@@ -157,14 +157,17 @@ TEST_F(WindowPlacement, AStoredSizeNeverGivesAWindowOffTheScreenOrTooSmallForIts
     }
 }
 
-// Every window the menu opens comes whole inside the screen, over a window of 1002 x 750; the
-// club and competition lists stay inside the main window.
+// Every window the menu opens comes whole inside the screen, over a window of 800 x 600 that the
+// pilot has moved down and right; the club and competition lists stay inside the main window.
 TEST_F(WindowPlacement, EverySecondaryWindowOpensInsideTheScreen) {
-    use_starter_world(15030, 11250);
+    use_starter_world(12000, 9000);
     start();
     log_in();
     FVantMenu& m = *vant_menu;
     settled_frame(&m);
+    m.move(440, 390);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m.frameGeometry().topLeft() == QPoint(440, 390); }, 5000));
+    expect_inside(&m, "main window");
 
     click(entry_of(m.CMenu, "Configuration"));
     expect_inside(settings_dialog, "settings");
