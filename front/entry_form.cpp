@@ -113,10 +113,7 @@ void FEntry::closeEvent(QCloseEvent* event) {
         QCoreApplication::exit(0);
         return;
     }
-    if (FVantMenu* menu = vant_menu) {
-        menu->Pone_Botones_Menu();
-        TopAlEntrar = menu->H();
-    }
+    if (FVantMenu* menu = vant_menu) menu->Pone_Botones_Menu();
 }
 
 }  // namespace vant

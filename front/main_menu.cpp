@@ -104,14 +104,16 @@ void FVantMenu::CMenu_Click(int i) {
     Timer1->stop();
     pump_events();
     if (caption == "Exit") {
+        // The size the window has, framed: the next start opens it so.
         MenuIzquierda = W();
-        MenuArriba = static_cast<int32_t>(MenuArriba + (H() - TopAlEntrar));
+        MenuArriba = H();
         Escribe_Ini();
         Form_Unload();
     } else if (caption == "About") {
         setEnabled(false);
         auto* box = new About();
         box->setAttribute(Qt::WA_DeleteOnClose);
+        place_window(*box);
         box->show();
     } else if (caption == "Join on-line") {
         if (TipoVuelo < 7) {
@@ -163,7 +165,10 @@ void FVantMenu::list_screen(const std::string& bitmap, QListWidget* list, const 
     // The whole globe, as the preview places its marker: the world map of the program's textures.
     if (Image3->pixmap().isNull()) Image3->setPixmap(QPixmap(to_qt(program_path("\\Textures\\World.bmp"))));
     Image3->show();
-    list->move(px(0.69 * w), px(0.37 * h));
+    // Beside the picture and as high as it, ending short of the window's right edge.
+    const int list_left = px(0.69 * w);
+    list->setGeometry(list_left, px(0.37 * h), std::min(list->sizeHint().width(), width() - list_left - px(0.02 * w)),
+                      std::min(list->sizeHint().height(), px(0.5 * h)));
     list->show();
     list->clear();
     // Definitions have no extension; the task files and pictures beside them are not listed.

@@ -134,7 +134,6 @@ void FReport::CDay_Click(int i) {
     DiaTabla = static_cast<int16_t>(i);
     Dibuja_Resultados();
     if (i == kOverallPage) {
-        move(0, y());
         Overall();
         if (soaring_contest()) CHandicap->show();
     } else {
@@ -235,6 +234,8 @@ void FReport::Dibuja_Resultados() {
         day->show();
     }
     Lee_Resultados();
+    // Each page has its own width: the window is placed again, whole on the screen.
+    place_window(*this);
 }
 
 void FReport::Lee_Resultados() {

@@ -1,6 +1,8 @@
 // The start-up after the intro: the main form and its load, the caption tables, the settings and
 // the window they describe, the server list, the login.
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QWindow>
 
 #include "front/forms.h"
 #include "lobby/lobby.h"
@@ -28,6 +30,18 @@ const std::vector<std::string>& competition_menu_captions() {
 namespace {
 // The session host asked for when no other was chosen: this machine.
 constexpr const char* kDefaultSessionServer = "127.0.0.1";
+
+// Fields 35 and 36 hold the window's outer width and height in twips; 0 or less: not stored.
+// Whatever they say, the window comes no smaller than its entries need (its minimum size) and
+// inside the screen's usable area, centred there.
+void restore_window_size(FVantMenu& menu) {
+    QSize size = menu.size();
+    const QSize frame = menu.frameGeometry().size() - menu.size();
+    if (MenuIzquierda > 0) size.setWidth(px(MenuIzquierda) - frame.width());
+    if (MenuArriba > 0) size.setHeight(px(MenuArriba) - frame.height());
+    menu.resize(size.expandedTo(menu.minimumSize()));
+    place_window(menu);
+}
 }
 
 bool Inicia_Menu() {
@@ -43,12 +57,7 @@ bool Inicia_Menu() {
             add_menu_entry(*arrays[t], static_cast<int>(i + 1), (*tables[t])[i]);
     Windowed = true;
     Lee_Ini();
-    // Fields 35 and 36 hold the window's outer width and height in twips; 0 or less: not stored.
-    QSize size = menu.size();
-    const QSize frame = menu.frameGeometry().size() - menu.size();
-    if (MenuIzquierda > 0) size.setWidth(px(MenuIzquierda) - frame.width());
-    if (MenuArriba > 0) size.setHeight(px(MenuArriba) - frame.height());
-    menu.resize(size);
+    restore_window_size(menu);
     Lee_Servidores();
     if (Windowed) {
         menu.setWindowTitle("Vant Menu");
@@ -59,10 +68,19 @@ bool Inicia_Menu() {
     }
     Espera(100);
     menu.show();
+    if (Windowed) {
+        // The stored size is the framed one, and the frame is known once the window manager has
+        // put the window on screen: only then is the inner size right.
+        QDeadlineTimer framed(2000);
+        while (!framed.hasExpired() && !(menu.windowHandle() && menu.windowHandle()->isExposed()))
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        restore_window_size(menu);
+    }
     if (NombrePiloto.empty()) {
         auto* entry = new FEntry();
         entry->adjustSize();
-        entry->move(menu.geometry().center() - entry->rect().center());
+        // The main window takes no clicks before the login: nothing to keep it above.
+        place_window(*entry, false);
         entry->show();
         entry->raise();
         entry->activateWindow();

@@ -47,6 +47,10 @@ FVantMenu::FVantMenu() {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     resize(800, 600);
+    // The entries' font is a thirtieth of their height, a thirty-third of the window's: below
+    // 480 pixels it is too small to read, and below 640 the widest caption no longer fits the
+    // entries' seventh of the width.
+    setMinimumSize(640, 480);
     // Element 0 of each array exists from the start and is never captioned.
     CMenu.push_back(make_label({}));
     CLClub.push_back(make_label({}));

@@ -113,7 +113,11 @@ public:
         else CHost->setEnabled(!FinCompeticion);
         connect(CHost, &QPushButton::clicked, this, [this] { choose(1, "Vant Menu - Host", [] { open_players(); }); });
         connect(CClient, &QPushButton::clicked, this, [this] {
-            choose(2, "Vant Menu - Client", [] { (new FIP())->show(); });
+            choose(2, "Vant Menu - Client", [] {
+                auto* address = new FIP();
+                place_window(*address);
+                address->show();
+            });
         });
         connect(CSessions, &QPushButton::clicked, this, [this] {
             choose(0, "Vant On-line Sessions", [] { open_sessions(); });
@@ -139,6 +143,10 @@ private:
 
 }  // namespace
 
-void open_host_client() { (new FHostClient())->show(); }
+void open_host_client() {
+    auto* form = new FHostClient();
+    place_window(*form);
+    form->show();
+}
 
 }  // namespace vant

@@ -111,6 +111,7 @@ protected:
 
 void open_players(const std::string& caption) {
     auto* form = new FPlayers();
+    place_window(*form);
     form->show();
     form->socket_timer->start();
     if (!form->lobby.Form_Load(make_udp_port())) {

@@ -129,6 +129,7 @@ protected:
 
 void open_schedule(bool modal) {
     auto* form = new FSchedule();
+    place_window(*form);
     if (modal) form->exec();
     else form->show();
 }

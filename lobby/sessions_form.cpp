@@ -340,6 +340,7 @@ void open_sessions() {
         return;
     }
     open_dialog = new FSessions();
+    place_window(*open_dialog);
     open_dialog->show();
 }
 

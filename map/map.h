@@ -226,6 +226,8 @@ extern bool PlaneadorCargado;                   // a glider model is ready to dr
 void Carga_Planeador();
 // Switches between the 2D map and the 3D replay (CaptionM3DView tells which is on).
 void M3DView_Click();
+// The replay needs a track of two fixes at least; without one this says so and is false.
+bool replay_track_ready();
 // One 3D frame: terrain and layers, then the glider (not presented).
 void Render_Planeador();
 // Releases the glider's buffers and textures.

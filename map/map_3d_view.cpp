@@ -131,11 +131,16 @@ void Carga_Planeador() {
     PlaneadorCargado = true;
 }
 
+bool replay_track_ready() {
+    if (NumTraza >= 2) return true;
+    message_box("There is no flight to replay: read a flight record or open the map on a day that was flown.");
+    return false;
+}
+
 void M3DView_Click() {
+    if (!vista_3d() && !replay_track_ready()) return;   // the 2D map stays as it was
     List3Visible = false;
     if (!vista_3d()) {
-        if (NumTraza < 2)
-            message_box("There is no flight to replay: read a flight record or open the map on a day that was flown.");
         ZoomMundo = AnchoMapa() > 0 ? 800 / AnchoMapa() : 0;
         CaptionM3DView = "2D View";
         for (int i = 0; i <= 7; ++i) Picture1Visible[static_cast<size_t>(i)] = true;

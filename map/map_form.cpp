@@ -117,11 +117,14 @@ FMapa::FMapa(const QString& title, QWidget* main_window) : main_window_(main_win
     };
     build_replay_controls();
     if (main_window_) main_window_->setEnabled(false);
-    if (main_window_) resize(main_window_->size());
+    // The main window's size; the layout puts the menu bar on top of it, and all must fit.
+    const QSize bar(0, MenuMapa->sizeHint().height());
+    if (main_window_) resize(main_window_->size().boundedTo(usable_window_size() - bar));
     weather = new WeatherControls(this);
     lay_out();
     install_planning_tools(*this);
     CNew->setEnabled(false);   // until the load has read the task
+    place_window(*this);
 }
 
 void FMapa::lay_out() {
@@ -217,6 +220,7 @@ void FMapa::refresh_day_controls() {
 
 // Every key of the form comes here once, whichever control has the focus.
 void FMapa::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) return close_on_escape(*this, event);
     const int key = virtual_key(event->key(), event->modifiers() & Qt::KeypadModifier);
     if (key == 0 || !loaded_) return QWidget::keyPressEvent(event);
     P3D->makeCurrent();

@@ -144,8 +144,10 @@ struct PlanningWidgets : QObject {
         const int w = form.width(), h = form.height();
         const int side = static_cast<int>(0.7 * h), left = static_cast<int>(0.01 * w), top = static_cast<int>(0.01 * h);
         const int x = 2 * left + side, right = w - 10;
-        LPosicion->setGeometry(x, static_cast<int>(0.03 * h) + 94, std::max(right - x, 100), 16);
-        LongLat->setGeometry(x, static_cast<int>(0.03 * h) + 112, std::max(right - x, 100), 16);
+        // The readouts stand under the pan and zoom buttons, the last of which is "Thermals".
+        const int readout_top = form.CThArea->geometry().bottom() + 6;
+        LPosicion->setGeometry(x, readout_top, std::max(right - x, 100), 16);
+        LongLat->setGeometry(x, readout_top + 18, std::max(right - x, 100), 16);
         const int list_top = static_cast<int>(0.4 * h) + 120, list_bottom = top + side;
         for (QListWidget* list : {List3, File1})
             list->setGeometry(x, list_top, std::max(right - x, 100), std::max(list_bottom - list_top, 80));

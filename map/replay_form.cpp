@@ -119,9 +119,10 @@ void FMapa::sync_replay_controls() {
 void FMapa::M3DView_Click() {
     if (!loaded() || vista_mundo()) return;
     const bool to_3d = !vista_3d();
+    if (to_3d && !replay_track_ready()) return;
     const int w = width(), h = height();
     for (QWidget* c : std::initializer_list<QWidget*>{CLeft, CRight, CUp, CDown, CZoomPlus, CZoomMinus, CThArea, FTask, TMViento,
-                                                       TRViento, List1})
+                                                       TRViento, weather->HScroll1, weather->HScroll2, List1})
         c->setVisible(!to_3d);
     for (size_t i = 1; i <= 5; ++i) Shape1[i]->setVisible(!to_3d), Label1[i]->setVisible(!to_3d);
     List2->setVisible(!to_3d && NumDiasTarea > 0);
@@ -177,7 +178,10 @@ FBarograph* FMapa::CBarograph_Click() {
     const int day = std::clamp<int>(DiaMapa == 0 ? 1 : DiaMapa, 1, days);
     if (static_cast<int>(Barografos.size()) < days) Barografos.resize(static_cast<size_t>(days));
     QPointer<FBarograph>& window = Barografos[static_cast<size_t>(day - 1)];
-    if (!window) window = new FBarograph(this);
+    if (!window) {
+        window = new FBarograph(this);
+        place_window(*window);
+    }
     window->show();
     window->setWindowTitle(QString("Barograph Day %1").arg(day));
     return window;

@@ -3,6 +3,7 @@
 // texts at the widgets, twips, Esc on secondary windows, the web addresses of the keys, and
 // D3DView, the widget every 3D view draws in. The main window and the login are in front/.
 #include <QOpenGLWidget>
+#include <QSize>
 #include <QString>
 
 #include <cstdint>
@@ -56,6 +57,16 @@ void close_on_escape(QWidget& window, QKeyEvent* event);
 // The main window while it exists (front/ sets it): the parent of the screens it opens and the
 // size the designer takes. Null before the start-up and after the end.
 extern QWidget* main_window;
+
+// The largest inner size a window may have on the main window's screen: its usable area (no
+// panels) less the frame the window manager puts around the main window.
+QSize usable_window_size();
+// Every secondary window goes through here before it shows: made no larger than the usable area,
+// centred on the main window, moved inside the usable area where the centre would leave it, and
+// kept above the main window by the window manager (a click on the disabled main window would
+// otherwise bury a window that still waits for the pilot); keep_above false leaves that out, for
+// a window shown while the main window still takes clicks.
+void place_window(QWidget& window, bool keep_above = true);
 
 // Web addresses of the keys, the logos and the About box.
 extern const char* const kProductSite;

@@ -28,7 +28,6 @@ extern int16_t MenuMarcado;          // hover-marked label of the array on scree
 extern bool SimEnMarcha;             // the simulator was started and the menu not refreshed since
 extern pid_t simulator_pid;          // the simulator's process while it may run; -1 none
 extern bool D3DDisponible;           // result of the start-up device probe
-extern int32_t TopAlEntrar;          // main window height at login, twips
 extern float ReservadoLibro;         // the pilot book's third header value, written back unchanged
 extern SharedBlock MemoriaCompartida;   // "shared_memory"; closed when it could not be made
 extern std::string shared_block_name;   // kSharedBlockName; tests run side by side under their own

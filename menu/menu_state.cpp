@@ -8,7 +8,6 @@ int16_t MenuMarcado = -1;
 bool SimEnMarcha = false;
 pid_t simulator_pid = -1;
 bool D3DDisponible = false;
-int32_t TopAlEntrar = 0;
 float ReservadoLibro = 0;
 SharedBlock MemoriaCompartida;
 std::string shared_block_name = kSharedBlockName;
@@ -42,7 +41,6 @@ void reset_menu_globals() {
     SimEnMarcha = false;
     simulator_pid = -1;
     D3DDisponible = false;
-    TopAlEntrar = 0;
     ReservadoLibro = 0;
     MemoriaCompartida.close();
     shared_block_name = kSharedBlockName;

@@ -1,6 +1,10 @@
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 
 #include "menu/forms.h"
@@ -43,6 +47,53 @@ std::string from_qt(const QString& text) {
 void close_on_escape(QWidget& window, QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) window.close();
     else event->ignore();
+}
+
+namespace {
+
+QScreen* main_screen() { return main_window ? main_window->screen() : QGuiApplication::primaryScreen(); }
+
+// The window manager's frame round the main window; nothing until the window manager has framed it.
+QMargins main_window_frame() {
+    if (!main_window) return {};
+    const QRect inner = main_window->geometry(), outer = main_window->frameGeometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
+}  // namespace
+
+QSize usable_window_size() {
+    const QScreen* screen = main_screen();
+    if (!screen) return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+    return screen->availableGeometry().size().shrunkBy(main_window_frame());
+}
+
+void place_window(QWidget& window, bool keep_above) {
+    const QScreen* screen = main_screen();
+    if (!screen) return;
+    const bool secondary = main_window && main_window != &window;
+    // A window with a parent already belongs to that parent's window. The others are made
+    // dialogs of the main window: the window system keeps a dialog, and no plain window, above
+    // the window it belongs to.
+    const bool owned = keep_above && secondary && !window.parentWidget();
+    if (owned && (window.windowFlags() & Qt::WindowType_Mask) == Qt::Window)
+        window.setWindowFlags((window.windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+    // Showing a window that was never sized gives it its layout's size: that is the size placed.
+    if (!window.testAttribute(Qt::WA_Resized)) window.adjustSize();
+    window.resize(window.size().boundedTo(usable_window_size()));
+    const QRect area = screen->availableGeometry();
+    const QSize outer = window.size().grownBy(main_window_frame());
+    const QRect anchor = secondary && main_window->isVisible() ? main_window->frameGeometry() : area;
+    QPoint at = anchor.center() - QPoint(outer.width() / 2, outer.height() / 2);
+    at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width())));
+    at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height())));
+    // A window's position is that of its frame: the window manager keeps the frame there.
+    window.move(at);
+    if (!owned) return;
+    window.winId();   // its native window, to name the window it belongs to
+    if (QWindow* own = window.windowHandle(); own && main_window->windowHandle())
+        own->setTransientParent(main_window->windowHandle());
 }
 
 int px(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }

@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -15,10 +17,12 @@
 #include "map/planning.h"
 #include "map/weather_form.h"
 #include "front/tests/menu_window_fixture.h"
+#include "front/tests/window_stacking.h"
 #include "platform/clock/clock.h"
 #include "platform/process/process.h"
 #include "records/flight_order.h"
 #include "records/records.h"
+#include "records/snapshot.h"
 #include "runtime/atomic_file.h"
 #include "runtime/dates.h"
 #include "runtime/paths.h"
@@ -110,6 +114,17 @@ protected:
         }
         EXPECT_TRUE(form && form->loaded()) << (messages.texts.empty() ? "" : messages.texts[0]);
         return form;
+    }
+    // The track a flown day leaves: forty fixes north-east of the home airfield, climbing.
+    static void fly_a_day() {
+        NumTraza = 40;
+        Traza.redim(NumTraza);
+        for (int i = 1; i <= NumTraza; ++i) {
+            Tipo_Traza& t = Traza[i];
+            t.x = Bases[0].position.x + 100.0f * i, t.z = Bases[0].position.z + 80.0f * i;
+            t.y = Bases[0].position.y + 600 + 4.0f * i;
+            t.time = date_serial(2026, 7, 1) + time_serial(13, 0, 4 * i);
+        }
     }
     SteadyClock clock;
 };
@@ -348,6 +363,7 @@ TEST_F(ClubMap, EachViewShowsItsOwnEntries) {
     // The waypoint list open on the map closes with the switch and stays closed on the way back.
     form->MWP_List->trigger();
     ASSERT_TRUE(form->List3->isVisible());
+    fly_a_day();   // the replay needs a flight
     form->M3DView->trigger();
     ASSERT_TRUE(vista_3d());
     expect({false, true, false, true, false, false, false}, "3D");
@@ -364,6 +380,75 @@ TEST_F(ClubMap, EachViewShowsItsOwnEntries) {
     std::vector<QString> after;
     for (int i = 0; i < form->List1->count(); ++i) after.push_back(form->List1->item(i)->text());
     EXPECT_EQ(after, listing);
+}
+
+// The map's own order: "3D View" without a flight says so and stays on the map; with a flown day
+// the 3D view hides the wind boxes with their arrows, and the map brings them back; the pointer
+// readouts stand clear of the buttons; the main window, brought forward by the window manager as
+// a click does, stays under the map that waits for the pilot; Esc closes the map.
+TEST_F(ClubMap, TheMapKeepsItsControlsInOrderStaysOnTopAndClosesOnEsc) {
+    vant::testing::InstalledRandom random;
+    FVantMenu& m = open_club();
+    QTest::mouseClick(club_entry(m, "Map"), Qt::LeftButton);
+    FMapa* form = opened_map();
+    ASSERT_TRUE(form && form->loaded());
+    WeatherControls& w = *form->weather;
+    const std::vector<QWidget*> buttons = {form->CThArea, form->CLeft,    form->CRight,   form->CUp,    form->CDown,
+                                           form->CZoomPlus, form->CZoomMinus, form->TMViento, form->TRViento,
+                                           w.HScroll1,    w.HScroll2};
+    for (QWidget* readout : {form->LPosicion, form->LongLat})
+        for (size_t b = 0; b < buttons.size(); ++b)
+            EXPECT_FALSE(readout->geometry().intersects(buttons[b]->geometry())) << "readout over control " << b;
+
+    ASSERT_LT(NumTraza, 2);
+    messages.texts.clear();
+    form->M3DView->trigger();
+    EXPECT_EQ(messages.texts.size(), 1u);
+    EXPECT_FALSE(vista_3d());
+    EXPECT_EQ(form->M3DView->text(), "3D View");
+    for (QWidget* c : {static_cast<QWidget*>(form->List1), static_cast<QWidget*>(form->CThArea), static_cast<QWidget*>(w.HScroll1)})
+        EXPECT_TRUE(c->isVisible());
+    form->close();
+    QTest::qWait(10);
+
+    // The pilot flies the day; the map then opens on it.
+    const int16_t day = DiaCompeticion;
+    if (DiaCompeticion == 0) DiaCompeticion = 1;
+    fly_a_day();
+    ASSERT_TRUE(Escribe_Traza_Dia());
+    DiaCompeticion = day;
+    NumTraza = 0;
+    QTest::mouseClick(club_entry(m, "Map"), Qt::LeftButton);
+    form = opened_map();
+    ASSERT_TRUE(form && form->loaded());
+    ASSERT_GE(NumTraza, 2);
+    form->M3DView->trigger();
+    ASSERT_TRUE(vista_3d());
+    for (QWidget* c : {static_cast<QWidget*>(form->TMViento), static_cast<QWidget*>(form->TRViento),
+                       static_cast<QWidget*>(form->weather->HScroll1), static_cast<QWidget*>(form->weather->HScroll2)})
+        EXPECT_FALSE(c->isVisible());
+    form->M3DView->trigger();
+    ASSERT_FALSE(vista_3d());
+    EXPECT_TRUE(form->weather->HScroll1->isVisible() && form->weather->HScroll2->isVisible());
+
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    const uint64_t map_id = form->winId(), menu_id = m.winId();
+    const auto above = [&] {
+        const std::vector<uint64_t> order = window_stacking_order();
+        const auto map_at = std::find(order.begin(), order.end(), map_id);
+        const auto menu_at = std::find(order.begin(), order.end(), menu_id);
+        return map_at != order.end() && menu_at != order.end() && map_at > menu_at;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(above, 5000)) << "the map opens above the main window";
+    activate_by_window_manager(menu_id);
+    // The window manager works on its own time: the order is read again until it settles.
+    for (int i = 0; i < 20; ++i) QTest::qWait(25);
+    EXPECT_TRUE(above()) << "the main window came over the map";
+
+    QPointer<FMapa> open(form);
+    QTest::keyClick(form->P3D, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !open || !open->isVisible(); }, 5000)) << "Esc left the map open";
+    EXPECT_TRUE(m.isEnabled());
 }
 
 }  // namespace

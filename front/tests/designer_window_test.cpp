@@ -320,6 +320,16 @@ TEST_F(DesignerWindow, APickDuringTheBallastRunIsLoadedAfterIt) {
     EXPECT_EQ(other, 0);
 }
 
+// Esc closes the designer, as it closes every other window the menu opens, and the menu is
+// given back.
+TEST_F(DesignerWindow, EscClosesTheDesigner) {
+    open_planes();
+    EXPECT_FALSE(vant_menu->isEnabled());
+    QTest::keyClick(glider_designer, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([] { return glider_designer == nullptr; }, 10000));
+    EXPECT_TRUE(vant_menu->isEnabled());
+}
+
 }  // namespace
 }  // namespace vant
 

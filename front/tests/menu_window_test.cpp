@@ -49,7 +49,7 @@ TEST_F(MenuWindow, StartsLogsInDemoShowsTheMenuAndExitStoresTheWindowSize) {
     start_and_log_in();
     FVantMenu& menu = *vant_menu;
     EXPECT_EQ(menu.windowTitle(), "Vant Menu");
-    EXPECT_EQ(menu.size(), QSize(800, 600));   // 12000 x 9000 twips from "\Vant.ini"
+    EXPECT_EQ(menu.frameGeometry().size(), QSize(800, 600));   // 12000 x 9000 twips from "\Vant.ini", framed
     EXPECT_EQ(NombrePiloto, "Demo");
     EXPECT_EQ(NivelPiloto, 8);
     EXPECT_EQ(TipoVuelo, 9);
@@ -61,29 +61,31 @@ TEST_F(MenuWindow, StartsLogsInDemoShowsTheMenuAndExitStoresTheWindowSize) {
     EXPECT_EQ(shown, main_menu_captions());
     EXPECT_FALSE(entry("Resume")->isEnabled());
 
-    // The height grew by 40 pixels since the login: the stored height grows by 600 twips.
-    menu.resize(800, 640);
-    QApplication::processEvents();
-    // The stored width is the outer one: a window manager's frame adds its borders to the 800.
-    const int outer_width = menu.frameGeometry().width();
+    // The height grew by 40 pixels since the login: the stored size is the window's, framed.
+    menu.resize(menu.width(), menu.height() + 40);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu.frameGeometry().height() == 640; }, 5000));
     QTest::mouseClick(entry("Exit"), Qt::LeftButton);
     EXPECT_FALSE(menu.isVisible());
     reset_records_globals();
     ASSERT_TRUE(Lee_Ini());
-    EXPECT_EQ(MenuIzquierda, outer_width * 15);
+    EXPECT_EQ(MenuIzquierda, 12000);
     EXPECT_EQ(MenuArriba, 9600);
 }
 
-TEST_F(MenuWindow, ExitWithNoStoredHeightStoresNoneAgain) {
+// With no height stored the window keeps its own at the start, and "Exit" stores that one.
+TEST_F(MenuWindow, ExitWithNoStoredHeightStoresTheWindowsOwn) {
     reset_records_globals();
+    EjesJoystick[1] = 1;
     Windowed = true;
     MenuIzquierda = 12000;
     ASSERT_TRUE(Escribe_Ini());
     start_and_log_in();
+    const int outer_height = vant_menu->frameGeometry().height();
     QTest::mouseClick(entry("Exit"), Qt::LeftButton);
     reset_records_globals();
     ASSERT_TRUE(Lee_Ini());
-    EXPECT_EQ(MenuArriba, 0);
+    EXPECT_EQ(MenuArriba, outer_height * 15);
+    EXPECT_GE(MenuArriba, 480 * 15);
 }
 
 TEST_F(MenuWindow, StartUpMakesTheSharedBlockZeroedAndTheCaptionTables) {

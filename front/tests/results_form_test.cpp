@@ -118,7 +118,7 @@ TEST_F(ResultsForm, DaysClassesAndTheOverallPageThroughTheButtons) {
 
     const int day_width = form.width();
     QTest::mouseClick(form.CDay[11], Qt::LeftButton);
-    EXPECT_EQ(form.x(), 0);
+    EXPECT_TRUE(form.screen()->availableGeometry().contains(form.frameGeometry()));   // wider, still whole
     EXPECT_GT(form.width(), day_width);
     EXPECT_TRUE(form.CHandicap->isVisible());
     EXPECT_TRUE(form.Label2->text().startsWith("Place Pnts  Reg     Pilot      Country Glider   Day 1 Day 2"));

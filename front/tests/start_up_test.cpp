@@ -33,9 +33,9 @@ TEST_F(StartUp, TheWindowTakesTheStoredSizeAndMode) {
     struct Case {
         bool windowed;
         int32_t width_twips, height_twips;
-        QSize want;   // when windowed
+        QSize want;   // when windowed: the framed size, as stored
     };
-    const Case cases[] = {{true, 0, 8010, QSize(800, 534)}, {true, 9000, 0, QSize(600, 600)}, {false, 12000, 9000, {}}};
+    const Case cases[] = {{true, 12000, 8010, QSize(800, 534)}, {true, 10500, 9000, QSize(700, 600)}, {false, 12000, 9000, {}}};
     for (const Case& c : cases) {
         reset_records_globals();
         Windowed = c.windowed;
@@ -46,7 +46,7 @@ TEST_F(StartUp, TheWindowTakesTheStoredSizeAndMode) {
         ASSERT_TRUE(Inicia_Menu());
         if (c.windowed) {
             EXPECT_EQ(vant_menu->windowTitle(), "Vant Menu");
-            EXPECT_EQ(vant_menu->size(), c.want);
+            EXPECT_EQ(vant_menu->frameGeometry().size(), c.want);
         } else {
             EXPECT_EQ(vant_menu->windowTitle(), "");
             EXPECT_TRUE(vant_menu->windowState() & Qt::WindowMaximized);

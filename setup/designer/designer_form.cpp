@@ -100,9 +100,12 @@ void FGliderDes::Form_Load() {
     OffsetCamara = {DistanciaCamara * std::cos(ElevacionCamara) * std::sin(AzimutCamara),
                     DistanciaCamara * std::sin(ElevacionCamara),
                     DistanciaCamara * std::cos(ElevacionCamara) * std::cos(AzimutCamara)};
-    int w = 1024, h = 768;
-    if (main_window) w = main_window->width(), h = main_window->height();
-    resize(w, h);
+    QSize size(1024, 768);
+    if (main_window) size = main_window->size();
+    size = size.boundedTo(usable_window_size());
+    const int w = size.width(), h = size.height();
+    resize(size);
+    place_window(*this);
     show();
     P3D->setGeometry(int(0.03 * w), int(0.03 * h), int(0.47 * w), int(0.5 * h));
     const int list1_left = P3D->x() + P3D->width() + int(0.02 * w);
@@ -301,8 +304,11 @@ void FGliderDes::draw_frame() {
 }
 
 void FGliderDes::Tecla_Des(int key) {
-    if (key == Qt::Key_Escape) InterrumpePolar = true;
-    else if (key == Qt::Key_F1) show_web_page(program_path("\\Doc\\Vantoria.htm"));
+    if (key == Qt::Key_Escape) {
+        // Esc first stops a running sweep; with none running it closes, as on every other window.
+        if (PolarEnCurso.empty()) close();
+        else InterrumpePolar = true;
+    } else if (key == Qt::Key_F1) show_web_page(program_path("\\Doc\\Vantoria.htm"));
     else if (key == Qt::Key_F2) show_web_page(kProductSite);
     else if (key == Qt::Key_F3) show_web_page(kCommunitySite);
 }

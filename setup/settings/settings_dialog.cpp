@@ -150,6 +150,7 @@ void open_settings_dialog() {
     if (settings_dialog) return;
     settings_dialog = new frmSelectDevice();
     settings_dialog->Form_Load();
+    place_window(*settings_dialog);
     settings_dialog->show();
 }
 
