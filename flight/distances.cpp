@@ -72,7 +72,7 @@ void taxi_home(int16_t i, Point2 p) {
 
 void landed_gliders() {
     const Point2 p = home_point();
-    for (int16_t i = 1; i <= NumGliders; ++i) {
+    for (int i = 1; i <= NumGliders; ++i) {
         const Glider& g = glider_at(i);
         if (g.Terminado != 0 || g.EnTierra == 0 || type_of(g).Potencia != 0 || g.PuntoTarea == 0) continue;
         if (is_own(i) || g.PorOrdenador == 0) continue;
@@ -139,8 +139,8 @@ void Distancia_Gliders() {
     GliderMotor1 = GliderMotor2 = 0;
     landed_gliders();
     const int32_t last = std::min<int32_t>(NumGliders + NumAves, Gliders.upper());
-    for (int16_t i = 1; i <= last; ++i) measure(i);
-    for (int16_t j = 1; j <= NumGliders; ++j) {
+    for (int i = 1; i <= last; ++i) measure(i);
+    for (int j = 1; j <= NumGliders; ++j) {
         const Glider& g = glider_at(j);
         if (j == GliderMotor1 || !engine_heard(g)) continue;
         if (g.DistanciaCamara < DistanciaMotor2) {

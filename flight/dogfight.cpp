@@ -21,7 +21,7 @@ int16_t nearest_enemy(int16_t index) {
     const Glider& g = glider_at(index);
     int16_t best = 0;
     double best_d2 = 1e21;
-    for (int16_t j = 1; j <= NumGliders; ++j) {
+    for (int j = 1; j <= NumGliders; ++j) {
         const Glider& o = glider_at(j);
         if (o.Estrellado != 0 || o.Pais == g.Pais) continue;
         const double dx = o.Posicion.x - g.Posicion.x, dy = o.Posicion.y - g.Posicion.y,

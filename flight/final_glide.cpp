@@ -47,7 +47,7 @@ void decide(int16_t index, Glider& g) {
 
 void decide_final_glides() {
     if (ModoRed == 2 || NumVueltas != 0) return;
-    for (int16_t i = 1; i <= NumGliders && i <= Gliders.upper(); ++i) {
+    for (int i = 1; i <= NumGliders && i <= Gliders.upper(); ++i) {
         Glider& g = Gliders[i];
         if (g.EnTierra != 0) continue;
         if (g.PuntoTarea != 0) g.HoraUltimoVuelo = FechaVuelo;

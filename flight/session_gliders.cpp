@@ -123,7 +123,7 @@ void size_launch_lists() {
 }
 
 void park_other_airfields() {
-    for (int16_t i = 1; i <= NumGliders; ++i) {
+    for (int i = 1; i <= NumGliders; ++i) {
         if (at_session_base(Gliders[i])) continue;
         if (Gliders[i].ClaseMotor < 2) Pon_En_Cola(i);
         else Aparca_Remolcador(i);
@@ -133,7 +133,7 @@ void park_other_airfields() {
 void free_flying_start(float base_y, V3 b) {
     int32_t h = NumGliders / 2;
     if (TipoVuelo == 1 && h > 1) h = 1;
-    for (int16_t i = 2; i <= NumGliders; ++i) {
+    for (int i = 2; i <= NumGliders; ++i) {
         Glider& g = Gliders[i];
         if (!at_session_base(g)) continue;
         if (i <= h + 1) {
@@ -149,18 +149,18 @@ void contest_start() {
     Programa_Clase("15 m Class");
     const bool open_flies = type_at(1).Clase == "Open Class" || VueloRapido;
     if (open_flies) Programa_Clase("Open Class");
-    for (int16_t i = 1; i <= NumGliders; ++i) {
+    for (int i = 1; i <= NumGliders; ++i) {
         if (!at_session_base(Gliders[i])) continue;
         if (!open_flies && type_at(i).Clase == "Open Class") Pon_En_Cola(i);
     }
-    for (int16_t i = 1; i <= NumGliders; ++i)
+    for (int i = 1; i <= NumGliders; ++i)
         if (at_session_base(Gliders[i]) && Gliders[i].ClaseMotor == 1) Pon_En_Cola(i);
 }
 
 void own_airfield_start(V3 b) {
     const float base_y = Bases[BaseSesion].position.y;
     if (TipoVuelo == 8) {
-        for (int16_t i = 1; i <= NumGliders; ++i)
+        for (int i = 1; i <= NumGliders; ++i)
             if (at_session_base(Gliders[i])) scatter_around(Gliders[i], b, 40000, base_y + 400, 0.5f * TechoTermica);
     } else if (NumPuntosRuta < 3) {
         free_flying_start(base_y, b);
@@ -276,7 +276,7 @@ void own_powered_airborne(Glider& g) {
 
 void own_airfield_powered() {
     if (tow_count(BaseSesion) <= 0 && NumVueltas <= 0) return;
-    for (int16_t i = 1; i <= NumGliders; ++i) {
+    for (int i = 1; i <= NumGliders; ++i) {
         Glider& g = Gliders[i];
         if (g.ClaseMotor != 2 || !at_session_base(g)) continue;
         if (is_own(i) && !ProcedimientoSalida) {
@@ -318,7 +318,7 @@ void tow_planes_on_the_line() {
 
 // Better pilots circle closer to the thermal's centre.
 void centring_offsets() {
-    for (int16_t i = 1; i <= NumGliders; ++i) {
+    for (int i = 1; i <= NumGliders; ++i) {
         Glider& g = Gliders[i];
         g.DesvioCentrado[0] = 25 * Rnd() + 40.0f * (g.Nivel - 1);
         g.DesvioCentrado[1] = 25 * Rnd() + 40.0f * (g.Nivel - 1);
@@ -326,7 +326,7 @@ void centring_offsets() {
 }
 
 bool has_pure_glider_to_draw() {
-    for (int16_t i = 2; i <= NumGliders; ++i)
+    for (int i = 2; i <= NumGliders; ++i)
         if (Gliders[i].ClaseMotor == 0) return true;
     return false;
 }
@@ -358,7 +358,7 @@ void quick_flight_companion() {
 }
 
 void ground_heights() {
-    for (int16_t i = 1; i <= NumGliders; ++i) {
+    for (int i = 1; i <= NumGliders; ++i) {
         Glider& g = Gliders[i];
         g.CotaSuelo = Altura_Terreno(g.Posicion.x, g.Posicion.y, g.Posicion.z, g.NormalSuelo);
         g.AlturaSuelo = g.EnTierra != 0 ? 0.0f : g.Posicion.y - g.CotaSuelo;
@@ -367,7 +367,7 @@ void ground_heights() {
 
 bool session_ready() {
     if (NumGliders < 1 || Gliders.upper() < NumGliders || !Bases.contains(Gliders[1].Base)) return false;
-    for (int16_t i = 1; i <= NumGliders; ++i)
+    for (int i = 1; i <= NumGliders; ++i)
         if (!has_type(i) || !Bases.contains(Gliders[i].Base)) return false;
     return true;
 }
@@ -382,7 +382,7 @@ void Crea_Gliders() {
     lanzador_base.assign(static_cast<size_t>(std::max<int32_t>(NumBases, 1)), 0);
     for (int32_t b = 0; b < NumBases; ++b) tow_count(b) = 0;
     const V3 b = session_base_point();
-    for (int16_t i = 1; i <= NumGliders; ++i) start_aircraft(i, b);
+    for (int i = 1; i <= NumGliders; ++i) start_aircraft(i, b);
     size_launch_lists();
     park_other_airfields();
     own_airfield_start(b);

@@ -201,7 +201,7 @@ void draw_tracer(ShotDrawing& d, const Glider& s, const Tipo_Disparo& shot) {
 // from the viewer as the shooter are looked at.
 int16_t hit_by(int16_t s, V3 p, float gun, bool& close_hit) {
     const float shooter_distance = glider_at(s).DistanciaCamara;
-    for (int16_t j = 1; j <= NumGliders; ++j) {
+    for (int j = 1; j <= NumGliders; ++j) {
         if (j == s) continue;
         const Glider& o = glider_at(j);
         if (!(std::fabs(o.DistanciaCamara - shooter_distance) < 500)) continue;

@@ -61,7 +61,7 @@ void Dispara(int16_t glider) {
     ++g.NumDisparos;
     if (g.NumDisparos > kMaxShotsPerGlider) return;
     sound_shot(glider, g);
-    for (int16_t j = 1; j <= DisparosPorGlider && Disparos.contains(glider, j); ++j) {
+    for (int j = 1; j <= DisparosPorGlider && Disparos.contains(glider, j); ++j) {
         Tipo_Disparo& s = Disparos(glider, j);
         if (s.Edad != 0) continue;
         const V3 d = aim(glider, g);

@@ -121,7 +121,7 @@ void hook_up_and_move_queue(int16_t index, Glider& g, BaseDef& b) {
         glider_at(h).Remolcador = index;
         b.called_tow_plane = 0;
     }
-    for (int16_t k = 1; k <= NumGliders - 1; ++k) {
+    for (int k = 1; k <= NumGliders - 1; ++k) {
         const int16_t moved = place_value(b.launch_queue, k + 1);
         set_place(b.launch_queue, k, moved);
         if (moved > 0 && Gliders.contains(moved)) Punto_Cola(glider_at(moved).Posicion, g.Base, k);

@@ -65,11 +65,11 @@ void draw_flock(int16_t b) {
 
 void draw_birds() {
     set_cull(Cull::None);
-    for (int16_t t = 1; t <= NumBirdTypes; ++t) {
+    for (int t = 1; t <= NumBirdTypes; ++t) {
         const int16_t type = static_cast<int16_t>(NumTipos + t);
         bind_type(type);
         const bool flock = BirdTypes[t].flag2 != 0;
-        for (int16_t b = static_cast<int16_t>(NumGliders + 1); b <= NumGliders + NumAves; ++b) {
+        for (int b = NumGliders + 1; b <= NumGliders + NumAves; ++b) {
             if (!Gliders.contains(b)) break;
             const Glider& bird = Gliders[b];
             if (bird.Tipo != type || !(bird.DistanciaCamara < 1000)) continue;
@@ -92,10 +92,10 @@ void draw_text_model_gliders() {
     set_state(RenderState::SpecularEnable, 1);
     set_state(RenderState::LocalViewer, 1);
     device().set_vertex_shader(0x1D2);
-    for (int16_t t = 1; t <= NumTipos; ++t) {
+    for (int t = 1; t <= NumTipos; ++t) {
         if (model_of(t) != 0) continue;
         bind_type(t);
-        for (int16_t i = first_visible_glider(); i <= NumGliders; ++i) {
+        for (int i = first_visible_glider(); i <= NumGliders; ++i) {
             if (Gliders[i].Tipo != t || Gliders[i].DistanciaCamara > 2000) continue;
             if (i == CameraGlider && EnSombraNube) {
                 set_state(RenderState::Ambient, scaled_colour(ColorSol, FactorSombra));
@@ -110,7 +110,7 @@ void draw_text_model_gliders() {
 
 void draw_bars() {
     device().set_texture(0, TexArc);
-    for (int16_t i = 1; i <= NumGliders; ++i) {
+    for (int i = 1; i <= NumGliders; ++i) {
         const Glider& g = Gliders[i];
         if (!(g.DistanciaCamara < 1000) || model_of(g.Tipo) > 0 || !GliderTypes.contains(g.Tipo)) continue;
         const AircraftDef& type = GliderTypes[g.Tipo];
@@ -138,7 +138,7 @@ void draw_x_model_gliders() {
     set_state(RenderState::SrcBlend, static_cast<uint32_t>(Blend::SrcAlpha));
     set_cull(Cull::Ccw);
     set_wrap(TextureAddress::Wrap);
-    for (int16_t i = 1; i <= NumGliders; ++i) {
+    for (int i = 1; i <= NumGliders; ++i) {
         const Glider& g = Gliders[i];
         if (!(g.DistanciaCamara < 2000) || model_of(g.Tipo) <= 0) continue;
         const float k = GliderTypes[g.Tipo].Especular;
@@ -198,7 +198,7 @@ void draw_shots() {
     drawing.billboard = MatBillBoardFrontal;
     drawing.world_origin = PosOjo;
     drawing.tracer_side = tracer_side;
-    for (int16_t i = 1; i <= NumGliders; ++i)
+    for (int i = 1; i <= NumGliders; ++i)
         if (Disparando.contains(i) && Disparando[i] != 0) ShootList(i, drawing);
     tracer_side = drawing.tracer_side;
     set_cull(Cull::Ccw);
@@ -260,7 +260,7 @@ void draw_prop_wash_dust() {
     d.set_texture_stage_state(0, TextureStageState::AlphaOp, static_cast<uint32_t>(TextureOp::Modulate));
     d.set_texture_stage_state(0, TextureStageState::AlphaArg1, texture_arg::Texture);
     d.set_texture_stage_state(0, TextureStageState::AlphaArg2, texture_arg::TFactor);
-    for (int16_t i = first_visible_glider(); i <= NumGliders; ++i) {
+    for (int i = first_visible_glider(); i <= NumGliders; ++i) {
         const Glider& g = Gliders[i];
         if (!raises_dust(g)) continue;
         device().set_texture(0, TexPolvo);
@@ -297,7 +297,7 @@ void draw_canopy_flashes() {
     set_state(RenderState::FogEnable, 0);
     set_cull(Cull::Cw);
     int flashes = 0;
-    for (int16_t i = first_visible_glider(); i <= NumGliders; ++i) {
+    for (int i = first_visible_glider(); i <= NumGliders; ++i) {
         const Glider& g = Gliders[i];
         const float dist = g.DistanciaCamara;
         if (g.EnTierra != 0 || !(dist < 6000 && dist > 30)) continue;

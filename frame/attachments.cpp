@@ -72,7 +72,7 @@ void airbrakes() {
     d.set_render_state(RenderState::DestBlend, static_cast<uint32_t>(Blend::InvSrcAlpha));
     d.set_render_state(RenderState::CullMode, static_cast<uint32_t>(Cull::None));
     d.set_vertex_shader(fvf::Lit);
-    for (int16_t i = 1; i <= NumGliders; ++i) {
+    for (int i = 1; i <= NumGliders; ++i) {
         const AircraftDef* type = type_of(i);
         if (!type) continue;
         const Glider& g = Gliders[i];
@@ -109,7 +109,7 @@ void competition_numbers() {
     Device& d = dev();
     d.set_stream_source(0, VB_Numero, TamVertice);
     d.set_render_state(RenderState::CullMode, static_cast<uint32_t>(Cull::Cw));
-    for (int16_t i = first_visible_glider(); i <= NumGliders; ++i) {
+    for (int i = first_visible_glider(); i <= NumGliders; ++i) {
         const AircraftDef* type = type_of(i);
         if (!type) continue;
         const Glider& g = Gliders[i];
@@ -139,7 +139,7 @@ float spin_rate(const Glider& g) { return g.VelocidadRuedas; }
 
 void main_wheels() {
     Device& d = dev();
-    for (int16_t i = first_visible_glider(); i <= NumGliders; ++i) {
+    for (int i = first_visible_glider(); i <= NumGliders; ++i) {
         const AircraftDef* type = type_of(i);
         if (!type) continue;
         Glider& g = Gliders[i];
@@ -182,7 +182,7 @@ void main_wheels() {
 
 void second_wheels() {
     dev().set_stream_source(0, VB_Rueda, TamVertice);
-    for (int16_t i = first_visible_glider(); i <= NumGliders; ++i) {
+    for (int i = first_visible_glider(); i <= NumGliders; ++i) {
         const AircraftDef* type = type_of(i);
         if (!type) continue;
         Glider& g = Gliders[i];
@@ -207,7 +207,7 @@ void cables(bool sin_computadores) {
     if (sin_computadores) return;
     for (int16_t b = 0; b < NumBases && Bases.contains(b); ++b)
         if (Bases[b].winch_flag != 0) Render_Cable_Torno(b);
-    for (int16_t i = first_visible_glider(); i <= NumGliders; ++i)
+    for (int i = first_visible_glider(); i <= NumGliders; ++i)
         if (type_of(i) && Gliders[i].DistanciaCamara < 160 && Gliders[i].Remolcando != 0) Render_Cable(i);
 }
 
@@ -217,7 +217,7 @@ void tail_skids() {
     d.set_stream_source(0, VB_Patin, TamVertice);
     d.set_render_state(RenderState::AlphaBlendEnable, 1);
     d.set_render_state(RenderState::DestBlend, static_cast<uint32_t>(Blend::InvSrcAlpha));
-    for (int16_t i = first_visible_glider(); i <= NumGliders; ++i) {
+    for (int i = first_visible_glider(); i <= NumGliders; ++i) {
         const AircraftDef* type = type_of(i);
         if (!type) continue;
         const Glider& g = Gliders[i];
@@ -237,7 +237,7 @@ Vector3 mast_foot(const Glider& g, const AircraftDef& type) {
 void retractable_engines(const AttachmentInputs& in) {
     Device& d = dev();
     d.set_render_state(RenderState::CullMode, static_cast<uint32_t>(Cull::None));
-    for (int16_t i = first_visible_glider(); i <= NumGliders; ++i) {
+    for (int i = first_visible_glider(); i <= NumGliders; ++i) {
         const AircraftDef* type = type_of(i);
         if (!type || type->TipoMotor != 1) continue;
         const Glider& g = Gliders[i];
@@ -315,7 +315,7 @@ void propellers() {
     Device& d = dev();
     d.set_render_state(RenderState::DestBlend, static_cast<uint32_t>(Blend::InvSrcColor));
     d.set_render_state(RenderState::CullMode, static_cast<uint32_t>(Cull::None));
-    for (int16_t i = 1; i <= NumGliders; ++i) {
+    for (int i = 1; i <= NumGliders; ++i) {
         const AircraftDef* type = type_of(i);
         if (!type) continue;
         const Glider& g = Gliders[i];
@@ -352,7 +352,7 @@ void x_bodies_and_propellers() {
     d.set_render_state(RenderState::ZEnable, ModoZ);
     d.set_render_state(RenderState::CullMode, static_cast<uint32_t>(Cull::None));
     d.set_render_state(RenderState::Lighting, 1);
-    for (int16_t i = 1; i <= NumGliders; ++i) {
+    for (int i = 1; i <= NumGliders; ++i) {
         const AircraftDef* type = type_of(i);
         if (!type) continue;
         Glider& g = Gliders[i];

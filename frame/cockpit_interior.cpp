@@ -105,7 +105,7 @@ void draw_panel_boards(int16_t first) {
     bind(VB_Panel3D, TexPanel3D);
     set_cull(Cull::None);
     if (VB_Panel3D == 0) return;
-    for (int16_t i = first; i <= NumGliders; ++i) {
+    for (int i = first; i <= NumGliders; ++i) {
         const Glider& g = Gliders[i];
         const AircraftDef* t = type_of(g);
         if (t == nullptr || !(g.DistanciaCamara < 40)) continue;
@@ -147,7 +147,7 @@ void draw_second_pilot(const Glider& g, const Matrix& b) {
 
 void draw_kind_one_and_second_pilots(int16_t first) {
     set_cull(Cull::Cw);
-    for (int16_t i = first; i <= NumGliders; ++i) {
+    for (int i = first; i <= NumGliders; ++i) {
         const Glider& g = Gliders[i];
         const AircraftDef* t = type_of(g);
         if (t == nullptr || !(g.DistanciaCamara < 160)) continue;
@@ -172,7 +172,7 @@ void draw_scarf(const Glider& g, const Point4& p) {
 }
 
 void draw_kinds_two_to_four(int16_t first) {
-    for (int16_t i = first; i <= NumGliders; ++i) {
+    for (int i = first; i <= NumGliders; ++i) {
         const Glider& g = Gliders[i];
         const AircraftDef* t = type_of(g);
         if (t == nullptr || !(g.DistanciaCamara < 140)) continue;
@@ -226,7 +226,7 @@ void draw_kind_five(const Glider& g, const Point4& p) {
 void draw_kind_five_figures(int16_t first) {
     device().set_render_state(RenderState::ZEnable, ModoZ);
     if (VB_Piloto4 == 0) return;
-    for (int16_t i = first; i <= NumGliders; ++i) {
+    for (int i = first; i <= NumGliders; ++i) {
         const Glider& g = Gliders[i];
         const AircraftDef* t = type_of(g);
         if (t == nullptr || t->TipoPiloto != 5 || !(g.DistanciaCamara < 160)) continue;

@@ -186,7 +186,7 @@ void draw_high_contrails() {
     d.set_texture(0, TexTrail);
     const float own_z = Gliders.contains(1) ? Gliders[1].Posicion.z : 0;
     const bool shown = eye_altitude() < kContrailCeiling;
-    for (int16_t k = 1; k <= NumEstelaAlta && PosEstelaAlta.contains(k); ++k) {
+    for (int k = 1; k <= NumEstelaAlta && PosEstelaAlta.contains(k); ++k) {
         Vector3& p = PosEstelaAlta[k];
         p.z += kContrailSpeed * DeltaT;
         if (p.z > own_z + kContrailReach) p.z = own_z - (Rnd() + 1) * kContrailReach;
@@ -295,7 +295,7 @@ void set_shadow_states() {
 
 void draw_low_glider_shadows() {
     set_shadow_states();
-    for (int16_t i = 1; i <= NumGliders; ++i) {
+    for (int i = 1; i <= NumGliders; ++i) {
         const Glider& g = Gliders[i];
         const float h = g.AlturaSuelo;
         if (!(g.DistanciaCamara < 1500 && h < 300)) continue;

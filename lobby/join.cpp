@@ -51,7 +51,7 @@ bool JoinOnLine(int32_t k) {
         lobby_hooks.Abre_Club();
     }
     bool roster_plain = plain_shared_name(ListaPilotos);
-    for (int16_t i = 1; i <= NumGliders && roster_plain; ++i)
+    for (int i = 1; i <= NumGliders && roster_plain; ++i)
         roster_plain = !Gliders.contains(i) || Gliders[i].Planeador.empty() || plain_shared_name(Gliders[i].Planeador);
     if (ListaPilotos.empty() || NumGliders == 0 || !roster_plain) {
         refuse_join(branch_before);

@@ -50,7 +50,7 @@ int16_t find_or_add(int16_t& slot, const std::string& sender) {
     std::string address = sender;
     const std::string key = Extrae_IP(sender);
     bool known = false;
-    for (int16_t i = 1; i <= NumClientes; ++i) known = known || Clientes[i].address == key;
+    for (int i = 1; i <= NumClientes; ++i) known = known || Clientes[i].address == key;
     // The table is capped so that a flood of senders cannot grow it without end.
     if (!known && NumClientes >= kMaxLobbyRecords) return 0;
     return Busca_Cliente(slot, address, -1);
@@ -205,7 +205,7 @@ void PlayersLobby::host_arrival(const Datagram& d, const std::string& text) {
     else {
         // The same pilot cannot sit in two places of one session.
         bool taken = false;
-        for (int16_t i = 1; i <= NumClientes && !taken; ++i)
+        for (int i = 1; i <= NumClientes && !taken; ++i)
             taken = i != k && Clientes[i].state != "CANCEL" && !contains_error_any_case(Clientes[i].state) &&
                     !j.pilot.empty() && Clientes[i].pilot == j.pilot;
         if (taken) c.state = "ERROR Taken";
@@ -221,7 +221,7 @@ void PlayersLobby::host_arrival(const Datagram& d, const std::string& text) {
 
 void PlayersLobby::rebuild_host_list(bool addresses_of_accepted_only) {
     List1.clear();
-    for (int16_t i = 1; i <= NumClientes; ++i) {
+    for (int i = 1; i <= NumClientes; ++i) {
         const Tipo_Cliente& c = Clientes[i];
         const bool show = !addresses_of_accepted_only || !contains_error_any_case(c.state);
         List1.push_back(player_list_line(line_of(c, show ? c.address : "")));
@@ -239,7 +239,7 @@ void PlayersLobby::Refresca_Players(bool forced) {
     last_broadcast_ms_ = now;
     const std::vector<std::string> lines = List1;
     const int16_t count = NumClientes;
-    for (int16_t i = 2; i <= count && i <= NumClientes && !Cerrando; ++i) {
+    for (int i = 2; i <= count && i <= NumClientes && !Cerrando; ++i) {
         const std::string address = Clientes[i].address;
         if (contains_error_any_case(Clientes[i].state)) {
             // A refused player learns why, and nothing of the others.
@@ -285,7 +285,7 @@ void PlayersLobby::client_arrival(const Datagram& d, const std::string& text) {
     c.state = l.state;
     c.figures = l.figures;
     List1.clear();
-    for (int16_t i = 1; i <= NumClientes; ++i) {
+    for (int i = 1; i <= NumClientes; ++i) {
         const Tipo_Cliente& r = Clientes[i];
         const std::string glider = Gliders.contains(r.slot) && r.slot <= NumGliders ? Gliders[r.slot].Planeador : "";
         const std::string address = r.state == "Host" ? ServidorSesion : r.address;
@@ -297,7 +297,7 @@ void PlayersLobby::client_arrival(const Datagram& d, const std::string& text) {
 int16_t PlayersLobby::client_record(int16_t& slot, const std::string& address) {
     if (!address.empty()) return find_or_add(slot, address);
     // The host leaves out the address of a player it refused: the player number tells its line.
-    for (int16_t i = 1; i <= NumClientes; ++i)
+    for (int i = 1; i <= NumClientes; ++i)
         if (Clientes[i].address.empty() && Clientes[i].slot == slot) return i;
     if (NumClientes >= kMaxLobbyRecords) return 0;
     ++NumClientes;
@@ -330,7 +330,7 @@ void PlayersLobby::CReady_Click() {
     Escribe_Ini();
     const int16_t n = std::min(NumClientes, MaxCompetidores);
     pump_events();
-    for (int16_t i = 2; i <= n && i <= NumClientes; ++i) {
+    for (int i = 2; i <= n && i <= NumClientes; ++i) {
         // Exact case, as the refused states are written.
         if (Clientes[i].state.find("ERROR") != std::string::npos) continue;
         send(Clientes[i].address, PuertoCliente, ready_datagram());
@@ -347,7 +347,7 @@ void PlayersLobby::Form_Unload() {
     Cerrando = true;
     if (lobby_hooks.set_menu_enabled_true) lobby_hooks.set_menu_enabled_true();
     if (ModoRed == 1) {
-        for (int16_t i = 2; i <= NumClientes; ++i) send(Clientes[i].address, PuertoCliente, host_cancel_datagram());
+        for (int i = 2; i <= NumClientes; ++i) send(Clientes[i].address, PuertoCliente, host_cancel_datagram());
         NumClientes = 0;
     } else if (ModoRed == 2 && !Lanzando && !FalloRed && port_) {
         port_->send(trimmed_text(ServidorSesion), PuertoHost, client_cancel_datagram(MiPiloto));

@@ -251,7 +251,7 @@ void Lee_Servidores() {
 
 bool write_server_list() {
     std::string text;
-    for (int16_t i = 1; i <= NumServidores; ++i) text += Servidores[i] + "\r\n";
+    for (int i = 1; i <= NumServidores; ++i) text += Servidores[i] + "\r\n";
     return replace_file(program_path(kServerListPath), text);
 }
 

@@ -92,7 +92,7 @@ public:
             ListAux->hide();
             if (ListServers->isHidden()) {
                 ListServers->clear();
-                for (int16_t i = 1; i <= NumServidores; ++i) ListServers->addItem(to_qt(Servidores[i]));
+                for (int i = 1; i <= NumServidores; ++i) ListServers->addItem(to_qt(Servidores[i]));
                 ListServers->show();
             } else {
                 ListServers->hide();
@@ -275,17 +275,17 @@ private:
             return;
         }
         NumTipos = 0;
-        for (int16_t i = 1; i <= NumGliders; ++i) {
+        for (int i = 1; i <= NumGliders; ++i) {
             const std::string& name = Gliders[i].Planeador;
             bool known = false;
-            for (int16_t t = 1; t <= NumTipos && !known; ++t) known = GliderTypes[t].Nombre == name;
+            for (int t = 1; t <= NumTipos && !known; ++t) known = GliderTypes[t].Nombre == name;
             if (known) continue;
             ++NumTipos;
             GliderTypes.redim_preserve(NumTipos);
             GliderTypes[NumTipos].Nombre = name;
         }
         ListAux->clear();
-        for (int16_t t = 1; t <= NumTipos; ++t) {
+        for (int t = 1; t <= NumTipos; ++t) {
             const std::string name = GliderTypes[t].Nombre;
             std::string path = program_path("\\Aircrafts\\Def\\" + name + ".def");
             if (!plain_shared_name(name) || !Existe_Fichero(path)) path = program_path("\\Aircrafts\\Def\\ASW28.def");

@@ -7,6 +7,7 @@
 #include "records/records.h"
 #include "runtime/atomic_file.h"
 #include "runtime/paths.h"
+#include "runtime/text_file.h"
 
 namespace vant {
 
@@ -101,7 +102,7 @@ std::vector<std::string> cup_fields(const std::string& line) {
     return fields;
 }
 
-void read_cup_text(const std::string& text) {
+bool read_cup_text(const std::string& text) {
     NumWaypoints = 0;
     Waypoints.clear();
     const float origin_lon = Lon0 < 0 ? Lon0 + 360 : Lon0;
@@ -124,9 +125,19 @@ void read_cup_text(const std::string& text) {
         // The tasks that may follow the points are not points.
         if (line.rfind("-----Related Tasks-----", 0) == 0) break;
         const std::vector<std::string> fields = cup_fields(line);
-        if (fields.size() > std::max(columns.lat, columns.lon)) keep_waypoint(fields, columns, north_edge);
+        if (fields.size() <= std::max(columns.lat, columns.lon)) continue;
+        // The point under the pointer is named by a 16-bit number: a file with more waypoints on
+        // the map than that reaches is not taken at all.
+        if (NumWaypoints == kMost16BitCount) {
+            NumWaypoints = 0;
+            Waypoints.clear();
+            List3Items.clear();
+            return false;
+        }
+        keep_waypoint(fields, columns, north_edge);
         pump_events();
     }
+    return true;
 }
 
 void MWP_List_Click() {
@@ -144,8 +155,8 @@ void MWP_List_Click() {
         if (!Existe_Fichero(path) || !read_file(path, text)) {
             NumWaypoints = 0;
             List3Items.push_back(std::string(kWaypointFile) + " not found");
-        } else {
-            read_cup_text(text);
+        } else if (!read_cup_text(text)) {
+            message_box(too_many_items_message("waypoint file", path, kMost16BitCount, "waypoints on this map"));
         }
         List3Items.push_back("end");
         List3Loaded = true;

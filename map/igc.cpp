@@ -2,7 +2,6 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
-#include <limits>
 
 #include "map/map.h"
 #include "map/planning.h"
@@ -12,6 +11,7 @@
 #include "runtime/conversions.h"
 #include "runtime/dates.h"
 #include "runtime/paths.h"
+#include "runtime/text_file.h"
 
 namespace vant {
 
@@ -32,10 +32,8 @@ std::vector<Tipo_Traza> fixes_read;
 // Task records of the file being read, counted past what NumPuntosRuta can hold so that a file
 // from another pilot cannot wrap it; set into NumPuntosRuta at the end of the read.
 int32_t task_points_read = 0;
-// The most turnpoints a route may have: NumPuntosRuta and the landing after them stay 16-bit.
-constexpr int32_t kMaxRouteTurnpoints = std::numeric_limits<int16_t>::max() - 1;
 // Header, take-off and landing come with the turnpoints.
-constexpr int32_t kMaxTaskRecords = kMaxRouteTurnpoints + 3;
+constexpr int32_t kMaxTaskRecords = kMostRoutePoints + 3;
 
 std::string trimmed(const std::string& text) {
     const size_t a = text.find_first_not_of(' ');
@@ -248,8 +246,7 @@ void fill_listing() {
 // keeps two, and a file without any task record keeps an empty task at the first fix.
 void finish_task(int32_t task_records) {
     if (task_points_read > kMaxTaskRecords) {
-        message_box("The task of this flight record has more than " + std::to_string(kMaxRouteTurnpoints) +
-                    " turnpoints: it is not read.");
+        message_box(too_many_items_message("task of the flight record", NombreIGC, kMostRoutePoints, "turnpoints"));
         task_records = 0;
     }
     if (task_records == 0) {

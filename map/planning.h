@@ -116,8 +116,9 @@ extern bool List3Loaded;                      // List3's tag "1"
 extern float LonMaxWP, LonMinWP;              // the window, west-positive degrees plus 360
 // Shows or hides the waypoint list; showing loads the waypoint file unless already loaded.
 void MWP_List_Click();
-// The import of one file's text into Waypoints and List3Items (no "end" added).
-void read_cup_text(const std::string& text);
+// The import of one file's text into Waypoints and List3Items (no "end" added). False, nothing
+// kept, when more waypoints lie on the map than a 16-bit number can name.
+bool read_cup_text(const std::string& text);
 // Fields of one line of a waypoint file: commas split, double quotes group (a doubled quote
 // inside is one quote) and are removed.
 std::vector<std::string> cup_fields(const std::string& line);

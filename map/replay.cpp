@@ -214,7 +214,7 @@ void types_by_name() {
     NumTipos = 0;
     for (int32_t g = 1; g <= NumGliders; ++g) {
         int16_t found = 0;
-        for (int16_t t = 1; t <= NumTipos; ++t)
+        for (int t = 1; t <= NumTipos; ++t)
             if (GliderTypes[t].Nombre == Gliders[g].Planeador) found = t;
         if (found == 0) {
             GliderTypes.redim_preserve(++NumTipos);

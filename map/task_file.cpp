@@ -107,22 +107,28 @@ bool read_wind_line(const std::string& line) {
     return true;
 }
 
+// The point lines of a day that the route can hold: they become route points 2 onwards, and a lap
+// task adds its landing after them.
+constexpr int32_t kMostPointLines = kMostRoutePoints - 2;
+
 struct ScanResult {
     bool found = false;
     bool implausible = false;   // a number no task can hold: the whole file is refused
+    bool too_long = false;      // more point lines than the route holds: refused as well
+    int32_t point_lines = 0;
     std::string name;   // task name of the day, or the last skipped header line
 };
 
 // Step 4: the day's block into LTask, the header into the zone globals. False on a day line
 // without its title and header.
 bool scan_day_block(TextReader& in, int16_t day, ScanResult& r) {
-    int16_t blocks = 0;
+    int32_t blocks = 0;   // counted past what NumDiasTarea holds, and kept within it
     std::string line;
     while (!in.eof() && in.line_input(line)) {
         if (columns(line, 1, 3) == "Day") {
             if (val(columns(line, 5, 2)) == day) {
                 ++blocks;
-                NumDiasTarea = std::max(NumDiasTarea, blocks);
+                NumDiasTarea = static_cast<int16_t>(std::max<int32_t>(NumDiasTarea, std::min(blocks, kMost16BitCount)));
                 std::string title, header;
                 if (in.eof() || !in.line_input(title) || in.eof() || !in.line_input(header)) return false;
                 r.name = trimmed(columns(header, 1, 15));
@@ -151,6 +157,11 @@ bool scan_day_block(TextReader& in, int16_t day, ScanResult& r) {
                 return false;
             }
             continue;
+        }
+        // Counted as the block is read, so that an overlong file stops here.
+        if (is_point_line(line) && ++r.point_lines > kMostPointLines) {
+            r.too_long = true;
+            return false;
         }
         LTask.push_back(line);
     }
@@ -289,13 +300,17 @@ bool Lee_Tarea_Menu(int16_t& day) {
     TextReader in;
     ScanResult scan;
     const std::string path = club ? club_task_path() : competition_task_path();
-    const auto refuse_file = [&path] {
+    // A refused file shows none of its lines.
+    const auto refuse_file = [&path](const std::string& why) {
         clear_route();
-        message_box("File " + path + " is not a valid task file");
+        LTask.clear();
+        message_box(why);
         return false;
     };
+    const std::string invalid = "File " + path + " is not a valid task file";
     if (!in.open(path) || !scan_day_block(in, day, scan)) {
-        if (scan.implausible) return refuse_file();
+        if (scan.implausible) return refuse_file(invalid);
+        if (scan.too_long) return refuse_file(too_many_items_message("task file", path, kMostPointLines, "points"));
         clear_route();
         return false;
     }
@@ -308,7 +323,7 @@ bool Lee_Tarea_Menu(int16_t& day) {
     BaseDef& home = Bases[MiBase];
     set_takeoff_direction(home);
     const int32_t k = read_points();
-    if (k < 0) return refuse_file();
+    if (k < 0) return refuse_file(invalid);
     float distance = 0;
     if (k > 1) distance = complete_route(k, home);
     rewrite_listing(distance);

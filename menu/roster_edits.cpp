@@ -64,7 +64,7 @@ bool rewrite_roster() {
         }
     }
     TextWriter out;
-    for (int16_t i = 1; i <= NumGliders; ++i) {
+    for (int i = 1; i <= NumGliders; ++i) {
         const Glider& g = Gliders[i];
         out.write(i, g.Planeador, g.Matricula, Nombre_Nivel(g.Nivel), g.Piloto, "", g.Pais, g.Base, g.Color,
                   g.IdCompeticion);

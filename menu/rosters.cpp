@@ -68,7 +68,7 @@ void load_roster_types() {
     NumTipos = 0;
     for (int i = 1; i <= NumGliders; ++i) {
         int16_t found = 0;
-        for (int16_t k = 1; k <= NumTipos && found == 0; ++k)
+        for (int k = 1; k <= NumTipos && found == 0; ++k)
             if (GliderTypes[k].Nombre == Gliders[i].Planeador) found = k;
         if (found == 0) {
             found = ++NumTipos;
@@ -79,7 +79,7 @@ void load_roster_types() {
         Gliders[i].Tipo = found;
     }
     size_type_side_tables(NumTipos);
-    for (int16_t k = 1; k <= NumTipos; ++k) {
+    for (int k = 1; k <= NumTipos; ++k) {
         AircraftDef& t = GliderTypes[k];
         const std::string name = t.Nombre;
         std::string path = definition_file(name);

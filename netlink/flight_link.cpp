@@ -76,7 +76,7 @@ std::string trimmed(const std::string& s) {
 }
 // The client whose address sent the datagram; 0 when it is not in the table.
 int16_t known_peer(const std::string& address) {
-    for (int16_t k = 1; k <= NumClientes && Clientes.contains(k); ++k)
+    for (int k = 1; k <= NumClientes && Clientes.contains(k); ++k)
         if (Clientes[k].address == address) return k;
     return 0;
 }
@@ -123,7 +123,7 @@ void host_registration(const Datagram& d) {
 
     for (int tries = 0;;) {
         bool collision = false;
-        for (int16_t j = 1; j <= NumClientes; ++j) {
+        for (int j = 1; j <= NumClientes; ++j) {
             if (j == k || Clientes[j].slot != s) continue;
             collision = true;
             if (++s > NumGliders) s = 2;
@@ -301,7 +301,7 @@ void client_session_data(const Datagram& d) {
         MeteoActivo = false;
     }
     if (NumPuntosRuta > 0)
-        for (int16_t i = 1; i <= NumGliders; ++i) Punto_Ruta_Actual(i);
+        for (int i = 1; i <= NumGliders; ++i) Punto_Ruta_Actual(i);
     const bool first = !SessionDataReceived;
     SessionDataReceived = true;
     if (first && link_hooks.start_session) link_hooks.start_session();
@@ -420,7 +420,7 @@ void Envia_Datos() {
 }
 
 void Envia_NewDamage() {
-    for (int16_t i = 1; i <= NumGliders && i < static_cast<int16_t>(EventosPendientes.size()); ++i) {
+    for (int i = 1; i <= NumGliders && i < static_cast<int16_t>(EventosPendientes.size()); ++i) {
         if (EventosPendientes[i] == 0) continue;
         uint8_t bits = EventosPendientes[i] >= 1 ? static_cast<uint8_t>(Gliders[i].Danos & 0xFF) : 0;
         send_to(trimmed(ServidorSesion), PuertoHost, {0xAB, static_cast<uint8_t>(i), bits});
@@ -460,7 +460,7 @@ void Envia_Ruta(int16_t slot, const std::string& address) {
 
 void Send_Ping() {
     poll_netlink();
-    for (int16_t i = 1; i <= NumClientes && Clientes.contains(i); ++i) {
+    for (int i = 1; i <= NumClientes && Clientes.contains(i); ++i) {
         if (!glider_heard(Clientes[i].slot)) continue;
         std::vector<uint8_t> out(9);
         out[0] = 0x98;
@@ -488,7 +488,7 @@ void Refresca_Players() {
     Prepara_Datos_B(1);
     put_single(relay, 1, seconds_of_day(FechaVuelo));
     std::copy(Datos_B.begin() + 1, Datos_B.begin() + 92, relay.begin() + 5);
-    for (int16_t i = 1; i <= n; ++i) {
+    for (int i = 1; i <= n; ++i) {
         Clientes[i].relay_countdown_ms -= 50;
         if (due(i) || EnvioContinuo) {
             AcumRelevo[i][0] += IntervaloRed / 1000.0f;
@@ -508,17 +508,17 @@ void Refresca_Players() {
             const double time = TurnoComputador == 1 ? FechaVuelo : Gliders[TurnoComputador].HoraSalida;
             put_single(full, 1, seconds_of_day(time));
             std::copy(Datos_B.begin() + 1, Datos_B.begin() + 132, full.begin() + 5);
-            for (int16_t j = 1; j <= n; ++j)
+            for (int j = 1; j <= n; ++j)
                 if (glider_heard(Clientes[j].slot) && due(j)) send_to(Clientes[j].address, PuertoCliente, full);
         }
     }
 
     // Thresholds from the distance between what each client watches and each other glider.
     auto slot_of = [&](int16_t j) -> int16_t { return j == 0 ? 1 : Clientes[j].slot; };
-    for (int16_t i = 1; i <= n; ++i) {
+    for (int i = 1; i <= n; ++i) {
         int16_t r = cliente_glider_ref(i);
         if (r == 0) r = Clientes[i].slot;
-        for (int16_t j = 0; j <= n; ++j) {
+        for (int j = 0; j <= n; ++j) {
             int16_t o = slot_of(j);
             if (!Gliders.contains(r) || !Gliders.contains(o)) continue;
             const Vector3& a = Gliders[r].Posicion;
@@ -528,13 +528,13 @@ void Refresca_Players() {
     }
 
     // The other players.
-    for (int16_t k = 1; k <= n; ++k) {
+    for (int k = 1; k <= n; ++k) {
         int16_t s = Clientes[k].slot;
         if (s <= 1 || s > NumGliders || Gliders[s].PorOrdenador) continue;
         Prepara_Datos_B(s);
         put_single(relay, 1, seconds_of_day(Gliders[s].HoraSalida));
         std::copy(Datos_B.begin() + 1, Datos_B.begin() + 92, relay.begin() + 5);
-        for (int16_t j = 1; j <= n; ++j) {
+        for (int j = 1; j <= n; ++j) {
             if (!glider_heard(Clientes[j].slot) || !due(j)) continue;
             AcumRelevo[k][j] += Clientes[j].ping_ms / 1000.0f;
             if (AcumRelevo[k][j] > UmbralRelevo[k][j]) {
@@ -545,10 +545,10 @@ void Refresca_Players() {
     }
 
     if (TiempoChat > 0)
-        for (int16_t j = 1; j <= n; ++j)
+        for (int j = 1; j <= n; ++j)
             if (glider_heard(Clientes[j].slot) && due(j)) send_to(Clientes[j].address, PuertoCliente, chat_datagram());
 
-    for (int16_t j = 1; j <= n; ++j)
+    for (int j = 1; j <= n; ++j)
         if (due(j)) Clientes[j].relay_countdown_ms = Clientes[j].ping_ms / 2;
 }
 

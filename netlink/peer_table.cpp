@@ -43,7 +43,7 @@ std::string Extrae_IP(const std::string& text) {
 }
 
 int16_t Busca_Slot_Libre(int16_t excluded) {
-    for (int16_t i = 1; i <= NumGliders && Gliders.contains(i); ++i)
+    for (int i = 1; i <= NumGliders && Gliders.contains(i); ++i)
         if (i != excluded && Gliders[i].PorOrdenador != 0) return i;
     return 0;
 }
@@ -51,9 +51,9 @@ int16_t Busca_Slot_Libre(int16_t excluded) {
 int16_t Busca_Cliente(int16_t& slot, std::string& address, int16_t forced) {
     address = Extrae_IP(address);
     const int16_t count = static_cast<int16_t>(std::min<int32_t>(NumClientes, Clientes.upper()));
-    for (int16_t i = 1; i <= count; ++i)
+    for (int i = 1; i <= count; ++i)
         if (Clientes[i].address != address && Clientes[i].slot == slot) slot = Busca_Slot_Libre(slot);
-    for (int16_t i = 1; i <= count; ++i) {
+    for (int i = 1; i <= count; ++i) {
         if (Clientes[i].address != address) continue;
         int16_t old = Clientes[i].slot;
         if (old != slot) {

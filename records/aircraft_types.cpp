@@ -161,7 +161,7 @@ bool own_glider_to_element_1() {
 bool fill_glider_types() {
     build_types_from_roster();
     size_type_side_tables(NumTipos);
-    for (int16_t t = 1; t <= NumTipos; ++t) read_type_files(t);
+    for (int t = 1; t <= NumTipos; ++t) read_type_files(t);
     // A glider whose definition was missing or redirected carries the name of the type it flies,
     // so that its polar and definition are found under that name later in the start-up.
     for (int32_t g = 1; g <= NumGliders && Gliders.contains(g); ++g) {

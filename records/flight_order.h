@@ -35,6 +35,9 @@ extern std::string NombreClub;       // club or competition name
 extern std::string RamaCarrera;      // "Clubs", "Competitions" or ""
 extern int16_t NumVueltas;           // laps of a lap task, 0 none
 extern int16_t NumPuntosRuta;        // turnpoints N
+// The most route points a file may give NumPuntosRuta: the landing after them, at
+// NumPuntosRuta + 1, must still be a 16-bit index.
+constexpr int32_t kMostRoutePoints = 32766;
 extern ZeroBasedTable<Tipo_Punto> Ruta;   // 0 take-off, 1..N turnpoints, N + 1 landing
 extern std::string TipoSalida;       // start zone type
 extern std::string TipoViraje;       // turnpoint zone type

@@ -107,7 +107,7 @@ bool Lee_InstrumentCfg(const std::string& path) {
     NumInstrumentos = bounded_count(next_number(in), kMaxInstruments);
     Instrumentos.redim(NumInstrumentos);
     read_panel_items(in);
-    for (int16_t i = 1; i <= NumInstrumentos; ++i) read_needles(i);
+    for (int i = 1; i <= NumInstrumentos; ++i) read_needles(i);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "records/pilot_lists.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/ui/ui.h"
@@ -51,7 +52,15 @@ void append_pilot(const std::string& line) {
 
 bool Lee_Lista_Pilotos() {
     TextReader in;
-    if (!in.open(roster_path())) return false;
+    const std::string path = roster_path();
+    if (!in.open(path)) return false;
+    // NumGliders counts the list's pilots after those already in the table, in 16 bits; a longer
+    // list (from another pilot, or damaged) is refused before any room is made for it.
+    const int32_t room = kMost16BitCount - std::max<int32_t>(NumGliders, 0);
+    if (in.lines_left(room) > room) {
+        message_box(too_many_items_message("pilot list", path, room, "pilots"));
+        return false;
+    }
     std::string line;
     while (!in.eof()) {
         if (!in.line_input(line)) return false;

@@ -50,13 +50,13 @@ bool read_line_points(const char* file_name, ZeroBasedTable<LinePoint>& points, 
     // A count beyond the bytes present keeps the whole points that are there.
     const int16_t whole = static_cast<int16_t>(std::min<size_t>(static_cast<size_t>(n), in.remaining() / kLinePointBytes));
     points.redim(whole);
-    for (int16_t i = 1; i <= whole; ++i) in.get(points[i]);
+    for (int i = 1; i <= whole; ++i) in.get(points[i]);
     count = whole;
     return whole == n;
 }
 
 int16_t find_or_add(OneBasedTable<StructureType>& table, int16_t& count, const std::string& name) {
-    for (int16_t i = 1; i <= count; ++i)
+    for (int i = 1; i <= count; ++i)
         if (table[i].name == name) return i;
     // The 16-bit index cannot grow past its limit; the last entry then stands for the rest.
     if (count == std::numeric_limits<int16_t>::max()) return count;

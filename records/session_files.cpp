@@ -55,7 +55,7 @@ bool Lee_IPs() {
     const int16_t to_read = count_fits ? count : static_cast<int16_t>(in.remaining() / kSmallestPeerBytes);
     Clientes.redim(to_read);
     int16_t read = 0;
-    for (int16_t i = 1; i <= to_read; ++i) {
+    for (int i = 1; i <= to_read; ++i) {
         Tipo_Cliente peer;
         in.get(peer);
         if (!in.ok()) break;

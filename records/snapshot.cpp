@@ -71,7 +71,7 @@ void restore(SnapshotContents& s) {
     NumTraza = s.fixes;
     NumPuntosRuta = s.route_points;
     Gliders.redim(NumGliders);
-    for (int16_t i = 1; i <= NumGliders; ++i) {
+    for (int i = 1; i <= NumGliders; ++i) {
         Gliders[i] = std::move(s.glider_records[static_cast<size_t>(i - 1)]);
         start_trails(i);
     }
@@ -111,6 +111,8 @@ bool parse_snapshot(std::string_view bytes, SnapshotContents& s) {
     for (int16_t code : codes) s.scenery.push_back(static_cast<char>(code & 0xFF));
     in.get(s.fixes);
     in.get(s.route_points);
+    // The landing after the route points must still have a 16-bit index.
+    if (s.route_points > kMostRoutePoints) return false;
     if (!in.ok() || !get_records(in, s.gliders, s.glider_records)) return false;
     if (s.bases > 0 && !get_records(in, s.bases, s.base_records)) return false;
     if (s.route_points > 0) {

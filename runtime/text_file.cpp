@@ -286,6 +286,32 @@ bool TextReader::line_input(std::string& line) {
     return true;
 }
 
+int32_t TextReader::lines_left(int32_t most) const {
+    const size_t n = bytes_.size();
+    int32_t lines = 0;
+    size_t p = pos_;
+    while (p < n && lines <= most) {
+        ++lines;
+        while (p < n && !is_line_end(bytes_[p])) ++p;
+        // The line end as skip_line_end takes it: CR LF, LF or CR.
+        if (p < n && bytes_[p] == '\r') {
+            ++p;
+            if (p < n && bytes_[p] == '\n') ++p;
+        } else if (p < n) {
+            ++p;
+        }
+    }
+    return lines;
+}
+
+std::string too_many_items_message(std::string_view what, std::string_view path, int32_t most,
+                                   std::string_view items) {
+    std::string text = "The ";
+    text.append(what).append(" ").append(path).append(" has more than ");
+    text.append(std::to_string(most)).append(" ").append(items).append(": it is not read.");
+    return text;
+}
+
 void TextWriter::print_line(std::string_view text) {
     text_.append(text);
     text_.append("\r\n");

@@ -42,6 +42,9 @@ public:
 
     // Line Input: the rest of the current line without its line end.
     bool line_input(std::string& line);
+    // How many Line Inputs are left before the end, counted without reading them: at most
+    // most + 1, so that a reader can refuse an overlong file before it makes room for its lines.
+    int32_t lines_left(int32_t most) const;
 
     // Position in bytes, for readers that must check counts against what is left.
     size_t position() const { return pos_; }
@@ -54,6 +57,14 @@ private:
     size_t pos_ = 0;
     bool failed_ = false;
 };
+
+// The most items a count kept in 16 bits can reach.
+constexpr int32_t kMost16BitCount = 32767;
+
+// The refusal of a file that holds more items than the count it feeds can reach, worded alike by
+// every reader: "The pilot list <path> has more than 32767 pilots: it is not read."
+std::string too_many_items_message(std::string_view what, std::string_view path, int32_t most,
+                                   std::string_view items);
 
 // Builds a file in memory (Write # and Print #) and saves it atomically.
 class TextWriter {

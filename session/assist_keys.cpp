@@ -182,7 +182,7 @@ void end_accelerated_time() {
     Coloca_En_Base();
     // Tow traffic that flew on in accelerated time gets its climbing speed back. The tests are
     // made on each glider itself.
-    for (int16_t k = 1; k <= NumGliders; ++k) {
+    for (int k = 1; k <= NumGliders; ++k) {
         const Glider& g = Gliders[k];
         if (g.Terminado != 0 || g.EnTierra != 0 || g.VelocidadAire <= 1) continue;
         if (g.Remolcando != 0 || g.Remolcador > 0 || g.ClaseMotor == 2) Pone_Velocidad(k, 104 / 3.6f, 1.8f);

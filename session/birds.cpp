@@ -111,7 +111,7 @@ void other_bird(int16_t i, Glider& b) {
 }  // namespace
 
 void step_birds() {
-    for (int16_t i = static_cast<int16_t>(NumGliders + 1); i <= NumGliders + NumAves && Gliders.contains(i); ++i) {
+    for (int i = NumGliders + 1; i <= NumGliders + NumAves && Gliders.contains(i); ++i) {
         Glider& b = Gliders[i];
         move_ahead(i, b);
         if (is_soaring(b))

@@ -40,7 +40,7 @@ int16_t proximity_candidate() {
 bool someone_close_to(int16_t chosen) {
     const Glider& c = Gliders[chosen];
     const int16_t first = Gliders[1].PorOrdenador != 0 ? 1 : 2;
-    for (int16_t i = first; i <= NumGliders; ++i) {
+    for (int i = first; i <= NumGliders; ++i) {
         const Glider& g = Gliders[i];
         if (i == chosen || !(g.DistanciaCamara < kNearViewer) || g.Proximidad != 0) continue;
         const V3 d = vec(g.Posicion) - vec(c.Posicion);
@@ -91,7 +91,7 @@ void proximity_round() {
 void own_contacts() {
     Glider& o = Gliders[1];
     o.Contacto = 0;
-    for (int16_t i = 2; i <= NumGliders; ++i)
+    for (int i = 2; i <= NumGliders; ++i)
         if (Gliders[i].DistanciaCamara - o.DistanciaCamara < 20) contact_with(i);
     if (NumVueltas > 0 && o.PuntoTarea > 1 && o.PuntoTarea < NumPuntosRuta &&
         Comprueba_Contacto_Vueltas(1, o.PuntoTarea) != 0) {

@@ -207,7 +207,7 @@ GliderSessionState& session_state_of(int32_t glider) {
 }
 
 void step_gliders_normal() {
-    for (int16_t i = 1; i <= NumGliders && Gliders.contains(i); ++i) {
+    for (int i = 1; i <= NumGliders && Gliders.contains(i); ++i) {
         Glider& g = Gliders[i];
         if (left_out_with_only_players(i)) continue;
         glider_systems(i);
@@ -226,7 +226,7 @@ void step_gliders_normal() {
 void step_gliders_accelerated() {
     if (Gliders[1].PuntoTarea < -1) end_accelerated_time();
     TermicaPropia = Gliders[1].EnTermica;
-    for (int16_t i = 1; i <= NumGliders && Gliders.contains(i); ++i) {
+    for (int i = 1; i <= NumGliders && Gliders.contains(i); ++i) {
         if (Gliders[i].Terminado != 0) continue;
         Comprueba_Llegada(i);
         Analiza_Terreno(i);

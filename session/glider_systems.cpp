@@ -156,7 +156,7 @@ void dump_ballast(int16_t glider) {
     }
     g.Lastre -= kBallastDrainPerS * DeltaT;
     bool owns_slot = false;
-    for (int16_t s = 1; s <= kTrails1 && FuentesEstela.contains(s); ++s)
+    for (int s = 1; s <= kTrails1 && FuentesEstela.contains(s); ++s)
         if (FuentesEstela[s].IndiceGlider == glider) {
             FuentesEstela[s].Parada = 0;   // the water trail goes on
             owns_slot = true;

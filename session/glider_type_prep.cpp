@@ -119,7 +119,7 @@ void load_type_shadow(int16_t t) {
 }  // namespace
 
 void Prepara_Modelos_x() {
-    for (int16_t t = 1; t <= NumTipos; ++t) {
+    for (int t = 1; t <= NumTipos; ++t) {
         const int16_t m = GliderTypes[t].ModeloX;
         if (m <= 0 || !xModelos.contains(m)) continue;
         // A texture its materials name is missing: the loader has said which.
@@ -132,7 +132,7 @@ void Prepara_Modelos_x() {
 
 void Prepara_Tipos() {
     if (SombrasTipos.upper() < NumSombrasTipos) SombrasTipos.redim_preserve(NumSombrasTipos);
-    for (int16_t t = 1; t <= NumTipos; ++t) {
+    for (int t = 1; t <= NumTipos; ++t) {
         Define_Prestaciones(t);
         load_type_shadow(t);
         AircraftDef& type = GliderTypes[t];

@@ -105,7 +105,7 @@ void ground_step() {
     const int32_t last = NumGliders + NumAves;
     corrected.assign(static_cast<size_t>(last + 1), false);
     const bool commit = SueloCambiado;
-    for (int16_t i = 1; i <= last && Gliders.contains(i); ++i) {
+    for (int i = 1; i <= last && Gliders.contains(i); ++i) {
         Glider& g = Gliders[i];
         if (g.Terminado != 0) continue;
         g.CotaSuelo = Altura_Terreno(g.Posicion.x, g.Posicion.y, g.Posicion.z, g.NormalSuelo);

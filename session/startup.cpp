@@ -174,7 +174,7 @@ void read_structures_and_models() {
     Lee_Estructuras1();
     caption("Reading x-files");
     if (NumTiposEstructura > 0) {
-        for (int16_t i = 1; i <= NumTiposEstructura; ++i) {
+        for (int i = 1; i <= NumTiposEstructura; ++i) {
             // A structure model that is missing has shown its message: the scenery is incomplete.
             required_step(Init_Geometry(i));
             if (MeshEstructura.contains(i)) Caja(i, MeshEstructura[i]);
@@ -212,7 +212,7 @@ void build_models() {
     built(InitializeSmallDisc(), "InitializeSmallDisc");
     if (NumModelosPiloto > 0) {
         size_x_pilot_tables();
-        for (int16_t p = 1; p <= NumModelosPiloto; ++p) required_step(Init_xPilot(p));
+        for (int p = 1; p <= NumModelosPiloto; ++p) required_step(Init_xPilot(p));
     }
     gfx_device->set_render_state(RenderState::FogColor, ColorNiebla);
     Prepara_Tipos();
@@ -305,7 +305,7 @@ bool session_gliders() {
 
 // Step 17.
 void start_engines() {
-    for (int16_t g = 1; g <= NumGliders; ++g) {
+    for (int g = 1; g <= NumGliders; ++g) {
         Glider& glider = Gliders[g];
         if (glider.EstadoMotor <= 0 || !GliderTypes.contains(glider.Tipo)) continue;
         const AircraftDef& type = GliderTypes[glider.Tipo];
@@ -365,7 +365,7 @@ void automatic_controls() {
 // Step 25: the far moving objects start around the own glider.
 void place_far_objects() {
     ObjetosLejanos.redim(NumObjetosLejanos);
-    for (int16_t k = 1; k <= NumObjetosLejanos; ++k) {
+    for (int k = 1; k <= NumObjetosLejanos; ++k) {
         const float r = Rnd();
         const float r2 = Rnd();
         ObjetosLejanos[k].z = Gliders[1].Posicion.z + (0.5f - r) * 20000;
@@ -374,7 +374,7 @@ void place_far_objects() {
     // The frame draws them as the high contrails and moves them on.
     NumEstelaAlta = NumObjetosLejanos;
     PosEstelaAlta.redim(NumObjetosLejanos);
-    for (int16_t k = 1; k <= NumObjetosLejanos; ++k) PosEstelaAlta[k] = ObjetosLejanos[k];
+    for (int k = 1; k <= NumObjetosLejanos; ++k) PosEstelaAlta[k] = ObjetosLejanos[k];
 }
 
 void objects() {

@@ -345,12 +345,13 @@ KeyResult bird_key() {
     if (DistanciaVista > 100) DistanciaVista = 10;
     ViewMode = -1;
     VistaObjetivo = 0;
-    const int16_t first = static_cast<int16_t>(NumGliders + 1), last = static_cast<int16_t>(NumGliders + NumAves);
+    // In 32 bits: with a roster at the 16-bit edge, NumGliders + 1 lies past it.
+    const int32_t first = NumGliders + 1, last = NumGliders + NumAves;
     if (last >= first) {
-        int16_t k = static_cast<int16_t>(CameraGlider + (shift ? -1 : 1));
+        int32_t k = CameraGlider + (shift ? -1 : 1);
         const bool inside = CameraGlider >= first && CameraGlider <= last;
         if (!inside || k < first || k > last) k = shift ? last : first;
-        CameraGlider = k;
+        CameraGlider = static_cast<int16_t>(k);
     }
     if (eye_distance_to(CameraGlider) > 600) VistaF6 = 0;
     Cambia_Camara();

@@ -34,7 +34,7 @@ Vec3 sun_side(const Glider& g) {
 
 bool load_glider_shadow_textures() {
     TexGliderShadow.redim(NumGliders);
-    for (int16_t i = 1; i <= NumGliders; ++i) {
+    for (int i = 1; i <= NumGliders; ++i) {
         TexGliderShadow[i] = create_texture_from_file_ex(*gfx_device, program_path("\\Aircrafts\\Misc\\ShadowGlider.dds"),
                                                          texture_loads::glider_shadow());
         if (TexGliderShadow[i] == 0) return false;

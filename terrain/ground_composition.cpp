@@ -211,7 +211,7 @@ void blend_new_photo_tiles() {
     p.size = static_cast<uint32_t>(ResolucionSuelo);
     p.viewport = Viewport{0, 0, p.size, p.size, 0, 1};
     const int32_t t = CeldasPorTesela;
-    for (int16_t s = 1; s <= NumCandidatosFoto && s <= SlotsFoto.upper(); ++s) {
+    for (int s = 1; s <= NumCandidatosFoto && s <= SlotsFoto.upper(); ++s) {
         const int16_t tile = SlotsFoto[s].Tesela;
         if (tile == 0 || SlotsFoto[s].Procesada != 0) continue;
         SlotsFoto[s].Procesada = -1;
@@ -647,7 +647,7 @@ void compose_range(int16_t first, int16_t last, bool (&z_moved)[10], bool (&x_mo
     choose_banks(first, last);
     int32_t dx = 0, dz = 0;
     const Pass p = begin_range(first, last, false, dx, dz, z_moved, x_moved);
-    for (int16_t k = first; k <= last; ++k) compose_one(k, dx, dz, p, z_moved, x_moved);
+    for (int k = first; k <= last; ++k) compose_one(k, dx, dz, p, z_moved, x_moved);
 }
 
 bool composing_possible() { return gfx_device && !TexLandscape.empty() && RTSuelo != 0; }
@@ -808,9 +808,9 @@ void make_staging_spares(int16_t first_full, int16_t last_full, int16_t first_sm
     if (!composing_possible()) return;
     spare_for(RTSuelo, kFullStaging);
     spare_for(RTSueloBaja, kSmallStaging);
-    for (int16_t k = first_full; k <= last_full; ++k)
+    for (int k = first_full; k <= last_full; ++k)
         if (TexLandscape.contains(k) && TexLandscape[k] != 0) spare_for(TexLandscape[k], k);
-    for (int16_t k = first_small; k <= last_small; ++k)
+    for (int k = first_small; k <= last_small; ++k)
         if (TexLandscapeBaja.contains(k) && TexLandscapeBaja[k] != 0) spare_for(TexLandscapeBaja[k], k + kSmallSpares);
 }
 
@@ -870,7 +870,7 @@ void upkeep_ground_textures() {
             raised = true;
         }
     }
-    for (int16_t k = 1; k <= UltimaTexturaVentana && k <= TexturaPendiente.upper(); ++k)
+    for (int k = 1; k <= UltimaTexturaVentana && k <= TexturaPendiente.upper(); ++k)
         if (TexturaPendiente[k] != 0) CreaTexturaGround(k, k);
 }
 

@@ -52,7 +52,7 @@ void count_photo_slots() {
 }
 
 bool create_window_textures(Format format) {
-    for (int16_t i = NumTiposTerreno + 1; i <= NumTiposTerreno + kWindowTextures; ++i) {
+    for (int i = NumTiposTerreno + 1; i <= NumTiposTerreno + kWindowTextures; ++i) {
         ++TotalTexturasTerreno;
         if (!slot_is_used(static_cast<int16_t>(i - NumTiposTerreno))) continue;
         TexLandscapeBaja[i] = gfx_device->create_texture(64, 64, 1, 0, format, Pool::Managed);

@@ -142,7 +142,7 @@ bool Lee_Texturas_Foto(Format) {
 void Carga_Texturas_Foto() {
     if (TotalTexturasTerreno <= UltimaTexturaVentana) return;
     int16_t nc = 0;
-    for (int16_t t = UltimaTexturaVentana + 1; t <= TotalTexturasTerreno; ++t) {
+    for (int t = UltimaTexturaVentana + 1; t <= TotalTexturasTerreno; ++t) {
         Tipo_TexturaTerreno& rec = TablaTexturasSuelo[t];
         if (rec.Necesaria == 0) continue;
         ++nc;
@@ -153,20 +153,20 @@ void Carga_Texturas_Foto() {
 
     // Only the nearest NumSlotsFoto need to be in order; ties keep entry order.
     const int16_t m = static_cast<int16_t>(std::min<int32_t>(nc - 1, NumSlotsFoto));
-    for (int16_t i = 1; i <= m; ++i)
-        for (int16_t j = static_cast<int16_t>(i + 1); j <= nc; ++j)
+    for (int i = 1; i <= m; ++i)
+        for (int j = static_cast<int16_t>(i + 1); j <= nc; ++j)
             if (CandidatosFoto[j].Distancia2 < CandidatosFoto[i].Distancia2) std::swap(CandidatosFoto[i], CandidatosFoto[j]);
-    for (int16_t k = static_cast<int16_t>(m + 1); k <= nc; ++k)
+    for (int k = static_cast<int16_t>(m + 1); k <= nc; ++k)
         if (CandidatosFoto[k].Tesela > 0) release_tile(CandidatosFoto[k].Tesela);
 
     const float farthest = CandidatosFoto[std::max<int16_t>(nc, 0)].Distancia2;
-    for (int16_t s = 1; s <= NumSlotsFoto; ++s) {
+    for (int s = 1; s <= NumSlotsFoto; ++s) {
         const int16_t t = SlotsFoto[s].Tesela;
         if (t > 0 && distance2_to_centre(t) >= farthest) release_tile(t);
     }
     NumCandidatosFoto = std::min<int16_t>(nc, NumSlotsFoto);
 
-    for (int16_t k = 1; k <= NumCandidatosFoto; ++k) {
+    for (int k = 1; k <= NumCandidatosFoto; ++k) {
         const int16_t t = CandidatosFoto[k].Tesela;
         Tipo_TexturaTerreno& rec = TablaTexturasSuelo[t];
         rec.Necesaria = kTrue;
@@ -179,14 +179,14 @@ void Carga_Texturas_Foto() {
             load_into_slot(t, s);
         }
     }
-    for (int16_t t = UltimaTexturaVentana + 1; t <= TotalTexturasTerreno; ++t)
+    for (int t = UltimaTexturaVentana + 1; t <= TotalTexturasTerreno; ++t)
         if (TablaTexturasSuelo[t].Necesaria == 0) TablaTexturasSuelo[t].Cargada = 0;
 }
 
 int16_t TexturaLibre(int16_t tile) {
-    for (int16_t s = 1; s <= NumSlotsFoto; ++s)
+    for (int s = 1; s <= NumSlotsFoto; ++s)
         if (SlotsFoto[s].Tesela == tile) return s;
-    for (int16_t s = 1; s <= NumSlotsFoto; ++s)
+    for (int s = 1; s <= NumSlotsFoto; ++s)
         if (SlotsFoto[s].Tesela == 0) return s;
     return 0;
 }

@@ -58,7 +58,7 @@ int32_t cut_segments(const StripKind& k) {
     const float cx = (EsquinaCeldas.x + VentanaCeldas) * TamCeldaX, cz = (EsquinaCeldas.z + VentanaCeldas) * TamCeldaZ;
     int32_t count = 0;
     auto near = [&](const LinePoint& p) { return std::fabs(cx - p.x) <= kReachM && std::fabs(cz - p.z) <= kReachM; };
-    for (int16_t i = 1; i <= k.count; ++i) {
+    for (int i = 1; i <= k.count; ++i) {
         const LinePoint& p = k.points[i];
         if (p.first <= 0 || p.joins <= 0 || !k.points.contains(p.joins)) continue;
         const LinePoint& q = k.points[p.joins];
@@ -71,7 +71,7 @@ int32_t cut_segments(const StripKind& k) {
         const bool last_segment = q.joins < 0;
         const bool first_segment = k.tapered_start && p.first == i;
         float px = p.x, pz = p.z;
-        for (int16_t j = 1; j <= n; ++j) {
+        for (int j = 1; j <= n; ++j) {
             ++count;
             if (count > k.pieces.upper()) k.pieces.redim_preserve(count);
             PiezaFranja& piece = k.pieces[count];

@@ -116,7 +116,7 @@ bool Lee_Bui() {
     RadioEdificios = round_to_int16(6000.0 / TamCeldaX);
     RejillaEdificios.redim(0, 2 * RadioEdificios, 0, 2 * RadioEdificios);
     DefEdificios.redim(TotalTexturasTerreno);
-    for (int16_t n = 1; n <= NumTiposTerreno; ++n) {
+    for (int n = 1; n <= NumTiposTerreno; ++n) {
         const std::string path = CarpetaEscenario + "landscape" + std::to_string(n) + ".bui";
         if (!Existe_Fichero(path)) continue;
         DefEdificios[n] = n;
@@ -139,7 +139,7 @@ bool Lee_Trees() {
     RadioArboles = round_to_int16(DistanciaVision / 5.0 / TamCeldaX);
     RejillaArboles.redim(0, 2 * RadioArboles, 0, 2 * RadioArboles);
     CodigoArboles.redim(TotalTexturasTerreno);
-    for (int16_t n = 1; n <= NumTiposTerreno; ++n) {
+    for (int n = 1; n <= NumTiposTerreno; ++n) {
         const std::string path = CarpetaEscenario + "landscape" + std::to_string(n) + ".dat";
         if (!Existe_Fichero(path)) continue;
         CodigoArboles[n] = std::to_string(n);

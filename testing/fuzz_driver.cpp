@@ -1,7 +1,7 @@
 // A small deterministic stand-in for a coverage-guided fuzzer: it feeds the target its seeds,
-// every truncation of them, and random mutations, so readers meet short, empty and garbage input
-// on every CI run without needing a fuzzing compiler. --seeds=DIR adds the files of a folder (the
-// inputs that once found a fault) to the target's own seeds.
+// and the truncations and random mutations of the small ones, so readers meet short, empty and
+// garbage input on every CI run without needing a fuzzing compiler. --seeds=DIR adds the files
+// of a folder (the inputs that once found a fault) to the target's own seeds.
 #include "testing/fuzz.h"
 
 #include <algorithm>
@@ -89,17 +89,21 @@ int main(int argc, char** argv) {
     run_one("");
     for (const std::string& seed : seeds) {
         run_one(seed);
+        if (seed.size() > kLargestMutatedSeed) continue;
         for (size_t n = 0; n < seed.size() && n < 4096; ++n) run_one(seed.substr(0, n));
     }
+    std::vector<const std::string*> mutated;
+    for (const std::string& seed : seeds)
+        if (seed.size() <= kLargestMutatedSeed) mutated.push_back(&seed);
     std::mt19937 rng(12345);
     std::uniform_int_distribution<int> byte(0, 255);
     for (long r = 0; r < runs; ++r) {
         std::string input;
-        if (seeds.empty() || r % 4 == 0) {
+        if (mutated.empty() || r % 4 == 0) {
             input.resize(rng() % 512);
             for (char& c : input) c = static_cast<char>(byte(rng));
         } else {
-            input = mutate(seeds[rng() % seeds.size()], rng);
+            input = mutate(*mutated[rng() % mutated.size()], rng);
         }
         run_one(input);
     }

@@ -1,6 +1,7 @@
 #include "world/birds.h"
 
 #include <cmath>
+#include <limits>
 
 #include "aircraft/aircraft.h"
 #include "flight/flight.h"
@@ -53,7 +54,7 @@ float wing_angle(Glider& b, const BirdType& a, float phase, bool& beat) {
 bool Inicia_Birds() {
     NumAves = 0;
     GliderTypes.redim_preserve(NumTipos + NumBirdTypes);
-    for (int16_t t = 1; t <= NumBirdTypes; ++t) {
+    for (int t = 1; t <= NumBirdTypes; ++t) {
         const int16_t g = static_cast<int16_t>(NumTipos + t);
         const BirdType bird = BirdTypes[t];
         AircraftDef& type = GliderTypes[g];
@@ -64,6 +65,8 @@ bool Inicia_Birds() {
         if (!InitializeBirdModel(g)) return false;
         Define_Prestaciones_Ave(g);
         for (int16_t n = 0; n < bird.count; ++n) {
+            // The birds follow the players in the 16-bit index; a roster at its edge leaves them none.
+            if (NumGliders + NumAves >= std::numeric_limits<int16_t>::max()) break;
             ++NumAves;
             const int16_t k = static_cast<int16_t>(NumGliders + NumAves);
             Gliders.redim_preserve(k);

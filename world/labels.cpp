@@ -93,7 +93,7 @@ void Pone_Labels() {
             Pone_GeographicalReference({r.x, r.y, r.z}, up, r.name);
         }
     } else if (VerEtiquetas != 0) {
-        for (int16_t i = 2; i <= gliders && Gliders.contains(i); ++i) {
+        for (int i = 2; i <= gliders && Gliders.contains(i); ++i) {
             const Glider& g = Gliders[i];
             if (g.DistanciaCamara > 200 && g.DistanciaCamara < 20000)
                 Pone_One_Label(g.PorOrdenador, g.Posicion, up, g.PorOrdenador == 0 ? g.Piloto : g.Planeador);

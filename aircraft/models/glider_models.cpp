@@ -370,7 +370,7 @@ bool InitializeGliderModels() {
     if (!load_texture("\\Aircrafts\\Misc\\ShadowTowPlane.dds", true, TexSombras[0])) return false;
     if (!load_texture("\\Aircrafts\\Misc\\ShadowGlider.dds", true, TexSombras[1])) return false;
     size_type_tables(std::max<int32_t>(GliderTypes.upper(), NumTipos));
-    for (int16_t i = 1; i <= NumTipos; ++i) {
+    for (int i = 1; i <= NumTipos; ++i) {
         if (GliderTypes[i].ModeloX > 0) continue;
         if (!load_glider_type(i)) return false;
     }

@@ -309,7 +309,7 @@ void size_x_model_tables() {
 }
 
 int16_t iNameFrameFunction() {
-    for (int16_t i = 1; i <= NumFrameNames && FrameNames.contains(i - 1); ++i)
+    for (int i = 1; i <= NumFrameNames && FrameNames.contains(i - 1); ++i)
         if (contains_nocase(xFrameName, FrameNames[i - 1])) return i == 38 ? 36 : i;
     return 0;
 }
@@ -319,7 +319,7 @@ int16_t ixFrame(int16_t model, const std::string& name) {
     if (!xSubsets.contains(slot, 0)) return 0;
     const int16_t first = xSubsets(slot, 0).ParteTren;
     if (first <= 0) return 0;
-    for (int16_t i = first; i <= xNumGearParts; ++i)
+    for (int i = first; i <= xNumGearParts; ++i)
         if (xGearParts[i].Nombre == name) return i;
     return 0;
 }

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "map/map.h"
 #include "map/planning.h"
 #include "map/tests/map_fixture.h"
+#include "platform/ui/ui.h"
 #include "records/records.h"
 
 namespace vant {
@@ -84,6 +87,35 @@ TEST(CupFields, QuotesGroupAndAreRemoved) {
         {"\"open, never closed", {"open, never closed"}},
     };
     for (const Case& c : cases) EXPECT_EQ(cup_fields(c.line), c.fields) << c.line;
+}
+
+// The point under the pointer is a 16-bit number: a file with more waypoints on the map than it
+// can name used to pick the wrong point (or none) past 32767. Such a file is refused, named.
+TEST_F(CupImportTest, MoreWaypointsOnTheMapThanASixteenBitNumberNamesRefuseTheFile) {
+    RecordedMessages messages;
+    messages.install();
+    const std::string header = "name,code,country,lat,lon,elev,style,rwdir,rwlen,rwwidth,freq,desc\r\n";
+    const std::string point = "P,P,XX,4501.000N,00631.000E,600m,1,,,,,\r\n";
+    for (const int32_t points : {32767, 32768}) {
+        SCOPED_TRACE(std::to_string(points) + " points");
+        std::string text = header;
+        for (int32_t i = 0; i < points; ++i) text += point;
+        const std::string path = folder.write("WPs/Waypoints.cup", text).string();
+        messages.texts.clear();
+        List3Visible = List3Loaded = false;
+        MWP_List_Click();
+        const bool kept = points <= 32767;
+        EXPECT_EQ(NumWaypoints, kept ? points : 0);
+        EXPECT_EQ(List3Items.size(), kept ? static_cast<size_t>(points) + 1 : 1u);
+        if (kept) {
+            EXPECT_TRUE(messages.texts.empty());
+            continue;
+        }
+        ASSERT_EQ(messages.texts.size(), 1u);
+        EXPECT_EQ(messages.texts[0],
+                  "The waypoint file " + path + " has more than 32767 waypoints on this map: it is not read.");
+    }
+    set_message_box_hook(nullptr);
 }
 
 }  // namespace

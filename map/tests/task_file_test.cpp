@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <string>
 
 #include "map/map.h"
 #include "platform/ui/ui.h"
@@ -218,6 +220,40 @@ TEST_F(TaskFileTest, NumbersNoTaskCanHoldRefuseTheFileWithItsName) {
         EXPECT_FLOAT_EQ(RadioSector, c.radius_refused ? 3000 : 5000);
         ASSERT_EQ(messages.texts.size(), 1u);
         EXPECT_EQ(messages.texts[0], "File " + file.string() + " is not a valid task file");
+    }
+    set_message_box_hook(nullptr);
+}
+
+// NumPuntosRuta is 16-bit and the landing follows the last point: a file with 32767 point lines
+// used to wrap it and report success. As many point lines as the route holds are read; one more
+// refuses the file with its name, before the route is built, and shows none of its lines.
+TEST_F(TaskFileTest, PointLinesUpToWhatTheRouteHoldsAreReadAndMoreRefused) {
+    RecordedMessages messages;
+    messages.install();
+    struct Case { int32_t point_lines; int16_t want_points; };
+    // The points lie 21 km east of the airfield: the last one becomes the final point before it.
+    const Case cases[] = {{32764, 32765}, {32765, 0}, {32766, 0}, {32767, 0}, {32768, 0}, {65536, 0}};
+    const std::string line = "2) WP2           E5*20.00' N38*05.00'   12.3km\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.point_lines) + " point lines");
+        std::string points;
+        points.reserve(static_cast<size_t>(c.point_lines) * line.size());
+        for (int32_t i = 0; i < c.point_lines; ++i) points += line;
+        const std::filesystem::path file = folder.write(
+            "Clubs/FixClub.tmp", "1\r\nDay 1\r\n18-May-2006\r\nFAI Triangle   Start: Line\r\n" + points + "Wind 18, 270\r\n");
+        messages.texts.clear();
+        int16_t day = 1;
+        EXPECT_EQ(Lee_Tarea_Menu(day), c.want_points > 0);
+        EXPECT_EQ(NumPuntosRuta, c.want_points);
+        if (c.want_points > 0) {
+            EXPECT_TRUE(messages.texts.empty());
+            EXPECT_EQ(Ruta.upper(), c.want_points + 1);
+            EXPECT_EQ(LTask.size(), static_cast<size_t>(c.point_lines) + 1);
+            continue;
+        }
+        EXPECT_TRUE(LTask.empty());
+        ASSERT_EQ(messages.texts.size(), 1u);
+        EXPECT_EQ(messages.texts[0], "The task file " + file.string() + " has more than 32764 points: it is not read.");
     }
     set_message_box_hook(nullptr);
 }

@@ -90,6 +90,37 @@ TEST_F(PilotLists, MissingOrUnsafeListFallsBackToPilots1) {
     }
 }
 
+// NumGliders is 16-bit: a list from another pilot, or a damaged one, with 32768 lines or more used
+// to wrap it and end the program on an index outside Gliders. Lists up to the count's edge are
+// read whole; a longer one is refused, by its line count, with its name, and nothing of it kept.
+TEST_F(PilotLists, ListsUpToTheSixteenBitCountAreReadAndLongerOnesRefused) {
+    struct Case { int32_t lines; int16_t already; int16_t want; };
+    const Case cases[] = {{32766, 0, 32766}, {32767, 0, 32767}, {32768, 0, 0}, {65536, 0, 0}, {32767, 1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.lines) + " lines after " + std::to_string(c.already));
+        std::string text;
+        for (int32_t k = 1; k <= c.lines; ++k) text += "1,\"LS\",\"D-1\",\"EXPERT\",\"P\",,\"NL\",0,0,\"C\"\r\n";
+        const std::string path = folder.write("Pilots/Big.txt", text).string();
+        reset_records_globals();
+        messages.texts.clear();
+        ListaPilotos = "Big.txt";
+        NumGliders = c.already;
+        Gliders.redim(c.already);
+        const bool refused = c.want == c.already;
+        EXPECT_EQ(Lee_Lista_Pilotos(), !refused);
+        EXPECT_EQ(NumGliders, c.want);
+        EXPECT_EQ(Gliders.upper(), c.want);
+        if (!refused) {
+            EXPECT_EQ(Gliders[c.want].Slot, c.want);
+            EXPECT_TRUE(messages.texts.empty());
+            continue;
+        }
+        ASSERT_EQ(messages.texts.size(), 1u);
+        EXPECT_EQ(messages.texts[0], "The pilot list " + path + " has more than " + std::to_string(32767 - c.already) +
+                                         " pilots: it is not read.");
+    }
+}
+
 TEST_F(PilotLists, NoListAtAllLeavesNoGliders) {
     ListaPilotos = "Absent.txt";
     EXPECT_FALSE(Lee_Lista_Pilotos());

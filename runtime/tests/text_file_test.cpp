@@ -201,6 +201,30 @@ TEST(TextReader, LineInputTakesEveryKindOfLineEnd) {
     EXPECT_EQ(lines, (std::vector<std::string>{"one", "two", "three", "four", "", "six"}));
 }
 
+// Readers refuse a file by this count before they read it: it must agree with the Line Inputs
+// that would follow, for every kind of line end, from where the reader stands, and stop at most + 1.
+TEST(TextReader, LinesLeftCountsWhatLineInputWouldRead) {
+    const char* texts[] = {"", "a", "a\r\n", "a\r\nb", "a\n\nb\n", "a\r\rb", "\r\n\r\n", "a\n\r\nb\r", "x,y\r\n\"q\"\n"};
+    for (const char* text : texts) {
+        for (int skip = 0; skip <= 1; ++skip) {
+            TextReader in;
+            in.open_bytes(text);
+            std::string line;
+            if (skip && !in.eof()) in.line_input(line);
+            const int32_t counted = in.lines_left(100);
+            int32_t read = 0;
+            while (!in.eof() && in.line_input(line)) ++read;
+            EXPECT_EQ(counted, read) << "text " << ::testing::PrintToString(std::string(text)) << " skip " << skip;
+        }
+    }
+    TextReader in;
+    in.open_bytes(std::string(70000, '\n'));
+    EXPECT_EQ(in.lines_left(32767), 32768);
+    EXPECT_EQ(in.lines_left(70000), 70000);
+    EXPECT_EQ(too_many_items_message("pilot list", "/p/Pilots/Big.txt", 32767, "pilots"),
+              "The pilot list /p/Pilots/Big.txt has more than 32767 pilots: it is not read.");
+}
+
 TEST(TextFile, WhatIsSavedReadsBackItemByItem) {
     testing::TempProgramFolder folder;
     const std::string path = (folder.root() / "Flight.txt").string();

@@ -25,7 +25,11 @@ std::vector<std::string> vant_fuzz_seeds() {
             "2\r\nDay 1\r\n01-Jun-2024\r\n3 laps         Start: Cylinder  Turn: Both        Finish: Cylinder     2000 4000 750.5 800\r\n"
             "2) P1            E5*10.00' N38*10.00'    0.0km\r\n3) P2            E5*15.00' N38*14.00'    0.0km\r\n"
             "Day 2\r\n02-Jun-2024\r\nWW1            Start: Line      Turn: FAI_Sector  Finish: Line\r\n"
-            "2) P1            W1*10.00' S38*10.00'    0.0km\r\nWind 36, 180\r\n"};
+            "2) P1            W1*10.00' S38*10.00'    0.0km\r\nWind 36, 180\r\n",
+            // The most point lines the 16-bit route holds, one more, and as many as would wrap it.
+            "1\r\nDay 1\r\n18-May-2006\r\nX\r\n" + repeated_lines("2\r\n", 32764),
+            "1\r\nDay 1\r\n18-May-2006\r\nX\r\n" + repeated_lines("2\r\n", 32765),
+            "1\r\nDay 1\r\n18-May-2006\r\nX\r\n" + repeated_lines("2\r\n", 32767)};
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -51,6 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int16_t want : {int16_t{1}, int16_t{2}, static_cast<int16_t>(size % 40)}) {
             int16_t day = want;
             if (!Lee_Tarea_Menu(day) && NumPuntosRuta != 0) __builtin_trap();
+            if (NumPuntosRuta < 0 || NumPuntosRuta > kMostRoutePoints) __builtin_trap();
             for (int32_t i = 0; i <= NumPuntosRuta + 1 && i <= Ruta.upper(); ++i)
                 if (!std::isfinite(Ruta[i].x) || !std::isfinite(Ruta[i].z)) __builtin_trap();
             if (!std::isfinite(VientoX) || !std::isfinite(VientoZ)) __builtin_trap();
