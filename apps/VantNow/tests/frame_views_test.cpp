@@ -158,6 +158,10 @@ TEST_F(VantNowRun, AtAStandstillTheNeedlesRestOnTheirStopsAndTheSpriteNeedlesPoi
     double degrees = std::atan2(sy, sx) * 180 / std::numbers::pi;
     if (degrees < 0) degrees += 360;
     EXPECT_NEAR(degrees, 246, 15);
+
+    // Below the compass drum, on the panel's centre line, the face: no ground, sky or pilot seen
+    // through it.
+    EXPECT_GT(share(shot, 305, 268, 335, 285, [](const Pixel& p) { return spread(p) < 20 && light(p) < 110; }), 0.9);
 }
 
 // The air start of the quick flight: the cockpit at yield 20, the outside view (F3) at yield 45.
