@@ -42,19 +42,27 @@ void draw_lever(Sprite& s, TextureHandle track, Vec2 base, TextureHandle knob, f
     s.draw(knob, {knob_scale, knob_scale}, {}, 0, {knob_x, knob_y}, colour);
 }
 
+// The needle picture's top row is its tip, as the panel's needles read it: the sprite dials turn
+// it about its bottom row so that the tip points at the scale and the root sits at the hub.
+float needle_height() { return static_cast<float>(gfx_device->texture_desc(TexNeedle).height); }
+
 void draw_vario(Sprite& s, const Glider& g, float x0, float y0) {
     const bool knots = ImperialUnits;
     const float scale = knots ? 0.6f : 0.3f;
     s.draw(knots ? TexVariometerNots : TexVariometer, {scale, scale}, {}, 0, {x0, y0});
     const float a = vario_sprite_angle(g.Variometro, knots);
-    s.draw(TexNeedle, {0.8f, 0.6f}, {1, -10}, a + kPi, {x0 + 37, y0 + 49});
+    // The hub is 10 pixels short of the needle's root, at (x0 + 38, y0 + 39).
+    const float h = 0.6f * needle_height();
+    s.draw(TexNeedle, {0.8f, 0.6f}, {1, h + 10}, a, {x0 + 37, y0 + 29 - h});
 }
 
 void draw_airspeed(Sprite& s, const Glider& g, float x0, float y0) {
     const bool knots = ImperialUnits;
     s.draw(knots ? TexAnemometerNots : TexAnemometer, {0.3f, 0.3f}, {}, 0, {x0, y0});
     const float a = airspeed_sprite_angle(g.VelocidadAire, knots);
-    s.draw(TexNeedle, {0.8f, 0.8f}, {2, 0}, a + kPi, {x0 + 35, y0 + 39});
+    // The hub at (x0 + 37, y0 + 39).
+    const float h = 0.8f * needle_height();
+    s.draw(TexNeedle, {0.8f, 0.8f}, {2, h}, a, {x0 + 35, y0 + 39 - h});
 }
 
 }  // namespace
@@ -65,14 +73,8 @@ float vario_sprite_angle(float vario_ms, bool imperial) {
     return -v * kPi / 7 + kPi / 2;
 }
 
-float airspeed_sprite_angle(float airspeed_ms, bool imperial) {
-    const float a = airspeed_ms;
-    if (!imperial) return -(a - 8.33f) * kPi / 20.56f + kPi;
-    float angle = -(a * kKnotsPerMs + 4) * kPi / 55;
-    if (a < 30) angle += (30 - a) / 14;
-    if (a > 61) angle -= (61 - a) / 30;
-    return angle;
-}
+// The sprite dial wears the panel's card, stop and all.
+float airspeed_sprite_angle(float airspeed_ms, bool imperial) { return airspeed_needle_angle(airspeed_ms, imperial); }
 
 float horizon_bar_angle(const Vector3& lateral) {
     if (lateral.x == 0 && lateral.z == 0) return kPi / 2;

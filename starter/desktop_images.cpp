@@ -60,12 +60,12 @@ Image airspeed(bool knots) {
     Canvas c(img);
     if (knots) {
         auto a = [](float kt) { return clockwise(airspeed_needle_angle(kt / kKnotsPerMs, true)); };
-        scale(c, a, 20, 90, 5, 10, whole);
+        scale(c, a, kAirspeedStopKnots, 90, 5, 10, whole);
         c.text("KNOTS", kMid, kMid + 40, 12, kWhite);
     } else {
         // The needle turns once in 148 km/h: the card runs from 40 to 170 km/h.
         auto a = [](float kmh) { return clockwise(airspeed_needle_angle(kmh / 3.6f, false)); };
-        scale(c, a, 40, 170, 5, 10, [](float v) { return std::fmod(v, 20) < 1 ? whole(v) : std::string(); });
+        scale(c, a, kAirspeedStopKmH, 170, 5, 10, [](float v) { return std::fmod(v, 20) < 1 ? whole(v) : std::string(); });
         c.text("km/h", kMid, kMid + 40, 14, kWhite);
     }
     return img;
@@ -277,10 +277,11 @@ void write_sprites(Output& out) {
 
 void write_dials(Output& out) {
     {
-        Image needle(16, 64, 0xFF101010);
+        // The top is the tip. 32 rows: the sprite dials draw it 0.8 and 0.6 of its size from
+        // their hubs, and so it ends inside their faces.
+        Image needle(4, 32, kWhite);
         Canvas c(needle);
-        c.box(4, 0, 12, 64, kWhite);
-        c.box(4, 0, 12, 10, 0xFFFF8020);
+        c.box(0, 0, 4, 8, 0xFFFF8020);
         bmp(out, "Needle.bmp", needle);
     }
     bmp(out, "ball.bmp", keyed_sprite(32, 32, [](Canvas& c) { c.disc(16, 16, 13, 0xFF141414); c.disc(13, 13, 3, 0xFF606060); }));

@@ -66,6 +66,17 @@ Image face() {
         for (const DialPlace& d : kDials) {
             if (d.size <= 0.02f) continue;
             const float u = (kFaceWidth / 2 + d.z) / kFaceWidth * n, v = (kFaceTop - d.y) / kFaceWidth * n;
+            if (&d == &kDials[4]) {
+                // The compass has no face: its drum, 48 mm across and 30 mm tall whatever the
+                // slot's size, shows through a window of its own size, and the face hides the
+                // rest.
+                const float hw = 0.022f / kFaceWidth * n, hh = 0.013f / kFaceWidth * n;
+                if (pass == 0) c.box(u - hw - 4, v - hh - 4, u + hw + 4, v + hh + 4, 0xFF141618);
+                else
+                    for (int y = std::max(0, int(v - hh)); y <= std::min(n - 1, int(v + hh)); ++y)
+                        for (int x = std::max(0, int(u - hw)); x <= std::min(n - 1, int(u + hw)); ++x) img.at(x, y) = 0;
+                continue;
+            }
             // The dial's picture fills a quad of half-side 0.31 size (times its face scale); its
             // round face a little less.
             const float r = 0.29f * d.face * d.size / kFaceWidth * n;

@@ -62,7 +62,9 @@ void Render_Panel();
 void draw_panel_dials();
 void draw_panel_compass();
 void draw_panel_gun_sight();
-// Needle angles of the built-in dials, radians.
+// Needle angles of the built-in dials, radians. The airspeed cards start at 40 km/h and 20 kt,
+// where the needle's stop is.
+constexpr float kAirspeedStopKmH = 40, kAirspeedStopKnots = 20;
 float airspeed_needle_angle(float airspeed_ms, bool imperial);
 float vario_needle_angle(float vario_ms, bool imperial);
 float vario2_needle_angle(float vario_ms, bool imperial);

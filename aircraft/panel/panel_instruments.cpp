@@ -146,7 +146,10 @@ void draw_needles() {
 
 }  // namespace
 
-float airspeed_needle_angle(float v, bool imperial) {
+float airspeed_needle_angle(float airspeed_ms, bool imperial) {
+    // Below the card's first mark the needle rests on its stop there: the law turns on past a
+    // whole turn at a standstill and would show a cruising speed.
+    const float v = std::max(airspeed_ms, imperial ? kAirspeedStopKnots / kKnots : kAirspeedStopKmH / 3.6f);
     if (!imperial) return kPanelPi - (v - 8.33f) * kPanelPi / 20.56f;
     const float k = kKnots * v;
     float a = -(k + 4) * kPanelPi / 55;

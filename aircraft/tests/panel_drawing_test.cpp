@@ -15,7 +15,9 @@ TEST(PanelNeedles, AnglesOfTheDials) {
     };
     // Worked by hand (calculator) from the dial laws, pi = 3.14159265, knots factor 1.9425359.
     const Case cases[] = {
-        {"airspeed 8.33 m/s stands at pi", airspeed_needle_angle(8.33f, false), 3.14159265f},
+        {"airspeed 18.61 m/s stands at pi / 2", airspeed_needle_angle(18.61f, false), 1.5707963f},
+        {"airspeed at a standstill on the stop at 40 km/h", airspeed_needle_angle(0, false), 2.7166355f},
+        {"knots at a standstill on the stop at 20 kt", airspeed_needle_angle(0, true), 0.0365646f},
         {"airspeed 28.89 m/s one half turn on", airspeed_needle_angle(28.89f, false), 0.0f},
         {"knots at 30 m/s, no correction", airspeed_needle_angle(30, true), -3.5572012f},
         {"knots at 29 m/s, +1/14", airspeed_needle_angle(29, true), -3.3748152f},
@@ -53,6 +55,7 @@ TEST_F(PanelDrawing, NeedlePlacedOnItsDialThenByTheGlider) {
     Matrix4& g = Gliders[1].MatrizMundo;
     g = {};
     g.m = {0, 0, -1, 0, 0, 1, 0, 0, 1, 0, 0, 0, 5, 6, 7, 1};
+    Gliders[1].VelocidadAire = 8.33f + 2 * 20.56f;   // a whole turn past 30 km/h: the needle at pi
     Render_Panel();
     const auto needles = draws_with(TexNeedle);
     ASSERT_EQ(needles.size(), 1u) << "only the airspeed dial is on (the altimeter's needles need a size)";

@@ -34,7 +34,8 @@ TEST(SpriteDialLaws, NeedleAnglesAndBank) {
         {70, -(70 * 1.9425359f + 4) * kPi / 55 + 9.0f / 30},
     };
     for (const Case& c : knots) EXPECT_NEAR(airspeed_sprite_angle(c.a, true), c.want, 1e-5f) << c.a;
-    EXPECT_NEAR(airspeed_sprite_angle(8.33f, false), kPi, 1e-6f);
+    EXPECT_NEAR(airspeed_sprite_angle(18.61f, false), kPi / 2, 1e-5f);
+    EXPECT_NEAR(airspeed_sprite_angle(2, false), airspeed_sprite_angle(40 / 3.6f, false), 1e-6f);   // on the stop
     EXPECT_FLOAT_EQ(horizon_bar_angle({0, 1, 0}), kPi / 2);   // lateral axis straight up
     EXPECT_NEAR(horizon_bar_angle({0, -0.5f, 0.8660254f}), -kPi / 6, 1e-6f);
 }

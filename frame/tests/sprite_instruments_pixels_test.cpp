@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <numbers>
@@ -120,6 +121,28 @@ TEST_F(SpriteInstrumentsPixels, VarioNeedleForAClimb) {
         const Spot off = turned(1.6f, r, 1, -10, level, 53, 369);
         EXPECT_NE(pixel(off.x, off.y), kNeedle) << r;
     }
+}
+
+// The needle picture's top ten rows are its tip, as the panel reads it: on both sprite dials the
+// tip lies at the needle's far end and the hub end is the plain body. Spots as in the two tests
+// above, which place the spots from the needle's root outwards.
+TEST_F(SpriteInstrumentsPixels, NeedleTipsPointAtTheScale) {
+    Image img;
+    img.width = 4, img.height = 50;
+    img.pixels.assign(200, 0xFF000000 | kNeedle);
+    std::fill(img.pixels.begin(), img.pixels.begin() + 40, 0xFFFF0000);
+    TexNeedle = gl_->create_texture_from_image(img, 1, Format::A8R8G8B8);
+    Gliders[1].VelocidadAire = 100 / 3.6f, Gliders[1].Variometro = 2;
+    draw([] { InstrumentSprite(2); });
+    const float at_100 = 0.16996f + kPi;
+    Spot near = turned(1.6f, 15, 2, 0, at_100, 141, 359), far = turned(1.6f, 36, 2, 0, at_100, 141, 359);
+    EXPECT_EQ(pixel(near.x, near.y), kNeedle) << "airspeed body by the hub";
+    EXPECT_EQ(pixel(far.x, far.y), 0xFF0000u) << "airspeed tip";
+    draw([] { InstrumentSprite(1); });
+    const float climb = -2 * kPi / 7 + kPi / 2 + kPi;
+    near = turned(1.6f, 5, 1, -10, climb, 53, 369), far = turned(1.6f, 27, 1, -10, climb, 53, 369);
+    EXPECT_EQ(pixel(near.x, near.y), kNeedle) << "vario body by the hub";
+    EXPECT_EQ(pixel(far.x, far.y), 0xFF0000u) << "vario tip";
 }
 
 // The display's 60 x 60 sits at (32, 48); over the cloud centre the 6 x 6 glider's corner is at

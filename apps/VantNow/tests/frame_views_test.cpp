@@ -3,6 +3,8 @@
 // its clouds, and the flight computer's page.
 #include <cmath>
 #include <numbers>
+#include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,116 @@ int needle_direction(const Bitmap& shot, double cx, double cy, double& degrees) 
         }
     degrees = std::atan2(sy, sx) * 180 / std::numbers::pi;
     return n;
+}
+
+bool orange(const Pixel& p) { return p.r > 180 && p.g > 60 && p.g < 170 && p.b < 110; }
+
+// A sprite dial's needle, found from its hub as the ray with the most needle pixels (white body,
+// orange tip) out to 20 pixels, then walked outwards from its first such pixel until three in a
+// row are not the needle's.
+struct SpriteNeedle {
+    double tip = 0, body = 0;   // mean distance from the hub of the orange and of the white pixels
+    int end = 0;                // the farthest of the needle's pixels from the hub
+};
+SpriteNeedle sprite_needle(const Bitmap& shot, double hx, double hy) {
+    const auto needle = [](const Pixel& p) { return bright(p) || orange(p); };
+    const auto at = [&](double a, int r) {
+        return shot.at(static_cast<int>(std::lround(hx + r * std::cos(a))), static_cast<int>(std::lround(hy - r * std::sin(a))));
+    };
+    // The needle is some pixels wide: of the rays that find it whole, the middle one.
+    int counts[360] = {}, most = 0;
+    for (int d = 0; d < 360; ++d) {
+        for (int r = 4; r <= 20; ++r) counts[d] += needle(at(d * std::numbers::pi / 180, r)) ? 1 : 0;
+        most = std::max(most, counts[d]);
+    }
+    double ux = 0, uy = 0;
+    for (int d = 0; d < 360; ++d)
+        if (counts[d] == most) ux += std::cos(d * std::numbers::pi / 180), uy += std::sin(d * std::numbers::pi / 180);
+    const double best = std::atan2(uy, ux);
+    SpriteNeedle found;
+    double tips = 0, bodies = 0;
+    int r = 0, misses = 0;
+    while (r < 70 && !needle(at(best, r))) ++r;
+    for (; r < 70 && misses < 3; ++r) {
+        const Pixel p = at(best, r);
+        if (!needle(p)) {
+            ++misses;
+            continue;
+        }
+        misses = 0;
+        if (orange(p)) found.tip += r, ++tips;
+        else found.body += r, ++bodies;
+    }
+    // How far the needle reaches: its pixels joined to the ray's, wherever they run (a needle off
+    // its hub leaves the ray).
+    std::vector<std::pair<int, int>> todo;
+    std::set<std::pair<int, int>> seen;
+    for (int k = 8; k <= 20 && todo.empty(); ++k) {
+        const int x = static_cast<int>(std::lround(hx + k * std::cos(best))), y = static_cast<int>(std::lround(hy - k * std::sin(best)));
+        if (needle(shot.at(x, y))) todo.push_back({x, y}), seen.insert({x, y});
+    }
+    while (!todo.empty()) {
+        const auto [x, y] = todo.back();
+        todo.pop_back();
+        found.end = std::max(found.end, static_cast<int>(std::hypot(x - hx, y - hy)));
+        for (const auto& [nx, ny] : {std::pair{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}})
+            if (std::hypot(nx - hx, ny - hy) < 70 && needle(shot.at(nx, ny)) && seen.insert({nx, ny}).second)
+                todo.push_back({nx, ny});
+    }
+    found.tip = tips > 0 ? found.tip / tips : 0;
+    found.body = bodies > 0 ? found.body / bodies : 0;
+    return found;
+}
+
+// A ground start at a standstill with the sprite dials of assistance level 2 (one press of I) over
+// the cockpit. Each sprite needle runs from its hub with its orange tip outermost and ends inside
+// its face, 36 pixels in radius; the built-in airspeed needle rests on its stop at the card's
+// first mark, 40 km/h, 246 degrees counter-clockwise from the right.
+TEST_F(VantNowRun, AtAStandstillTheNeedlesRestOnTheirStopsAndTheSpriteNeedlesPointFromTheirHubs) {
+    small_window(home_);
+    set_line(home_ / "Vant.ini", 10, "#TRUE#");
+    const ProgramRun run = run_program(home_, std::string("step 20\nseed 1\ndraw 5\nkey 3 0x49\nstate 29\ncapture 30\n"
+                                                          "key 40 ") + kEsc + "\nkey 46 " + kY + "\n");
+    ASSERT_EQ(run.status, 0) << run.stderr_text;
+    ASSERT_EQ(run.states.size(), 1u);
+    EXPECT_EQ(run.states[0]["on_ground"], 1);
+    EXPECT_LT(run.states[0]["speed_kmh"], 5);
+    EXPECT_EQ(run.states[0]["assistance"], 2);
+    const std::vector<fs::path> shots = screenshots(home_);
+    ASSERT_EQ(shots.size(), 1u);
+    keep_screenshot(shots[0], "frame_views_standstill.bmp");
+    const Bitmap shot = read_bitmap(shots[0]);
+    ASSERT_EQ(shot.width, 640);
+
+    // The hubs: (0.04 W + 38, 0.8 H + 39) and 90 pixels right of it, less a pixel.
+    struct Hub {
+        const char* name;
+        double x, y;
+    };
+    for (const Hub& hub : {Hub{"vario", 63.1, 422.5}, Hub{"airspeed", 152.1, 422.5}}) {
+        SCOPED_TRACE(hub.name);
+        const SpriteNeedle n = sprite_needle(shot, hub.x, hub.y);
+        EXPECT_GT(n.tip, n.body) << "the orange tip outermost";
+        EXPECT_GT(n.tip, 17);
+        EXPECT_LT(n.end, 37) << "inside the face";
+    }
+
+    // The built-in airspeed dial, the left one of the upper row, and its needle's orange tip.
+    double cx = 0, cy = 0;
+    ASSERT_TRUE(dial_centre(shot, 130, 270, 230, 380, cx, cy));
+    double sx = 0, sy = 0;
+    int tip = 0;
+    for (int y = static_cast<int>(cy) - 40; y <= static_cast<int>(cy) + 40; ++y)
+        for (int x = static_cast<int>(cx) - 40; x <= static_cast<int>(cx) + 40; ++x)
+            if (orange(shot.at(x, y))) sx += x - cx, sy += cy - y, ++tip;
+    ASSERT_GE(tip, 3);
+    double degrees = std::atan2(sy, sx) * 180 / std::numbers::pi;
+    if (degrees < 0) degrees += 360;
+    EXPECT_NEAR(degrees, 246, 15);
+
+    // Below the compass drum, on the panel's centre line, the face: no ground, sky or pilot seen
+    // through it.
+    EXPECT_GT(share(shot, 305, 268, 335, 285, [](const Pixel& p) { return spread(p) < 20 && light(p) < 110; }), 0.9);
 }
 
 // The air start of the quick flight: the cockpit at yield 20, the outside view (F3) at yield 45.
