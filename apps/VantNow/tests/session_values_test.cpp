@@ -71,9 +71,10 @@ TEST_F(VantNowRun, HudKeysPadlockPropellerAndFieldReachTheFrame) {
     // dark outlines of the HUD's text lines darken that corner.
     EXPECT_LT(share(level1, 25, 384, 105, 464, dark), 0.2);
     EXPECT_GT(share(level2, 25, 384, 105, 464, dark), 0.4);
-    // The propeller's red disc across the view once the engine key has been worked.
+    // The propeller turns in front of the seat as a faint blur: it never tints the view red, with
+    // the engine running or not (its turning is the state lines' "propeller" above).
     EXPECT_LT(share(level1, 20, 60, 620, 380, red), 0.01);
-    EXPECT_GT(share(level2, 20, 60, 620, 380, red), 0.04);
+    EXPECT_LT(share(level2, 20, 60, 620, 380, red), 0.01);
     // The padlock line at the lower right: the target's number, name, distance and height.
     EXPECT_LT(share(level2, 416, 426, 640, 444, right_text), 0.01);
     EXPECT_GT(share(padlock, 416, 426, 640, 444, right_text), 0.03);
