@@ -259,6 +259,15 @@ bool Lee_Ini() {
     return true;
 }
 
+std::optional<std::string> session_host_in_settings_file() {
+    TextReader in;
+    if (!in.open(program_path(kSettingsPath))) return std::nullopt;
+    std::string item;
+    for (int field = 1; field <= 13; ++field)
+        if (!in.input(item)) return std::nullopt;
+    return item;
+}
+
 // Refused, writing nothing, while the last read left a damaged file in place that it could not keep.
 bool Escribe_Ini() {
     if (damaged_settings_in_place) return false;

@@ -3,6 +3,7 @@
 // it at start; the menu's dialogs and the end of every session write it back.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "runtime/table.h"
@@ -86,6 +87,9 @@ bool Lee_Ini();
 // Writes the 44 fields; the old file is replaced only once the new one is complete on disk.
 // False, writing nothing, while the last read left a damaged file in place that it could not keep.
 bool Escribe_Ini();
+// The session host (field 13) as the file now holds it; none when the file does not give it. The
+// menu's start-up puts its own default in ServidorSesion, which is not the pilot's to store.
+std::optional<std::string> session_host_in_settings_file();
 // Appends v to EjesUsados unless it is 0 or already there.
 void Anade_Indice(int16_t& v);
 // Copies the start values back into the live fields, as the session end does before Escribe_Ini.

@@ -16,6 +16,17 @@ namespace {
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 bool is_line_end(char c) { return c == '\r' || c == '\n'; }
 
+// Where the line end at p ends: CR LF, LF or CR; p itself when no line end stands there.
+size_t past_line_end(std::string_view bytes, size_t p) {
+    if (p < bytes.size() && bytes[p] == '\r') {
+        ++p;
+        if (p < bytes.size() && bytes[p] == '\n') ++p;
+    } else if (p < bytes.size() && bytes[p] == '\n') {
+        ++p;
+    }
+    return p;
+}
+
 bool equal_ignoring_case(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
@@ -142,14 +153,7 @@ void TextReader::open_bytes(std::string bytes) {
 bool TextReader::eof() const { return pos_ >= bytes_.size(); }
 
 // One line end of any of the three kinds: CR LF, LF or CR.
-void TextReader::skip_line_end() {
-    if (pos_ < bytes_.size() && bytes_[pos_] == '\r') {
-        ++pos_;
-        if (pos_ < bytes_.size() && bytes_[pos_] == '\n') ++pos_;
-    } else if (pos_ < bytes_.size() && bytes_[pos_] == '\n') {
-        ++pos_;
-    }
-}
+void TextReader::skip_line_end() { pos_ = past_line_end(bytes_, pos_); }
 
 bool TextReader::next_item(std::string& raw, bool& quoted) {
     if (failed_ || pos_ >= bytes_.size()) {
@@ -293,13 +297,7 @@ int32_t TextReader::lines_left(int32_t most) const {
     while (p < n && lines <= most) {
         ++lines;
         while (p < n && !is_line_end(bytes_[p])) ++p;
-        // The line end as skip_line_end takes it: CR LF, LF or CR.
-        if (p < n && bytes_[p] == '\r') {
-            ++p;
-            if (p < n && bytes_[p] == '\n') ++p;
-        } else if (p < n) {
-            ++p;
-        }
+        p = past_line_end(bytes_, p);
     }
     return lines;
 }

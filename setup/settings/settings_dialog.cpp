@@ -23,8 +23,6 @@
 #include "menu/menu.h"
 #include "platform/ui/ui.h"
 #include "runtime/conversions.h"
-#include "runtime/paths.h"
-#include "runtime/text_file.h"
 #include "setup/settings/key_definition.h"
 
 namespace vant {
@@ -61,17 +59,6 @@ void set_slider(QScrollBar* bar, double value) {
     // A stored value outside the slider's range leaves the slider where it stands.
     const double r = std::nearbyint(value);
     if (r >= bar->minimum() && r <= bar->maximum()) bar->setValue(static_cast<int>(r));
-}
-
-// The session host, field 13 of the settings file, as the file holds it; none when the file
-// does not give it.
-std::optional<std::string> session_host_in_file() {
-    TextReader in;
-    if (!in.open(program_path("\\Vant.ini"))) return std::nullopt;
-    std::string item;
-    for (int field = 1; field <= 13; ++field)
-        if (!in.input(item)) return std::nullopt;
-    return item;
 }
 
 QScrollBar* slider(QWidget* parent, int lo, int hi, int small, int large, int initial) {
@@ -727,7 +714,7 @@ bool frmSelectDevice::cmdOk_Click() {
     // The session host shares the file but is no setting of this dialog: the menu's start-up
     // puts its default address in its place, which OK must not store over the file's.
     const std::string session_host = ServidorSesion;
-    if (const std::optional<std::string> stored = session_host_in_file()) ServidorSesion = *stored;
+    if (const std::optional<std::string> stored = session_host_in_settings_file()) ServidorSesion = *stored;
     const bool saved = Escribe_Ini();
     ServidorSesion = session_host;
     if (!saved) {
