@@ -85,37 +85,46 @@ std::vector<Vtx> engine() {
     return v;
 }
 
-// A seated figure along y: body bands, then a head of one band and a crown.
-std::vector<Vtx> pilot(int body_pairs) {
+// A ring round the y axis: centre (cx, y), half sizes rx along x and rz along z, and the v of the
+// figure's picture it takes (hair at the top, then face, then suit).
+struct FigureRing {
+    float cx, y, rx, rz, v;
+};
+
+Vtx figure_point(const FigureRing& r, float a, float u) {
+    Vtx p;
+    p.x = r.cx + r.rx * std::cos(a), p.y = r.y, p.z = -r.rz * std::sin(a);
+    p.nx = std::cos(a), p.ny = 0, p.nz = -std::sin(a), p.u = u, p.v = r.v;
+    return p;
+}
+
+// A band between two rings as `pieces` separate strips of `steps` quads, each strip a sector of
+// the turn: the drawers step through the strips at a fixed stride, so no strip may lean on the
+// vertices of the next one.
+void add_sectors(std::vector<Vtx>& v, const FigureRing& low, const FigureRing& high, int pieces, int steps) {
+    for (int s = 0; s < pieces; ++s)
+        for (int k = 0; k <= steps; ++k) {
+            const float f = float(s * steps + k) / float(pieces * steps);
+            v.push_back(figure_point(low, f * kTwoPi, f));
+            v.push_back(figure_point(high, f * kTwoPi, f));
+        }
+}
+
+// A seated figure whose origin is the pilot's eye, the point the drawers place it at: the head
+// round the origin, under the crown disc the drawers lay over it, and the reclined torso below
+// it, down in the fuselage where the seat is. First the body as strips of three quads (8
+// vertices), then the head as four strips of four quads (10 vertices) and a crown fan of 10: the
+// layout the drawers walk.
+std::vector<Vtx> pilot(int body_strips) {
     std::vector<Vtx> v;
-    for (int k = 0; k < body_pairs; ++k) {
-        const float a = k * kTwoPi / (body_pairs - 1);
-        for (float y : {0.0f, 0.55f}) {
-            Vtx p;
-            p.x = 0.17f * std::cos(a), p.y = y, p.z = 0.2f * std::sin(a);
-            p.nx = std::cos(a), p.ny = 0, p.nz = std::sin(a), p.u = float(k) / (body_pairs - 1), p.v = y > 0 ? 0.5f : 1;
-            v.push_back(p);
-        }
-    }
-    for (int k = 0; k <= 16; ++k) {
-        const float a = k * kTwoPi / 16;
-        for (float y : {0.58f, 0.78f}) {
-            Vtx p;
-            p.x = 0.1f * std::cos(a), p.y = y, p.z = 0.09f * std::sin(a);
-            p.nx = std::cos(a), p.ny = 0, p.nz = std::sin(a), p.u = k / 16.0f, p.v = y > 0.6f ? 0 : 0.5f;
-            v.push_back(p);
-        }
-    }
-    Vtx top;
-    top.y = 0.86f, top.u = 0.5f;
-    v.push_back(top);
-    for (int k = 0; k < 15; ++k) {
-        const float a = k * kTwoPi / 14;
-        Vtx p = top;
-        p.x = 0.1f * std::cos(a), p.y = 0.78f, p.z = 0.09f * std::sin(a);
-        p.nx = std::cos(a), p.ny = 0.5f, p.nz = std::sin(a);
-        v.push_back(p);
-    }
+    const FigureRing hips{-0.2f, -0.72f, 0.13f, 0.17f, 0.95f}, shoulders{0.05f, -0.2f, 0.1f, 0.2f, 0.6f};
+    add_sectors(v, hips, shoulders, body_strips, 3);
+    const FigureRing chin{0.0f, -0.17f, 0.08f, 0.07f, 0.36f}, brow{0.0f, 0.03f, 0.11f, 0.1f, 0.14f};
+    add_sectors(v, chin, brow, 4, 4);
+    Vtx crown;
+    crown.y = 0.1f, crown.u = 0.5f, crown.v = 0.02f;
+    v.push_back(crown);
+    for (int k = 0; k <= 8; ++k) v.push_back(figure_point(brow, k * kTwoPi / 8, k / 8.0f));
     return v;
 }
 
@@ -201,9 +210,9 @@ void write_fixed_parts(Output& out) {
     write_text(out, m + "Wheel.mod", list_text(wheel()));
     write_text(out, m + "GearDoor.mod", list_text(gear_door()));
     write_text(out, m + "Engine.mod", list_text(engine(), true, 114));
-    write_text(out, m + "Pilot.mod", list_text(pilot(16)));
-    write_text(out, m + "Pilot2.mod", list_text(pilot(24)));
-    write_text(out, m + "Pilot3.mod", list_text(pilot(24)));
+    write_text(out, m + "Pilot.mod", list_text(pilot(4)));
+    write_text(out, m + "Pilot2.mod", list_text(pilot(6)));
+    write_text(out, m + "Pilot3.mod", list_text(pilot(6)));
     // From vertex 344 on the figure's records hold y and z exchanged, as its reader expects.
     std::vector<Vtx> p4 = pilot4();
     for (size_t i = 344; i < p4.size(); ++i) std::swap(p4[i].y, p4[i].z), std::swap(p4[i].nx, p4[i].nz);

@@ -222,7 +222,7 @@ TypeModel glider_model(const TypeSpec& spec) {
     if (spec.retractable) m.retracted[0] = -0.2f, m.retracted[1] = -0.15f, m.retracted[3] = 1;
     m.tail_skid[0] = kNoseX + length - 0.2f, m.tail_skid[1] = 0.12f;
     m.eye[0] = kEyeX, m.eye[1] = kEyeY;
-    if (spec.two_seater) m.passenger[0] = -0.45f, m.passenger[1] = 0.5f, m.passenger[3] = 1;
+    if (spec.two_seater) m.passenger[0] = -0.6f, m.passenger[1] = 0.5f, m.passenger[3] = 1;
     return m;
 }
 

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "aircraft/aircraft.h"
@@ -166,6 +168,100 @@ TEST_F(AircraftWorld, TheGliderPilotsEyeIsAboveTheCockpitRim) {
         const float eye = PosicionPiloto[own].y - 0.1f;
         EXPECT_GT(eye, rim);
         EXPECT_LT(eye, canopy - 0.05f);
+    }
+}
+
+// The pilot figures as the cockpit pass draws them from the generated meshes: each strip run is
+// a closed band (the pass steps through the strips at a fixed stride, so a strip built as part of
+// one long band leaves slits), and each figure, put at its type's pilot point, sits down in the
+// fuselage: the torso below the cockpit rim, the head with its crown under the canopy's top and
+// within its length and width.
+TEST_F(AircraftWorld, PilotFiguresSitUnderTheCanopy) {
+    load_types(1);
+    ASSERT_TRUE(InitializeGliderModels()) << model_load_error;
+    ASSERT_TRUE(InitializePilots());
+    ASSERT_TRUE(InitializeSmallDisc());
+    const auto mesh = [&](VertexBufferHandle vb, size_t count) {
+        std::vector<ModelVertex> v(count);
+        EXPECT_TRUE(device_.read_vertex_buffer(vb, 0, v.data(), uint32_t(count * sizeof(ModelVertex))));
+        return v;
+    };
+    const std::vector<ModelVertex> pilot1 = mesh(VB_Piloto1, 82), pilot2 = mesh(VB_Piloto2, 98),
+                                   pilot3 = mesh(VB_Piloto3, 98), disc = mesh(VB_SmallDisc, 10);
+    const auto closed = [](const std::vector<ModelVertex>& v, size_t first, size_t strips, size_t stride) {
+        for (size_t s = 0; s < strips; ++s)
+            for (size_t e = 0; e < 2; ++e) {
+                const ModelVertex &end = v[first + s * stride + stride - 2 + e],
+                                  &next = v[first + (s + 1) % strips * stride + e];
+                if (std::hypot(end.x - next.x, end.y - next.y, end.z - next.z) > 1e-4f) return false;
+            }
+        return true;
+    };
+    EXPECT_TRUE(closed(pilot1, 0, 4, 8)) << "Pilot.mod body";
+    EXPECT_TRUE(closed(pilot1, 32, 4, 10)) << "Pilot.mod head";
+    for (const auto* m : {&pilot2, &pilot3}) {
+        EXPECT_TRUE(closed(*m, 0, 6, 8)) << "Pilot2/3.mod body";
+        EXPECT_TRUE(closed(*m, 48, 4, 10)) << "Pilot2/3.mod head";
+    }
+
+    struct Piece {
+        const std::vector<ModelVertex>* mesh;
+        size_t first, count;
+        float dx;   // the pass's shift of the head along the fuselage
+    };
+    struct Figure {
+        Point4 at;
+        std::vector<Piece> body, head;
+    };
+    for (int16_t t = 1; t <= 4; ++t) {
+        SCOPED_TRACE(starter_types()[t - 1].name);
+        std::vector<Figure> figures;
+        const Point4& eye = PosicionPiloto[t];
+        if (GliderTypes[t].TipoPiloto == 1)
+            figures.push_back({eye, {{&pilot1, 0, 32, 0}}, {{&pilot3, 48, 50, 0.1f}, {&disc, 0, 10, 0.1f}}});
+        else if (GliderTypes[t].TipoPiloto == 2)
+            figures.push_back({eye, {{&pilot2, 0, 48, 0}}, {{&pilot2, 48, 50, 0.03f}}});
+        else
+            ADD_FAILURE() << "pilot figure kind " << GliderTypes[t].TipoPiloto;
+        if (PosPasajero[t].w > 0) figures.push_back({PosPasajero[t], {{&pilot1, 0, 32, 0}}, {{&pilot1, 32, 50, 0}}});
+
+        // The rim's top, and the canopy's top and half width ring by ring along x.
+        float rim = -1e9f;
+        std::map<float, std::pair<float, float>> canopy;
+        for (int r = 1; r <= MaxPartesModelo && PartesModelo(t, r).sections >= 1; ++r) {
+            const PartRow& row = PartesModelo(t, r);
+            for (int32_t i = row.first; i < row.first + span_of(row); ++i) {
+                const ModelVertex& v = VerticesModelo[t][i];
+                if (row.code == 5) rim = std::max(rim, v.y);
+                if (row.code != 6) continue;
+                auto& ring = canopy.try_emplace(v.x, -1e9f, 0.0f).first->second;
+                ring.first = std::max(ring.first, v.y), ring.second = std::max(ring.second, std::fabs(v.z));
+            }
+        }
+        ASSERT_GE(canopy.size(), 2u);
+        // Linear between the rings; nothing outside them.
+        const auto canopy_at = [&](float x) -> std::pair<float, float> {
+            const auto after = canopy.lower_bound(x);
+            if (after == canopy.end() || (after == canopy.begin() && after->first > x)) return {-1e9f, 0};
+            if (after->first == x) return after->second;
+            const auto before = std::prev(after);
+            const float f = (x - before->first) / (after->first - before->first);
+            return {before->second.first + f * (after->second.first - before->second.first),
+                    before->second.second + f * (after->second.second - before->second.second)};
+        };
+        for (const Figure& f : figures) {
+            int torso_out = 0, head_out = 0;
+            for (const Piece& p : f.body)
+                for (size_t i = p.first; i < p.first + p.count; ++i) torso_out += (*p.mesh)[i].y + f.at.y < rim ? 0 : 1;
+            for (const Piece& p : f.head)
+                for (size_t i = p.first; i < p.first + p.count; ++i) {
+                    const ModelVertex& v = (*p.mesh)[i];
+                    const auto [top, half_width] = canopy_at(v.x + f.at.x + p.dx);
+                    head_out += v.y + f.at.y < top && std::fabs(v.z - f.at.z) < half_width ? 0 : 1;
+                }
+            EXPECT_EQ(torso_out, 0) << "torso points above the rim, figure at x " << f.at.x;
+            EXPECT_EQ(head_out, 0) << "head points outside the canopy, figure at x " << f.at.x;
+        }
     }
 }
 

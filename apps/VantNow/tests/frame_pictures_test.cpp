@@ -1,6 +1,6 @@
 // What the pilot sees of the sky and of the aircraft near him, in the real program at 1024 x 768:
 // the horizon band melting into the haze, the propeller from the tow plane's seat, the aerotow
-// roll behind the tow plane's dust, and the horizon of the fly-by view.
+// roll behind the tow plane's dust, the horizon of the fly-by view, and the pilots in their seats.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -13,6 +13,7 @@ using namespace vant_run;
 
 int light(const Pixel& p) { return (p.r * 3 + p.g * 6 + p.b) / 10; }
 
+constexpr const char* kF4 = "0x73";   // the outside view beside the glider, turning with it
 constexpr const char* kF5 = "0x74";   // the fly-by view
 constexpr const char* kS = "0x53";   // accelerated time
 
@@ -125,6 +126,78 @@ TEST_F(VantNowRun, TheFlyByViewShowsNoStrayLineAtTheHorizon) {
             black += std::max({p.r, p.g, p.b}) < 40 ? 1 : 0;
         }
     EXPECT_LT(black, 50);
+}
+
+// The own glider seen from beside it (F4) shortly after the quick flight's air start, three times:
+// as it is, without the pilot figures (their model files empty) and without the canopy's tint
+// (its colour in the type's skin made black, which the glass blend draws as nothing). Where the
+// first picture differs from the second the figures show; where it differs from the third, the
+// canopy. A pilot sits down in the fuselage with only the head under the glass: every pixel of a
+// figure is seen through the canopy, none above it.
+class PilotFigures : public VantNowRun {
+protected:
+    void shows_only_through_the_canopy(const std::string& type, const std::string& shot) {
+        const std::string script =
+            std::string("step 20\nseed 1\ndraw 5\nkey 25 ") + kF4 + "\ncapture 45\n" + ending(50);
+        const auto fly = [&](const std::string& name) {
+            set_line(home_ / "Pilots" / "VantiaClub.txt", 1,
+                     "1,\"" + type + "\",\"D-V01\",\"EXPERT\",\"Anna\",\"\",\"Vantia\",0,2631910,\"V1\"");
+            const ProgramRun run = run_program(home_, script);
+            EXPECT_EQ(run.status, 0) << run.stderr_text;
+            return only_shot(home_, name);
+        };
+        const Bitmap seen = fly(shot + ".bmp");
+        fresh_home();
+        for (const char* mesh : {"Pilot.mod", "Pilot2.mod", "Pilot3.mod"})
+            write_file(home_ / "Aircrafts" / "MODEL" / mesh, "");
+        const Bitmap no_figures = fly(shot + "_no_figures.bmp");
+        fresh_home();
+        const fs::path skin = home_ / "Aircrafts" / "textures" / (type + ".bmp");
+        const Bitmap picture = read_bitmap(skin);
+        std::string bytes = picture.bytes;
+        const size_t row = (static_cast<size_t>(picture.width) * 3 + 3) & ~size_t{3};
+        long glass_texels = 0;
+        for (int y = 0; y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x) {
+                const Pixel p = picture.at(x, y);
+                if (p.r != 0x30 || p.g != 0x40 || p.b != 0x4C) continue;
+                std::fill_n(bytes.begin() + static_cast<long>(54 + row * static_cast<size_t>(picture.height - 1 - y) +
+                                                              static_cast<size_t>(x) * 3),
+                            3, '\0');
+                ++glass_texels;
+            }
+        ASSERT_GT(glass_texels, 0) << "no canopy colour in " << skin;
+        write_file(skin, bytes);
+        const Bitmap no_glass = fly(shot + "_no_canopy.bmp");
+        ASSERT_EQ(seen.width, 1024);
+        ASSERT_EQ(no_figures.width, seen.width);
+        ASSERT_EQ(no_glass.width, seen.width);
+
+        const auto differ = [](const Pixel& a, const Pixel& b, int by) {
+            return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > by;
+        };
+        long figure = 0, glass = 0, figure_under_glass = 0;
+        for (int y = 0; y < seen.height; ++y)
+            for (int x = 0; x < seen.width; ++x) {
+                const Pixel p = seen.at(x, y);
+                const bool in_figure = differ(p, no_figures.at(x, y), 12), in_glass = differ(p, no_glass.at(x, y), 3);
+                figure += in_figure ? 1 : 0;
+                glass += in_glass ? 1 : 0;
+                figure_under_glass += in_figure && in_glass ? 1 : 0;
+            }
+        EXPECT_GT(glass, 100) << "no canopy to be seen";
+        ASSERT_GT(figure, 10) << "no pilot to be seen";
+        EXPECT_GT(static_cast<double>(figure_under_glass) / static_cast<double>(figure), 0.9)
+            << figure - figure_under_glass << " of " << figure << " pixels of the pilots show outside the canopy";
+    }
+};
+
+TEST_F(PilotFigures, TheTwoSeatersPilotsShowOnlyThroughTheCanopy) {
+    shows_only_through_the_canopy("Trainer", "frame_pictures_two_seater");
+}
+
+TEST_F(PilotFigures, TheSingleSeatersPilotShowsOnlyThroughTheCanopy) {
+    shows_only_through_the_canopy("Club15", "frame_pictures_single_seater");
 }
 
 }  // namespace
