@@ -89,6 +89,28 @@ Image runway(int width, uint32_t surface, bool centre_line, uint32_t seed) {
     return image;
 }
 
+// The club's grass strip. One picture spans a segment of the runway, 10 m across its width (64
+// pixels) and a tenth of the runway along its height (256 pixels, 100 m for the club's field), so
+// the grain is drawn 2.5 m wide both ways on the ground rather than stretched along the strip, where
+// a camera standing on it would see it as streaks running to the horizon. Mowing bands lie across
+// the strip every 25 m as on the field's aerial picture, and the blades flicker in small patches.
+// The grain repeats along the height so that the segments join without a seam.
+Image grass_strip() {
+    constexpr int kWidth = 64, kHeight = 256, kAcross = 4, kAlong = 40;
+    Image image(kWidth, kHeight);
+    const uint32_t light = rgb(112, 158, 66), dark = rgb(84, 126, 50);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const double grain =
+                fractal_noise(double(x) * kAcross / kWidth, double(y) * kAlong / kHeight, 2301, 4, kAlong);
+            uint32_t c = mix(dark, light, grain);
+            c = shade(c, (y / 64) % 2 == 0 ? 1.06 : 0.94);
+            // Two pixels across and one along are 0.31 m by 0.39 m: about square on the ground.
+            image.at(x, y) = shade(c, 0.86 + 0.28 * lattice_value(x / 2, y, 2302));
+        }
+    return image;
+}
+
 Image runway_ends() {
     Image image = runway(64, rgb(70, 72, 74), false, 1401);
     for (int bar = 0; bar < 8; ++bar) fill_rect(image, 4 + bar * 7, 12, 8 + bar * 7, 80, rgb(235, 235, 235));
@@ -357,7 +379,7 @@ void write_ground_marks(Output& out) {
         dds(out, "Trans" + std::to_string(kind) + ".dds", mask(kind, false));
         dds(out, "coast" + std::to_string(kind) + ".dds", mask(kind, true));
     }
-    dds(out, "runway0.dds", runway(64, rgb(96, 140, 60), false, 2301));   // mown grass strip
+    dds(out, "runway0.dds", grass_strip());
     dds(out, "runway1.dds", runway(64, rgb(80, 82, 84), true, 2302));
     dds(out, "runway2.dds", runway(128, rgb(80, 82, 84), true, 2303));
     dds(out, "runway01.dds", runway_ends());

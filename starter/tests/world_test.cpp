@@ -493,6 +493,38 @@ TEST_F(GeneratedWorld, PuffsAreSoftAndLitFromAboveAndTheHorizonPicturesAreEvenAl
     for (int y = 1; y < haze.height; ++y) EXPECT_LE(std::abs(level(y) - level(y - 1)), 12) << y;
 }
 
+// The club field's grass strip is drawn one picture per tenth of the runway: 64 pixels across its
+// 10 m width and 256 along its 100 m. Its grain must be as long as it is wide on the ground; drawn
+// long along the strip it shows as streaks running to the horizon from a camera standing on it.
+// Blocks of about 2 m square on the ground average out the blades; neighbouring blocks differ
+// about as much along the strip as across it.
+TEST_F(GeneratedWorld, TheGrassStripsGrainIsAsLongAsItIsWide) {
+    vant::Image strip;
+    ASSERT_TRUE(load_image_file(file("Textures/runway0.dds"), strip));
+    ASSERT_EQ(strip.width, 64);
+    ASSERT_EQ(strip.height, 256);
+    constexpr int kAcross = 13, kAlong = 5;   // 2.03 m by 1.95 m
+    const int columns = strip.width / kAcross, rows = strip.height / kAlong;
+    std::vector<double> green(static_cast<size_t>(columns * rows));
+    const auto block = [&](int i, int j) -> double& { return green[static_cast<size_t>(j * columns + i)]; };
+    for (int j = 0; j < rows; ++j)
+        for (int i = 0; i < columns; ++i) {
+            double sum = 0;
+            for (int y = j * kAlong; y < (j + 1) * kAlong; ++y)
+                for (int x = i * kAcross; x < (i + 1) * kAcross; ++x) sum += (strip.at(x, y) >> 8) & 0xFF;
+            block(i, j) = sum / (kAcross * kAlong);
+        }
+    double across = 0, along = 0;
+    for (int j = 0; j < rows; ++j)
+        for (int i = 0; i + 1 < columns; ++i) across += std::abs(block(i + 1, j) - block(i, j));
+    for (int j = 0; j + 1 < rows; ++j)
+        for (int i = 0; i < columns; ++i) along += std::abs(block(i, j + 1) - block(i, j));
+    across /= rows * (columns - 1), along /= (rows - 1) * columns;
+    EXPECT_GT(across, 1.5);   // a grain at all, not one flat green
+    EXPECT_GT(along, across / 2);
+    EXPECT_LT(along, across * 2);
+}
+
 TEST_F(GeneratedWorld, CloudTypesReadWithTheirPuffs) {
     const int expected_puffs[] = {8, 14, 22, 30};
     CloudTypes.redim(4);

@@ -1,8 +1,9 @@
-// What the pilot sees of the sky and of the aircraft near him, in the real program at 1024 x 768:
-// the horizon band melting into the haze, the propeller from the tow plane's seat, the aerotow
-// roll behind the tow plane's dust, the horizon of the fly-by view, and the pilots in their seats.
+// What the pilot sees of the sky, the ground and the aircraft near him, in the real program at
+// 1024 x 768. Each test keeps its capture beside the test binary, under the name it gives.
 #include <algorithm>
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "program_run.h"
@@ -16,10 +17,24 @@ int light(const Pixel& p) { return (p.r * 3 + p.g * 6 + p.b) / 10; }
 constexpr const char* kF4 = "0x73";   // the outside view beside the glider, turning with it
 constexpr const char* kF5 = "0x74";   // the fly-by view
 constexpr const char* kS = "0x53";   // accelerated time
+constexpr const char* kF10 = "0x79";   // the tower view
 
 // Escape and the answer that ends the session, from yield `at`.
 std::string ending(int at) {
     return "key " + std::to_string(at) + " " + kEsc + "\nkey " + std::to_string(at + 6) + " " + kY + "\n";
+}
+
+// Mean step in green from a pixel of a box to its neighbours to the right and below: a textured
+// ground has some in every direction, a smooth smear next to none.
+double grain(const Bitmap& bmp, int x0, int y0, int x1, int y1) {
+    double sum = 0;
+    long n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x, n += 2) {
+            const int here = bmp.at(x, y).g;
+            sum += std::abs(here - bmp.at(x + 1, y).g) + std::abs(here - bmp.at(x, y + 1).g);
+        }
+    return sum / static_cast<double>(n);
 }
 
 // The only screenshot of a run, kept beside the test binary under `name`.
@@ -198,6 +213,32 @@ TEST_F(PilotFigures, TheTwoSeatersPilotsShowOnlyThroughTheCanopy) {
 
 TEST_F(PilotFigures, TheSingleSeatersPilotShowsOnlyThroughTheCanopy) {
     shows_only_through_the_canopy("Club15", "frame_pictures_single_seater");
+}
+
+// A ground start in the launch queue, seen first from the tower, whose eye stands on the grass
+// strip 1.65 m above it, then from the outside camera ahead of the glider; both look along the
+// strip. The grass under them shows its grain from pixel to pixel, not one flat green smeared into
+// faint streaks toward the horizon. The boxes leave out the rope in the middle and the HUD's lines
+// at the bottom.
+TEST_F(VantNowRun, TheGrassUnderTheTowerAndTheFieldCameraShowsItsGrain) {
+    set_line(home_ / "Vant.ini", 10, "#TRUE#");
+    const ProgramRun run = run_program(home_, std::string("step 20\nseed 1\ndraw 5\nstate 2\nkey 25 ") + kF10 +
+                                                  "\ncapture 45\nkey 50 " + kF3 + "\ncapture 70\n" + ending(80));
+    ASSERT_EQ(run.status, 0) << run.stderr_text;
+    ASSERT_EQ(run.states.size(), 1u);
+    ASSERT_EQ(run.states[0]["on_ground"], 1);
+    const std::vector<fs::path> shots = screenshots(home_);
+    ASSERT_EQ(shots.size(), 2u);
+    const char* names[] = {"frame_pictures_tower_ground.bmp", "frame_pictures_field_ground.bmp"};
+    for (size_t k = 0; k < shots.size(); ++k) {
+        keep_screenshot(shots[k], names[k]);
+        const Bitmap shot = read_bitmap(shots[k]);
+        ASSERT_EQ(shot.width, 1024) << names[k];
+        for (const auto& [x0, x1] : {std::pair{20, 490}, std::pair{540, 1004}}) {
+            EXPECT_GT(share(shot, x0, 540, x1, 650, grass), 0.95) << names[k] << " at x " << x0;
+            EXPECT_GT(grain(shot, x0, 540, x1, 650), 0.25) << names[k] << " at x " << x0 << ": a flat green";
+        }
+    }
 }
 
 }  // namespace
