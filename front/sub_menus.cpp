@@ -34,7 +34,12 @@ bool club_task_exists() { return is_safe_file_name(NombreClub) && Existe_Fichero
 void open_map(const std::string& caption, std::function<void()> on_closed) {
     FMapa* map = open_map_form(vant_menu);
     map->setWindowTitle(to_qt(caption));
-    map->on_closed = std::move(on_closed);
+    map->on_closed = [on_closed = std::move(on_closed)] {
+        // The pilot stands on the sub-menu again: "Back" from there is one step, to the main menu,
+        // whatever the page before the map left up.
+        EstadoMenu.clear();
+        if (on_closed) on_closed();
+    };
 }
 
 // The 48 colours of the roster's palette, RGB with red in the low byte.

@@ -117,27 +117,32 @@ FMapa::FMapa(const QString& title, QWidget* main_window) : main_window_(main_win
     };
     build_replay_controls();
     if (main_window_) main_window_->setEnabled(false);
-    // The main window's size; the layout puts the menu bar on top of it, and all must fit.
+    // The controls take the main window's size; the menu bar stands above them, and all must fit.
     const QSize bar(0, MenuMapa->sizeHint().height());
-    if (main_window_) resize(main_window_->size().boundedTo(usable_window_size() - bar));
+    if (main_window_) resize(main_window_->size().boundedTo(usable_window_size() - bar) + bar);
     weather = new WeatherControls(this);
     lay_out();
     install_planning_tools(*this);
     CNew->setEnabled(false);   // until the load has read the task
     place_window(*this);
+    // The controls are placed once, for the size the map opens at: it may grow, not shrink over them.
+    setMinimumSize(size());
 }
 
 void FMapa::lay_out() {
-    const int w = width(), h = height();
+    // The controls lie under the menu bar, in the size the form had before it.
+    const int bar = MenuMapa->sizeHint().height();
+    const int w = width(), h = height() - bar;
     const int side = static_cast<int>(0.7 * h);
-    const int left = static_cast<int>(0.01 * w), top = static_cast<int>(0.01 * h);
-    P3D->setGeometry(left, top, side, side);
+    const int left = static_cast<int>(0.01 * w), top = bar + static_cast<int>(0.01 * h);
+    const bool wide_view = vista_3d() || vista_mundo();
+    P3D->setGeometry(left, top, wide_view ? static_cast<int>(0.98 * w) : side, side);
     List1->setGeometry(left, top + side + static_cast<int>(0.01 * h), static_cast<int>(w - 0.06 * w),
-                       h - (top + side) - static_cast<int>(0.02 * h) - 38);
+                       h - (top - bar + side) - static_cast<int>(0.02 * h) - 38);
     const int x = 2 * left + side;
     // The pan buttons stand as a cross under the zoom pair: up and down between the two, left
     // and right beside them, none over another.
-    const int top_zoom = static_cast<int>(0.03 * h);
+    const int top_zoom = bar + static_cast<int>(0.03 * h);
     CZoomMinus->setGeometry(x, top_zoom, 46, 16);
     CZoomPlus->setGeometry(x + 59, top_zoom, 49, 16);
     const int up_x = x + 34, up_y = top_zoom + 24, down_y = up_y + 20;
@@ -147,22 +152,62 @@ void FMapa::lay_out() {
     CLeft->setGeometry(up_x - 32, side_y, 28, 16);
     CRight->setGeometry(up_x + 44, side_y, 28, 16);
     CThArea->setGeometry(x, down_y + 22, 108, 18);
-    TMViento->setGeometry(x + 130, static_cast<int>(0.03 * h), 40, 20);
-    TRViento->setGeometry(x + 175, static_cast<int>(0.03 * h), 40, 20);
-    List2->setGeometry(x, static_cast<int>(0.4 * h), 58, 120);
-    // The zone boxes stand right of the height legend and its texts.
-    FTask->setGeometry(std::max(x + 87 + 31 + static_cast<int>(0.1 * w), x + 87 + 37 + 70 + 8), static_cast<int>(0.35 * h),
-                       110, 90);
-    CStart->setGeometry(0, 0, 105, 24);
-    CTurnpoint->setGeometry(0, 30, 105, 24);
-    CFinish->setGeometry(0, 60, 105, 24);
-    for (size_t i = 1; i <= 5; ++i) {
-        const int y = static_cast<int>(0.4 * h + 1.5 * (i - 1) * 13);
-        Shape1[i]->setGeometry(x + 87, y, 31, 13);
-        Label1[i]->setGeometry(x + 87 + 37, y, 70, 13);
-    }
+    TMViento->setGeometry(x + 130, top_zoom, 40, 20);
+    TRViento->setGeometry(x + 175, top_zoom, 40, 20);
+    CStart->setGeometry(0, 0, zone_box_width(), 24);
+    CTurnpoint->setGeometry(0, 30, zone_box_width(), 24);
+    CFinish->setGeometry(0, 60, zone_box_width(), 24);
+    place_day_list();
+    place_legend_and_zones();
     lay_out_replay_controls();
     weather->lay_out();
+}
+
+int FMapa::zone_box_width() const {
+    int widest = 0;
+    for (const QComboBox* box : {CStart, CTurnpoint, CFinish}) widest = std::max(widest, box->sizeHint().width());
+    return widest;
+}
+
+// The days from 0.4 of the height down, one line each and one spare, as wide as "Day 10" needs;
+// never below the map.
+void FMapa::place_day_list() {
+    const int bar = MenuMapa->sizeHint().height();
+    const int h = height() - bar;
+    const int frame = 2 * List2->frameWidth();
+    const int row = List2->count() > 0 ? List2->sizeHintForRow(0) : List2->fontMetrics().height();
+    const int text = List2->fontMetrics().horizontalAdvance("Day 00") + 8;
+    const int list_top = bar + static_cast<int>(0.4 * h);
+    const int wanted = (std::max(List2->count(), 1) + 1) * row + frame;
+    const int room = P3D->geometry().bottom() + 1 - list_top;
+    List2->setGeometry(P3D->x() * 2 + P3D->height(), list_top, std::max(58, text + frame), std::max(row + frame, std::min(wanted, room)));
+}
+
+// The height legend to the right of the day list, and the zone boxes to the right of the legend's
+// texts, inside the window however narrow it is.
+void FMapa::place_legend_and_zones() {
+    const int bar = MenuMapa->sizeHint().height();
+    const int w = width(), h = height() - bar;
+    const int x = P3D->x() * 2 + P3D->height();
+    const int swatch_left = x + static_cast<int>(1.5 * 58);
+    int texts_right = 0;
+    for (size_t i = 1; i <= 5; ++i) {
+        const int y = bar + static_cast<int>(0.4 * h + 1.5 * (i - 1) * 13);
+        Shape1[i]->setGeometry(swatch_left, y, 31, 13);
+        const QString text = Label1[i]->text().isEmpty() ? QString("0000 mts") : Label1[i]->text();
+        Label1[i]->setGeometry(swatch_left + 37, y, Label1[i]->fontMetrics().horizontalAdvance(text) + 4, 13);
+        texts_right = std::max(texts_right, Label1[i]->geometry().right());
+    }
+    const int box_w = zone_box_width() + 4;
+    int box_left = std::max(swatch_left + 31 + static_cast<int>(0.1 * w), texts_right + 8);
+    box_left = std::min(box_left, w - 4 - box_w);
+    FTask->setGeometry(box_left, bar + static_cast<int>(0.35 * h), box_w, 90);
+}
+
+void FMapa::show_legend() {
+    const bool planning = !vista_3d() && !vista_mundo();
+    const bool list_over = !List3->isHidden() || (File1 && !File1->isHidden());
+    for (size_t i = 1; i <= 5; ++i) Shape1[i]->setVisible(planning && !list_over), Label1[i]->setVisible(planning && !list_over);
 }
 
 // The load's device-bound steps run in the first frame, when the view's context exists.
@@ -189,11 +234,13 @@ void FMapa::fill_controls() {
         Shape1[i]->setStyleSheet(swatch_style(ColoresAltura[i]));
         Label1[i]->setText(to_qt(Formatea_Numero(LimitesAltura[i - 1], "####0") + " mts"));
     }
+    place_legend_and_zones();
     if (NumDiasTarea > 0) {
         List2->blockSignals(true);
         List2->clear();
         for (int d = 1; d <= NumDiasTarea; ++d) List2->addItem(QString("Day %1").arg(d));
         List2->show();
+        place_day_list();
         List2->blockSignals(false);
         const int day = DiaCompeticion <= NumDiasTarea ? DiaCompeticion : NumDiasTarea;
         List2->setCurrentRow(std::max(0, day - 1));

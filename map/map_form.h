@@ -42,6 +42,9 @@ public:
     QTimer* Timer1 = nullptr;                     // the frame loop, 10 ms
     WeatherControls* weather = nullptr;           // the world weather view's menu and controls
     bool loaded() const { return loaded_; }
+    QListWidget* File1 = nullptr;   // the flight records to read (planning_form.cpp fills and places it)
+    // The height legend shows on the scenery map while no list stands in its place.
+    void show_legend();
 
     // The form's one menu bar. Each view shows its own entries (sync_menus); the planning tools
     // and the weather controls connect to the entries that are theirs.
@@ -66,6 +69,9 @@ protected:
 
 private:
     void lay_out();
+    int zone_box_width() const;
+    void place_day_list();
+    void place_legend_and_zones();
     void first_frame();
     void fill_controls();
     void refresh_day_controls();

@@ -12,6 +12,7 @@
 #include "map/map.h"
 #include "map/map_form.h"
 #include "map/planning.h"
+#include "map/weather_form.h"
 #include "records/records.h"
 
 namespace vant {
@@ -72,9 +73,11 @@ struct PlanningWidgets : QObject {
         form.TRViento->setEnabled(Frame1Enabled);
         form.FTask->setEnabled(FTaskEnabled);
         set_items(List3, List3Items);
+        if (List3Visible || File1Visible) place_lists();
         List3->setVisible(List3Visible);
         if (List3Visible) form.FTask->hide();
         File1->setVisible(File1Visible);
+        form.show_legend();
         LPosicion->setText(to_qt(CaptionLPosicion));
         LongLat->setText(to_qt(CaptionLongLat));
         if (igc_day_switched) {
@@ -141,16 +144,24 @@ struct PlanningWidgets : QObject {
     }
 
     void lay_out() {
-        const int w = form.width(), h = form.height();
-        const int side = static_cast<int>(0.7 * h), left = static_cast<int>(0.01 * w), top = static_cast<int>(0.01 * h);
-        const int x = 2 * left + side, right = w - 10;
+        const QRect view = form.P3D->geometry();
+        const int x = 2 * view.x() + view.height(), right = form.width() - 10;
         // The readouts stand under the pan and zoom buttons, the last of which is "Thermals".
         const int readout_top = form.CThArea->geometry().bottom() + 6;
         LPosicion->setGeometry(x, readout_top, std::max(right - x, 100), 16);
         LongLat->setGeometry(x, readout_top + 18, std::max(right - x, 100), 16);
-        const int list_top = static_cast<int>(0.4 * h) + 120, list_bottom = top + side;
-        for (QListWidget* list : {List3, File1})
-            list->setGeometry(x, list_top, std::max(right - x, 100), std::max(list_bottom - list_top, 80));
+        place_lists();
+    }
+
+    // The waypoint and record lists take the place of the height legend and the zone boxes: right
+    // of the day list, under the readouts and the wind boxes, down to the map's lower edge.
+    void place_lists() {
+        const QRect view = form.P3D->geometry();
+        int left = 2 * view.x() + view.height();
+        if (form.List2->count() > 0) left = form.List2->geometry().right() + 1 + 8;
+        const int top = std::max(LongLat->geometry().bottom(), form.weather->HScroll2->geometry().bottom()) + 6;
+        const QRect area(QPoint(left, top), QPoint(form.width() - 10, view.bottom()));
+        for (QListWidget* list : {List3, File1}) list->setGeometry(area);
     }
 };
 
@@ -165,6 +176,7 @@ void install_planning_tools(FMapa& form) {
     tools->File1 = new QListWidget(&form);
     tools->File1->setFont(QFont("Courier New", 9));
     tools->File1->hide();
+    form.File1 = tools->File1;
     tools->lay_out();
 
     QObject::connect(form.CNew, &QAction::triggered, tools, [tools] { tools->run(&CNew_Click); });

@@ -93,15 +93,16 @@ void FMapa::build_replay_controls() {
 
 void FMapa::lay_out_replay_controls() {
     if (!MenuMapa) return;
-    const int w = width(), h = height();
-    MenuMapa->setGeometry(0, 0, w, MenuMapa->sizeHint().height());
+    const int bar = MenuMapa->sizeHint().height();
+    const int w = width(), h = height() - bar;
+    MenuMapa->setGeometry(0, 0, w, bar);
     MenuMapa->raise();
     const int bw = Picture1[0]->width();
     for (int i = 0; i < 10; ++i)
-        Picture1[static_cast<size_t>(i)]->move(static_cast<int>(0.01 * w) + (i % 5) * bw, static_cast<int>(0.72 * h));
-    Label4->setGeometry(static_cast<int>(0.01 * w), static_cast<int>(0.8 * h), static_cast<int>(0.6 * w), 20);
-    Label5->setGeometry(static_cast<int>(0.7 * w), static_cast<int>(0.8 * h), static_cast<int>(0.25 * w), 20);
-    Label6->setGeometry(static_cast<int>(0.6 * w), static_cast<int>(0.73 * h), static_cast<int>(0.35 * w), 20);
+        Picture1[static_cast<size_t>(i)]->move(static_cast<int>(0.01 * w) + (i % 5) * bw, bar + static_cast<int>(0.72 * h));
+    Label4->setGeometry(static_cast<int>(0.01 * w), bar + static_cast<int>(0.8 * h), static_cast<int>(0.6 * w), 20);
+    Label5->setGeometry(static_cast<int>(0.7 * w), bar + static_cast<int>(0.8 * h), static_cast<int>(0.25 * w), 20);
+    Label6->setGeometry(static_cast<int>(0.6 * w), bar + static_cast<int>(0.73 * h), static_cast<int>(0.35 * w), 20);
 }
 
 void FMapa::sync_replay_controls() {
@@ -124,7 +125,6 @@ void FMapa::M3DView_Click() {
     for (QWidget* c : std::initializer_list<QWidget*>{CLeft, CRight, CUp, CDown, CZoomPlus, CZoomMinus, CThArea, FTask, TMViento,
                                                        TRViento, weather->HScroll1, weather->HScroll2, List1})
         c->setVisible(!to_3d);
-    for (size_t i = 1; i <= 5; ++i) Shape1[i]->setVisible(!to_3d), Label1[i]->setVisible(!to_3d);
     List2->setVisible(!to_3d && NumDiasTarea > 0);
     // The listing stays as it was (a task drawn before the replay included); the zone boxes
     // come back as the day's task has them.
@@ -134,6 +134,7 @@ void FMapa::M3DView_Click() {
     List3->hide();
     LPosicion->setVisible(!to_3d);
     LongLat->setVisible(!to_3d);
+    if (File1) File1->hide();
     P3D->resize(to_3d ? static_cast<int>(0.98 * w) : P3D->height(), P3D->height());
     P3DWidth = P3D->width(), P3DHeight = P3D->height();
     AnchoVentana3D = static_cast<int32_t>(P3D->width() * P3D->devicePixelRatio());
@@ -143,6 +144,7 @@ void FMapa::M3DView_Click() {
     vant::M3DView_Click();
     P3D->doneCurrent();
     M3DView->setText(to_qt(CaptionM3DView));
+    show_legend();
     sync_menus();
     sync_replay_controls();
     P3D->update();

@@ -85,23 +85,13 @@ WeatherControls::WeatherControls(FMapa* form) : QObject(form), form_(form) {
 }
 
 void WeatherControls::lay_out() {
+    // The form's controls lie under its menu bar; these follow them.
     const int bar = MenuBar->sizeHint().height();
     MenuBar->setGeometry(0, 0, form_->width(), bar);
-    // The form lays its controls out from its top edge; the menu bar takes that edge.
-    const std::initializer_list<QWidget*> own{MenuBar, Combo1, Combo2, Combo3, Label4, Label5, Label6, HScroll1, HScroll2};
-    for (QObject* child : form_->children()) {
-        auto* w = qobject_cast<QWidget*>(child);
-        if (!w || w->isWindow() || std::find(own.begin(), own.end(), w) != own.end()) continue;
-        w->move(w->x(), w->y() + bar);
-    }
-    if (top_shift_ == 0) {
-        top_shift_ = bar;
-        form_->resize(form_->width(), form_->height() + bar);
-    }
-    const int fw = form_->width(), fh = form_->height();
-    Label4->setGeometry(static_cast<int>(0.01 * fw), static_cast<int>(0.8 * fh), static_cast<int>(0.55 * fw), 20);
-    Label5->setGeometry(static_cast<int>(0.7 * fw), static_cast<int>(0.8 * fh), static_cast<int>(0.28 * fw), 20);
-    Label6->setGeometry(static_cast<int>(0.6 * fw), static_cast<int>(0.73 * fh), static_cast<int>(0.38 * fw), 20);
+    const int fw = form_->width(), fh = form_->height() - bar;
+    Label4->setGeometry(static_cast<int>(0.01 * fw), bar + static_cast<int>(0.8 * fh), static_cast<int>(0.55 * fw), 20);
+    Label5->setGeometry(static_cast<int>(0.7 * fw), bar + static_cast<int>(0.8 * fh), static_cast<int>(0.28 * fw), 20);
+    Label6->setGeometry(static_cast<int>(0.6 * fw), bar + static_cast<int>(0.73 * fh), static_cast<int>(0.38 * fw), 20);
     const QRect tm = form_->TMViento->geometry(), tr = form_->TRViento->geometry();
     HScroll1->setGeometry(tm.x(), tm.bottom() + 2, 28, 10);
     HScroll2->setGeometry(tr.x(), tr.bottom() + 2, 28, 10);
@@ -124,7 +114,6 @@ void WeatherControls::show_world_view_controls(bool world) {
                                                      form_->LPosicion, form_->LongLat,
                                                      form_->TMViento, form_->TRViento, HScroll1, HScroll2})
         w->setVisible(!world);
-    for (size_t i = 1; i <= 5; ++i) form_->Shape1[i]->setVisible(!world), form_->Label1[i]->setVisible(!world);
     // The zone boxes come back as the day's task had them.
     if (world) {
         task_frame_shown_ = form_->FTask->isVisible();
@@ -134,6 +123,7 @@ void WeatherControls::show_world_view_controls(bool world) {
         form_->FTask->setVisible(task_frame_shown_);
         form_->List2->setVisible(form_->List2->count() > 0);
     }
+    form_->show_legend();
 }
 
 // The view switch: the widgets first, so that the new size of P3D gives the world scale.

@@ -39,7 +39,6 @@ private:
     void run_on_view(const std::function<void()>& action);
     void spin(QScrollBar* bar, bool speed);
     FMapa* form_;
-    int top_shift_ = 0;
     bool task_frame_shown_ = false;
 };
 

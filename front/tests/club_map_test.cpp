@@ -453,3 +453,100 @@ TEST_F(ClubMap, TheMapKeepsItsControlsInOrderStaysOnTopAndClosesOnEsc) {
 
 }  // namespace
 }  // namespace vant::test
+
+namespace vant::test {
+namespace {
+
+// The map's controls on its scenery view, as the pilot sees them: each inside the window and
+// none over another. The day list and the waypoint list are among them once the list is shown.
+void expect_controls_apart(FMapa& form, const char* when) {
+    WeatherControls& w = *form.weather;
+    std::vector<QWidget*> controls = {form.CLeft,    form.CRight,   form.CUp,      form.CDown,    form.CZoomPlus,
+                                      form.CZoomMinus, form.CThArea, form.TMViento, form.TRViento, w.HScroll1,
+                                      w.HScroll2,    form.LPosicion, form.LongLat, form.List2,    form.List3,
+                                      form.FTask,    form.P3D,      form.List1};
+    for (size_t i = 1; i <= 5; ++i) controls.push_back(form.Shape1[i]), controls.push_back(form.Label1[i]);
+    const QRect window = form.rect();
+    for (size_t a = 0; a < controls.size(); ++a) {
+        if (!controls[a]->isVisible()) continue;
+        EXPECT_TRUE(window.contains(controls[a]->geometry()))
+            << when << ": control " << a << " reaches out of the window " << window.width() << "x" << window.height();
+        for (size_t b = a + 1; b < controls.size(); ++b)
+            EXPECT_FALSE(controls[b]->isVisible() && controls[a]->geometry().intersects(controls[b]->geometry()))
+                << when << ": control " << a << " over " << b;
+    }
+}
+
+// The waypoint list opens beside the day list, not over it, and every control keeps its own
+// place: at the size the menu gives the map and at the menu's smallest size.
+TEST_F(ClubMap, TheWaypointListAndTheDayListLieApartAtEverySize) {
+    FVantMenu& m = open_club();
+    for (const bool smallest : {false, true}) {
+        const char* when = smallest ? "smallest" : "menu's size";
+        if (smallest) {
+            // The main window at its smallest, and the club opened again from the main menu.
+            QTest::mouseClick(m.LBack, Qt::LeftButton);
+            m.resize(m.minimumSize());
+            for (size_t i = 1; i < m.CMenu.size(); ++i)
+                if (m.CMenu[i]->text() == "Clubs") QTest::mouseClick(m.CMenu[i], Qt::LeftButton);
+            QTest::mouseClick(m.FClubs->viewport(), Qt::LeftButton, {}, m.FClubs->visualItemRect(m.FClubs->item(0)).center());
+            QTest::mouseClick(m.LGo, Qt::LeftButton);
+        }
+        ASSERT_TRUE(club_entry(m, "Map")->isVisible()) << when;
+        QTest::mouseClick(club_entry(m, "Map"), Qt::LeftButton);
+        FMapa* form = opened_map();
+        ASSERT_TRUE(form && form->loaded());
+        // Neither the map's own size nor a smaller one the window allows leaves a control out.
+        form->resize(form->minimumSize());
+        ASSERT_TRUE(form->List2->isVisible()) << when;
+        expect_controls_apart(*form, when);
+        form->MWP_List->trigger();
+        ASSERT_TRUE(form->List2->isVisible() && form->List3->isVisible()) << when;
+        const QRect days = form->List2->geometry(), waypoints = form->List3->geometry();
+        EXPECT_FALSE(days.intersects(waypoints)) << when;
+        EXPECT_TRUE(form->rect().contains(days) && form->rect().contains(waypoints)) << when;
+        // Room for a few lines of waypoints at the least.
+        EXPECT_GE(waypoints.height(), 4 * form->List3->fontMetrics().height()) << when;
+        expect_controls_apart(*form, when);
+        form->MWP_List->trigger();
+        EXPECT_FALSE(form->List3->isVisible()) << when;
+        EXPECT_TRUE(form->Shape1[1]->isVisible() && form->FTask->isVisible()) << when;
+        QPointer<FMapa> open(form);
+        form->close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !open; }, 5000));
+    }
+}
+
+// Closing the map puts the pilot back on the club's page: one click on "Back" is the main menu,
+// whichever way the map was closed.
+TEST_F(ClubMap, OneClickOnBackAfterTheMapIsTheMainMenu) {
+    FVantMenu& m = open_club();
+    const auto main_menu_shown = [&] {
+        for (size_t i = 1; i < m.CMenu.size(); ++i)
+            if (m.CMenu[i]->text() == "Clubs") return m.CMenu[i]->isVisible();
+        return false;
+    };
+    for (const bool by_escape : {true, false}) {
+        QTest::mouseClick(club_entry(m, "Map"), Qt::LeftButton);
+        FMapa* form = opened_map();
+        ASSERT_TRUE(form && form->loaded());
+        QPointer<FMapa> open(form);
+        if (by_escape) QTest::keyClick(form->P3D, Qt::Key_Escape);
+        else form->close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !open; }, 5000));
+        ASSERT_TRUE(m.isEnabled());
+        ASSERT_TRUE(club_entry(m, "Map")->isVisible());
+        QTest::mouseClick(m.LBack, Qt::LeftButton);
+        EXPECT_TRUE(main_menu_shown()) << (by_escape ? "Esc" : "closed");
+        EXPECT_FALSE(club_entry(m, "Map")->isVisible());
+        // Into the club again for the next way.
+        for (size_t i = 1; i < m.CMenu.size(); ++i)
+            if (m.CMenu[i]->text() == "Clubs") QTest::mouseClick(m.CMenu[i], Qt::LeftButton);
+        QTest::mouseClick(m.FClubs->viewport(), Qt::LeftButton, {}, m.FClubs->visualItemRect(m.FClubs->item(0)).center());
+        QTest::mouseClick(m.LGo, Qt::LeftButton);
+        ASSERT_TRUE(club_entry(m, "Map")->isVisible());
+    }
+}
+
+}  // namespace
+}  // namespace vant::test
