@@ -4,10 +4,15 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QMessageBox>
+#include <QPlatformSurfaceEvent>
 #include <QPointer>
 #include <QAbstractButton>
 #include <QUrl>
+#include <QWindow>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 #include <exception>
 
 #include "aircraft/models/glider_models.h"
@@ -63,6 +68,54 @@ MessageAnswer show_message(std::string_view text, MessageButtons buttons, std::s
     }
 }
 
+// Qt gives its windows a colormap of their own, even on the screen's own visual. The screen shows
+// them rightly, but the desktop's usual capture of the screen (xwd) leaves out a window that lies
+// wholly inside another window of that same colormap: a box or the login over the main window came
+// out an empty black rectangle (under a compositor, the main window beneath) in every screenshot,
+// while one that stuck out past the main window's edge came out whole. A window on the screen's
+// own visual takes the screen's own colormap instead, which gives the same colours; windows on
+// another visual (a 3D view's) keep theirs, which that visual needs.
+void use_screen_colormap(const QWindow& window) {
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection()) return;
+    xcb_connection_t* connection = x11->connection();
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    xcb_get_window_attributes_reply_t* attributes =
+        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, id), nullptr);
+    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr);
+    if (attributes && geometry) {
+        for (auto s = xcb_setup_roots_iterator(xcb_get_setup(connection)); s.rem; xcb_screen_next(&s)) {
+            if (s.data->root != geometry->root || s.data->root_visual != attributes->visual) continue;
+            if (attributes->colormap != s.data->default_colormap) {
+                const uint32_t colormap = s.data->default_colormap;
+                xcb_change_window_attributes(connection, id, XCB_CW_COLORMAP, &colormap);
+                xcb_flush(connection);
+            }
+        }
+    }
+    std::free(attributes);
+    std::free(geometry);
+}
+
+// Every window of the menu, as its native window is made and before it is shown.
+class ScreenColormapFilter : public QObject {
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::PlatformSurface &&
+            static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() == QPlatformSurfaceEvent::SurfaceCreated) {
+            if (auto* window = qobject_cast<QWindow*>(watched)) use_screen_colormap(*window);
+        }
+        return false;
+    }
+};
+
+void install_screen_colormap() {
+    static QPointer<ScreenColormapFilter> filter;
+    if (filter || !qApp) return;
+    filter = new ScreenColormapFilter();
+    filter->setParent(qApp);
+    qApp->installEventFilter(filter);
+}
+
 // Nothing ends the menu without saying why: a failed check of a table and an exception that
 // no handler took both end here, in a box, on standard error and in the log.
 void install_fatal_path() {
@@ -115,6 +168,7 @@ void install_main_window_hooks() {
 
 void install_vantmenu() {
     set_message_box_hook(show_message);
+    install_screen_colormap();
     set_event_pump_hook([] { QCoreApplication::processEvents(); });
     install_fatal_path();
     install_main_window_hooks();

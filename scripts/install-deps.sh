@@ -6,10 +6,10 @@ set -euo pipefail
 PACKAGES=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libsdl2-dev libopenal-dev libx11-dev libepoxy-dev libjpeg62-turbo-dev libstb-dev libfreetype-dev fonts-dejavu-core
+  libsdl2-dev libopenal-dev libx11-dev libxcb1-dev libepoxy-dev libjpeg62-turbo-dev libstb-dev libfreetype-dev fonts-dejavu-core
   qt6-base-dev libqt6opengl6-dev qt6-multimedia-dev libcurl4-openssl-dev
   xvfb xauth libgl1-mesa-dri
-  xfonts-base xfonts-75dpi xfonts-100dpi xfonts-scalable openbox x11-utils xdotool
+  xfonts-base xfonts-75dpi xfonts-100dpi xfonts-scalable openbox x11-utils x11-apps xdotool
   espeak-ng
   python3 python3-pyftpdlib python3-openssl openssl
   locales

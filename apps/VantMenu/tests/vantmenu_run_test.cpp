@@ -10,12 +10,15 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 extern char** environ;
 
@@ -32,6 +35,91 @@ std::string run_text(const std::string& command) {
         ::pclose(pipe);
     }
     return out;
+}
+
+// A window's inner rectangle on the screen, from the window system.
+struct Rect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool inside(const Rect& o) const { return x >= o.x && y >= o.y && x + w <= o.x + o.w && y + h <= o.y + o.h; }
+};
+
+Rect window_rect(const std::string& id) {
+    Rect r;
+    const std::string info = run_text("xwininfo -id " + id + " 2>/dev/null");
+    auto field = [&](const char* name) {
+        const size_t at = info.find(name);
+        return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + std::string(name).size());
+    };
+    r.x = field("Absolute upper-left X:");
+    r.y = field("Absolute upper-left Y:");
+    r.w = field("Width:");
+    r.h = field("Height:");
+    return r;
+}
+
+// The whole screen as the desktop's own capture (xwd of the root window) gives it: what a
+// screenshot of the pilot's desktop shows. Its header is big-endian; the pixels are TrueColor
+// in the server's byte order. Empty when the capture failed.
+struct Screen {
+    int width = 0, height = 0;
+    std::vector<uint8_t> gray;
+    int at(int x, int y) const { return gray[static_cast<size_t>(y) * width + x]; }
+};
+
+Screen grab_screen() {
+    std::string data;
+    if (FILE* pipe = ::popen("env -u LD_PRELOAD xwd -root -silent 2>/dev/null", "r")) {
+        char buffer[65536];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) data.append(buffer, n);
+        ::pclose(pipe);
+    }
+    auto card = [&](size_t i) {
+        const auto* b = reinterpret_cast<const uint8_t*>(data.data()) + 4 * i;
+        return uint32_t{b[0]} << 24 | uint32_t{b[1]} << 16 | uint32_t{b[2]} << 8 | b[3];
+    };
+    Screen screen;
+    if (data.size() < 100) return screen;
+    const uint32_t header = card(0), width = card(4), height = card(5), byte_order = card(7), bits = card(11),
+                   line = card(12), masks[3] = {card(14), card(15), card(16)}, colours = card(19);
+    const size_t start = header + 12 * size_t{colours};
+    // A capture put together from windows of several colormaps says 24 bits a pixel and keeps 32.
+    const uint32_t bytes = width ? line / width : 0;
+    if ((bits != 24 && bits != 32) || (bytes != 3 && bytes != 4) || data.size() < start + size_t{line} * height)
+        return screen;
+    screen.width = static_cast<int>(width);
+    screen.height = static_cast<int>(height);
+    screen.gray.resize(size_t{width} * height);
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x) {
+            const auto* b = reinterpret_cast<const uint8_t*>(data.data()) + start + size_t{y} * line + bytes * x;
+            uint32_t p = 0;
+            for (uint32_t i = 0; i < bytes; ++i) p |= uint32_t{b[i]} << (8 * (byte_order == 0 ? i : bytes - 1 - i));
+            int sum = 0;
+            for (uint32_t mask : masks) {
+                if (mask) sum += static_cast<int>(((p & mask) >> __builtin_ctz(mask)) * 255 / (mask >> __builtin_ctz(mask)));
+            }
+            screen.gray[size_t{y} * width + x] = static_cast<uint8_t>(sum / 3);
+        }
+    return screen;
+}
+
+// A dialog's face is light and its words dark: most of the rectangle light, and some dark
+// strokes of text in it. An undrawn window is all black.
+bool drawn_on_screen(const Rect& r, std::string* why) {
+    const Screen screen = grab_screen();
+    if (screen.gray.empty() || r.w <= 0 || r.h <= 0 || r.x < 0 || r.y < 0 || r.x + r.w > screen.width ||
+        r.y + r.h > screen.height) {
+        *why = "no capture of the screen there";
+        return false;
+    }
+    int light = 0, dark = 0;
+    for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x) {
+            light += screen.at(x, y) > 200;
+            dark += screen.at(x, y) < 80;
+        }
+    *why = std::to_string(light) + " light and " + std::to_string(dark) + " dark pixels of " + std::to_string(r.w * r.h);
+    return light > r.w * r.h / 2 && dark > 40;
 }
 
 // Polls until done() holds; false when it did not within the seconds (the sanitizer tree and a
@@ -87,9 +175,13 @@ protected:
     }
     // The program's visible windows whose title is exactly title; empty when none.
     std::string window(const std::string& title) const {
-        std::string ids = run_text("xdotool search --onlyvisible --pid " + std::to_string(pid_) + " --name \"^" +
-                                   title + "$\" 2>/dev/null");
+        std::string ids = windows(title);
         return ids.substr(0, ids.find('\n'));
+    }
+    // xdotool takes a window that meets any one condition unless told to take all.
+    std::string windows(const std::string& title) const {
+        return run_text("xdotool search --all --onlyvisible --pid " + std::to_string(pid_) + " --name \"^" + title +
+                        "$\" 2>/dev/null");
     }
     std::string output() const {
         std::ifstream in(home_ / "program.out");
@@ -136,6 +228,42 @@ TEST_F(VantMenuRun, SigtermEndsTheMenuWithABoxOpen) {
     if (WIFEXITED(status_)) {
         EXPECT_EQ(WEXITSTATUS(status_), 0) << output();
     }
+}
+
+// The login, and a message box over it, lie wholly inside the main window; each shows its face
+// and its words on the screen as the desktop's screenshot takes it, not an empty black rectangle.
+TEST_F(VantMenuRun, TheLoginAndABoxOverTheMainWindowAreDrawnOnTheScreen) {
+    start();
+    std::string login, main;
+    ASSERT_TRUE(wait_until([&] { return !(login = window("Application for Entry  ")).empty() || ended(); }, 120))
+        << output();
+    ASSERT_FALSE(ended()) << output();
+    main = window("Vant Menu");
+    ASSERT_FALSE(main.empty());
+    const Rect main_rect = window_rect(main), login_rect = window_rect(login);
+    ASSERT_TRUE(login_rect.inside(main_rect)) << "the login is centred on the main window";
+    std::string why;
+    EXPECT_TRUE(wait_until([&] { return drawn_on_screen(window_rect(login), &why); }, 60)) << "the login: " << why;
+
+    // A name a pilot book cannot have: the login says so in a box, centred on the login.
+    run_text("xdotool windowactivate --sync " + login + " 2>/dev/null; xdotool type --delay 50 a/b; xdotool key Return");
+    std::string box;
+    ASSERT_TRUE(wait_until(
+        [&] {
+            const std::string ids = windows("Vant Menu");
+            for (size_t at = 0, end; (end = ids.find('\n', at)) != std::string::npos; at = end + 1)
+                if (const std::string id = ids.substr(at, end - at); id != main) box = id;
+            return !box.empty() || ended();
+        },
+        120))
+        << output();
+    ASSERT_FALSE(ended()) << output();
+    ASSERT_TRUE(window_rect(box).inside(main_rect));
+    EXPECT_TRUE(wait_until([&] { return drawn_on_screen(window_rect(box), &why); }, 60)) << "the box: " << why;
+
+    run_text("xdotool windowactivate --sync " + box + " 2>/dev/null; xdotool key Return");
+    ::kill(pid_, SIGTERM);
+    EXPECT_TRUE(wait_until([&] { return ended(); }, 120));
 }
 
 }  // namespace
