@@ -162,6 +162,9 @@ TEST_F(VantNowRun, AtAStandstillTheNeedlesRestOnTheirStopsAndTheSpriteNeedlesPoi
     // Below the compass drum, on the panel's centre line, the face: no ground, sky or pilot seen
     // through it.
     EXPECT_GT(share(shot, 305, 268, 335, 285, [](const Pixel& p) { return spread(p) < 20 && light(p) < 110; }), 0.9);
+    // Above the drum, between the yaw string's tape and the drum's frame, the coaming at the front
+    // of the cockpit: its grey, not the field and the tow plane seen through a slot in it.
+    EXPECT_GT(share(shot, 306, 223, 334, 232, [](const Pixel& p) { return spread(p) < 20 && light(p) < 110; }), 0.9);
 }
 
 // The air start of the quick flight: the cockpit at yield 20, the outside view (F3) at yield 45.
