@@ -106,6 +106,11 @@ int16_t add_cockpit_section(std::vector<Vtx>& v, const std::vector<Station>& rim
         for (float side : {-1.0f, 1.0f}) {
             Vtx p;
             p.x = s.x_le, p.y = s.y, p.z = side * s.chord;   // chord: the half width of the opening
+            // The simulator builds the cockpit shell from the right side of the opening, from its
+            // first vertex at or right of the centre plane, and mirrors it: the front vertex on the
+            // right lies on that plane, so the two sides meet at the nose and the coaming has no
+            // slot there. Its left twin stays off the plane, where the walk passes it by.
+            if (i == 0 && side > 0) p.z = 0;
             p.nx = 0, p.ny = 1, p.nz = 0;
             p.u = side < 0 ? uv.u0 : uv.u1;
             p.v = uv.v0 + (uv.v1 - uv.v0) * float(i) / float(rim.size() - 1);

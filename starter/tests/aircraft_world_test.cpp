@@ -122,6 +122,10 @@ TEST_F(AircraftWorld, EveryTypeModelLoadsAsTheOwnAircraft) {
         EXPECT_TRUE(messages_.empty()) << messages_.front();
         EXPECT_GE(NumGlassSections, 3);
         EXPECT_GE(NumCockpitPoints, 2);
+        // The shell's rim starts at the nose on the centre plane, where its mirrored side ends: the
+        // two sides meet there and leave no slot in the coaming to see out through.
+        ASSERT_FALSE(CockpitShellPoints.empty());
+        EXPECT_EQ(CockpitShellPoints.front().z, 0) << "own type " << own;
         for (int16_t t = 1; t <= 4; ++t) {
             const TypeSpec& spec = starter_types()[t - 1];
             SCOPED_TRACE(spec.name);

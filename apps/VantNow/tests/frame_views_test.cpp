@@ -1,6 +1,6 @@
 // The views of the real program at 640 x 480: the cockpit with its panel, dials and HUD lines, the
-// outside view of the own glider with its wheel, the hangar and the village blocks, the sky and
-// its clouds, and the flight computer's page.
+// own propeller's disc before the tow plane's seat, the outside view of the own glider with its
+// wheel, the hangar and the village blocks, the sky and its clouds, and the flight computer's page.
 #include <cmath>
 #include <numbers>
 #include <set>
@@ -162,6 +162,47 @@ TEST_F(VantNowRun, AtAStandstillTheNeedlesRestOnTheirStopsAndTheSpriteNeedlesPoi
     // Below the compass drum, on the panel's centre line, the face: no ground, sky or pilot seen
     // through it.
     EXPECT_GT(share(shot, 305, 268, 335, 285, [](const Pixel& p) { return spread(p) < 20 && light(p) < 110; }), 0.9);
+    // Above the drum, between the yaw string's tape and the drum's frame, the coaming at the front
+    // of the cockpit: its grey, not the field and the tow plane seen through a slot in it.
+    EXPECT_GT(share(shot, 306, 223, 334, 232, [](const Pixel& p) { return spread(p) < 20 && light(p) < 110; }), 0.9);
+}
+
+// The tow plane flown from its seat in the quick flight's air start, its engine started (Ctrl+E),
+// once with its seat layout's height shift at 0 and once at -0.3 m: the shift lowers the turning
+// propeller's disc in front of the seat, and nothing else of the view moves. The tow plane has no
+// panel, so the disc is all that the shift can move.
+TEST_F(VantNowRun, TheSeatLayoutsHeightShiftLowersTheOwnPropellerDisc) {
+    std::vector<Bitmap> shots;
+    for (const char* drop : {"0", "-0.3"}) {
+        SCOPED_TRACE(drop);
+        fresh_home();
+        small_window(home_);
+        set_line(home_ / "Pilots" / "VantiaClub.txt", 1, "1,\"Tug\",\"D-V01\",\"EXPERT\",\"Anna\",\"\",\"Vantia\",0,2631910,\"V1\"");
+        write_file(home_ / "Aircrafts" / "Panels" / "Tug.sit", std::string("0.1,-0.1,0\r\n") + drop + "\r\n");
+        const ProgramRun run = run_program(home_, std::string("step 20\nseed 1\ndraw 5\nkey 2 0x11\nkey 2 0x45\nstate 15\n"
+                                                              "capture 15\nkey 30 ") + kEsc + "\nkey 36 " + kY + "\n");
+        ASSERT_EQ(run.status, 0) << run.stderr_text;
+        ASSERT_EQ(run.states.size(), 1u);
+        EXPECT_EQ(run.states[0]["engine_state"], 2);
+        EXPECT_EQ(run.states[0]["panel_type"], 0);
+        const std::vector<fs::path> files = screenshots(home_);
+        ASSERT_EQ(files.size(), 1u);
+        keep_screenshot(files[0], std::string("frame_views_tug_seat_drop") + drop + ".bmp");
+        shots.push_back(read_bitmap(files[0]));
+        ASSERT_EQ(shots.back().width, 640);
+    }
+    const auto differ = [&](int y0, int y1) {
+        long n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < 640; ++x) {
+                const Pixel a = shots[0].at(x, y), b = shots[1].at(x, y);
+                n += a.r != b.r || a.g != b.g || a.b != b.b ? 1 : 0;
+            }
+        return static_cast<double>(n) / (640.0 * (y1 - y0));
+    };
+    // The sky and the horizon stay where they were; the disc's blur over the ground below moves.
+    EXPECT_EQ(differ(0, 200), 0);
+    EXPECT_GT(differ(300, 480), 0.3);
 }
 
 // The air start of the quick flight: the cockpit at yield 20, the outside view (F3) at yield 45.
