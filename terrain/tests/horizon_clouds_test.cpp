@@ -75,6 +75,19 @@ TEST_F(HorizonTest, TheStratusDistanceLowersTheHorizon) {
     }
 }
 
+// Every cloud of the sprite rings (24 R + 72 = 120 cells) shows in the sector facing it, and in its
+// neighbour too where it lies within the 28-degree reach of both centres: 120 to 240 sprites in all.
+// A sector that also took the clouds a quarter, a half and three quarters round drew four times
+// that, and its picture repeated every other sector.
+TEST_F(HorizonTest, EachSectorShowsOnlyTheCloudsItFaces) {
+    TexHorizonCloud = 55;
+    CreaTexturaNubes();
+    size_t sprites = 0;
+    for (const DeviceState& d : device.draw_states) sprites += d.textures[0] == 55u;
+    EXPECT_GE(sprites, 120u);
+    EXPECT_LE(sprites, 240u);
+}
+
 // A terrain cell whose cloud factor is 0 or below clears the clouds above it.
 TEST_F(HorizonTest, TheTerrainCanClearTheSky) {
     for (int i = 0; i <= Celdas_NX + 1; ++i)
