@@ -167,10 +167,23 @@ void draw_sector(int32_t k, const GridFrame& g, const Mask& mask) {
         walk_ring(r, [&](int32_t i, int32_t j) {
             if (!pattern_cloud(g, i, j)) return;
             const float a = Angulo_Vector(g.corner_x(i) - CameraEye.x, g.corner_z(j) - CameraEye.z);
-            const float tz = std::tan(2 * (hk - a));
+            // Off the sector's centre within half a turn, and only the sector's own quarter: tan(2d)
+            // comes round every quarter turn, and without these every picture would also carry the
+            // clouds a quarter, a half and three quarters round, the band repeating all the way.
+            float d = hk - a;
+            while (d > kPi) d -= 2 * kPi;
+            while (d < -kPi) d += 2 * kPi;
+            if (!(std::fabs(d) < kPi / 4)) return;
+            const float tz = std::tan(2 * d);
             if (!(std::fabs(tz) < 1.5f)) return;
-            if (development(g, i, j, true) > 0) {
-                gfx_device->set_transform(TransformState::World, scaled(1, 0.0022f, 0.0011f, sprite_y, tz));
+            const float s = development(g, i, j, true);
+            if (s > 0) {
+                // A cloud grows with its development as the near clouds spread with their strength,
+                // its foot kept on the line the bases share: one size for all made the band a row
+                // of one and the same puff.
+                const float f = (s + 1) / 2;
+                gfx_device->set_transform(TransformState::World,
+                                          scaled(1, 0.0022f * f, 0.0011f * f, sprite_y - 0.275f * (1 - f), tz));
                 gfx_device->draw_primitive(PrimitiveType::TriangleStrip, 0, 2);
             }
         });

@@ -359,7 +359,34 @@ struct CallSetup {
     SpriteBatch* batch = nullptr;
 };
 
-void draw_impostor(const CallSetup& s, const Tipo_ClaseNube& type, const CloudView& c, const Matrix& m) {
+// What the puffs of a cloud cover at its strength, placed as the puff pass places them: the
+// half-width round the anchor and the lowest edge of their squares over it.
+struct CloudExtent {
+    float half_width = 0, bottom = 0;
+};
+
+CloudExtent puff_extent(const Tipo_ClaseNube& type, float strength) {
+    CloudExtent e;
+    bool any = false;
+    for (int32_t m = 1; m <= type.NumPuffs; ++m) {
+        if (type.ValorEntero2[m] != 0) continue;
+        const Vector3 p = type.Posiciones[m];
+        const float size = type.ValorEntero1[m] > 9 ? strength * type.ValorReal1[m] : type.ValorReal1[m];
+        const float low = strength * p.y - type.AlturaMinima;
+        const float across = (strength + 1) / 2 * std::hypot(p.x, p.z) + 750 * std::fabs(size);
+        e.half_width = any ? std::max(e.half_width, across) : across;
+        e.bottom = any ? std::min(e.bottom, low) : low;
+        any = true;
+    }
+    return e;
+}
+
+// The impostor stands in for the cloud of puffs drawn nearer in, so it takes that cloud's width
+// (one fixed square for every far cloud showed small and weak clouds as large as the largest, and
+// the far field as rows of one and the same cloud). Its picture keeps its proportions, 1.2 high
+// to 1.9 wide, and its foot stays 400 of its 1800 m below the cloud's lowest puff at full size.
+void draw_impostor(const CallSetup& s, const Tipo_Nube& cloud, const Tipo_ClaseNube& type, const CloudView& c,
+                   const Matrix& m) {
     const float f = 0.75f * s.brightness;
     Sprite sprite;
     sprite.ambient = color_argb({LuzHorizonte.r * f, LuzHorizonte.g * (0.85f * f + 0.15f),
@@ -367,8 +394,10 @@ void draw_impostor(const CallSetup& s, const Tipo_ClaseNube& type, const CloudVi
     sprite.texture = TexImpostor;
     sprite.factor = factor(c.alpha);
     sprite.fog = s.fog_impostors;
-    sprite.world = placed(1.2f, 1.9f, m, {c.rel.x, c.rel.y - type.AlturaMinima + 500, c.rel.z});
-    sprite.radius = 750 * std::hypot(1.2f, 1.9f);
+    const CloudExtent e = puff_extent(type, cloud.strength);
+    const float wide = 2 * e.half_width / 1500, high = wide * 1.2f / 1.9f;
+    sprite.world = placed(high, wide, m, {c.rel.x, c.rel.y + e.bottom + 500 * high / 1.2f, c.rel.z});
+    sprite.radius = 750 * std::hypot(high, wide);
     s.batch->add(sprite);
 }
 
@@ -487,7 +516,7 @@ void draw_cell(const CallSetup& s, int32_t i, int32_t j, int32_t q) {
         return;
     }
     const Matrix m = facing(normalize(c.rel));
-    if (c.d2 > kImpostorSq && cloud.cloud_type < 5) draw_impostor(s, type, c, m);
+    if (c.d2 > kImpostorSq && cloud.cloud_type < 5) draw_impostor(s, cloud, type, c, m);
     else draw_puffs(s, cloud, type, c, m, false);
 }
 

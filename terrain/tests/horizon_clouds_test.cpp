@@ -75,6 +75,43 @@ TEST_F(HorizonTest, TheStratusDistanceLowersTheHorizon) {
     }
 }
 
+// Every cloud of the sprite rings (24 R + 72 = 120 cells) shows in the sector facing it, and in its
+// neighbour too where it lies within the 28-degree reach of both centres: 120 to 240 sprites in all.
+// A sector that also took the clouds a quarter, a half and three quarters round drew four times
+// that, and its picture repeated every other sector.
+TEST_F(HorizonTest, EachSectorShowsOnlyTheCloudsItFaces) {
+    TexHorizonCloud = 55;
+    CreaTexturaNubes();
+    size_t sprites = 0;
+    for (const DeviceState& d : device.draw_states) sprites += d.textures[0] == 55u;
+    EXPECT_GE(sprites, 120u);
+    EXPECT_LE(sprites, 240u);
+}
+
+// A sprite's size follows its cloud's development, (s + 1) / 2 of the full 0.55 x 0.275, its foot
+// kept on the full sprite's foot at -0.2 - 0.275 (no stratus near: the sprites' line is at -0.2).
+TEST_F(HorizonTest, SpritesGrowWithTheirCloudsOnOneBaseLine) {
+    TexHorizonCloud = 55;
+    struct Case {
+        float development, high, centre;
+    };
+    for (const Case& c : {Case{1.0f, 0.0022f, -0.2f}, Case{0.5f, 0.00165f, -0.26875f}}) {
+        fill(1, c.development);
+        device.forget_calls();
+        CreaTexturaNubes();
+        size_t sprites = 0;
+        for (const DeviceState& d : device.draw_states) {
+            if (d.textures[0] != 55u) continue;
+            ++sprites;
+            const Matrix w = d.matrix(TransformState::World);
+            EXPECT_NEAR(w.m[1][1], c.high, 1e-6f) << c.development;
+            EXPECT_NEAR(w.m[2][2], c.high / 2, 1e-6f) << c.development;
+            EXPECT_NEAR(w.m[3][1], c.centre, 1e-5f) << c.development;
+        }
+        EXPECT_GT(sprites, 0u) << c.development;
+    }
+}
+
 // A terrain cell whose cloud factor is 0 or below clears the clouds above it.
 TEST_F(HorizonTest, TheTerrainCanClearTheSky) {
     for (int i = 0; i <= Celdas_NX + 1; ++i)

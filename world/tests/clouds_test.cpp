@@ -131,6 +131,29 @@ TEST_F(CloudsTest, FarCloudOfTheFirstTypesIsOneImpostor) {
     EXPECT_EQ(device.draw_states.size(), 0u);
 }
 
+// The impostor is as wide as the cloud's puffs reach from its anchor (hand sums over the two
+// drawn puffs: (s + 1) / 2 x horizontal offset + 750 x size, the base puff's size scaled by s):
+// s = 1: max(100 + 375, 300 + 150) = 475 m; s = 0.5: max(75 + 187.5, 225 + 150) = 375 m. Its
+// picture keeps 1.2 high to 1.9 wide, and its centre stands 500 m up at full size.
+TEST_F(CloudsTest, AnImpostorTakesTheWidthOfItsCloud) {
+    struct Case {
+        float strength, half_width_m;
+    };
+    for (const Case& c : {Case{1.0f, 475}, Case{0.5f, 375}}) {
+        grid(2);
+        cloud(0, 1, 0, 0, 40000, c.strength);
+        device.forget_calls();
+        Render_Clouds(0, true);
+        ASSERT_EQ(device.draw_states.size(), 1u) << c.strength;
+        const Matrix w = device.draw_states[0].matrix(TransformState::World);
+        const float wide = std::hypot(w.m[2][0], w.m[2][1], w.m[2][2]);
+        const float high = std::hypot(w.m[1][0], w.m[1][1], w.m[1][2]);
+        EXPECT_NEAR(750 * wide, c.half_width_m, 0.5f) << c.strength;
+        EXPECT_NEAR(high / wide, 1.2f / 1.9f, 1e-4f) << c.strength;
+        EXPECT_NEAR(w.m[3][1], 500 * high / 1.2f, 0.5f) << c.strength;
+    }
+}
+
 struct BandCase {
     int32_t k;
     std::set<int> rings;

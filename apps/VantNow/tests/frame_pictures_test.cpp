@@ -72,6 +72,23 @@ TEST_F(VantNowRun, TheHorizonBandMeltsIntoTheHazeBelowIt) {
     EXPECT_LT(drops[drops.size() / 2], 35) << "the band ends in a hard line";
 }
 
+// The same glide: the far clouds over the hills stand apart as clouds of their own sizes, and the
+// horizon band shows the clouds of the sector it faces. A band whose pictures each carried the
+// clouds of four sectors lay as one white strip along the horizon; row by row over the band, the
+// share of near-white pixels tells the strip from clouds with sky between them.
+TEST_F(VantNowRun, FarCloudsStandApartOverTheHorizon) {
+    const ProgramRun run =
+        run_program(home_, std::string("step 60\nseed 1\ndraw 50\nkey 5 ") + kS + "\ncapture 600\n" + ending(610));
+    ASSERT_EQ(run.status, 0) << run.stderr_text;
+    const Bitmap shot = only_shot(home_, "frame_pictures_far_clouds.bmp");
+    ASSERT_EQ(shot.width, 1024);
+    const auto near_white = [](const Pixel& p) { return p.r >= 235 && p.g >= 235 && p.b >= 235; };
+    double widest = 0;
+    for (int y = shot.height * 29 / 100; y < shot.height * 35 / 100; ++y)
+        widest = std::max(widest, share(shot, 0, y, shot.width, y + 1, near_white));
+    EXPECT_LT(widest, 0.3) << "the far clouds lie as one white strip";
+}
+
 // The pilot of the tow plane, its engine running, looks out through the propeller's disc. The same
 // flight again with the disc's pictures black, which draws nothing, shows the view without it:
 // the disc may lighten the view a little but not lay a ring over it.
