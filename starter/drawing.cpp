@@ -119,14 +119,22 @@ void fill_rect(Image& image, int x0, int y0, int x1, int y1, uint32_t colour) {
 
 namespace {
 
+// Lays the colour over the pixel as a painter would: what shows through is the pixel's colour as
+// far as it covers. Over a clear pixel the colour keeps its own brightness and only its alpha
+// fades; mixing it with the clear pixel's black would darken every soft edge.
 void blend_pixel(Image& image, int x, int y, uint32_t colour, double strength) {
     if (x < 0 || y < 0 || x >= image.width || y >= image.height || strength <= 0) return;
     uint32_t& p = image.at(x, y);
     const double s = clamp01(strength * alpha_of(colour) / 255.0);
-    const uint32_t rgb_only = mix(p, colour, s) & 0x00FFFFFFu;
+    const double under = alpha_of(p) / 255.0 * (1 - s), cover = s + under;
+    if (cover <= 0) return;
+    const auto channel = [&](int below, int above) {
+        return int(std::floor((below * under + above * s) / cover + 0.5));
+    };
     const int a = alpha_of(p);
     const int new_a = int(std::floor(a + (255 - a) * s + 0.5));
-    p = rgb_only | (uint32_t(new_a > a ? new_a : a) << 24);
+    p = argb(new_a > a ? new_a : a, channel(red_of(p), red_of(colour)), channel(green_of(p), green_of(colour)),
+             channel(blue_of(p), blue_of(colour)));
 }
 
 }  // namespace

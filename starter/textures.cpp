@@ -33,6 +33,14 @@ Image keyed_dds(const Image& source) {
     return image;
 }
 
+// For a BMP whose light is added to the view (the glare): each colour scaled by its alpha, so that
+// the picture fades into black, which adds nothing, instead of being cut off where it is faint.
+Image glow_bmp(const Image& source) {
+    Image image = source;
+    for (uint32_t& c : image.argb) c = shade(c | 0xFF000000u, alpha_of(c) / 255.0);
+    return image;
+}
+
 void bmp(Output& out, const std::string& name, const Image& image) { write_bytes(out, in_textures(name), encode_bmp24(image)); }
 void keyed(Output& out, const std::string& name, const Image& image) { bmp(out, name, keyed_bmp(image)); }
 void dds(Output& out, const std::string& name, const Image& image) {
@@ -360,7 +368,7 @@ void write_sky_and_weather(Output& out) {
     }
     dds(out, "Sun.dds", sun());
     dds(out, "Moon.dds", moon());
-    keyed(out, "SunInt.bmp", glare());
+    bmp(out, "SunInt.bmp", glow_bmp(glare()));
     keyed(out, "Flash.bmp", flash());
     dds(out, "StratusLayer.dds", veil(256, 256, rgb(175, 178, 185), 2101, 0.75));
     dds(out, "SMOKE.dds", puff(64, rgb(110, 108, 105), 2201, 6));

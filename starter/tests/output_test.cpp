@@ -87,4 +87,28 @@ TEST(Arithmetic, SeamlessNoiseRepeatsOverItsPeriod) {
     EXPECT_NE(vs::value_noise(0.4, 0.25, 9), vs::value_noise(8.4, 0.25, 9));
 }
 
+// A soft disc on a clear picture keeps its colour out to its rim, where only its alpha fades: a
+// glow drawn with its alpha must not darken what lies behind it. On an opaque picture the rim
+// mixes with what was there.
+TEST(Drawing, ASoftDiscFadesByAlphaOverClearAndMixesOverOpaque) {
+    const uint32_t glow = vs::argb(200, 250, 230, 180);
+    vs::Image clear(32, 1, 0x00000000u), opaque(32, 1, vs::rgb(0, 0, 100));
+    vs::soft_disc(clear, 0, 0.5, 30, glow, 1.0);
+    vs::soft_disc(opaque, 0, 0.5, 30, glow, 1.0);
+    int last_alpha = 256;
+    for (int x = 0; x < 29; ++x) {
+        SCOPED_TRACE(x);
+        const uint32_t c = clear.at(x, 0), o = opaque.at(x, 0);
+        ASSERT_GT(vs::alpha_of(c), 0);
+        EXPECT_LE(vs::alpha_of(c), last_alpha);
+        last_alpha = vs::alpha_of(c);
+        ASSERT_EQ(c & 0x00FFFFFFu, glow & 0x00FFFFFFu);
+        EXPECT_EQ(vs::alpha_of(o), 255);
+        EXPECT_GE(vs::blue_of(o), 100);
+        EXPECT_LE(vs::red_of(o), vs::red_of(glow));
+    }
+    EXPECT_LT(last_alpha, 60);
+    EXPECT_LT(vs::red_of(opaque.at(28, 0)), 60);   // the rim shows the picture under it
+}
+
 }  // namespace

@@ -444,6 +444,34 @@ TEST_F(GeneratedWorld, EveryPictureLoadsThroughTheDeviceLayer) {
     for (uint32_t c : grey0.pixels) ASSERT_EQ(c, 0xFF000000u);
 }
 
+// The sun's glow fades by its alpha alone, keeping its bright colour, so that it lightens the sky
+// round the disc; the glare, whose light is added to the view, fades by its brightness into
+// black from a lit middle instead of being cut off where it is faint.
+TEST_F(GeneratedWorld, TheSunsGlowAndGlareFadeWithoutADarkRim) {
+    vant::Image sun;
+    ASSERT_TRUE(load_image_file(file("Textures/Sun.dds"), sun));
+    int soft = 0;
+    for (uint32_t c : sun.pixels) {
+        if ((c >> 24) == 0 || (c >> 24) == 255) continue;
+        ++soft;
+        ASSERT_GE(int((c >> 16) & 0xFF), 240) << std::hex << c;
+        ASSERT_GE(int(c & 0xFF), 180) << std::hex << c;
+    }
+    EXPECT_GT(soft, sun.width * sun.height / 4);
+
+    vant::Image glare;
+    ASSERT_TRUE(load_image_file(file("Textures/SunInt.bmp"), glare));
+    const auto red = [&](int x, int y) { return int((glare.at(x, y) >> 16) & 0xFF); };
+    const int middle = glare.width / 2;
+    EXPECT_GT(red(middle, middle), 60);
+    EXPECT_EQ(red(0, 0), 0);
+    long lit = 0, inside = 0;
+    for (int y = 0; y < glare.height; ++y)
+        for (int x = 0; x < glare.width; ++x)
+            if (std::hypot(x - middle, y - middle) < 0.8 * middle) ++inside, lit += red(x, y) > 0 ? 1 : 0;
+    EXPECT_GT(lit, inside * 95 / 100);
+}
+
 // Puffs fade out softly well inside their square and are lit from above; the horizon pictures,
 // laid round the whole horizon eight times, have nothing along their length that would repeat.
 TEST_F(GeneratedWorld, PuffsAreSoftAndLitFromAboveAndTheHorizonPicturesAreEvenAlongTheirLength) {

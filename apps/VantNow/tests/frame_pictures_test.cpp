@@ -1,6 +1,7 @@
 // What the pilot sees of the sky, the ground and the aircraft near him, in the real program at
 // 1024 x 768. Each test keeps its capture beside the test binary, under the name it gives.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -46,6 +47,45 @@ Bitmap only_shot(const fs::path& home, const std::string& name) {
     }
     keep_screenshot(shots[0], name);
     return read_bitmap(shots[0]);
+}
+
+// The largest round patch of white in the upper two thirds of a shot (the HUD's text lies lower):
+// the sun's disc, not a cloud or the glider, which are white too but neither round nor full.
+struct Disc {
+    double x = 0, y = 0, radius = 0;
+};
+Disc round_white_blob(const Bitmap& shot) {
+    const int w = shot.width, h = shot.height * 2 / 3;
+    std::vector<char> todo(static_cast<size_t>(w) * static_cast<size_t>(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const Pixel p = shot.at(x, y);
+            todo[static_cast<size_t>(y * w + x)] = std::min({p.r, p.g, p.b}) >= 235 ? 1 : 0;
+        }
+    Disc best;
+    for (int start = 0; start < w * h; ++start) {
+        if (!todo[static_cast<size_t>(start)]) continue;
+        todo[static_cast<size_t>(start)] = 0;
+        std::vector<int> patch{start};
+        for (size_t k = 0; k < patch.size(); ++k) {
+            const int x = patch[k] % w, y = patch[k] / w;
+            for (const auto& [nx, ny] : {std::pair{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}})
+                if (nx >= 0 && ny >= 0 && nx < w && ny < h && todo[static_cast<size_t>(ny * w + nx)]) {
+                    todo[static_cast<size_t>(ny * w + nx)] = 0;
+                    patch.push_back(ny * w + nx);
+                }
+        }
+        int x0 = w, x1 = 0, y0 = h, y1 = 0;
+        double sx = 0, sy = 0;
+        for (const int i : patch) {
+            x0 = std::min(x0, i % w), x1 = std::max(x1, i % w), y0 = std::min(y0, i / w), y1 = std::max(y1, i / w);
+            sx += i % w, sy += i / w;
+        }
+        const double across = x1 - x0 + 1, down = y1 - y0 + 1, n = static_cast<double>(patch.size());
+        const bool round = std::fabs(across - down) <= 0.15 * across && n >= 0.85 * 3.14159265 / 4 * across * down;
+        if (round && across / 2 > best.radius) best = {sx / n, sy / n, (across + down) / 4};
+    }
+    return best;
 }
 
 // The quick flight glides down in accelerated time to some 200 m over the ground, where the band
@@ -258,4 +298,38 @@ TEST_F(VantNowRun, TheGrassUnderTheTowerAndTheFieldCameraShowsItsGrain) {
     }
 }
 
+// At dawn the side view looks east past the glider at the low sun. Its glow must brighten the sky
+// round the disc: ray by ray out from the disc's middle, the sky just outside the disc is not
+// darker than the sky beyond the glow. Clouds or the glider may cross a few rays; the median
+// ray speaks for the sky.
+TEST_F(VantNowRun, TheSunsGlowBrightensTheSkyRoundIt) {
+    set_line(home_ / "Flight.txt", 1, "#2025-06-21 05:00:00#");
+    const ProgramRun run =
+        run_program(home_, std::string("step 20\nseed 1\ndraw 10\nkey 10 ") + kF4 + "\ncapture 30\n" + ending(40));
+    ASSERT_EQ(run.status, 0) << run.stderr_text;
+    const Bitmap shot = only_shot(home_, "frame_pictures_sun.bmp");
+    ASSERT_EQ(shot.width, 1024);
+
+    const Disc sun = round_white_blob(shot);
+    ASSERT_GT(sun.radius, 10) << "no sun on the screen";
+    const auto light_at = [&](double a, double f) {
+        const int x = static_cast<int>(sun.x + f * sun.radius * std::cos(a));
+        const int y = static_cast<int>(sun.y + f * sun.radius * std::sin(a));
+        if (x < 0 || y < 0 || x >= shot.width || y >= shot.height) return -1000;
+        return light(shot.at(x, y));
+    };
+    std::vector<int> steps;
+    for (int k = 0; k < 48; ++k) {
+        const double a = k * 2 * 3.14159265 / 48;
+        int near = 0, far = 0;
+        for (double f : {1.4, 1.7, 2.0}) near += light_at(a, f);
+        for (double f : {4.4, 4.7, 5.0}) far += light_at(a, f);
+        if (std::min(near, far) >= 0) steps.push_back((near - far) / 3);
+    }
+    ASSERT_GE(steps.size(), 12u) << "the sun stands at the edge of the screen";
+    std::nth_element(steps.begin(), steps.begin() + static_cast<long>(steps.size() / 2), steps.end());
+    EXPECT_GE(steps[steps.size() / 2], 0) << "a dark ring round the sun";
+}
+
 }  // namespace
+
