@@ -96,6 +96,38 @@ TEST_F(VantNowRun, EachAircraftTypesAirStartHoldsItsHeight) {
     }
 }
 
+// The contest's roster flown as its last pilot, who flies "TugX", the airfield's only tow plane,
+// with the stick of joystick 1 left alone. The flight starts in the air, so the tow plane is put
+// on the line for the first glider: it stands there on its wheels, engine off, and nothing
+// crashes it in the first seconds.
+TEST_F(VantNowRun, TheOwnXFileTowPlaneStandsOnTheLineWithoutCrashing) {
+    const fs::path order = home_ / "Flight.txt", ini = home_ / "Vant.ini";
+    set_line(order, 2, "#FALSE#");
+    set_line(order, 4, "10");
+    set_line(order, 5, "12");
+    set_line(order, 7, "\"VantiaCup.txt\"");
+    set_line(ini, 2, "640");
+    set_line(ini, 3, "480");
+    set_line(ini, 16, "1,1,1,1");
+    set_line(ini, 17, "1,2,3,7");
+    // 6 s at 20 ms a pass.
+    std::string script = "step 20\nseed 1\ndraw 50\njoystick\n";
+    for (int at = 2; at <= 302; at += 50) script += "state " + std::to_string(at) + "\n";
+    script += std::string("key 310 ") + kEsc + "\nkey 316 " + kY + "\n";
+    const ProgramRun run = run_program(home_, script);
+    ASSERT_EQ(run.status, 0) << run.stderr_text;
+    ASSERT_EQ(run.states.size(), 7u);
+    EXPECT_EQ(run.states[0]["x_model"], 1);
+    EXPECT_EQ(run.states[0]["engine_state"], 0);
+    for (const State& s : run.states) {
+        SCOPED_TRACE(s["yield"]);
+        EXPECT_EQ(s["crashed"], 0);
+        EXPECT_EQ(s["on_ground"], 1);
+        EXPECT_EQ(s["speed_kmh"], 0);
+        EXPECT_LT(s["agl"], 1.5);
+    }
+}
+
 // A flat, untextured grey: the lit body of the x-file tow plane.
 bool body_grey(const Pixel& p) {
     return p.r > 90 && p.r < 210 && std::abs(p.r - p.g) < 10 && std::abs(p.g - p.b) < 10;
