@@ -292,6 +292,20 @@ void own_airfield_powered() {
     }
 }
 
+// The pilot's own tow plane put on the line stands there on its wheels, still, as after a ground
+// start: engine off and throttle closed until the pilot starts it. Left as its air start had it,
+// with a flight speed and not on the ground, the end of the set-up would raise its gear and it
+// would drop onto the runway and crash at once.
+void own_tow_plane_on_the_line(Glider& own) {
+    own.Velocidad = {};
+    own.VelocidadSimetrica = {};
+    own.EnTierra = kTrue;
+    own.AlturaSuelo = 0;
+    own.FuerzaMotor = 0;
+    own.Gases = 0;
+    own.EstadoMotor = 0;
+}
+
 // Each tow airfield's launching tow plane waits on the line when a pure glider heads its queue.
 void tow_planes_on_the_line() {
     for (int32_t b = 0; b < NumBases; ++b) {
@@ -313,6 +327,7 @@ void tow_planes_on_the_line() {
         tow.Remolcador = 0;
         tow.Remolcando = kTrue;
         tow.PosicionTren = 1;
+        if (is_own(t)) own_tow_plane_on_the_line(tow);
     }
 }
 

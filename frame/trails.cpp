@@ -116,6 +116,9 @@ void draw_flame_trails(bool sin_computadores) {
         const Tipo_FuenteEstela& slot = FuentesEstela2[i];
         const int16_t o = slot.IndiceGlider;
         if (o == 0 || (o > 0 && !is_glider(o))) continue;
+        // A burning aircraft's flames lie round its pilot's eye: from its seat they would fill the
+        // view, as its smoke would, which the first table leaves out there too.
+        if (o == CameraGlider && ViewMode == 0) continue;
         const float dx = PosOjo.x - slot.X, dz = PosOjo.z - slot.Z;
         if (dx * dx + dz * dz >= kFlameRange2) continue;
         if (o > 1 && sin_computadores && Gliders[o].PorOrdenador != 0) Borra_Estela2(o);

@@ -15,9 +15,10 @@ struct Box {
 };
 
 // One mesh of boxes with texture coordinates, one material per mesh. The boxes are given in the
-// text models' frame (fuselage along x, nose at -x, span along z); an x-file aircraft lies with its
-// fuselage along z and its span along x, so each box is written turned a quarter about the
-// vertical (x' = -z, z' = x, a rotation: the faces keep their winding).
+// text models' frame (fuselage along x, nose at -x, left wing at +z); an x-file aircraft lies with
+// its nose ahead at +z and its right wing at +x (x' = -z, z' = -x), the mirror of that frame. Each
+// box's quads are listed outward in the text frame, so their triangles are written the other way
+// round: the mirror turns them outward again.
 std::string mesh_text(const std::string& name, const std::vector<Box>& boxes, const std::string& texture,
                       float r, float g, float b) {
     std::ostringstream v, f, uv;
@@ -26,13 +27,13 @@ std::string mesh_text(const std::string& name, const std::vector<Box>& boxes, co
         const float xs[2] = {q.x0, q.x1}, ys[2] = {q.y0, q.y1}, zs[2] = {q.z0, q.z1};
         for (int i = 0; i < 8; ++i) {
             v << (count + i ? ",\n" : "") << number_text(0.0f - zs[i >> 2]) << ';' << number_text(ys[(i >> 1) & 1]) << ';'
-              << number_text(xs[i & 1]) << ';';
+              << number_text(0.0f - xs[i & 1]) << ';';
             uv << (count + i ? ",\n" : "") << (i & 1) << ';' << ((i >> 1) & 1) << ';';
         }
         const int quads[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
         for (const auto& q4 : quads) {
-            f << (faces ? ",\n" : "") << "3;" << count + q4[0] << ',' << count + q4[1] << ',' << count + q4[2] << ";,\n"
-              << "3;" << count + q4[0] << ',' << count + q4[2] << ',' << count + q4[3] << ';';
+            f << (faces ? ",\n" : "") << "3;" << count + q4[0] << ',' << count + q4[2] << ',' << count + q4[1] << ";,\n"
+              << "3;" << count + q4[0] << ',' << count + q4[3] << ',' << count + q4[2] << ';';
             faces += 2;
         }
         count += 8;

@@ -98,6 +98,28 @@ TEST_F(SessionGlidersTest, TowPlaneWaitsOnTheLineForAPureGlider) {
     EXPECT_FLOAT_EQ(tow.PosicionTren, 1);
 }
 
+// The pilot's own aircraft is the only tow plane of its airfield, in a flight that starts in the
+// air: it is put on the line instead, and stands there on its wheels, still, its gear down and
+// its engine off, whatever the air start had given it.
+TEST_F(SessionGlidersTest, TheOwnTowPlaneOnTheLineStandsStillWithItsEngineOff) {
+    session(4);
+    TipoVuelo = 2;
+    Gliders[1].Tipo = add_tow_type();
+    GliderTypes[2].TrenRetractil = -1;
+    Crea_Gliders();
+    ASSERT_EQ(Bases[0].called_tow_plane, 1);
+    const Glider& own = Gliders[1];
+    EXPECT_FLOAT_EQ(own.Posicion.y, 100);
+    EXPECT_NE(own.EnTierra, 0);
+    EXPECT_FLOAT_EQ(own.AlturaSuelo, 0);
+    EXPECT_FLOAT_EQ(own.PosicionTren, 1) << "gear down";
+    for (const float v : {own.Velocidad.x, own.Velocidad.y, own.Velocidad.z, own.VelocidadSimetrica.x, own.VelocidadAire})
+        EXPECT_FLOAT_EQ(v, 0);
+    EXPECT_EQ(own.EstadoMotor, 0);
+    EXPECT_FLOAT_EQ(own.FuerzaMotor, 0);
+    EXPECT_FLOAT_EQ(own.Gases, 0);
+}
+
 TEST_F(SessionGlidersTest, WinchSettingOverridesTheTowPlanes) {
     session(4);
     Gliders[4].Tipo = add_tow_type();

@@ -87,15 +87,25 @@ TEST_F(TrailsTest, BatchedSquaresKeepTheirPlaceSizeAndOrder) {
     }
 }
 
-// The camera glider's own trail is left out of its cockpit view only.
-TEST_F(TrailsTest, TheCameraGlidersTrailIsHiddenInItsCockpitViewOnly) {
+// The camera glider's own smoke and flames are left out of its cockpit view only: burning
+// after a crash they would lie round the eye and fill the view. Another glider's flames stay.
+TEST_F(TrailsTest, TheCameraGlidersTrailsAreHiddenInItsCockpitViewOnly) {
     first_trail(1, {5}, -1);
+    FuentesEstela2[1].IndiceGlider = 1;
+    Estelas2(1, 1).Edad = 1.5f;
     ViewMode = 0;
     Render_Trails(false);
     EXPECT_EQ(squares().size(), 0u);
+    EXPECT_EQ(draws(), 0u) << "the own flames";
     ViewMode = -1;
     Render_Trails(false);
     EXPECT_EQ(squares().size(), 1u);
+    EXPECT_EQ(draws(), 1u);
+    device.forget_calls();
+    FuentesEstela2[1].IndiceGlider = 2;
+    ViewMode = 0;
+    Render_Trails(false);
+    EXPECT_EQ(draws(), 1u) << "another glider's flames";
 }
 
 // A glider (not powered) with a clean trail draws each puff as a pair 3 m to each side of the

@@ -374,13 +374,14 @@ TEST_F(AircraftWorld, XFileTowPlaneReadsWithItsGearAndTextures) {
         for (const XMaterial& m : mesh.materials())
             EXPECT_TRUE(file_exists(program_path("\\xFiles\\aircraft\\TugX\\" + m.texture_filename))) << m.texture_filename;
         if (std::string(file) == "TugX.x") {
-            // An x-file aircraft lies with its span along x and its fuselage along z, nose ahead at -z.
+            // An x-file aircraft lies with its span along x and its fuselage along z, nose ahead at
+            // +z: the tail reaches 4.4 m back, the nose 2.3 m ahead.
             Vec3 lo, hi;
             mesh.bounding_box(lo, hi);
             EXPECT_NEAR(hi.x, 5.5f, 1e-4f);
             EXPECT_NEAR(lo.x, -5.5f, 1e-4f);
-            EXPECT_LT(lo.z, -2.0f);
-            EXPECT_GT(hi.z, 4.0f);
+            EXPECT_NEAR(lo.z, -4.4f, 1e-4f);
+            EXPECT_NEAR(hi.z, 2.3f, 1e-4f);
         }
     }
     // The endurance is seconds of the engine's rate: a tank that lasts, not three litres.

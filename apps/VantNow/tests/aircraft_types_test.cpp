@@ -1,5 +1,6 @@
 // Each aircraft type of the generated world flown as the own aircraft: the session starts, flies a
 // few passes and ends through the exit question without a message.
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -93,6 +94,66 @@ TEST_F(VantNowRun, EachAircraftTypesAirStartHoldsItsHeight) {
         EXPECT_GT(later["speed_kmh"], 0.5 * start["speed_kmh"]);
         EXPECT_LT(later["speed_kmh"], 1.8 * start["speed_kmh"]);
     }
+}
+
+// The contest's roster flown as its last pilot, who flies "TugX", the airfield's only tow plane,
+// with the stick of joystick 1 left alone. The flight starts in the air, so the tow plane is put
+// on the line for the first glider: it stands there on its wheels, engine off, and nothing
+// crashes it in the first seconds.
+TEST_F(VantNowRun, TheOwnXFileTowPlaneStandsOnTheLineWithoutCrashing) {
+    const fs::path order = home_ / "Flight.txt", ini = home_ / "Vant.ini";
+    set_line(order, 2, "#FALSE#");
+    set_line(order, 4, "10");
+    set_line(order, 5, "12");
+    set_line(order, 7, "\"VantiaCup.txt\"");
+    set_line(ini, 2, "640");
+    set_line(ini, 3, "480");
+    set_line(ini, 16, "1,1,1,1");
+    set_line(ini, 17, "1,2,3,7");
+    // 6 s at 20 ms a pass.
+    std::string script = "step 20\nseed 1\ndraw 50\njoystick\n";
+    for (int at = 2; at <= 302; at += 50) script += "state " + std::to_string(at) + "\n";
+    script += std::string("key 310 ") + kEsc + "\nkey 316 " + kY + "\n";
+    const ProgramRun run = run_program(home_, script);
+    ASSERT_EQ(run.status, 0) << run.stderr_text;
+    ASSERT_EQ(run.states.size(), 7u);
+    EXPECT_EQ(run.states[0]["x_model"], 1);
+    EXPECT_EQ(run.states[0]["engine_state"], 0);
+    for (const State& s : run.states) {
+        SCOPED_TRACE(s["yield"]);
+        EXPECT_EQ(s["crashed"], 0);
+        EXPECT_EQ(s["on_ground"], 1);
+        EXPECT_EQ(s["speed_kmh"], 0);
+        EXPECT_LT(s["agl"], 1.5);
+    }
+}
+
+// A flat, untextured grey: the lit body of the x-file tow plane.
+bool body_grey(const Pixel& p) {
+    return p.r > 90 && p.r < 210 && std::abs(p.r - p.g) < 10 && std::abs(p.g - p.b) < 10;
+}
+
+// The x-file tow plane from its seat in its air start, flying level: the pilot looks ahead over
+// the nose, so below the horizon in the middle of the view lies the ground, not the tail boom and
+// fin, which lie behind him.
+TEST_F(VantNowRun, FromTheXFileTowPlanesSeatThePilotLooksAhead) {
+    fly_type(home_, "TugX");
+    const std::string script = std::string("step 20\nseed 1\nstate 12\ncapture 12\nkey 20 ") + kEsc + "\nkey 26 " + kY + "\n";
+    const ProgramRun run = run_program(home_, script);
+    ASSERT_EQ(run.status, 0) << run.stderr_text;
+    ASSERT_EQ(run.states.size(), 1u);
+    EXPECT_EQ(run.states[0]["x_model"], 1);
+    EXPECT_EQ(run.states[0]["view"], 0) << "the seat's view";
+    EXPECT_EQ(run.states[0]["on_ground"], 0);
+    const std::vector<fs::path> shots = screenshots(home_);
+    ASSERT_EQ(shots.size(), 1u);
+    keep_screenshot(shots[0], "x_file_seat_view.bmp");
+    const Bitmap shot = read_bitmap(shots[0]);
+    ASSERT_EQ(shot.width, 640);
+    const int x0 = shot.width * 2 / 5, x1 = shot.width * 3 / 5, y0 = shot.height * 3 / 5, y1 = shot.height * 9 / 10;
+    // Ahead lies the grass, crossed here by a grey road; behind, the boom's grey fills the box.
+    EXPECT_GT(share(shot, x0, y0, x1, y1, grass), 0.6) << "no ground ahead below the horizon";
+    EXPECT_LT(share(shot, x0, y0, x1, y1, body_grey), 0.3) << "the aircraft's own body fills the view ahead";
 }
 
 bool magenta(const Pixel& p) { return p.r > 150 && p.b > 150 && p.g < 90; }
