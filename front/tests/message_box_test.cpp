@@ -38,17 +38,23 @@ TEST_F(MessageBoxes, ABoxOverTheMainWindowShowsItsText) {
         owner = box->parentWidget();
         poll.stop();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(box));
-        // Whatever the window manager and the main window's repaints do first has settled.
-        QTest::qWait(1000);
+        // A loaded machine may take a while to map and paint the box: look again until its face
+        // shows or a generous time has passed.
         const QRect client = box->geometry();
-        const QImage shot = box->screen()->grabWindow(0).toImage().copy(client);
-        area = shot.width() * shot.height();
-        for (int y = 0; y < shot.height(); ++y)
-            for (int x = 0; x < shot.width(); ++x) {
-                const int v = qGray(shot.pixel(x, y));
-                if (v > 200) ++light;
-                if (v < 80) ++dark;
-            }
+        QImage shot;
+        for (int tries = 0; tries < 300; ++tries) {
+            QTest::qWait(100);
+            shot = box->screen()->grabWindow(0).toImage().copy(client);
+            area = shot.width() * shot.height();
+            light = dark = 0;
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x) {
+                    const int v = qGray(shot.pixel(x, y));
+                    if (v > 200) ++light;
+                    if (v < 80) ++dark;
+                }
+            if (dark >= 40 && light >= area / 2) break;
+        }
         if (dark < 40 || light < area / 2)
             shot.save(QString::fromStdString((folder.root() / "box.png").string()));
         box->accept();

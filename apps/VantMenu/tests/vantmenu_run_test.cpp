@@ -246,17 +246,22 @@ TEST_F(VantMenuRun, TheLoginAndABoxOverTheMainWindowAreDrawnOnTheScreen) {
     EXPECT_TRUE(wait_until([&] { return drawn_on_screen(window_rect(login), &why); }, 60)) << "the login: " << why;
 
     // A name a pilot book cannot have: the login says so in a box, centred on the login.
-    run_text("xdotool windowactivate --sync " + login + " 2>/dev/null; xdotool type --delay 50 a/b; xdotool key Return");
+    // The keys go to the login's window itself, wherever the desktop's focus happens to be; a
+    // desktop busy with other work may lose them, so they go again while no box has come.
     std::string box;
-    ASSERT_TRUE(wait_until(
-        [&] {
-            const std::string ids = windows("Vant Menu");
-            for (size_t at = 0, end; (end = ids.find('\n', at)) != std::string::npos; at = end + 1)
-                if (const std::string id = ids.substr(at, end - at); id != main) box = id;
-            return !box.empty() || ended();
-        },
-        120))
-        << output();
+    const auto box_up = [&] {
+        const std::string ids = windows("Vant Menu");
+        for (size_t at = 0, end; (end = ids.find('\n', at)) != std::string::npos; at = end + 1)
+            if (const std::string id = ids.substr(at, end - at); id != main) box = id;
+        return !box.empty() || ended();
+    };
+    bool answered = false;
+    for (int tries = 0; tries < 4 && !answered; ++tries) {
+        run_text("xdotool windowactivate --sync " + login + " 2>/dev/null; xdotool type --window " + login +
+                 " --delay 50 a/b; xdotool key --window " + login + " Return");
+        answered = wait_until(box_up, 30);
+    }
+    ASSERT_TRUE(answered) << output();
     ASSERT_FALSE(ended()) << output();
     ASSERT_TRUE(window_rect(box).inside(main_rect));
     EXPECT_TRUE(wait_until([&] { return drawn_on_screen(window_rect(box), &why); }, 60)) << "the box: " << why;
