@@ -96,6 +96,10 @@ float wrapped(double angle) { return static_cast<float>(std::fmod(angle, 2 * 3.1
 
 bool is_glider(int16_t o) { return o >= 1 && o <= NumGliders && Gliders.contains(o); }
 
+// The camera's aircraft seen from its own seat: its smoke and flames lie round the pilot's eye and
+// would fill the view, so they are left out there.
+bool seen_from_its_seat(int16_t o) { return o == CameraGlider && ViewMode == 0; }
+
 void set_common_states() {
     Device& d = *gfx_device;
     d.set_stream_source(0, QuadTextura, TamVertice);
@@ -116,9 +120,7 @@ void draw_flame_trails(bool sin_computadores) {
         const Tipo_FuenteEstela& slot = FuentesEstela2[i];
         const int16_t o = slot.IndiceGlider;
         if (o == 0 || (o > 0 && !is_glider(o))) continue;
-        // A burning aircraft's flames lie round its pilot's eye: from its seat they would fill the
-        // view, as its smoke would, which the first table leaves out there too.
-        if (o == CameraGlider && ViewMode == 0) continue;
+        if (seen_from_its_seat(o)) continue;
         const float dx = PosOjo.x - slot.X, dz = PosOjo.z - slot.Z;
         if (dx * dx + dz * dz >= kFlameRange2) continue;
         if (o > 1 && sin_computadores && Gliders[o].PorOrdenador != 0) Borra_Estela2(o);
@@ -179,7 +181,7 @@ void draw_connector(const Glider& g, const Ribbon& r) {
 void draw_trail(int16_t i, bool sin_computadores) {
     const Tipo_FuenteEstela& slot = FuentesEstela[i];
     const int16_t o = slot.IndiceGlider;
-    if (o == 0 || (o == CameraGlider && ViewMode == 0)) return;
+    if (o == 0 || seen_from_its_seat(o)) return;
     if (o > 0 && !is_glider(o)) return;
     const bool damaged = slot.Humo != 0;
     bool grounded = true, pair = false;

@@ -118,7 +118,7 @@ FMapa::FMapa(const QString& title, QWidget* main_window) : main_window_(main_win
     build_replay_controls();
     if (main_window_) main_window_->setEnabled(false);
     // The controls take the main window's size; the menu bar stands above them, and all must fit.
-    const QSize bar(0, MenuMapa->sizeHint().height());
+    const QSize bar(0, menu_bar_height());
     if (main_window_) resize(main_window_->size().boundedTo(usable_window_size() - bar) + bar);
     weather = new WeatherControls(this);
     lay_out();
@@ -129,9 +129,13 @@ FMapa::FMapa(const QString& title, QWidget* main_window) : main_window_(main_win
     setMinimumSize(size());
 }
 
+int FMapa::menu_bar_height() const { return MenuMapa->sizeHint().height(); }
+
+int FMapa::column_left() const { return 2 * P3D->x() + P3D->height(); }
+
 void FMapa::lay_out() {
     // The controls lie under the menu bar, in the size the form had before it.
-    const int bar = MenuMapa->sizeHint().height();
+    const int bar = menu_bar_height();
     const int w = width(), h = height() - bar;
     const int side = static_cast<int>(0.7 * h);
     const int left = static_cast<int>(0.01 * w), top = bar + static_cast<int>(0.01 * h);
@@ -172,7 +176,7 @@ int FMapa::zone_box_width() const {
 // The days from 0.4 of the height down, one line each and one spare, as wide as "Day 10" needs;
 // never below the map.
 void FMapa::place_day_list() {
-    const int bar = MenuMapa->sizeHint().height();
+    const int bar = menu_bar_height();
     const int h = height() - bar;
     const int frame = 2 * List2->frameWidth();
     const int row = List2->count() > 0 ? List2->sizeHintForRow(0) : List2->fontMetrics().height();
@@ -180,16 +184,15 @@ void FMapa::place_day_list() {
     const int list_top = bar + static_cast<int>(0.4 * h);
     const int wanted = (std::max(List2->count(), 1) + 1) * row + frame;
     const int room = P3D->geometry().bottom() + 1 - list_top;
-    List2->setGeometry(P3D->x() * 2 + P3D->height(), list_top, std::max(58, text + frame), std::max(row + frame, std::min(wanted, room)));
+    List2->setGeometry(column_left(), list_top, std::max(58, text + frame), std::max(row + frame, std::min(wanted, room)));
 }
 
 // The height legend to the right of the day list, and the zone boxes to the right of the legend's
 // texts, inside the window however narrow it is.
 void FMapa::place_legend_and_zones() {
-    const int bar = MenuMapa->sizeHint().height();
+    const int bar = menu_bar_height();
     const int w = width(), h = height() - bar;
-    const int x = P3D->x() * 2 + P3D->height();
-    const int swatch_left = x + static_cast<int>(1.5 * 58);
+    const int swatch_left = column_left() + static_cast<int>(1.5 * 58);
     int texts_right = 0;
     for (size_t i = 1; i <= 5; ++i) {
         const int y = bar + static_cast<int>(0.4 * h + 1.5 * (i - 1) * 13);

@@ -45,6 +45,10 @@ public:
     QListWidget* File1 = nullptr;   // the flight records to read (planning_form.cpp fills and places it)
     // The height legend shows on the scenery map while no list stands in its place.
     void show_legend();
+    // The menu bar's height: every control lies under it.
+    int menu_bar_height() const;
+    // The left edge of the column of controls right of the scenery map.
+    int column_left() const;
 
     // The form's one menu bar. Each view shows its own entries (sync_menus); the planning tools
     // and the weather controls connect to the entries that are theirs.

@@ -144,8 +144,7 @@ struct PlanningWidgets : QObject {
     }
 
     void lay_out() {
-        const QRect view = form.P3D->geometry();
-        const int x = 2 * view.x() + view.height(), right = form.width() - 10;
+        const int x = form.column_left(), right = form.width() - 10;
         // The readouts stand under the pan and zoom buttons, the last of which is "Thermals".
         const int readout_top = form.CThArea->geometry().bottom() + 6;
         LPosicion->setGeometry(x, readout_top, std::max(right - x, 100), 16);
@@ -156,11 +155,10 @@ struct PlanningWidgets : QObject {
     // The waypoint and record lists take the place of the height legend and the zone boxes: right
     // of the day list, under the readouts and the wind boxes, down to the map's lower edge.
     void place_lists() {
-        const QRect view = form.P3D->geometry();
-        int left = 2 * view.x() + view.height();
+        int left = form.column_left();
         if (form.List2->count() > 0) left = form.List2->geometry().right() + 1 + 8;
         const int top = std::max(LongLat->geometry().bottom(), form.weather->HScroll2->geometry().bottom()) + 6;
-        const QRect area(QPoint(left, top), QPoint(form.width() - 10, view.bottom()));
+        const QRect area(QPoint(left, top), QPoint(form.width() - 10, form.P3D->geometry().bottom()));
         for (QListWidget* list : {List3, File1}) list->setGeometry(area);
     }
 };

@@ -93,7 +93,7 @@ void FMapa::build_replay_controls() {
 
 void FMapa::lay_out_replay_controls() {
     if (!MenuMapa) return;
-    const int bar = MenuMapa->sizeHint().height();
+    const int bar = menu_bar_height();
     const int w = width(), h = height() - bar;
     MenuMapa->setGeometry(0, 0, w, bar);
     MenuMapa->raise();

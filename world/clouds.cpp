@@ -365,15 +365,29 @@ struct CloudExtent {
     float half_width = 0, bottom = 0;
 };
 
+// A puff's size at the cloud's strength: the large puffs (textures over 9) grow with it, the small
+// ones keep theirs.
+float puff_size(const Tipo_ClaseNube& type, int32_t m, float strength) {
+    return type.ValorEntero1[m] > 9 ? strength * type.ValorReal1[m] : type.ValorReal1[m];
+}
+
+// The middle of a puff's square from the cloud's anchor: the puffs spread out and up with the
+// strength, each square standing on its own foot.
+V3 puff_offset(const Tipo_ClaseNube& type, int32_t m, float strength) {
+    const Vector3 p = type.Posiciones[m];
+    return {(strength + 1) * p.x / 2, strength * p.y - type.AlturaMinima + 750 * puff_size(type, m, strength),
+            (strength + 1) * p.z / 2};
+}
+
 CloudExtent puff_extent(const Tipo_ClaseNube& type, float strength) {
     CloudExtent e;
     bool any = false;
     for (int32_t m = 1; m <= type.NumPuffs; ++m) {
         if (type.ValorEntero2[m] != 0) continue;
-        const Vector3 p = type.Posiciones[m];
-        const float size = type.ValorEntero1[m] > 9 ? strength * type.ValorReal1[m] : type.ValorReal1[m];
-        const float low = strength * p.y - type.AlturaMinima;
-        const float across = (strength + 1) / 2 * std::hypot(p.x, p.z) + 750 * std::fabs(size);
+        const float size = puff_size(type, m, strength);
+        const V3 at = puff_offset(type, m, strength);
+        const float low = at.y - 750 * size;
+        const float across = std::hypot(at.x, at.z) + 750 * std::fabs(size);
         e.half_width = any ? std::max(e.half_width, across) : across;
         e.bottom = any ? std::min(e.bottom, low) : low;
         any = true;
@@ -418,14 +432,8 @@ void draw_puff(const CallSetup& s, const Tipo_Nube& cloud, Tipo_ClaseNube& type,
     sprite.texture = TexFSCloud.contains(tm) ? TexFSCloud[tm] : 0;
     sprite.fog = s.fog_puffs;
     // The small puffs (textures up to 9) keep their size and show nine times the cloud's opacity.
-    float size;
-    if (tm > 9) {
-        size = st * type.ValorReal1[m];
-        sprite.factor = factor(c.alpha);
-    } else {
-        size = type.ValorReal1[m];
-        sprite.factor = factor(std::min(9 * c.alpha, 255));
-    }
+    const float size = puff_size(type, m, st);
+    sprite.factor = factor(tm > 9 ? c.alpha : std::min(9 * c.alpha, 255));
     Matrix orientation = cloud_m;
     if (near) {
         V3 v = normalize({cloud.x + p.x - OrigenRender.x, cloud.base + p.y - h0 + 750 * size - OrigenRender.y,
@@ -438,7 +446,8 @@ void draw_puff(const CallSetup& s, const Tipo_Nube& cloud, Tipo_ClaseNube& type,
         const float theta = cloud.z / (TiempoAcelerado != 0 ? 1400.0f : 140.0f) + static_cast<float>(NowMs) / 50000;
         orientation = matrix_multiply(matrix_rotation_x(theta), orientation);
     }
-    const V3 at{(st + 1) * p.x / 2 + c.rel.x, st * p.y + c.rel.y - h0 + 750 * size, (st + 1) * p.z / 2 + c.rel.z};
+    const V3 off = puff_offset(type, m, st);
+    const V3 at{off.x + c.rel.x, off.y + c.rel.y, off.z + c.rel.z};
     sprite.world = placed(size, size, orientation, at);
     sprite.radius = 750 * std::sqrt(2.0f) * std::fabs(size);
     s.batch->add(sprite);

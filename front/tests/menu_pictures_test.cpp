@@ -81,17 +81,21 @@ protected:
         // Only the world's own pictures: the fixture's one-colour slides would be flat patches.
         for (const char* slide : {"Pictures/Alpha.jpg", "Pictures/Gamma.jpg"}) std::filesystem::remove(folder.root() / slide);
     }
+    // The pilot "Demo" logs in; the main window is on the screen.
+    void log_in() {
+        ASSERT_TRUE(Inicia_Menu());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(entry_form));
+        QTest::keyClicks(entry_form->Text1, "Demo");
+        QTest::keyClick(entry_form->Text1, Qt::Key_Return);
+        QApplication::processEvents();
+        ASSERT_NE(vant_menu, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(vant_menu));
+    }
 };
 
 TEST_F(MenuPictures, TheMainPageAndTheClubListStandOverAPaintedIsland) {
-    ASSERT_TRUE(Inicia_Menu());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(entry_form));
-    QTest::keyClicks(entry_form->Text1, "Demo");
-    QTest::keyClick(entry_form->Text1, Qt::Key_Return);
-    QApplication::processEvents();
-    ASSERT_NE(vant_menu, nullptr);
+    ASSERT_NO_FATAL_FAILURE(log_in());
     FVantMenu& m = *vant_menu;
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
     QApplication::processEvents();
 
     const QImage main_page = m.grab().toImage();
@@ -198,14 +202,8 @@ void fly(FVantMenu& m, QLabel* entry) {
 }
 
 TEST_F(MenuPictures, TheTitleTheSlidesTheWorldAndTheTaskShowWhole) {
-    ASSERT_TRUE(Inicia_Menu());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(entry_form));
-    QTest::keyClicks(entry_form->Text1, "Demo");
-    QTest::keyClick(entry_form->Text1, Qt::Key_Return);
-    QApplication::processEvents();
-    ASSERT_NE(vant_menu, nullptr);
+    ASSERT_NO_FATAL_FAILURE(log_in());
     FVantMenu& m = *vant_menu;
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
 
     // A whole round of the slide show: each slide a picture of the world, none the designer's
     // plain background.
