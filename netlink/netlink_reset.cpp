@@ -11,6 +11,7 @@ void reset_netlink_globals() {
     VarioMedio = 0;
     link_hooks = LinkHooks{};
     reset_peer_table();
+    reset_state_block();
     reset_flight_link();
 }
 

@@ -19,7 +19,9 @@
 #include "records/settings_file.h"
 #include "netlink/link_hooks.h"
 #include "netlink/peer_table.h"
+#include "platform/ui/ui.h"
 #include "runtime/conversions.h"
+#include "runtime/plausible.h"
 
 namespace vant {
 
@@ -37,6 +39,10 @@ float RetrasoCliente = 0;
 namespace {
 
 constexpr float kMaxReceivedSpeed = 1500;   // m/s
+
+// Session slots (the block's byte 1) whose implausible number the log has already told of: a peer
+// that keeps sending one does so some twenty times a second, and one line says it.
+std::array<bool, 256> implausible_said{};
 
 void put_single(int32_t at, float v) { std::memcpy(&Datos_B[at], &v, 4); }
 float get_single(int32_t at) {
@@ -116,6 +122,32 @@ void start_damage_trails(int16_t glider, int16_t old_bits, int16_t bits) {
     if ((bits & 4) && !(old_bits & 4)) trail_kind2(glider);
 }
 
+// No scenery reaches 1,000,000 m from its origin: a glider said to be beyond it in any axis
+// starts again 600 m over its home airfield. The packing applies it to its own records and the
+// receiver to what a peer says, so a peer that skipped it cannot fling a glider out of the world.
+bool beyond_world(const Vector3& p) {
+    return std::fabs(p.x) > 1e6f || std::fabs(p.z) > 1e6f || std::fabs(p.y) > 1e6f;
+}
+Vector3 over_home_airfield(const Glider& g) {
+    Vector3 p = Bases.contains(g.Base) ? Bases[g.Base].position : Vector3{};
+    p.y += 600;
+    return p;
+}
+
+void say_implausible(int32_t slot, const std::string& text) {
+    bool& said = implausible_said[static_cast<size_t>(slot & 0xFF)];
+    if (said) return;
+    said = true;
+    append_to_program_log("State block of glider " + std::to_string(slot) + " " + text);
+}
+// A Single of a received block that no glider's state can hold (not finite, or beyond once round
+// the earth) keeps the field's last good value, as session data refuses such numbers.
+float plausible_or_kept(float received, float kept, int32_t slot, const char* field) {
+    if (plausible_measure(received)) return received;
+    say_implausible(slot, std::string("holds a ") + field + " that is no plausible measure; the last good one is kept");
+    return kept;
+}
+
 }  // namespace
 
 void Prepara_Datos_B(int16_t index) {
@@ -124,11 +156,7 @@ void Prepara_Datos_B(int16_t index) {
     Datos_B[1] = low_byte(g.Slot);
 
     Vector3& p = g.Posicion;
-    if (std::fabs(p.x) > 1e6f || std::fabs(p.z) > 1e6f || std::fabs(p.y) > 1e6f) {
-        if (Bases.contains(g.Base)) p = Bases[g.Base].position;
-        else p = {};
-        p.y += 600;
-    }
+    if (beyond_world(p)) p = over_home_airfield(g);
     put_single(5, p.x);
     put_single(9, p.y);
     put_single(13, p.z);
@@ -227,7 +255,11 @@ void Escribe_Datos_B(int32_t length_bytes, double time) {
     // would fling it out of the world while it reports a fixed place.
     const Vector3 W = capped({get_int16(17) / 10.0f, get_int16(19) / 10.0f, get_int16(21) / 10.0f});
     Vector3 F{get_int16(23) / 1000.0f, get_int16(25) / 1000.0f, get_int16(27) / 1000.0f};
-    if (!std::isfinite(P.x) || !std::isfinite(P.y) || !std::isfinite(P.z)) return mark();
+    if (beyond_world(P)) P = over_home_airfield(g);
+    if (!plausible_measure(P.x) || !plausible_measure(P.y) || !plausible_measure(P.z)) {
+        say_implausible(b, "ignored: its position is no plausible measure");
+        return mark();
+    }
     if (length(F) > 1.2f) return mark();
     Vector3 U{get_int16(29) / 1000.0f, get_int16(31) / 1000.0f, get_int16(33) / 1000.0f};
     F = normalised(F);
@@ -436,8 +468,9 @@ void Escribe_Datos_B(int32_t length_bytes, double time) {
     g.Aerofrenos = airbrake;
     g.Flaps = flaps;
     if (!host) {
-        DerivaNubesX = drift_x;
-        DerivaNubesZ = drift_z;
+        // The drift places every cloud of the sky: a NaN one would wipe them all.
+        DerivaNubesX = plausible_or_kept(drift_x, DerivaNubesX, b, "cloud drift");
+        DerivaNubesZ = plausible_or_kept(drift_z, DerivaNubesZ, b, "cloud drift");
     }
     g.Remolcador = tug;
     g.Remolcado = towed;
@@ -481,12 +514,17 @@ void Escribe_Datos_B(int32_t length_bytes, double time) {
     g.VelocidadCompensada = get_int16(102) / 10.0f;
     g.VelocidadObjetivo = get_int16(104) / 10.0f;
     g.TiempoCrucero = get_int16(106);
-    g.Objetivo = {get_single(108), get_single(112), get_single(116)};
+    g.Objetivo = {plausible_or_kept(get_single(108), g.Objetivo.x, b, "target point"),
+                  plausible_or_kept(get_single(112), g.Objetivo.y, b, "target point"),
+                  plausible_or_kept(get_single(116), g.Objetivo.z, b, "target point")};
     g.AnguloAtaque = (Datos_B[100] - 128) / 10.0f;
-    g.FinRecorrido = {get_single(120), get_single(124)};
+    g.FinRecorrido = {plausible_or_kept(get_single(120), g.FinRecorrido[0], b, "landing point"),
+                      plausible_or_kept(get_single(124), g.FinRecorrido[1], b, "landing point")};
     g.ModoBusqueda = static_cast<int16_t>(Datos_B[130] - 128);
     g.CuentaTermicas = static_cast<int16_t>(Datos_B[131] - 128);
     mark();
 }
+
+void reset_state_block() { implausible_said.fill(false); }
 
 }  // namespace vant

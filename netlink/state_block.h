@@ -32,8 +32,13 @@ enum : uint32_t {
 void Prepara_Datos_B(int16_t index);
 
 // Applies the block in Datos_B to the glider it names. length is 91 or 131; time is the time
-// of day (a Date fraction) that a relay carries, used by a client only.
+// of day (a Date fraction) that a relay carries, used by a client only. A position beyond
+// 1,000,000 m is taken as the home airfield 600 m up, as the packing does; a block whose position
+// is no plausible measure is ignored, and any other Single that is none keeps the field's last good
+// value; the first such block of each glider is said in the program's log.
 void Escribe_Datos_B(int32_t length, double time);
+// Forgets which gliders' implausible blocks the log has told of.
+void reset_state_block();
 
 // Per glider: positive = damage bits announced to the host and not yet confirmed, -1 = a clear
 // to announce, 0 = nothing pending. Sized by the link to NumGliders + 1.

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -5,6 +7,9 @@
 #include <vector>
 
 #include "netlink/tests/netlink_fixture.h"
+#include "platform/ui/ui.h"
+#include "runtime/paths.h"
+#include "testing/temp_program_folder.h"
 
 namespace vant::netlink_testing {
 namespace {
@@ -24,7 +29,13 @@ std::vector<uint8_t> hex(const std::string& text) {
 class StateBlockTest : public NetlinkTest {
 protected:
     static int16_t get_int16_at(int at) { return static_cast<int16_t>(Datos_B[at] | (Datos_B[at + 1] << 8)); }
+    static void put_single_at(int at, float v) { std::memcpy(&Datos_B[at], &v, 4); }
 };
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+size_t lines_of(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
 
 TEST_F(StateBlockTest, ShortBlockMatchesTheHandBuiltLayout) {
     ModoRed = 2;
@@ -304,6 +315,79 @@ TEST_F(StateBlockTest, HostAnnouncesARisingReadyFlagOnce) {
     MensajeRecibido.clear();
     Escribe_Datos_B(LongDatosB, 0);
     EXPECT_EQ(MensajeRecibido, "");
+}
+
+// Each Single of a relayed computer glider's block that no glider's state can hold: the client keeps
+// that field's last good value and takes every other one; the log says it once for each glider.
+TEST_F(StateBlockTest, AClientKeepsTheLastGoodValueOfAnImplausibleSingle) {
+    vant::testing::TempProgramFolder folder;
+    set_program_log(program_path("\\VantNow.log"));
+    ModoRed = 2;
+    Glider& g = Gliders[2];
+    g.DistanciaCamara = 1000;
+    const std::array<float*, 7> fields = {&DerivaNubesX,  &DerivaNubesZ,  &g.Objetivo.x,     &g.Objetivo.y,
+                                          &g.Objetivo.z, &g.FinRecorrido[0], &g.FinRecorrido[1]};
+    constexpr int kAt[7] = {38, 42, 108, 112, 116, 120, 124};   // their bytes in the block
+    for (float bad : {kNaN, kInf, -kInf, 3e38f, -2e8f})
+        for (size_t k = 0; k < fields.size(); ++k) {
+            for (size_t j = 0; j < fields.size(); ++j) *fields[j] = 100.0f + j;   // what the block says
+            Prepara_Datos_B(2);
+            put_single_at(kAt[k], bad);
+            for (size_t j = 0; j < fields.size(); ++j) *fields[j] = static_cast<float>(j);   // the last good
+            Escribe_Datos_B(LongDatosB, 0);
+            for (size_t j = 0; j < fields.size(); ++j)
+                EXPECT_EQ(*fields[j], j == k ? j : 100.0f + j) << "byte " << kAt[k] << " = " << bad << ", field " << j;
+        }
+    EXPECT_EQ(lines_of(folder.read("VantNow.log")), 1u);
+
+    Gliders[3].DistanciaCamara = 1000;
+    Prepara_Datos_B(3);
+    put_single_at(38, kNaN);
+    Escribe_Datos_B(LongDatosB, 0);
+    const std::string log = folder.read("VantNow.log");
+    set_program_log({});
+    EXPECT_EQ(lines_of(log), 2u) << log;
+    EXPECT_NE(log.find("glider 3"), std::string::npos) << log;
+}
+
+// A peer's position beyond 1,000,000 m in any axis is taken as its glider's home airfield 600 m up,
+// where the sender's own packing would have put it; 1,000,000 m itself stands. A NaN position is no
+// place at all: the block is ignored, its glider stays where it was, and the log says so.
+TEST_F(StateBlockTest, AReceivedPositionBeyondTheWorldIsTakenAsTheHomeAirfield) {
+    vant::testing::TempProgramFolder folder;
+    set_program_log(program_path("\\VantNow.log"));
+    Bases.redim(1);
+    Bases[1].position = {10, 200, 20};
+    ModoRed = 2;
+    Glider& g = Gliders[2];
+    g.Base = 1;
+    g.DistanciaCamara = 1000;   // far from the viewer: the block places it outright
+    struct Case { Vector3 sent, want; };
+    const Case cases[] = {{{1e30f, 500, 0}, {10, 800, 20}},        {{0, 1e30f, 0}, {10, 800, 20}},
+                          {{0, 500, -kInf}, {10, 800, 20}},        {{-1000001, 500, 5}, {10, 800, 20}},
+                          {{1e6f, 500, -1e6f}, {1e6f, 500, -1e6f}}, {{-3e38f, 3e38f, 3e38f}, {10, 800, 20}}};
+    for (const Case& c : cases) {
+        g.Posicion = {5000, 700, 5000};
+        Prepara_Datos_B(2);
+        put_single_at(5, c.sent.x);
+        put_single_at(9, c.sent.y);
+        put_single_at(13, c.sent.z);
+        g.Posicion = {5000, 700, 5000};
+        Escribe_Datos_B(LongDatosB, 0);
+        EXPECT_EQ(g.Posicion, c.want) << c.sent.x << " " << c.sent.y << " " << c.sent.z;
+    }
+    EXPECT_EQ(folder.read("VantNow.log"), "") << "the sender's own rule, said by nobody";
+
+    Prepara_Datos_B(2);
+    put_single_at(9, kNaN);
+    g.Posicion = {5000, 700, 5000};
+    g.ActualizadoRed = 0;
+    Escribe_Datos_B(LongDatosB, 0);
+    const std::string log = folder.read("VantNow.log");
+    set_program_log({});
+    EXPECT_EQ(g.Posicion, (Vector3{5000, 700, 5000}));
+    EXPECT_TRUE(g.ActualizadoRed);
+    EXPECT_EQ(lines_of(log), 1u) << log;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -221,6 +222,112 @@ TEST_F(VantNowRun, AClientRefusesImplausibleSessionDataOnLoopback) {
     size_t lines = 0;
     for (size_t at = 0; (at = log.find("Session data from the host ignored", at)) != std::string::npos; ++at) ++lines;
     EXPECT_EQ(lines, 4u) << log;
+}
+
+// The host's own glider as a host relays it (0x9D): at 14:30 its time of day, flying level 20 km
+// away, its record heard from the session, carrying the cloud drift (drift_x, drift_z).
+std::vector<uint8_t> host_glider_relay(float drift_x, float drift_z) {
+    std::vector<uint8_t> d(96, 0);
+    d[0] = 0x9D;
+    const float time = 14.5f * 3600;
+    std::memcpy(&d[1], &time, 4);
+    uint8_t* block = &d[4];   // block[1] is the block's first byte
+    block[1] = 1;
+    const float position[3] = {20000, 1500, 20000};
+    std::memcpy(&block[5], position, 12);
+    const int16_t axes[6] = {0, 0, 1000, 0, 1000, 0};   // forward, up
+    std::memcpy(&block[23], axes, 12);
+    block[36] = block[37] = 128;   // airbrake and flaps in
+    std::memcpy(&block[38], &drift_x, 4);
+    std::memcpy(&block[42], &drift_z, 4);
+    block[56] = block[57] = 128;
+    const uint32_t flags = 0x4000;
+    std::memcpy(&block[58], &flags, 4);
+    std::memset(&block[62], ' ', 12);
+    std::memset(&block[82], ' ', 10);
+    return d;
+}
+
+// Cloud pixels in the upper half of a shot: clearly lighter than most of their row, which is
+// sky. The pale haze near the horizon is as white as a cloud, but not lighter than its row.
+long cloud_pixels(const Bitmap& shot) {
+    const auto light = [](const Pixel& p) { return (p.r * 3 + p.g * 6 + p.b) / 10; };
+    long n = 0;
+    for (int y = 0; y < shot.height / 2; ++y) {
+        std::vector<int> row;
+        for (int x = 0; x < shot.width; ++x) row.push_back(light(shot.at(x, y)));
+        std::vector<int> sorted = row;
+        std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(sorted.size() / 2), sorted.end());
+        const int sky = sorted[sorted.size() / 2];
+        for (int l : row) n += l > sky + 15 ? 1 : 0;
+    }
+    return n;
+}
+
+// A client flies under a stand-in host that relays its own glider all the while, the drift in each
+// relay either finite or no number at all (NaN, infinite): the cumulus the client draws stay the
+// same, and its log says once that the relays' drift was refused.
+TEST_F(VantNowRun, AClientKeepsItsCloudsWhenRelaysCarryADriftThatIsNoNumber) {
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN(), kInf = std::numeric_limits<float>::infinity();
+    const std::vector<std::vector<uint8_t>> finite = {host_glider_relay(0, 0)};
+    const std::vector<std::vector<uint8_t>> no_number = {host_glider_relay(kNaN, 0), host_glider_relay(40, kInf),
+                                                         host_glider_relay(-kInf, kNaN)};
+    struct Flight {
+        ProgramRun run;
+        Bitmap shot;
+        std::string log;
+    };
+    const auto fly = [&](const std::vector<std::vector<uint8_t>>& relays, const std::string& name) {
+        fresh_home();
+        prepare_network_flight(home_, 2, "127.0.0.1", 2, "#2025-06-21 09:00:00#");
+        set_line(home_ / "Vant.ini", 2, "640");
+        set_line(home_ / "Vant.ini", 3, "480");
+        Flight flight;
+        StandInHost host;
+        if (!host.bound()) {
+            ADD_FAILURE() << "the host's port 9232 is taken";
+            return flight;
+        }
+        std::atomic<int> states{0};
+        RunOptions options;
+        options.limit_seconds = 300;
+        options.on_state = [&](const State&) { ++states; };
+        // From the first state line to the last, a relay every 10 ms, taking turns.
+        options.alongside = [&](int) {
+            if (!host.answer_registration(session_data(session_singles(2, 14)), 60)) return;
+            const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(240);
+            while (states < 1 && std::chrono::steady_clock::now() < give_up)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            for (size_t k = 0; states < 2 && std::chrono::steady_clock::now() < give_up; ++k) {
+                host.send(relays[k % relays.size()]);
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        };
+        flight.run = run_program(home_, "step 20\nseed 2\ndraw 50\nstate 100\ncapture 400\nstate 420\nkey 430 " +
+                                            std::string(kEsc) + "\nkey 436 " + kY + "\nkey 442 0x4E\n",
+                                 options);
+        EXPECT_EQ(flight.run.status, 0) << flight.run.stderr_text;
+        const std::vector<fs::path> shots = screenshots(home_);
+        EXPECT_EQ(shots.size(), 1u);
+        if (shots.size() == 1) {
+            keep_screenshot(shots[0], name);
+            flight.shot = read_bitmap(shots[0]);
+        }
+        flight.log = read_file(home_ / "VantNow.log");
+        return flight;
+    };
+    const Flight with_finite = fly(finite, "session_link_finite_drift.bmp");
+    const Flight with_none = fly(no_number, "session_link_no_drift.bmp");
+    ASSERT_EQ(with_finite.shot.width, 640);
+    ASSERT_EQ(with_none.shot.width, 640);
+
+    const long clouds = cloud_pixels(with_finite.shot);
+    ASSERT_GT(clouds, 5000) << "no cumulus to compare with";
+    EXPECT_GT(cloud_pixels(with_none.shot), clouds / 2) << "the relays' drift wiped the clouds";
+    EXPECT_EQ(with_finite.log.find("State block"), std::string::npos) << with_finite.log;
+    size_t lines = 0;
+    for (size_t at = 0; (at = with_none.log.find("State block of glider 1", at)) != std::string::npos; ++at) ++lines;
+    EXPECT_EQ(lines, 1u) << with_none.log;
 }
 
 // A host alone with "no computer gliders" in its settings: its own glider in "Automatic" is
