@@ -1,6 +1,7 @@
 // The program's own textures ("\Textures\"): sky, sun, haze, masks, runways, smoke and the map's
 // symbols. Keyed loads make exactly opaque black transparent, so keyed pictures use black only
 // where they should be clear and lift every other dark pixel to at least (1, 1, 1).
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -309,6 +310,20 @@ Image veil(int w, int h, uint32_t colour, uint32_t seed, double base) {
     return image;
 }
 
+// The stratus sheet is one square of this picture, drawn at a slant far out: where its veil ended
+// at full strength, its edge ran as a straight line of one pixel across the sky near the horizon.
+// The veil thins out towards every edge of the picture, so the sheet melts into the sky there.
+Image stratus_layer() {
+    Image image = veil(256, 256, rgb(175, 178, 185), 2101, 0.75);
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const double edge = std::min(std::min(x, image.width - 1 - x), std::min(y, image.height - 1 - y)) + 0.5;
+            const uint32_t c = image.at(x, y);
+            image.at(x, y) = with_alpha(c, alpha_of(c) / 255.0 * smoothstep(0, 48, edge));
+        }
+    return image;
+}
+
 Image trail() {
     Image image = clear(32, 128);
     for (int y = 0; y < 128; ++y)
@@ -370,7 +385,7 @@ void write_sky_and_weather(Output& out) {
     dds(out, "Moon.dds", moon());
     bmp(out, "SunInt.bmp", glow_bmp(glare()));
     keyed(out, "Flash.bmp", flash());
-    dds(out, "StratusLayer.dds", veil(256, 256, rgb(175, 178, 185), 2101, 0.75));
+    dds(out, "StratusLayer.dds", stratus_layer());
     dds(out, "SMOKE.dds", puff(64, rgb(110, 108, 105), 2201, 6));
     dds(out, "steam.dds", puff(64, rgb(250, 250, 250), 2202, 6));
     dds(out, "InsideCloud.dds", veil(256, 256, rgb(235, 236, 240), 2203, 0.55));

@@ -110,6 +110,28 @@ TEST_F(VantNowRun, TheHorizonBandMeltsIntoTheHazeBelowIt) {
     }
     std::nth_element(drops.begin(), drops.begin() + static_cast<long>(drops.size() / 2), drops.end());
     EXPECT_LT(drops[drops.size() / 2], 35) << "the band ends in a hard line";
+
+    // Nor does a faint straight line of one pixel cross the sky where the band meets the haze: in
+    // column after column a step of 6 or more in light from one row to the next, the sky smooth
+    // on either side, each within a row of the step in the column before. A cloud's edge makes
+    // such a run for a few dozen columns at most.
+    std::vector<int> run_before(static_cast<size_t>(shot.height), 0), run_here(run_before.size());
+    int longest = 0;
+    for (int x = 0; x < shot.width; ++x) {
+        std::fill(run_here.begin(), run_here.end(), 0);
+        for (int y = shot.height / 8; y < shot.height * 55 / 100; ++y) {
+            const Pixel above = shot.at(x, y - 1), a = shot.at(x, y), b = shot.at(x, y + 1), below = shot.at(x, y + 2);
+            if (!sky(above) || !sky(a) || !sky(b) || !sky(below)) continue;
+            const bool step = std::abs(light(b) - light(a)) >= 6 && std::abs(light(a) - light(above)) <= 2 &&
+                              std::abs(light(below) - light(b)) <= 2;
+            if (!step) continue;
+            const size_t at = static_cast<size_t>(y);
+            run_here[at] = 1 + std::max({run_before[at - 1], run_before[at], run_before[at + 1]});
+            longest = std::max(longest, run_here[at]);
+        }
+        std::swap(run_before, run_here);
+    }
+    EXPECT_LT(longest, 100) << "a straight line of one pixel runs " << longest << " pixels across the sky";
 }
 
 // The same glide: the far clouds over the hills stand apart as clouds of their own sizes, and the

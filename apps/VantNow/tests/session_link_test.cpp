@@ -267,7 +267,7 @@ long cloud_pixels(const Bitmap& shot) {
 // A client flies under a stand-in host that relays its own glider all the while, the drift in each
 // relay either finite or no number at all (NaN, infinite): the cumulus the client draws stay the
 // same, and its log says once that the relays' drift was refused.
-TEST_F(VantNowRun, AClientKeepsItsCloudsWhenRelaysCarryADriftThatIsNoNumber) {
+TEST_F(VantNowRun, AClientKeepsItsCloudsWhenRelaysCarryADriftThatIsNoNumberOnLoopback) {
     constexpr float kNaN = std::numeric_limits<float>::quiet_NaN(), kInf = std::numeric_limits<float>::infinity();
     const std::vector<std::vector<uint8_t>> finite = {host_glider_relay(0, 0)};
     const std::vector<std::vector<uint8_t>> no_number = {host_glider_relay(kNaN, 0), host_glider_relay(40, kInf),
