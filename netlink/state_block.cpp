@@ -352,6 +352,9 @@ void Escribe_Datos_B(int32_t length_bytes, double time) {
     g.VaciaLastre = flag(kFlagDumping);
     g.TimonAutomatico = flag(kFlagRudderAuto);
     g.PosicionTren = (flags & kFlagGearOut) ? 1.0f : 0.0f;
+    // On a client the host's block places the own glider once, and the host has it flown by a
+    // player since the registration: automatic flight ends here without the pilot's key.
+    const bool hand_back = i == 1 && g.PorOrdenador != 0 && !(flags & kFlagComputer);
     g.PorOrdenador = flag(kFlagComputer);
     if ((flags & kFlagOnGround) && !g.EnTierra) g.HoraUltimoVuelo = FechaVuelo;
     g.EnTierra = flag(kFlagOnGround);
@@ -463,6 +466,7 @@ void Escribe_Datos_B(int32_t length_bytes, double time) {
             g.remote_vector_2 = F;   // network forward axis; the up axis eases in the main loop
         }
     }
+    if (hand_back && link_hooks.own_glider_handed_back) link_hooks.own_glider_handed_back();
 
     g.Lastre = ballast;
     g.Aerofrenos = airbrake;

@@ -68,7 +68,27 @@ void automatic_from_keyboard_flying(Glider& g, bool shift) {
     }
 }
 
+// Out of automatic flight, a pilot without a roll axis flies with the arrow keys, helped by both
+// assists (the speed one only while the engine is off); without them the missing axes would read
+// as full deflection.
+void hand_controls_back(Glider& g) {
+    if (roll_axis()) return;
+    PilotajeTeclado = -1;
+    g.TimonAutomatico = -1;
+    g.CabeceoAutomatico = g.EstadoMotor == 0 ? -1 : 0;
+}
+
 }  // namespace
+
+void own_glider_handed_back() {
+    Glider& g = own();
+    hand_controls_back(g);
+    g.Alerones = g.Profundidad = 0;
+    g.IncrementoCabeceo = 0;
+    // The host placed it in steady flight at its airspeed: the speed assist starts from that
+    // speed, not from the computer pilot's last target, which would pitch it into a dive first.
+    if (g.EnTierra == 0) g.VelocidadCompensada = g.VelocidadAire;
+}
 
 void Conmuta_Automatico() {
     Glider& g = own();
@@ -79,11 +99,7 @@ void Conmuta_Automatico() {
         g.PuntoTarea = -6;
     if (g.PorOrdenador != 0) {
         g.PorOrdenador = 0;
-        if (!roll_axis()) {
-            PilotajeTeclado = -1;
-            g.TimonAutomatico = -1;
-            g.CabeceoAutomatico = g.EstadoMotor == 0 ? -1 : 0;
-        }
+        hand_controls_back(g);
     } else if (!networked()) {
         g.PorOrdenador = -1;
         if (g.Aerofrenos > 0) g.Aerofrenos = 0;

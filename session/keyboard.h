@@ -27,6 +27,10 @@ void install_input_services();
 // The automatic-flight toggle that A runs and that the flight keys use to hand control back.
 void Conmuta_Automatico();
 
+// The own glider left automatic flight by the host's word (a client's first relayed state): the
+// pilot gets the controls as the toggle hands them back, keyboard flying and assists included.
+void own_glider_handed_back();
+
 void reset_keyboard_globals();
 
 }  // namespace vant

@@ -8,6 +8,7 @@
 #include "records/records.h"
 #include "session/camera.h"
 #include "session/form_load.h"
+#include "session/keyboard.h"
 #include "session/flight_order_reader.h"
 #include "session/session_end.h"
 #include "session/simulation_loop.h"
@@ -96,6 +97,7 @@ void install_netlink_services() {
     link_hooks.place_new_player = place_new_player;
     link_hooks.start_trails = damage_trails;
     link_hooks.glider_snapped = camera_follows_snap;
+    link_hooks.own_glider_handed_back = own_glider_handed_back;
 }
 
 void netlink_idle(uint32_t now_ms) {

@@ -149,6 +149,7 @@ std::vector<std::string> empty_hooks() {
     NEED(link_hooks, start_session); NEED(link_hooks, loop_running); NEED(link_hooks, session_started);
     NEED(link_hooks, end_program); NEED(link_hooks, host_version_differs);
     NEED(link_hooks, place_new_player); NEED(link_hooks, start_trails); NEED(link_hooks, glider_snapped);
+    NEED(link_hooks, own_glider_handed_back);
     NEED(startup_hooks, show_window); NEED(startup_hooks, show_caption); NEED(startup_hooks, set_window_size);
     NEED(startup_hooks, set_window_title); NEED(startup_hooks, maximize_window); NEED(startup_hooks, open_graphics);
     NEED(startup_hooks, create_device); NEED(startup_hooks, end_program); NEED(startup_hooks, activate_window);

@@ -174,6 +174,32 @@ TEST_F(StateBlockTest, ComputerGliderRoundTripsToAClient) {
     EXPECT_DOUBLE_EQ(r.HoraSalida, std::floor(FechaVuelo) + time_serial(11, 0, 0));
 }
 
+// A client's own glider leaves automatic flight only when the host's first block about it says a
+// player flies it; the pilot is then handed the controls, once.
+TEST_F(StateBlockTest, AClientsOwnGliderIsHandedBackOnlyByTheHostsPlacingBlock) {
+    struct Case { const char* what; int16_t automatic; bool host_computer_flown; int16_t placed; int calls; int16_t after; };
+    const Case cases[] = {{"automatic, a player on it at the host", -1, false, 0, 1, 0},
+                          {"automatic, the host's computer flies it", -1, true, 0, 0, -1},
+                          {"flown by the pilot already", 0, false, 0, 0, 0},
+                          {"placed by an earlier block", -1, false, -1, 0, -1}};
+    for (const Case& c : cases) {
+        SetUp();
+        ModoRed = 2;
+        Glider& own = Gliders[1];
+        own.PorOrdenador = c.host_computer_flown ? -1 : 0;
+        own.ActualizadoRed = -1;   // the host's record has heard from the client
+        Prepara_Datos_B(1);
+        own.PorOrdenador = c.automatic;
+        own.ActualizadoRed = c.placed;
+        int calls = 0;
+        link_hooks.own_glider_handed_back = [&] { ++calls; };
+        Escribe_Datos_B(c.host_computer_flown ? LongDatosB : LongDatosBCorto, 0);
+        link_hooks.own_glider_handed_back = nullptr;
+        EXPECT_EQ(calls, c.calls) << c.what;
+        EXPECT_EQ(own.PorOrdenador, c.after) << c.what;
+    }
+}
+
 TEST_F(StateBlockTest, UntrustedBlocksTouchNothingOrOnlyTheMark) {
     ModoRed = 1;
     Prepara_Datos_B(2);

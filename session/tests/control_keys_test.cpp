@@ -152,6 +152,42 @@ TEST_F(FlightKeys, FlightKeysHandControlBack) {
 
 using AssistKeys = InputTest;
 
+// A client's glider taken out of automatic flight by the host's block, with no joystick: the keys
+// and the assists fly it, and the speed assist holds the speed it was placed at. Without them the
+// missing roll axis reads as full deflection: one pass would lag the ailerons 0.02 / 0.17 of the
+// way to -1.
+TEST_F(AssistKeys, TheHostsHandBackLeavesNoMissingAxisAtFullDeflection) {
+    struct Case { int16_t engine; int16_t speed_assist; };
+    const Case cases[] = {{0, -1}, {2, 0}};
+    for (const Case& c : cases) {
+        SetUp();
+        for (int a = 1; a <= 4; ++a) OpcionesEjes[a] = EjesJoystick[a] = 0;
+        EjesUsados.clear();
+        Glider& g = Gliders[1];
+        g.PorOrdenador = 0;   // the block has cleared it
+        g.TimonAutomatico = g.CabeceoAutomatico = 0;
+        g.EstadoMotor = c.engine;
+        g.Alerones = 0.3f;
+        g.Profundidad = -0.1f;
+        g.VelocidadCompensada = 32.4f;   // the computer pilot's last target
+        g.VelocidadAire = 25;
+        own_glider_handed_back();
+        EXPECT_TRUE(PilotajeTeclado) << "engine " << c.engine;
+        EXPECT_EQ(g.TimonAutomatico, -1);
+        EXPECT_EQ(g.CabeceoAutomatico, c.speed_assist);
+        EXPECT_EQ(g.VelocidadCompensada, 25);
+        Lee_Joystick();
+        EXPECT_NEAR(g.Alerones, 0, 1e-6) << "engine " << c.engine;
+    }
+
+    // With a roll axis the pilot never flew by the keys: the stick and the assists stay as set.
+    SetUp();
+    Gliders[1].CabeceoAutomatico = 0;
+    own_glider_handed_back();
+    EXPECT_FALSE(PilotajeTeclado);
+    EXPECT_EQ(Gliders[1].CabeceoAutomatico, 0);
+}
+
 TEST_F(AssistKeys, InANetworkSessionAutomaticFlightGoesOffButNeverOn) {
     ModoRed = 2;
     pass({kA});

@@ -79,8 +79,9 @@ TEST_F(VantNowRun, AClientsSessionClockFollowsItsHostsOnLoopback) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         RunOptions options;
         options.limit_seconds = 120;
+        // The pilot leaves in the air, without ending the day (N).
         client = run_program(client_home, "step 20\nseed 2\ndraw 50\n" + state_lines(100, 800, 50) + "key 820 " + kEsc +
-                                              "\nkey 826 " + kY + "\n", options);
+                                              "\nkey 826 " + kY + "\nkey 832 0x4E\n", options);
         ::kill(host_pid, SIGTERM);
     };
     const ProgramRun host = run_program(home_, "step 20\nseed 1\ndraw 50\n" + state_lines(10, 200000, 10), host_options);
@@ -113,6 +114,50 @@ TEST_F(VantNowRun, AClientsSessionClockFollowsItsHostsOnLoopback) {
     }
     // The host's computer gliders reached the client, which measured its lag behind them.
     EXPECT_NE(client.states.back()["client_lag"], 0);
+}
+
+// A client with no joystick, whose pilot touches nothing: once the host has placed its glider, it
+// flies on as a glider left alone flies in a flight of its own, neither diving nor breaking up.
+TEST_F(VantNowRun, AClientsGliderLeftAloneFliesOnOnLoopback) {
+    const fs::path client_home = home_.string() + "_client";
+    fs::remove_all(client_home);
+    fs::copy(world_, client_home, fs::copy_options::recursive);
+    prepare_network_flight(home_, 1, "", 1, "#2025-06-21 11:00:00#");
+    prepare_network_flight(client_home, 2, "127.0.0.1", 2, "#2025-06-21 11:00:00#");
+
+    ProgramRun client;
+    std::atomic<bool> host_flies{false};
+    RunOptions host_options;
+    host_options.limit_seconds = 240;
+    host_options.on_state = [&](const State&) { host_flies = true; };
+    host_options.alongside = [&](int host_pid) {
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!host_flies && std::chrono::steady_clock::now() < give_up)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        RunOptions options;
+        options.limit_seconds = 120;
+        // 14 s of flight in state lines 1 s apart, then the pilot leaves in the air without
+        // ending the day.
+        client = run_program(client_home, "step 20\nseed 2\ndraw 50\n" + state_lines(50, 700, 50) + "key 720 " + kEsc +
+                                              "\nkey 726 " + kY + "\nkey 732 0x4E\n", options);
+        ::kill(host_pid, SIGTERM);
+    };
+    const ProgramRun host = run_program(home_, "step 20\nseed 1\ndraw 50\n" + state_lines(10, 200000, 10), host_options);
+    fs::remove_all(client_home);
+    ASSERT_EQ(client.status, 0) << client.stderr_text;
+    ASSERT_EQ(host.status, 0) << host.stderr_text;
+    ASSERT_EQ(client.states.size(), 14u);
+
+    // The client's glider is a Club15 (the starter world's type file and polar): its slowest polar
+    // point, 75 km/h, is also its minimum speed, and its polar ends at 195 km/h.
+    for (const State& s : client.states) {
+        SCOPED_TRACE("client state at yield " + std::to_string(s["yield"]) + ", automatic " +
+                     std::to_string(s["automatic"]) + ", y " + std::to_string(s["y"]));
+        EXPECT_EQ(s["crashed"], 0);
+        EXPECT_EQ(s["on_ground"], 0);
+        EXPECT_GT(s["speed_kmh"], 75);
+        EXPECT_LT(s["speed_kmh"], 195);
+    }
 }
 
 // The session data a host sends (start marker, wind, date and time, day, slot, no turnpoints, no
