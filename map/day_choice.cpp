@@ -28,8 +28,8 @@ DayChoiceTexts zone_and_wind_texts() {
     return t;
 }
 
-// The snapshot's route count against the task just read, as a day track of another task is
-// dropped: a quick flight's snapshot (no route) must not take the place of the listed task.
+// A snapshot belongs to the task shown when its route has as many points, the rule that drops a
+// day track of another task: a quick flight's snapshot (no route) must not replace the listed task.
 void read_session_of_shown_task() {
     std::string bytes;
     SnapshotContents s;
