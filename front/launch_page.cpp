@@ -3,8 +3,10 @@
 // head tracking, and starts the simulator without waiting for it), resume and quick flight, and
 // the two timers that run beside a flight.
 #include <algorithm>
+#include <cstdlib>
 
 #include "front/forms.h"
+#include "map/map.h"
 #include "menu/menu.h"
 #include "platform/process/process.h"
 #include "platform/ui/ui.h"
@@ -17,6 +19,10 @@ namespace {
 
 constexpr int16_t kClient = 2;
 constexpr int kCompetitionResume = 5;   // "Resume" in the competition sub-menu
+
+// A club free flight and a contest day fly the route of their task file; the training tasks
+// build their own.
+bool task_to_fly() { return std::abs(TipoVuelo) < 9 || NumPuntosRuta > 0; }
 
 }  // namespace
 
@@ -45,6 +51,14 @@ void FVantMenu::LGo_Click() {
     if (simulator_running()) {
         // A second simulator would fly on the same order, snapshot and shared block.
         message_box(kFlightRunningMessage, MessageButtons::Ok);
+        release();
+        return;
+    }
+    if (EstadoMenu == "Fly" && ModoRed == 0 && !task_to_fly()) {
+        // The task page shows an empty plan: a task file refused, or one without points. The
+        // lobby's launches (host or client) are not the task page's.
+        const std::string file = RamaCarrera == "Clubs" ? club_task_path() : competition_task_path();
+        message_box("There is no task to fly: " + file + " holds no task that could be read.", MessageButtons::Ok);
         release();
         return;
     }

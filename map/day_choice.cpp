@@ -3,6 +3,7 @@
 #include "map/map.h"
 #include "menu/menu.h"
 #include "records/records.h"
+#include "runtime/atomic_file.h"
 #include "runtime/conversions.h"
 
 namespace vant {
@@ -27,6 +28,18 @@ DayChoiceTexts zone_and_wind_texts() {
     return t;
 }
 
+// A snapshot belongs to the task shown when its route has as many points, the rule that drops a
+// day track of another task: a quick flight's snapshot (no route) must not replace the listed task.
+void read_session_of_shown_task() {
+    std::string bytes;
+    SnapshotContents s;
+    const bool this_task = PuedeReanudar && DiaMapa == DiaCompeticion && read_file(snapshot_path(), bytes) &&
+                           parse_snapshot(bytes, s) && s.route_points == NumPuntosRuta;
+    if (this_task && Lee_Sesion_Guardada()) return;
+    NumGliders = 0;
+    NumGlidersDot = 0;
+}
+
 bool List2_Click(int selected_index) {
     if (IgnoraCambioDia) return false;
     IndiceTraza = 0;
@@ -41,12 +54,7 @@ bool List2_Click(int selected_index) {
     Lee_Tarea_Menu(DiaMapa);
     if (NumDiasTarea != 0) Lee_Traza_Dia(DiaMapa);
     CBarographEnabled = !(DiaMapa > NumDiasTarea || NumTraza < 2);
-    if (PuedeReanudar && DiaMapa == DiaCompeticion) {
-        Lee_Sesion_Guardada();
-    } else {
-        NumGliders = 0;
-        NumGlidersDot = 0;
-    }
+    read_session_of_shown_task();
     show_whole_scenery();
     rebuild_map_layers();
     return true;

@@ -302,6 +302,10 @@ struct DayChoiceTexts {
 DayChoiceTexts zone_and_wind_texts();
 // The start view of a day: the whole scenery's zoom (at least 2) around its middle.
 void show_whole_scenery();
+// After the day's task has been read: the interrupted flight of that task (gliders, airfields,
+// route and track of the resume snapshot) when the sub-menu offered "Resume" for the day shown;
+// otherwise, or when the snapshot was flown on another route, no gliders.
+void read_session_of_shown_task();
 // The day list's click: selected_index is the list's index (day - 1). True when the map
 // switched to another day (the form then refreshes its controls).
 bool List2_Click(int selected_index);

@@ -55,12 +55,7 @@ static void load_task_and_day() {
         if (NumDiasTarea != 0) Lee_Traza_Dia(DiaMapa);
         CBarographEnabled = DiaMapa <= NumDiasTarea && NumTraza >= 2;
     }
-    if (PuedeReanudar && DiaMapa == DiaCompeticion) {
-        Lee_Sesion_Guardada();
-    } else {
-        NumGliders = 0;
-        NumGlidersDot = 0;
-    }
+    read_session_of_shown_task();
 }
 
 // A zoom that rounds below 2 would draw an empty window on a small scenery.

@@ -72,6 +72,9 @@ struct PlanningWidgets : QObject {
         form.TMViento->setEnabled(Frame1Enabled);
         form.TRViento->setEnabled(Frame1Enabled);
         form.FTask->setEnabled(FTaskEnabled);
+        // A handler may take the day's track away (a new task deletes it) or bring one (a record
+        // read): the barograph is offered only with a track to plot.
+        form.CBarograph->setEnabled(CBarographEnabled && !vista_mundo());
         set_items(List3, List3Items);
         if (List3Visible || File1Visible) place_lists();
         List3->setVisible(List3Visible);

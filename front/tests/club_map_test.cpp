@@ -99,11 +99,12 @@ protected:
         m.Abre_Club();
         return m;
     }
-    static QLabel* club_entry(FVantMenu& m, const QString& caption) {
-        for (size_t i = 1; i < m.CLClub.size(); ++i)
-            if (m.CLClub[i]->text() == caption) return m.CLClub[i];
+    static QLabel* entry_of(const std::vector<QLabel*>& entries, const QString& caption) {
+        for (size_t i = 1; i < entries.size(); ++i)
+            if (entries[i]->text() == caption) return entries[i];
         return nullptr;
     }
+    static QLabel* club_entry(FVantMenu& m, const QString& caption) { return entry_of(m.CLClub, caption); }
     // The map the "Map" entry opened, once its load has run.
     FMapa* opened_map() {
         FMapa* form = nullptr;
@@ -125,6 +126,63 @@ protected:
             t.y = Bases[0].position.y + 600 + 4.0f * i;
             t.time = date_serial(2026, 7, 1) + time_serial(13, 0, 4 * i);
         }
+    }
+    // The real simulator in the program folder, as the run script links it, flying by a script:
+    // Esc then Y end the flight after some 18 s of flight, four track fixes, in a small window
+    // that keeps the software renderer quick.
+    void place_real_simulator() {
+        // The world's own settings (its graphics among them) with the menu's window and axis.
+        std::filesystem::copy_file(std::filesystem::path(VANT_STARTER_WORLD) / "Vant.ini", folder.root() / "Vant.ini",
+                                   std::filesystem::copy_options::overwrite_existing);
+        ASSERT_TRUE(Lee_Ini());
+        EjesJoystick[1] = 1;
+        Windowed = true;
+        MenuIzquierda = 12000;
+        MenuArriba = 9000;
+        AnchoPantalla = 640;
+        AltoPantalla = 480;
+        ASSERT_TRUE(Escribe_Ini());
+        reset_records_globals();
+        const auto script = folder.write("flight.script", "step 60\nseed 3\ndraw 100\nkey 300 0x1B\nkey 306 0x59\n");
+        const std::filesystem::path program = folder.root() / "VantNow";
+        std::ofstream(program) << "#!/bin/sh\nexport VANT_HOME='" << folder.root().string() << "'\nexport VANT_SCRIPT='"
+                               << script.string() << "'\nexec '" << VANTNOW_BINARY << "' >flight.out 2>&1\n";
+        std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    }
+    // Until the flight the menu started has ended and the menu has noticed it.
+    void wait_for_flight() {
+        for (int i = 0; i < 18000 && program_running(simulator_pid); ++i) QTest::qWait(10);
+        ASSERT_FALSE(program_running(simulator_pid)) << folder.read("flight.out");
+        for (int i = 0; i < 500 && simulator_pid > 0; ++i) QTest::qWait(10);
+    }
+    // "Fly" on the club's page, with the roster's first glider when the club asks for one.
+    void prepare_flight(FVantMenu& m) {
+        QLabel* fly = club_entry(m, "Fly");
+        ASSERT_TRUE(fly && fly->isEnabled());
+        QTest::mouseClick(fly, Qt::LeftButton);
+        if (MiPiloto != 0) return;
+        ASSERT_TRUE(m.List1->isVisible());
+        QListWidgetItem* glider = nullptr;
+        for (int row = 0; row < m.List1->count() && !glider; ++row)
+            if (m.List1->item(row)->data(Qt::UserRole).toInt() > 0) glider = m.List1->item(row);
+        ASSERT_NE(glider, nullptr);
+        m.List1->setCurrentItem(glider);
+        QTest::mouseClick(m.List1->viewport(), Qt::LeftButton, {}, m.List1->visualItemRect(glider).center());
+        ASSERT_GT(MiPiloto, 0);
+        QTest::mouseClick(fly, Qt::LeftButton);
+    }
+    // The route the map has read and the vertices of its task lines.
+    struct DrawnTask {
+        std::vector<std::pair<float, float>> points;
+        int32_t line_vertices = 0;
+        QString heading;
+    };
+    static DrawnTask drawn_task(FMapa& form) {
+        DrawnTask t;
+        for (int32_t i = 0; i <= NumPuntosRuta + 1 && NumPuntosRuta > 0; ++i) t.points.emplace_back(Ruta[i].x, Ruta[i].z);
+        t.line_vertices = NumVerticesRuta;
+        if (form.List1->count() > 0) t.heading = form.List1->item(0)->text();
+        return t;
     }
     SteadyClock clock;
 };
@@ -449,6 +507,101 @@ TEST_F(ClubMap, TheMapKeepsItsControlsInOrderStaysOnTopAndClosesOnEsc) {
     QTest::keyClick(form->P3D, Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !open || !open->isVisible(); }, 5000)) << "Esc left the map open";
     EXPECT_TRUE(m.isEnabled());
+}
+
+// A quick flight (no task, the club's scenery) leaves its snapshot and its day track behind. The
+// club's map afterwards draws the task it lists, as it did before: the quick flight's route of
+// no points is not this task's.
+TEST_F(ClubMap, AfterAQuickFlightTheMapDrawsTheTaskItLists) {
+    vant::testing::InstalledRandom random;   // the quick flight draws its glider
+    place_real_simulator();
+    FVantMenu& m = open_club();
+    QTest::mouseClick(club_entry(m, "Map"), Qt::LeftButton);
+    FMapa* form = opened_map();
+    ASSERT_TRUE(form && form->loaded());
+    const DrawnTask before = drawn_task(*form);
+    ASSERT_GT(before.points.size(), 2u);
+    ASSERT_GT(before.line_vertices, 0);
+    ASSERT_TRUE(before.heading.startsWith("Day 1")) << before.heading.toStdString();
+    form->close();
+    QTest::qWait(10);
+
+    QTest::mouseClick(m.LBack, Qt::LeftButton);
+    QLabel* quick = entry_of(m.CMenu, "Quick Flight");
+    ASSERT_TRUE(quick && quick->isVisible());
+    QTest::mouseClick(quick, Qt::LeftButton);
+    ASSERT_GT(simulator_pid, 0) << (messages.texts.empty() ? "" : messages.texts[0]);
+    wait_for_flight();
+    ASSERT_TRUE(folder.exists("Results/Demo.dat")) << folder.read("flight.out");
+    ASSERT_TRUE(folder.exists("Results/VantiaClub.1"));
+
+    // Back, Clubs, the club, Go, Map.
+    QLabel* clubs = entry_of(m.CMenu, "Clubs");
+    for (int i = 0; i < 3 && !clubs->isVisible(); ++i) QTest::mouseClick(m.LBack, Qt::LeftButton);
+    ASSERT_TRUE(clubs->isVisible());
+    QTest::mouseClick(clubs, Qt::LeftButton);
+    QTest::mouseClick(m.FClubs->viewport(), Qt::LeftButton, {}, m.FClubs->visualItemRect(m.FClubs->item(0)).center());
+    QTest::mouseClick(m.LGo, Qt::LeftButton);
+    ASSERT_TRUE(club_entry(m, "Map")->isVisible());
+    QTest::mouseClick(club_entry(m, "Map"), Qt::LeftButton);
+    form = opened_map();
+    ASSERT_TRUE(form && form->loaded());
+    const DrawnTask after = drawn_task(*form);
+    EXPECT_EQ(after.heading, before.heading);
+    EXPECT_EQ(after.points, before.points);
+    EXPECT_EQ(after.line_vertices, before.line_vertices);
+}
+
+// A flight of the club's task leaves its track for the barograph; "New" deletes that track, and
+// the barograph is no longer offered: it would plot nothing.
+TEST_F(ClubMap, NewTakesTheBarographWithTheTrack) {
+    vant::testing::InstalledRandom random;   // "New" draws a wind
+    place_real_simulator();
+    FVantMenu& m = open_club();
+    prepare_flight(m);
+    ASSERT_TRUE(m.LGo->isVisible()) << (messages.texts.empty() ? "" : messages.texts[0]);
+    QTest::mouseClick(m.LGo, Qt::LeftButton);
+    ASSERT_GT(simulator_pid, 0) << (messages.texts.empty() ? "" : messages.texts[0]);
+    wait_for_flight();
+    ASSERT_TRUE(folder.exists("Results/VantiaClub.1")) << folder.read("flight.out");
+
+    ASSERT_TRUE(club_entry(m, "Map")->isVisible());
+    QTest::mouseClick(club_entry(m, "Map"), Qt::LeftButton);
+    FMapa* form = opened_map();
+    ASSERT_TRUE(form && form->loaded());
+    ASSERT_TRUE(form->CBarograph->isEnabled()) << "the flown day has its barograph";
+    messages.answer = MessageAnswer::Yes;
+    form->CNew->trigger();
+    ASSERT_TRUE(DibujandoTarea);
+    EXPECT_FALSE(folder.exists("Results/VantiaClub.1"));
+    EXPECT_FALSE(form->CBarograph->isEnabled());
+    form->CBarograph->trigger();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->isVisible() && w->windowTitle().startsWith("Barograph")) << w->windowTitle().toStdString();
+}
+
+// A club task file that is refused leaves the task page with an empty plan: "Go" says why and
+// starts no flight, and the interrupted flight it would have replaced stays.
+TEST_F(ClubMap, GoSaysWhyWhenTheTaskFileWasRefused) {
+    std::string task = folder.read("Clubs/VantiaClub.tmp");
+    const size_t wind = task.find("Wind ");
+    ASSERT_NE(wind, std::string::npos);
+    folder.write("Clubs/VantiaClub.tmp", task.substr(0, wind) + "Wind 1e39, 240\r\n");
+    leave_interrupted_flight("Clubs", "VantiaClub", 9, 1);
+    const std::filesystem::path stand_in = folder.root() / "VantNow";
+    std::ofstream(stand_in) << "#!/bin/sh\necho started >> started.txt\n";
+    std::filesystem::permissions(stand_in, std::filesystem::perms::owner_all);
+    FVantMenu& m = open_club();
+    prepare_flight(m);
+    ASSERT_TRUE(m.LGo->isVisible());
+    messages.texts.clear();
+    QTest::mouseClick(m.LGo, Qt::LeftButton);
+    for (int i = 0; i < 50 && program_running(simulator_pid); ++i) QTest::qWait(10);
+    EXPECT_FALSE(folder.exists("started.txt")) << "a flight started over an empty plan";
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_NE(messages.texts[0].find("no task to fly"), std::string::npos) << messages.texts[0];
+    EXPECT_NE(messages.texts[0].find("VantiaClub.tmp"), std::string::npos) << messages.texts[0];
+    EXPECT_TRUE(folder.exists("Results/Demo.dat"));
 }
 
 }  // namespace
