@@ -21,7 +21,7 @@ constexpr int kPolledKeys[] = {
     0x59, 0x55, 0x54, 0x57, 0x49, 0x4F, 0x4C, 0x0D, 0x43, 0x77, 0x78, 0x70, 0x7A, 0x79, 0x72,
     0x71, 0x68, 0x65, 0x64, 0x66, 0x53, 0x45, 0x48, 0x4E, 0x75, 0x73, 0x74, 0x76, 0x4A, 0x41,
     0x5A, 0x58, 0x42, 0x56, 0x46, 0x44, 0x51, 0x47, 0x32, 0x31, 0x27, 0x25, 0x28, 0x26, 0x20};
-constexpr int kShift = 0x10, kCtrl = 0x11, kEscKey = 0x1B, kN = 0x4E, kP = 0x50, kS = 0x53, kTab = 0x09;
+constexpr int kShift = 0x10, kCtrl = 0x11, kEscKey = 0x1B, kNo = 0x4E, kYes = 0x59, kP = 0x50, kS = 0x53, kTab = 0x09;
 
 constexpr int kStepMs = 60;
 constexpr int kSlot = 2;   // passes from one key to the next; every other pass draws
@@ -44,6 +44,7 @@ struct Sweep {
 // ends: Esc, Y, and Y again for the question a contest day asks in the air.
 Sweep sweep_script(bool networked) {
     std::ostringstream s;
+    // The training flight's settings fly with joystick 1; the other kinds leave it unassigned.
     s << "step " << kStepMs << "\nseed 1\ndraw " << kSlot << "\njoystick\n";
     auto press = [&](int at, int key, int modifier) {
         if (modifier != 0) s << "key " << at << " " << modifier << "\n";
@@ -55,7 +56,7 @@ Sweep sweep_script(bool networked) {
         for (auto key = std::rbegin(kPolledKeys); key != std::rend(kPolledKeys); ++key) {
             press(at, *key, modifier);
             if (*key == kEscKey) {
-                press(at + kSlot, kN, 0);
+                press(at + kSlot, kNo, 0);
                 at += kSlot + kRepeat;
             } else if (*key == kP || *key == kS) {
                 press(at + kRepeat, *key, modifier);
@@ -71,8 +72,8 @@ Sweep sweep_script(bool networked) {
         at += kRepeat;
     }
     press(at, kEscKey, 0);
-    press(at + kRepeat, 0x59, 0);
-    press(at + 2 * kRepeat, 0x59, 0);
+    press(at + kRepeat, kYes, 0);
+    press(at + 2 * kRepeat, kYes, 0);
     sweep.script = s.str();
     return sweep;
 }
