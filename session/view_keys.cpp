@@ -238,7 +238,9 @@ KeyResult padlock_cycle() {
         Candado = CandadoBase = -1;
         RetornoVista = 0;
         VistaTorre = CandadoRuta = 0;
-    } else if (PuntoMostrado >= 1) {
+    } else if (PuntoMostrado >= 1 && Ruta.contains(PuntoMostrado - 1)) {
+        // Only a point the route has: an air start without task points marks its next point
+        // all the same, which the route of take-off alone does not hold.
         Candado = CandadoRuta = -1;
         RetornoVista = 0;
         CandadoBase = VistaTorre = 0;

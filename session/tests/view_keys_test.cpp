@@ -51,6 +51,33 @@ TEST_F(ViewKeys, F2InTheFlyByViewFreesAndLocksTheCamera) {
     EXPECT_FALSE(CamaraLibre);
 }
 
+// With no glider or airfield chosen, F2's cycle padlocks the marked task point, but only one the
+// route holds: an air start without task points marks point 2 of a route of take-off alone.
+TEST_F(ViewKeys, F2PadlocksTheMarkedTaskPointOnlyWhenTheRouteHoldsIt) {
+    struct Case {
+        int16_t turnpoints, marked;
+        bool padlock;
+    };
+    const Case cases[] = {{0, 2, false}, {0, 1, true}, {2, 2, true}, {2, 4, true}, {2, 5, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.turnpoints << " turnpoints, point " << c.marked);
+        later();
+        Candado = CandadoBase = CandadoRuta = 0;
+        GliderObjetivo = BaseObjetivo = 0;
+        NumPuntosRuta = c.turnpoints;
+        Ruta.redim(c.turnpoints > 0 ? c.turnpoints + 1 : 0);
+        PuntoMostrado = c.marked;
+        GiroVista = InclinacionVista = 0.3f;
+        pass({kF2});
+        EXPECT_EQ(Candado != 0, c.padlock);
+        EXPECT_EQ(CandadoRuta != 0, c.padlock);
+        if (!c.padlock) {
+            EXPECT_EQ(GiroVista, 0) << "the cycle's last branch centres the view";
+            EXPECT_EQ(InclinacionVista, 0);
+        }
+    }
+}
+
 TEST_F(ViewKeys, F7FromAnotherGliderPadlocksItAndReturnsToTheOwnCamera) {
     CameraGlider = 3;
     ViewMode = -1;

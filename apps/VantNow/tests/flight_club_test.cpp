@@ -12,33 +12,6 @@ namespace {
 
 using namespace vant_run;
 
-struct Point {
-    int x, z;
-};
-
-// The flight order the menu writes for a club or competition day of the pilot "Demo" flying
-// roster entry `own`: the task as the menu reads it from the task file (start and take-off at
-// Vantia Field, the turnpoints, the final point a kilometre short of the field along the runway
-// against the wind, the field), the wind of the task file, cloud base and cells as the launch
-// sets them.
-void write_task_order(const fs::path& home, int kind, int own, const std::string& roster, const std::string& club,
-                      const std::string& branch, const std::vector<Point>& turnpoints, const std::string& wind) {
-    std::vector<Point> route = {{12000, 12000}, {12000, 12000}};
-    route.insert(route.end(), turnpoints.begin(), turnpoints.end());
-    route.push_back({12766, 12643});
-    route.push_back({12000, 12000});
-    std::ostringstream order;
-    order << "#2025-06-21 11:00:00#\r\n#FALSE#\r\n1\r\n" << kind << "\r\n" << own << "\r\n\"Demo\"\r\n\"" << roster
-          << "\"\r\n\"\"\r\n0\r\n\"\"\r\n1800\r\n2100\r\n2100\r\n" << wind << "\r\n\"Vantia.ter\"\r\n\"" << club
-          << "\"\r\n\"" << branch << "\"\r\n\"Task:\"\r\n" << route.size() - 2 << "\r\n";
-    for (const Point& p : route) order << p.x << "\r\n" << p.z << "\r\n";
-    order << "\"Line\"\r\n\"FAI_Sector\"\r\n\"Line\"\r\n1000\r\n5000\r\n500\r\n1000\r\n";
-    write_file(home / "Flight.txt", order.str());
-    // A small window keeps the software renderer quick.
-    set_line(home / "Vant.ini", 2, "640");
-    set_line(home / "Vant.ini", 3, "480");
-}
-
 double most(const std::vector<State>& states, const std::string& name) {
     double m = -1e9;
     for (const State& s : states) m = std::max(m, s[name]);

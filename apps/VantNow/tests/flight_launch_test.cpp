@@ -16,20 +16,6 @@ constexpr const char* kSpace = "0x20";   // the release knob in the air
 constexpr const char* kA = "0x41";       // automatic flight: the release handed the stick back
 constexpr const char* kS = "0x53";       // accelerated time
 
-// A club free flight of "Demo" as the menu's Go writes it, with the ground start chosen in the
-// settings (field 10) and, for a winch launch, the own airfield's winch (field 9). No stick is
-// assigned, so the glider starts in automatic flight: the computer pilot flies the tow or the
-// cable until the release.
-void prepare_ground_start(const fs::path& home, bool winch) {
-    const fs::path order = home / "Flight.txt", ini = home / "Vant.ini";
-    set_line(order, 2, "#FALSE#");
-    set_line(order, 6, "\"Demo\"");
-    set_line(ini, 2, "640");
-    set_line(ini, 3, "480");
-    set_line(ini, 9, winch ? "#TRUE#" : "#FALSE#");
-    set_line(ini, 10, "#TRUE#");
-}
-
 std::string launch_script(int end, int first_state, int state_every, const std::string& extra) {
     std::ostringstream script;
     script << "step 60\nseed 3\ndraw 1000\n" << extra;

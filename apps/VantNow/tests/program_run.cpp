@@ -295,6 +295,33 @@ void prepare_training_flight(const fs::path& home) {
     set_line(ini, 31, "1,1,0,0,0,0");
 }
 
+void write_task_order(const fs::path& home, int kind, int own, const std::string& roster, const std::string& club,
+                      const std::string& branch, const std::vector<Point>& turnpoints, const std::string& wind) {
+    std::vector<Point> route = {{12000, 12000}, {12000, 12000}};
+    route.insert(route.end(), turnpoints.begin(), turnpoints.end());
+    route.push_back({12766, 12643});
+    route.push_back({12000, 12000});
+    std::ostringstream order;
+    order << "#2025-06-21 11:00:00#\r\n#FALSE#\r\n1\r\n" << kind << "\r\n" << own << "\r\n\"Demo\"\r\n\"" << roster
+          << "\"\r\n\"\"\r\n0\r\n\"\"\r\n1800\r\n2100\r\n2100\r\n" << wind << "\r\n\"Vantia.ter\"\r\n\"" << club
+          << "\"\r\n\"" << branch << "\"\r\n\"Task:\"\r\n" << route.size() - 2 << "\r\n";
+    for (const Point& p : route) order << p.x << "\r\n" << p.z << "\r\n";
+    order << "\"Line\"\r\n\"FAI_Sector\"\r\n\"Line\"\r\n1000\r\n5000\r\n500\r\n1000\r\n";
+    write_file(home / "Flight.txt", order.str());
+    set_line(home / "Vant.ini", 2, "640");
+    set_line(home / "Vant.ini", 3, "480");
+}
+
+void prepare_ground_start(const fs::path& home, bool winch) {
+    const fs::path order = home / "Flight.txt", ini = home / "Vant.ini";
+    set_line(order, 2, "#FALSE#");
+    set_line(order, 6, "\"Demo\"");
+    set_line(ini, 2, "640");
+    set_line(ini, 3, "480");
+    set_line(ini, 9, winch ? "#TRUE#" : "#FALSE#");
+    set_line(ini, 10, "#TRUE#");
+}
+
 std::map<std::string, std::string> session_files(const fs::path& home) {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::directory_iterator(home / "Results"))

@@ -106,6 +106,24 @@ bool gpgga(const std::string& file, double& lat_minutes, double& altitude_m);
 // GPRMC sentences go to "\NMEA.txt". A small window keeps the software renderer quick.
 void prepare_training_flight(const fs::path& home);
 
+struct Point {
+    int x, z;
+};
+
+// The flight order the menu writes for a club or competition day of the pilot "Demo" flying
+// roster entry `own`: the task as the menu reads it from the task file (start and take-off at
+// Vantia Field, the turnpoints, the final point a kilometre short of the field along the runway
+// against the wind, the field), the wind of the task file, cloud base and cells as the launch
+// sets them. A small window keeps the software renderer quick.
+void write_task_order(const fs::path& home, int kind, int own, const std::string& roster, const std::string& club,
+                      const std::string& branch, const std::vector<Point>& turnpoints, const std::string& wind);
+
+// A club free flight of "Demo" as the menu's Go writes it, with the ground start chosen in the
+// settings (field 10) and, for a winch launch, the own airfield's winch (field 9). No stick is
+// assigned, so the glider starts in automatic flight: the computer pilot flies the tow or the
+// cable until the release.
+void prepare_ground_start(const fs::path& home, bool winch);
+
 // Every file the session wrote under "\Results\" and the pilot's book, by name.
 std::map<std::string, std::string> session_files(const fs::path& home);
 
