@@ -97,7 +97,9 @@ bool padlock_line(const HudValues& v, std::string& text) {
                (ImperialUnits ? one_decimal(d / 1609.0) + " M" : one_decimal(d / 1000.0) + " Km");
         return true;
     }
-    if (PuntoMostrado > 0) {
+    // The marked point can run past a short route (an air start marks its next point though the
+    // route holds only the take-off): no line then, rather than reading past the route.
+    if (PuntoMostrado > 0 && Ruta.contains(PuntoMostrado - 1)) {
         const Tipo_Punto& p = Ruta[PuntoMostrado - 1];
         std::string d = hud_distance(flat_distance(o, p.x, p.z));
         if (PuntoMostrado == NumPuntosRuta + 2) {

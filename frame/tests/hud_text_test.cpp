@@ -249,6 +249,15 @@ TEST_F(HudTextTest, PadlockLines) {
     EXPECT_EQ(draw()[0].text, "WP_1  4.0 Km");
     PuntoMostrado = 0;
     EXPECT_TRUE(draw().empty());
+
+    // A marked point past the route (an air start holds the take-off alone, or Ctrl+F2 stepped
+    // beyond the last turnpoint) draws no line instead of reading past the route.
+    for (int16_t marked : {2, 5}) {
+        NumPuntosRuta = marked == 2 ? 0 : 3;
+        Ruta.redim(marked == 2 ? 0 : 3);
+        PuntoMostrado = marked;
+        EXPECT_TRUE(draw().empty()) << "marked point " << marked;
+    }
 }
 
 TEST_F(HudTextTest, MessageLinesThenLabelsOnlyInTheCockpit) {
