@@ -189,6 +189,11 @@ struct Glider {
 // NumGliders + 1 .. NumGliders + NumAves and are not counted in NumGliders.
 extern OneBasedTable<Glider> Gliders;
 extern int16_t NumGliders;   // highest index of the players
+// The most players a session flies. Each one costs about a hundred kilobytes (its shadow and
+// number textures) and time in every pass; at about 4000 the session's own work stays under a
+// tenth of a 20 ms pass and its memory near 600 MB, and the birds still find room below 32767.
+// The pilot list and the resume snapshot are refused above it.
+constexpr int32_t kMostPilots = 4000;
 extern int16_t NumAves;      // birds after the players
 extern int16_t MiPiloto;     // own player number in the roster's and the network's numbering
 

@@ -54,9 +54,9 @@ bool Lee_Lista_Pilotos() {
     TextReader in;
     const std::string path = roster_path();
     if (!in.open(path)) return false;
-    // NumGliders counts the list's pilots after those already in the table, in 16 bits; a longer
+    // The list's pilots join those already in the table, up to what a session can fly; a longer
     // list (from another pilot, or damaged) is refused before any room is made for it.
-    const int32_t room = kMost16BitCount - std::max<int32_t>(NumGliders, 0);
+    const int32_t room = std::max<int32_t>(kMostPilots - std::max<int32_t>(NumGliders, 0), 0);
     if (in.lines_left(room) > room) {
         message_box(too_many_items_message("pilot list", path, room, "pilots"));
         return false;

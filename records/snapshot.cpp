@@ -102,7 +102,9 @@ bool parse_snapshot(std::string_view bytes, SnapshotContents& s) {
     in.get(s.flight_kind);
     in.get(s.gliders);
     in.get(s.bases);
-    if (!in.ok() || s.gliders < 0 || s.bases < 0) return false;
+    // More players than a session flies (a snapshot of an older program, or a damaged one) is not
+    // resumed: the session starts afresh from its pilot list.
+    if (!in.ok() || s.gliders < 0 || s.gliders > kMostPilots || s.bases < 0) return false;
     if (!get_numbers(in, s.bases, s.tow_planes)) return false;
     int16_t name_length = 0;
     in.get(name_length);

@@ -40,7 +40,7 @@ struct SnapshotContents {
     std::vector<Tipo_Traza> track;         // fixes 1..count
 };
 // Parses snapshot bytes, every count checked against the bytes left; false on a short or
-// damaged snapshot (s then holds what was read).
+// damaged snapshot, or one holding more than kMostPilots players (s then holds what was read).
 bool parse_snapshot(std::string_view bytes, SnapshotContents& s);
 
 // snapshot.cpp

@@ -62,7 +62,7 @@ private:
 constexpr int32_t kMost16BitCount = 32767;
 
 // The refusal of a file that holds more items than the count it feeds can reach, worded alike by
-// every reader: "The pilot list <path> has more than 32767 pilots: it is not read."
+// every reader: "The pilot list <path> has more than 4000 pilots: it is not read."
 std::string too_many_items_message(std::string_view what, std::string_view path, int32_t most,
                                    std::string_view items);
 

@@ -15,9 +15,10 @@ constexpr float kNearViewer = 500;
 constexpr float kTooClose = 20, kCloseInOneSecond = 10;
 constexpr float kDestroyed = 1000;
 
+// Wraps before it steps: one past NumGliders does not fit 16 bits when the list is that long.
 void next_turn() {
-    TurnoProximidad = static_cast<int16_t>(TurnoProximidad + 1);
-    if (TurnoProximidad > NumGliders) TurnoProximidad = 1;
+    TurnoProximidad = TurnoProximidad >= NumGliders || TurnoProximidad < 1 ? int16_t{1}
+                                                                           : static_cast<int16_t>(TurnoProximidad + 1);
 }
 
 // One glider near the viewer and in the air, in round robin; the far and grounded ones passed

@@ -96,10 +96,11 @@ void CreaShadowGliders(int16_t glider) {
 
 void Refresca_Sombras_Gliders() {
     for (int16_t step = 0; step < NumGliders; ++step) {
-        int16_t g = static_cast<int16_t>(CursorSombras + 1);
-        if (g > NumGliders) g = static_cast<int16_t>(g - NumGliders);
-        CursorSombras = g;
-        Glider& glider = Gliders[g];
+        // In 32 bits: one past NumGliders may not fit 16.
+        int32_t g = CursorSombras + 1;
+        if (g > NumGliders) g -= NumGliders;
+        CursorSombras = static_cast<int16_t>(g);
+        Glider& glider = Gliders[CursorSombras];
         // extra_vector_2 holds the up axis at the last shadow render (its height 0 marks the
         // glider for a new one), extra_vector_1 the forward axis.
         bool taken = glider.extra_vector_2.y == 0;
@@ -111,7 +112,7 @@ void Refresca_Sombras_Gliders() {
         if (!taken) continue;
         const float distance = glider.DistanciaCamara;
         glider.DistanciaCamara = 50;   // the model renderers draw the detail of a glider 50 m away
-        CreaShadowGliders(g);
+        CreaShadowGliders(CursorSombras);
         glider.extra_vector_2 = glider.EjeVertical;
         glider.extra_vector_1 = glider.EjeFrontal;
         glider.DistanciaCamara = distance;

@@ -215,8 +215,8 @@ void print_state(size_t at) {
     // The launch: the own tow link (a tow plane's index, -1 the winch cable, 0 free) and the tow
     // plane of the own airfield, the one on the rope or else the first based there.
     int16_t tug = own.Remolcador > 0 ? own.Remolcador : 0;
-    for (int16_t i = 2; tug == 0 && i <= NumGliders; ++i)
-        if (Gliders[i].ClaseMotor == 2 && Gliders[i].Base == own.Base) tug = i;
+    for (int32_t i = 2; tug == 0 && i <= NumGliders; ++i)
+        if (Gliders[i].ClaseMotor == 2 && Gliders[i].Base == own.Base) tug = static_cast<int16_t>(i);
     const Glider none;
     const Glider& tow_plane = tug > 0 ? Gliders[tug] : none;
     std::printf(" tow %d tug_x %.1f tug_y %.1f tug_z %.1f tug_agl %.1f tug_state %d tug_crashed %d launch_state %d",

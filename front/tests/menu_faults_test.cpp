@@ -161,14 +161,14 @@ TEST_F(MenuStates, AClubFreeFlightAsksForAGliderInsteadOfTakingTheSchoolOne) {
     EXPECT_FALSE(m.LGo->isVisible());
 }
 
-// The roster's count is 16-bit: a club's pilot list of 32767 lines or more used to end the menu
-// as the "Pilots" page opened. Up to the count's edge every pilot is listed; a longer list is
-// refused with its name and the page stays, empty.
-TEST_F(MenuStates, APilotListAtTheSixteenBitEdgeIsListedAndALongerOneRefused) {
+// A session flies 4000 pilots at most (the README says so): a club's pilot list of 32768 lines or
+// more used to end the menu as the "Pilots" page opened, one of 32767 the flight. Up to the limit
+// every pilot is listed; a longer list is refused with its name and the page stays, empty.
+TEST_F(MenuStates, APilotListOfTheMostPilotsIsListedAndALongerOneRefused) {
     start_and_log_in();
     FVantMenu& m = *vant_menu;
     const std::string line = "1,\"Club15\",\"D-V01\",\"EXPERT\",\"Ann\",\"\",\"Vantia\",0,0,\"V1\"\r\n";
-    for (const int32_t lines : {32766, 32767, 32768, 65536}) {
+    for (const int32_t lines : {3999, 4000, 4001, 32767, 65536}) {
         SCOPED_TRACE(std::to_string(lines) + " lines");
         std::string text;
         text.reserve(static_cast<size_t>(lines) * line.size());
@@ -179,7 +179,7 @@ TEST_F(MenuStates, APilotListAtTheSixteenBitEdgeIsListedAndALongerOneRefused) {
         messages.texts.clear();
         open("Clubs", "VantiaClub");
         click(entry(m.CLClub, "Pilots"));
-        if (lines <= 32767) {
+        if (lines <= 4000) {
             EXPECT_TRUE(messages.texts.empty());
             EXPECT_EQ(NumGliders, lines);
             EXPECT_TRUE(m.List1->isVisible());
@@ -188,7 +188,7 @@ TEST_F(MenuStates, APilotListAtTheSixteenBitEdgeIsListedAndALongerOneRefused) {
         }
         EXPECT_EQ(NumGliders, 0);
         ASSERT_FALSE(messages.texts.empty());
-        EXPECT_EQ(messages.texts[0], "The pilot list " + path + " has more than 32767 pilots: it is not read.");
+        EXPECT_EQ(messages.texts[0], "The pilot list " + path + " has more than 4000 pilots: it is not read.");
         EXPECT_EQ(messages.texts.back(), "No list of pilots found");
         EXPECT_EQ(EstadoMenu, "Pilots");
     }

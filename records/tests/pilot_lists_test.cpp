@@ -90,12 +90,14 @@ TEST_F(PilotLists, MissingOrUnsafeListFallsBackToPilots1) {
     }
 }
 
-// NumGliders is 16-bit: a list from another pilot, or a damaged one, with 32768 lines or more used
-// to wrap it and end the program on an index outside Gliders. Lists up to the count's edge are
-// read whole; a longer one is refused, by its line count, with its name, and nothing of it kept.
-TEST_F(PilotLists, ListsUpToTheSixteenBitCountAreReadAndLongerOnesRefused) {
+// A session flies 4000 players at most (the README says so): a list from another pilot, or a
+// damaged one, with more lines used to fill memory and wrap the 16-bit counters over the gliders.
+// Lists up to the limit are read whole; a longer one is refused, by its line count, with its name,
+// and nothing of it kept.
+TEST_F(PilotLists, ListsUpToTheMostPilotsAreReadAndLongerOnesRefused) {
     struct Case { int32_t lines; int16_t already; int16_t want; };
-    const Case cases[] = {{32766, 0, 32766}, {32767, 0, 32767}, {32768, 0, 0}, {65536, 0, 0}, {32767, 1, 1}};
+    const Case cases[] = {{3999, 0, 3999}, {4000, 0, 4000}, {4001, 0, 0}, {32767, 0, 0},
+                          {65536, 0, 0},   {3999, 1, 4000}, {4000, 1, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.lines) + " lines after " + std::to_string(c.already));
         std::string text;
@@ -116,7 +118,7 @@ TEST_F(PilotLists, ListsUpToTheSixteenBitCountAreReadAndLongerOnesRefused) {
             continue;
         }
         ASSERT_EQ(messages.texts.size(), 1u);
-        EXPECT_EQ(messages.texts[0], "The pilot list " + path + " has more than " + std::to_string(32767 - c.already) +
+        EXPECT_EQ(messages.texts[0], "The pilot list " + path + " has more than " + std::to_string(4000 - c.already) +
                                          " pilots: it is not read.");
     }
 }

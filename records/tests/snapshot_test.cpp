@@ -176,10 +176,26 @@ TEST_F(Snapshot, AMissingOrShortSnapshotLeavesNoGliders) {
 
 TEST_F(Snapshot, CountsBeyondTheFileAreRefused) {
     std::string bytes = hand_built_snapshot();
-    bytes[10] = '\x7f';   // 32514 gliders of at least 764 bytes each
+    bytes[11] = '\x0f';   // 3842 gliders of at least 764 bytes each
     folder.write("Results/Anna.dat", bytes);
     EXPECT_FALSE(Lee_Sesion_Guardada());
     EXPECT_EQ(NumGliders, 0);
+}
+
+// A session flies 4000 players at most; a snapshot of more (an older program's) is not resumed.
+TEST_F(Snapshot, SnapshotsOfMorePlayersThanASessionFliesAreRefused) {
+    struct Case { int16_t gliders; bool resumed; };
+    for (const Case c : {Case{4000, true}, Case{4001, false}}) {
+        set_session();
+        NumGliders = c.gliders;
+        Gliders.redim_preserve(c.gliders);
+        for (int32_t i = 3; i <= c.gliders; ++i) Gliders[i] = Gliders[2];
+        ASSERT_TRUE(Guarda_Sesion(false));
+        reset_records_globals();
+        NombrePiloto = "Anna";
+        EXPECT_EQ(Lee_Sesion_Guardada(), c.resumed) << c.gliders;
+        EXPECT_EQ(NumGliders, c.resumed ? c.gliders : 0) << c.gliders;
+    }
 }
 
 TEST_F(Snapshot, DamagedGlidersStillFlyingGetTheirTrails) {

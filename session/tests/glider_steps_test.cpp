@@ -262,6 +262,18 @@ TEST_F(GliderSteps, ProximityFlagsTheChosenGliderOnly) {
     EXPECT_EQ(Gliders[3].Proximidad, 0);
 }
 
+// The turn after the last glider is the first, also when the last is at the 16-bit edge.
+TEST_F(GliderSteps, ProximityTurnWrapsAfterTheLastGlider) {
+    for (const int16_t last : {int16_t{3}, int16_t{32767}}) {
+        NumGliders = last;
+        Gliders.redim_preserve(last);
+        for (int32_t i = 1; i <= last; ++i) Gliders[i].DistanciaCamara = 100;
+        TurnoProximidad = last;
+        proximity_round();
+        EXPECT_EQ(TurnoProximidad, 1) << last;
+    }
+}
+
 TEST_F(GliderSteps, ProximityIgnoresGlidersExactlyFiveHundredMetresAway) {
     for (int i = 1; i <= 3; ++i) Gliders[i].DistanciaCamara = 500;
     Gliders[2].Posicion = {0, 1000, 0};

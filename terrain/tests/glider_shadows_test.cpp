@@ -60,12 +60,18 @@ TEST_F(GliderShadowTest, AMarkedGliderIsTakenAtAnyDistanceOnePerPass) {
     EXPECT_FLOAT_EQ(OrigenRender.x, 0);
 }
 
+// Also at the 16-bit edge, where one past the last glider does not fit the cursor.
 TEST_F(GliderShadowTest, TheCursorWraps) {
-    CursorSombras = 5;
-    Gliders[1].extra_vector_2.y = 0;
-    Refresca_Sombras_Gliders();
-    EXPECT_EQ(rendered, (std::vector<int16_t>{1}));
-    EXPECT_EQ(CursorSombras, 1);
+    for (const int16_t last : {int16_t{5}, int16_t{32767}}) {
+        rendered.clear();
+        NumGliders = last;
+        Gliders.redim_preserve(last);
+        CursorSombras = last;
+        Gliders[1].extra_vector_2.y = 0;
+        Refresca_Sombras_Gliders();
+        EXPECT_EQ(rendered, (std::vector<int16_t>{1})) << last;
+        EXPECT_EQ(CursorSombras, 1) << last;
+    }
 }
 
 // t = 0.999 - (camera height + distance) / 20000: 100 m up and 200 m away give 0.984.

@@ -1,11 +1,13 @@
 // The simulator's own passes, timed in the real program on the generated starter world at
 // 1024 x 768: a club free flight over "Vantia Field" with ten computer gliders and the tow plane,
 // seen from the cockpit and from outside, and a straight glide at 200 km/h for two minutes across
-// the scenery while the terrain window rebuilds itself in stages. Each benchmark runs the program
-// once under a script (fixed 20 ms step, seeded) and reports the passes' wall times: median, 99th
-// percentile and longest, the shares of the frame and of the rest of the session pass, the longest
-// pass that ran a staged rebuild and its ratio to the median, the device draws of a frame (median
-// and most), and the session's peak memory.
+// the scenery while the terrain window rebuilds itself in stages; and the club free flight with a
+// roster of ten pilots against one of 4000, the most a session flies. Each benchmark runs the
+// program once under a script (fixed 20 ms step, seeded) and reports the passes' wall times:
+// median, 99th percentile and longest, the shares of the frame and of the rest of the session
+// pass, the session's own median (the pass without its frame), the longest pass that ran a staged
+// rebuild and its ratio to the median, the device draws of a frame (median and most), and the
+// session's peak memory.
 //
 // Run it under a display, e.g.
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/apps/VantNow/vantnow_bench --benchmark_repetitions=3
@@ -131,10 +133,11 @@ void report(benchmark::State& state, const Session& s, const char* what) {
         return;
     }
     const std::vector<Pass> passes(s.passes.begin() + kWarmUpPasses, s.passes.end());
-    std::vector<int64_t> times, draws;
+    std::vector<int64_t> times, draws, session_times;
     int64_t total = 0, frames = 0, longest_rebuild = 0, rebuild_passes = 0, over_budget = 0;
     for (const Pass& p : passes) {
         times.push_back(p.pass_us);
+        session_times.push_back(p.pass_us - p.frame_us);
         draws.push_back(p.draws);
         total += p.pass_us;
         frames += p.frame_us;
@@ -152,6 +155,7 @@ void report(benchmark::State& state, const Session& s, const char* what) {
     state.counters["max_ms"] = ms(*std::max_element(times.begin(), times.end()));
     state.counters["frame_share"] = static_cast<double>(frames) / static_cast<double>(std::max<int64_t>(total, 1));
     state.counters["session_share"] = 1 - state.counters["frame_share"];
+    state.counters["session_median_ms"] = ms(percentile(session_times, 0.5));
     state.counters["over_20ms"] = static_cast<double>(over_budget);
     state.counters["rebuild_passes"] = static_cast<double>(rebuild_passes);
     state.counters["rebuild_max_ms"] = ms(longest_rebuild);
@@ -236,8 +240,30 @@ void BM_StraightAt200KmhOverTheScenery(benchmark::State& state) {
     }
 }
 
+// The club's ten lines over and over, each pilot with a registration of its own: one tow plane
+// in ten. Every glider costs the start-up its textures and every pass its flight and checks.
+void BM_ClubFlightWithPilots(benchmark::State& state) {
+    if (!world().ok()) {
+        state.SkipWithError("the starter world could not be generated");
+        return;
+    }
+    const char* types[] = {"Trainer", "Club15", "Club15", "Club15", "Club15", "Racer15", "Racer15", "Trainer", "Trainer", "Tug"};
+    for (auto _ : state) {
+        const fs::path home = world().fresh_home();
+        std::string roster;
+        for (int64_t k = 1; k <= state.range(0); ++k)
+            roster += std::to_string(k) + ",\"" + types[(k - 1) % 10] + "\",\"D-" + std::to_string(10000 + k) +
+                      "\",\"EXPERT\",\"P" + std::to_string(k) + "\",\"\",\"Vantia\",0,2631910,\"" + std::to_string(k) + "\"\r\n";
+        write_file(home / "Pilots" / "VantiaClub.txt", roster);
+        const size_t passes = airfield_passes();
+        report(state, run_session(home, "step 20\nseed 7\nstate " + std::to_string(passes) + "\n" + end_at(passes)),
+               "club flight");
+    }
+}
+
 BENCHMARK(BM_AirfieldCockpitView)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AirfieldOutsideView)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StraightAt200KmhOverTheScenery)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClubFlightWithPilots)->Arg(10)->Arg(4000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
