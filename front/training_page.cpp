@@ -38,6 +38,13 @@ public:
 
 TaskRowDelegate& row_delegate(QListWidget& rows) { return *static_cast<TaskRowDelegate*>(rows.itemDelegate()); }
 
+// A line of the task text as it shows: a task file's point lines are padded with blanks to a fixed
+// length, which would only widen the list.
+QString shown_line(const std::string& line) {
+    const size_t end = line.find_last_not_of(' ');
+    return to_qt(end == std::string::npos ? std::string() : line.substr(0, end + 1));
+}
+
 // The row step of the task text, in pixels: 250 twips on a window 9540 twips wide.
 int row_step(double w) { return std::max(1, px(250 * w / 9540)); }
 
@@ -68,7 +75,7 @@ QRect FVantMenu::task_text_rect(QSize* row) const {
     const int step = row_step(w);
     const QFontMetrics metrics(LTaskAux->font());
     int widest = 0;
-    for (const std::string& line : LTask) widest = std::max(widest, metrics.horizontalAdvance(to_qt(line)));
+    for (const std::string& line : LTask) widest = std::max(widest, metrics.horizontalAdvance(shown_line(line)));
     if (row) *row = QSize(widest + px(30) + 1, step);
     const QSize content(widest + px(30) + 1, step * static_cast<int>(LTask.size() + 1));
     const int left = px(0.05 * w), top = px(0.4 * h) + step;
@@ -88,7 +95,7 @@ void FVantMenu::Pon_LTask() {
     }
     QStringList rows;
     rows.reserve(static_cast<qsizetype>(LTask.size() + 1));
-    for (const std::string& line : LTask) rows.push_back(to_qt(line));
+    for (const std::string& line : LTask) rows.push_back(shown_line(line));
     // An empty row follows the title line.
     rows.insert(1, QString());
     const QRect place = task_text_rect(&row_delegate(*LTaskAux).row);
