@@ -161,7 +161,8 @@ void FVantMenu::Pon_GTask() {
         else caption = i == n ? "Landing area" : "WP-" + std::to_string(i);
         const QString text = to_qt(caption);
         const QSize size = names.size(Qt::TextSingleLine, text);
-        // A point by the plan's edge keeps its name on the plan, clear of the bottom row.
+        // A point by the window's right edge keeps its name on the window, and one by the plan's
+        // lower edge keeps it on the plan, clear of the bottom row.
         const QPoint at(std::min(Line1[i][1].x(), width() - size.width()),
                         std::min(Line1[i][1].y(), task_plan_.bottom() + 1 - size.height()));
         const QRect box(at, size);
