@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "menu/forms.h"
@@ -57,6 +58,8 @@ public:
     void Timer2_Timer();   // the NMEA relay
     void Timer3_Timer();   // head tracking
     void Lee_del_libro();
+    // Where LBook stands across the window, in pixels: its left edge and its width.
+    std::pair<int, int> book_columns() const;
     void LGo_Click();   // the launch
     // Clubs and competitions: the list screens' preview, the definition, the opening.
     void Mundo();
@@ -132,9 +135,12 @@ public:
     QMenu* MChangeList = nullptr;           // the roster's pop-up menu
     QMediaPlayer* MediaPlayer1 = nullptr;   // the club's movie; out of sight at left -30000
     QVideoWidget* movie_view = nullptr;
-    // Task text rows (with their shadow), the legs of the drawn route and the point names;
-    // element 0 of each is never shown.
-    std::vector<QLabel*> LTaskAux, LTaskAux1, Label3;
+    // The task text: one row per line of LTask, each drawn over its shadow, and an empty row
+    // after the title line. It scrolls where the window has no room for every line: a task file
+    // may hold thousands of points.
+    QListWidget* LTaskAux = nullptr;
+    // The legs of the drawn route and the point names; element 0 of each is never shown.
+    std::vector<QLabel*> Label3;
     std::vector<std::array<QPoint, 2>> Line1;
     // The scenery's plan of the drawn task: right of the task text, above the bottom row.
     QRect task_plan() const { return task_plan_; }
@@ -169,6 +175,8 @@ private:
     bool prepare_club_task();
     void show_popup(QWidget* popup);
     QRect task_plan_room() const;
+    QRect task_text_rect(QSize* row = nullptr) const;   // row: one row's size, pixels
+    void make_task_text();
     QPixmap screen_picture_;
     QRect task_plan_;   // where the drawn task's scenery lies on the window; empty with no drawing
     bool unloaded_ = false;

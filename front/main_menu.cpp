@@ -284,12 +284,26 @@ void FVantMenu::Actualiza_Pantalla() {
     if (TipoVuelo != 20) TipoVuelo = static_cast<int16_t>(std::min(NivelPiloto + 1, 9));
 }
 
+// The book and the contest report start a quarter across the window, or right of the sub-menu's
+// entries when those reach further: the entries stay up beside the list, and over it they would
+// hide the first columns of its lines and its scroll bar. The list is as wide as the 80 columns of
+// a line where the window allows.
+std::pair<int, int> FVantMenu::book_columns() const {
+    const double w = twips(width());
+    int left = px(0.25 * w);
+    for (const std::vector<QLabel*>* entries : {&CLClub, &CLCompetition})
+        for (size_t i = 1; i < entries->size(); ++i)
+            if ((*entries)[i]->isVisible()) left = std::max(left, (*entries)[i]->geometry().right() + 1 + px(0.02 * w));
+    const int line_width = QFontMetrics(LBook->font()).horizontalAdvance(QString(80, QLatin1Char('M'))) +
+                           2 * LBook->frameWidth() + LBook->verticalScrollBar()->sizeHint().width();
+    return {left, std::max(1, std::min(line_width, width() - left - px(0.02 * w)))};
+}
+
 void FVantMenu::Lee_del_libro() {
     const std::vector<std::string> lines = pilot_book_lines();
     LBook->clear();
     for (const std::string& line : lines) LBook->addItem(to_qt(line));
-    const double w = twips(width()), h = twips(height());
-    const double left = 0.25 * w;
+    const double h = twips(height());
     // Rows as the list draws them in its own (fixed-pitch) font, and its frame: the window's
     // font would size a box that shows barely two of them.
     const int row = std::max(LBook->sizeHintForRow(0), QFontMetrics(LBook->font()).height());
@@ -298,12 +312,10 @@ void FVantMenu::Lee_del_libro() {
     double list_height = std::min((lines.size() + 1) * line_height, 0.4 * h);
     const double top = 0.25 * h;
     if (top + list_height > 0.8 * h) list_height = 0.8 * h - top;
-    // Wide enough for the 80 columns of a line where the window allows.
-    const int line_width = QFontMetrics(LBook->font()).horizontalAdvance(QString(80, QLatin1Char('M'))) + frame +
-                           LBook->verticalScrollBar()->sizeHint().width();
-    const int width_px = std::min(line_width, px(w - left) - px(0.02 * w));
-    LBook->setGeometry(px(left), px(top), std::max(width_px, px(0.9 * (w - left))), px(list_height) + frame);
+    const auto [left, list_width] = book_columns();
+    LBook->setGeometry(left, px(top), list_width, px(list_height) + frame);
     LBook->show();
+    LBook->raise();
     LBook->scrollToBottom();
     // The date and glider stand at the left of each line: that is where the book is read from.
     LBook->horizontalScrollBar()->setValue(0);

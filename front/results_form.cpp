@@ -282,14 +282,15 @@ void Lee_Contest(FVantMenu& menu) {
     QListWidget* book = menu.LBook;
     book->clear();
     for (const std::string& line : lines) book->addItem(to_qt(line));
-    const double w = twips(menu.width()), h = twips(menu.height());
-    const double left = 0.25 * w;
+    const double h = twips(menu.height());
     const double line_height = twips(QFontMetrics(menu.font()).height());
     double list_height = std::max((lines.size() + 1) * line_height, 0.4 * h);
     const double top = 0.25 * h;
     if (top + list_height > 0.8 * h) list_height = 0.8 * h - top;
-    book->setGeometry(px(left), px(top), px(0.9 * (w - left)), px(list_height));
+    const auto [left, list_width] = menu.book_columns();
+    book->setGeometry(left, px(top), list_width, px(list_height));
     book->show();
+    book->raise();
     book->setCurrentRow(book->count() - 1);
 }
 

@@ -64,9 +64,7 @@ void FVantMenu::make_career_controls() {
     for (QFrame* line : {LineLon, LineLat}) line->setStyleSheet("background-color: red;");
     for (QWidget* c : {static_cast<QWidget*>(Shape1), static_cast<QWidget*>(LineLon), static_cast<QWidget*>(LineLat)})
         c->hide();
-    // Element 0 of the task rows is never shown: the rows made later take its font.
-    LTaskAux.assign(1, make_label({}));
-    LTaskAux1.assign(1, make_label({}));
+    make_task_text();
     Label3.resize(1, nullptr);
     Line1.resize(1);
     Label5->setText("Left-click to select; Right-click to change glider type");

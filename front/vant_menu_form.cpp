@@ -247,7 +247,7 @@ bool FVantMenu::eventFilter(QObject* watched, QEvent* event) {
         if (live && type == QEvent::MouseButtonPress) Image3_Atras(mouse->button());
         return type != QEvent::MouseMove;
     }
-    if (watched == LBook->viewport() && type == QEvent::MouseButtonPress) {
+    if ((watched == LBook->viewport() || watched == LTaskAux->viewport()) && type == QEvent::MouseButtonPress) {
         Raton_Menu(mouse->button());
         return false;
     }
@@ -392,11 +392,9 @@ void FVantMenu::Coloca_Controles() {
     Label1->setFont(title);
     Label1->setMinimumSize(px(0.8 * w), QFontMetrics(title).height());
     Label1->move(px(0.1 * w), px(0.07 * h));
-    // The task text's rows are made with element 0's font.
-    QFont task = LTaskAux[0]->font();
+    QFont task = LTaskAux->font();
     task.setPointSizeF(std::max(1.0, 10 * w / 9540));
-    LTaskAux[0]->setFont(task);
-    LTaskAux1[0]->setFont(task);
+    LTaskAux->setFont(task);
 }
 
 }  // namespace vant

@@ -167,9 +167,10 @@ TEST_F(Career, ATraineeOpensTheClubAndIsGivenTheDistanceTask) {
     EXPECT_EQ(EstadoMenu, "Fly");
     EXPECT_EQ(MiPiloto, PlaneadorDistancia);
     EXPECT_EQ(LTask.front(), "Your task for today: Silver 'C' Distance");
-    ASSERT_GE(m.LTaskAux.size(), LTask.size() + 1);
-    EXPECT_TRUE(m.LTaskAux[1]->isVisible());
-    EXPECT_GT(m.LTaskAux[3]->y() - m.LTaskAux[1]->y(), 1.5 * (m.LTaskAux[4]->y() - m.LTaskAux[3]->y()));
+    ASSERT_EQ(m.LTaskAux->count(), static_cast<int>(LTask.size()) + 1);
+    EXPECT_TRUE(m.LTaskAux->isVisible());
+    const auto row_top = [&m](int row) { return m.LTaskAux->visualItemRect(m.LTaskAux->item(row)).y(); };
+    EXPECT_GT(row_top(2) - row_top(0), 1.5 * (row_top(3) - row_top(2)));
     ASSERT_EQ(NumPuntosRuta, 2);
     float x = 0, z = 0;
     ASSERT_TRUE(coordinate_point(CoordenadasTarea[0], x, z));
@@ -204,7 +205,8 @@ TEST_F(Career, ATraineeOpensTheClubAndIsGivenTheDistanceTask) {
 
     // The launch went back one level: the text and the drawing go, every row of them, and the
     // sub-menu returns.
-    EXPECT_EQ(m.LTaskAux.size(), 1u);
+    EXPECT_FALSE(m.LTaskAux->isVisible());
+    EXPECT_EQ(m.LTaskAux->count(), 0);
     EXPECT_EQ(m.Label3.size(), 1u);
     EXPECT_TRUE(m.CLClub[4]->isVisible());
 }

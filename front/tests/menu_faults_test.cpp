@@ -40,8 +40,7 @@ protected:
     }
     int visible_task_rows() const {
         int n = 0;
-        for (size_t i = 1; i < vant_menu->LTaskAux.size(); ++i)
-            if (vant_menu->LTaskAux[i] && vant_menu->LTaskAux[i]->isVisible()) ++n;
+        if (vant_menu->LTaskAux->isVisible()) n += vant_menu->LTaskAux->count();
         for (size_t i = 1; i < vant_menu->Label3.size(); ++i)
             if (vant_menu->Label3[i] && vant_menu->Label3[i]->isVisible()) ++n;
         return n;

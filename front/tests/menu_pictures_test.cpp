@@ -166,15 +166,10 @@ void expect_task_clear(FVantMenu& m) {
     for (size_t i = 1; i < m.Label3.size(); ++i)
         if (m.Label3[i] && m.Label3[i]->isVisible()) drawing |= m.Label3[i]->geometry();
     EXPECT_TRUE(m.rect().contains(drawing));
-    int rows = 0;
-    for (const std::vector<QLabel*>* text : {&m.LTaskAux, &m.LTaskAux1})
-        for (size_t i = 1; i < text->size(); ++i) {
-            const QLabel* row = (*text)[i];
-            if (!row || !row->isVisible()) continue;
-            ++rows;
-            EXPECT_FALSE(drawing.intersects(row->geometry())) << row->text().toStdString();
-        }
-    EXPECT_GT(rows, 0);
+    const QListWidget* text = m.LTaskAux;
+    ASSERT_TRUE(text->isVisible());
+    ASSERT_GT(text->count(), 0);
+    EXPECT_FALSE(drawing.intersects(text->geometry()));
     for (const QLabel* bottom : {m.LBack, m.LGo, m.LMultiplayer})
         EXPECT_FALSE(bottom->isVisible() && drawing.intersects(bottom->geometry())) << bottom->text().toStdString();
 }
