@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -727,6 +728,12 @@ bool frmSelectDevice::cmdOk_Click() {
 }
 
 void frmSelectDevice::cmdCancel_Click() { close(); }
+
+// Esc is Cancel, as on every other window of the menu.
+void frmSelectDevice::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) cmdCancel_Click();
+    else QWidget::keyPressEvent(event);
+}
 
 void frmSelectDevice::closeEvent(QCloseEvent* event) {
     // Cancel and the close box keep nothing of this visit, not even what the immediate
