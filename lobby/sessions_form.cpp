@@ -197,7 +197,7 @@ private:
         Timer2->stop();
         if (ServidorFTP.empty()) {
             Timer1->stop();
-            List1->addItem("No session server is configured (\\QorbServers.txt)");
+            List1->addItem(to_qt("No session server is configured (" + shown_path("\\QorbServers.txt") + ")"));
             return;
         }
         if (!ftp_connect()) {

@@ -50,9 +50,6 @@ bool fail_with(const std::string& text) {
     return false;
 }
 
-// The path a message names: the program folder and the path as the program knows it.
-std::string shown_path(const std::string& backslash_path) { return program_folder() + backslash_path; }
-
 bool load_texture(const std::string& backslash_path, bool keyed, TextureHandle& out) {
     const std::string path = program_path(backslash_path);
     out = keyed ? create_texture_from_file_ex(*gfx_device, path, texture_loads::keyed())

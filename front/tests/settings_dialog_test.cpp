@@ -253,7 +253,7 @@ TEST_F(SettingsDialog, ASaveThatFailsIsReportedAndTheDialogStays) {
     ASSERT_EQ(settings_dialog, &d);
     EXPECT_TRUE(d.isVisible());
     ASSERT_EQ(messages.texts.size(), 1u);
-    EXPECT_NE(messages.texts[0].find("Vant.ini"), std::string::npos);
+    EXPECT_EQ(messages.texts[0], "The settings could not be saved in " + folder.root().string() + "/Vant.ini.");
     d.cmdCancel->click();
     QApplication::processEvents();
     EXPECT_EQ(settings_dialog, nullptr);

@@ -24,6 +24,7 @@
 #include "menu/menu.h"
 #include "platform/ui/ui.h"
 #include "runtime/conversions.h"
+#include "runtime/paths.h"
 #include "setup/settings/key_definition.h"
 
 namespace vant {
@@ -719,7 +720,7 @@ bool frmSelectDevice::cmdOk_Click() {
     const bool saved = Escribe_Ini();
     ServidorSesion = session_host;
     if (!saved) {
-        message_box("The settings could not be saved in Vant.ini.", MessageButtons::Ok);
+        message_box("The settings could not be saved in " + shown_path("\\Vant.ini") + ".", MessageButtons::Ok);
         return false;
     }
     applied_ = true;
