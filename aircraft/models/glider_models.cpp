@@ -280,7 +280,7 @@ bool load_glider_type(int16_t type) {
     read_bars(in, type);
     PosicionPiloto[type].z = -std::fabs(PosicionPiloto[type].z);
     DistanciaRueda[type] = RuedaPrincipal[type].w > 0 ? RuedaPrincipal[type].x : PosicionPiloto[type].x + 1;
-    if (rows < 0 || in.failed()) return fail_with(kGliderError + t.Modelo);
+    if (rows < 0 || in.failed()) return fail_with(kGliderError + shown_path(model_path));
 
     VertexPass pass;
     pass.skid_vertex = read_part_rows(in, type, rows);
@@ -288,18 +288,18 @@ bool load_glider_type(int16_t type) {
     if (PuntoCola[type].x >= 1) PuntoCola[type].w = 1;
     std::vector<ModelVertex> list;
     read_glider_vertices(in, type, rows, pass, list);
-    if (in.failed()) return fail_with(kGliderError + t.Modelo);
+    if (in.failed()) return fail_with(kGliderError + shown_path(model_path));
     if (RuedaPrincipal[type].w == 0) RuedaPrincipal[type].y = pass.lowest_centre_y;
 
     VerticesModelo[type] = list;
     NumVerticesModelo[type] = static_cast<int32_t>(list.size());
     if (type == MiAvion) {
-        if (!InitializeGlass(NumVerticesModelo[type], list)) return fail_with(kGliderError + t.Modelo + " glass");
+        if (!InitializeGlass(NumVerticesModelo[type], list)) return fail_with(kGliderError + shown_path(model_path) + " glass");
         if (!InitializeCockpit(NumVerticesModelo[type], list))
-            return fail_with(kGliderError + t.Modelo + " cockpit section");
+            return fail_with(kGliderError + shown_path(model_path) + " cockpit section");
         place_legs(type);
     }
-    if (!make_type_buffer(type, list)) return fail_with(kGliderError + t.Modelo);
+    if (!make_type_buffer(type, list)) return fail_with(kGliderError + shown_path(model_path));
     grow_to(TexGlider, type);
     return load_texture("\\Aircrafts\\textures\\" + t.Nombre + ".bmp", true, TexGlider[type]);
 }
