@@ -246,7 +246,8 @@ void fill_listing() {
 // keeps two, and a file without any task record keeps an empty task at the first fix.
 void finish_task(int32_t task_records) {
     if (task_points_read > kMaxTaskRecords) {
-        message_box(too_many_items_message("task of the flight record", shown_path("\\Results\\" + NombreIGC), kMostRoutePoints, "turnpoints"));
+        message_box(too_many_items_message("task of the flight record", shown_path("\\Results\\" + NombreIGC),
+                                           kMostRoutePoints, "turnpoints"));
         task_records = 0;
     }
     if (task_records == 0) {

@@ -294,7 +294,8 @@ bool load_glider_type(int16_t type) {
     VerticesModelo[type] = list;
     NumVerticesModelo[type] = static_cast<int32_t>(list.size());
     if (type == MiAvion) {
-        if (!InitializeGlass(NumVerticesModelo[type], list)) return fail_with(kGliderError + shown_path(model_path) + " glass");
+        if (!InitializeGlass(NumVerticesModelo[type], list))
+            return fail_with(kGliderError + shown_path(model_path) + " glass");
         if (!InitializeCockpit(NumVerticesModelo[type], list))
             return fail_with(kGliderError + shown_path(model_path) + " cockpit section");
         place_legs(type);
