@@ -37,6 +37,9 @@ public:
     // the program.
     bool Form_Load();
     void Form_Unload();
+    // The window's size, framed, into settings fields 35 and 36 and the settings file: every
+    // orderly end stores it, so that the next start opens the window so.
+    void store_window_size();
 
     // Main menu and navigation.
     void Pone_Botones_Menu();

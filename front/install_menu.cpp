@@ -33,6 +33,30 @@ namespace {
 // Set once the menu is ending on a signal: a message asked on the way out has nobody to answer it.
 bool ending_on_signal = false;
 
+// The box wraps its text where a line would break, and Qt breaks after a "/" or a "-" as well:
+// a file's path came apart over two lines. Inside a word that holds a "/", a word joiner after
+// each of them keeps the path whole; it is not drawn.
+QString keep_paths_whole(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    qsizetype word_start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !text.at(i).isSpace()) continue;
+        const QString word = text.mid(word_start, i - word_start);
+        if (word.contains(u'/')) {
+            for (qsizetype k = 0; k < word.size(); ++k) {
+                out += word.at(k);
+                if ((word.at(k) == u'/' || word.at(k) == u'-') && k + 1 < word.size()) out += QChar(0x2060);
+            }
+        } else {
+            out += word;
+        }
+        if (i < text.size()) out += text.at(i);
+        word_start = i + 1;
+    }
+    return out;
+}
+
 MessageAnswer show_message(std::string_view text, MessageButtons buttons, std::string_view caption) {
     if (ending_on_signal) return answer_unshown_message(text, buttons);
     // A box that comes up over one of the menu's windows belongs to it: the window manager keeps it
@@ -45,7 +69,7 @@ MessageAnswer show_message(std::string_view text, MessageButtons buttons, std::s
     // the last window's, which would end the program. The menu ends only by its own exit.
     box->setAttribute(Qt::WA_QuitOnClose, false);
     box->setWindowTitle(caption.empty() ? QStringLiteral("Vant Menu") : to_qt(std::string(caption)));
-    box->setText(to_qt(std::string(text)));
+    box->setText(keep_paths_whole(to_qt(std::string(text))));
     switch (buttons) {
     case MessageButtons::Ok: box->setStandardButtons(QMessageBox::Ok); break;
     case MessageButtons::OkCancel: box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;

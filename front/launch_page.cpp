@@ -70,7 +70,7 @@ void FVantMenu::LGo_Click() {
     CeldaNubeZ = 2100;
     if (!write_launch_order()) {
         // Without its order the simulator would fly the last one: nothing is started.
-        message_box("The flight order " + program_path("\\Flight.txt") + " could not be written.",
+        message_box("The flight order " + shown_path("\\Flight.txt") + " could not be written.",
                     MessageButtons::Ok);
         release();
         return;
@@ -94,7 +94,7 @@ void FVantMenu::LGo_Click() {
         Timer2->stop();
         stop_head_tracking();
         Timer3->stop();
-        message_box("The simulator " + simulator + " could not be started.", MessageButtons::Ok);
+        message_box("The simulator " + shown_path(simulator) + " could not be started.", MessageButtons::Ok);
         release();
         return;
     }
@@ -130,7 +130,7 @@ void FVantMenu::VuelveAVolar() {
     int16_t day = 0, entry = 0;
     if (!read_order_for_resume(order, day, entry)) {
         // Launching anyway would fly whatever the globals held before.
-        give_up("The flight order " + program_path(order) + " could not be read.");
+        give_up("The flight order " + shown_path(order) + " could not be read.");
         return;
     }
     Lee_Datos_Club();

@@ -104,10 +104,7 @@ void FVantMenu::CMenu_Click(int i) {
     Timer1->stop();
     pump_events();
     if (caption == "Exit") {
-        // The size the window has, framed: the next start opens it so.
-        MenuIzquierda = W();
-        MenuArriba = H();
-        Escribe_Ini();
+        store_window_size();
         Form_Unload();
     } else if (caption == "About") {
         setEnabled(false);

@@ -60,12 +60,18 @@ void FVantMenu::Lee_Pilotos(bool refresh) {
     List1->clear();
     List1->setToolTip(to_qt("pilot list in Piltos\\" + ListaPilotos));
     const std::array<int, 5> columns = roster_columns(W());
+    const auto shown = [](int i) { return GliderTypes[Gliders[i].Tipo].FinezaMaxima > 0; };
+    int rows = 0;
+    for (int i = 1; i <= NumGliders; ++i) rows += shown(i);
+    // The number column is as wide as the largest row number, so that no number is cut; three
+    // at least, as a short list has it.
+    const size_t number_width = std::max<size_t>(3, std::to_string(rows).size());
     int listed = 0;
     for (int i = 1; i <= NumGliders; ++i) {
-        if (GliderTypes[Gliders[i].Tipo].FinezaMaxima <= 0) continue;
+        if (!shown(i)) continue;
         ++listed;
         std::string number = std::to_string(listed);
-        number.resize(3, ' ');
+        number.resize(number_width, ' ');
         auto* item = new QListWidgetItem(to_qt(number + roster_line(i, columns).substr(3)));
         item->setData(Qt::UserRole, i);
         List1->addItem(item);

@@ -141,8 +141,16 @@ void FVantMenu::Form_Unload() {
     QCoreApplication::exit(0);
 }
 
+void FVantMenu::store_window_size() {
+    MenuIzquierda = W();
+    MenuArriba = H();
+    Escribe_Ini();
+}
+
 void FVantMenu::closeEvent(QCloseEvent* event) {
-    // Closing the window ends the program as "Exit" does, without storing its size.
+    // The close box and a desktop's log-out end the program as "Exit" does. A window that never
+    // came on screen (the start-up stopped before it) has no size of the pilot's to keep.
+    if (!unloaded_ && isVisible()) store_window_size();
     Form_Unload();
     event->accept();
 }

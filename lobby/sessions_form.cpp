@@ -1,5 +1,6 @@
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -126,6 +127,8 @@ public:
     }
 
 protected:
+    // Esc is Cancel.
+    void keyPressEvent(QKeyEvent* event) override { close_on_escape(*this, event); }
     void closeEvent(QCloseEvent* event) override {
         ftp_close();
         time_query.close();
@@ -194,7 +197,7 @@ private:
         Timer2->stop();
         if (ServidorFTP.empty()) {
             Timer1->stop();
-            List1->addItem("No session server is configured (\\QorbServers.txt)");
+            List1->addItem(to_qt("No session server is configured (" + shown_path("\\QorbServers.txt") + ")"));
             return;
         }
         if (!ftp_connect()) {

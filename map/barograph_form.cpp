@@ -40,6 +40,8 @@ void FBarograph::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
 }
 
+void FBarograph::keyPressEvent(QKeyEvent* event) { close_on_escape(*this, event); }
+
 void FBarograph::Form_Load() {
     loaded_ = true;
     QFont plot_font = font();

@@ -154,9 +154,10 @@ void MWP_List_Click() {
         const std::string path = program_path(kWaypointFile);
         if (!Existe_Fichero(path) || !read_file(path, text)) {
             NumWaypoints = 0;
-            List3Items.push_back(std::string(kWaypointFile) + " not found");
+            List3Items.push_back(shown_path(kWaypointFile) + " not found");
         } else if (!read_cup_text(text)) {
-            message_box(too_many_items_message("waypoint file", path, kMost16BitCount, "waypoints on this map"));
+            message_box(
+                too_many_items_message("waypoint file", shown_path(path), kMost16BitCount, "waypoints on this map"));
         }
         List3Items.push_back("end");
         List3Loaded = true;

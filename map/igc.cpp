@@ -246,7 +246,8 @@ void fill_listing() {
 // keeps two, and a file without any task record keeps an empty task at the first fix.
 void finish_task(int32_t task_records) {
     if (task_points_read > kMaxTaskRecords) {
-        message_box(too_many_items_message("task of the flight record", NombreIGC, kMostRoutePoints, "turnpoints"));
+        message_box(too_many_items_message("task of the flight record", shown_path("\\Results\\" + NombreIGC),
+                                           kMostRoutePoints, "turnpoints"));
         task_records = 0;
     }
     if (task_records == 0) {
@@ -332,7 +333,7 @@ bool MSaveIGC_Click() {
     std::error_code ec;
     std::filesystem::create_directories(program_path("\\Results"), ec);
     if (!replace_file(path, igc_file_text())) {
-        message_box("The flight record could not be written: " + path);
+        message_box("The flight record could not be written: " + shown_path(path));
         return false;
     }
     return true;
@@ -391,7 +392,7 @@ bool File1_Click(const std::string& file_name) {
     std::string text;
     const std::string path = program_path("\\Results\\" + file_name);
     if (!read_file(path, text)) {
-        message_box("The flight record could not be read: " + path);
+        message_box("The flight record could not be read: " + shown_path(path));
         return false;
     }
     NombreIGC = file_name;

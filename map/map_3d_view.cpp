@@ -62,7 +62,7 @@ bool load_x_model(const std::string& definition) {
 bool load_text_model() {
     const std::string texture = "\\Aircrafts\\textures\\" + GliderTypes[1].Nombre + ".bmp";
     if (!Existe_Fichero(program_path(texture))) {
-        message_box("file " + program_folder() + texture + " doesn't exist");
+        message_box("file " + shown_path(texture) + " doesn't exist");
         return false;
     }
     std::string why;

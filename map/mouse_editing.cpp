@@ -74,7 +74,7 @@ bool write_club_task() {
             std::to_string(static_cast<int32_t>(std::floor(VientoRumbo))) + "\r\n";
     const std::string path = club_task_path();
     if (replace_file(path, text)) return true;
-    message_box("The club task could not be written: " + path);
+    message_box("The club task could not be written: " + shown_path(path));
     return false;
 }
 

@@ -138,7 +138,7 @@ bool Cambia_Cabecera() {
         if (!Existe_Fichero(path)) return false;
         std::vector<std::string> lines;
         if (!read_lines(path, lines)) {
-            message_box("The club task could not be read: " + path);
+            message_box("The club task could not be read: " + shown_path(path));
             InitializeWP();
             return true;
         }
@@ -146,7 +146,7 @@ bool Cambia_Cabecera() {
                            club_task_header_line() + "\r\n";
         for (size_t i = 4; i < lines.size(); ++i) text += lines[i] + "\r\n";
         if (!replace_file(path, text)) {
-            message_box("The club task could not be written: " + path);
+            message_box("The club task could not be written: " + shown_path(path));
             InitializeWP();
             return true;
         }

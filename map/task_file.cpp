@@ -307,10 +307,11 @@ bool Lee_Tarea_Menu(int16_t& day) {
         message_box(why);
         return false;
     };
-    const std::string invalid = "File " + path + " is not a valid task file";
+    const std::string invalid = "File " + shown_path(path) + " is not a valid task file";
     if (!in.open(path) || !scan_day_block(in, day, scan)) {
         if (scan.implausible) return refuse_file(invalid);
-        if (scan.too_long) return refuse_file(too_many_items_message("task file", path, kMostPointLines, "points"));
+        if (scan.too_long)
+            return refuse_file(too_many_items_message("task file", shown_path(path), kMostPointLines, "points"));
         clear_route();
         return false;
     }

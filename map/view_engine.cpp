@@ -39,7 +39,7 @@ bool load_textures() {
         *e.field = e.keyed ? create_texture_from_file_ex(*MapDevice, path, texture_loads::keyed())
                            : create_texture_from_file(*MapDevice, path);
         if (*e.field == 0) {
-            message_box("Problems reading texture " + path);
+            message_box("Problems reading texture " + shown_path(path));
             return false;
         }
         // The scenery's own picture comes right after the program's map paper.
@@ -47,7 +47,7 @@ bool load_textures() {
             const std::string own = real_path(CarpetaEscenario + "Map.bmp");
             FotoMapa = Existe_Fichero(own);
             if (FotoMapa && (Texturas.FotoMapa = create_texture_from_file(*MapDevice, own)) == 0) {
-                message_box("Problems reading texture " + own);
+                message_box("Problems reading texture " + shown_path(own));
                 return false;
             }
         }

@@ -23,7 +23,7 @@ std::string weather_file_bytes() {
 bool MSave_Click() {
     const std::string path = real_path(CarpetaEscenario + "Weather.dat");
     if (replace_file(path, weather_file_bytes())) return true;
-    message_box("Problems writing " + path);
+    message_box("Problems writing " + shown_path(path));
     return false;
 }
 

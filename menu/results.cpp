@@ -20,8 +20,6 @@
 
 namespace vant {
 
-const char* const kNoHandicapTableMessage =
-    "The handicap table handicaps.txt was not found: every glider counts with factor 1.";
 
 namespace {
 
@@ -166,6 +164,10 @@ std::string handicap_path() { return program_path("\\handicaps.txt"); }
 
 bool handicap_table_exists() { return file_exists(handicap_path()); }
 
+std::string no_handicap_table_message() {
+    return "The handicap table " + shown_path(handicap_path()) + " was not found: every glider counts with factor 1.";
+}
+
 float Handicap(const std::string& glider_type) {
     const std::string name = trimmed(glider_type);
     // An empty name would be found in every line.
@@ -252,7 +254,7 @@ DayTable day_table(int16_t day, int16_t class_index, const std::string& class_na
 OverallTable overall_table(int16_t pilots, const std::string& class_name, bool handicaps) {
     OverallTable table;
     // Said once for the table, not once for every glider looked up.
-    if (handicaps && !handicap_table_exists()) message_box(kNoHandicapTableMessage, MessageButtons::Ok);
+    if (handicaps && !handicap_table_exists()) message_box(no_handicap_table_message(), MessageButtons::Ok);
     const ResultsFile file(results_file(NombreClub, ".dat"));
     const int32_t n = std::max<int32_t>(pilots, 0);
     std::vector<float> totals(static_cast<size_t>(n) + 1, 0.0f);

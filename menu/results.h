@@ -16,7 +16,7 @@ namespace vant {
 float Handicap(const std::string& glider_type);
 // Whether "\handicaps.txt" exists; a table built with handicaps says once when it does not.
 bool handicap_table_exists();
-extern const char* const kNoHandicapTableMessage;
+std::string no_handicap_table_message();
 
 // One day's ranking of a class as Lee_Resultados shows it.
 struct DayTable {

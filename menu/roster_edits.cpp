@@ -24,7 +24,8 @@ std::string lower(std::string s) {
 std::string roster_file() { return program_path("\\Pilots\\" + ListaPilotos); }
 
 void report_unwritten(const std::string& path) {
-    message_box("The list of pilots " + path + " could not be written; it is left as it was.", MessageButtons::Ok);
+    message_box("The list of pilots " + shown_path(path) + " could not be written; it is left as it was.",
+                MessageButtons::Ok);
 }
 
 }  // namespace

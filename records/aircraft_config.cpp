@@ -161,7 +161,7 @@ std::string plane_cfg_path(const std::string& folder) {
         const std::string other = real_path(home.substr(0, at + 1) + tail);
         if (Existe_Fichero(other)) return other;
     }
-    message_box(path + " doesn't exist");
+    message_box(shown_path(path) + " doesn't exist");
     return {};
 }
 

@@ -22,7 +22,7 @@ std::string roster_path() {
     if (is_safe_file_name(ListaPilotos)) {
         const std::string path = program_path("\\Pilots\\" + ListaPilotos);
         if (file_exists(path)) return path;
-        message_box("File not found, Pilots1.txt will be taken instead " + path);
+        message_box("File not found, Pilots1.txt will be taken instead " + shown_path(path));
     } else {
         message_box("File not found, Pilots1.txt will be taken instead " + ListaPilotos);
     }
@@ -58,7 +58,7 @@ bool Lee_Lista_Pilotos() {
     // list (from another pilot, or damaged) is refused before any room is made for it.
     const int32_t room = std::max<int32_t>(kMostPilots - std::max<int32_t>(NumGliders, 0), 0);
     if (in.lines_left(room) > room) {
-        message_box(too_many_items_message("pilot list", path, room, "pilots"));
+        message_box(too_many_items_message("pilot list", shown_path(path), room, "pilots"));
         return false;
     }
     std::string line;

@@ -227,13 +227,14 @@ void keep_damaged_settings(const std::string& path) {
         if (std::filesystem::symlink_status(kept, failed).type() != std::filesystem::file_type::not_found) continue;
         std::filesystem::rename(path, kept, failed);
         if (failed) break;
-        message_box("The settings file " + path + " could not be read; it is kept as " + kept +
-                    " and the default settings are used");
+        message_box("The settings file " + shown_path(path) + " could not be read; it is kept as " + shown_path(kept) +
+                    " and the default settings are used.");
         return;
     }
     damaged_settings_in_place = true;
-    message_box("The settings file " + path + " could not be read and could not be kept aside; the default "
-                "settings are used and the file is left as it is");
+    message_box("The settings file " + shown_path(path) +
+                " could not be read and could not be kept aside; the default settings are used and the file is "
+                "left as it is.");
 }
 
 }  // namespace

@@ -189,8 +189,8 @@ bool Lee_Terreno(const std::string& scenery_name) {
     CarpetaEscenario = program_folder() + "\\Terrain\\" + scenery_name.substr(0, dot) + "\\";
     const std::string path = real_path(CarpetaEscenario + scenery_name);
     std::string bytes;
-    if (!file_exists(path) || !read_file(path, bytes)) return fail("File " + path + " doesn't exist");
-    const std::string damaged = "File " + path + " is not a valid terrain file";
+    if (!file_exists(path) || !read_file(path, bytes)) return fail("File " + shown_path(path) + " doesn't exist");
+    const std::string damaged = "File " + shown_path(path) + " is not a valid terrain file";
 
     BinaryReader reader(bytes);
     TerrainHeader header;

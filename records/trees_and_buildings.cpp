@@ -141,7 +141,7 @@ bool Lee_Definicion_Bui(int16_t k, const std::string& path) {
     int16_t n = 0;
     if (!in.input(n) || n != CeldasPorTesela) {
         // Refused alone: the scenery goes on without this texture's buildings.
-        message_box("Error in " + path + " definition");
+        message_box("Error in " + shown_path(path) + " definition");
         return false;
     }
     std::vector<CellRecord> records;
@@ -173,7 +173,8 @@ int32_t Lee_Definicion_Arboles(int16_t k, const std::string& path) {
     n = first;
     if (with_names && !in.input(n)) return 0;
     if (n != CeldasPorTesela) {
-        message_box("Error in " + path + " definition.\nNumber of divisions (nuv) doesn't match terrain definition (nuv = " +
+        message_box("Error in " + shown_path(path) +
+                    " definition.\nNumber of divisions (nuv) doesn't match terrain definition (nuv = " +
                     std::to_string(CeldasPorTesela) + ")\nYou can remove it if you want not to continue receiving this message.");
         return 0;
     }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,14 @@ std::string real_path(std::string_view path_with_backslashes) {
         return resolve_below("/", path_with_backslashes);
     std::string resolved = resolve_below(".", path_with_backslashes);
     return resolved.size() > 2 && resolved.starts_with("./") ? resolved.substr(2) : resolved;
+}
+
+std::string shown_path(std::string_view path) {
+    const std::string real = !path.empty() && path.front() == '\\' ? program_path(path) : real_path(path);
+    if (real.empty() || real.front() == '/') return real;
+    std::error_code failed;
+    const std::filesystem::path whole = std::filesystem::absolute(real, failed);
+    return failed ? real : whole.string();
 }
 
 bool is_safe_file_name(std::string_view name) {

@@ -17,6 +17,12 @@ std::string program_path(std::string_view backslash_path);
 // The same for a path that already carries the program folder or is absolute.
 std::string real_path(std::string_view path_with_backslashes);
 
+// A file as a message names it to the pilot: the whole path as his system shows it, from the
+// root and with forward slashes ("/home/ann/vant/WPs/Waypoints.cup"). Takes a path of the
+// program folder ("\WPs\Waypoints.cup") or one that already carries a folder. Every message that
+// names a file names it so.
+std::string shown_path(std::string_view path);
+
 // A name that came from a user or a peer (pilot, club, competition, glider, a file picked in a
 // list) and becomes one component of a path: true only when it cannot leave its folder (no "/",
 // "\", ":", no control character, not empty, not "." or "..").

@@ -98,11 +98,11 @@ void Lee_Vuelo() {
     Gliders.clear();
     Lee_Ini();
     if (!SalidaNMEA) PuertoNMEA = 0;
-    if (!Lee_Keys()) end_for_error("File " + program_path("\\Keys.def") + " is not a valid key mapping");
+    if (!Lee_Keys()) end_for_error("File " + shown_path("\\Keys.def") + " is not a valid key mapping");
     if (!read_flight_order("\\Flight.txt")) {
         const std::string path = program_path("\\Flight.txt");
-        end_for_error(Existe_Fichero(path) ? "File " + path + " is not a valid flight order"
-                                           : "File " + path + " doesn't exist");
+        end_for_error(Existe_Fichero(path) ? "File " + shown_path(path) + " is not a valid flight order"
+                                           : "File " + shown_path(path) + " doesn't exist");
     }
     apply_order_clamps();
     pump_events();

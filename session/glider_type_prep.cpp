@@ -106,7 +106,7 @@ void load_type_shadow(int16_t t) {
         TextureLoad how = texture_loads::glider_shadow();
         how.width = how.height = kDefaultSize;
         const TextureHandle t_handle = gfx_device ? create_texture_from_file_ex(*gfx_device, path, how) : 0;
-        if (t_handle == 0) cannot_start("Problems reading texture " + path);
+        if (t_handle == 0) cannot_start("Problems reading texture " + shown_path(path));
         SombrasTipos[NumSombrasTipos] = t_handle;
         type.ModoSombra = NumSombrasTipos;
         return;

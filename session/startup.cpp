@@ -145,7 +145,7 @@ void read_scenery() {
 
 // The shadows and the greys are drawn every pass: without them there is no session.
 TextureHandle required(TextureHandle texture, const std::string& path) {
-    if (texture == 0) cannot_start("Problems reading texture " + path);
+    if (texture == 0) cannot_start("Problems reading texture " + shown_path(path));
     return texture;
 }
 

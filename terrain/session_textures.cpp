@@ -56,7 +56,7 @@ struct Loader {
         return false;
     }
     bool fail_on(const std::string& file) {
-        name = file;
+        name = shown_path(file);
         return fail();
     }
     // F: size, format and levels from the file, no key.

@@ -63,7 +63,7 @@ void grow_columns(int32_t columns) {
 std::string structures_folder() { return CarpetaEscenario + "Structures\\"; }
 
 bool report_missing(const std::string& path) {
-    message_box(path + " not found");
+    message_box(shown_path(path) + " not found");
     return false;
 }
 

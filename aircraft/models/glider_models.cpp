@@ -50,9 +50,6 @@ bool fail_with(const std::string& text) {
     return false;
 }
 
-// The path a message names: the program folder and the path as the program knows it.
-std::string shown_path(const std::string& backslash_path) { return program_folder() + backslash_path; }
-
 bool load_texture(const std::string& backslash_path, bool keyed, TextureHandle& out) {
     const std::string path = program_path(backslash_path);
     out = keyed ? create_texture_from_file_ex(*gfx_device, path, texture_loads::keyed())
@@ -283,7 +280,7 @@ bool load_glider_type(int16_t type) {
     read_bars(in, type);
     PosicionPiloto[type].z = -std::fabs(PosicionPiloto[type].z);
     DistanciaRueda[type] = RuedaPrincipal[type].w > 0 ? RuedaPrincipal[type].x : PosicionPiloto[type].x + 1;
-    if (rows < 0 || in.failed()) return fail_with(kGliderError + t.Modelo);
+    if (rows < 0 || in.failed()) return fail_with(kGliderError + shown_path(model_path));
 
     VertexPass pass;
     pass.skid_vertex = read_part_rows(in, type, rows);
@@ -291,18 +288,19 @@ bool load_glider_type(int16_t type) {
     if (PuntoCola[type].x >= 1) PuntoCola[type].w = 1;
     std::vector<ModelVertex> list;
     read_glider_vertices(in, type, rows, pass, list);
-    if (in.failed()) return fail_with(kGliderError + t.Modelo);
+    if (in.failed()) return fail_with(kGliderError + shown_path(model_path));
     if (RuedaPrincipal[type].w == 0) RuedaPrincipal[type].y = pass.lowest_centre_y;
 
     VerticesModelo[type] = list;
     NumVerticesModelo[type] = static_cast<int32_t>(list.size());
     if (type == MiAvion) {
-        if (!InitializeGlass(NumVerticesModelo[type], list)) return fail_with(kGliderError + t.Modelo + " glass");
+        if (!InitializeGlass(NumVerticesModelo[type], list))
+            return fail_with(kGliderError + shown_path(model_path) + " glass");
         if (!InitializeCockpit(NumVerticesModelo[type], list))
-            return fail_with(kGliderError + t.Modelo + " cockpit section");
+            return fail_with(kGliderError + shown_path(model_path) + " cockpit section");
         place_legs(type);
     }
-    if (!make_type_buffer(type, list)) return fail_with(kGliderError + t.Modelo);
+    if (!make_type_buffer(type, list)) return fail_with(kGliderError + shown_path(model_path));
     grow_to(TexGlider, type);
     return load_texture("\\Aircrafts\\textures\\" + t.Nombre + ".bmp", true, TexGlider[type]);
 }

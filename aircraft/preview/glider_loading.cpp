@@ -39,13 +39,13 @@ bool Glider_Tipo1(int16_t i, const std::string& definition) {
     TextReader def;
     std::string model;
     if (!def.open(def_path) || !def.input(model) || model.empty()) {
-        message_box("file " + def_path + " can't be read");
+        message_box("file " + shown_path(def_path) + " can't be read");
         return false;
     }
     ModelFileReader in;
     const std::string model_path = program_path("\\Aircrafts\\MODEL\\" + model);
     if (!in.open(model_path)) {
-        message_box("file " + model_path + " can't be read");
+        message_box("file " + shown_path(model_path) + " can't be read");
         return false;
     }
     float max_speed = 0, fuel = 0;
@@ -64,7 +64,7 @@ bool Glider_Tipo1(int16_t i, const std::string& definition) {
     for (int k = 1; k < 10; ++k) main[k] = in.single();
     const int16_t flaps = in.integer();
     if (in.failed()) {
-        message_box("file " + model_path + " is not a glider model");
+        message_box("file " + shown_path(model_path) + " is not a glider model");
         return false;
     }
     if (i > 0) {

@@ -80,7 +80,7 @@ bool contains_nocase(const std::string& text, const std::string& key) {
 bool read_text_model(const std::string& backslash_path, GliderModel& model, std::string& why) {
     ModelFileReader in;
     if (!in.open(program_path(backslash_path))) {
-        why = "file " + backslash_path + " can't be read";
+        why = "file " + shown_path(backslash_path) + " can't be read";
         return false;
     }
     AircraftDef& t = GliderTypes[1];
@@ -134,7 +134,7 @@ bool read_text_model(const std::string& backslash_path, GliderModel& model, std:
     model.PuntoPiloto = read_point4(in);
     if (presence > 0) in.skip(3);
     if (in.failed() || n < 0 || t.LineasModelo < 0) {
-        why = "file " + backslash_path + " is not a glider model";
+        why = "file " + shown_path(backslash_path) + " is not a glider model";
         return false;
     }
     if (model.TrenRecogido.w == 0) {
@@ -160,7 +160,7 @@ bool read_text_model(const std::string& backslash_path, GliderModel& model, std:
         r.sections = in.integer();
     }
     if (in.failed()) {
-        why = "file " + backslash_path + " is not a glider model";
+        why = "file " + shown_path(backslash_path) + " is not a glider model";
         return false;
     }
     model.vertices.clear();
@@ -194,7 +194,7 @@ bool load_text_model_device(Device& device, GliderModel& model, std::string& why
         out = keyed ? create_texture_from_file_ex(device, real, texture_loads::keyed())
                     : create_texture_from_file(device, real);
         if (!out && whole) {
-            why = "file " + program_folder() + path + " doesn't exist";
+            why = "file " + shown_path(path) + " doesn't exist";
             whole = false;
         }
     };
@@ -582,7 +582,7 @@ bool load_slot(Device& device, const std::string& folder, const std::string& pat
     XFile file;
     std::string error;
     if (!file.load(program_path(path), &error) || !load_mesh_from_x(file, slot.mesh)) {
-        message_box(program_folder() + path + " can't be read");
+        message_box(shown_path(path) + " can't be read");
         return false;
     }
     slot.mesh.optimize_in_place();
@@ -606,7 +606,7 @@ bool load_slot(Device& device, const std::string& folder, const std::string& pat
         const std::string tex = "\\xFiles\\aircraft\\" + folder + "\\" + m.texture_filename;
         // A missing texture leaves that subset untextured: the model is still worth showing.
         TextureHandle h = Existe_Fichero(program_path(tex)) ? create_texture_from_file(device, program_path(tex)) : 0;
-        if (!h) message_box(program_folder() + tex + " not found");
+        if (!h) message_box(shown_path(tex) + " not found");
         cache.emplace_back(m.texture_filename, h);
         slot.textures[j] = h;
     }
@@ -621,7 +621,7 @@ bool Init_xPlane(Device& device, const std::string& folder, GliderModel& model) 
     std::string file = base + GliderTypes[1].Nombre + ".x";
     if (!Existe_Fichero(program_path(file))) file = base + "plane.x";
     if (!Existe_Fichero(program_path(file))) {
-        message_box(program_folder() + file + " not found");
+        message_box(shown_path(file) + " not found");
         return false;
     }
     std::vector<std::pair<std::string, TextureHandle>> cache;

@@ -151,20 +151,21 @@ TEST_F(ModelLoading, FailuresNameWhatWasBeingLoaded) {
     // Missing file: the full path of the model.
     EXPECT_FALSE(InitializeGliderModels());
     ASSERT_EQ(messages.texts.size(), 1u);
-    EXPECT_EQ(messages.texts[0], "Error reading glider definitions " + program_folder() + "\\Aircrafts\\MODEL\\glider1.mod");
+    const std::string model = folder.root().string() + "/Aircrafts/MODEL/glider1.mod";
+    EXPECT_EQ(messages.texts[0], "Error reading glider definitions " + model);
 
-    // Cut short inside the vertices: the model file name alone.
+    // Cut short inside the vertices: the model file's full path too.
     std::string cut = extended_model();
     cut.resize(cut.size() - 10);
     folder.write("Aircrafts/MODEL/glider1.mod", cut);
     EXPECT_FALSE(InitializeGliderModels());
-    EXPECT_EQ(messages.texts.back(), "Error reading glider definitions glider1.mod");
+    EXPECT_EQ(messages.texts.back(), "Error reading glider definitions " + model);
 
     // A missing skin: its full path.
     folder.write("Aircrafts/MODEL/glider1.mod", extended_model());
     EXPECT_FALSE(InitializeGliderModels());
     EXPECT_EQ(messages.texts.back(),
-              "Error reading glider definitions " + program_folder() + "\\Aircrafts\\textures\\Testglider.bmp");
+              "Error reading glider definitions " + folder.root().string() + "/Aircrafts/textures/Testglider.bmp");
 }
 
 TEST_F(ModelLoading, BirdModelReadsTheOldHeader) {

@@ -114,7 +114,7 @@ TEST_F(XModels, MissingModelIsReported) {
     xModelos[1].name = "Nothing";
     ASSERT_TRUE(Init_xPlane(1));
     ASSERT_EQ(messages.texts.size(), 1u);
-    EXPECT_EQ(messages.texts[0], program_folder() + "\\xFiles\\aircraft\\Nothing\\plane.x not found");
+    EXPECT_EQ(messages.texts[0], folder.root().string() + "/xFiles/aircraft/Nothing/plane.x not found");
     EXPECT_EQ(xNumMaterials[1], 0);
 }
 
@@ -324,7 +324,7 @@ TEST_F(XModels, PilotFigures) {
     // A texture a material names and the folder lacks: reported, and the program must end.
     folder.write("xFiles/aircraft/Glider2/Pilot.x", pilot_x(2, "gone.bmp"));
     EXPECT_FALSE(Init_xPilot(2));
-    EXPECT_EQ(messages.texts.back(), program_folder() + "\\xFiles\\aircraft\\Glider2\\gone.bmp not found");
+    EXPECT_EQ(messages.texts.back(), folder.root().string() + "/xFiles/aircraft/Glider2/gone.bmp not found");
 }
 
 }  // namespace

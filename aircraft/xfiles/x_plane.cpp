@@ -287,7 +287,7 @@ bool take_x_materials(const XMesh& mesh, int32_t count, int32_t max_column, cons
         if (xm.texture_filename.empty()) continue;
         const std::string t = "\\xFiles\\aircraft\\" + folder + "\\" + xm.texture_filename;
         if (!Existe_Fichero(program_path(t))) {
-            message_box(program_folder() + t + " not found");
+            message_box(shown_path(t) + " not found");
             if (!look_again || !Existe_Fichero(program_path(t))) return false;
         }
         textures(row, k) = ixTexture(folder + "\\" + xm.texture_filename);
@@ -346,7 +346,7 @@ bool Init_xPlane(int16_t type) {
     std::string p = base + "\\" + GliderTypes[type].Nombre + ".x";
     if (!Existe_Fichero(program_path(p))) p = base + "\\plane.x";
     if (!Existe_Fichero(program_path(p))) {
-        message_box(program_folder() + p + " not found");
+        message_box(shown_path(p) + " not found");
         return true;
     }
     XFile file;

@@ -30,7 +30,7 @@ struct ModelSlot {
 };
 
 bool not_found(const std::string& path) {
-    message_box(path + " not found");
+    message_box(shown_path(path) + " not found");
     return false;
 }
 

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "map/barograph_form.h"
 #include "map/map.h"
 #include "map/map_form.h"
 #include "map/planning.h"
@@ -602,6 +603,24 @@ TEST_F(ClubMap, GoSaysWhyWhenTheTaskFileWasRefused) {
     EXPECT_NE(messages.texts[0].find("no task to fly"), std::string::npos) << messages.texts[0];
     EXPECT_NE(messages.texts[0].find("VantiaClub.tmp"), std::string::npos) << messages.texts[0];
     EXPECT_TRUE(folder.exists("Results/Demo.dat"));
+}
+
+// The barograph, opened from the map, closes on Esc as the map does, and leaves the map open.
+TEST_F(ClubMap, TheBarographClosesOnEsc) {
+    FVantMenu& m = open_club();
+    QTest::mouseClick(club_entry(m, "Map"), Qt::LeftButton);
+    FMapa* form = opened_map();
+    ASSERT_TRUE(form && form->loaded());
+    fly_a_day();
+    form->CBarograph_Click();
+    QPointer<FBarograph> barograph;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* b = dynamic_cast<FBarograph*>(w); b && b->isVisible()) barograph = b;
+    ASSERT_NE(barograph, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(barograph));
+    QTest::keyClick(barograph, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !barograph || !barograph->isVisible(); }, 5000)) << "Esc left it open";
+    EXPECT_TRUE(form->isVisible());
 }
 
 }  // namespace

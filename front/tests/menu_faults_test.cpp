@@ -193,6 +193,32 @@ TEST_F(MenuStates, APilotListOfTheMostPilotsIsListedAndALongerOneRefused) {
     }
 }
 
+// Each row of the "Pilots" list starts with its number whole: the number column is as wide as the
+// largest row number (three at least, as a short list has it), and the glider's name follows it.
+TEST_F(MenuStates, TheRosterRowNumbersAreWholeInAColumnAsWideAsTheLargest) {
+    start_and_log_in();
+    FVantMenu& m = *vant_menu;
+    const std::string line = "1,\"Club15\",\"D-V01\",\"EXPERT\",\"Ann\",\"\",\"Vantia\",0,0,\"V1\"\r\n";
+    struct Case { int rows; int width; };
+    for (const Case c : {Case{3, 3}, Case{1000, 4}, Case{10000, 5}}) {
+        SCOPED_TRACE(std::to_string(c.rows) + " rows");
+        std::string text;
+        for (int i = 0; i < c.rows; ++i) text += line;
+        folder.write("Pilots/VantiaClub.txt", text);
+        m.LBack_Click();
+        m.LBack_Click();
+        open("Clubs", "VantiaClub");
+        click(entry(m.CLClub, "Pilots"));
+        ASSERT_EQ(m.List1->count(), c.rows);
+        for (const int row : {1, 9, 10, 99, 100, 999, 1000, 9999, 10000}) {
+            if (row > c.rows) continue;
+            const QString shown = m.List1->item(row - 1)->text();
+            EXPECT_EQ(shown.left(c.width).toStdString(), QString::number(row).leftJustified(c.width).toStdString());
+            EXPECT_TRUE(shown.mid(c.width).startsWith("Club15")) << shown.toStdString();
+        }
+    }
+}
+
 // One snapshot slot: a quick flight would replace the flight "Resume" offers, so it asks.
 TEST_F(MenuStates, AQuickFlightAsksBeforeReplacingAResumableFlight) {
     place_stand_in_simulator();

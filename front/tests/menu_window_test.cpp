@@ -337,6 +337,27 @@ TEST_F(Navigation, JoinOnLineIsRefusedBelowTheLevelAndOpensTheSessionListAbove) 
     EXPECT_EQ(screen(), Screen::MainMenu);
 }
 
+// Esc on the session list, wherever the focus is, closes it as its Cancel does.
+TEST_F(Navigation, EscClosesTheSessionList) {
+    start_and_log_in();
+    ServidorHora.clear();   // no clock check over the network
+    TipoVuelo = 7;
+    for (const bool on_list : {false, true}) {
+        QTest::mouseClick(entry("Join on-line"), Qt::LeftButton);
+        ASSERT_TRUE(sessions_loaded());
+        QWidget* sessions = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowTitle() == "   On-line Sessions") sessions = w;
+        ASSERT_NE(sessions, nullptr);
+        QWidget* target = on_list ? sessions->findChildren<QListWidget*>().front() : sessions;
+        QTest::keyClick(target, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_FALSE(sessions_loaded()) << (on_list ? "on the list" : "on the window");
+        EXPECT_TRUE(vant_menu->isEnabled());
+        if (sessions_loaded()) unload_sessions();
+    }
+}
+
 TEST_F(Navigation, TheAboutBoxGivesTheWindowBack) {
     start_and_log_in();
     QTest::mouseClick(entry("About"), Qt::LeftButton);

@@ -1,10 +1,16 @@
 // Message boxes as a pilot sees them: the program's own boxes, shown for real over the main window
 // on the desktop, and grabbed from the screen.
+#include <algorithm>
+#include <fstream>
+
+#include <QLabel>
 #include <QMessageBox>
+#include <QTextLayout>
 #include <QScreen>
 #include <QTimer>
 
 #include "front/tests/front_fixture.h"
+#include "runtime/paths.h"
 
 namespace vant::test {
 
@@ -72,6 +78,58 @@ TEST_F(MessageBoxes, ABoxOverTheMainWindowShowsItsText) {
     ASSERT_GT(area, 0);
     EXPECT_GT(light, area / 2) << "the box's face is light";
     EXPECT_GT(dark, 40) << "its text is drawn";
+}
+
+// A settings file that does not read is named in its box by its whole path, and each path stays
+// whole on one line of the box, wherever the line ends happen to fall: program folders of
+// several lengths move them along the text.
+TEST_F(MessageBoxes, TheDamagedSettingsBoxNamesTheFileWholeOnOneLine) {
+    show_real_boxes();
+    for (int pad = 1; pad <= 24; ++pad) {
+        const std::string home = folder.root().string() + "/" + std::string(static_cast<size_t>(pad), 'h');
+        std::filesystem::create_directories(home);
+        std::ofstream(home + "/Vant.ini") << "not a settings file\r\n";
+        set_program_folder(home);
+        QStringList lines;
+        QString shown;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QMessageBox* box = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) box = b;
+            const auto* label = box ? box->findChild<QLabel*>("qt_msgbox_label") : nullptr;
+            if (!label || !label->isVisible()) return;
+            poll.stop();
+            // The label's lines, laid out as it lays them out: its text, font and width.
+            QTextLayout layout(label->text(), label->font());
+            QTextOption option;
+            option.setWrapMode(QTextOption::WordWrap);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(label->contentsRect().width());
+                lines << label->text().mid(line.textStart(), line.textLength()).remove(QChar(0x2060));
+            }
+            layout.endLayout();
+            shown = label->text().remove(QChar(0x2060));
+            box->accept();
+        });
+        poll.start();
+        Lee_Ini();
+        SCOPED_TRACE(home);
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_EQ(shown.toStdString(), "The settings file " + home + "/Vant.ini could not be read; it is kept as " +
+                                           home + "/Vant.ini.bad and the default settings are used.");
+        EXPECT_GT(lines.size(), 1) << "the text is wrapped";
+        for (const std::string& path : {home + "/Vant.ini ", home + "/Vant.ini.bad "}) {
+            const bool whole = std::any_of(lines.begin(), lines.end(), [&](const QString& line) {
+                return (line + " ").contains(QString::fromStdString(path));
+            });
+            EXPECT_TRUE(whole) << path << " in:\n" << lines.join("|\n").toStdString();
+        }
+    }
+    set_program_folder(folder.root().string());
 }
 
 }  // namespace vant::test

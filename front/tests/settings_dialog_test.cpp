@@ -144,9 +144,12 @@ TEST_F(SettingsDialog, OkWritesExactlyTheFieldsThatWereChanged) {
     EXPECT_EQ(lines[37], "512");
 }
 
-TEST_F(SettingsDialog, CancelAndTheCloseBoxKeepNothingOfTheVisit) {
-    for (const bool close_box : {false, true}) {
-        SCOPED_TRACE(close_box ? "close box" : "Cancel");
+// Cancel, the close box and Esc leave the dialog alike, Esc wherever the focus is.
+TEST_F(SettingsDialog, CancelTheCloseBoxAndEscKeepNothingOfTheVisit) {
+    enum class Way { Cancel, CloseBox, EscOnWindow, EscOnText, EscOnList, EscOnDeviceRow };
+    for (const Way way : {Way::Cancel, Way::CloseBox, Way::EscOnWindow, Way::EscOnText, Way::EscOnList,
+                          Way::EscOnDeviceRow}) {
+        SCOPED_TRACE(static_cast<int>(way));
         // A sensitivity out of range is clamped as the dialog opens; that too must not survive.
         reset_records_globals();
         Lee_Ini();
@@ -163,10 +166,14 @@ TEST_F(SettingsDialog, CancelAndTheCloseBoxKeepNothingOfTheVisit) {
         d.CClouds->click();
         EXPECT_TRUE(InvertirWebcam);
         EXPECT_FALSE(SalidaNMEA);
-        if (close_box)
-            d.close();
-        else
-            d.cmdCancel->click();
+        switch (way) {
+        case Way::Cancel: d.cmdCancel->click(); break;
+        case Way::CloseBox: d.close(); break;
+        case Way::EscOnWindow: QTest::keyClick(&d, Qt::Key_Escape); break;
+        case Way::EscOnText: QTest::keyClick(d.Settings, Qt::Key_Escape); break;
+        case Way::EscOnList: QTest::keyClick(d.List1, Qt::Key_Escape); break;
+        case Way::EscOnDeviceRow: QTest::keyClick(d.lstJoySticks[1], Qt::Key_Escape); break;
+        }
         QApplication::processEvents();
 
         EXPECT_EQ(settings_dialog, nullptr);
@@ -246,7 +253,7 @@ TEST_F(SettingsDialog, ASaveThatFailsIsReportedAndTheDialogStays) {
     ASSERT_EQ(settings_dialog, &d);
     EXPECT_TRUE(d.isVisible());
     ASSERT_EQ(messages.texts.size(), 1u);
-    EXPECT_NE(messages.texts[0].find("Vant.ini"), std::string::npos);
+    EXPECT_EQ(messages.texts[0], "The settings could not be saved in " + folder.root().string() + "/Vant.ini.");
     d.cmdCancel->click();
     QApplication::processEvents();
     EXPECT_EQ(settings_dialog, nullptr);

@@ -98,7 +98,8 @@ TEST_F(LobbyFormsTest, WithoutAServerTheSessionsDialogSaysSo) {
     QListWidget* list = w->findChildren<QListWidget*>().front();
     for (int i = 0; i < 40 && (list->count() == 0 || list->item(0)->text().startsWith("waiting")); ++i) QTest::qWait(50);
     ASSERT_EQ(list->count(), 1);
-    EXPECT_EQ(list->item(0)->text(), "No session server is configured (\\QorbServers.txt)");
+    EXPECT_EQ(list->item(0)->text().toStdString(),
+              "No session server is configured (" + folder.root().string() + "/QorbServers.txt)");
     EXPECT_FALSE(button(w, "Connect")->isEnabled());
     unload_sessions();
     QCoreApplication::processEvents();

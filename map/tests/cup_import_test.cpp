@@ -63,7 +63,8 @@ TEST_F(CupImportTest, KeepsExactlyThePointsInsideTheScenery) {
 
 TEST_F(CupImportTest, ShowingAgainReloadsOnlyAfterTheEntryHidIt) {
     MWP_List_Click();
-    EXPECT_EQ(List3Items, (std::vector<std::string>{"\\WPs\\Waypoints.cup not found", "end"}));
+    const std::string missing = (folder.root() / "WPs/Waypoints.cup").string() + " not found";
+    EXPECT_EQ(List3Items, (std::vector<std::string>{missing, "end"}));
     EXPECT_EQ(NumWaypoints, 0);
     folder.write("WPs/Waypoints.cup", kWaypoints);
     // Hidden by another view (the list keeps its lines), then shown: no reading.

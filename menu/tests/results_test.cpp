@@ -231,7 +231,9 @@ TEST_F(Results, OverallWithHandicapsRanksAllScoredClassesTogether) {
 TEST_F(Results, OverallWithoutAHandicapTableSaysSoOnceAndCountsEveryGliderAsFlown) {
     two_days();
     const OverallTable table = overall_table(5, kStandard, true);
-    EXPECT_EQ(messages.texts, std::vector<std::string>{kNoHandicapTableMessage});
+    const std::string said = "The handicap table " + folder.root().string() +
+                             "/handicaps.txt was not found: every glider counts with factor 1.";
+    EXPECT_EQ(messages.texts, std::vector<std::string>{said});
     ASSERT_EQ(table.lines.size(), 4u);
     EXPECT_EQ(table.lines[0], "  1  1350 D-3333  Carl Dahl    Denma LS8-18 =100 700   650");
     EXPECT_EQ(table.lines[1].substr(0, 9), "  2  1050");

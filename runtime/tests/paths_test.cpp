@@ -43,6 +43,24 @@ TEST_F(Paths, RealPathMatchesAnAbsolutePathToo) {
     EXPECT_EQ(real_path(root() + "\\SCENERIES\\alps\\terrain.TER"), root() + "/Sceneries/Alps/Terrain.ter");
 }
 
+// A message names a file by its whole path as the system shows it, whatever form the program
+// holds it in: a path of the program folder, one joined to the folder with backslashes, a real one.
+TEST_F(Paths, AMessageNamesAFileByItsWholePath) {
+    folder.write("WPs/Waypoints.cup", "x");
+    const std::string whole = root() + "/WPs/Waypoints.cup";
+    for (const std::string& held : {std::string("\\WPs\\Waypoints.cup"), std::string("\\wps\\waypoints.CUP"),
+                                    root() + "\\WPs\\Waypoints.cup", whole})
+        EXPECT_EQ(shown_path(held), whole) << held;
+    // A program folder given relative to the working folder still shows from the root.
+    const std::string mine = root();
+    const std::filesystem::path was = std::filesystem::current_path();
+    std::filesystem::current_path(folder.root().parent_path());
+    set_program_folder(folder.root().filename().string());
+    EXPECT_EQ(shown_path("\\WPs\\Waypoints.cup"), whole);
+    std::filesystem::current_path(was);
+    set_program_folder(mine);
+}
+
 TEST_F(Paths, TheProgramFolderComesFromTheSettingThenVantHome) {
     const std::string mine = root();
     EXPECT_EQ(program_folder(), mine);

@@ -160,7 +160,7 @@ bool FGliderDes::load_model() {
     if (ModeloX) return Init_xPlane(*D3DDevice, xModelos[1].name, designer_model);
     const std::string texture = "\\Aircrafts\\textures\\" + GliderTypes[1].Nombre + ".bmp";
     if (!Existe_Fichero(program_path(texture))) {
-        message_box("file " + program_folder() + texture + " doesn't exist");
+        message_box("file " + shown_path(texture) + " doesn't exist");
         return false;
     }
     AircraftDef keep = GliderTypes[1];

@@ -120,6 +120,11 @@ bool frmSelectDevice::eventFilter(QObject* watched, QEvent* event) {
     for (int k = 1; k <= kRows; ++k) {
         if (watched != lstJoySticks[k] && watched != lstJoySticks[k]->lineEdit()) continue;
         const auto* key = static_cast<QKeyEvent*>(event);
+        // Esc is the window's Cancel here too.
+        if (key->key() == Qt::Key_Escape) {
+            cmdCancel_Click();
+            return true;
+        }
         // The keys clear or re-read the row; they never edit the device's name.
         int code = 0;
         if (key->key() == Qt::Key_Backspace) code = 8;

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -23,6 +24,7 @@
 #include "menu/menu.h"
 #include "platform/ui/ui.h"
 #include "runtime/conversions.h"
+#include "runtime/paths.h"
 #include "setup/settings/key_definition.h"
 
 namespace vant {
@@ -718,7 +720,7 @@ bool frmSelectDevice::cmdOk_Click() {
     const bool saved = Escribe_Ini();
     ServidorSesion = session_host;
     if (!saved) {
-        message_box("The settings could not be saved in Vant.ini.", MessageButtons::Ok);
+        message_box("The settings could not be saved in " + shown_path("\\Vant.ini") + ".", MessageButtons::Ok);
         return false;
     }
     applied_ = true;
@@ -727,6 +729,12 @@ bool frmSelectDevice::cmdOk_Click() {
 }
 
 void frmSelectDevice::cmdCancel_Click() { close(); }
+
+// Esc is Cancel, as on every other window of the menu.
+void frmSelectDevice::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) cmdCancel_Click();
+    else QWidget::keyPressEvent(event);
+}
 
 void frmSelectDevice::closeEvent(QCloseEvent* event) {
     // Cancel and the close box keep nothing of this visit, not even what the immediate

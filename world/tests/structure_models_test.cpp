@@ -78,9 +78,9 @@ TEST_F(StructureModelsTest, MissingFilesEndTheStartUpAfterTheirMessage) {
     EXPECT_FALSE(Init_Geometry(1));
     EXPECT_FALSE(Init_Geometry(2));
     ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[0], CarpetaEscenario + "Structures\\Mill.x not found");
+    EXPECT_EQ(messages[0], (folder.root() / "Terrain/Test/Structures/Mill.x").string() + " not found");
     // The texture was sought under .jpg too before the message.
-    EXPECT_EQ(messages[1], CarpetaEscenario + "Structures\\barn.jpg not found");
+    EXPECT_EQ(messages[1], (folder.root() / "Terrain/Test/Structures/barn.jpg").string() + " not found");
 }
 
 TEST_F(StructureModelsTest, AMissingBmpIsTakenAsJpgAndAmbientFollowsDiffuse) {

@@ -199,6 +199,42 @@ protected:
         return box;
     }
 
+    // The settings file's lines, without their line ends.
+    std::vector<std::string> settings_lines() const {
+        std::ifstream in(home_ / "Vant.ini");
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            lines.push_back(line);
+        }
+        return lines;
+    }
+    // The settings of a pilot who flies with a stick (roll on device 1): the login goes straight
+    // to the menu.
+    void assign_roll_axis() {
+        std::vector<std::string> lines = settings_lines();
+        ASSERT_GE(lines.size(), 16u);
+        lines[15] = "1,0,0,0";
+        std::ofstream out(home_ / "Vant.ini", std::ios::binary);
+        for (const std::string& line : lines) out << line << "\r\n";
+    }
+    // Types the pilot's name into the login and waits until the login has gone.
+    void log_in(const std::string& pilot) {
+        std::string login;
+        ASSERT_TRUE(wait_until([&] { return !(login = window("Application for Entry  ")).empty() || ended(); }, 120))
+            << output();
+        ASSERT_FALSE(ended()) << output();
+        // A desktop busy with other work may lose the keys: they go again while the login stays.
+        bool gone = false;
+        for (int tries = 0; tries < 4 && !gone; ++tries) {
+            run_text("xdotool windowactivate --sync " + login + " 2>/dev/null; xdotool type --window " + login +
+                     " --delay 50 " + pilot + "; xdotool key --window " + login + " Return");
+            gone = wait_until([&] { return window("Application for Entry  ").empty() || ended(); }, 30);
+        }
+        ASSERT_TRUE(gone) << output();
+        ASSERT_FALSE(ended()) << output();
+    }
+
     fs::path home_;
     pid_t pid_ = -1;
     int status_ = 0;
@@ -269,6 +305,48 @@ TEST_F(VantMenuRun, TheLoginAndABoxOverTheMainWindowAreDrawnOnTheScreen) {
     run_text("xdotool windowactivate --sync " + box + " 2>/dev/null; xdotool key Return");
     ::kill(pid_, SIGTERM);
     EXPECT_TRUE(wait_until([&] { return ended(); }, 120));
+}
+
+// The close box and a desktop's log-out end the menu as "Exit" does: the window's size, framed
+// and in twips (15 to the pixel), goes into lines 35 and 36 of the settings file.
+TEST_F(VantMenuRun, SigtermAndTheCloseBoxStoreTheWindowSize) {
+    const std::string fresh = [&] {
+        std::ifstream in(home_ / "Vant.ini", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    for (const bool close_box : {false, true}) {
+        SCOPED_TRACE(close_box ? "close box" : "SIGTERM");
+        std::ofstream(home_ / "Vant.ini", std::ios::binary) << fresh;
+        assign_roll_axis();
+        pid_ = -1;
+        done_ = false;
+        start();
+        log_in("Demo");
+        const std::string main = window("Vant Menu");
+        ASSERT_FALSE(main.empty()) << output();
+        // The pilot makes the window another size than any stored or offered at the start.
+        run_text("xdotool windowsize --sync " + main + " 911 707 2>/dev/null");
+        ASSERT_TRUE(wait_until([&] { const Rect r = window_rect(main); return r.w == 911 && r.h == 707; }, 30));
+        // The window manager's frame round it: left, right, top, bottom.
+        int frame[4] = {};
+        const std::string extents = run_text("xprop -id " + main + " _NET_FRAME_EXTENTS 2>/dev/null");
+        ASSERT_EQ(std::sscanf(extents.c_str() + extents.find('=') + 1, " %d, %d, %d, %d", &frame[0], &frame[1],
+                              &frame[2], &frame[3]),
+                  4)
+            << extents;
+        if (close_box) {
+            // The window manager's close, as its close box gives it (openbox binds it to Alt+F4).
+            run_text("xdotool windowactivate --sync " + main + " 2>/dev/null; xdotool key alt+F4");
+        } else {
+            ASSERT_EQ(::kill(pid_, SIGTERM), 0);
+        }
+        ASSERT_TRUE(wait_until([&] { return ended(); }, 120)) << "still running";
+        EXPECT_TRUE(WIFEXITED(status_) && WEXITSTATUS(status_) == 0) << output();
+        const std::vector<std::string> lines = settings_lines();
+        ASSERT_GE(lines.size(), 36u);
+        EXPECT_EQ(lines[34], std::to_string((911 + frame[0] + frame[1]) * 15));
+        EXPECT_EQ(lines[35], std::to_string((707 + frame[2] + frame[3]) * 15));
+    }
 }
 
 }  // namespace
