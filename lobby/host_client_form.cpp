@@ -1,5 +1,6 @@
 #include <QComboBox>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -50,14 +51,21 @@ public:
         connect(CConnet, &QPushButton::clicked, this, [this] { CConnet_Click(); });
         connect(CAdd, &QPushButton::clicked, this, [this] { CAdd_Click(); });
         connect(CRemove, &QPushButton::clicked, this, [this] { CRemove_Click(); });
-        connect(CCancel, &QPushButton::clicked, this, [this] {
-            close();
-            set_menu_enabled(true);
-        });
+        connect(CCancel, &QPushButton::clicked, this, [this] { cancel(); });
         Form_Load();
     }
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Escape) cancel();
+        else event->ignore();
+    }
+
 private:
+    void cancel() {
+        close();
+        set_menu_enabled(true);
+    }
     void Form_Load() {
         for (const std::string& e : read_address_book()) Combo1->addItem(to_qt(e));
         Combo1->setEditText(to_qt(ServidorSesion));
@@ -125,6 +133,7 @@ public:
     }
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override { close_on_escape(*this, event); }
     void closeEvent(QCloseEvent* event) override {
         set_menu_enabled(true);
         QWidget::closeEvent(event);

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -98,6 +99,7 @@ public:
     QTimer *Timer1, *socket_timer;
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override { close_on_escape(*this, event); }
     void closeEvent(QCloseEvent* event) override {
         socket_timer->stop();
         Timer1->stop();

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -87,6 +88,35 @@ TEST_F(LobbyFormsTest, AddressBookAddConnectAndRemove) {
     auto* list = players->findChild<QListWidget*>();
     ASSERT_GE(list->count(), 1);
     EXPECT_TRUE(list->item(list->count() - 1)->text().startsWith("Request connection "));
+}
+
+// Esc closes each lobby window, as it does every other window the menu opens: on the window
+// itself and where the pilot is typing.
+TEST_F(LobbyFormsTest, EscClosesTheChoiceTheAddressAndThePlayers) {
+    ServidorSesion = "127.0.0.1";
+    auto esc_closes = [&](const QString& title, bool on_field) {
+        QWidget* w = window(title);
+        if (!w) return ::testing::AssertionFailure() << title.toStdString() << " is not open";
+        QWidget* target = w;
+        if (on_field) {
+            if (auto* combo = w->findChild<QComboBox*>()) target = combo->lineEdit();
+            else if (auto* list = w->findChild<QListWidget*>()) target = list;
+        }
+        QTest::keyClick(target, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        if (window(title)) return ::testing::AssertionFailure() << "Esc left " << title.toStdString() << " open";
+        return ::testing::AssertionSuccess();
+    };
+    for (const bool on_field : {false, true}) {
+        SCOPED_TRACE(on_field ? "on a field" : "on the window");
+        open_host_client();
+        EXPECT_TRUE(esc_closes("    Who are you?", false));
+        open_host_client();
+        QTest::mouseClick(button(window("    Who are you?"), "Client"), Qt::LeftButton);
+        EXPECT_TRUE(esc_closes("Host IP", on_field));
+        open_players(" request connection to 127.0.0.1");
+        EXPECT_TRUE(esc_closes(" request connection to 127.0.0.1", on_field));
+    }
 }
 
 TEST_F(LobbyFormsTest, WithoutAServerTheSessionsDialogSaysSo) {
