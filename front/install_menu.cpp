@@ -21,6 +21,9 @@
 #include "map/map_form.h"
 #include "map/planning.h"
 #include "menu/menu.h"
+#include "netlink/flight_link.h"
+#include "platform/process/instance_names.h"
+#include "platform/shm/shared_block.h"
 #include "platform/ui/ui.h"
 #include "runtime/fatal.h"
 #include "runtime/paths.h"
@@ -188,6 +191,15 @@ void install_main_window_hooks() {
     install_map_screen();
 }
 
+// The names by which this menu meets its simulator and the lobby's peers, as the simulator takes
+// them; an unusable setting leaves the defaults and main ends the program.
+void install_instance_names() {
+    const InstanceNames names = instance_names();
+    shared_block_name = names.shared_block;
+    PuertoCliente = names.client_port;
+    PuertoHost = names.host_port;
+}
+
 }  // namespace
 
 void install_vantmenu() {
@@ -195,6 +207,7 @@ void install_vantmenu() {
     install_screen_colormap();
     set_event_pump_hook([] { QCoreApplication::processEvents(); });
     install_fatal_path();
+    install_instance_names();
     install_main_window_hooks();
     install_lobby_hooks();
 }

@@ -118,7 +118,7 @@ bool FVantMenu::Form_Load() {
     if (!D3DDisponible) return false;
     File2 = picture_folder_files();
     if (!MemoriaCompartida.create(shared_block_name) && MemoriaCompartida.held_elsewhere()) {
-        // The simulator finds its block by a fixed name: a second menu would take the first
+        // The simulator finds its block by its name alone: a second menu would take the first
         // one's block and remove it at its end.
         message_box(kAlreadyRunningMessage, MessageButtons::Ok);
         return false;

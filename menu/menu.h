@@ -29,8 +29,7 @@ extern bool SimEnMarcha;             // the simulator was started and the menu n
 extern pid_t simulator_pid;          // the simulator's process while it may run; -1 none
 extern bool D3DDisponible;           // result of the start-up device probe
 extern float ReservadoLibro;         // the pilot book's third header value, written back unchanged
-extern SharedBlock MemoriaCompartida;   // "shared_memory"; closed when it could not be made
-extern std::string shared_block_name;   // kSharedBlockName; tests run side by side under their own
+extern SharedBlock MemoriaCompartida;   // named shared_block_name; closed when it could not be made
 extern int16_t NumDiasTarea;         // the open competition's days (in a club 1 while a task may be flown)
 extern bool FinCompeticion;          // the competition is over or has no task file
 extern bool PuedeReanudar;           // the sub-menu shown last offers "Resume"

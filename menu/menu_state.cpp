@@ -10,7 +10,6 @@ pid_t simulator_pid = -1;
 bool D3DDisponible = false;
 float ReservadoLibro = 0;
 SharedBlock MemoriaCompartida;
-std::string shared_block_name = kSharedBlockName;
 int16_t NumDiasTarea = 0;
 bool FinCompeticion = false;
 bool PuedeReanudar = false;
@@ -43,7 +42,6 @@ void reset_menu_globals() {
     D3DDisponible = false;
     ReservadoLibro = 0;
     MemoriaCompartida.close();
-    shared_block_name = kSharedBlockName;
     NumDiasTarea = 0;
     FinCompeticion = false;
     PuedeReanudar = false;

@@ -556,8 +556,8 @@ void Refresca_Players() {
 
 void reset_flight_link() {
     udpPeer.reset();
-    PuertoCliente = 9231;
-    PuertoHost = 9232;
+    PuertoCliente = kClientPort;
+    PuertoHost = kHostPort;
     AvgPingHost = 0;
     SessionDataReceived = false;
     IntervaloRed = 50;

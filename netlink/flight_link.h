@@ -7,13 +7,15 @@
 #include <vector>
 
 #include "platform/net/udp.h"
+#include "platform/process/instance_names.h"
 
 namespace vant {
 
-// A client binds PuertoCliente and sends to PuertoHost; a host the other way round. Tests move
-// them off the well-known ports so a running session on the machine cannot interfere.
-extern uint16_t PuertoCliente;   // 9231
-extern uint16_t PuertoHost;      // 9232
+// A client binds PuertoCliente and sends to PuertoHost; a host the other way round. Each
+// program's installation takes them from instance_names(), so that a second pair of programs on
+// the machine (a test's) keeps off the pilot's.
+extern uint16_t PuertoCliente;   // kClientPort, 9231, unless the environment moves it
+extern uint16_t PuertoHost;      // kHostPort, 9232, likewise
 
 extern std::unique_ptr<DatagramPort> udpPeer;
 extern int32_t AvgPingHost;        // ms, the host's mean of its clients' round trips
@@ -23,7 +25,7 @@ extern float IntervaloRed;         // ms between network blocks; the session's l
 extern bool EnvioContinuo;         // host: relay in every pass
 }  // namespace link
 
-// Opens the port for the role: a host binds 9232, a client 9231.
+// Opens the port for the role: a host binds PuertoHost, a client PuertoCliente.
 bool open_link(std::unique_ptr<DatagramPort> port);
 // Reads and handles every pending datagram.
 void poll_netlink();

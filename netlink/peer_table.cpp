@@ -13,8 +13,8 @@ namespace vant {
 
 // Here rather than with the link: the menu's lobby speaks on the same two ports and takes only
 // the peer table from this folder.
-uint16_t PuertoCliente = 9231;
-uint16_t PuertoHost = 9232;
+uint16_t PuertoCliente = kClientPort;
+uint16_t PuertoHost = kHostPort;
 
 namespace {
 std::vector<int16_t> glider_refs;

@@ -18,7 +18,6 @@ using link::IntervaloRed;
 namespace {
 
 constexpr int16_t kHost = 1, kClient = 2;
-constexpr int kHostPort = 9232, kClientPort = 9231;
 constexpr float kNetworkBlockMs = 50;
 
 
@@ -43,11 +42,11 @@ void Form_Load() {
 
     if (ModoRed == kHost) {
         if (startup_hooks.udp_close) startup_hooks.udp_close();
-        if (startup_hooks.udp_open) startup_hooks.udp_open("", kClientPort, kHostPort);
+        if (startup_hooks.udp_open) startup_hooks.udp_open("", PuertoCliente, PuertoHost);
         Arranca_Simulacion();
     } else if (ModoRed == kClient) {
         if (startup_hooks.udp_close) startup_hooks.udp_close();
-        if (startup_hooks.udp_open) startup_hooks.udp_open(ServidorSesion, kHostPort, kClientPort);
+        if (startup_hooks.udp_open) startup_hooks.udp_open(ServidorSesion, PuertoHost, PuertoCliente);
         caption("Waiting for answer from the host " + ServidorSesion);
         if (startup_hooks.join_timer) startup_hooks.join_timer(true);
     } else {

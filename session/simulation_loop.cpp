@@ -66,7 +66,7 @@ void set_tone(int16_t slot, int32_t hz) {
 
 void open_head_tracking() {
     if (!UsarWebcam) return;
-    if (!head_tracking_block.open_existing(kSharedBlockName)) {
+    if (!head_tracking_block.open_existing(shared_block_name)) {
         UsarWebcam = false;   // for this session only; the session end restores the setting
         return;
     }

@@ -6,11 +6,14 @@
 #include "flight/flight.h"
 #include "frame/frame.h"
 #include "netlink/link_hooks.h"
+#include "netlink/netlink.h"
 #include "platform/clock/clock.h"
 #include "platform/gfx/device.h"
 #include "platform/input/input.h"
+#include "platform/process/instance_names.h"
 #include "platform/process/process.h"
 #include "platform/random/random.h"
+#include "platform/shm/shared_block.h"
 #include "platform/sound/sound.h"
 #include "platform/ui/ui.h"
 #include "platform/window/window.h"
@@ -95,6 +98,15 @@ void install_aircraft_services() {
     glider_shadow_hooks.model_buffer = [](int16_t type) { return VB_Modelo.contains(type) ? VB_Modelo[type] : 0; };
 }
 
+// The names by which this simulator meets its menu and its peers, as the menu takes them; an
+// unusable setting leaves the defaults and ends the start at the check.
+void install_instance_names() {
+    const InstanceNames names = instance_names();
+    shared_block_name = names.shared_block;
+    PuertoCliente = names.client_port;
+    PuertoHost = names.host_port;
+}
+
 template <class F>
 void need(std::vector<std::string>& empty, const F& slot, const char* name) {
     if (!slot) empty.emplace_back(name);
@@ -110,6 +122,7 @@ void install_flight_services() {
 
 void install_vantnow_services(SimulatorWindow& window) {
     install_fatal_path();
+    install_instance_names();
     install_window(window);
     install_trail_services();
     install_terrain_services();
@@ -161,6 +174,7 @@ std::vector<std::string> empty_hooks() {
 #undef NEED
 
 void check_vantnow_services() {
+    if (const std::string why = instance_names().error; !why.empty()) cannot_start(why);
     const std::vector<std::string> empty = empty_hooks();
     if (empty.empty()) return;
     std::string text = "Services not installed:";

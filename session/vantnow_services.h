@@ -19,7 +19,8 @@ void install_flight_services();
 // The name of every hook slot, device pointer and platform hook that is empty; empty when all
 // are filled.
 std::vector<std::string> empty_hooks();
-// Ends the start, naming the empty hooks, when there is one.
+// Ends the start, naming the empty hooks, when there is one, and saying why when the environment
+// names a shared block or ports the program cannot take.
 void check_vantnow_services();
 
 }  // namespace vant

@@ -142,7 +142,9 @@ bool Lee_Texturas_Foto(Format) {
 void Carga_Texturas_Foto() {
     if (TotalTexturasTerreno <= UltimaTexturaVentana) return;
     int16_t nc = 0;
-    for (int t = UltimaTexturaVentana + 1; t <= TotalTexturasTerreno; ++t) {
+    // An int counter: a 16-bit one could not pass a table of 32767 entries.
+    for (int entry = UltimaTexturaVentana + 1; entry <= TotalTexturasTerreno; ++entry) {
+        const auto t = static_cast<int16_t>(entry);
         Tipo_TexturaTerreno& rec = TablaTexturasSuelo[t];
         if (rec.Necesaria == 0) continue;
         ++nc;

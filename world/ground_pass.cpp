@@ -26,8 +26,8 @@ constexpr float kPi = 3.14159265f;
 // column and back along the bottom row to the tile beside the start.
 std::vector<TileVisit> ring_in_walk_order(int16_t r) {
     std::vector<TileVisit> all;
-    for (int j = static_cast<int16_t>(-r); j <= r; ++j) all.push_back({static_cast<int16_t>(-r), j, r});
-    for (int i = static_cast<int16_t>(1 - r); i <= r; ++i) all.push_back({i, r, r});
+    for (int j = -r; j <= r; ++j) all.push_back({static_cast<int16_t>(-r), static_cast<int16_t>(j), r});
+    for (int i = 1 - r; i <= r; ++i) all.push_back({static_cast<int16_t>(i), r, r});
     for (int16_t j = static_cast<int16_t>(r - 1); j >= -r; --j) all.push_back({r, j, r});
     for (int16_t i = static_cast<int16_t>(r - 1); i >= 1 - r; --i) all.push_back({i, static_cast<int16_t>(-r), r});
     return all;

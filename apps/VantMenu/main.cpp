@@ -16,7 +16,9 @@
 #include "front/forms.h"
 #include "menu/menu.h"
 #include "platform/clock/clock.h"
+#include "platform/process/instance_names.h"
 #include "platform/random/random.h"
+#include "platform/ui/ui.h"
 #include "records/records.h"
 
 namespace {
@@ -71,6 +73,10 @@ int main(int argc, char** argv) {
     vant::install_vantmenu();
     if (const std::vector<std::string> empty = vant::empty_menu_hooks(); !empty.empty()) {
         std::fprintf(stderr, "VantMenu: not installed: %s\n", empty.front().c_str());
+        return 1;
+    }
+    if (const std::string why = vant::instance_names().error; !why.empty()) {
+        vant::report_fatal(why);
         return 1;
     }
 

@@ -27,6 +27,7 @@
 #include "setup/designer/designer_form.h"
 #include "setup/settings/settings_dialog.h"
 #include "setup/setup.h"
+#include "testing/own_instance.h"
 #include "testing/temp_program_folder.h"
 
 namespace vant {
@@ -72,7 +73,7 @@ protected:
         folder.copy_world(VANT_STARTER_WORLD);
         clock_source = &clock;
         random_source = &random;
-        shared_block_name = "vant_designer_test_" + std::to_string(getpid());
+        testing::use_own_instance();
         install_vantmenu();
         messages.install();
         menu_hooks.open_web_page = [this](const std::string& url) {

@@ -27,6 +27,7 @@
 #include "records/records.h"
 #include "runtime/binary_record.h"
 #include "runtime/fatal.h"
+#include "testing/own_instance.h"
 #include "setup/setup.h"
 #include "testing/temp_program_folder.h"
 
@@ -53,8 +54,9 @@ protected:
         reset_lobby_globals();
         reset_setup_globals();
         random_source = &random;
-        // Tests run side by side: each process has a block of its own.
-        shared_block_name = "vant_front_test_" + std::to_string(getpid());
+        // Tests run side by side, and beside the pilot's own menu: each process has a block and
+        // ports of its own, which the installation takes.
+        testing::use_own_instance();
         install_vantmenu();
         messages.install();
         menu_hooks.open_web_page = [this](const std::string& url) {

@@ -278,8 +278,6 @@ TEST_F(MenuStates, TwoQuickReadyClicksStartOneSimulator) {
     start_and_log_in();
     open("Clubs", "VantiaClub");
     MiPiloto = 2;
-    PuertoCliente = static_cast<uint16_t>(40000 + (getpid() % 10000) * 2);
-    PuertoHost = static_cast<uint16_t>(PuertoCliente + 1);
     ModoRed = 1;
     messages.answer = MessageAnswer::Cancel;   // not published
     open_players();

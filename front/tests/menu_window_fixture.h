@@ -6,12 +6,14 @@
 #include "front/forms.h"
 #include "front/install_menu.h"
 #include "menu/tests/menu_fixture.h"
+#include "testing/own_instance.h"
 
 namespace vant::test {
 
 class MenuWindowFixture : public MenuFixture {
 protected:
     void SetUp() override {
+        testing::use_own_instance();
         install_vantmenu();
         MenuFixture::SetUp();
         menu_hooks.open_web_page = [this](const std::string& url) {

@@ -12,6 +12,8 @@
 
 namespace vant {
 
+std::string shared_block_name = kSharedBlockName;
+
 namespace {
 
 // POSIX names start with one slash and hold no other.

@@ -5,9 +5,14 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/process/instance_names.h"
+
 namespace vant {
 
-constexpr const char* kSharedBlockName = "shared_memory";
+// The name both programs use: kSharedBlockName, or the environment's (instance_names()), set by
+// each program's installation.
+extern std::string shared_block_name;
+
 constexpr size_t kSharedBlockSize = 9;
 
 class SharedBlock {
@@ -20,10 +25,10 @@ public:
     // The menu's side: makes the block (readable and writable by this user only), zeroed, and
     // removes its name again at close. False when it cannot be made, and also when another live
     // process made it and still holds it (held_elsewhere() then tells so).
-    bool create(const std::string& name = kSharedBlockName);
+    bool create(const std::string& name);
     bool held_elsewhere() const { return held_elsewhere_; }
     // The simulator's side: opens a block that exists; false when there is none.
-    bool open_existing(const std::string& name = kSharedBlockName);
+    bool open_existing(const std::string& name);
     void close();
     bool is_open() const { return base_ != nullptr; }
 

@@ -20,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include "testing/own_instance.h"
+
 extern char** environ;
 
 namespace {
@@ -136,6 +138,9 @@ bool wait_until(const std::function<bool()>& done, int seconds) {
 class VantMenuRun : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Beside a menu the pilot has open: the program under test takes a block (and ports)
+        // of its own.
+        own_ = vant::testing::use_own_instance();
         home_ = fs::temp_directory_path() /
                 ("vantmenu_run_" + std::to_string(::getpid()) + "_" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -235,6 +240,7 @@ protected:
         ASSERT_FALSE(ended()) << output();
     }
 
+    vant::testing::OwnInstance own_;
     fs::path home_;
     pid_t pid_ = -1;
     int status_ = 0;
@@ -347,6 +353,16 @@ TEST_F(VantMenuRun, SigtermAndTheCloseBoxStoreTheWindowSize) {
         EXPECT_EQ(lines[34], std::to_string((911 + frame[0] + frame[1]) * 15));
         EXPECT_EQ(lines[35], std::to_string((707 + frame[2] + frame[3]) * 15));
     }
+// The menu makes the block it shares with the simulator under the name it was given, not the
+// fixed one another menu may hold, and takes it away at its end.
+TEST_F(VantMenuRun, TheMenuSharesItsBlockUnderTheNameItIsGiven) {
+    const fs::path block = fs::path("/dev/shm") / own_.shared_block;
+    start();
+    ASSERT_TRUE(wait_until([&] { return fs::exists(block) || ended(); }, 120)) << output();
+    ASSERT_FALSE(ended()) << output();
+    ::kill(pid_, SIGTERM);
+    ASSERT_TRUE(wait_until([&] { return ended(); }, 120));
+    EXPECT_FALSE(fs::exists(block)) << "the block outlived the menu";
 }
 
 }  // namespace

@@ -176,6 +176,7 @@ void VantNowRun::SetUpTestSuite() {
 void VantNowRun::TearDownTestSuite() {}
 
 void VantNowRun::SetUp() {
+    own_ = vant::testing::use_own_instance();
     home_ = fs::temp_directory_path() / ("vantnow_run_" + std::to_string(::getpid()) + "_" +
                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fresh_home();

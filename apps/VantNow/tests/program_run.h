@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "program_files.h"
+#include "testing/own_instance.h"
 
 namespace vant_run {
 
@@ -61,6 +62,8 @@ protected:
 
     static fs::path world_;
     fs::path home_;
+    // The shared block and ports the programs of this test meet under (not the pilot's).
+    vant::testing::OwnInstance own_;
 };
 
 struct Pixel { int r, g, b; };

@@ -176,11 +176,11 @@ std::vector<float> session_singles(float wind_x, float hour) {
 // registration and sends it more datagrams unasked, as a host sends its data again.
 class StandInHost {
 public:
-    StandInHost() {
+    explicit StandInHost(uint16_t port) {
         socket_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
         sockaddr_in at{};
         at.sin_family = AF_INET;
-        at.sin_port = htons(9232);
+        at.sin_port = htons(port);
         at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         bound_ = socket_ >= 0 && ::bind(socket_, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0;
     }
@@ -226,8 +226,8 @@ TEST_F(VantNowRun, AClientRefusesImplausibleSessionDataOnLoopback) {
                                                        session_data(session_singles(3e38f, 10)),
                                                        session_data(session_singles(2, 1e30f))};
     const std::vector<uint8_t> good = session_data(session_singles(2, 14));
-    StandInHost host;
-    ASSERT_TRUE(host.bound()) << "the host's port 9232 is taken";
+    StandInHost host(own_.host_port);
+    ASSERT_TRUE(host.bound()) << "the host's port " << own_.host_port << " is taken";
     std::atomic<bool> flying{false};
     bool answered = false;
     RunOptions options;
@@ -328,9 +328,9 @@ TEST_F(VantNowRun, AClientKeepsItsCloudsWhenRelaysCarryADriftThatIsNoNumberOnLoo
         set_line(home_ / "Vant.ini", 2, "640");
         set_line(home_ / "Vant.ini", 3, "480");
         Flight flight;
-        StandInHost host;
+        StandInHost host(own_.host_port);
         if (!host.bound()) {
-            ADD_FAILURE() << "the host's port 9232 is taken";
+            ADD_FAILURE() << "the host's port " << own_.host_port << " is taken";
             return flight;
         }
         std::atomic<int> states{0};

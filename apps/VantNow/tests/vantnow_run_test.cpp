@@ -152,5 +152,14 @@ TEST_F(VantNowRun, ABrokenProgramFolderEndsWithItsReason) {
     }
 }
 
-}  // namespace
+// Told to meet its menu and peers on ports it cannot take, the program does not fall back on the
+// pilot's own: the start ends with the reason.
+TEST_F(VantNowRun, AnUnusablePortSettingEndsTheStartWithItsReason) {
+    ::setenv("VANT_PORT_BASE", "65535", 1);
+    const ProgramRun run = run_program(home_, std::string("step 20\nkey 300 ") + kEsc + "\nkey 306 " + kY + "\n");
+    ::setenv("VANT_PORT_BASE", std::to_string(own_.client_port).c_str(), 1);
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.stderr_text.find("VANT_PORT_BASE=65535"), std::string::npos) << run.stderr_text;
+}
 
+}  // namespace
