@@ -353,6 +353,8 @@ TEST_F(VantMenuRun, SigtermAndTheCloseBoxStoreTheWindowSize) {
         EXPECT_EQ(lines[34], std::to_string((911 + frame[0] + frame[1]) * 15));
         EXPECT_EQ(lines[35], std::to_string((707 + frame[2] + frame[3]) * 15));
     }
+}
+
 // The menu makes the block it shares with the simulator under the name it was given, not the
 // fixed one another menu may hold, and takes it away at its end.
 TEST_F(VantMenuRun, TheMenuSharesItsBlockUnderTheNameItIsGiven) {
