@@ -200,7 +200,7 @@ TEST_F(MenuStates, TheRosterRowNumbersAreWholeInAColumnAsWideAsTheLargest) {
     FVantMenu& m = *vant_menu;
     const std::string line = "1,\"Club15\",\"D-V01\",\"EXPERT\",\"Ann\",\"\",\"Vantia\",0,0,\"V1\"\r\n";
     struct Case { int rows; int width; };
-    for (const Case c : {Case{3, 3}, Case{1000, 4}, Case{10000, 5}}) {
+    for (const Case c : {Case{3, 3}, Case{1000, 4}, Case{kMostPilots, 4}}) {
         SCOPED_TRACE(std::to_string(c.rows) + " rows");
         std::string text;
         for (int i = 0; i < c.rows; ++i) text += line;
@@ -210,7 +210,7 @@ TEST_F(MenuStates, TheRosterRowNumbersAreWholeInAColumnAsWideAsTheLargest) {
         open("Clubs", "VantiaClub");
         click(entry(m.CLClub, "Pilots"));
         ASSERT_EQ(m.List1->count(), c.rows);
-        for (const int row : {1, 9, 10, 99, 100, 999, 1000, 9999, 10000}) {
+        for (const int row : {1, 9, 10, 99, 100, 999, 1000, static_cast<int>(kMostPilots)}) {
             if (row > c.rows) continue;
             const QString shown = m.List1->item(row - 1)->text();
             EXPECT_EQ(shown.left(c.width).toStdString(), QString::number(row).leftJustified(c.width).toStdString());

@@ -52,7 +52,9 @@ TEST(ActivateWindow, WithoutADisplayNothingHappens) {
 TEST(ActivateWindow, FindsTheWindowByItsExactTitle) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    SDL_Window* w = SDL_CreateWindow("VantMenu", 0, 0, 64, 48, SDL_WINDOW_SHOWN);
+    // A title of this test's own: the desktop may show a pilot's own menu meanwhile.
+    const std::string title = "VantMenu" + std::to_string(::getpid());
+    SDL_Window* w = SDL_CreateWindow(title.c_str(), 0, 0, 64, 48, SDL_WINDOW_SHOWN);
     ASSERT_NE(w, nullptr);
     // A window manager lists a new window once it has taken it in, a moment after it is shown;
     // on a busy machine that can take a while.
@@ -60,12 +62,12 @@ TEST(ActivateWindow, FindsTheWindowByItsExactTitle) {
     for (int attempt = 0; attempt < 200 && !found; ++attempt) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {}
-        found = activate_window_by_title("VantMenu");
+        found = activate_window_by_title(title);
         if (!found) SDL_Delay(25);
     }
     EXPECT_TRUE(found);
-    EXPECT_FALSE(activate_window_by_title("VantMen"));
-    EXPECT_FALSE(activate_window_by_title("Vant Menu"));
+    EXPECT_FALSE(activate_window_by_title(title.substr(0, title.size() - 1)));
+    EXPECT_FALSE(activate_window_by_title("Vant " + title.substr(4)));
     SDL_DestroyWindow(w);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }

@@ -137,21 +137,9 @@ const FlightKind kKinds[] = {
 ProgramRun run_client_beside_host(const fs::path& client_home, const fs::path& host_home, const std::string& script) {
     network_order(host_home, 1);
     small_window(host_home);
-    ProgramRun client;
-    std::atomic<bool> host_flies{false};
-    RunOptions host_options;
-    host_options.limit_seconds = 400;
-    host_options.on_state = [&](const State&) { host_flies = true; };
-    host_options.alongside = [&](int host_pid) {
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!host_flies && std::chrono::steady_clock::now() < give_up)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        client = run_program(client_home, script);
-        ::kill(host_pid, SIGTERM);
-    };
     std::string host_script = "step 20\nseed 1\ndraw 50\n";
     for (int at = 10; at < 200000; at += 100) host_script += "state " + std::to_string(at) + "\n";
-    const ProgramRun host = run_program(host_home, host_script, host_options);
+    const auto [host, client] = run_host_and_client(host_home, host_script, client_home, script, 400, 300);
     EXPECT_EQ(host.status, 0) << host.stderr_text;
     return client;
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -129,6 +130,27 @@ ProgramRun run_program(const fs::path& home, const std::string& script_text, con
                       << "standard error:\n" << run.stderr_text << "\nlast standard output:\n" << output.substr(tail);
     }
     return run;
+}
+
+HostAndClient run_host_and_client(const fs::path& host_home, const std::string& host_script,
+                                  const fs::path& client_home, const std::string& client_script,
+                                  int host_limit_seconds, int client_limit_seconds) {
+    HostAndClient both;
+    std::atomic<bool> host_flies{false};
+    RunOptions host_options;
+    host_options.limit_seconds = host_limit_seconds;
+    host_options.on_state = [&](const State&) { host_flies = true; };
+    host_options.alongside = [&](int host_pid) {
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!host_flies && std::chrono::steady_clock::now() < give_up)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        RunOptions options;
+        options.limit_seconds = client_limit_seconds;
+        both.client = run_program(client_home, client_script, options);
+        ::kill(host_pid, SIGTERM);
+    };
+    both.host = run_program(host_home, host_script, host_options);
+    return both;
 }
 
 fs::path VantNowRun::world_;

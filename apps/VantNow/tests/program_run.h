@@ -49,6 +49,16 @@ struct RunOptions {
 // The program inherits the test's display (the test command runs under xvfb).
 ProgramRun run_program(const fs::path& home, const std::string& script_text, const RunOptions& options = {});
 
+// A real host and a real client on loopback: the host flies from `host_home`; once its first state
+// line has come, the client flies from `client_home` under its script, and the host is then ended
+// as a closed window would be.
+struct HostAndClient {
+    ProgramRun host, client;
+};
+HostAndClient run_host_and_client(const fs::path& host_home, const std::string& host_script,
+                                  const fs::path& client_home, const std::string& client_script,
+                                  int host_limit_seconds, int client_limit_seconds);
+
 // One generated starter world beside the test binary, shared by the tests' processes and copied
 // afresh into `home_` for each test; its flight order is the world's quick flight.
 class VantNowRun : public ::testing::Test {

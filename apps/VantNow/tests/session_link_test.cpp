@@ -66,25 +66,12 @@ TEST_F(VantNowRun, AClientsSessionClockFollowsItsHostsOnLoopback) {
     prepare_network_flight(client_home, 2, "127.0.0.1", 2, "#2025-06-21 09:00:00#");
 
     constexpr double kPass = 0.02;   // s, the scripted clock's step
-    ProgramRun client;
-    std::atomic<bool> host_flies{false};
-    RunOptions host_options;
-    host_options.limit_seconds = 240;
-    host_options.on_state = [&](const State&) { host_flies = true; };
-    // The client joins a host in flight, which flies until its client has ended and is then ended
-    // as a closed window would.
-    host_options.alongside = [&](int host_pid) {
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!host_flies && std::chrono::steady_clock::now() < give_up)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        RunOptions options;
-        options.limit_seconds = 120;
-        // The pilot leaves in the air, without ending the day (N).
-        client = run_program(client_home, "step 20\nseed 2\ndraw 50\n" + state_lines(100, 800, 50) + "key 820 " + kEsc +
-                                              "\nkey 826 " + kY + "\nkey 832 0x4E\n", options);
-        ::kill(host_pid, SIGTERM);
-    };
-    const ProgramRun host = run_program(home_, "step 20\nseed 1\ndraw 50\n" + state_lines(10, 200000, 10), host_options);
+    // The client joins a host in flight and leaves in the air, without ending the day (N).
+    const auto [host, client] =
+        run_host_and_client(home_, "step 20\nseed 1\ndraw 50\n" + state_lines(10, 200000, 10), client_home,
+                            "step 20\nseed 2\ndraw 50\n" + state_lines(100, 800, 50) + "key 820 " + kEsc + "\nkey 826 " +
+                                kY + "\nkey 832 0x4E\n",
+                            240, 120);
     fs::remove_all(client_home);
     ASSERT_EQ(client.status, 0) << client.stderr_text;
     ASSERT_EQ(host.status, 0) << host.stderr_text;
@@ -125,24 +112,13 @@ TEST_F(VantNowRun, AClientsGliderLeftAloneFliesOnOnLoopback) {
     prepare_network_flight(home_, 1, "", 1, "#2025-06-21 11:00:00#");
     prepare_network_flight(client_home, 2, "127.0.0.1", 2, "#2025-06-21 11:00:00#");
 
-    ProgramRun client;
-    std::atomic<bool> host_flies{false};
-    RunOptions host_options;
-    host_options.limit_seconds = 240;
-    host_options.on_state = [&](const State&) { host_flies = true; };
-    host_options.alongside = [&](int host_pid) {
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!host_flies && std::chrono::steady_clock::now() < give_up)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        RunOptions options;
-        options.limit_seconds = 120;
-        // 14 s of flight in state lines 1 s apart, then the pilot leaves in the air without
-        // ending the day.
-        client = run_program(client_home, "step 20\nseed 2\ndraw 50\n" + state_lines(50, 700, 50) + "key 720 " + kEsc +
-                                              "\nkey 726 " + kY + "\nkey 732 0x4E\n", options);
-        ::kill(host_pid, SIGTERM);
-    };
-    const ProgramRun host = run_program(home_, "step 20\nseed 1\ndraw 50\n" + state_lines(10, 200000, 10), host_options);
+    // 14 s of flight in state lines 1 s apart, then the pilot leaves in the air without ending
+    // the day.
+    const auto [host, client] =
+        run_host_and_client(home_, "step 20\nseed 1\ndraw 50\n" + state_lines(10, 200000, 10), client_home,
+                            "step 20\nseed 2\ndraw 50\n" + state_lines(50, 700, 50) + "key 720 " + kEsc + "\nkey 726 " +
+                                kY + "\nkey 732 0x4E\n",
+                            240, 120);
     fs::remove_all(client_home);
     ASSERT_EQ(client.status, 0) << client.stderr_text;
     ASSERT_EQ(host.status, 0) << host.stderr_text;
