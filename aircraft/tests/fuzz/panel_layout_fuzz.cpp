@@ -23,8 +23,10 @@ std::vector<std::string> vant_fuzz_seeds() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static testing::TempProgramFolder folder;
-    static RecordingDevice device;
     static SeededRandom random;
+    // A device of this input's own: what one input leaves on it (textures, buffers) would make
+    // every later input look like a leak, and the fuzzer would scan the heap after each.
+    RecordingDevice device;
     reset_records_globals();
     reset_flight_globals();
     reset_aircraft_globals();
@@ -48,6 +50,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     InitializePanel3D();
     Render_Panel();
     reset_aircraft_globals();
-    device.forget_calls();
+    gfx_device = nullptr;
     return 0;
 }

@@ -16,7 +16,6 @@ using namespace vant;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static testing::TempProgramFolder folder;
-    static RecordingDevice device;
     static bool pictures = [] {
         set_message_box_hook([](std::string_view, MessageButtons, std::string_view) { return MessageAnswer::Ok; });
         for (const std::string& f : test::kMiscTextures) folder.write("Aircrafts/Misc/" + f, test::solid_bmp(2, 2, 0xC8C8C8));
@@ -27,6 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     reset_records_globals();
     reset_flight_globals();
     reset_aircraft_globals();
+    // A device of this input's own: what one input leaves on it (textures, buffers) would make
+    // every later input look like a leak, and the fuzzer would scan the heap after each.
+    RecordingDevice device;
     gfx_device = &device;
     folder.write("Aircrafts/MODEL/Fuzz.mod", std::string(reinterpret_cast<const char*>(data), size));
     NumTipos = 1;
