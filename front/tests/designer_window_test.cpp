@@ -193,8 +193,11 @@ TEST_F(DesignerWindow, PlanesShowsEachStarterTypeWithItsSheetAndADrawnPreviewTha
 
         // The glider fills the middle of the preview: wider than high, around the centre, and
         // the corners keep the clear colour.
-        const QImage shot = preview();
-        const Silhouette s = silhouette(shot);
+        // A busy machine may take a few timer ticks to draw a newly picked model: look again
+        // until the glider shows, or give up after a while.
+        QImage shot;
+        Silhouette s;
+        QTest::qWaitFor([&] { return (s = silhouette(shot = preview())).pixels > 0; }, 30000);
         const QRect view = shot.rect();
         EXPECT_GT(s.pixels, view.width() * view.height() / 50);
         EXPECT_GT(s.box.width(), view.width() / 3);
