@@ -33,9 +33,11 @@ DayChoiceTexts zone_and_wind_texts() {
 void read_session_of_shown_task() {
     std::string bytes;
     SnapshotContents s;
-    const bool this_task = PuedeReanudar && DiaMapa == DiaCompeticion && read_file(snapshot_path(), bytes) &&
-                           parse_snapshot(bytes, s) && s.route_points == NumPuntosRuta;
-    if (this_task && Lee_Sesion_Guardada()) return;
+    if (PuedeReanudar && DiaMapa == DiaCompeticion && read_file(snapshot_path(), bytes) && parse_snapshot(bytes, s) &&
+        s.route_points == NumPuntosRuta) {
+        restore_snapshot(s);
+        return;
+    }
     NumGliders = 0;
     NumGlidersDot = 0;
 }

@@ -60,7 +60,9 @@ void start_trails(int16_t glider) {
     if (Gliders[glider].Danos & kDamageFire) Anade_Estela2(index, x, y, z);
 }
 
-void restore(SnapshotContents& s) {
+}  // namespace
+
+void restore_snapshot(SnapshotContents& s) {
     FechaVuelo = s.date;
     TipoVuelo = s.flight_kind;
     NumGliders = s.gliders;
@@ -91,8 +93,6 @@ void restore(SnapshotContents& s) {
         for (int32_t i = 1; i <= NumTraza; ++i) Traza[i] = s.track[static_cast<size_t>(i - 1)];
     }
 }
-
-}  // namespace
 
 std::string day_track_path(int16_t day) { return files::results_path(NombreClub, "." + std::to_string(day)); }
 
@@ -173,7 +173,7 @@ bool Lee_Sesion_Guardada() {
         NumGliders = 0;
         return false;
     }
-    restore(s);
+    restore_snapshot(s);
     return true;
 }
 

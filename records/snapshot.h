@@ -42,6 +42,8 @@ struct SnapshotContents {
 // Parses snapshot bytes, every count checked against the bytes left; false on a short or
 // damaged snapshot, or one holding more than kMostPilots players (s then holds what was read).
 bool parse_snapshot(std::string_view bytes, SnapshotContents& s);
+// Puts a parsed snapshot into the session's globals and tables, as Lee_Sesion_Guardada does.
+void restore_snapshot(SnapshotContents& s);
 
 // snapshot.cpp
 extern OneBasedTable<Tipo_Traza> Traza;   // 1..NumTraza, allocated in steps of 100

@@ -17,6 +17,7 @@
 #include "map/map_form.h"
 #include "map/planning.h"
 #include "map/weather_form.h"
+#include "front/tests/front_fixture.h"
 #include "front/tests/menu_window_fixture.h"
 #include "front/tests/window_stacking.h"
 #include "platform/clock/clock.h"
@@ -160,17 +161,8 @@ protected:
     void prepare_flight(FVantMenu& m) {
         QLabel* fly = club_entry(m, "Fly");
         ASSERT_TRUE(fly && fly->isEnabled());
-        QTest::mouseClick(fly, Qt::LeftButton);
-        if (MiPiloto != 0) return;
-        ASSERT_TRUE(m.List1->isVisible());
-        QListWidgetItem* glider = nullptr;
-        for (int row = 0; row < m.List1->count() && !glider; ++row)
-            if (m.List1->item(row)->data(Qt::UserRole).toInt() > 0) glider = m.List1->item(row);
-        ASSERT_NE(glider, nullptr);
-        m.List1->setCurrentItem(glider);
-        QTest::mouseClick(m.List1->viewport(), Qt::LeftButton, {}, m.List1->visualItemRect(glider).center());
+        fly_with_first_glider(m, fly);
         ASSERT_GT(MiPiloto, 0);
-        QTest::mouseClick(fly, Qt::LeftButton);
     }
     // The route the map has read and the vertices of its task lines.
     struct DrawnTask {
@@ -223,18 +215,8 @@ TEST_F(ClubMap, ATaskDrawnOnTheMapIsTheOneFlown) {
     std::ofstream(stand_in) << "#!/bin/sh\nexit 0\n";
     std::filesystem::permissions(stand_in, std::filesystem::perms::owner_all);
     // A club free flight asks for a glider first: the pilot picks the roster's first one and flies.
-    QTest::mouseClick(fly, Qt::LeftButton);
-    if (MiPiloto == 0) {
-        ASSERT_TRUE(m.List1->isVisible());
-        QListWidgetItem* glider = nullptr;
-        for (int row = 0; row < m.List1->count() && !glider; ++row)
-            if (m.List1->item(row)->data(Qt::UserRole).toInt() > 0) glider = m.List1->item(row);
-        ASSERT_NE(glider, nullptr);
-        m.List1->setCurrentItem(glider);
-        QTest::mouseClick(m.List1->viewport(), Qt::LeftButton, {}, m.List1->visualItemRect(glider).center());
-        ASSERT_GT(MiPiloto, 0);
-        QTest::mouseClick(fly, Qt::LeftButton);
-    }
+    fly_with_first_glider(m, fly);
+    ASSERT_GT(MiPiloto, 0);
     ASSERT_TRUE(m.LGo->isVisible()) << (messages.texts.empty() ? "" : messages.texts[0]);
     QTest::mouseClick(m.LGo, Qt::LeftButton);
     for (int i = 0; i < 500 && program_running(simulator_pid); ++i) QTest::qWait(10);
@@ -551,6 +533,7 @@ TEST_F(ClubMap, AfterAQuickFlightTheMapDrawsTheTaskItLists) {
     EXPECT_EQ(after.heading, before.heading);
     EXPECT_EQ(after.points, before.points);
     EXPECT_EQ(after.line_vertices, before.line_vertices);
+    keep(form->grab().toImage(), "map_after_quick_flight.png");
 }
 
 // A flight of the club's task leaves its track for the barograph; "New" deletes that track, and

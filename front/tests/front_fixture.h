@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -42,6 +44,29 @@ inline std::string results_after_day(int16_t day) {
     BinaryWriter out;
     out.put(header);
     return out.bytes();
+}
+
+// Keeps a picture of what a test saw beside the test program, for a person to look at.
+inline void keep(const QImage& shot, const char* name) {
+    shot.save(QCoreApplication::applicationDirPath() + "/" + name);
+}
+
+// "Fly" on a page; when the roster is offered first, its first glider and "Fly" again.
+inline void fly_with_first_glider(FVantMenu& m, QLabel* fly_entry) {
+    QTest::mouseClick(fly_entry, Qt::LeftButton);
+    QApplication::processEvents();
+    if (!m.List1->isVisible()) return;
+    for (int row = 0; row < m.List1->count(); ++row) {
+        QListWidgetItem* glider = m.List1->item(row);
+        if (glider->data(Qt::UserRole).toInt() <= 0) continue;
+        m.List1->setCurrentItem(glider);
+        QTest::mouseClick(m.List1->viewport(), Qt::LeftButton, {}, m.List1->visualItemRect(glider).center());
+        break;
+    }
+    QApplication::processEvents();
+    // Still on the roster: the pick is made, "Fly" goes on to the task page.
+    if (m.List1->isVisible()) QTest::mouseClick(fly_entry, Qt::LeftButton);
+    QApplication::processEvents();
 }
 
 class MenuProgram : public ::testing::Test {
@@ -118,6 +143,16 @@ protected:
         ASSERT_NE(w, nullptr);
         QTest::mouseClick(w, Qt::LeftButton);
         QApplication::processEvents();
+    }
+    // The list screen of branch ("Clubs", "Competitions") with name picked and "Go" clicked.
+    void open(const std::string& branch, const std::string& name) {
+        FVantMenu& m = *vant_menu;
+        click(entry(m.CMenu, branch));
+        QListWidget* list = branch == "Clubs" ? m.FClubs : m.FCompetitions;
+        const QList<QListWidgetItem*> found = list->findItems(QString::fromStdString(name), Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << name;
+        list->setCurrentItem(found[0]);
+        click(m.LGo);
     }
     // The n-th line (from 1) of the flight order.
     std::string order_line(int n) const {

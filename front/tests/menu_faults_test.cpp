@@ -28,16 +28,6 @@ QPushButton* button_of(const QString& text) {
 
 class MenuStates : public MenuProgram {
 protected:
-    // The list screen of branch ("Clubs", "Competitions") with name picked and "Go" clicked.
-    void open(const std::string& branch, const std::string& name) {
-        FVantMenu& m = *vant_menu;
-        click(entry(m.CMenu, branch));
-        QListWidget* list = branch == "Clubs" ? m.FClubs : m.FCompetitions;
-        const QList<QListWidgetItem*> found = list->findItems(QString::fromStdString(name), Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1) << name;
-        list->setCurrentItem(found[0]);
-        click(m.LGo);
-    }
     int visible_task_rows() const {
         int n = 0;
         if (vant_menu->LTaskAux->isVisible()) n += vant_menu->LTaskAux->count();

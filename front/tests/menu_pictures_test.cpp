@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "front/tests/front_fixture.h"
 #include "front/tests/menu_window_fixture.h"
 
 namespace vant::test {
@@ -67,10 +68,6 @@ int largest_flat_patch(const QImage& shot, const std::vector<QRect>& skipped) {
         largest = std::max(largest, blocks * 64);
     }
     return largest;
-}
-
-void keep(const QImage& shot, const char* name) {
-    shot.save(QCoreApplication::applicationDirPath() + "/" + name);
 }
 
 class MenuPictures : public MenuWindowFixture {
@@ -180,21 +177,6 @@ QLabel* entry_named(const std::vector<QLabel*>& entries, const QString& caption)
     return nullptr;
 }
 
-// "Fly", and when the roster is offered first, its first glider and "Fly" again.
-void fly(FVantMenu& m, QLabel* entry) {
-    QTest::mouseClick(entry, Qt::LeftButton);
-    if (m.List1->isVisible()) {
-        for (int row = 0; row < m.List1->count(); ++row) {
-            QListWidgetItem* glider = m.List1->item(row);
-            if (glider->data(Qt::UserRole).toInt() <= 0) continue;
-            m.List1->setCurrentItem(glider);
-            QTest::mouseClick(m.List1->viewport(), Qt::LeftButton, {}, m.List1->visualItemRect(glider).center());
-            break;
-        }
-        if (!m.LGo->isVisible()) QTest::mouseClick(entry, Qt::LeftButton);
-    }
-    ASSERT_TRUE(m.LGo->isVisible());
-}
 
 TEST_F(MenuPictures, TheTitleTheSlidesTheWorldAndTheTaskShowWhole) {
     ASSERT_NO_FATAL_FAILURE(log_in());
@@ -220,7 +202,8 @@ TEST_F(MenuPictures, TheTitleTheSlidesTheWorldAndTheTaskShowWhole) {
     QTest::mouseClick(m.LGo, Qt::LeftButton);
     ASSERT_TRUE(entry_named(m.CLClub, "Fly") && entry_named(m.CLClub, "Fly")->isVisible());
     expect_title(m, "VantiaClub");
-    fly(m, entry_named(m.CLClub, "Fly"));
+    fly_with_first_glider(m, entry_named(m.CLClub, "Fly"));
+    ASSERT_TRUE(m.LGo->isVisible());
     expect_task_clear(m);
     keep(m.grab().toImage(), "menu_club_task.png");
 
@@ -235,7 +218,8 @@ TEST_F(MenuPictures, TheTitleTheSlidesTheWorldAndTheTaskShowWhole) {
     QTest::mouseClick(m.LGo, Qt::LeftButton);
     expect_title(m, "VantiaCup    Day 1 (2)");
     keep(m.grab().toImage(), "menu_competition_page.png");
-    fly(m, entry_named(m.CLCompetition, "Fly"));
+    fly_with_first_glider(m, entry_named(m.CLCompetition, "Fly"));
+    ASSERT_TRUE(m.LGo->isVisible());
     expect_task_clear(m);
     std::string said;
     for (const std::string& text : messages.texts) said += text + "\n";

@@ -21,6 +21,13 @@ protected:
         install_vantmenu();
         menu_hooks.open_web_page = [](const std::string&) { return true; };
     }
+    // The message box on the screen; none while no box shows.
+    static QMessageBox* shown_box() {
+        QMessageBox* box = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) box = b;
+        return box;
+    }
 };
 
 // "You must select a plane first" over the club screen: the box is the main window's (modal to it,
@@ -36,9 +43,7 @@ TEST_F(MessageBoxes, ABoxOverTheMainWindowShowsItsText) {
     QTimer poll;
     poll.setInterval(100);
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        QMessageBox* box = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) box = b;
+        QMessageBox* box = shown_box();
         if (!box || seen) return;
         seen = true;
         owner = box->parentWidget();
@@ -95,9 +100,7 @@ TEST_F(MessageBoxes, TheDamagedSettingsBoxNamesTheFileWholeOnOneLine) {
         QTimer poll;
         poll.setInterval(20);
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            QMessageBox* box = nullptr;
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) box = b;
+            QMessageBox* box = shown_box();
             const auto* label = box ? box->findChild<QLabel*>("qt_msgbox_label") : nullptr;
             if (!label || !label->isVisible()) return;
             poll.stop();

@@ -24,31 +24,6 @@ std::string club_task(int point_lines) {
 
 class PageLists : public MenuProgram {
 protected:
-    // The list screen of branch with name picked, and "Go" to open it.
-    void open(const std::string& branch, const std::string& name) {
-        FVantMenu& m = *vant_menu;
-        click(entry(m.CMenu, branch));
-        QListWidget* list = branch == "Clubs" ? m.FClubs : m.FCompetitions;
-        const QList<QListWidgetItem*> found = list->findItems(QString::fromStdString(name), Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1) << name;
-        list->setCurrentItem(found[0]);
-        click(m.LGo);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
-    }
-    // "Fly"; when the roster is offered first, its first glider and "Fly" again.
-    void fly(QLabel* fly_entry) {
-        FVantMenu& m = *vant_menu;
-        click(fly_entry);
-        if (!m.List1->isVisible()) return;
-        for (int row = 0; row < m.List1->count(); ++row) {
-            QListWidgetItem* glider = m.List1->item(row);
-            if (glider->data(Qt::UserRole).toInt() <= 0) continue;
-            m.List1->setCurrentItem(glider);
-            QTest::mouseClick(m.List1->viewport(), Qt::LeftButton, {}, m.List1->visualItemRect(glider).center());
-            break;
-        }
-        if (!m.LGo->isVisible()) click(fly_entry);
-    }
     // A click where the pilot sees the control: it goes to whatever the window shows there.
     void click_where_shown(QWidget* w) {
         QTest::mouseClick(vant_menu->windowHandle(), Qt::LeftButton, {}, w->geometry().center());
@@ -97,7 +72,7 @@ TEST_F(PageLists, TheBookAndTheContestReportStandClearOfTheEntries) {
     folder.write("day1.txt", "Day 1\r\n  Standard Class:  Anna  won with 600\r\n  15 m Class:      Dora  won with 469\r\n"
                              "  Open Class:        no winner\r\n        Player order 1   (Standard Class)\r\n\r\n");
     place_stand_in_simulator("cp day1.dat Results/VantiaCup.dat; cp day1.txt Results/VantiaCup.txt");
-    fly(entry(m.CLCompetition, "Fly"));
+    fly_with_first_glider(*vant_menu, entry(m.CLCompetition, "Fly"));
     ASSERT_TRUE(m.LGo->isVisible()) << (messages.texts.empty() ? "" : messages.texts.back());
     click(m.LGo);
     wait_for_simulator();
@@ -106,6 +81,7 @@ TEST_F(PageLists, TheBookAndTheContestReportStandClearOfTheEntries) {
     const std::vector<std::string> rows = rows_of(m.LBook);
     EXPECT_NE(std::find(rows.begin(), rows.end(), "15 m Class:      Dora  won with 469"), rows.end());
     expect_uncovered(m, m.LBook);
+    keep(m.grab().toImage(), "menu_contest_report.png");
 }
 
 // Ten turnpoints and the final point: the listing keeps above the bottom row, every line of it
@@ -119,7 +95,7 @@ TEST_F(PageLists, AnElevenPointTaskLeavesBackAndGoFree) {
 
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round == 0 ? "Back" : "Go");
-        fly(entry(m.CLClub, "Fly"));
+        fly_with_first_glider(*vant_menu, entry(m.CLClub, "Fly"));
         ASSERT_TRUE(m.LGo->isVisible()) << (messages.texts.empty() ? "" : messages.texts.back());
         ASSERT_EQ(std::count_if(LTask.begin(), LTask.end(), [](const std::string& l) { return l.find(") ") < 6; }), 11);
         QListWidget* text = m.LTaskAux;
@@ -135,6 +111,7 @@ TEST_F(PageLists, AnElevenPointTaskLeavesBackAndGoFree) {
         EXPECT_LE(shown.bottom(), text->viewport()->height() - 1);
 
         if (round == 0) {
+            keep(m.grab().toImage(), "menu_eleven_point_task.png");
             click_where_shown(m.LBack);
             EXPECT_FALSE(m.LGo->isVisible()) << "the page was left";
             EXPECT_FALSE(text->isVisible());
@@ -157,7 +134,7 @@ TEST_F(PageLists, TheLargestAcceptedTaskShowsAsOneList) {
     ASSERT_NO_FATAL_FAILURE(open("Clubs", "VantiaClub"));
     const qsizetype widgets_before = m.findChildren<QWidget*>().size();
 
-    fly(entry(m.CLClub, "Fly"));
+    fly_with_first_glider(*vant_menu, entry(m.CLClub, "Fly"));
     ASSERT_TRUE(m.LGo->isVisible()) << (messages.texts.empty() ? "" : messages.texts.back());
     for (const std::string& said : messages.texts) EXPECT_EQ(said, "You must select a plane first") << "the file is accepted";
     EXPECT_GE(NumPuntosRuta, kPointLines);

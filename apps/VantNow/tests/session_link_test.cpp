@@ -44,6 +44,23 @@ std::string state_lines(size_t from, size_t to, size_t every) {
     return text;
 }
 
+// The club's host flying from 11:00 on `home`, and a client on a copy of `world` whose own order
+// starts at `client_start`, joining it once it flies under `client_script`; both must end cleanly.
+HostAndClient fly_host_and_client(const fs::path& home, const fs::path& world, const std::string& client_start,
+                                  const std::string& client_script) {
+    const fs::path client_home = home.string() + "_client";
+    fs::remove_all(client_home);
+    fs::copy(world, client_home, fs::copy_options::recursive);
+    prepare_network_flight(home, 1, "", 1, "#2025-06-21 11:00:00#");
+    prepare_network_flight(client_home, 2, "127.0.0.1", 2, client_start);
+    HostAndClient both = run_host_and_client(home, "step 20\nseed 1\ndraw 50\n" + state_lines(10, 200000, 10),
+                                             client_home, client_script, 240, 120);
+    fs::remove_all(client_home);
+    EXPECT_EQ(both.client.status, 0) << both.client.stderr_text;
+    EXPECT_EQ(both.host.status, 0) << both.host.stderr_text;
+    return both;
+}
+
 // The host's session clock at a moment of the test's clock, between the two state lines that
 // bracket it; a negative value when none do.
 double host_clock_at(const ProgramRun& host, double moment) {
@@ -59,22 +76,13 @@ double host_clock_at(const ProgramRun& host, double moment) {
 // The client's order starts at 09:00, the host's at 11:00: only the link brings the client's
 // clock to the host's, and the relays of the host's glider keep it there while both fly on.
 TEST_F(VantNowRun, AClientsSessionClockFollowsItsHostsOnLoopback) {
-    const fs::path client_home = home_.string() + "_client";
-    fs::remove_all(client_home);
-    fs::copy(world_, client_home, fs::copy_options::recursive);
-    prepare_network_flight(home_, 1, "", 1, "#2025-06-21 11:00:00#");
-    prepare_network_flight(client_home, 2, "127.0.0.1", 2, "#2025-06-21 09:00:00#");
-
     constexpr double kPass = 0.02;   // s, the scripted clock's step
     // The client joins a host in flight and leaves in the air, without ending the day (N).
-    const auto [host, client] =
-        run_host_and_client(home_, "step 20\nseed 1\ndraw 50\n" + state_lines(10, 200000, 10), client_home,
-                            "step 20\nseed 2\ndraw 50\n" + state_lines(100, 800, 50) + "key 820 " + kEsc + "\nkey 826 " +
-                                kY + "\nkey 832 0x4E\n",
-                            240, 120);
-    fs::remove_all(client_home);
-    ASSERT_EQ(client.status, 0) << client.stderr_text;
-    ASSERT_EQ(host.status, 0) << host.stderr_text;
+    const auto [host, client] = fly_host_and_client(home_, world_, "#2025-06-21 09:00:00#",
+                                                    "step 20\nseed 2\ndraw 50\n" + state_lines(100, 800, 50) +
+                                                        "key 820 " + kEsc + "\nkey 826 " + kY + "\nkey 832 0x4E\n");
+    ASSERT_EQ(client.status, 0);
+    ASSERT_EQ(host.status, 0);
     ASSERT_FALSE(client.states.empty());
 
     // Both clocks are scripted, one step a pass, and each program passes as fast as it can: the
@@ -106,22 +114,13 @@ TEST_F(VantNowRun, AClientsSessionClockFollowsItsHostsOnLoopback) {
 // A client with no joystick, whose pilot touches nothing: once the host has placed its glider, it
 // flies on as a glider left alone flies in a flight of its own, neither diving nor breaking up.
 TEST_F(VantNowRun, AClientsGliderLeftAloneFliesOnOnLoopback) {
-    const fs::path client_home = home_.string() + "_client";
-    fs::remove_all(client_home);
-    fs::copy(world_, client_home, fs::copy_options::recursive);
-    prepare_network_flight(home_, 1, "", 1, "#2025-06-21 11:00:00#");
-    prepare_network_flight(client_home, 2, "127.0.0.1", 2, "#2025-06-21 11:00:00#");
-
     // 14 s of flight in state lines 1 s apart, then the pilot leaves in the air without ending
     // the day.
-    const auto [host, client] =
-        run_host_and_client(home_, "step 20\nseed 1\ndraw 50\n" + state_lines(10, 200000, 10), client_home,
-                            "step 20\nseed 2\ndraw 50\n" + state_lines(50, 700, 50) + "key 720 " + kEsc + "\nkey 726 " +
-                                kY + "\nkey 732 0x4E\n",
-                            240, 120);
-    fs::remove_all(client_home);
-    ASSERT_EQ(client.status, 0) << client.stderr_text;
-    ASSERT_EQ(host.status, 0) << host.stderr_text;
+    const auto [host, client] = fly_host_and_client(home_, world_, "#2025-06-21 11:00:00#",
+                                                    "step 20\nseed 2\ndraw 50\n" + state_lines(50, 700, 50) +
+                                                        "key 720 " + kEsc + "\nkey 726 " + kY + "\nkey 732 0x4E\n");
+    ASSERT_EQ(client.status, 0);
+    ASSERT_EQ(host.status, 0);
     ASSERT_EQ(client.states.size(), 14u);
 
     // The client's glider is a Club15 (the starter world's type file and polar): its slowest polar
