@@ -498,9 +498,7 @@ void Refresca_Players() {
 
     // One computer-flown glider per pass.
     if (!SinJugadores && NumGliders > 0) {
-        // Wraps before it steps, as one past NumGliders may not fit 16 bits.
-        TurnoComputador = TurnoComputador >= NumGliders || TurnoComputador < 1 ? int16_t{1}
-                                                                               : static_cast<int16_t>(TurnoComputador + 1);
+        TurnoComputador = next_turn_of(TurnoComputador, NumGliders);
         if (Gliders.contains(TurnoComputador) && Gliders[TurnoComputador].PorOrdenador) {
             std::vector<uint8_t> full(136);
             full[0] = 0x93;

@@ -15,11 +15,7 @@ constexpr float kNearViewer = 500;
 constexpr float kTooClose = 20, kCloseInOneSecond = 10;
 constexpr float kDestroyed = 1000;
 
-// Wraps before it steps: one past NumGliders does not fit 16 bits when the list is that long.
-void next_turn() {
-    TurnoProximidad = TurnoProximidad >= NumGliders || TurnoProximidad < 1 ? int16_t{1}
-                                                                           : static_cast<int16_t>(TurnoProximidad + 1);
-}
+void next_turn() { TurnoProximidad = next_turn_of(TurnoProximidad, NumGliders); }
 
 // One glider near the viewer and in the air, in round robin; the far and grounded ones passed
 // over on the way lose their flag.

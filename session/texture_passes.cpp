@@ -64,8 +64,7 @@ void draw_shadow(int16_t i) {
 
 void one_glider_shadow() {
     for (int32_t n = 1; n <= NumGliders; ++n) {
-        // Wraps before it steps, as one past NumGliders may not fit 16 bits.
-        TurnoSombra = TurnoSombra >= NumGliders || TurnoSombra < 1 ? int16_t{1} : static_cast<int16_t>(TurnoSombra + 1);
+        TurnoSombra = next_turn_of(TurnoSombra, NumGliders);
         if (!Gliders.contains(TurnoSombra)) continue;
         if (shadow_is_due(TurnoSombra)) {
             draw_shadow(TurnoSombra);

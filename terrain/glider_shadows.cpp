@@ -96,10 +96,7 @@ void CreaShadowGliders(int16_t glider) {
 
 void Refresca_Sombras_Gliders() {
     for (int16_t step = 0; step < NumGliders; ++step) {
-        // In 32 bits: one past NumGliders may not fit 16.
-        int32_t g = CursorSombras + 1;
-        if (g > NumGliders) g -= NumGliders;
-        CursorSombras = static_cast<int16_t>(g);
+        CursorSombras = next_turn_of(CursorSombras, NumGliders);
         Glider& glider = Gliders[CursorSombras];
         // extra_vector_2 holds the up axis at the last shadow render (its height 0 marks the
         // glider for a new one), extra_vector_1 the forward axis.

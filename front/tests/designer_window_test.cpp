@@ -197,7 +197,8 @@ TEST_F(DesignerWindow, PlanesShowsEachStarterTypeWithItsSheetAndADrawnPreviewTha
         // until the glider shows, or give up after a while.
         QImage shot;
         Silhouette s;
-        QTest::qWaitFor([&] { return (s = silhouette(shot = preview())).pixels > 0; }, 30000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (s = silhouette(shot = preview())).pixels > 0; }, 30000))
+            << "the preview drew no glider";
         const QRect view = shot.rect();
         EXPECT_GT(s.pixels, view.width() * view.height() / 50);
         EXPECT_GT(s.box.width(), view.width() / 3);
