@@ -6,6 +6,7 @@
 
 #include "lobby/forms.h"
 #include "lobby/lobby.h"
+#include "lobby/lobby_internal.h"
 #include "menu/forms.h"
 #include "menu/menu.h"
 #include "records/flight_order.h"
@@ -20,10 +21,6 @@ namespace {
 void set_menu_enabled(bool on) {
     if (on && lobby_hooks.set_menu_enabled_true) lobby_hooks.set_menu_enabled_true();
     if (!on && lobby_hooks.set_menu_enabled_false) lobby_hooks.set_menu_enabled_false();
-}
-
-void menu_caption(const std::string& text) {
-    if (Windowed && lobby_hooks.set_menu_caption) lobby_hooks.set_menu_caption(text);
 }
 
 class FIP : public QWidget {
@@ -65,6 +62,7 @@ private:
     void cancel() {
         close();
         set_menu_enabled(true);
+        set_menu_caption(kMenuCaption);
     }
     void Form_Load() {
         for (const std::string& e : read_address_book()) Combo1->addItem(to_qt(e));
@@ -144,7 +142,7 @@ private:
     void choose(int16_t role, const char* caption, Next next) {
         close();
         ModoRed = role;
-        menu_caption(caption);
+        set_menu_caption(caption);
         next();
     }
     QPushButton* CHost;
