@@ -116,9 +116,11 @@ TEST_F(MapPixelsTest, TownNamesShowWholeInsideTheViewWithAnOutline) {
     const std::string name = "Eastholm";
     const int width = FuenteMapa->text_width(name);
     ASSERT_LT(width, kSide / 2);
-    for (const float x_share : {1.0f, 0.5f}) {
-        SCOPED_TRACE(x_share == 1.0f ? "on the right edge" : "in the middle");
-        const float x = VistaXMin + x_share * (VistaXMax - VistaXMin);
+    // Where a name would start, by the view's scale: half of it past the right edge, or in the middle.
+    for (const int start : {kSide - width / 2, kSide / 2 - width / 2}) {
+        SCOPED_TRACE(start > kSide / 2 ? "by the right edge" : "in the middle");
+        const float x = CentroVistaX + (start - kSide / 2.0f) * 2 * TamCeldaX * CeldasVista / kSide;
+        ASSERT_LE(x, VistaXMax);
         Ciudades.redim(1);
         NumCiudades = 1;
         Ciudades[1] = City{static_cast<int16_t>(std::floor(x / TamCeldaX)), static_cast<int16_t>(CentroVistaZ / TamCeldaZ), name};
