@@ -1,3 +1,4 @@
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -57,12 +58,16 @@ protected:
         if (event->key() == Qt::Key_Escape) cancel();
         else event->ignore();
     }
+    // Closed any way but for a connection (Cancel, Esc, the title bar), the client's role ends.
+    void closeEvent(QCloseEvent* event) override {
+        if (!connecting_) set_menu_caption(kMenuCaption);
+        QWidget::closeEvent(event);
+    }
 
 private:
     void cancel() {
         close();
         set_menu_enabled(true);
-        set_menu_caption(kMenuCaption);
     }
     void Form_Load() {
         for (const std::string& e : read_address_book()) Combo1->addItem(to_qt(e));
@@ -77,6 +82,7 @@ private:
         const std::string address = address_of_entry(from_qt(Combo1->currentText()));
         ServidorSesion = address;
         Escribe_Ini();
+        connecting_ = true;
         close();
         open_players(" request connection to " + address);
     }
@@ -99,6 +105,7 @@ private:
         if (Combo1->count() == 0) Combo1->setEditText(QString());
     }
     QComboBox* Combo1;
+    bool connecting_ = false;   // closing for the players' lobby of this address
 };
 
 class FHostClient : public QWidget {

@@ -125,5 +125,31 @@ TEST_F(LobbyWindows, TheHostsLobbyHasTheKeysAfterTheQuestionAndGivesBackTheTitle
     EXPECT_TRUE(m.isEnabled());
 }
 
+// The client's address book closed without connecting (Esc, its title bar's close box): the
+// main window is the pilot's own again, under its own title.
+TEST_F(LobbyWindows, TheAddressBookClosedGivesBackTheTitle) {
+    start_and_log_in();
+    FVantMenu& m = *vant_menu;
+    ASSERT_NO_FATAL_FAILURE(open("Clubs", "VantiaClub"));
+    MiPiloto = 2;
+    for (const bool by_escape : {true, false}) {
+        SCOPED_TRACE(by_escape ? "Esc" : "close box");
+        click(m.LMultiplayer);
+        QWidget* choice = visible_window([](const QString& t) { return t == "    Who are you?"; });
+        ASSERT_NE(choice, nullptr);
+        QTest::mouseClick(button_of(choice, "Client"), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(m.windowTitle().toStdString(), "Vant Menu - Client");
+        QPointer<QWidget> book = visible_window([](const QString& t) { return t == "Host IP"; });
+        ASSERT_NE(book, nullptr);
+        if (by_escape) QTest::keyClick(book, Qt::Key_Escape);
+        else book->close();
+        QApplication::processEvents();
+        EXPECT_TRUE(!book || !book->isVisible());
+        EXPECT_EQ(m.windowTitle().toStdString(), "Vant Menu");
+        EXPECT_TRUE(m.isEnabled());
+    }
+}
+
 }  // namespace
 }  // namespace vant::test
