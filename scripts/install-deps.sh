@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, testing and running the programs need.
+# Installs every Debian package, and the one npm package, that building, testing and running the
+# programs need.
 # Idempotent: when everything is there it changes nothing and touches no network.
 set -euo pipefail
 
