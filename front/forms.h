@@ -77,6 +77,9 @@ public:
     void CLClub_Click(int i);
     void CLCompetition_Click(int i);
     void LMultiplayer_Click();
+    // Hides what the entry before showed on the page (roster and its pop-up lists, description,
+    // book or contest report, movie): each entry shows its own page alone.
+    void take_page_away();
     void Pone_Go();
     void MediaPlayer1_MouseDown(Qt::MouseButton button);
     // The training course: the task text and the drawn route.

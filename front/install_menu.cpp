@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPlatformSurfaceEvent>
 #include <QPointer>
@@ -12,6 +14,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
 
@@ -60,6 +63,21 @@ QString keep_paths_whole(const QString& text) {
     return out;
 }
 
+// A box sizes itself to its text and buttons; a short text gave a frame so narrow that the window
+// manager cut the title down to a few letters. Room for the title in a bold face (title bars
+// use one) and for the title bar's icon and three buttons, each about a line and a half square.
+void keep_title_whole(QMessageBox& box) {
+    QFont bold = box.font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const int buttons = 4 * (metrics.height() * 3 / 2 + 4);
+    const int needed = metrics.horizontalAdvance(box.windowTitle()) + buttons + 2 * metrics.height();
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    grid->addItem(new QSpacerItem(needed, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  std::max(1, grid->columnCount()));
+}
+
 MessageAnswer show_message(std::string_view text, MessageButtons buttons, std::string_view caption) {
     if (ending_on_signal) return answer_unshown_message(text, buttons);
     // A box that comes up over one of the menu's windows belongs to it: the window manager keeps it
@@ -71,7 +89,7 @@ MessageAnswer show_message(std::string_view text, MessageButtons buttons, std::s
     // A box may come before any window (a damaged settings file at the start): its closing is not
     // the last window's, which would end the program. The menu ends only by its own exit.
     box->setAttribute(Qt::WA_QuitOnClose, false);
-    box->setWindowTitle(caption.empty() ? QStringLiteral("Vant Menu") : to_qt(std::string(caption)));
+    box->setWindowTitle(caption.empty() ? QString(kMenuCaption) : to_qt(std::string(caption)));
     box->setText(keep_paths_whole(to_qt(std::string(text))));
     switch (buttons) {
     case MessageButtons::Ok: box->setStandardButtons(QMessageBox::Ok); break;
@@ -81,6 +99,7 @@ MessageAnswer show_message(std::string_view text, MessageButtons buttons, std::s
         box->setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
+    keep_title_whole(*box);
     box->exec();
     // A box closed by the program's end, not by a button, takes the answer its closing gives.
     QAbstractButton* clicked = box ? box->clickedButton() : nullptr;

@@ -205,7 +205,7 @@ void FVantMenu::Vuelve_Atras() {
     }
     LBook->hide();
     unsetCursor();
-    if (Windowed) setWindowTitle("Vant Menu");
+    if (Windowed) setWindowTitle(kMenuCaption);
     if (LDescription->isVisible()) {
         LDescription->hide();
         EstadoMenu.clear();

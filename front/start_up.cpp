@@ -60,7 +60,7 @@ bool Inicia_Menu() {
     restore_window_size(menu);
     Lee_Servidores();
     if (Windowed) {
-        menu.setWindowTitle("Vant Menu");
+        menu.setWindowTitle(kMenuCaption);
         menu.setWindowState(Qt::WindowNoState);
     } else {
         menu.setWindowTitle(QString());

@@ -120,16 +120,17 @@ void FVantMenu::movie_out_of_sight() {
     movie_view->hide();
 }
 
+void FVantMenu::take_page_away() {
+    for (QWidget* c : {static_cast<QWidget*>(List1), static_cast<QWidget*>(Label5), static_cast<QWidget*>(LDescription),
+                       static_cast<QWidget*>(LBook), static_cast<QWidget*>(List2), static_cast<QWidget*>(List3),
+                       ColorPalette1})
+        c->hide();
+    movie_out_of_sight();
+}
+
 // The shared start of both sub-menus' entries; false when the entry must not run.
 static bool start_entry(FVantMenu& menu, QLabel* label) {
-    for (QWidget* c : {static_cast<QWidget*>(menu.List1), static_cast<QWidget*>(menu.Label5),
-                       static_cast<QWidget*>(menu.LDescription), static_cast<QWidget*>(menu.LBook)})
-        c->hide();
-    if (menu.MediaPlayer1) {
-        menu.MediaPlayer1->stop();
-        menu.movie_view->move(-30000, menu.movie_view->y());
-        menu.movie_view->hide();
-    }
+    menu.take_page_away();
     EstadoMenu = from_qt(label->text());
     // The quick flight ends with its launch: from its club page on, the entries are the club's.
     VueloRapido = false;
@@ -236,9 +237,10 @@ void FVantMenu::LMultiplayer_Click() {
         if (EstadoMenu != "Resume") Actualiza_Pantalla();
     }
     Lee_Pilotos(false);
-    LDescription->hide();
-    movie_out_of_sight();
-    for (QWidget* c : {static_cast<QWidget*>(List1), static_cast<QWidget*>(Label5), static_cast<QWidget*>(LGo)}) c->hide();
+    // The task text and its plan take the page, and the lobby's windows come over it: the
+    // book, the roster or the description left up would lie under them.
+    take_page_away();
+    LGo->hide();
     EstadoMenu = "Contest";
     LMultiplayer->setFrameShadow(QFrame::Sunken);
     pump_events();

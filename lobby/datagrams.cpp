@@ -167,10 +167,18 @@ std::string player_list_line(const ListLine& l) {
     write_at(line, 24, l.glider);
     write_at(line, 38, l.state);
     write_at(line, 45, l.address);
-    write_at(line, 60, Formatea_Numero(l.figures[0], "##0.0"));
-    if (l.figures[2] > 0) write_at(line, 65, Formatea_Numero(l.figures[1] / l.figures[2], "#####0.0"));
+    write_at(line, kGlideRatio.column, Formatea_Numero(l.figures[0], kGlideRatio.mask));
+    if (l.figures[2] > 0) write_at(line, kWingLoading.column, Formatea_Numero(l.figures[1] / l.figures[2], kWingLoading.mask));
     write_at(line, 73, "  ");
-    write_at(line, 75, Formatea_Numero(l.figures[3], "#####0"));
+    write_at(line, kPower.column, Formatea_Numero(l.figures[3], kPower.mask));
+    return line;
+}
+
+std::string player_list_heading() {
+    // The figures are right-aligned in their fields: each heading ends where its field ends.
+    std::string line(kListLineWidth, ' ');
+    for (const FigureField& f : {kGlideRatio, kWingLoading, kPower})
+        write_at(line, f.column + f.mask.size() - f.heading.size(), f.heading);
     return line;
 }
 

@@ -1,3 +1,4 @@
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -6,6 +7,7 @@
 
 #include "lobby/forms.h"
 #include "lobby/lobby.h"
+#include "lobby/lobby_internal.h"
 #include "menu/forms.h"
 #include "menu/menu.h"
 #include "records/flight_order.h"
@@ -20,10 +22,6 @@ namespace {
 void set_menu_enabled(bool on) {
     if (on && lobby_hooks.set_menu_enabled_true) lobby_hooks.set_menu_enabled_true();
     if (!on && lobby_hooks.set_menu_enabled_false) lobby_hooks.set_menu_enabled_false();
-}
-
-void menu_caption(const std::string& text) {
-    if (Windowed && lobby_hooks.set_menu_caption) lobby_hooks.set_menu_caption(text);
 }
 
 class FIP : public QWidget {
@@ -60,6 +58,11 @@ protected:
         if (event->key() == Qt::Key_Escape) cancel();
         else event->ignore();
     }
+    // Closed any way but for a connection (Cancel, Esc, the title bar), the client's role ends.
+    void closeEvent(QCloseEvent* event) override {
+        if (!connecting_) set_menu_caption(kMenuCaption);
+        QWidget::closeEvent(event);
+    }
 
 private:
     void cancel() {
@@ -79,6 +82,7 @@ private:
         const std::string address = address_of_entry(from_qt(Combo1->currentText()));
         ServidorSesion = address;
         Escribe_Ini();
+        connecting_ = true;
         close();
         open_players(" request connection to " + address);
     }
@@ -101,6 +105,7 @@ private:
         if (Combo1->count() == 0) Combo1->setEditText(QString());
     }
     QComboBox* Combo1;
+    bool connecting_ = false;   // closing for the players' lobby of this address
 };
 
 class FHostClient : public QWidget {
@@ -144,7 +149,7 @@ private:
     void choose(int16_t role, const char* caption, Next next) {
         close();
         ModoRed = role;
-        menu_caption(caption);
+        set_menu_caption(caption);
         next();
     }
     QPushButton* CHost;

@@ -43,7 +43,7 @@ bool JoinOnLine(int32_t k) {
     }
     NombreClub = club;
     ModoRed = 2;
-    if (Windowed && lobby_hooks.set_menu_caption) lobby_hooks.set_menu_caption("Vant Menu - Client");
+    set_menu_caption("Vant Menu - Client");
     Escribe_Ini();
     if (RamaCarrera == "Competitions") {
         if (lobby_hooks.Abre_Competition) lobby_hooks.Abre_Competition();

@@ -91,6 +91,14 @@ struct ListLine {
 };
 // The 80-column line: each text from its column, running into the next until that is written.
 std::string player_list_line(const ListLine& l);
+// The figures of a list line: each from its column (counted from 1), as wide as its mask, with the
+// heading that player_list_heading puts over it in the same fixed-pitch font.
+struct FigureField {
+    size_t column;
+    std::string_view mask, heading;
+};
+constexpr FigureField kGlideRatio{60, "##0.0", "LD"}, kWingLoading{65, "#####0.0", "kg/m2"}, kPower{75, "#####0", "HP"};
+std::string player_list_heading();
 std::vector<uint8_t> list_line_datagram(const std::string& line);
 // A list line as a client reads it: the loading comes back as the mass over a wing area of 1.
 ListLine read_list_line(const std::string& text);

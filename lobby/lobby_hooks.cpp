@@ -3,6 +3,7 @@
 #include "lobby/lobby.h"
 #include "lobby/lobby_internal.h"
 #include "platform/clock/clock.h"
+#include "records/settings_file.h"
 #include "runtime/dates.h"
 
 namespace vant {
@@ -24,6 +25,10 @@ std::string trimmed_text(std::string_view s) {
 
 bool has_control_character(std::string_view s) {
     return std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 32 || c == 127; });
+}
+
+void set_menu_caption(const std::string& text) {
+    if (Windowed && lobby_hooks.set_menu_caption) lobby_hooks.set_menu_caption(text);
 }
 
 std::string time_of_day_text() { return format_date(clock_source->now_days(), "hh:mm:ss"); }

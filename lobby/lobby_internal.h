@@ -20,5 +20,7 @@ std::string trimmed_text(std::string_view s);
 bool has_control_character(std::string_view s);
 // The time of day as "hh:mm:ss".
 std::string time_of_day_text();
+// The main window's title, in windowed mode only; kMenuCaption gives back its own.
+void set_menu_caption(const std::string& text);
 
 }  // namespace vant

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 
 #include "lobby/forms.h"
@@ -25,19 +26,22 @@ public:
         Command1 = new QPushButton("Publish");
         Label1 = new QLabel("Max. Number of Players ");
         TnComMx = new QLineEdit();
-        Label2 = new QLabel("LD           kg/m2          HP");
+        // The heading's words stand at the columns of the figures under them, in the list's font,
+        // and start where the list's text starts: past its frame and its items' margin.
+        Label2 = new QLabel(to_qt(player_list_heading()));
         List1 = new QListWidget();
         QFont fixed("Courier New");
         fixed.setStyleHint(QFont::TypeWriter);
         List1->setFont(fixed);
         Label2->setFont(fixed);
+        Label2->setIndent(List1->frameWidth() + List1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, List1) + 1);
         List1->setMinimumWidth(QFontMetrics(fixed).horizontalAdvance(QString(82, 'M')));
         CReady = new QPushButton("Ready");
         CCancel = new QPushButton("Cancel");
         grid->addWidget(Command1, 0, 0);
         grid->addWidget(Label1, 0, 1);
         grid->addWidget(TnComMx, 0, 2);
-        grid->addWidget(Label2, 1, 0, 1, 4, Qt::AlignRight);
+        grid->addWidget(Label2, 1, 0, 1, 4, Qt::AlignLeft);
         grid->addWidget(List1, 2, 0, 1, 4);
         grid->addWidget(CReady, 3, 2);
         grid->addWidget(CCancel, 3, 3);
@@ -121,6 +125,10 @@ void open_players(const std::string& caption) {
         return;
     }
     if (!caption.empty()) form->setWindowTitle(to_qt(caption));
+    // The host's load asks about publishing in a box of the main window's, and the window
+    // manager gives the focus back there: the pilot's keys (Esc) belong to the lobby.
+    form->raise();
+    form->activateWindow();
 }
 
 }  // namespace vant

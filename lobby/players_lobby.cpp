@@ -346,6 +346,8 @@ void PlayersLobby::Form_Unload() {
     if (!loaded) return;
     Cerrando = true;
     if (lobby_hooks.set_menu_enabled_true) lobby_hooks.set_menu_enabled_true();
+    // The role's title ("Vant Menu - Host") ends with the lobby.
+    set_menu_caption(kMenuCaption);
     if (ModoRed == 1) {
         for (int i = 2; i <= NumClientes; ++i) send(Clientes[i].address, PuertoCliente, host_cancel_datagram());
         NumClientes = 0;

@@ -9,6 +9,7 @@
 
 #include "lobby/forms.h"
 #include "lobby/lobby.h"
+#include "lobby/lobby_internal.h"
 #include "menu/forms.h"
 #include "menu/menu.h"
 #include "platform/clock/clock.h"
@@ -27,6 +28,8 @@ namespace vant {
 namespace {
 
 std::string date_time_text(double days) { return format_date(days, "dd/mm/yyyy") + " " + format_date(days, "hh:mm:ss"); }
+
+std::string no_server_text() { return "No session server is configured (" + shown_path("\\QorbServers.txt") + ")"; }
 
 class FSessions;
 FSessions* open_dialog = nullptr;   // the one sessions dialog while it is loaded
@@ -47,6 +50,7 @@ public:
         Label2->setFont(fixed);
         ListAux = new QListWidget();
         ListServers = new QListWidget();
+        ListServers->setWordWrap(true);
         CConnect = new QPushButton("Connect");
         CAdd = new QPushButton("Add");
         CDelete = new QPushButton("Delete");
@@ -94,6 +98,11 @@ public:
             if (ListServers->isHidden()) {
                 ListServers->clear();
                 for (int i = 1; i <= NumServidores; ++i) ListServers->addItem(to_qt(Servidores[i]));
+                // An empty panel would say nothing: without a server list it tells where one goes.
+                if (NumServidores == 0) {
+                    auto* none = new QListWidgetItem(to_qt(no_server_text()), ListServers);
+                    none->setFlags(Qt::ItemIsEnabled);
+                }
                 ListServers->show();
             } else {
                 ListServers->hide();
@@ -135,6 +144,8 @@ protected:
         for (QTimer* t : {Timer1, Timer2, time_timer}) t->stop();
         if (open_dialog == this) open_dialog = nullptr;
         if (lobby_hooks.set_menu_enabled_true) lobby_hooks.set_menu_enabled_true();
+        // A join goes on in the players' lobby under the client's title; otherwise the role ends here.
+        if (!joining_) set_menu_caption(kMenuCaption);
         if (RamaCarrera == "Join on-line" && lobby_hooks.show_main_menu) lobby_hooks.show_main_menu();
         event->accept();
     }
@@ -197,7 +208,7 @@ private:
         Timer2->stop();
         if (ServidorFTP.empty()) {
             Timer1->stop();
-            List1->addItem(to_qt("No session server is configured (" + shown_path("\\QorbServers.txt") + ")"));
+            List1->addItem(to_qt(no_server_text()));
             return;
         }
         if (!ftp_connect()) {
@@ -233,6 +244,7 @@ private:
             return;
         }
         const bool joined = JoinOnLine(k);
+        joining_ = joined;
         close();
         if (joined) open_players("  request connection to " + ServidorSesion);
     }
@@ -332,6 +344,7 @@ private:
     QTimer *Timer1, *Timer2, *time_timer;
     TimeQuery time_query;
     int16_t SegundosEspera = 0;
+    bool joining_ = false;   // closing for a joined session's lobby
 };
 
 }  // namespace

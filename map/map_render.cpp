@@ -103,7 +103,13 @@ void draw_label(float x, float z, const std::string& text, uint32_t colour) {
     const double w = AnchoVentana3D, h = AltoVentana3D;
     const int32_t left = round_to_int32(w / 2 * (x - CentroVistaX) / (double{TamCeldaX} * CeldasVista) + w / 2);
     const int32_t top = round_to_int32(h / 2 - h / 2 * (z - CentroVistaZ) / (double{TamCeldaZ} * CeldasVista));
-    FuenteMapa->draw_text(text, left, top, colour);
+    // A name starts at its point, so one near the right or lower edge ran off the view: it is
+    // moved in until it shows whole. The pale colours stand on light fields and paper as well as on
+    // dark ground with a dark outline.
+    const int32_t right_most = static_cast<int32_t>(w) - FuenteMapa->text_width(text);
+    const int32_t bottom_most = static_cast<int32_t>(h) - FuenteMapa->line_height();
+    FuenteMapa->draw_text(text, std::max(0, std::min(left, right_most)), std::max(0, std::min(top, bottom_most)), colour,
+                          0xFF202020);
 }
 
 void draw_base_map(bool three_d) {

@@ -23,6 +23,8 @@
 namespace vant {
 
 // menu_state.cpp
+// The main window's own title, which the lobby's roles change while their windows are open.
+inline constexpr const char* kMenuCaption = "Vant Menu";
 extern std::string EstadoMenu;       // the entry used last inside a branch; "" at a list screen
 extern int16_t MenuMarcado;          // hover-marked label of the array on screen; -1 none
 extern bool SimEnMarcha;             // the simulator was started and the menu not refreshed since

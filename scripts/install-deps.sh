@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, testing and running the programs need.
+# Installs every Debian package, and the one npm package, that building, testing and running the
+# programs need.
 # Idempotent: when everything is there it changes nothing and touches no network.
 set -euo pipefail
 
@@ -16,14 +17,32 @@ PACKAGES=(
   clang-14 libclang-rt-14-dev
 )
 
+# The starter world's map of the globe is drawn from Natural Earth's 1:110m land (public domain),
+# as the npm registry carries it; the build finds it under npm's global folder.
+NPM_PACKAGES=(world-atlas@2.0.2)
+
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# A machine may bring its own node with npm; otherwise Debian's.
+command -v npm >/dev/null || missing+=(nodejs npm)
 
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-echo "installing: ${missing[*]}"
-$SUDO apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "installing: ${missing[*]}"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+npm_root=$(npm root -g)
+for p in "${NPM_PACKAGES[@]}"; do
+  name=${p%@*}
+  want=${p##*@}
+  have=$(node -p "require('$npm_root/$name/package.json').version" 2>/dev/null || true)
+  if [ "$have" != "$want" ]; then
+    echo "installing from npm: $p"
+    $SUDO npm install --global --no-audit --no-fund --loglevel=error "$p" >/dev/null
+  fi
+done

@@ -9,6 +9,7 @@
 #include "starter/parts.h"
 #include "starter/program_files.h"
 #include "starter/sky_painting.h"
+#include "starter/world_land.h"
 
 namespace vant::starter {
 
@@ -124,21 +125,6 @@ Image runway_ends() {
     Image image = runway(64, rgb(70, 72, 74), false, 1401);
     for (int bar = 0; bar < 8; ++bar) fill_rect(image, 4 + bar * 7, 12, 8 + bar * 7, 80, rgb(235, 235, 235));
     draw_text(image, 20, 110, "05", 3, rgb(235, 235, 235));
-    return image;
-}
-
-Image world_map() {
-    // A graticule only: sea blue, a line every 30 degrees, the equator and prime meridian bolder.
-    Image image(556, 332);
-    vertical_gradient(image, rgb(70, 110, 160), rgb(40, 80, 140));
-    for (int k = 0; k <= 12; ++k) {
-        const double x = k * 555.0 / 12;
-        draw_line(image, x, 0, x, 331, k == 6 ? 2.5 : 1.0, rgb(170, 200, 230));
-    }
-    for (int k = 0; k <= 6; ++k) {
-        const double y = k * 331.0 / 6;
-        draw_line(image, 0, y, 555, y, k == 3 ? 2.5 : 1.0, rgb(170, 200, 230));
-    }
     return image;
 }
 

@@ -362,6 +362,9 @@ TEST_F(ClubMap, EachViewShowsItsOwnEntries) {
         EXPECT_EQ(got.weather_edit, want.weather_edit) << view;
     };
     expect({true, true, true, true, true, true, false}, "map");
+    // Pictures for a person to look at: the town names on the map, and below the world view.
+    QTest::qWait(300);
+    keep(form->grab().toImage(), "map_town_names.png");
     // The pointer readouts are the 2D map's alone.
     const auto readouts_shown = [&](bool want, const char* view) {
         EXPECT_EQ(form->LPosicion->isVisible(), want) << view;
@@ -391,6 +394,8 @@ TEST_F(ClubMap, EachViewShowsItsOwnEntries) {
 
     weather->trigger();
     expect({false, false, false, false, false, true, true}, "world");
+    QTest::qWait(300);
+    keep(form->grab().toImage(), "map_world_view.png");
     readouts_shown(false, "world");
     // The weather time has its toolbar: one day on.
     ASSERT_TRUE(form->Picture1[6]->isVisible());

@@ -85,6 +85,40 @@ TEST_F(MessageBoxes, ABoxOverTheMainWindowShowsItsText) {
     EXPECT_GT(dark, 40) << "its text is drawn";
 }
 
+// A box with a short text (the roster's "No list of pilots found", a missing task) is as wide
+// as its title needs in the window manager's title bar: the title in a bold face beside the
+// bar's icon and its three buttons, each about as wide as the bar is high.
+TEST_F(MessageBoxes, AShortBoxHasRoomForItsWholeTitle) {
+    start_and_log_in();
+    show_real_boxes();
+    FVantMenu& m = *vant_menu;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
+    for (const char* text : {"No task file defined", "OK?", "No list of pilots found"}) {
+        SCOPED_TRACE(text);
+        int frame_width = 0, bar_height = 0, title_width = 0;
+        QTimer poll;
+        poll.setInterval(50);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QMessageBox* box = shown_box();
+            if (!box || !QTest::qWaitForWindowExposed(box)) return;
+            poll.stop();
+            // The frame is the window manager's: it is known once the box is on the screen.
+            for (int tries = 0; tries < 50 && box->frameGeometry().height() == box->height(); ++tries) QTest::qWait(20);
+            frame_width = box->frameGeometry().width();
+            bar_height = box->frameGeometry().height() - box->height();
+            QFont bold = box->font();
+            bold.setBold(true);
+            title_width = QFontMetrics(bold).horizontalAdvance(box->windowTitle());
+            keep(box->screen()->grabWindow(0).toImage().copy(box->frameGeometry()), "menu_short_box.png");
+            box->accept();
+        });
+        poll.start();
+        message_box(text, MessageButtons::Ok);
+        ASSERT_GT(bar_height, 0) << "the window manager framed the box";
+        EXPECT_GE(frame_width, title_width + 4 * bar_height) << "the title bar is " << bar_height << " pixels high";
+    }
+}
+
 // A settings file that does not read is named in its box by its whole path, and each path stays
 // whole on one line of the box, wherever the line ends happen to fall: program folders of
 // several lengths move them along the text.

@@ -131,6 +131,17 @@ TEST_F(LobbyFormsTest, WithoutAServerTheSessionsDialogSaysSo) {
     EXPECT_EQ(list->item(0)->text().toStdString(),
               "No session server is configured (" + folder.root().string() + "/QorbServers.txt)");
     EXPECT_FALSE(button(w, "Connect")->isEnabled());
+    // "Servers" opens the panel of server names: without one it tells where the names go.
+    QTest::mouseClick(button(w, "Servers"), Qt::LeftButton);
+    QListWidget* servers = nullptr;
+    for (QListWidget* l : w->findChildren<QListWidget*>())
+        if (l != list && l->isVisible()) servers = l;
+    ASSERT_NE(servers, nullptr);
+    ASSERT_EQ(servers->count(), 1);
+    EXPECT_EQ(servers->item(0)->text(), list->item(0)->text());
+    QTest::mouseClick(servers->viewport(), Qt::LeftButton, {}, servers->visualItemRect(servers->item(0)).center());
+    EXPECT_EQ(NumServidores, 0);
+    EXPECT_FALSE(folder.exists("QorbServers.txt")) << "no server list is written from the note";
     unload_sessions();
     QCoreApplication::processEvents();
     EXPECT_FALSE(sessions_loaded());

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "map/map.h"
 #include "map/map_load.h"
 #include "map/tests/map_fixture.h"
+#include "platform/gfx/font.h"
 #include "platform/ui/ui.h"
 #include "records/records.h"
 
@@ -101,6 +103,44 @@ TEST_F(MapPixelsTest, PanAndZoomChangeThePicture) {
     Timer1_Timer();
     EXPECT_GT(PosicionCamara.x, x);
     EXPECT_NE(zoomed.pixels, MapDevice->read_pixels(0, 0, kSide, kSide).pixels);
+}
+
+// A town at the view's right edge, and one in the middle: each name shows whole inside the view,
+// ringed with dark pixels where pale text would not stand out on light fields.
+TEST_F(MapPixelsTest, TownNamesShowWholeInsideTheViewWithAnOutline) {
+    ASSERT_TRUE(Carga_Mapa());
+    FuenteMapa = Font::create(*MapDevice, 8, true);
+    if (!FuenteMapa) GTEST_SKIP() << "no font face on this machine";
+    Timer1_Timer();
+    const Image without = MapDevice->read_pixels(0, 0, kSide, kSide);
+    const std::string name = "Eastholm";
+    const int width = FuenteMapa->text_width(name);
+    ASSERT_LT(width, kSide / 2);
+    // Where a name would start, by the view's scale: half of it past the right edge, or in the middle.
+    for (const int start : {kSide - width / 2, kSide / 2 - width / 2}) {
+        SCOPED_TRACE(start > kSide / 2 ? "by the right edge" : "in the middle");
+        const float x = CentroVistaX + (start - kSide / 2.0f) * 2 * TamCeldaX * CeldasVista / kSide;
+        ASSERT_LE(x, VistaXMax);
+        Ciudades.redim(1);
+        NumCiudades = 1;
+        Ciudades[1] = City{static_cast<int16_t>(std::floor(x / TamCeldaX)), static_cast<int16_t>(CentroVistaZ / TamCeldaZ), name};
+        Timer1_Timer();
+        const Image with = MapDevice->read_pixels(0, 0, kSide, kSide);
+        int first = kSide, last = -1, dark = 0;
+        for (int y = 0; y < kSide; ++y)
+            for (int px = 0; px < kSide; ++px) {
+                const size_t i = static_cast<size_t>(y * kSide + px);
+                if (with.pixels[i] == without.pixels[i]) continue;
+                first = std::min(first, px);
+                last = std::max(last, px);
+                const uint32_t p = with.pixels[i];
+                if (((p & 0xFF) + (p >> 8 & 0xFF) + (p >> 16 & 0xFF)) / 3 < 70) ++dark;
+            }
+        EXPECT_GE(last - first + 1, width - 2) << "the name from " << first << " to " << last << " of " << width << " pixels";
+        EXPECT_GT(dark, width) << "an outline round the pale letters";
+    }
+    NumCiudades = 0;
+    Ciudades.redim(0);
 }
 
 TEST_F(MapPixelsTest, AMissingTextureIsNamedAndTheMapDoesNotOpen) {

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -442,6 +443,45 @@ TEST_F(GeneratedWorld, EveryPictureLoadsThroughTheDeviceLayer) {
     vant::Image grey0;
     ASSERT_TRUE(load_image_file(file("Textures/grey0.bmp"), grey0));
     for (uint32_t c : grey0.pixels) ASSERT_EQ(c, 0xFF000000u);
+}
+
+// The weather view's map of the globe (x from 180 W eastward, y from 90 N southward) has land and
+// sea where the globe has them, and the scenery's place ringed, as the view's placement reads it.
+TEST_F(GeneratedWorld, TheWorldMapShowsLandAndSeaAndTheSceneryPlace) {
+    vant::Image map;
+    ASSERT_TRUE(load_image_file(file("Textures/World.bmp"), map));
+    EXPECT_EQ(map.width * 332, map.height * 556) << "the proportions the view places it by";
+    const auto pixel = [&](double lon_e, double lat) {
+        const int x = std::clamp(static_cast<int>((lon_e + 180) / 360 * map.width), 0, map.width - 1);
+        const int y = std::clamp(static_cast<int>((90 - lat) / 180 * map.height), 0, map.height - 1);
+        return map.pixels[static_cast<size_t>(y) * map.width + x];
+    };
+    const auto red = [](uint32_t c) { return int(c >> 16 & 255); };
+    const auto green = [](uint32_t c) { return int(c >> 8 & 255); };
+    const auto blue = [](uint32_t c) { return int(c & 255); };
+    // Places well inside a continent or an ocean, away from the graticule's lines.
+    struct Place { const char* name; double lon_e, lat; bool land; };
+    constexpr Place kPlaces[] = {
+        {"Congo basin", 22, 5, true},      {"Brazil", -52, -8, true},        {"Siberia", 95, 62, true},
+        {"Australia", 133, -24, true},     {"the Great Plains", -98, 41, true}, {"France", 2, 47, true},
+        {"Antarctica", 45, -80, true},     {"mid-Atlantic", -35, 22, false}, {"mid-Pacific", -145, -5, false},
+        {"Indian Ocean", 75, -25, false},  {"Ionian Sea", 18.5, 36, false},  {"Tasman Sea", 160, -38, false}};
+    for (const Place& p : kPlaces) {
+        const uint32_t c = pixel(p.lon_e, p.lat);
+        const bool water = blue(c) > red(c) + 30 && blue(c) > green(c) + 20;
+        EXPECT_EQ(!water, p.land) << p.name << ": colour " << std::hex << (c & 0xFFFFFF);
+    }
+    // The scenery lies in open sea: its own square is land, with a red ring round it.
+    const double lon_e = 360.0 - vantia::kLon0, lat = vantia::kLat0;
+    const uint32_t own = pixel(lon_e + 0.35, lat + 0.25);
+    EXPECT_FALSE(blue(own) > red(own) + 30) << "the scenery's square";
+    int ring = 0;
+    for (double dlon = -3; dlon <= 3; dlon += 0.1)
+        for (double dlat = -3; dlat <= 3; dlat += 0.1) {
+            const uint32_t c = pixel(lon_e + dlon, lat + dlat);
+            ring += red(c) > 180 && green(c) < 90 && blue(c) < 90;
+        }
+    EXPECT_GT(ring, 20) << "a red ring marks the scenery";
 }
 
 // The sun's glow fades by its alpha alone, keeping its bright colour, so that it lightens the sky

@@ -1,0 +1,155 @@
+// The lobby's windows over the real menu, with the program's own message boxes on the desktop:
+// the hosting lobby after its question about publishing, its list's headings, and the main
+// window's title once the lobby is gone.
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+#include "front/tests/front_fixture.h"
+
+namespace vant::test {
+namespace {
+
+// A drawn club task of two turnpoints, so that "Host" is offered.
+constexpr const char* kClubTask =
+    "1\r\nDay 1\r\n21-Jun-2025\r\n"
+    "Triangle       Start: Line      Turn: FAI_Sector  Finish: Line         1000 5000 500 1000\r\n"
+    "Points:          Longitud/Latitud      Dis       Description\r\n"
+    "2) WP2           E5*21.09' N38*05.40'   20.0km\r\n"
+    "3) WP3           E5*15.46' N38*16.20'   20.0km\r\n"
+    "4) Landing area  E5*08.43' N38*06.48'   20.6km\r\nWind 10, 240\r\n";
+
+QWidget* visible_window(const std::function<bool(const QString&)>& title) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && title(w->windowTitle())) return w;
+    return nullptr;
+}
+
+QPushButton* button_of(QWidget* w, const QString& text) {
+    for (QPushButton* b : w->findChildren<QPushButton*>())
+        if (b->text() == text) return b;
+    return nullptr;
+}
+
+// Left and right ends of the runs of dark pixels along a band of the picture; runs less than `gap`
+// pixels apart are one (the letters of a word), further apart two (words and numbers a blank apart).
+std::vector<std::pair<int, int>> ink_runs(const QImage& picture, const QRect& band, int gap) {
+    std::vector<std::pair<int, int>> runs;
+    for (int x = band.left(); x <= band.right(); ++x) {
+        bool ink = false;
+        for (int y = band.top(); y <= band.bottom() && !ink; ++y) ink = qGray(picture.pixel(x, y)) < 110;
+        if (!ink) continue;
+        if (!runs.empty() && x - runs.back().second <= gap) runs.back().second = x;
+        else runs.emplace_back(x, x);
+    }
+    return runs;
+}
+
+class LobbyWindows : public MenuProgram {
+protected:
+    // The installation's boxes instead of the fixture's answers; the browser stays a stand-in.
+    void show_real_boxes() {
+        install_vantmenu();
+        menu_hooks.open_web_page = [](const std::string&) { return true; };
+    }
+};
+
+// Host on a club page: the question about publishing is answered Cancel with a click on the box,
+// and then the keys are the lobby's: Esc closes it at once. Its headings stand over the figures of
+// the host's own line, and the main window has its own title back when the lobby is gone.
+TEST_F(LobbyWindows, TheHostsLobbyHasTheKeysAfterTheQuestionAndGivesBackTheTitle) {
+    folder.write("Clubs/VantiaClub.tmp", kClubTask);
+    start_and_log_in();
+    show_real_boxes();
+    FVantMenu& m = *vant_menu;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
+    ASSERT_NO_FATAL_FAILURE(open("Clubs", "VantiaClub"));
+    MiPiloto = 2;
+    click(m.LMultiplayer);
+    QWidget* choice = visible_window([](const QString& t) { return t == "    Who are you?"; });
+    ASSERT_NE(choice, nullptr);
+
+    std::string asked;
+    QTimer pilot;
+    pilot.setInterval(50);
+    QObject::connect(&pilot, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (!box || !box->isVisible() || !QTest::qWaitForWindowExposed(box)) continue;
+            asked = box->text().toStdString();
+            pilot.stop();
+            QTest::mouseClick(box->button(QMessageBox::Cancel), Qt::LeftButton);
+            return;
+        }
+    });
+    pilot.start();
+    QTest::mouseClick(button_of(choice, "Host"), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(asked, "Would you like to make public this session?");
+    EXPECT_EQ(m.windowTitle().toStdString(), "Vant Menu - Host");
+    QPointer<QWidget> players = visible_window([](const QString& t) { return t.startsWith("Players..."); });
+    ASSERT_NE(players, nullptr);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(players, 5000)) << "the window manager gives the lobby the focus";
+
+    // The headings over the figures of the host's line: glide ratio, wing loading, power.
+    auto* list = players->findChild<QListWidget*>();
+    QLabel* heading = nullptr;
+    for (QLabel* l : players->findChildren<QLabel*>())
+        if (l->text().contains("kg/m2")) heading = l;
+    ASSERT_TRUE(list && heading && list->count() >= 1);
+    const QImage shot = players->grab().toImage();
+    const int column = QFontMetrics(list->font()).horizontalAdvance(QLatin1Char('M'));
+    const QRect row = list->visualItemRect(list->item(0)).translated(list->viewport()->mapTo(players, QPoint(0, 0)));
+    const QRect head(heading->mapTo(players, QPoint(0, 0)), heading->size());
+    const auto words = ink_runs(shot, head, column);
+    auto figures = ink_runs(shot, row, column);
+    ASSERT_EQ(words.size(), 3u) << "LD, kg/m2 and HP";
+    ASSERT_GE(figures.size(), 3u);
+    figures.erase(figures.begin(), figures.end() - 3);
+    // The figures are right-aligned: their headings end where they end.
+    const char* names[] = {"LD", "kg/m2", "HP"};
+    for (size_t k = 0; k < 3; ++k)
+        EXPECT_LE(std::abs(words[k].second - figures[k].second), column / 2)
+            << names[k] << " ends at " << words[k].second << ", its figure at " << figures[k].second << " (a column is "
+            << column << " pixels)";
+    keep(shot, "menu_players_lobby.png");
+
+    // Esc where the pilot's keys go.
+    QWidget* keys = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+    ASSERT_NE(keys, nullptr);
+    QTest::keyClick(keys, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(!players || !players->isVisible()) << "Esc closed the lobby";
+    EXPECT_EQ(m.windowTitle().toStdString(), "Vant Menu");
+    EXPECT_TRUE(m.isEnabled());
+}
+
+// The client's address book closed without connecting (Esc, its title bar's close box): the
+// main window is the pilot's own again, under its own title.
+TEST_F(LobbyWindows, TheAddressBookClosedGivesBackTheTitle) {
+    start_and_log_in();
+    FVantMenu& m = *vant_menu;
+    ASSERT_NO_FATAL_FAILURE(open("Clubs", "VantiaClub"));
+    MiPiloto = 2;
+    for (const bool by_escape : {true, false}) {
+        SCOPED_TRACE(by_escape ? "Esc" : "close box");
+        click(m.LMultiplayer);
+        QWidget* choice = visible_window([](const QString& t) { return t == "    Who are you?"; });
+        ASSERT_NE(choice, nullptr);
+        QTest::mouseClick(button_of(choice, "Client"), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(m.windowTitle().toStdString(), "Vant Menu - Client");
+        QPointer<QWidget> book = visible_window([](const QString& t) { return t == "Host IP"; });
+        ASSERT_NE(book, nullptr);
+        if (by_escape) QTest::keyClick(book, Qt::Key_Escape);
+        else book->close();
+        QApplication::processEvents();
+        EXPECT_TRUE(!book || !book->isVisible());
+        EXPECT_EQ(m.windowTitle().toStdString(), "Vant Menu");
+        EXPECT_TRUE(m.isEnabled());
+    }
+}
+
+}  // namespace
+}  // namespace vant::test
