@@ -1,6 +1,7 @@
 #include "starter/world_land.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -212,6 +213,39 @@ bool add_geometry(const Json& geometry, const std::vector<LandRing>& arcs, std::
     return true;
 }
 
+// The land file's rings cross the 180th meridian as they lie on the globe: a step from 179 E to
+// 179 W is two degrees east, not 358 west. Filled as they stand, such a ring paints a band of land
+// round the whole world at its latitude. Each ring is made continuous in longitude instead; a
+// ring that goes once round the globe (the ice of the south) encloses its pole, and is closed
+// along the pole's own line.
+std::vector<LandRing> unwrapped_rings(const std::vector<LandRing>& rings) {
+    std::vector<LandRing> out;
+    out.reserve(rings.size());
+    const auto nearest = [](double lon, double from) {
+        while (lon - from > 180) lon -= 360;
+        while (lon - from < -180) lon += 360;
+        return lon;
+    };
+    for (const LandRing& ring : rings) {
+        LandRing u;
+        u.reserve(ring.size() + 2);
+        double latitudes = 0;
+        for (const auto& [lon, lat] : ring) {
+            u.emplace_back(u.empty() ? lon : nearest(lon, u.back().first), lat);
+            latitudes += lat;
+        }
+        const double closing = nearest(u.front().first, u.back().first);
+        if (std::abs(closing - u.front().first) > 180) {
+            const double pole = latitudes < 0 ? -90 : 90;
+            u.emplace_back(closing, u.front().second);
+            u.emplace_back(closing, pole);
+            u.emplace_back(u.front().first, pole);
+        }
+        out.push_back(std::move(u));
+    }
+    return out;
+}
+
 }  // namespace
 
 bool read_land_rings(std::string_view topojson, std::vector<LandRing>& rings, std::string& why) {
@@ -251,15 +285,19 @@ std::vector<float> land_cover(const std::vector<LandRing>& rings, int width, int
         double x0, y0, x1, y1;   // pixels of the map, y0 < y1
     };
     std::vector<Edge> edges;
-    for (const LandRing& ring : rings) {
-        for (size_t k = 0; k < ring.size(); ++k) {
-            const auto& [lon_a, lat_a] = ring[k];
-            const auto& [lon_b, lat_b] = ring[(k + 1) % ring.size()];
-            Edge e{(lon_a + 180) / 360 * width, (90 - lat_a) / 180 * height, (lon_b + 180) / 360 * width,
-                   (90 - lat_b) / 180 * height};
-            if (e.y0 == e.y1) continue;
-            if (e.y0 > e.y1) std::swap(e.x0, e.x1), std::swap(e.y0, e.y1);
-            edges.push_back(e);
+    for (const LandRing& ring : unwrapped_rings(rings)) {
+        // A ring unwrapped past 180 E or 180 W is drawn once more a world to the other side, so
+        // the part beyond the map's edge comes in at the opposite one.
+        for (const double shift : {-360.0, 0.0, 360.0}) {
+            for (size_t k = 0; k < ring.size(); ++k) {
+                const auto& [lon_a, lat_a] = ring[k];
+                const auto& [lon_b, lat_b] = ring[(k + 1) % ring.size()];
+                Edge e{(lon_a + shift + 180) / 360 * width, (90 - lat_a) / 180 * height,
+                       (lon_b + shift + 180) / 360 * width, (90 - lat_b) / 180 * height};
+                if (e.y0 == e.y1) continue;
+                if (e.y0 > e.y1) std::swap(e.x0, e.x1), std::swap(e.y0, e.y1);
+                edges.push_back(e);
+            }
         }
     }
     std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });

@@ -465,7 +465,10 @@ TEST_F(GeneratedWorld, TheWorldMapShowsLandAndSeaAndTheSceneryPlace) {
         {"Congo basin", 22, 5, true},      {"Brazil", -52, -8, true},        {"Siberia", 95, 62, true},
         {"Australia", 133, -24, true},     {"the Great Plains", -98, 41, true}, {"France", 2, 47, true},
         {"Antarctica", 45, -80, true},     {"mid-Atlantic", -35, 22, false}, {"mid-Pacific", -145, -5, false},
-        {"Indian Ocean", 75, -25, false},  {"Ionian Sea", 18.5, 36, false},  {"Tasman Sea", 160, -38, false}};
+        {"Indian Ocean", 75, -25, false},  {"Ionian Sea", 18.5, 36, false},  {"Tasman Sea", 160, -38, false},
+        // Land that crosses the 180th meridian, and sea on its latitudes far from it.
+        {"Chukotka", 175, 67, true},       {"Norwegian Sea", 3, 68, false},  {"South Pacific", -120, -16.5, false},
+        {"South Atlantic", -15, -16.5, false}};
     for (const Place& p : kPlaces) {
         const uint32_t c = pixel(p.lon_e, p.lat);
         const bool water = blue(c) > red(c) + 30 && blue(c) > green(c) + 20;
