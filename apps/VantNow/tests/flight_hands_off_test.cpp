@@ -91,10 +91,10 @@ std::string name_of(const HandsOff& f) {
     return std::string(f.type) + " at " + std::to_string(f.step_ms) + " ms" + (f.trim ? " trimmed faster" : "");
 }
 
-// Each type of the starter world, tapped once and left alone for over three minutes at 100, 50,
-// 30 and 15 passes a second (the slowest a pass capped at 0.06 s): it settles at its trimmed
-// speed, and stays there, the last minute within 20 km/h and well above the stall. A trimmed
-// Club15 settles as steadily at a faster speed. The flights run side by side.
+// Each type of the starter world, tapped once and left alone for over three minutes on clocks of
+// 10, 20, 33 and 66 ms a step (a pass takes 20 ms at least, and flies 60 ms at most): it settles
+// at its trimmed speed and stays there, the last minute within 20 km/h and well above the stall.
+// A Club15 trimmed faster settles as steadily at its faster speed. The flights run side by side.
 TEST_F(VantNowRun, EveryTypeLeftAloneAfterOneArrowTapSettlesAtItsTrimmedSpeedAtAnyPassRate) {
     std::vector<HandsOff> flights;
     for (const int step : {10, 20, 33, 66})
