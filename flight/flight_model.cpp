@@ -125,6 +125,20 @@ void low_level_turbulence(int16_t index, const Glider& g, StepState& s) {
     w.FaseTurbulencia += AzarPaso * DeltaT * 8;
 }
 
+// A pilot's glider left to the speed hold seeks its trimmed speed by the speed it is heading for,
+// the speed of the last step's acceleration along the flight path held for kSpeedLead. Seeking
+// the speed it has turns the nose only once the speed is off, a quarter of a swing late: hands
+// off, the glider then porpoises wider every swing, the sooner the longer the step, until it
+// dives and breaks up. The lead damps that swing to nothing at any pass rate, and in steady
+// flight, with no acceleration, it seeks the same speed. A computer pilot sets its trimmed speed
+// anew every pass and closes that loop itself; the designer's sweep flies that way too.
+constexpr float kSpeedLead = 1.5f;   // s
+
+float speed_ahead(const Glider& g, float v) {
+    const float along = v > 1 ? dot(vec(g.Aceleracion), vec(g.Velocidad)) / v : 0.0f;
+    return v + kSpeedLead * along;
+}
+
 void pitch_increment(Glider& g, StepState& s) {
     const float v = s.v, vs = s.vs;
     if (g.EnTierra != 0) {
@@ -155,8 +169,10 @@ void pitch_increment(Glider& g, StepState& s) {
     } else if (g.EnPerdida != 0) {
         g.IncrementoCabeceo = DeltaT * g.EjeVertical.z * 10;
         if (v > vs) g.EnPerdida = kFalse;
-    } else if (g.PorOrdenador != 0 || g.AlturaSuelo > 1) {
+    } else if (g.PorOrdenador != 0) {
         g.IncrementoCabeceo = (g.VelocidadCompensada - v) / s.vt * DeltaT * 4;   // seek the trimmed speed
+    } else if (g.AlturaSuelo > 1) {
+        g.IncrementoCabeceo = (g.VelocidadCompensada - speed_ahead(g, v)) / s.vt * DeltaT * 4;
     }
 }
 

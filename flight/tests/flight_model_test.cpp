@@ -285,6 +285,34 @@ TEST_F(FlightModelTest, ComputerGliderHoldsItsTrimmedSpeed) {
     EXPECT_NEAR(g.EjeFrontal.x, 0, 0.01f) << "heading stays north";
 }
 
+// The own glider in the speed hold, the pilot's hands off, trimmed 5 m/s slower than it flies
+// (with the lift slopes of the computer glider's test above): at 50 and at the slowest 16 passes
+// a second it comes to the trimmed speed within a minute and stays there, neither porpoising nor
+// diving.
+TEST_F(FlightModelTest, OwnGliderInTheSpeedHoldSettlesAtItsTrimmedSpeedAtAnyStep) {
+    GliderTypes[1].PendienteSust = {2.88f, 2.016f, 1.728f, 1.44f, -0.864f};
+    GliderTypes[1].ResistenciaBase = (2.88f - 2.6f) / 42;
+    for (const float step : {0.02f, 0.06f}) {
+        SCOPED_TRACE(step);
+        reset_flight_model_state();
+        set_gliders(1);
+        Glider& g = Gliders[1];
+        g.CabeceoAutomatico = -1;
+        g.VelocidadCompensada = 25;
+        DeltaT = step;
+        float least = 1e9f, most = -1e9f;
+        for (float t = 0; t < 180 && g.Estrellado == 0; t += step) {
+            Modelo_Vuelo(1);
+            if (t < 60) continue;
+            least = std::min(least, g.VelocidadAire);
+            most = std::max(most, g.VelocidadAire);
+        }
+        EXPECT_EQ(g.Estrellado, 0);
+        EXPECT_GT(least, 24);
+        EXPECT_LT(most, 26);
+    }
+}
+
 TEST_F(FlightModelTest, StallBuffetsTheOwnGlidersJoystick) {
     force_feedback_available = -1;
     Glider& g = Gliders[1];

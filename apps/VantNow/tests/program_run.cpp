@@ -110,8 +110,8 @@ ProgramRun run_program(const fs::path& home, const std::string& script_text, con
                 std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count());
             run.nmea.push_back(read_file(home / "NMEA.txt"));
             if (options.on_state) options.on_state(run.states.back());
-            if (options.signal_at_first_state != 0 && !signalled) {
-                ::kill(pid, options.signal_at_first_state);
+            if (options.end_signal != 0 && !signalled && run.states.size() >= options.end_signal_at_state) {
+                ::kill(pid, options.end_signal);
                 signalled = true;
             }
         }

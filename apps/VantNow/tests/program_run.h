@@ -35,8 +35,9 @@ struct RunOptions {
     // waits for somebody (a message box, a key) must not hold the test up to the test command's
     // own limit.
     int limit_seconds = 300;
-    // Sent to the run once it prints its first state line; 0 none.
-    int signal_at_first_state = 0;
+    // Sent to the run once it has printed `end_signal_at_state` state lines; 0 none.
+    int end_signal = 0;
+    size_t end_signal_at_state = 1;
     // False: the program runs on the real clock and keyboard, without a script.
     bool scripted = true;
     // Runs beside the program, given its process id, and must return by itself; the run's end is

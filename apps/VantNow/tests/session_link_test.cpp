@@ -47,14 +47,15 @@ std::string state_lines(size_t from, size_t to, size_t every) {
 // The club's host flying from 11:00 on `home`, and a client on a copy of `world` whose own order
 // starts at `client_start`, joining it once it flies under `client_script`; both must end cleanly.
 HostAndClient fly_host_and_client(const fs::path& home, const fs::path& world, const std::string& client_start,
-                                  const std::string& client_script) {
+                                  const std::string& client_script, int client_limit_seconds = 120) {
     const fs::path client_home = home.string() + "_client";
     fs::remove_all(client_home);
     fs::copy(world, client_home, fs::copy_options::recursive);
     prepare_network_flight(home, 1, "", 1, "#2025-06-21 11:00:00#");
     prepare_network_flight(client_home, 2, "127.0.0.1", 2, client_start);
     HostAndClient both = run_host_and_client(home, "step 20\nseed 1\ndraw 50\n" + state_lines(10, 200000, 10),
-                                             client_home, client_script, 240, 120);
+                                             client_home, client_script, client_limit_seconds + 120,
+                                             client_limit_seconds);
     fs::remove_all(client_home);
     EXPECT_EQ(both.client.status, 0) << both.client.stderr_text;
     EXPECT_EQ(both.host.status, 0) << both.host.stderr_text;
@@ -112,19 +113,25 @@ TEST_F(VantNowRun, AClientsSessionClockFollowsItsHostsOnLoopback) {
 }
 
 // A client with no joystick, whose pilot touches nothing: once the host has placed its glider, it
-// flies on as a glider left alone flies in a flight of its own, neither diving nor breaking up.
+// flies on as a glider left alone flies in a flight of its own, neither diving nor breaking up, and
+// settles at its trimmed speed.
 TEST_F(VantNowRun, AClientsGliderLeftAloneFliesOnOnLoopback) {
-    // 14 s of flight in state lines 1 s apart, then the pilot leaves in the air without ending
-    // the day.
+    // 185 s of flight in state lines 5 s apart (of the client's own clock: its session clock
+    // follows the host's), then the pilot leaves in the air without ending the day.
+    constexpr size_t kEvery = 250, kLast = 9500, kLastMinute = kLast - 3000;
     const auto [host, client] = fly_host_and_client(home_, world_, "#2025-06-21 11:00:00#",
-                                                    "step 20\nseed 2\ndraw 50\n" + state_lines(50, 700, 50) +
-                                                        "key 720 " + kEsc + "\nkey 726 " + kY + "\nkey 732 0x4E\n");
+                                                    "step 20\nseed 2\ndraw 500\n" + state_lines(kEvery, kLast, kEvery) +
+                                                        "key " + std::to_string(kLast + 20) + " " + kEsc + "\nkey " +
+                                                        std::to_string(kLast + 26) + " " + kY + "\nkey " +
+                                                        std::to_string(kLast + 32) + " 0x4E\n",
+                                                    600);
     ASSERT_EQ(client.status, 0);
     ASSERT_EQ(host.status, 0);
-    ASSERT_EQ(client.states.size(), 14u);
+    ASSERT_EQ(client.states.size(), kLast / kEvery);
 
     // The client's glider is a Club15 (the starter world's type file and polar): its slowest polar
     // point, 75 km/h, is also its minimum speed, and its polar ends at 195 km/h.
+    double least = 1e9, most = -1e9;
     for (const State& s : client.states) {
         SCOPED_TRACE("client state at yield " + std::to_string(s["yield"]) + ", automatic " +
                      std::to_string(s["automatic"]) + ", y " + std::to_string(s["y"]));
@@ -132,7 +139,11 @@ TEST_F(VantNowRun, AClientsGliderLeftAloneFliesOnOnLoopback) {
         EXPECT_EQ(s["on_ground"], 0);
         EXPECT_GT(s["speed_kmh"], 75);
         EXPECT_LT(s["speed_kmh"], 195);
+        if (s["yield"] < kLastMinute) continue;
+        least = std::min(least, s["speed_kmh"]);
+        most = std::max(most, s["speed_kmh"]);
     }
+    EXPECT_LE(most - least, 20) << "the last minute swung from " << least << " to " << most << " km/h";
 }
 
 // The session data a host sends (start marker, wind, date and time, day, slot, no turnpoints, no

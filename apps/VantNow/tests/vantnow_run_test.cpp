@@ -80,7 +80,7 @@ TEST_F(VantNowRun, AnEndSignalEndsTheSessionAsTheExitQuestionWould) {
     const fs::path book = home_ / "PilotBooks" / "Demo.txt";
     const size_t book_lines = line_count(book);
     RunOptions options;
-    options.signal_at_first_state = SIGTERM;
+    options.end_signal = SIGTERM;
     // Late enough for a track that registers: three fixes, 4 s apart.
     const ProgramRun run = run_program(home_, "step 60\nseed 10\ndraw 100\nstate 300\n", options);
     ASSERT_EQ(run.status, 0) << run.stderr_text;
