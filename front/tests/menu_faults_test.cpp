@@ -35,6 +35,16 @@ protected:
             if (vant_menu->Label3[i] && vant_menu->Label3[i]->isVisible()) ++n;
         return n;
     }
+    // The club's lobby opened by the pilot as its host, unpublished; its "Ready" button.
+    QPushButton* open_host_lobby() {
+        start_and_log_in();
+        open("Clubs", "VantiaClub");
+        MiPiloto = 2;
+        ModoRed = 1;
+        messages.answer = MessageAnswer::Cancel;   // not published
+        open_players();
+        return button_of("Ready");
+    }
 };
 
 // A greyed entry, or any entry of the window while a screen it opened has it disabled, does
@@ -265,13 +275,7 @@ TEST_F(MenuStates, ASecondMenuSaysOneRunsAndLeavesTheFirstOnesBlock) {
 // Two quick clicks on the host lobby's "Ready" launch one simulator.
 TEST_F(MenuStates, TwoQuickReadyClicksStartOneSimulator) {
     place_stand_in_simulator("sleep 2");
-    start_and_log_in();
-    open("Clubs", "VantiaClub");
-    MiPiloto = 2;
-    ModoRed = 1;
-    messages.answer = MessageAnswer::Cancel;   // not published
-    open_players();
-    QPushButton* ready = button_of("Ready");
+    QPushButton* ready = open_host_lobby();
     ASSERT_NE(ready, nullptr);
     ASSERT_TRUE(ready->isEnabled());
     QTimer::singleShot(300, [] {
@@ -286,20 +290,16 @@ TEST_F(MenuStates, TwoQuickReadyClicksStartOneSimulator) {
 // The simulator that the host's lobby starts binds the port the lobby held: the lobby has let go
 // of it, and the started program did not inherit it.
 TEST_F(MenuStates, TheSimulatorTheHostsLobbyStartsBindsThePortTheLobbyHeld) {
+    // Outside the sanitizer the tests' programs run under.
     place_stand_in_simulator(
-        "python3 -c \"import os, socket\n"
+        "env -u LD_PRELOAD python3 -c \"import os, socket\n"
         "s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)\n"
         "try:\n    s.bind(('', int(os.environ['VANT_PORT_BASE']) + 1))\n    print('bound')\n"
         "except OSError:\n    print('taken')\n\" > bind.txt");
-    start_and_log_in();
-    open("Clubs", "VantiaClub");
-    MiPiloto = 2;
-    ModoRed = 1;
-    messages.answer = MessageAnswer::Cancel;   // not published
-    open_players();
-    QPushButton* ready = button_of("Ready");
+    QPushButton* ready = open_host_lobby();
     ASSERT_NE(ready, nullptr);
     QTest::mouseClick(ready, Qt::LeftButton);
+    QTest::qWaitFor([] { return simulator_pid == -1; }, 60000);
     wait_for_simulator();
     ASSERT_EQ(simulator_starts(), 1);
     EXPECT_EQ(folder.read("bind.txt"), "bound\n");

@@ -31,11 +31,12 @@ TEST(UdpPort, AHeldPortIsRefusedNamingItAndFreeOnceClosed) {
 
 // A program started while the port is held (the menu starts the simulator as its lobby lets go)
 // does not inherit the socket: once the starter closes it, the started program binds the port.
+// Python binds it, outside the sanitizer the tests' programs run under.
 TEST(UdpPort, AStartedProgramCanBindThePortItsStarterClosed) {
     const uint16_t port = testing::use_own_instance().host_port;
     testing::TempProgramFolder folder;
     const auto script = folder.write(
-        "binder", "#!/bin/sh\nsleep 1\npython3 -c \"import socket\ns = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)\n"
+        "binder", "#!/bin/sh\nsleep 1\nenv -u LD_PRELOAD python3 -c \"import socket\ns = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)\n"
                   "try:\n    s.bind(('', " + std::to_string(port) + "))\n    print('bound')\n"
                   "except OSError:\n    print('taken')\n\" > result.txt\n");
     chmod(script.c_str(), 0755);
@@ -44,7 +45,7 @@ TEST(UdpPort, AStartedProgramCanBindThePortItsStarterClosed) {
     const pid_t pid = start_program(script.string());
     ASSERT_GT(pid, 0);
     lobby->close();
-    for (int i = 0; i < 1000 && program_running(pid); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 6000 && program_running(pid); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_FALSE(program_running(pid));
     EXPECT_EQ(folder.read("result.txt"), "bound\n");
 }
