@@ -44,7 +44,7 @@ namespace {
 
 constexpr float kMaxPingMs = 60000;
 int16_t TurnoComputador = 0;
-// The client's host: its name, when the pilot gave one, is looked up once and kept for the session.
+// The client's host: a name the pilot gave is looked up until it is found, then kept for the session.
 SessionHost session_host;
 std::vector<std::vector<float>> UmbralRelevo, AcumRelevo;   // (source client, destination client)
 
