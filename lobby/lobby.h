@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "netlink/session_host.h"
 #include "platform/net/tcp.h"
 #include "platform/net/udp.h"
 #include "runtime/table.h"
@@ -154,7 +155,12 @@ private:
     void Refresca_Players(bool forced);
     void send(const std::string& address, uint16_t port, const std::vector<uint8_t>& bytes);
     void notify() { if (changed) changed(); }
+    void give_up_joining(const std::string& why);
+    void show_host_problem();
     std::unique_ptr<DatagramPort> port_;
+    SessionHost host_;                     // a client's host, its name looked up beside the window
+    bool request_waits_for_host_ = false;  // the last tick had no address for the host yet
+    std::string shown_problem_;            // the line that says why the host cannot be reached
     std::vector<std::string> last_broadcast_;
     uint32_t last_broadcast_ms_ = 0;
     bool broadcast_once_ = false;

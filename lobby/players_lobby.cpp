@@ -96,6 +96,11 @@ bool PlayersLobby::Form_Load(std::unique_ptr<DatagramPort> port) {
         TnComMx = std::to_string(MaxCompetidores);
         creadyEnabled = false;
         if (!port_ || !port_->bind(PuertoHost)) {
+            // A port shared with another program would hand its datagrams to either of the two.
+            if (port_) {
+                append_to_program_log(port_->why_unbound());
+                message_box(port_->why_unbound() + " The players' window closes.", MessageButtons::Ok);
+            }
             FalloRed = true;
             Form_Unload();
             return false;
@@ -155,6 +160,27 @@ void PlayersLobby::poll() {
         udpPeer_DataArrival(*d);
     }
     handling_ = false;
+    if (!timer1_on || !request_waits_for_host_ || Cerrando) return;
+    // A host name found since the last tick need not wait for the next one.
+    if (!host_.address().empty()) Timer1_Timer();
+    else show_host_problem();
+}
+
+void PlayersLobby::show_host_problem() {
+    const std::string problem = host_.problem();
+    if (problem.empty() || problem == shown_problem_) return;
+    shown_problem_ = problem;
+    List1 = {problem};
+    notify();
+}
+
+// The window keeps the line that says why; the log keeps it too.
+void PlayersLobby::give_up_joining(const std::string& why) {
+    append_to_program_log(why);
+    List1 = {why};
+    timer1_on = false;
+    FalloRed = true;
+    notify();
 }
 
 void PlayersLobby::udpPeer_DataArrival(const Datagram& d) {
@@ -252,7 +278,8 @@ void PlayersLobby::Refresca_Players(bool forced) {
 
 void PlayersLobby::client_arrival(const Datagram& d, const std::string& text) {
     // Only the host this client asked may list players or start the flight.
-    if (d.sender != Extrae_IP(trimmed_text(ServidorSesion)) || d.sender_port != PuertoHost) return;
+    const std::string host = host_.address();
+    if (host.empty() || d.sender != host || d.sender_port != PuertoHost) return;
     if (d.bytes[0] == kMarkerError && is_game_full_text(text)) {
         List1 = {text};
         notify();
@@ -310,14 +337,25 @@ void PlayersLobby::Timer1_Timer() {
     if (!timer1_on || !port_) return;
     const std::vector<uint8_t> request = join_request_datagram(own_join_request());
     port_->close();
-    const std::string host = trimmed_text(ServidorSesion);
-    const bool bound = port_->bind(PuertoCliente);
-    if (!bound || !port_->send(host, PuertoHost, request)) {
-        List1 = {bound ? "Cannot send to the host address \"" + host + "\"" : "Port " + std::to_string(PuertoCliente) +
-                                                                              " cannot be opened"};
-        timer1_on = false;
-        FalloRed = true;
-        notify();
+    if (!port_->bind(PuertoCliente)) {
+        give_up_joining(port_->why_unbound());
+        return;
+    }
+    // A host name is looked up beside the window; while it cannot be found the window says so,
+    // and each tick looks again.
+    host_.look_up_again();
+    const std::string host = host_.address();
+    request_waits_for_host_ = host.empty();
+    if (host.empty()) {
+        show_host_problem();
+        return;
+    }
+    if (!shown_problem_.empty()) {
+        List1.clear();
+        shown_problem_.clear();
+    }
+    if (!port_->send(host, PuertoHost, request)) {
+        give_up_joining("Cannot send to the host address \"" + host + "\"");
         return;
     }
     pump_events();
@@ -338,6 +376,8 @@ void PlayersLobby::CReady_Click() {
     NumClientes = 0;
     Espera(100);
     EstadoMenu = "Fly";
+    // The simulator binds this port as it starts: the lobby lets go of it first.
+    if (port_) port_->close();
     if (lobby_hooks.lobby_launch) lobby_hooks.lobby_launch();
     Form_Unload();
 }
@@ -352,7 +392,7 @@ void PlayersLobby::Form_Unload() {
         for (int i = 2; i <= NumClientes; ++i) send(Clientes[i].address, PuertoCliente, host_cancel_datagram());
         NumClientes = 0;
     } else if (ModoRed == 2 && !Lanzando && !FalloRed && port_) {
-        port_->send(trimmed_text(ServidorSesion), PuertoHost, client_cancel_datagram(MiPiloto));
+        port_->send(host_.address(), PuertoHost, client_cancel_datagram(MiPiloto));
     }
     timer1_on = false;
     if (port_) port_->close();

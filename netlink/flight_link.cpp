@@ -9,6 +9,7 @@
 #include "flight/session_controls.h"
 #include "netlink/link_hooks.h"
 #include "netlink/peer_table.h"
+#include "netlink/session_host.h"
 #include "netlink/state_block.h"
 #include "records/aircraft_types.h"
 #include "records/flight_order.h"
@@ -43,6 +44,8 @@ namespace {
 
 constexpr float kMaxPingMs = 60000;
 int16_t TurnoComputador = 0;
+// The client's host: a name the pilot gave is looked up until it is found, then kept for the session.
+SessionHost session_host;
 std::vector<std::vector<float>> UmbralRelevo, AcumRelevo;   // (source client, destination client)
 
 void send_to(const std::string& address, uint16_t port, const std::vector<uint8_t>& bytes) {
@@ -324,9 +327,14 @@ void Borra_Dias(int16_t day) {
         std::filesystem::remove(day_track_path(static_cast<int16_t>(k)), ignored);
 }
 
+std::string session_host_address() { return session_host.address(); }
+
+std::string session_host_problem() { return session_host.problem(); }
+
 void Recibe_Cliente(const Datagram& d) {
     // Only the host speaks to a client.
-    if (d.sender != trimmed(ServidorSesion) && !(trimmed(ServidorSesion) == "localhost" && d.sender == "127.0.0.1")) return;
+    const std::string host = session_host.address();
+    if (host.empty() || d.sender != host) return;
     // Between the start of the session and the end of its first pass nothing is taken.
     if (link_hooks.session_started && link_hooks.session_started() && link_hooks.loop_running &&
         !link_hooks.loop_running())
@@ -405,7 +413,9 @@ std::vector<uint8_t> registration_datagram() {
 
 void Timer1_Timer() {
     poll_netlink();
-    send_to(trimmed(ServidorSesion), PuertoHost, registration_datagram());
+    session_host.look_up_again();
+    const std::string host = session_host.address();
+    if (!host.empty()) send_to(host, PuertoHost, registration_datagram());
 }
 
 void Envia_Datos() {
@@ -415,15 +425,16 @@ void Envia_Datos() {
     out[0] = 0xA1;
     out[2] = static_cast<uint8_t>(MiPiloto & 0xFF);
     std::copy(Datos_B.begin() + 1, Datos_B.begin() + 1 + LongDatosBCorto, out.begin() + 3);
-    send_to(trimmed(ServidorSesion), PuertoHost, out);
-    if (TiempoChat > 0) send_to(trimmed(ServidorSesion), PuertoHost, chat_datagram());
+    const std::string host = session_host.address();
+    send_to(host, PuertoHost, out);
+    if (TiempoChat > 0) send_to(host, PuertoHost, chat_datagram());
 }
 
 void Envia_NewDamage() {
     for (int i = 1; i <= NumGliders && i < static_cast<int16_t>(EventosPendientes.size()); ++i) {
         if (EventosPendientes[i] == 0) continue;
         uint8_t bits = EventosPendientes[i] >= 1 ? static_cast<uint8_t>(Gliders[i].Danos & 0xFF) : 0;
-        send_to(trimmed(ServidorSesion), PuertoHost, {0xAB, static_cast<uint8_t>(i), bits});
+        send_to(session_host.address(), PuertoHost, {0xAB, static_cast<uint8_t>(i), bits});
         return;
     }
 }
@@ -561,6 +572,7 @@ void reset_flight_link() {
     IntervaloRed = 50;
     EnvioContinuo = false;
     TurnoComputador = 0;
+    session_host.reset();
     UmbralRelevo.clear();
     AcumRelevo.clear();
 }

@@ -33,7 +33,11 @@ void poll_netlink();
 void udpPeer_DataArrival(const Datagram& d);
 
 // Client side.
-void Timer1_Timer();                  // one registration
+// The host's dotted address from ServidorSesion, a name looked up beside the passes; empty while
+// it is not known. What the waiting screen says while the name cannot be found; empty otherwise.
+std::string session_host_address();
+std::string session_host_problem();
+void Timer1_Timer();                  // one registration; a host name not found is looked up again
 void Envia_Datos();                   // own state and the pending chat line
 void Envia_NewDamage();               // one damage-flag datagram
 void Recibe_Cliente(const Datagram& d);

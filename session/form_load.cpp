@@ -25,7 +25,20 @@ void caption(const std::string& text) {
     if (startup_hooks.show_caption) startup_hooks.show_caption(text);
 }
 
+// A port that another program holds would be shared with it in silence, the datagrams going to
+// either program: the session does not start.
+void open_socket(const std::string& remote_host, int remote_port, int local_port) {
+    if (!startup_hooks.udp_open) return;
+    if (const std::string why = startup_hooks.udp_open(remote_host, remote_port, local_port); !why.empty())
+        cannot_start(why + " VantNow cannot fly this network session and ends.");
+}
+
 }  // namespace
+
+std::string waiting_caption() {
+    const std::string problem = session_host_problem();
+    return problem.empty() ? "Waiting for answer from the host " + ServidorSesion : problem;
+}
 
 void Form_Load() {
     fill_frame_names();
@@ -42,12 +55,12 @@ void Form_Load() {
 
     if (ModoRed == kHost) {
         if (startup_hooks.udp_close) startup_hooks.udp_close();
-        if (startup_hooks.udp_open) startup_hooks.udp_open("", PuertoCliente, PuertoHost);
+        open_socket("", PuertoCliente, PuertoHost);
         Arranca_Simulacion();
     } else if (ModoRed == kClient) {
         if (startup_hooks.udp_close) startup_hooks.udp_close();
-        if (startup_hooks.udp_open) startup_hooks.udp_open(ServidorSesion, PuertoHost, PuertoCliente);
-        caption("Waiting for answer from the host " + ServidorSesion);
+        open_socket(ServidorSesion, PuertoHost, PuertoCliente);
+        caption(waiting_caption());
         if (startup_hooks.join_timer) startup_hooks.join_timer(true);
     } else {
         Arranca_Simulacion();

@@ -22,6 +22,8 @@ void Form_Load();
 // Runs the start-up and the main loop; the program ends from within. A second call (a second
 // copy of the host's answer) does nothing.
 void Arranca_Simulacion();
+// A waiting client's caption: the host it waits for, or why that host cannot be reached.
+std::string waiting_caption();
 
 void reset_form_load_globals();
 

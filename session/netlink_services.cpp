@@ -21,6 +21,9 @@ namespace {
 
 bool join_timer_on = false;
 uint32_t last_registration_ms = 0;
+// The last registration tick had no address for the host yet (its name was being looked up).
+bool registration_waits_for_host = false;
+std::string shown_caption;   // the waiting caption last shown
 
 // The loop keeps its own copies of the ping and the pending damage flags; the link's are the
 // ones the datagrams change.
@@ -87,8 +90,14 @@ void with_link_state(void (*step)()) {
 
 void install_netlink_services() {
     startup_hooks.udp_close = [] { udpPeer.reset(); };
-    startup_hooks.udp_open = [](const std::string&, int, int) { open_link(make_udp_port()); };
-    startup_hooks.join_timer = [](bool enabled) { join_timer_on = enabled; };
+    startup_hooks.udp_open = [](const std::string&, int, int) {
+        return open_link(make_udp_port()) ? std::string() : udpPeer->why_unbound();
+    };
+    startup_hooks.join_timer = [](bool enabled) {
+        join_timer_on = enabled;
+        registration_waits_for_host = false;
+        shown_caption = enabled ? waiting_caption() : std::string();
+    };
 
     link_hooks.start_session = Arranca_Simulacion;
     link_hooks.loop_running = [] { return BucleEnMarcha; };
@@ -103,9 +112,16 @@ void install_netlink_services() {
 void netlink_idle(uint32_t now_ms) {
     with_link_state(poll_netlink);
     if (!join_timer_on) return;
-    if (last_registration_ms == 0 || now_ms - last_registration_ms >= 2000) {
+    // A host name found since the last tick need not wait for the next one.
+    const bool host_found = registration_waits_for_host && !session_host_address().empty();
+    if (host_found || last_registration_ms == 0 || now_ms - last_registration_ms >= 2000) {
         last_registration_ms = now_ms;
         with_link_state(Timer1_Timer);
+        registration_waits_for_host = session_host_address().empty();
+    }
+    if (const std::string text = waiting_caption(); text != shown_caption) {
+        shown_caption = text;
+        if (startup_hooks.show_caption) startup_hooks.show_caption(text);
     }
 }
 

@@ -36,11 +36,11 @@ struct StartupHooks {
     // The main loop (Bucle_Simulacion in the program; a test enters its own).
     std::function<void()> Bucle_Simulacion;
 
-    // Network link: the UDP peer (close, then remote host and port, bind to the local port),
-    // and the join-request timer of a waiting client. Devices: the program's real socket and
-    // its idle-time timer.
+    // Network link: the UDP peer (close, then remote host and port, bind to the local port;
+    // empty when bound, else why not, naming the port), and the join-request timer of a waiting
+    // client. Devices: the program's real socket and its idle-time timer.
     std::function<void()> udp_close;
-    std::function<void(const std::string& remote_host, int remote_port, int local_port)> udp_open;
+    std::function<std::string(const std::string& remote_host, int remote_port, int local_port)> udp_open;
     std::function<void(bool enabled)> join_timer;
 };
 extern StartupHooks startup_hooks;

@@ -16,8 +16,9 @@
 //   timing           at the end, one line a pass on standard output, "timing <yield> <pass us>
 //                    <frame us> <rebuild us> <draws>", and "peak_memory_kb <n>" (the session's
 //                    VmHWM)
-// A message box never waits in such a run: its text goes to standard error and "\VantNow.log" and
-// the answer is the one closing the box gives. Without VANT_SCRIPT the program runs on the real
+// Each caption line the window shows (the start-up's steps, a waiting client's) is printed too,
+// as "caption <text>". A message box never waits in such a run: its text goes to standard error
+// and "\VantNow.log" and the answer is the one closing the box gives. Without VANT_SCRIPT the program runs on the real
 // clock and keyboard.
 #include <malloc.h>
 
@@ -355,6 +356,11 @@ int main() {
         vant::set_message_box_hook([](std::string_view text, vant::MessageButtons buttons, std::string_view) {
             return vant::answer_unshown_message(text, buttons);
         });
+        vant::startup_hooks.show_caption = [shown = vant::startup_hooks.show_caption](const std::string& text) {
+            shown(text);
+            std::printf("caption %s\n", text.c_str());
+            std::fflush(stdout);
+        };
         for (const auto& [at, key] : script.keys) {
             scripted_input.step(at).keys.emplace_back(key, false);
             scripted_input.step(at + 1).keys.emplace_back(key, true);

@@ -35,6 +35,16 @@ protected:
             if (vant_menu->Label3[i] && vant_menu->Label3[i]->isVisible()) ++n;
         return n;
     }
+    // The club's lobby opened by the pilot as its host, unpublished; its "Ready" button.
+    QPushButton* open_host_lobby() {
+        start_and_log_in();
+        open("Clubs", "VantiaClub");
+        MiPiloto = 2;
+        ModoRed = 1;
+        messages.answer = MessageAnswer::Cancel;   // not published
+        open_players();
+        return button_of("Ready");
+    }
 };
 
 // A greyed entry, or any entry of the window while a screen it opened has it disabled, does
@@ -265,13 +275,7 @@ TEST_F(MenuStates, ASecondMenuSaysOneRunsAndLeavesTheFirstOnesBlock) {
 // Two quick clicks on the host lobby's "Ready" launch one simulator.
 TEST_F(MenuStates, TwoQuickReadyClicksStartOneSimulator) {
     place_stand_in_simulator("sleep 2");
-    start_and_log_in();
-    open("Clubs", "VantiaClub");
-    MiPiloto = 2;
-    ModoRed = 1;
-    messages.answer = MessageAnswer::Cancel;   // not published
-    open_players();
-    QPushButton* ready = button_of("Ready");
+    QPushButton* ready = open_host_lobby();
     ASSERT_NE(ready, nullptr);
     ASSERT_TRUE(ready->isEnabled());
     QTimer::singleShot(300, [] {
@@ -281,6 +285,83 @@ TEST_F(MenuStates, TwoQuickReadyClicksStartOneSimulator) {
     QTest::qWait(1500);
     EXPECT_EQ(simulator_starts(), 1);
     EXPECT_EQ(button_of("Ready"), nullptr) << "the lobby's window has closed";
+}
+
+// The simulator that the host's lobby starts binds the port the lobby held: the lobby has let go
+// of it, and the started program did not inherit it.
+TEST_F(MenuStates, TheSimulatorTheHostsLobbyStartsBindsThePortTheLobbyHeld) {
+    // Outside the sanitizer the tests' programs run under.
+    place_stand_in_simulator(
+        "env -u LD_PRELOAD python3 -c \"import os, socket\n"
+        "s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)\n"
+        "try:\n    s.bind(('', int(os.environ['VANT_PORT_BASE']) + 1))\n    print('bound')\n"
+        "except OSError:\n    print('taken')\n\" > bind.txt");
+    QPushButton* ready = open_host_lobby();
+    ASSERT_NE(ready, nullptr);
+    QTest::mouseClick(ready, Qt::LeftButton);
+    QTest::qWaitFor([] { return simulator_pid == -1; }, 60000);
+    wait_for_simulator();
+    ASSERT_EQ(simulator_starts(), 1);
+    EXPECT_EQ(folder.read("bind.txt"), "bound\n");
+}
+
+// A lobby on a port that another program holds says which port and why: the host's in a box, its
+// window closing, the client's in its list, asking no more. The menu's log keeps it.
+TEST_F(MenuStates, ALobbyOnAPortAnotherProgramHoldsSaysSo) {
+    start_and_log_in();
+    open("Clubs", "VantiaClub");
+    MiPiloto = 2;
+    ServidorSesion = "127.0.0.1";
+    for (const int16_t role : {1, 2}) {
+        SCOPED_TRACE(role == 1 ? "host" : "client");
+        const uint16_t port = role == 1 ? PuertoHost : PuertoCliente;
+        const std::string said = "UDP port " + std::to_string(port) + " is held by another program.";
+        const std::unique_ptr<DatagramPort> other = make_udp_port();
+        ASSERT_TRUE(other->bind(port)) << other->why_unbound();
+        ModoRed = role;
+        messages.texts.clear();
+        open_players();
+        QApplication::processEvents();
+        if (role == 1) {
+            EXPECT_EQ(messages.texts, std::vector<std::string>{said + " The players' window closes."});
+            EXPECT_EQ(button_of("Ready"), nullptr) << "the lobby's window has closed";
+        } else {
+            QPushButton* ready = button_of("Ready");
+            ASSERT_NE(ready, nullptr);
+            QListWidget* list = ready->window()->findChild<QListWidget*>();
+            ASSERT_EQ(list->count(), 1);
+            EXPECT_EQ(list->item(0)->text().toStdString(), said);
+            ready->window()->close();
+            QApplication::processEvents();
+        }
+        EXPECT_TRUE(vant_menu->isEnabled());
+        EXPECT_NE(folder.read("VantMenu.log").find(said), std::string::npos);
+    }
+}
+
+// A client lobby whose host's name cannot be found says so in its list and in the menu's log, and
+// asks again at each tick, in case the network comes up.
+TEST_F(MenuStates, AClientLobbySaysWhenItsHostsNameCannotBeFoundAndAsksOn) {
+    start_and_log_in();
+    open("Clubs", "VantiaClub");
+    MiPiloto = 2;
+    ModoRed = 2;
+    ServidorSesion = "no.such.host.invalid";
+    open_players();
+    QPushButton* ready = button_of("Ready");
+    ASSERT_NE(ready, nullptr);
+    QListWidget* list = ready->window()->findChild<QListWidget*>();
+    const QString said = "The host name no.such.host.invalid cannot be found: trying again.";
+    const auto says = [&] { return list->count() == 1 && list->item(0)->text() == said; };
+    EXPECT_TRUE(QTest::qWaitFor(says, 10000)) << (list->count() > 0 ? list->item(0)->text().toStdString() : "");
+    // Past the next tick it still asks, and still says why it hears nothing.
+    QTest::qWait(3500);
+    EXPECT_TRUE(says());
+    EXPECT_EQ(button_of("Ready"), ready) << "the window stays";
+    const std::string log = folder.read("VantMenu.log");
+    EXPECT_NE(log.find("The host name no.such.host.invalid cannot be found ("), std::string::npos) << log;
+    EXPECT_EQ(log.find("cannot be found", log.find("cannot be found") + 1), std::string::npos) << "said once: " << log;
+    ready->window()->close();
 }
 
 // Small things a pilot sees.

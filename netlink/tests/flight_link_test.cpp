@@ -573,3 +573,58 @@ TEST_F(FlightLinkTest, AHostsDayChangeDeletesOnlyDayFilesOfTheSafeClubName) {
 
 }  // namespace
 }  // namespace vant::netlink_testing
+
+namespace vant::netlink_testing {
+namespace {
+
+// Registration ticks of a waiting client, a few milliseconds apart, until one sent something or
+// the host's name is known to be missing.
+void tick_until_settled(const RecordingPort& port) {
+    for (int i = 0; i < 3000 && port.sent.empty() && session_host_problem().empty(); ++i) {
+        Timer1_Timer();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+// A client given its host by name registers at the address the name stands for and hears that
+// address alone; a name that cannot be found is said once in the log and on each tick for the
+// screen, and nothing is sent to it.
+TEST_F(FlightLinkTest, AClientFindsItsHostByNameAndSaysWhenTheNameCannotBeFound) {
+    vant::testing::TempProgramFolder folder;
+    set_program_log(program_path("\\VantNow.log"));
+    ModoRed = 2;
+    auto owned = std::make_unique<RecordingPort>();
+    RecordingPort& port = *owned;
+    ASSERT_TRUE(open_link(std::move(owned)));
+
+    ServidorSesion = " localhost ";
+    tick_until_settled(port);
+    ASSERT_EQ(port.sent.size(), 1u) << session_host_problem();
+    EXPECT_EQ(port.sent[0].address, "127.0.0.1");
+    EXPECT_EQ(port.sent[0].port, PuertoHost);
+    EXPECT_EQ(port.sent[0].bytes[0], 0xA0);
+    EXPECT_EQ(session_host_address(), "127.0.0.1");
+    udpPeer_DataArrival({{0xA2, 'n', 'o', 13}, "10.0.0.66", PuertoHost});
+    EXPECT_FALSE(MensajeNuevo) << "not the host";
+    udpPeer_DataArrival({{0xA2, 'h', 'i', 13}, "127.0.0.1", PuertoHost});
+    EXPECT_TRUE(MensajeNuevo);
+    EXPECT_EQ(MensajeRecibido, "hi");
+
+    ServidorSesion = "no.such.host.invalid";
+    port.sent.clear();
+    tick_until_settled(port);
+    for (int tick = 0; tick < 3; ++tick) Timer1_Timer();   // each tick looks again
+    EXPECT_TRUE(port.sent.empty());
+    EXPECT_EQ(session_host_address(), "");
+    EXPECT_EQ(session_host_problem(), "The host name no.such.host.invalid cannot be found: trying again.");
+    MensajeNuevo = false;
+    udpPeer_DataArrival({{0xA2, 'h', 'i', 13}, "127.0.0.1", PuertoHost});
+    EXPECT_FALSE(MensajeNuevo) << "the last host's address is not this one's";
+    const std::string log = folder.read("VantNow.log");
+    EXPECT_EQ(log.find("The host name no.such.host.invalid cannot be found ("), 0u) << log;
+    EXPECT_EQ(log.find("cannot be found", log.find("cannot be found") + 1), std::string::npos) << "said once: " << log;
+    set_program_log({});
+}
+
+}  // namespace
+}  // namespace vant::netlink_testing

@@ -2,7 +2,7 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
-#include <fcntl.h>
+#include <cstring>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -19,31 +19,35 @@ public:
         fd_ = -1;
     }
 
+    // Without SO_REUSEADDR: with it a second program binds the same port in silence and the
+    // datagrams go to either of the two. A port closed by its owner is free again at once.
     bool bind(uint16_t local_port) override {
         close();
-        fd_ = ::socket(AF_INET, SOCK_DGRAM, 0);
-        if (fd_ < 0) return false;
-        int one = 1;
-        ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        int flags = ::fcntl(fd_, F_GETFL, 0);
-        ::fcntl(fd_, F_SETFL, flags | O_NONBLOCK);
+        why_unbound_.clear();
+        fd_ = open_socket();
+        if (fd_ < 0) {
+            why_unbound_ = port_failure(local_port, errno);
+            return false;
+        }
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_addr.s_addr = htonl(INADDR_ANY);
         a.sin_port = htons(local_port);
         if (::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+            why_unbound_ = port_failure(local_port, errno);
             close();
             return false;
         }
         return true;
     }
 
+    std::string why_unbound() const override { return why_unbound_; }
+
     bool send(const std::string& address, uint16_t port, const std::vector<uint8_t>& bytes) override {
         if (fd_ < 0) {
             // Sending before any bind still needs a socket; the system picks the port.
-            fd_ = ::socket(AF_INET, SOCK_DGRAM, 0);
+            fd_ = open_socket();
             if (fd_ < 0) return false;
-            ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL, 0) | O_NONBLOCK);
         }
         sockaddr_in a{};
         a.sin_family = AF_INET;
@@ -71,7 +75,18 @@ public:
     }
 
 private:
+    // Not inherited: the menu starts the simulator while its lobby still holds the port the
+    // simulator is about to bind.
+    static int open_socket() { return ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0); }
+
+    static std::string port_failure(uint16_t port, int error) {
+        const std::string name = "UDP port " + std::to_string(port);
+        if (error == EADDRINUSE) return name + " is held by another program.";
+        return name + " cannot be opened: " + std::strerror(error) + ".";
+    }
+
     int fd_ = -1;
+    std::string why_unbound_;
 };
 
 }  // namespace

@@ -21,8 +21,10 @@ class DatagramPort {
 public:
     virtual ~DatagramPort() = default;
     virtual void close() = 0;
-    // Binds the local port; false when the port cannot be had.
+    // Binds the local port; false when the port cannot be had, and why_unbound() then says why,
+    // naming the port, in words for the pilot.
     virtual bool bind(uint16_t local_port) = 0;
+    virtual std::string why_unbound() const = 0;
     // Sends one datagram; false when it could not be handed to the network.
     virtual bool send(const std::string& address, uint16_t port, const std::vector<uint8_t>& bytes) = 0;
     // The next pending datagram, or nothing when none is waiting. Never blocks.
@@ -47,6 +49,7 @@ public:
 
     void close() override { open = false; }
     bool bind(uint16_t local_port) override { bound_port = local_port; open = true; return true; }
+    std::string why_unbound() const override { return {}; }
     bool send(const std::string& address, uint16_t port, const std::vector<uint8_t>& bytes) override {
         sent.push_back({address, port, bytes});
         return true;

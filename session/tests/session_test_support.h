@@ -173,7 +173,7 @@ protected:
         startup_hooks.maximize_window = [] {};
         startup_hooks.open_graphics = [] { return true; };
         startup_hooks.udp_close = [] {};
-        startup_hooks.udp_open = [](const std::string&, int, int) {};
+        startup_hooks.udp_open = [](const std::string&, int, int) { return std::string(); };
         startup_hooks.join_timer = [](bool) {};
     }
     void TearDown() override {

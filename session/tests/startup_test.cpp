@@ -202,6 +202,7 @@ TEST_F(Startup, ClientWaitsForItsHostAndAKeyLeavesWithSettingsWritten) {
     bool timer = false;
     startup_hooks.udp_open = [&](const std::string& host, int remote, int local) {
         udp.push_back(host + ":" + std::to_string(remote) + "<" + std::to_string(local));
+        return std::string();
     };
     startup_hooks.join_timer = [&](bool on) { timer = on; };
     testing::OrderText order;
@@ -221,6 +222,7 @@ TEST_F(Startup, HostStartsAtOnceAndASecondStartDoesNothing) {
     std::vector<std::string> udp;
     startup_hooks.udp_open = [&](const std::string& host, int remote, int local) {
         udp.push_back(host + ":" + std::to_string(remote) + "<" + std::to_string(local));
+        return std::string();
     };
     startup_hooks.Bucle_Simulacion = [] { Arranca_Simulacion(); };   // a late copy of the session data
     testing::OrderText order;

@@ -104,6 +104,10 @@ ProgramRun run_program(const fs::path& home, const std::string& script_text, con
         for (size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
             const std::string line = pending.substr(0, end + 1);
             output += line;
+            if (line.starts_with("caption ")) {
+                run.captions.push_back(line.substr(8, line.size() - 9));
+                if (options.on_caption) options.on_caption(run.captions.back());
+            }
             if (!line.starts_with("state ")) continue;
             run.states.push_back(parse_state(line.substr(6)));
             run.state_seconds.push_back(

@@ -28,6 +28,7 @@ struct ProgramRun {
     std::vector<State> states;
     std::vector<double> state_seconds;   // when each state line arrived, on the test's steady clock
     std::vector<std::string> nmea;   // "\NMEA.txt" as it stood at each state line
+    std::vector<std::string> captions;   // each caption line the window showed, in order
 };
 
 struct RunOptions {
@@ -45,6 +46,8 @@ struct RunOptions {
     std::function<void(int pid)> alongside;
     // Called with each state line as it arrives, while the program flies on.
     std::function<void(const State&)> on_state;
+    // Called with each caption line as it arrives.
+    std::function<void(const std::string&)> on_caption;
 };
 
 // The program inherits the test's display (the test command runs under xvfb).

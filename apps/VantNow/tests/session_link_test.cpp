@@ -44,15 +44,23 @@ std::string state_lines(size_t from, size_t to, size_t every) {
     return text;
 }
 
+// A copy of `world` beside `home`, named for what flies from it.
+fs::path home_beside(const fs::path& home, const fs::path& world, const std::string& name) {
+    const fs::path other = home.string() + "_" + name;
+    fs::remove_all(other);
+    fs::copy(world, other, fs::copy_options::recursive);
+    return other;
+}
+
 // The club's host flying from 11:00 on `home`, and a client on a copy of `world` whose own order
-// starts at `client_start`, joining it once it flies under `client_script`; both must end cleanly.
+// starts at `client_start`, joining it at `host_address` once it flies under `client_script`;
+// both must end cleanly.
 HostAndClient fly_host_and_client(const fs::path& home, const fs::path& world, const std::string& client_start,
-                                  const std::string& client_script, int client_limit_seconds = 120) {
-    const fs::path client_home = home.string() + "_client";
-    fs::remove_all(client_home);
-    fs::copy(world, client_home, fs::copy_options::recursive);
+                                  const std::string& client_script, int client_limit_seconds = 120,
+                                  const std::string& host_address = "127.0.0.1") {
+    const fs::path client_home = home_beside(home, world, "client");
     prepare_network_flight(home, 1, "", 1, "#2025-06-21 11:00:00#");
-    prepare_network_flight(client_home, 2, "127.0.0.1", 2, client_start);
+    prepare_network_flight(client_home, 2, host_address, 2, client_start);
     HostAndClient both = run_host_and_client(home, "step 20\nseed 1\ndraw 50\n" + state_lines(10, 200000, 10),
                                              client_home, client_script, client_limit_seconds + 120,
                                              client_limit_seconds);
@@ -74,18 +82,11 @@ double host_clock_at(const ProgramRun& host, double moment) {
     return -1;
 }
 
-// The client's order starts at 09:00, the host's at 11:00: only the link brings the client's
-// clock to the host's, and the relays of the host's glider keep it there while both fly on.
-TEST_F(VantNowRun, AClientsSessionClockFollowsItsHostsOnLoopback) {
+// The client's state lines from `from` on, whose order started at 09:00, the host's at 11:00:
+// only the link brings the client's clock to the host's, and the relays of the host's glider keep
+// it there while both fly on.
+void expect_host_clock(const ProgramRun& host, const ProgramRun& client, size_t from) {
     constexpr double kPass = 0.02;   // s, the scripted clock's step
-    // The client joins a host in flight and leaves in the air, without ending the day (N).
-    const auto [host, client] = fly_host_and_client(home_, world_, "#2025-06-21 09:00:00#",
-                                                    "step 20\nseed 2\ndraw 50\n" + state_lines(100, 800, 50) +
-                                                        "key 820 " + kEsc + "\nkey 826 " + kY + "\nkey 832 0x4E\n");
-    ASSERT_EQ(client.status, 0);
-    ASSERT_EQ(host.status, 0);
-    ASSERT_FALSE(client.states.empty());
-
     // Both clocks are scripted, one step a pass, and each program passes as fast as it can: the
     // host's runs many times faster than the test's clock, so the host's clock is taken over a
     // span of the test's clock around the moment the client's line arrived, to absorb the delay
@@ -93,7 +94,7 @@ TEST_F(VantNowRun, AClientsSessionClockFollowsItsHostsOnLoopback) {
     constexpr double kSpan = 1.0;    // s of the test's clock
     constexpr double kSlack = 20.0;  // s of session time; the task start lay some 200 s back
     double previous = 0;
-    for (size_t k = 0; k < client.states.size(); ++k) {
+    for (size_t k = from; k < client.states.size(); ++k) {
         SCOPED_TRACE("client state " + std::to_string(k));
         const double own = client.states[k]["session_seconds"];
         EXPECT_GT(own, 10.5 * 3600) << "the client still keeps its own order's clock: no link";
@@ -108,13 +109,25 @@ TEST_F(VantNowRun, AClientsSessionClockFollowsItsHostsOnLoopback) {
         EXPECT_GE(own, earliest - kPass);
         EXPECT_LE(own, latest + kPass);
     }
+}
+
+TEST_F(VantNowRun, AClientsSessionClockFollowsItsHostsOnLoopback) {
+    // The client joins a host in flight and leaves in the air, without ending the day (N).
+    const auto [host, client] = fly_host_and_client(home_, world_, "#2025-06-21 09:00:00#",
+                                                    "step 20\nseed 2\ndraw 50\n" + state_lines(100, 800, 50) +
+                                                        "key 820 " + kEsc + "\nkey 826 " + kY + "\nkey 832 0x4E\n");
+    ASSERT_EQ(client.status, 0);
+    ASSERT_EQ(host.status, 0);
+    ASSERT_FALSE(client.states.empty());
+    expect_host_clock(host, client, 0);
     // The host's computer gliders reached the client, which measured its lag behind them.
     EXPECT_NE(client.states.back()["client_lag"], 0);
 }
 
 // A client with no joystick, whose pilot touches nothing: once the host has placed its glider, it
 // flies on as a glider left alone flies in a flight of its own, neither diving nor breaking up, and
-// settles at its trimmed speed.
+// settles at its trimmed speed. The pilot named the host by the machine's name rather than its
+// address.
 TEST_F(VantNowRun, AClientsGliderLeftAloneFliesOnOnLoopback) {
     // 185 s of flight in state lines 5 s apart (of the client's own clock: its session clock
     // follows the host's), then the pilot leaves in the air without ending the day.
@@ -124,7 +137,7 @@ TEST_F(VantNowRun, AClientsGliderLeftAloneFliesOnOnLoopback) {
                                                         "key " + std::to_string(kLast + 20) + " " + kEsc + "\nkey " +
                                                         std::to_string(kLast + 26) + " " + kY + "\nkey " +
                                                         std::to_string(kLast + 32) + " 0x4E\n",
-                                                    600);
+                                                    600, "localhost");
     ASSERT_EQ(client.status, 0);
     ASSERT_EQ(host.status, 0);
     ASSERT_EQ(client.states.size(), kLast / kEvery);
@@ -144,6 +157,99 @@ TEST_F(VantNowRun, AClientsGliderLeftAloneFliesOnOnLoopback) {
         most = std::max(most, s["speed_kmh"]);
     }
     EXPECT_LE(most - least, 20) << "the last minute swung from " << least << " to " << most << " km/h";
+}
+
+// Waits up to `seconds` for `done`.
+template <class Done>
+bool wait_for(Done done, int seconds) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!done() && std::chrono::steady_clock::now() < give_up) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return done();
+}
+
+// A pilot's host and client fly on the ports of their pair, and a second host and a second client
+// are started on the same ports (a second pair given the same port base): each of the two ends at
+// once, saying which port another program holds, and the first two fly on, the client's clock
+// still the host's, so no datagram of theirs went astray.
+TEST_F(VantNowRun, SecondProgramsOnTakenPortsEndNamingThemWhileTheFirstFlyOn) {
+    const fs::path client_home = home_beside(home_, world_, "client");
+    const fs::path second_homes[2] = {home_beside(home_, world_, "host2"), home_beside(home_, world_, "client2")};
+    prepare_network_flight(home_, 1, "", 1, "#2025-06-21 11:00:00#");
+    prepare_network_flight(client_home, 2, "127.0.0.1", 2, "#2025-06-21 09:00:00#");
+    prepare_network_flight(second_homes[0], 1, "", 1, "#2025-06-21 11:00:00#");
+    prepare_network_flight(second_homes[1], 2, "127.0.0.1", 3, "#2025-06-21 09:00:00#");
+    const std::string second_script = "step 20\nseed 3\ndraw 50\n" + state_lines(50, 2000, 50);
+
+    std::atomic<bool> host_flies{false};
+    std::atomic<size_t> client_states{0};
+    size_t states_before_seconds_ended = 0;
+    ProgramRun client, seconds[2];
+    RunOptions host_options;
+    host_options.limit_seconds = 400;
+    host_options.on_state = [&](const State&) { host_flies = true; };
+    host_options.alongside = [&](int host_pid) {
+        wait_for([&] { return host_flies.load(); }, 60);
+        RunOptions client_options;
+        client_options.limit_seconds = 300;
+        client_options.on_state = [&](const State&) { ++client_states; };
+        client_options.alongside = [&](int client_pid) {
+            if (wait_for([&] { return client_states > 0; }, 120)) {
+                // Both at once, as a second pair would start.
+                RunOptions second_options;
+                second_options.limit_seconds = 90;
+                std::thread second_client([&] { seconds[1] = run_program(second_homes[1], second_script, second_options); });
+                seconds[0] = run_program(second_homes[0], second_script, second_options);
+                second_client.join();
+                states_before_seconds_ended = client_states;
+                wait_for([&] { return client_states >= states_before_seconds_ended + 4; }, 120);
+            }
+            ::kill(client_pid, SIGTERM);
+        };
+        client = run_program(client_home, "step 20\nseed 2\ndraw 50\n" + state_lines(50, 200000, 50), client_options);
+        ::kill(host_pid, SIGTERM);
+    };
+    const ProgramRun host = run_program(home_, "step 20\nseed 1\ndraw 50\n" + state_lines(10, 200000, 10), host_options);
+    for (const fs::path& p : {client_home, second_homes[0], second_homes[1]}) fs::remove_all(p);
+
+    const uint16_t ports[2] = {own_.host_port, own_.client_port};
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k == 0 ? "second host" : "second client");
+        const std::string said = "UDP port " + std::to_string(ports[k]) + " is held by another program.";
+        EXPECT_EQ(seconds[k].status, 1) << seconds[k].stderr_text;
+        EXPECT_TRUE(seconds[k].states.empty()) << "it flew";
+        EXPECT_NE(seconds[k].stderr_text.find(said), std::string::npos) << seconds[k].stderr_text;
+    }
+    EXPECT_EQ(host.status, 0) << host.stderr_text;
+    EXPECT_EQ(client.status, 0) << client.stderr_text;
+    ASSERT_GE(client.states.size(), states_before_seconds_ended + 4) << "the client stopped";
+    expect_host_clock(host, client, states_before_seconds_ended);
+}
+
+// A client whose host's name cannot be found says so on its waiting screen and in its log, and
+// waits on, looking the name up again at each tick, until the pilot gives up (closes the window).
+TEST_F(VantNowRun, AClientSaysWhenItsHostsNameCannotBeFoundAndWaitsOn) {
+    prepare_network_flight(home_, 2, "no.such.host.invalid", 2, "#2025-06-21 09:00:00#");
+    const std::string said = "The host name no.such.host.invalid cannot be found: trying again.";
+    std::atomic<bool> shown{false};
+    RunOptions options;
+    options.limit_seconds = 120;
+    options.on_caption = [&](const std::string& text) {
+        if (text == said) shown = true;
+    };
+    options.alongside = [&](int pid) {
+        wait_for([&] { return shown.load(); }, 60);
+        // A few ticks more, each looking the name up again.
+        std::this_thread::sleep_for(std::chrono::seconds(5));
+        ::kill(pid, SIGTERM);
+    };
+    const ProgramRun run = run_program(home_, "step 20\nseed 2\n", options);
+    EXPECT_EQ(run.status, 0) << run.stderr_text;
+    ASSERT_FALSE(run.captions.empty());
+    EXPECT_EQ(run.captions.front(), "Waiting for answer from the host no.such.host.invalid");
+    EXPECT_EQ(run.captions.back(), said) << "still said when the window closed";
+    const std::string log = read_file(home_ / "VantNow.log");
+    EXPECT_NE(log.find("The host name no.such.host.invalid cannot be found ("), std::string::npos) << log;
+    EXPECT_EQ(log.find("cannot be found", log.find("cannot be found") + 1), std::string::npos) << "said once: " << log;
 }
 
 // The session data a host sends (start marker, wind, date and time, day, slot, no turnpoints, no

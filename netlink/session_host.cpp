@@ -1,0 +1,56 @@
+#include "netlink/session_host.h"
+
+#include "platform/ui/ui.h"
+#include "records/flight_order.h"
+
+namespace vant {
+
+namespace {
+
+std::string host_name() {
+    const size_t a = ServidorSesion.find_first_not_of(' ');
+    if (a == std::string::npos) return {};
+    return ServidorSesion.substr(a, ServidorSesion.find_last_not_of(' ') - a + 1);
+}
+
+std::string not_found_text(const std::string& name) { return "The host name " + name + " cannot be found"; }
+
+}  // namespace
+
+NameLookup::State SessionHost::current() {
+    const std::string name = host_name();
+    if (name != lookup_.name() || lookup_.state() == NameLookup::State::Idle) {
+        lookup_.start(name);
+        told_not_found_ = false;
+    }
+    const NameLookup::State state = lookup_.state();
+    if (state == NameLookup::State::NotFound && !told_not_found_) {
+        append_to_program_log(not_found_text(name) + " (" + lookup_.failure() + "): trying again.");
+        told_not_found_ = true;
+    } else if (state == NameLookup::State::Found && told_not_found_) {
+        append_to_program_log("The host name " + name + " was found: " + lookup_.address() + ".");
+        told_not_found_ = false;
+    }
+    return state;
+}
+
+std::string SessionHost::address() {
+    return current() == NameLookup::State::Found ? lookup_.address() : std::string();
+}
+
+void SessionHost::look_up_again() {
+    if (current() == NameLookup::State::NotFound) lookup_.start(lookup_.name());
+}
+
+std::string SessionHost::problem() {
+    // Told while a new lookup runs as well: the name was not found the last time.
+    current();
+    return told_not_found_ ? not_found_text(lookup_.name()) + ": trying again." : std::string();
+}
+
+void SessionHost::reset() {
+    lookup_.clear();
+    told_not_found_ = false;
+}
+
+}  // namespace vant
