@@ -162,6 +162,40 @@ protected:
         ASSERT_FALSE(program_running(simulator_pid)) << folder.read("flight.out");
         for (int i = 0; i < 500 && simulator_pid > 0; ++i) QTest::qWait(10);
     }
+    // Back to the main menu, Clubs, the club, Go, Map; null when a step was not offered.
+    FMapa* back_to_the_club_map(FVantMenu& m) {
+        QLabel* clubs = entry_of(m.CMenu, "Clubs");
+        for (int i = 0; i < 3 && !clubs->isVisible(); ++i) QTest::mouseClick(m.LBack, Qt::LeftButton);
+        EXPECT_TRUE(clubs->isVisible());
+        if (!clubs->isVisible()) return nullptr;
+        QTest::mouseClick(clubs, Qt::LeftButton);
+        QTest::mouseClick(m.FClubs->viewport(), Qt::LeftButton, {}, m.FClubs->visualItemRect(m.FClubs->item(0)).center());
+        QTest::mouseClick(m.LGo, Qt::LeftButton);
+        EXPECT_TRUE(club_entry(m, "Map")->isVisible());
+        if (!club_entry(m, "Map")->isVisible()) return nullptr;
+        QTest::mouseClick(club_entry(m, "Map"), Qt::LeftButton);
+        return opened_map();
+    }
+    // "Go" on the task page, and the flight it starts flown to its end.
+    void go_and_fly(FVantMenu& m) {
+        QTest::mouseClick(m.LGo, Qt::LeftButton);
+        ASSERT_GT(simulator_pid, 0) << (messages.texts.empty() ? "" : messages.texts[0]);
+        wait_for_flight();
+    }
+    // "Save as IGC" on the map, the name asked for answered as the pilot types it.
+    static void save_flight_record(FMapa& form, const QString& name) {
+        QTimer answer;
+        answer.setInterval(20);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            answer.stop();
+            box->setTextValue(name);
+            box->accept();
+        });
+        answer.start();
+        form.MSaveIGC->trigger();
+    }
     // "Fly" on the club's page, with the roster's first glider when the club asks for one.
     void prepare_flight(FVantMenu& m) {
         QLabel* fly = club_entry(m, "Fly");
@@ -523,16 +557,7 @@ TEST_F(ClubMap, AfterAQuickFlightTheMapDrawsTheTaskItLists) {
     ASSERT_TRUE(folder.exists("Results/Demo.dat")) << folder.read("flight.out");
     ASSERT_TRUE(folder.exists("Results/VantiaClub.1"));
 
-    // Back, Clubs, the club, Go, Map.
-    QLabel* clubs = entry_of(m.CMenu, "Clubs");
-    for (int i = 0; i < 3 && !clubs->isVisible(); ++i) QTest::mouseClick(m.LBack, Qt::LeftButton);
-    ASSERT_TRUE(clubs->isVisible());
-    QTest::mouseClick(clubs, Qt::LeftButton);
-    QTest::mouseClick(m.FClubs->viewport(), Qt::LeftButton, {}, m.FClubs->visualItemRect(m.FClubs->item(0)).center());
-    QTest::mouseClick(m.LGo, Qt::LeftButton);
-    ASSERT_TRUE(club_entry(m, "Map")->isVisible());
-    QTest::mouseClick(club_entry(m, "Map"), Qt::LeftButton);
-    form = opened_map();
+    form = back_to_the_club_map(m);
     ASSERT_TRUE(form && form->loaded());
     const DrawnTask after = drawn_task(*form);
     EXPECT_EQ(after.heading, before.heading);
@@ -586,9 +611,7 @@ TEST_F(ClubMap, AFlightRecordNamesTheGliderThatFlewItsTrack) {
     const std::string club_list = ListaPilotos;
     const std::string club_class = GliderTypes[club_glider.Tipo].Clase;
     ASSERT_FALSE(club_class.empty());
-    QTest::mouseClick(m.LGo, Qt::LeftButton);
-    ASSERT_GT(simulator_pid, 0) << (messages.texts.empty() ? "" : messages.texts[0]);
-    wait_for_flight();
+    ASSERT_NO_FATAL_FAILURE(go_and_fly(m));
     ASSERT_TRUE(folder.exists("Results/VantiaClub.1")) << folder.read("flight.out");
 
     QLabel* competitions = entry_of(m.CMenu, "Competitions");
@@ -602,36 +625,15 @@ TEST_F(ClubMap, AFlightRecordNamesTheGliderThatFlewItsTrack) {
     fly_with_first_glider(m, entry_of(m.CLCompetition, "Fly"));
     ASSERT_TRUE(m.LGo->isVisible()) << (messages.texts.empty() ? "" : messages.texts.back());
     ASSERT_NE(ListaPilotos, club_list) << "the competition flies from a list of its own";
-    QTest::mouseClick(m.LGo, Qt::LeftButton);
-    ASSERT_GT(simulator_pid, 0) << (messages.texts.empty() ? "" : messages.texts[0]);
-    wait_for_flight();
+    ASSERT_NO_FATAL_FAILURE(go_and_fly(m));
     ASSERT_TRUE(folder.exists("Results/VantiaCup.1")) << folder.read("flight.out");
 
-    QLabel* clubs = entry_of(m.CMenu, "Clubs");
-    for (int i = 0; i < 3 && !clubs->isVisible(); ++i) QTest::mouseClick(m.LBack, Qt::LeftButton);
-    ASSERT_TRUE(clubs->isVisible());
-    QTest::mouseClick(clubs, Qt::LeftButton);
-    QTest::mouseClick(m.FClubs->viewport(), Qt::LeftButton, {}, m.FClubs->visualItemRect(m.FClubs->item(0)).center());
-    QTest::mouseClick(m.LGo, Qt::LeftButton);
-    ASSERT_TRUE(club_entry(m, "Map")->isVisible());
-    QTest::mouseClick(club_entry(m, "Map"), Qt::LeftButton);
-    FMapa* form = opened_map();
+    FMapa* form = back_to_the_club_map(m);
     ASSERT_TRUE(form && form->loaded());
     ASSERT_GE(NumTraza, 2) << "the club day's track is shown";
 
-    // The name asked for is answered as the pilot types it.
-    QTimer answer;
-    answer.setInterval(20);
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible()) return;
-        answer.stop();
-        box->setTextValue("clubday");
-        box->accept();
-    });
-    answer.start();
     messages.texts.clear();
-    form->MSaveIGC->trigger();
+    save_flight_record(*form, "clubday");
     const std::string path = (folder.root() / "Results" / "clubday.igc").string();
     ASSERT_TRUE(folder.exists("Results/clubday.igc"));
     EXPECT_EQ(messages.texts.empty() ? std::string() : messages.texts.back(), "The flight record was written: " + path);
@@ -652,9 +654,7 @@ TEST_F(ClubMap, AFlightRecordReadBackIsTheTaskItWasWrittenFrom) {
     place_real_simulator();
     FVantMenu& m = open_club();
     prepare_flight(m);
-    QTest::mouseClick(m.LGo, Qt::LeftButton);
-    ASSERT_GT(simulator_pid, 0) << (messages.texts.empty() ? "" : messages.texts[0]);
-    wait_for_flight();
+    ASSERT_NO_FATAL_FAILURE(go_and_fly(m));
     QTest::mouseClick(club_entry(m, "Map"), Qt::LeftButton);
     FMapa* form = opened_map();
     ASSERT_TRUE(form && form->loaded());
@@ -681,17 +681,7 @@ TEST_F(ClubMap, AFlightRecordReadBackIsTheTaskItWasWrittenFrom) {
     std::vector<Tipo_Punto> route;
     for (int32_t i = 0; i <= points + 1; ++i) route.push_back(Ruta[i]);
 
-    QTimer answer;
-    answer.setInterval(20);
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible()) return;
-        answer.stop();
-        box->setTextValue("roundtrip");
-        box->accept();
-    });
-    answer.start();
-    form->MSaveIGC->trigger();
+    save_flight_record(*form, "roundtrip");
     const std::string record = folder.read("Results/roundtrip.igc");
     ASSERT_FALSE(record.empty());
     const size_t landing = record.find("Landing\r\n");
