@@ -214,6 +214,10 @@ TEST_F(MenuStates, TheRosterRowNumbersAreWholeInAColumnAsWideAsTheLargest) {
             if (Bases.contains(0)) fields << QString::fromStdString(Bases[0].name);
             EXPECT_TRUE(fields_apart(shown, fields));
         }
+        if (c.rows == kMostPilots) {
+            m.List1->scrollToBottom();
+            keep(m.grab().toImage(), "menu_pilots_list_end.png");
+        }
     }
 }
 

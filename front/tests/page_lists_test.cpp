@@ -82,6 +82,7 @@ TEST_F(PageLists, TheBookAndTheContestReportStandClearOfTheEntries) {
     expect_uncovered(m, m.LBook);
     // The club's ten letters fill its column: the time of the launch still stands apart.
     EXPECT_TRUE(fields_apart(m.LBook->item(0)->text(), {"01.05.26", "Trainer", "AB", "VantiaClub", "11:05", "01:42"}));
+    keep(m.grab().toImage(), "menu_pilot_book.png");
 
     click(m.LBack);
     click(m.LBack);
