@@ -135,11 +135,20 @@ TEST_F(IgcTest, GliderIdIsTheRegistration) {
 
 TEST_F(IgcTest, WrittenDayReadsBackToTheSameFixesAndTask) {
     fill_day(3, 40);
+    igc_glider.type = "Club15", igc_glider.id = "D-V02", igc_glider.class_name = "Standard Class";
+    const FlownGlider glider = igc_glider;
     const std::vector<Tipo_Traza> track(Traza.begin(), Traza.end());
     std::vector<Tipo_Punto> route(Ruta.begin(), Ruta.end());
     const std::string text = igc_file_text();
     NumTraza = 0, NumPuntosRuta = 0, Ruta.redim(0), Traza.redim(0);
+    igc_glider = {};
     read_igc_text(text);
+    // The glider a record names stays with its track: saved again, the record names it again.
+    EXPECT_EQ(igc_glider.type, glider.type);
+    EXPECT_EQ(igc_glider.id, glider.id);
+    EXPECT_EQ(igc_glider.class_name, glider.class_name);
+    EXPECT_EQ(igc_glider.entry, glider.entry);
+    EXPECT_EQ(igc_glider.roster, "Club, Team.txt");
     ASSERT_EQ(NumTraza, 40);
     for (int32_t j = 1; j <= NumTraza; ++j) {
         const Tipo_Traza& want = track[static_cast<size_t>(j - 1)];
