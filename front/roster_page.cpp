@@ -37,9 +37,9 @@ void FVantMenu::Lee_Pilotos(bool refresh) {
     const bool training = RamaCarrera == "Clubs" && std::abs(TipoVuelo) < 9;
     if (training) MiPiloto = 0;
     List1->setEnabled(!training);
-    Lee_Lista_Pilotos();
+    const PilotListRead read = read_pilot_list();
     if (NumGliders == 0) {
-        message_box("No list of pilots found", MessageButtons::Ok);
+        if (read != PilotListRead::refused) message_box("No list of pilots found", MessageButtons::Ok);
         return;
     }
     load_roster_types();
@@ -72,7 +72,7 @@ void FVantMenu::Lee_Pilotos(bool refresh) {
         ++listed;
         std::string number = std::to_string(listed);
         number.resize(number_width, ' ');
-        auto* item = new QListWidgetItem(to_qt(number + roster_line(i, columns).substr(3)));
+        auto* item = new QListWidgetItem(to_qt(roster_line(i, columns, number)));
         item->setData(Qt::UserRole, i);
         List1->addItem(item);
         if (i == MiPiloto) List1->setCurrentItem(item);

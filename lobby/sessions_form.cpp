@@ -284,9 +284,9 @@ private:
         }
         ListaPilotos = list;
         NumGliders = 0;
-        Lee_Lista_Pilotos();
+        const PilotListRead read = read_pilot_list();
         if (NumGliders == 0) {
-            message_box("No list of pilots found");
+            if (read != PilotListRead::refused) message_box("No list of pilots found");
             return;
         }
         NumTipos = 0;

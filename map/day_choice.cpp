@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "map/map.h"
+#include "map/planning.h"
 #include "menu/menu.h"
 #include "records/records.h"
 #include "runtime/atomic_file.h"
@@ -33,13 +34,18 @@ DayChoiceTexts zone_and_wind_texts() {
 void read_session_of_shown_task() {
     std::string bytes;
     SnapshotContents s;
+    // The track shown is the day's last flight: the one this run launched on that day, else the
+    // one the resume snapshot keeps.
+    const FlownGlider* launched = launched_glider(NombreClub, DiaMapa);
     if (PuedeReanudar && DiaMapa == DiaCompeticion && read_file(snapshot_path(), bytes) && parse_snapshot(bytes, s) &&
         s.route_points == NumPuntosRuta) {
         restore_snapshot(s);
+        igc_glider = launched ? *launched : Gliders.contains(1) ? flown_glider_of(Gliders[1], Gliders[1].Slot) : FlownGlider{};
         return;
     }
     NumGliders = 0;
     NumGlidersDot = 0;
+    igc_glider = launched ? *launched : FlownGlider{};
 }
 
 bool List2_Click(int selected_index) {

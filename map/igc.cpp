@@ -11,6 +11,7 @@
 #include "runtime/conversions.h"
 #include "runtime/dates.h"
 #include "runtime/paths.h"
+#include "runtime/screen_columns.h"
 #include "runtime/text_file.h"
 
 namespace vant {
@@ -22,6 +23,7 @@ float VientoXIGC = 0, VientoZIGC = 0;
 ZeroBasedTable<std::string> DescripcionesIGC{"DescripcionesIGC"};
 bool File1Visible = false;
 bool igc_day_switched = false;
+FlownGlider igc_glider;
 
 namespace {
 
@@ -49,17 +51,11 @@ bool starts_with(const std::string& line, std::string_view prefix) { return line
 
 // ---- writing ----
 
-// Geographic texts of a world point, converted afresh for each record.
+// Geographic texts of a world point, converted afresh for each record, as the map names it.
 std::string igc_position(float x, float z) {
     float lat = 0, lon = 0;
-    if (MarcaProyeccion == 12345) {
-        float e = 0, n = 0;
-        int16_t zone = 0;
-        XZ_A_LatLon_Proyectada(x, z, e, n, zone, lat, lon);
-        if (lon < 0) lon += 360;
-    } else {
-        world_to_degrees(x, z, lat, lon);
-    }
+    mundo_a_geo(x, z, lon, lat);
+    if (lon < 0) lon += 360;
     return IGClat(lat) + IGClon(lon);
 }
 
@@ -161,8 +157,15 @@ void read_record(const std::string& line) {
     if (starts_with(line, "HDAYVANT:")) {
         DiaIGC = round_to_int16(val(from_column(line, 10)));
         switch_day();
+    } else if (starts_with(line, "HFGTYGLIDERTYPE:")) {
+        igc_glider.type = trimmed(from_column(line, 17));
+    } else if (starts_with(line, "HFGIDGLIDERID:")) {
+        igc_glider.id = trimmed(from_column(line, 15));
+    } else if (starts_with(line, "HFCCLCOMPETITIONCLASS:")) {
+        igc_glider.class_name = trimmed(from_column(line, 23));
     } else if (starts_with(line, "HIPLAYER:")) {
         JugadorIGC = round_to_int16(val(from_column(line, 10)));
+        igc_glider.entry = JugadorIGC;
     } else if (starts_with(line, "HSCENERY:")) {
         EscenarioIGC = trimmed(from_column(line, 10));
         if (EscenarioIGC != NombreEscenario) message_box("wrong scenery, move to " + EscenarioIGC);
@@ -172,6 +175,7 @@ void read_record(const std::string& line) {
         VientoZIGC = static_cast<float>(val(from_column(line, 8)));
     } else if (starts_with(line, "HPILOTS:")) {
         PilotosIGC = trimmed(from_column(line, 9));
+        igc_glider.roster = PilotosIGC;
     } else if (starts_with(line, "B")) {
         Tipo_Traza fix;
         if (read_fix(line, fix)) fixes_read.push_back(fix);
@@ -213,31 +217,48 @@ std::string position_texts(const Tipo_Punto& p) {
 }
 
 std::string listing_line(const std::string& start, double leg, const std::string& description) {
-    std::string line = start;
-    line.resize(80, ' ');
-    const std::string tail = Formatea_Numero(leg, "###0.0") + "km   " + description;
-    for (size_t i = 0; i < tail.size() && 38 + i < 80; ++i) line[38 + i] = tail[i];
-    return line;
+    // A long point number pushes the leg along rather than cutting the coordinates.
+    return fields_in_columns({{1, start}, {39, Formatea_Numero(leg, "###0.0") + "km   " + description}}, 80);
 }
 
+double distance_m(const Tipo_Punto& a, const Tipo_Punto& b) { return std::hypot(double{b.x} - a.x, double{b.z} - a.z); }
+
+// The task reader puts a final point 1 km short of the landing when the last turnpoint lies more
+// than 10 km from it; the task's listing shows no line for it. Read back, it is the point of the
+// last "WP" record, 1000 m from the landing (to the file's precision) with the point before it
+// more than 10 km away.
+bool ends_at_final_point(int32_t n) {
+    if (n < 3 || !Ruta.contains(n + 1)) return false;
+    const double to_landing = distance_m(Ruta[n], Ruta[n + 1]);
+    return distance_m(Ruta[n - 1], Ruta[n + 1]) > 10000 && std::abs(to_landing - 1000) < 10;
+}
+
+std::string description_of(int32_t i) { return DescripcionesIGC.contains(i) ? DescripcionesIGC[i] : ""; }
+
+// The listing names the task as the task's own listing does: its turnpoints, then the landing the
+// file's "Landing" record gives, after the last of them; the total is the task's distance from the
+// start through every point to the landing.
 void fill_listing() {
     List1Items.clear();
     List1Drawing = false;
     List1Items.push_back("Points:          Longitud/Latitud      Dis       Description");
     const int32_t n = NumPuntosRuta;
-    double total = 0;
-    for (int32_t i = 2; i <= n - 1; ++i) {
-        const double d = leg_km(i - 1);
-        total += d;
+    // A file of fewer than two turnpoints keeps two (see finish_task): its landing is the point
+    // after those it had.
+    const int32_t landing = std::min<int32_t>(n + 1, std::max<int32_t>(task_points_read - 3, 0) + 1);
+    const int32_t last_turnpoint = landing == n + 1 && ends_at_final_point(n) ? n - 1 : landing - 1;
+    for (int32_t i = 2; i <= last_turnpoint; ++i) {
         const std::string id = std::to_string(i);
-        List1Items.push_back(listing_line(id + ") WP" + id + std::string(11, ' ') + position_texts(Ruta[i]), d,
-                                          DescripcionesIGC.contains(i) ? DescripcionesIGC[i] : ""));
+        List1Items.push_back(listing_line(id + ") WP" + id + std::string(11, ' ') + position_texts(Ruta[i]),
+                                          leg_km(i - 1), description_of(i)));
     }
-    if (n >= 1) {
-        const double d = leg_km(n - 1);
-        total += d;
-        List1Items.push_back(listing_line(std::to_string(n) + ") Landing area  " + position_texts(Ruta[n]), d,
-                                          DescripcionesIGC.contains(n) ? DescripcionesIGC[n] : ""));
+    double total = 0;
+    for (int32_t i = 1; i < landing; ++i) total += leg_km(i);
+    if (n >= 1 && Ruta.contains(landing) && Ruta.contains(last_turnpoint)) {
+        const double leg = distance_m(Ruta[last_turnpoint], Ruta[landing]) / 1000;
+        List1Items.push_back(listing_line(std::to_string(last_turnpoint + 1) + ") Landing area  " +
+                                              position_texts(Ruta[landing]),
+                                          leg, description_of(landing)));
     }
     List1Items.push_back(std::string(38, ' ') + Formatea_Numero(total, "###0.0") + "km   ");
 }
@@ -287,18 +308,16 @@ std::string igc_file_text() {
     add(text, "A");
     add(text, "HFDTE" + format_date(FechaVuelo, "ddmmyy"));
     add(text, "HFPLTPILOT: " + NombrePiloto);
-    MiAvion = Gliders.contains(1) ? Gliders[1].Tipo : int16_t{0};
-    const bool type_known = MiAvion > 0 && GliderTypes.contains(MiAvion);
-    if (type_known) add(text, "HFGTYGLIDERTYPE: " + GliderTypes[MiAvion].Nombre);
-    // The glider's registration names it; a glider without one keeps its competition letters.
-    std::string glider_id;
-    if (Gliders.contains(1)) glider_id = Gliders[1].Matricula.empty() ? Gliders[1].IdCompeticion : Gliders[1].Matricula;
-    add(text, "HFGIDGLIDERID: " + glider_id);
-    if (type_known) add(text, "HFCCLCOMPETITIONCLASS: " + GliderTypes[MiAvion].Clase);
+    // The glider is the one that flew the track shown, not whatever the menu's tables hold by now
+    // (another roster, another flight's snapshot).
+    const FlownGlider& own = igc_glider;
+    if (!own.type.empty()) add(text, "HFGTYGLIDERTYPE: " + own.type);
+    add(text, "HFGIDGLIDERID: " + own.id);
+    if (!own.class_name.empty()) add(text, "HFCCLCOMPETITIONCLASS: " + own.class_name);
     add(text, "HDAYVANT:" + Formatea_Numero(DiaMapa, "000"));
-    add(text, "HIPLAYER:" + Formatea_Numero(MiPiloto, "000"));
+    add(text, "HIPLAYER:" + Formatea_Numero(own.entry, "000"));
     add(text, "HSCENERY:" + NombreEscenario);
-    add(text, "HPILOTS:" + ListaPilotos);
+    add(text, "HPILOTS:" + (own.roster.empty() ? ListaPilotos : own.roster));
     add(text, "HXWIND:" + Formatea_Numero(VientoX, "000.0"));
     add(text, "HZWIND:" + Formatea_Numero(VientoZ, "000.0"));
     const double when = NumTraza > 1 ? Traza[1].time : FechaVuelo;
@@ -336,6 +355,7 @@ bool MSaveIGC_Click() {
         message_box("The flight record could not be written: " + shown_path(path));
         return false;
     }
+    message_box("The flight record was written: " + shown_path(path));
     return true;
 }
 
@@ -363,6 +383,8 @@ void read_igc_text(const std::string& text) {
     if (Gliders.upper() < 1) Gliders.redim_preserve(1);
     NumGliders = 1;
     igc_day_switched = false;
+    // The track is the file's now: so is the glider a record written from it names.
+    igc_glider = {};
     int32_t task_records = 0;
     bool first = true;
     size_t pos = 0;

@@ -9,13 +9,16 @@
 #include <string_view>
 #include <vector>
 
+#include "menu/menu.h"
 #include "runtime/table.h"
 
 namespace vant {
 
 // ---- map_coordinates.cpp: world metres and geographic texts -----------------------------------
-// IGC texts (DDMMmmmN, DDDMMmmmE) to world z / x on a degree grid. Digits that are not digits
-// read as 0; igc_degrees tells the reader whether a text holds a position at all.
+// IGC texts (DDMMmmmN, DDDMMmmmE) to world z / x on a degree grid, by the degree formula the map
+// names every position with (mundo_a_geo, the task files): a flight record names a point as the
+// map and the task listing do. Digits that are not digits read as 0; igc_degrees tells the reader
+// whether a text holds a position at all.
 float zLat(const std::string& text);
 float xLon(const std::string& text);
 // Degrees of an IGC text: latitude north positive, longitude west positive (0..360). False when
@@ -35,8 +38,6 @@ float MiLon(const std::string& text);
 // passes are bounded; a point the estimate cannot reach returns the last estimate.
 void XZ_A_LatLon_Proyectada(float x, float z, float& easting, float& northing, int16_t& zone, float& lat,
                             float& lon);
-// World x, z to degrees on a degree grid, the inverse of zLat / xLon (longitude 0..360).
-void world_to_degrees(float x, float z, float& lat, float& lon);
 
 // ---- task_drawing.cpp: the drawing, the zone boxes, the club file header --------------------------
 // The map's task listing List1 as lines, and its look (white on grey while a drawing runs).
@@ -92,6 +93,9 @@ extern float VientoXIGC, VientoZIGC;          // m/s
 extern ZeroBasedTable<std::string> DescripcionesIGC;   // per task point of the last file read
 extern bool File1Visible;                     // the list of ".igc" files is shown
 extern bool igc_day_switched;                 // the last read moved DiaMapa; the day list follows
+// The own glider of the track the map shows, as the header of a record written from it names it:
+// set with the shown day's track, and by a record read; empty while the map knows of none.
+extern FlownGlider igc_glider;
 
 // The save name an answer gives: its base name only, ".igc" appended or put in place of
 // everything from the first "."; "" when nothing is left.

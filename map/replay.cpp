@@ -252,9 +252,9 @@ bool MResume_Click() {
     // The 3D view left its one glider in the table; the roster's own come in its place.
     Gliders.redim(0);
     NumGliders = 0;
-    Lee_Lista_Pilotos();
+    const PilotListRead read = read_pilot_list();
     if (NumGliders == 0) {
-        message_box("No list of pilots found");
+        if (read != PilotListRead::refused) message_box("No list of pilots found");
         return false;
     }
     if (NumGliders < MiPiloto) MiPiloto = 1;

@@ -198,6 +198,7 @@ void reset_planning_globals() {
     DescripcionesIGC.clear();
     File1Visible = false;
     igc_day_switched = false;
+    igc_glider = {};
     List3Items.clear();
     List3Loaded = false;
     LonMaxWP = LonMinWP = 0;

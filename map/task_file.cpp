@@ -10,6 +10,7 @@
 #include "runtime/dates.h"
 #include "runtime/paths.h"
 #include "runtime/plausible.h"
+#include "runtime/screen_columns.h"
 #include "runtime/text_file.h"
 
 namespace vant {
@@ -29,6 +30,8 @@ std::string trimmed(const std::string& text) {
     if (a == std::string::npos) return "";
     return text.substr(a, text.find_last_not_of(' ') - a + 1);
 }
+
+std::string trimmed_right(const std::string& text) { return text.substr(0, text.find_last_not_of(' ') + 1); }
 
 bool contains_ignoring_case(const std::string& text, std::string_view word) {
     auto it = std::search(text.begin(), text.end(), word.begin(), word.end(), [](char a, char b) {
@@ -248,9 +251,36 @@ double listed_leg(int32_t p, bool landing) {
     return leg(Ruta[p], Ruta[landing ? NumPuntosRuta + 1 : p + 1]);
 }
 
-std::string padded(std::string text, size_t width) {
-    text.resize(width, ' ');
-    return text;
+// A point line as the listing shows it: its number, name and coordinates, the leg the reader
+// computed from column 39 and the file's description from column 50. A line numbered 10 or more
+// reaches past those columns in the file: each part then stands whole, a blank after the other.
+std::string listed_point_line(const std::string& item, double leg_m) {
+    size_t end = std::min<size_t>(item.size(), 37);
+    // The coordinates close the start: the longitude is the first word after the number that is
+    // a hemisphere letter and a digit (a long number pushes it past its columns), the latitude
+    // the word after it.
+    bool longitude_seen = false;
+    for (size_t a = item.find(") "); a != std::string::npos && a < item.size();) {
+        a = item.find_first_not_of(' ', a + 1);
+        if (a == std::string::npos) break;
+        const size_t b = std::min(item.find(' ', a), item.size());
+        if (longitude_seen) {
+            end = std::max(end, b);
+            break;
+        }
+        longitude_seen = b - a > 1 && (item[a] == 'E' || item[a] == 'W') && std::isdigit(static_cast<unsigned char>(item[a + 1]));
+        a = b;
+    }
+    // What the file has after the coordinates: its own leg ("  20.6km"), then the description.
+    std::string rest = item.size() > end ? item.substr(end) : std::string();
+    std::string description = columns(item, 50, 83);
+    if (end > 37) {
+        const size_t km = rest.find("km");
+        description = km == std::string::npos ? std::string() : trimmed(rest.substr(km + 2));
+    }
+    const std::string start = trimmed_right(item.substr(0, end));
+    const std::string distance = Formatea_Numero(static_cast<float>(leg_m / 1000), "###0.0") + " km";
+    return fields_in_columns({{1, start}, {39, distance}, {50, description}}, 132);
 }
 
 // Step 10: the legs the reader computed replace the file's; the day line gets the distance.
@@ -267,10 +297,7 @@ void rewrite_listing(float distance) {
             if (p == 1 && NumVueltas > 0 && n >= 3) l = leg(Ruta[n - 1], Ruta[2]);
             else if (landing && n + 1 <= Ruta.upper()) l = listed_leg(p, true);
             else if (p + 1 <= Ruta.upper()) l = listed_leg(p, false);
-            std::string line = padded(columns(item, 1, 37), 38);
-            line += Formatea_Numero(static_cast<float>(l / 1000), "###0.0") + " km";
-            line = padded(line, 49) + columns(item, 50, 83);
-            item = padded(line, 132);
+            item = listed_point_line(item, l);
         } else if (j == 0) {
             item += "  (" + Formatea_Numero(distance / 1000, "###0.0") + " km";
             if (NumVueltas > 0) item += " )";

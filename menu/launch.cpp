@@ -2,13 +2,16 @@
 // and the resume snapshot. The main window's "Go" is in front/launch_page.cpp.
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "menu/menu.h"
 #include "platform/process/process.h"
 #include "platform/ui/ui.h"
 #include "records/records.h"
 #include "runtime/paths.h"
+#include "runtime/text_file.h"
 
 namespace vant {
 
@@ -16,6 +19,47 @@ bool RepiteVuelo = false;
 const char* const kFlightRunningMessage = "A flight is running: close the simulator before starting another one.";
 
 namespace {
+
+// The own glider of each day this run launched, by club and day: the tracks the simulator keeps
+// say nothing of the glider that flew them, and the menu's tables soon hold another roster.
+struct LaunchedDay {
+    std::string club;
+    int16_t day = 0;
+    FlownGlider glider;
+};
+std::vector<LaunchedDay> launched_days;
+
+// The own entry as the simulator reads it: line MiPiloto of the order's pilot list. The menu's
+// table may still hold another list's entries (a competition flown after a club keeps the club's
+// entry number without reading its own list).
+bool roster_entry(Glider& g) {
+    if (!is_safe_file_name(ListaPilotos) || MiPiloto < 1) return false;
+    TextReader in;
+    if (!in.open(program_path("\\Pilots\\" + ListaPilotos))) return false;
+    std::string line;
+    for (int16_t n = 1; n <= MiPiloto; ++n)
+        if (in.eof() || !in.line_input(line)) return false;
+    g.Planeador = Lee_Campo_Texto(line, 2);
+    g.Matricula = Lee_Campo_Texto(line, 3);
+    g.IdCompeticion = Lee_Campo_Texto(line, 10);
+    g.Tipo = 0;
+    for (int16_t t = 1; t <= GliderTypes.upper() && g.Tipo == 0; ++t)
+        if (GliderTypes.contains(t) && GliderTypes[t].Nombre == g.Planeador) g.Tipo = t;
+    return true;
+}
+
+void remember_launched_glider() {
+    Glider own;
+    if (!roster_entry(own)) {
+        if (!Gliders.contains(MiPiloto)) return;
+        own = Gliders[MiPiloto];
+    }
+    FlownGlider g = flown_glider_of(own, MiPiloto);
+    const auto same_day = [](const LaunchedDay& d) { return d.club == NombreClub && d.day == DiaCompeticion; };
+    const auto at = std::find_if(launched_days.begin(), launched_days.end(), same_day);
+    if (at != launched_days.end()) at->glider = std::move(g);
+    else launched_days.push_back({NombreClub, DiaCompeticion, std::move(g)});
+}
 
 std::string own_executable_folder() {
     std::error_code ec;
@@ -55,7 +99,27 @@ std::string simulator_executable() {
 bool write_launch_order() {
     if (!write_flight_order("\\Flight.txt", RepiteVuelo)) return false;
     RepiteVuelo = false;
+    remember_launched_glider();
     return true;
 }
+
+FlownGlider flown_glider_of(const Glider& g, int16_t entry) {
+    FlownGlider f;
+    f.type = g.Planeador;
+    // The type's index may stand for another roster's type by now: its name must agree.
+    if (GliderTypes.contains(g.Tipo) && GliderTypes[g.Tipo].Nombre == g.Planeador) f.class_name = GliderTypes[g.Tipo].Clase;
+    f.id = g.Matricula.empty() ? g.IdCompeticion : g.Matricula;
+    f.entry = entry;
+    f.roster = ListaPilotos;
+    return f;
+}
+
+const FlownGlider* launched_glider(const std::string& club, int16_t day) {
+    for (const LaunchedDay& d : launched_days)
+        if (d.club == club && d.day == day) return &d.glider;
+    return nullptr;
+}
+
+void reset_launched_gliders() { launched_days.clear(); }
 
 }  // namespace vant

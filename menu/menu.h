@@ -60,6 +60,20 @@ std::string simulator_executable();
 bool write_launch_order();
 // Removes the pilot's resume snapshot, "\Results\" & NombrePiloto & ".dat".
 void delete_resume_snapshot();
+// The own glider of a flight as a flight record's header names it.
+struct FlownGlider {
+    std::string type, class_name, id;   // the glider's type and class, its registration (else its letters)
+    int16_t entry = 0;                  // its roster entry
+    std::string roster;                 // the pilot list it was entered from
+};
+struct Glider;
+// A roster record as a flight record's header names it: the type of its class in the loaded types
+// (no class when its type is not loaded), its registration, else its competition letters.
+FlownGlider flown_glider_of(const Glider& g, int16_t entry);
+// The own glider of the last flight this run launched on a club's or competition's day (the day
+// whose track the simulator keeps under that club's name and day); none when there was none.
+const FlownGlider* launched_glider(const std::string& club, int16_t day);
+void reset_launched_gliders();   // the run's launches forgotten (reset_menu_globals calls it)
 
 // nmea_relay.cpp
 extern SerialPort MSComm1;           // the relay's port while a flight may run
@@ -250,8 +264,9 @@ int16_t quick_flight_pick();
 // Text columns (from 1) of the roster list for a window width in twips: definition, competition
 // letters, pilot, class, airfield; 0 means the value is not placed.
 std::array<int, 5> roster_columns(double width_twips);
-// The 80-character line of entry i at those columns.
-std::string roster_line(int i, const std::array<int, 5>& columns);
+// The line of entry i: its number, then its values at those columns, each whole (at least 80
+// characters).
+std::string roster_line(int i, const std::array<int, 5>& columns, const std::string& number);
 
 // roster_edits.cpp
 bool own_entry_present();   // MiPiloto names an entry of the roster

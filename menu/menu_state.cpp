@@ -51,6 +51,7 @@ void reset_menu_globals() {
     MiBase = 0;
     PlaneadorEscuela = PlaneadorDistancia = PlaneadorTriangulo = 0;
     RepiteVuelo = false;
+    reset_launched_gliders();
     stop_nmea_relay();
     stop_head_tracking();
     CentroReferencia = 0;

@@ -11,6 +11,7 @@
 #include "runtime/atomic_file.h"
 #include "runtime/dates.h"
 #include "runtime/paths.h"
+#include "runtime/screen_columns.h"
 #include "runtime/text_file.h"
 
 namespace vant {
@@ -27,11 +28,6 @@ std::string lower(std::string_view text) {
 
 bool ends_with_txt(const std::string& name) {
     return name.size() > 4 && lower(name.substr(name.size() - 4)) == ".txt";
-}
-
-// Overwrites line from 1-based column on, as far as the text and the line reach.
-void put_at(std::string& line, size_t column, std::string_view text) {
-    for (size_t k = 0; k < text.size() && column - 1 + k < line.size(); ++k) line[column - 1 + k] = text[k];
 }
 
 std::string day_month_year(double days) {
@@ -165,14 +161,10 @@ std::vector<std::string> pilot_book_lines() {
             in.input_date(airborne);
             in.input(title);
             if (in.failed()) break;
-            std::string line(80, ' ');
-            put_at(line, 1, day_month_year(written));
-            put_at(line, 10, glider);
-            put_at(line, 20, id);
-            put_at(line, 27, club);
-            put_at(line, 37, format_date(launch, "hh:mm"));
-            put_at(line, 43, format_date(airborne - launch, "hh:mm"));
-            lines.push_back(line);
+            const std::string start = format_date(launch, "hh:mm"), time = format_date(airborne - launch, "hh:mm");
+            lines.push_back(fields_in_columns({{1, day_month_year(written)}, {10, glider}, {20, id}, {27, club},
+                                               {37, start}, {43, time}},
+                                              80));
             lines.push_back("   " + title);
             lines.push_back("");
         }

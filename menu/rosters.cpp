@@ -13,6 +13,7 @@
 #include "records/records.h"
 #include "runtime/conversions.h"
 #include "runtime/paths.h"
+#include "runtime/screen_columns.h"
 
 namespace vant {
 
@@ -141,18 +142,18 @@ std::array<int, 5> roster_columns(double width_twips) {
     return columns;
 }
 
-std::string roster_line(int i, const std::array<int, 5>& columns) {
-    std::string line(80, ' ');
+std::string roster_line(int i, const std::array<int, 5>& columns, const std::string& number) {
     const Glider& g = Gliders[i];
     const int16_t base = g.Base;
-    const std::string values[] = {g.Planeador, g.IdCompeticion, i == MiPiloto ? NombrePiloto : g.Piloto,
-                                  type_of(i).Clase, Bases.contains(base) ? Bases[base].name : std::string()};
-    for (size_t k = 0; k < columns.size(); ++k) {
-        if (columns[k] < 1) continue;
-        const size_t at = static_cast<size_t>(columns[k] - 1);
-        line.replace(at, std::min(values[k].size(), line.size() - at), values[k].substr(0, line.size() - at));
-    }
-    return line;
+    const std::string pilot = i == MiPiloto ? NombrePiloto : g.Piloto;
+    const std::string airfield = Bases.contains(base) ? Bases[base].name : std::string();
+    // The number takes the first columns and one blank; the values move right by what it needs
+    // beyond the three columns a short list has.
+    const size_t shift = number.size() + 1 > 3 ? number.size() + 1 - 3 : 0;
+    const auto at = [&columns, shift](size_t k) { return columns[k] < 1 ? size_t{0} : columns[k] + shift; };
+    return fields_in_columns({{1, number}, {at(0), g.Planeador}, {at(1), g.IdCompeticion}, {at(2), pilot},
+                              {at(3), type_of(i).Clase}, {at(4), airfield}},
+                             80);
 }
 
 }  // namespace vant

@@ -50,23 +50,25 @@ void append_pilot(const std::string& line) {
 
 }  // namespace
 
-bool Lee_Lista_Pilotos() {
+PilotListRead read_pilot_list() {
     TextReader in;
     const std::string path = roster_path();
-    if (!in.open(path)) return false;
+    if (!in.open(path)) return PilotListRead::failed;
     // The list's pilots join those already in the table, up to what a session can fly; a longer
     // list (from another pilot, or damaged) is refused before any room is made for it.
     const int32_t room = std::max<int32_t>(kMostPilots - std::max<int32_t>(NumGliders, 0), 0);
     if (in.lines_left(room) > room) {
         message_box(too_many_items_message("pilot list", shown_path(path), room, "pilots"));
-        return false;
+        return PilotListRead::refused;
     }
     std::string line;
     while (!in.eof()) {
-        if (!in.line_input(line)) return false;
+        if (!in.line_input(line)) return PilotListRead::failed;
         append_pilot(line);
     }
-    return true;
+    return PilotListRead::read;
 }
+
+bool Lee_Lista_Pilotos() { return read_pilot_list() == PilotListRead::read; }
 
 }  // namespace vant

@@ -9,4 +9,9 @@ namespace vant {
 // players past kMostPilots is refused whole, with a message naming it.
 bool Lee_Lista_Pilotos();
 
+// The same read, saying how it ended: a refused list has been reported to the pilot already, and
+// a caller adds no box of its own to that one.
+enum class PilotListRead { read, failed, refused };
+PilotListRead read_pilot_list();
+
 }  // namespace vant

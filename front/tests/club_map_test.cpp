@@ -1,9 +1,12 @@
 // The map as the menu opens it, on the generated starter world: the club's "Map" entry, the
 // task drawn there, what "Fly" and "Go" make of it; the entries each view and each branch offers.
 #include <QApplication>
+#include <QInputDialog>
+#include <QTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <algorithm>
@@ -145,7 +148,9 @@ protected:
         AltoPantalla = 480;
         ASSERT_TRUE(Escribe_Ini());
         reset_records_globals();
-        const auto script = folder.write("flight.script", "step 60\nseed 3\ndraw 100\nkey 300 0x1B\nkey 306 0x59\n");
+        // A contest day asks once more whether the day is over: the second Y answers it.
+        const auto script =
+            folder.write("flight.script", "step 60\nseed 3\ndraw 100\nkey 300 0x1B\nkey 306 0x59\nkey 312 0x59\n");
         const std::filesystem::path program = folder.root() / "VantNow";
         std::ofstream(program) << "#!/bin/sh\nexport VANT_HOME='" << folder.root().string() << "'\nexport VANT_SCRIPT='"
                                << script.string() << "'\nexec '" << VANTNOW_BINARY << "' >flight.out 2>&1\n";
@@ -156,6 +161,40 @@ protected:
         for (int i = 0; i < 18000 && program_running(simulator_pid); ++i) QTest::qWait(10);
         ASSERT_FALSE(program_running(simulator_pid)) << folder.read("flight.out");
         for (int i = 0; i < 500 && simulator_pid > 0; ++i) QTest::qWait(10);
+    }
+    // Back to the main menu, Clubs, the club, Go, Map; null when a step was not offered.
+    FMapa* back_to_the_club_map(FVantMenu& m) {
+        QLabel* clubs = entry_of(m.CMenu, "Clubs");
+        for (int i = 0; i < 3 && !clubs->isVisible(); ++i) QTest::mouseClick(m.LBack, Qt::LeftButton);
+        EXPECT_TRUE(clubs->isVisible());
+        if (!clubs->isVisible()) return nullptr;
+        QTest::mouseClick(clubs, Qt::LeftButton);
+        QTest::mouseClick(m.FClubs->viewport(), Qt::LeftButton, {}, m.FClubs->visualItemRect(m.FClubs->item(0)).center());
+        QTest::mouseClick(m.LGo, Qt::LeftButton);
+        EXPECT_TRUE(club_entry(m, "Map")->isVisible());
+        if (!club_entry(m, "Map")->isVisible()) return nullptr;
+        QTest::mouseClick(club_entry(m, "Map"), Qt::LeftButton);
+        return opened_map();
+    }
+    // "Go" on the task page, and the flight it starts flown to its end.
+    void go_and_fly(FVantMenu& m) {
+        QTest::mouseClick(m.LGo, Qt::LeftButton);
+        ASSERT_GT(simulator_pid, 0) << (messages.texts.empty() ? "" : messages.texts[0]);
+        wait_for_flight();
+    }
+    // "Save as IGC" on the map, the name asked for answered as the pilot types it.
+    static void save_flight_record(FMapa& form, const QString& name) {
+        QTimer answer;
+        answer.setInterval(20);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            answer.stop();
+            box->setTextValue(name);
+            box->accept();
+        });
+        answer.start();
+        form.MSaveIGC->trigger();
     }
     // "Fly" on the club's page, with the roster's first glider when the club asks for one.
     void prepare_flight(FVantMenu& m) {
@@ -523,16 +562,7 @@ TEST_F(ClubMap, AfterAQuickFlightTheMapDrawsTheTaskItLists) {
     ASSERT_TRUE(folder.exists("Results/Demo.dat")) << folder.read("flight.out");
     ASSERT_TRUE(folder.exists("Results/VantiaClub.1"));
 
-    // Back, Clubs, the club, Go, Map.
-    QLabel* clubs = entry_of(m.CMenu, "Clubs");
-    for (int i = 0; i < 3 && !clubs->isVisible(); ++i) QTest::mouseClick(m.LBack, Qt::LeftButton);
-    ASSERT_TRUE(clubs->isVisible());
-    QTest::mouseClick(clubs, Qt::LeftButton);
-    QTest::mouseClick(m.FClubs->viewport(), Qt::LeftButton, {}, m.FClubs->visualItemRect(m.FClubs->item(0)).center());
-    QTest::mouseClick(m.LGo, Qt::LeftButton);
-    ASSERT_TRUE(club_entry(m, "Map")->isVisible());
-    QTest::mouseClick(club_entry(m, "Map"), Qt::LeftButton);
-    form = opened_map();
+    form = back_to_the_club_map(m);
     ASSERT_TRUE(form && form->loaded());
     const DrawnTask after = drawn_task(*form);
     EXPECT_EQ(after.heading, before.heading);
@@ -567,6 +597,130 @@ TEST_F(ClubMap, NewTakesTheBarographWithTheTrack) {
     form->CBarograph->trigger();
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_FALSE(w->isVisible() && w->windowTitle().startsWith("Barograph")) << w->windowTitle().toStdString();
+}
+
+// The club's day flown, then the competition's first day in the same run: the club's map saves
+// the club day's track as a flight record whose header names the club's glider that flew it (its
+// type, registration, class, roster entry and list), not the competition's; the pilot is told
+// where the file went.
+TEST_F(ClubMap, AFlightRecordNamesTheGliderThatFlewItsTrack) {
+    vant::testing::InstalledRandom random;
+    place_real_simulator();
+    FVantMenu& m = open_club();
+    // The club's second glider: the competition's entries begin with another.
+    fly_with_glider(m, club_entry(m, "Fly"), 2);
+    ASSERT_GT(MiPiloto, 1);
+    // What the club flies with, from the menu's own roster and types.
+    const Glider club_glider = Gliders[MiPiloto];
+    const int16_t flown_entry = MiPiloto;
+    const std::string club_list = ListaPilotos;
+    const std::string club_class = GliderTypes[club_glider.Tipo].Clase;
+    ASSERT_FALSE(club_class.empty());
+    ASSERT_NO_FATAL_FAILURE(go_and_fly(m));
+    ASSERT_TRUE(folder.exists("Results/VantiaClub.1")) << folder.read("flight.out");
+
+    QLabel* competitions = entry_of(m.CMenu, "Competitions");
+    for (int i = 0; i < 3 && !competitions->isVisible(); ++i) QTest::mouseClick(m.LBack, Qt::LeftButton);
+    ASSERT_TRUE(competitions->isVisible());
+    QTest::mouseClick(competitions, Qt::LeftButton);
+    const QList<QListWidgetItem*> cup = m.FCompetitions->findItems("VantiaCup", Qt::MatchExactly);
+    ASSERT_EQ(cup.size(), 1);
+    m.FCompetitions->setCurrentItem(cup[0]);
+    QTest::mouseClick(m.LGo, Qt::LeftButton);
+    fly_with_first_glider(m, entry_of(m.CLCompetition, "Fly"));
+    ASSERT_TRUE(m.LGo->isVisible()) << (messages.texts.empty() ? "" : messages.texts.back());
+    ASSERT_NE(ListaPilotos, club_list) << "the competition flies from a list of its own";
+    ASSERT_NO_FATAL_FAILURE(go_and_fly(m));
+    ASSERT_TRUE(folder.exists("Results/VantiaCup.1")) << folder.read("flight.out");
+
+    FMapa* form = back_to_the_club_map(m);
+    ASSERT_TRUE(form && form->loaded());
+    ASSERT_GE(NumTraza, 2) << "the club day's track is shown";
+
+    messages.texts.clear();
+    save_flight_record(*form, "clubday");
+    const std::string path = (folder.root() / "Results" / "clubday.igc").string();
+    ASSERT_TRUE(folder.exists("Results/clubday.igc"));
+    EXPECT_EQ(messages.texts.empty() ? std::string() : messages.texts.back(), "The flight record was written: " + path);
+    const std::string record = folder.read("Results/clubday.igc");
+    for (const std::string& header :
+         {"HFGTYGLIDERTYPE: " + club_glider.Planeador, "HFGIDGLIDERID: " + club_glider.Matricula,
+          "HFCCLCOMPETITIONCLASS: " + club_class, "HIPLAYER:" + Formatea_Numero(static_cast<double>(flown_entry), "000"),
+          "HPILOTS:" + club_list})
+        EXPECT_NE(record.find("\r\n" + header + "\r\n"), std::string::npos) << header << " in\n" << record.substr(0, 400);
+}
+
+// The club day flown and saved as a flight record, then read back on the map: the same task, its
+// points to the record's precision, the same lines in the listing (the landing named by where it
+// is and by the leg to it) and the same distance; the record's "Landing" names the landing as
+// the listing does.
+TEST_F(ClubMap, AFlightRecordReadBackIsTheTaskItWasWrittenFrom) {
+    vant::testing::InstalledRandom random;
+    place_real_simulator();
+    FVantMenu& m = open_club();
+    prepare_flight(m);
+    ASSERT_NO_FATAL_FAILURE(go_and_fly(m));
+    QTest::mouseClick(club_entry(m, "Map"), Qt::LeftButton);
+    FMapa* form = opened_map();
+    ASSERT_TRUE(form && form->loaded());
+    ASSERT_GE(NumTraza, 2) << "the day's track is shown";
+
+    // The task as the map lists it from the club's task file: each point line's number, name,
+    // coordinates and leg; the day line's distance.
+    struct Line { QString start, lon, lat; double km = 0; };
+    const auto point_lines = [&form] {
+        std::vector<Line> lines;
+        const QRegularExpression shape(R"(^(\d+\) \S+(?: \S+)?) +([EW]\d+\*\d\d\.\d\d') ([NS]\d+\*\d\d\.\d\d') +(\d+\.\d) ?km)");
+        for (int i = 0; i < form->List1->count(); ++i) {
+            const QRegularExpressionMatch f = shape.match(form->List1->item(i)->text());
+            if (f.hasMatch()) lines.push_back({f.captured(1), f.captured(2), f.captured(3), f.captured(4).toDouble()});
+        }
+        return lines;
+    };
+    const std::vector<Line> listed = point_lines();
+    ASSERT_GE(listed.size(), 2u);
+    ASSERT_TRUE(listed.back().start.endsWith("Landing area"));
+    const QRegularExpressionMatch day = QRegularExpression(R"(\( *(\d+\.\d) km)").match(form->List1->item(0)->text());
+    ASSERT_TRUE(day.hasMatch()) << form->List1->item(0)->text().toStdString();
+    const int16_t points = NumPuntosRuta;
+    std::vector<Tipo_Punto> route;
+    for (int32_t i = 0; i <= points + 1; ++i) route.push_back(Ruta[i]);
+
+    save_flight_record(*form, "roundtrip");
+    const std::string record = folder.read("Results/roundtrip.igc");
+    ASSERT_FALSE(record.empty());
+    const size_t landing = record.find("Landing\r\n");
+    ASSERT_NE(landing, std::string::npos);
+    const std::string c_landing = record.substr(record.rfind("\nC", landing) + 2, 17);
+    // Minutes in thousandths, as the listing shows them in hundredths.
+    const auto minutes = [](const std::string& digits) { return QString("%1").arg(std::stod(digits) / 1000, 5, 'f', 2, '0'); };
+    EXPECT_EQ(minutes(c_landing.substr(2, 5)).toStdString(), listed.back().lat.mid(4, 5).toStdString()) << c_landing;
+    EXPECT_EQ(minutes(c_landing.substr(11, 5)).toStdString(), listed.back().lon.mid(3, 5).toStdString()) << c_landing;
+
+    form->MReadIGC->trigger();
+    const QList<QListWidgetItem*> file = form->File1->findItems("roundtrip.igc", Qt::MatchExactly);
+    ASSERT_EQ(file.size(), 1);
+    QTest::mouseClick(form->File1->viewport(), Qt::LeftButton, {}, form->File1->visualItemRect(file[0]).center());
+    ASSERT_FALSE(form->File1->isVisible()) << "the record was read";
+    ASSERT_EQ(NumPuntosRuta, points);
+    // A thousandth of a minute: 1.9 m north-south, 1.4 m east-west here; a Single of 10 km adds little.
+    for (int32_t i = 0; i <= points + 1; ++i) {
+        EXPECT_NEAR(Ruta[i].x, route[static_cast<size_t>(i)].x, 2.5) << "point " << i;
+        EXPECT_NEAR(Ruta[i].z, route[static_cast<size_t>(i)].z, 2.5) << "point " << i;
+    }
+    const std::vector<Line> read = point_lines();
+    ASSERT_EQ(read.size(), listed.size());
+    for (size_t i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(read[i].start.toStdString(), listed[i].start.toStdString());
+        EXPECT_EQ(read[i].lon.toStdString(), listed[i].lon.toStdString()) << listed[i].start.toStdString();
+        EXPECT_EQ(read[i].lat.toStdString(), listed[i].lat.toStdString()) << listed[i].start.toStdString();
+        EXPECT_NEAR(read[i].km, listed[i].km, 0.051) << listed[i].start.toStdString();
+    }
+    const QRegularExpressionMatch total =
+        QRegularExpression(R"(^ +(\d+\.\d)km)").match(form->List1->item(form->List1->count() - 1)->text());
+    ASSERT_TRUE(total.hasMatch());
+    EXPECT_NEAR(total.captured(1).toDouble(), day.captured(1).toDouble(), 0.051);
+    keep(form->grab().toImage(), "map_flight_record_read_back.png");
 }
 
 // A club task file that is refused leaves the task page with an empty plan: "Go" says why and

@@ -51,14 +51,14 @@ inline void keep(const QImage& shot, const char* name) {
     shot.save(QCoreApplication::applicationDirPath() + "/" + name);
 }
 
-// "Fly" on a page; when the roster is offered first, its first glider and "Fly" again.
-inline void fly_with_first_glider(FVantMenu& m, QLabel* fly_entry) {
+// "Fly" on a page; when the roster is offered first, its nth glider and "Fly" again.
+inline void fly_with_glider(FVantMenu& m, QLabel* fly_entry, int nth) {
     QTest::mouseClick(fly_entry, Qt::LeftButton);
     QApplication::processEvents();
     if (!m.List1->isVisible()) return;
     for (int row = 0; row < m.List1->count(); ++row) {
         QListWidgetItem* glider = m.List1->item(row);
-        if (glider->data(Qt::UserRole).toInt() <= 0) continue;
+        if (glider->data(Qt::UserRole).toInt() <= 0 || --nth > 0) continue;
         m.List1->setCurrentItem(glider);
         QTest::mouseClick(m.List1->viewport(), Qt::LeftButton, {}, m.List1->visualItemRect(glider).center());
         break;
@@ -67,6 +67,25 @@ inline void fly_with_first_glider(FVantMenu& m, QLabel* fly_entry) {
     // Still on the roster: the pick is made, "Fly" goes on to the task page.
     if (m.List1->isVisible()) QTest::mouseClick(fly_entry, Qt::LeftButton);
     QApplication::processEvents();
+}
+inline void fly_with_first_glider(FVantMenu& m, QLabel* fly_entry) { fly_with_glider(m, fly_entry, 1); }
+
+// A line of a fixed-pitch list as the pilot reads it: each value in order, whole, with a blank (or
+// the line's edge) on either side, so that no two run into each other.
+inline ::testing::AssertionResult fields_apart(const QString& line, const QStringList& values) {
+    qsizetype from = 0;
+    for (const QString& value : values) {
+        const qsizetype at = line.indexOf(value, from);
+        const qsizetype end = at + value.size();
+        if (at < 0)
+            return ::testing::AssertionFailure() << "\"" << value.toStdString() << "\" is not whole in \""
+                                                 << line.toStdString() << "\"";
+        if ((at > 0 && line[at - 1] != ' ') || (end < line.size() && line[end] != ' '))
+            return ::testing::AssertionFailure() << "\"" << value.toStdString() << "\" touches its neighbour in \""
+                                                 << line.toStdString() << "\"";
+        from = end + 1;
+    }
+    return ::testing::AssertionSuccess();
 }
 
 class MenuProgram : public ::testing::Test {

@@ -162,7 +162,8 @@ TEST_F(MenuStates, AClubFreeFlightAsksForAGliderInsteadOfTakingTheSchoolOne) {
 
 // A session flies 4000 pilots at most (the README says so): a club's pilot list of 32768 lines or
 // more used to end the menu as the "Pilots" page opened, one of 32767 the flight. Up to the limit
-// every pilot is listed; a longer list is refused with its name and the page stays, empty.
+// every pilot is listed; a longer list is refused with its name, in one box, and the page stays,
+// empty.
 TEST_F(MenuStates, APilotListOfTheMostPilotsIsListedAndALongerOneRefused) {
     start_and_log_in();
     FVantMenu& m = *vant_menu;
@@ -175,8 +176,8 @@ TEST_F(MenuStates, APilotListOfTheMostPilotsIsListedAndALongerOneRefused) {
         const std::string path = folder.write("Pilots/VantiaClub.txt", text).string();
         m.LBack_Click();
         m.LBack_Click();
-        messages.texts.clear();
         open("Clubs", "VantiaClub");
+        messages.texts.clear();
         click(entry(m.CLClub, "Pilots"));
         if (lines <= 4000) {
             EXPECT_TRUE(messages.texts.empty());
@@ -186,19 +187,21 @@ TEST_F(MenuStates, APilotListOfTheMostPilotsIsListedAndALongerOneRefused) {
             continue;
         }
         EXPECT_EQ(NumGliders, 0);
-        ASSERT_FALSE(messages.texts.empty());
+        // One box, the true one: the list is there, it is refused.
+        ASSERT_EQ(messages.texts.size(), 1u);
         EXPECT_EQ(messages.texts[0], "The pilot list " + path + " has more than 4000 pilots: it is not read.");
-        EXPECT_EQ(messages.texts.back(), "No list of pilots found");
         EXPECT_EQ(EstadoMenu, "Pilots");
     }
 }
 
 // Each row of the "Pilots" list starts with its number whole: the number column is as wide as the
-// largest row number (three at least, as a short list has it), and the glider's name follows it.
+// largest row number (three at least, as a short list has it), and the glider's name follows it
+// after a blank. A pilot's name longer than its column stands whole before the class.
 TEST_F(MenuStates, TheRosterRowNumbersAreWholeInAColumnAsWideAsTheLargest) {
     start_and_log_in();
     FVantMenu& m = *vant_menu;
-    const std::string line = "1,\"Club15\",\"D-V01\",\"EXPERT\",\"Ann\",\"\",\"Vantia\",0,0,\"V1\"\r\n";
+    const std::string line =
+        "1,\"Club15\",\"D-V01\",\"EXPERT\",\"Annabella Kowalski\",\"\",\"Vantia\",0,0,\"V1\"\r\n";
     struct Case { int rows; int width; };
     for (const Case c : {Case{3, 3}, Case{1000, 4}, Case{kMostPilots, 4}}) {
         SCOPED_TRACE(std::to_string(c.rows) + " rows");
@@ -214,7 +217,16 @@ TEST_F(MenuStates, TheRosterRowNumbersAreWholeInAColumnAsWideAsTheLargest) {
             if (row > c.rows) continue;
             const QString shown = m.List1->item(row - 1)->text();
             EXPECT_EQ(shown.left(c.width).toStdString(), QString::number(row).leftJustified(c.width).toStdString());
-            EXPECT_TRUE(shown.mid(c.width).startsWith("Club15")) << shown.toStdString();
+            EXPECT_TRUE(shown.mid(c.width).startsWith(" Club15")) << shown.toStdString();
+            const QString type_class = QString::fromStdString(GliderTypes[Gliders[row].Tipo].Clase);
+            ASSERT_FALSE(type_class.isEmpty());
+            QStringList fields = {QString::number(row), "Club15", "V1", "Annabella Kowalski", type_class};
+            if (Bases.contains(0)) fields << QString::fromStdString(Bases[0].name);
+            EXPECT_TRUE(fields_apart(shown, fields));
+        }
+        if (c.rows == kMostPilots) {
+            m.List1->scrollToBottom();
+            keep(m.grab().toImage(), "menu_pilots_list_end.png");
         }
     }
 }

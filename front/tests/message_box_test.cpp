@@ -117,6 +117,37 @@ TEST_F(MessageBoxes, AShortBoxHasRoomForItsWholeTitle) {
         ASSERT_GT(bar_height, 0) << "the window manager framed the box";
         EXPECT_GE(frame_width, title_width + 4 * bar_height) << "the title bar is " << bar_height << " pixels high";
     }
+
+// A pilot list longer than a session flies is refused on the "Pilots" page in one box, the one that
+// says why: no second box claims that no list was found.
+TEST_F(MessageBoxes, ARefusedPilotListGivesOneBox) {
+    const std::string line = "1,\"Club15\",\"D-V01\",\"EXPERT\",\"Ann\",\"\",\"Vantia\",0,0,\"V1\"\r\n";
+    std::string roster;
+    for (int i = 0; i <= kMostPilots; ++i) roster += line;
+    const std::string path = folder.write("Pilots/VantiaClub.txt", roster).string();
+    start_and_log_in();
+    show_real_boxes();
+    FVantMenu& m = *vant_menu;
+    std::vector<std::string> boxes;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QMessageBox* box = shown_box();
+        if (!box) return;
+        boxes.push_back(box->text().remove(QChar(0x2060)).toStdString());
+        box->accept();
+    });
+    poll.start();
+    open("Clubs", "VantiaClub");
+    QTest::qWait(300);
+    for (const std::string& said : boxes) EXPECT_NE(said, "No list of pilots found");
+    boxes.clear();
+    click(entry(m.CLClub, "Pilots"));
+    // Time for a second box to come up, were there one.
+    QTest::qWait(300);
+    poll.stop();
+    ASSERT_EQ(boxes.size(), 1u) << (boxes.empty() ? "" : boxes.back());
+    EXPECT_EQ(boxes[0], "The pilot list " + path + " has more than 4000 pilots: it is not read.");
 }
 
 // A settings file that does not read is named in its box by its whole path, and each path stays

@@ -1,6 +1,7 @@
 // The lists of the club and competition pages on the real widgets: the pilot book and the contest
 // report beside the sub-menu's entries, and the task text of a long club task above the bottom
 // row, where "Back" and "Go" still take the pilot's clicks.
+#include <QRegularExpression>
 #include <QScrollBar>
 
 #include "front/tests/front_fixture.h"
@@ -20,6 +21,21 @@ std::string club_task(int point_lines) {
         text += std::to_string(k) + ") WP" + std::to_string(k) + std::string(11, ' ') + kPlaces[k % 5] + "   20.0km\r\n";
     text += std::to_string(point_lines + 1) + ") Landing area  E5*08.43' N38*06.48'   20.6km\r\nWind 10, 240\r\n";
     return text;
+}
+
+// A point line of the task text: its number, name, both coordinates whole (the minute sign
+// too), the leg and its unit, each apart from the next.
+::testing::AssertionResult listed_apart(const QString& line, const QString& number, const QString& name) {
+    QStringList fields = {number + ")", name};
+    const QStringList words = line.mid(line.indexOf(name) + name.size()).split(' ', Qt::SkipEmptyParts);
+    if (words.size() < 4) return ::testing::AssertionFailure() << "too few fields in \"" << line.toStdString() << "\"";
+    for (int i = 0; i < 2; ++i)
+        if (!QRegularExpression("^[EW]\\d+\\*\\d\\d\\.\\d\\d'$|^[NS]\\d+\\*\\d\\d\\.\\d\\d'$").match(words[i]).hasMatch())
+            return ::testing::AssertionFailure() << "a coordinate is cut: \"" << line.toStdString() << "\"";
+    if (!QRegularExpression("^\\d+\\.\\d$").match(words[2]).hasMatch() || words[3] != "km")
+        return ::testing::AssertionFailure() << "no leg in \"" << line.toStdString() << "\"";
+    fields << words[0] << words[1] << words[2] + " km";
+    return fields_apart(line, fields);
 }
 
 class PageLists : public MenuProgram {
@@ -64,6 +80,9 @@ TEST_F(PageLists, TheBookAndTheContestReportStandClearOfTheEntries) {
     click(entry(m.CLClub, "Pilot Book"));
     EXPECT_TRUE(m.LBook->verticalScrollBar()->isVisible()) << "a book longer than its list";
     expect_uncovered(m, m.LBook);
+    // The club's ten letters fill its column: the time of the launch still stands apart.
+    EXPECT_TRUE(fields_apart(m.LBook->item(0)->text(), {"01.05.26", "Trainer", "AB", "VantiaClub", "11:05", "01:42"}));
+    keep(m.grab().toImage(), "menu_pilot_book.png");
 
     click(m.LBack);
     click(m.LBack);
@@ -105,6 +124,8 @@ TEST_F(PageLists, AnElevenPointTaskLeavesBackAndGoFree) {
         for (const QLabel* bottom : {m.LBack, m.LGo}) EXPECT_LT(text->geometry().bottom(), bottom->y());
         QListWidgetItem* last = text->item(text->count() - 1);
         EXPECT_EQ(last->text().left(16).toStdString(), "12) Landing area");
+        EXPECT_TRUE(listed_apart(last->text(), "12", "Landing area"));
+        EXPECT_TRUE(listed_apart(text->item(text->count() - 2)->text(), "11", "WP11"));
         text->scrollToItem(last);
         const QRect shown = text->visualItemRect(last);
         EXPECT_GE(shown.top(), 0);
@@ -144,6 +165,9 @@ TEST_F(PageLists, TheLargestAcceptedTaskShowsAsOneList) {
     EXPECT_LT(m.findChildren<QWidget*>().size() - widgets_before, 1000);
     QListWidgetItem* last = m.LTaskAux->item(m.LTaskAux->count() - 1);
     EXPECT_TRUE(last->text().startsWith(QString::number(kPointLines + 1) + ") Landing area"));
+    EXPECT_TRUE(listed_apart(last->text(), QString::number(kPointLines + 1), "Landing area"));
+    const QString before_last = QString::number(kPointLines);
+    EXPECT_TRUE(listed_apart(m.LTaskAux->item(m.LTaskAux->count() - 2)->text(), before_last, "WP" + before_last));
 
     click_where_shown(m.LBack);
     EXPECT_FALSE(m.LTaskAux->isVisible());

@@ -4,6 +4,7 @@
 #include <QOpenGLContext>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 #include <clocale>
 #include <cstdlib>
@@ -12,8 +13,10 @@
 #include <tuple>
 
 #include "front/tests/comma_locale.h"
+#include "front/tests/front_fixture.h"
 #include "front/tests/menu_window_fixture.h"
 #include "platform/clock/clock.h"
+#include "setup/settings/key_definition.h"
 #include "setup/settings/settings_dialog.h"
 #include "setup/setup.h"
 
@@ -544,6 +547,39 @@ TEST_F(DeviceReset, ANewScreenOrDeviceTypeMakesTheViewsDeviceAgain) {
     const Device* kept = D3DDevice.get();
     EXPECT_TRUE(D3DInit_ResetWindowed(0, 2));
     EXPECT_EQ(D3DDevice.get(), kept);
+}
+
+}  // namespace vant::test
+
+namespace vant::test {
+
+// "Key Definition" lists the keys of the world's read-me: a key name longer than its column
+// ("Shift+Insert") and its action both stand whole, a blank between them.
+TEST_F(SettingsDialog, TheKeyListShowsEachKeyAndItsActionWhole) {
+    std::filesystem::copy_file(std::filesystem::path(VANT_STARTER_WORLD) / "Readme.txt", folder.root() / "Readme.txt",
+                               std::filesystem::copy_options::overwrite_existing);
+    open_from_menu();
+    QStringList shown;
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* keys = dynamic_cast<FKeyDefinition*>(w); keys && keys->isVisible()) {
+                seen = true;
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(keys));
+                for (int i = 0; i < keys->Combo1[1]->count(); ++i) shown << keys->Combo1[1]->itemText(i);
+                keys->grab().save(QCoreApplication::applicationDirPath() + "/key_definition.png");
+                keys->reject();
+            }
+    });
+    settings_dialog->CKeyDefinition->click();
+    ASSERT_TRUE(seen) << "the key editor opened";
+    for (const auto& [key, action] : {std::pair{"Shift+Insert", "Panel up"}, std::pair{"Shift+Delete", "Panel down"},
+                                      std::pair{"Esc", "Exit prompt"}}) {
+        const QStringList found = shown.filter(QString(key) + " ");
+        ASSERT_FALSE(found.isEmpty()) << key;
+        EXPECT_TRUE(fields_apart(found[0], {key, action})) << key;
+        EXPECT_TRUE(found[0].startsWith(key)) << found[0].toStdString();
+    }
 }
 
 }  // namespace vant::test

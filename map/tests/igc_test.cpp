@@ -65,6 +65,8 @@ protected:
         DiaMapa = 2;
         MiPiloto = 3;
         ListaPilotos = "Club, Team.txt";
+        igc_glider = {};
+        igc_glider.entry = 3;
         VientoX = -3.24f, VientoZ = 12.36f;
         NombrePiloto = "Jane";
     }
@@ -122,21 +124,31 @@ TEST_F(IgcTest, GliderIdIsTheRegistration) {
     fill_day(1, 3);
     const struct { const char* registration; const char* letters; const char* want; } cases[] = {
         {"D-1234", "AB", "HFGIDGLIDERID: D-1234\r\n"}, {"", "AB", "HFGIDGLIDERID: AB\r\n"}};
-    Gliders.redim(1);
     for (const auto& c : cases) {
-        Gliders[1].Matricula = c.registration;
-        Gliders[1].IdCompeticion = c.letters;
+        Glider g;
+        g.Matricula = c.registration;
+        g.IdCompeticion = c.letters;
+        igc_glider = flown_glider_of(g, 3);
         EXPECT_NE(igc_file_text().find(c.want), std::string::npos) << c.want;
     }
 }
 
 TEST_F(IgcTest, WrittenDayReadsBackToTheSameFixesAndTask) {
     fill_day(3, 40);
+    igc_glider.type = "Club15", igc_glider.id = "D-V02", igc_glider.class_name = "Standard Class";
+    const FlownGlider glider = igc_glider;
     const std::vector<Tipo_Traza> track(Traza.begin(), Traza.end());
     std::vector<Tipo_Punto> route(Ruta.begin(), Ruta.end());
     const std::string text = igc_file_text();
     NumTraza = 0, NumPuntosRuta = 0, Ruta.redim(0), Traza.redim(0);
+    igc_glider = {};
     read_igc_text(text);
+    // The glider a record names stays with its track: saved again, the record names it again.
+    EXPECT_EQ(igc_glider.type, glider.type);
+    EXPECT_EQ(igc_glider.id, glider.id);
+    EXPECT_EQ(igc_glider.class_name, glider.class_name);
+    EXPECT_EQ(igc_glider.entry, glider.entry);
+    EXPECT_EQ(igc_glider.roster, "Club, Team.txt");
     ASSERT_EQ(NumTraza, 40);
     for (int32_t j = 1; j <= NumTraza; ++j) {
         const Tipo_Traza& want = track[static_cast<size_t>(j - 1)];
@@ -160,12 +172,20 @@ TEST_F(IgcTest, WrittenDayReadsBackToTheSameFixesAndTask) {
     EXPECT_FLOAT_EQ(VientoZIGC, 12.4f);
     EXPECT_TRUE(messages.texts.empty());
     EXPECT_TRUE(CBarographEnabled);
-    // The listing: header, turnpoints 2 .. N - 1, the landing line of point N, the total.
-    ASSERT_EQ(List1Items.size(), 1u + 1u + 1u + 1u);
+    // The listing: header, turnpoints 2 .. N (the last lies far from the landing: the task reader
+    // put no final point before it), the landing line of the "Landing" record, the total from the
+    // start to the landing.
+    ASSERT_EQ(List1Items.size(), 1u + 2u + 1u + 1u);
     EXPECT_EQ(List1Items[1].substr(0, 6), "2) WP2");
     EXPECT_EQ(List1Items[1].size(), 80u);
     EXPECT_EQ(List1Items[1].substr(44, 11), "km   WP-2  ");
-    EXPECT_EQ(List1Items[2].substr(0, 16), "3) Landing area ");
+    EXPECT_EQ(List1Items[2].substr(0, 6), "3) WP3");
+    EXPECT_EQ(List1Items[3].substr(0, 16), "4) Landing area ");
+    EXPECT_EQ(List1Items[3].substr(44, 12), "km   Landing");
+    double total = 0;
+    for (size_t i = 0; i + 1 < route.size(); ++i)
+        if (i >= 1) total += std::hypot(route[i + 1].x - route[i].x, route[i + 1].z - route[i].z) / 1000;
+    EXPECT_NEAR(std::stod(List1Items[4].substr(38, 6)), total, 0.051);
 }
 
 TEST_F(IgcTest, ShortTasksKeepTwoPointsAndATaskOfNoneStaysEmpty) {
@@ -247,6 +267,9 @@ TEST_F(IgcTest, SaveAsksConfirmsAndReportsAFailedWrite) {
     ASSERT_TRUE(MSaveIGC_Click());
     EXPECT_EQ(pilot.asked, std::vector<std::string>{"name = ||FixClub"});
     EXPECT_EQ(NombreIGC, "day.igc");
+    // The pilot is told where the file went, by its whole path.
+    ASSERT_FALSE(messages.texts.empty());
+    EXPECT_EQ(messages.texts.back(), "The flight record was written: " + (folder.root() / "Results" / "day.igc").string());
     const std::string written = folder.read("Results/day.igc");
     EXPECT_EQ(written, igc_file_text());
 

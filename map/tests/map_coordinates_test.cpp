@@ -79,13 +79,15 @@ TEST_F(MapCoordinatesTest, WaypointFileTexts) {
         EXPECT_NEAR(c.latitude ? MiLat(c.text) : MiLon(c.text), c.want, 1e-5) << c.text;
 }
 
-// World -> degrees -> texts -> world gives the point back within a thousandth of a minute.
+// World -> degrees -> texts -> world gives the point back within a thousandth of a minute; the
+// scenery's north-south scale plays no part, as it plays none where the map names a position.
 TEST_F(MapCoordinatesTest, DegreeGridRoundTrip) {
     EscalaX = 0.7f, EscalaZ = 1.01f;
     const float points[][2] = {{0, 0}, {12345, 6789}, {-4000, 55000}, {91234.5f, -1500}};
     for (const auto& p : points) {
         float lat = 0, lon = 0;
-        world_to_degrees(p[0], p[1], lat, lon);
+        mundo_a_geo(p[0], p[1], lon, lat);
+        if (lon < 0) lon += 360;
         float lat_arg = lat, lon_arg = lon;
         const std::string lat_text = IGClat(lat_arg), lon_text = IGClon(lon_arg);
         // Half a thousandth of a minute, and half the step of a Single longitude near 353 degrees.

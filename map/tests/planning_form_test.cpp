@@ -126,8 +126,10 @@ TEST_F(PlanningFormTest, RecordsAndWaypointsThroughTheWidgets) {
     EXPECT_FALSE(files->isVisible());
     EXPECT_EQ(NumTraza, 4);
     EXPECT_EQ(NumPuntosRuta, 2);
-    ASSERT_GE(form->List1->count(), 3);
-    EXPECT_TRUE(form->List1->item(1)->text().startsWith("2) Landing area  E5*10.00' N38*12.00'"));
+    // The last turnpoint is listed as one; the landing line names the record's "Landing".
+    ASSERT_GE(form->List1->count(), 4);
+    EXPECT_TRUE(form->List1->item(1)->text().startsWith("2) WP2           E5*10.00' N38*12.00'"));
+    EXPECT_TRUE(form->List1->item(2)->text().startsWith("3) Landing area  E4*53.00' N38*16.00'"));
     EXPECT_TRUE(messages.texts.empty()) << messages.texts[0];
 
     entry(form, "WP List")->trigger();

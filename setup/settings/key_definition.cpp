@@ -10,6 +10,7 @@
 #include "records/records.h"
 #include "runtime/conversions.h"
 #include "runtime/paths.h"
+#include "runtime/screen_columns.h"
 #include "runtime/text_file.h"
 
 namespace vant {
@@ -145,11 +146,8 @@ ReadmeKeyMap parse_readme_key_map(std::string_view text) {
 }
 
 std::string key_list_entry(const std::string& name, const std::string& description) {
-    std::string field(80, ' ');
-    // The name has an 11-character column; a longer one is cut where the description starts.
-    field.replace(0, std::min<size_t>(name.size(), 11), name.substr(0, 11));
-    const size_t n = std::min<size_t>(description.size(), 69);
-    field.replace(11, n, description.substr(0, n));
+    // The description's column is the twelfth; a longer name pushes it along, both stay whole.
+    const std::string field = fields_in_columns({{1, name}, {12, description}});
     const size_t b = field.find_first_not_of(' ');
     if (b == std::string::npos) return {};
     return field.substr(b, field.find_last_not_of(' ') - b + 1);

@@ -33,7 +33,8 @@ struct ReadmeKeyMap {
     std::vector<std::string> names, descriptions;
 };
 ReadmeKeyMap parse_readme_key_map(std::string_view text);
-// A command's list entry: the name in an 11-character column, then the description.
+// A command's list entry: the name in an 11-character column, then the description; a longer
+// name moves the description along, both whole.
 std::string key_list_entry(const std::string& name, const std::string& description);
 
 // Fills KeyDefs from "\Keys.def" as the simulator will: the four default buttons, then the file's

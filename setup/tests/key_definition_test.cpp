@@ -37,9 +37,10 @@ TEST(ReadmeKeyMap, ListStartsAtEscAndRemarksSetTheCaption) {
     EXPECT_EQ(map.names, (std::vector<std::string>{"This", "F1", "PageUp", "Shift+F2"}));
     EXPECT_EQ(map.descriptions, (std::vector<std::string>{"describes the keys", "Help", "", "View  two "}));
     EXPECT_EQ(key_list_entry("Esc", "Ends the flight"), "Esc        Ends the flight");
-    EXPECT_EQ(key_list_entry("VeryLongCommandName+X", "Long one"), "VeryLongComLong one");
+    EXPECT_EQ(key_list_entry("VeryLongCommandName+X", "Long one"), "VeryLongCommandName+X Long one");
+    EXPECT_EQ(key_list_entry("Shift+Insert", "Panel up"), "Shift+Insert Panel up");
     EXPECT_EQ(key_list_entry("PageUp", ""), "PageUp");
-    EXPECT_EQ(key_list_entry("F1", std::string(100, 'x')).size(), 80u);
+    EXPECT_EQ(key_list_entry("F1", std::string(100, 'x')), "F1         " + std::string(100, 'x'));
 }
 
 class KeyEditor : public ::testing::Test {
@@ -64,7 +65,7 @@ TEST_F(KeyEditor, ShowsTheSavedChoicesAndSavesTenLinesTheSimulatorReadsBack) {
     ASSERT_EQ(form.Combo1[1]->count(), 10);
     EXPECT_EQ(form.Combo1[1]->itemText(0), "");
     EXPECT_EQ(form.Combo1[1]->itemText(1), "Esc        Ends the flight");
-    EXPECT_EQ(form.Combo1[10]->itemText(8), "VeryLongComLong one");
+    EXPECT_EQ(form.Combo1[10]->itemText(8), "VeryLongCommandName+X Long one");
     EXPECT_EQ(form.Label1[10]->text(), "Button 10");
     // Shift+F1 shows as itself although Shift+F10 comes first; F5 is not listed; 8..10 are cleared.
     const int shown[] = {4, 5, 2, 6, 0, 0, 7, 0, 0, 0};
