@@ -117,6 +117,7 @@ TEST_F(MessageBoxes, AShortBoxHasRoomForItsWholeTitle) {
         ASSERT_GT(bar_height, 0) << "the window manager framed the box";
         EXPECT_GE(frame_width, title_width + 4 * bar_height) << "the title bar is " << bar_height << " pixels high";
     }
+}
 
 // A pilot list longer than a session flies is refused on the "Pilots" page in one box, the one that
 // says why: no second box claims that no list was found.
