@@ -76,6 +76,42 @@ TEST_F(VantNowRun, ADamagedSettingsFileNeverReplacesAnOlderCopyNorIsWrittenOver)
     EXPECT_FALSE(fs::exists(home_ / "Vant.ini.bad.10"));
 }
 
+// The quick flight's glider flies the starter's panel layout, whose outline counts 6 points on the
+// tenth line. Its shadow is rebuilt in every drawn pass: a count near the 16-bit limit with the
+// points missing held each pass for seconds. Such a count is not taken; a count the file's points
+// do not fill keeps the points there. Either way the flight flies its passes and ends as ever.
+TEST_F(VantNowRun, APanelOutlineCountPastItsPointsFliesAsEver) {
+    const fs::path layout = world_ / "Aircrafts" / "Panels" / "Std.pnl";
+    const std::string whole = read_file(layout);
+    size_t count_line = 0;
+    for (int line = 1; line < 10; ++line) count_line = whole.find("\r\n", count_line) + 2;
+    ASSERT_EQ(whole.compare(count_line, 3, "6\r\n"), 0) << whole;
+    const size_t first_point = count_line + 3;
+    size_t fourth_point_end = first_point;
+    for (int k = 0; k < 4; ++k) fourth_point_end = whole.find("\r\n", fourth_point_end) + 2;
+    const struct {
+        const char* what;
+        std::string bytes;
+        int outline;
+    } cases[] = {
+        {"cut after a count of 32767", whole.substr(0, count_line) + "32767\r\n", 0},
+        {"cut after four points of 200", whole.substr(0, count_line) + "200\r\n" +
+                                            whole.substr(first_point, fourth_point_end - first_point), 4},
+    };
+    ASSERT_EQ(cases[0].bytes.size(), 168u);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh_home();
+        write_file(home_ / "Aircrafts" / "Panels" / "Std.pnl", c.bytes);
+        const ProgramRun run = run_program(home_, "state 30\n" + kFlyAndLeave);
+        EXPECT_EQ(run.status, 0) << run.stderr_text;
+        ASSERT_EQ(run.states.size(), 1u) << run.stderr_text;
+        EXPECT_EQ(run.states[0]["panel_type"], 2);
+        EXPECT_EQ(run.states[0]["view"], 0) << "the cockpit, where the panel and its shadow are drawn";
+        EXPECT_EQ(run.states[0]["panel_outline"], c.outline);
+    }
+}
+
 // The quick flight's own glider is a "Trainer". A polar that gives no drag table is named with
 // what the type flies on instead.
 TEST_F(VantNowRun, APolarThatGivesNoTableNamesItsTypeAndWhatItFliesOn) {
