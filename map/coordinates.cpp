@@ -62,6 +62,7 @@ void mundo_a_geo(float x, float z, float& lon, float& lat) {
 
 static std::string degrees_text(char hemisphere, float a) {
     const double whole = std::floor(a);
+    if (!whole_degrees_fit(whole)) return "---*--.--'";
     const float minutes = static_cast<float>((a - whole) * 60);
     return std::string(1, hemisphere) + std::to_string(static_cast<long long>(whole)) + "*" +
            Formatea_Numero(minutes, "00.00") + "'";

@@ -1,4 +1,5 @@
 #include <array>
+#include <cmath>
 
 #include "map/weather.h"
 #include "records/records.h"
@@ -50,6 +51,17 @@ bool CORTES_TRI2(int i, int j, float level, Crossings& c) {
     return c.count == 2;
 }
 
+// An edge is crossed only where the level lies strictly between its two ends, so a cell whose
+// corners (those that are numbers) do not hold the level on both sides has no crossing: most
+// cells of a level, which the view contours again in every frame.
+bool level_inside_cell(int i, int j, float level) {
+    const float a = PresionRejilla[i][j], b = PresionRejilla[i + 1][j], c = PresionRejilla[i][j + 1],
+                d = PresionRejilla[i + 1][j + 1];
+    const float lo = std::fmin(std::fmin(a, b), std::fmin(c, d));
+    const float hi = std::fmax(std::fmax(a, b), std::fmax(c, d));
+    return lo < level && level < hi;
+}
+
 void sample_field(float half) {
     for (int i = 0; i <= kLast; ++i)
         for (int j = 0; j <= kLast; ++j) {
@@ -84,6 +96,7 @@ std::vector<LineVertex> contour_isobars(float ancho_km) {
         const float level = level_of(k);
         for (int i = 0; i < kLast; ++i)
             for (int j = 0; j < kLast; ++j) {
+                if (!level_inside_cell(i, j, level)) continue;
                 if (CORTES_TRI1(i, j, level, c)) add_segment(out, c);
                 if (CORTES_TRI2(i, j, level, c)) add_segment(out, c);
             }

@@ -144,6 +144,8 @@ float xWorld(float lon);
 float yWorld(float lat);
 // World metres to degrees (west-positive longitude, not wrapped).
 void mundo_a_geo(float x, float z, float& lon, float& lat);
+// Degrees as "W7*15.00'" and "S33*48.00'"; an angle whose whole degrees no 64-bit integer holds
+// (one not finite among them) reads "---*--.--'".
 std::string Texto_Longitud(float lon);
 std::string Texto_Latitud(float lat);
 

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstring>
 
 #include "map/planning.h"
 #include "records/records.h"
@@ -47,6 +48,7 @@ DegreesMinutes split_degrees(float value) {
 }
 
 std::string igc_text(float value, const char* degree_format, char hemisphere) {
+    if (!whole_degrees_fit(std::floor(value))) return std::string(std::strlen(degree_format) + 5, '-') + hemisphere;
     const DegreesMinutes d = split_degrees(value);
     return Formatea_Numero(static_cast<double>(d.degrees), degree_format) + Formatea_Numero(d.minutes, "00") +
            Formatea_Numero(d.thousandths, "000") + hemisphere;

@@ -28,8 +28,12 @@ bool igc_longitude_degrees(const std::string& text, double& lon);
 // Degrees to IGC texts (8 and 9 characters). The argument is changed: IGClat keeps the absolute
 // value, IGClon makes a longitude above 180 east (360 minus it). Thousandths that round to 1000
 // carry into the minutes and the degrees.
+// An angle whose whole degrees no 64-bit integer holds (one not finite among them) gives its
+// digits as dashes: "-------N", "--------W".
 std::string IGClat(float& lat);
 std::string IGClon(float& lon);
+// Whether a whole number of degrees can be cast to a 64-bit integer: false for one not finite.
+inline bool whole_degrees_fit(double whole) { return whole >= -0x1p63 && whole < 0x1p63; }
 // Waypoint-file texts (DDMM.mmmN, DDDMM.mmmE) to degrees; MiLon is east negative.
 float MiLat(const std::string& text);
 float MiLon(const std::string& text);

@@ -58,6 +58,14 @@ bool has_short_cells(int32_t mark) { return mark == kShortCellMark || has_long_h
 
 void skip(BinaryReader& reader, size_t bytes) { reader.seek(reader.position() + bytes); }
 
+// A scale, altitude or anchor that is not a finite number would reach every position text and
+// conversion of the session (an angle cast to a whole number of degrees among them).
+bool numbers_are_finite(const TerrainHeader& h) {
+    for (float v : {h.scale_x, h.ref_altitude, h.mag_variation, h.lon0, h.lat0})
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
 // Reads up to and including the cells per tile; the reserved values are stepped over.
 bool read_header(BinaryReader& reader, TerrainHeader& h) {
     reader.get(h.mark);
@@ -82,7 +90,7 @@ bool read_header(BinaryReader& reader, TerrainHeader& h) {
     reader.get(h.cells_per_tile);
     if (h.scale_x <= 0) h.scale_x = 1;
     if (h.lon0 < 0) h.lon0 += 360;
-    return reader.ok();
+    return reader.ok() && numbers_are_finite(h);
 }
 
 // Cell columns or rows for an extent, as CLng(km x 1000) \ CLng(cell size); false when the

@@ -30,6 +30,11 @@ extern int16_t PanelArcKind;     // arc cover: 0 none; only positive kinds are d
 extern float PanelArcX;
 extern float LegAngle;           // tilt of the pilot's legs, radians; below -1 no legs
 extern float PanelFaceShift;     // 0.02 for a first-version file, else 0
+// The panel's sun shadow, rebuilt every pass, tests each outline point against every later
+// segment: at this many points that stays a small part of a pass (aircraft_bench times it), where
+// a count near the 16-bit limit held every pass for seconds. A larger count is an item the layout
+// reader does not take, as it does not take a number out of its range.
+constexpr int16_t kMaxPanelOutlinePoints = 256;
 extern int16_t PanelOutlineCount;
 extern OneBasedTable<Vector3> PanelOutline;   // 1..PanelOutlineCount, upper edge of the face
 extern VertexBufferHandle VB_Panel;
@@ -38,7 +43,9 @@ PanelDial* panel_dial_slot(int slot);
 
 // Reads the own type's panel layout ("\Aircrafts\Panels\" & the second item of its .def file)
 // and builds VB_Panel. A missing or short file stops the reading where it fails, silently; the
-// values read so far are kept and the face is built from the outline as it stands.
+// values read so far are kept and the face is built from the outline as it stands: the points
+// read whole, however many more the file counted. An outline count over kMaxPanelOutlinePoints
+// stops the reading there.
 void InitializePanel3D();
 
 // panel_shadow.cpp

@@ -1,5 +1,6 @@
 #include <array>
 #include <string>
+#include <vector>
 
 #include "aircraft/cockpit_values.h"
 #include "aircraft/lit_vertex.h"
@@ -60,6 +61,8 @@ public:
         return true;
     }
     bool point(Vector3& p) { return number(p.x) && number(p.y) && number(p.z); }
+    // An item read but not taken stops the reading as an unreadable one does.
+    bool refuse() { return ok_ = false; }
     bool dials(int first, int last) {
         for (int s = first; s <= last; ++s) {
             PanelDial& d = *panel_dial_slot(s);
@@ -106,13 +109,20 @@ bool read_header(LayoutReader& r, bool& long_form) {
     return true;
 }
 
+// A count that runs past the triples the file holds keeps only the points read whole: a missing
+// point would otherwise stand at the origin.
 bool read_outline(LayoutReader& r) {
-    if (!r.integer(PanelOutlineCount)) return false;
-    const int16_t n = PanelOutlineCount;
+    int16_t n = 0;
+    if (!r.integer(n)) return false;
+    if (n > kMaxPanelOutlinePoints) return r.refuse();
+    PanelOutlineCount = n;
     if (n <= 0) return true;
-    PanelOutline.redim(n);
-    for (int i = 1; i <= n; ++i)
-        if (!r.point(PanelOutline[i])) return false;
+    std::vector<Vector3> points;
+    for (Vector3 p; static_cast<int>(points.size()) < n && r.point(p); p = {}) points.push_back(p);
+    PanelOutlineCount = static_cast<int16_t>(points.size());
+    PanelOutline.redim(PanelOutlineCount);
+    for (int i = 1; i <= PanelOutlineCount; ++i) PanelOutline[i] = points[static_cast<size_t>(i - 1)];
+    if (PanelOutlineCount < n) return false;
     // The file carries one triple more than it counts; the extra one replaces the last point.
     return r.point(PanelOutline[n]);
 }

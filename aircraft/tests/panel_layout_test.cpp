@@ -106,6 +106,46 @@ TEST_F(PanelLayout, MirroredFaceSitsOnTheHalfWidth) {
     EXPECT_FLOAT_EQ(v[2].tu, 1.0f);
 }
 
+// A count the points do not fill keeps the points read whole; a count past the most the shadow
+// can clip each pass stops the reading at the count, as a number out of range does, so the
+// outline and the later items keep what they held.
+TEST_F(PanelLayout, OutlineCountPastItsPointsOrTheLimit) {
+    const auto triples = [](int n) {
+        std::string t;
+        for (int i = 1; i <= n; ++i) t += "1," + std::to_string(0.1 + 0.0001 * i) + ",0.2\r\n";
+        return t;
+    };
+    const int most = kMaxPanelOutlinePoints;
+    struct Case {
+        const char* what;
+        std::string outline;
+        int16_t count;   // kept, with points 1..count as written and the face hanging from them
+        bool rest_read;  // the version-2 items after the outline
+    };
+    const Case cases[] = {
+        {"the count alone, at the 16-bit limit", "32767\r\n", 0, false},
+        {"two whole points and a part of six", "6\r\n" + triples(2) + "1,0.5\r\n", 2, false},
+        {"every point but not the extra one", "3\r\n" + triples(3), 3, false},
+        {"the most the shadow can clip", std::to_string(most) + "\r\n" + triples(most + 1) + "0\r\n" + kLongSlots,
+         static_cast<int16_t>(most), true},
+        {"one more than that", std::to_string(most + 1) + "\r\n" + triples(most + 2) + "0\r\n" + kLongSlots, 0,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset_aircraft_globals();
+        write_layout(std::string("-1.12,0,0.8\r\n") + kCommon + "0,0,0\r\n" + c.outline);
+        InitializePanel3D();
+        ASSERT_EQ(PanelOutlineCount, c.count);
+        EXPECT_EQ(PanelOutline.upper(), c.count);
+        for (int i = 1; i < c.count; ++i) EXPECT_FLOAT_EQ(PanelOutline[i].y, static_cast<float>(0.1 + 0.0001 * i)) << i;
+        EXPECT_EQ(VB_Panel != 0, c.count > 0);
+        if (c.count > 0) EXPECT_FLOAT_EQ(face_vertices().back().y, PanelOutline[c.count].y);
+        EXPECT_FLOAT_EQ(DialHorizon.Size, c.rest_read ? 0.05f : 0.0f);
+        EXPECT_TRUE(messages.texts.empty());
+    }
+}
+
 TEST_F(PanelLayout, ShortOrMissingFileKeepsWhatWasRead) {
     write_layout("-1.12,0,0.8\r\n0.3,1.5,0.2\r\n");   // stops at PanelZ
     PanelZ = 7;

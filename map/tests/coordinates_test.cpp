@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "map/map.h"
 #include "records/records.h"
 
@@ -62,6 +64,11 @@ TEST(PositionTextsTest, Table) {
         {-33.8f, false, "S33*48.00'"},   {0, false, "N0*00.00'"},      {46.99995f, false, "N46*60.00'"},
         // The world view reaches past the date line on either side.
         {384, true, "W24*00.00'"},      {-200, true, "W160*00.00'"},  {727.25f, true, "W7*15.00'"},
+        // Whole degrees a 64-bit integer holds, and past that or not a number at all.
+        {1e18f, false, "N999999984306749440*00.00'"},  {-1e18f, false, "S999999984306749440*00.00'"},
+        {1e19f, false, "---*--.--'"},   {-3e38f, false, "---*--.--'"},  {NAN, false, "---*--.--'"},
+        {INFINITY, false, "---*--.--'"}, {-INFINITY, false, "---*--.--'"}, {NAN, true, "---*--.--'"},
+        {INFINITY, true, "---*--.--'"},  {-INFINITY, true, "---*--.--'"},
     };
     for (const auto& r : rows)
         EXPECT_EQ(r.longitude ? Texto_Longitud(r.value) : Texto_Latitud(r.value), r.text) << r.value;

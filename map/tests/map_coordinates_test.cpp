@@ -53,6 +53,21 @@ TEST_F(MapCoordinatesTest, DegreesToIgcTextsRoundAndCarry) {
     }
 }
 
+// An angle with no whole number of degrees a 64-bit integer holds keeps the texts' widths, its
+// digits dashed, so an IGC reader skips the fix.
+TEST_F(MapCoordinatesTest, IgcTextsOfAnAngleBeyondANumber) {
+    struct Case { float angle; bool longitude; const char* text; };
+    const Case cases[] = {
+        {NAN, false, "-------N"},      {INFINITY, false, "-------N"},   {-INFINITY, false, "-------S"},
+        {1e19f, false, "-------N"},    {NAN, true, "--------W"},        {INFINITY, true, "--------E"},
+        {-INFINITY, true, "--------E"}, {-3e38f, true, "--------E"},
+    };
+    for (const Case& c : cases) {
+        float arg = c.angle;
+        EXPECT_EQ(c.longitude ? IGClon(arg) : IGClat(arg), c.text) << c.angle;
+    }
+}
+
 // Texts to world metres with the origin at 45 N, 6.5 E (hand calculation).
 TEST_F(MapCoordinatesTest, IgcTextsToWorldMetres) {
     struct Case { const char* text; double want; };

@@ -215,6 +215,14 @@ TEST_F(TerrainFile, ShortOrInconsistentFilesStopWithAMessage) {
         {"negative extent", [](TerrainLayout& s) { s.width_km = -40; }, 0},
         {"extent beyond a 16-bit count", [](TerrainLayout& s) { s.width_km = 2e6f; }, 0},
         {"extent not a number", [](TerrainLayout& s) { s.length_km = std::nanf(""); }, 0},
+        {"scale not a number", [](TerrainLayout& s) { s.scale_x = std::nanf(""); }, 0},
+        {"infinite scale", [](TerrainLayout& s) { s.scale_x = INFINITY; }, 0},
+        {"longitude not a number", [](TerrainLayout& s) { s.lon0 = std::nanf(""); }, 0},
+        {"longitude minus infinity", [](TerrainLayout& s) { s.lon0 = -INFINITY; }, 0},
+        {"latitude not a number", [](TerrainLayout& s) { s.lat0 = std::nanf(""); }, 0},
+        {"infinite latitude", [](TerrainLayout& s) { s.lat0 = INFINITY; }, 0},
+        {"altitude not a number", [](TerrainLayout& s) { s.ref_altitude = std::nanf(""); }, 0},
+        {"infinite variation", [](TerrainLayout& s) { s.mag_variation = -INFINITY; }, 0},
     };
     for (const BadCase& c : kBad) {
         reset_records_globals();
@@ -227,6 +235,7 @@ TEST_F(TerrainFile, ShortOrInconsistentFilesStopWithAMessage) {
         EXPECT_FALSE(Lee_Terreno("Alps.ter")) << c.what;
         ASSERT_EQ(messages.texts.size(), 1u) << c.what;
         EXPECT_NE(messages.texts[0].find("Alps.ter"), std::string::npos) << c.what;
+        EXPECT_NE(messages.texts[0].find(" is not a valid terrain file"), std::string::npos) << c.what;
         EXPECT_TRUE(Celdas.empty()) << c.what;
         EXPECT_FLOAT_EQ(TamCeldaX, 0) << c.what;
         // Nothing indexes the missing grid.

@@ -1,6 +1,9 @@
 // The simulator on a starter world with one file damaged: numbers no flight can hold refuse the
-// flight order with its name, a settings file that does not read is kept aside and said once,
-// and a polar that gives no table names its type and what it flies on.
+// flight order or the scenery with its name, a settings file that does not read is kept aside and
+// said once, a panel outline cut short flies its passes as ever, and a polar that gives no table
+// names its type and what it flies on.
+#include <cmath>
+#include <cstring>
 #include <string>
 
 #include "program_run.h"
@@ -74,6 +77,69 @@ TEST_F(VantNowRun, ADamagedSettingsFileNeverReplacesAnOlderCopyNorIsWrittenOver)
     EXPECT_NE(run.stderr_text.find("the file is left as it is"), std::string::npos) << run.stderr_text;
     EXPECT_EQ(read_file(home_ / "Vant.ini"), damaged) << "the session end leaves the only copy alone";
     EXPECT_FALSE(fs::exists(home_ / "Vant.ini.bad.10"));
+}
+
+// The starter scenery's terrain file has the short header: the x scale at byte 12, the origin's
+// longitude and latitude at 26 and 30, 32-bit floats. A number there that is not a finite one
+// stops the start with the file named, as other damage does.
+TEST_F(VantNowRun, ASceneryHeaderWithANumberThatIsNotOneStopsTheStartWithItsName) {
+    const fs::path terrain = world_ / "Terrain" / "Vantia" / "Vantia.ter";
+    const std::string whole = read_file(terrain);
+    const struct {
+        const char* what;
+        size_t at;
+        float value;
+    } cases[] = {{"scale not a number", 12, NAN},
+                 {"infinite scale", 12, INFINITY},
+                 {"longitude not a number", 26, NAN},
+                 {"latitude minus infinity", 30, -INFINITY}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh_home();
+        std::string bytes = whole;
+        std::memcpy(bytes.data() + c.at, &c.value, sizeof c.value);   // little-endian, as the file
+        write_file(home_ / "Terrain" / "Vantia" / "Vantia.ter", bytes);
+        const ProgramRun run = run_program(home_, kFlyAndLeave);
+        EXPECT_NE(run.status, 0);
+        EXPECT_NE(run.stderr_text.find("Vantia.ter is not a valid terrain file"), std::string::npos) << run.stderr_text;
+        EXPECT_TRUE(run.states.empty());
+    }
+}
+
+// The quick flight's glider flies the starter's panel layout, whose outline counts 6 points on the
+// tenth line. Its shadow is rebuilt in every drawn pass: a count near the 16-bit limit with the
+// points missing held each pass for seconds. Such a count is not taken; a count the file's points
+// do not fill keeps the points there. Either way the flight flies its passes and ends as ever.
+TEST_F(VantNowRun, APanelOutlineCountPastItsPointsFliesAsEver) {
+    const fs::path layout = world_ / "Aircrafts" / "Panels" / "Std.pnl";
+    const std::string whole = read_file(layout);
+    size_t count_line = 0;
+    for (int line = 1; line < 10; ++line) count_line = whole.find("\r\n", count_line) + 2;
+    ASSERT_EQ(whole.compare(count_line, 3, "6\r\n"), 0) << whole;
+    const size_t first_point = count_line + 3;
+    size_t fourth_point_end = first_point;
+    for (int k = 0; k < 4; ++k) fourth_point_end = whole.find("\r\n", fourth_point_end) + 2;
+    const struct {
+        const char* what;
+        std::string bytes;
+        int outline;
+    } cases[] = {
+        {"cut after a count of 32767", whole.substr(0, count_line) + "32767\r\n", 0},
+        {"cut after four points of 200", whole.substr(0, count_line) + "200\r\n" +
+                                            whole.substr(first_point, fourth_point_end - first_point), 4},
+    };
+    ASSERT_EQ(cases[0].bytes.size(), 168u);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh_home();
+        write_file(home_ / "Aircrafts" / "Panels" / "Std.pnl", c.bytes);
+        const ProgramRun run = run_program(home_, "state 30\n" + kFlyAndLeave);
+        EXPECT_EQ(run.status, 0) << run.stderr_text;
+        ASSERT_EQ(run.states.size(), 1u) << run.stderr_text;
+        EXPECT_EQ(run.states[0]["panel_type"], 2);
+        EXPECT_EQ(run.states[0]["view"], 0) << "the cockpit, where the panel and its shadow are drawn";
+        EXPECT_EQ(run.states[0]["panel_outline"], c.outline);
+    }
 }
 
 // The quick flight's own glider is a "Trainer". A polar that gives no drag table is named with

@@ -48,8 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     P3DWidth = 800, P3DHeight = 500;
     UsarMeteo = true;
     if (!Lee_Meteo()) return 0;
+    // Back to the first day contours the isobars; contouring them once more gave nothing new and
+    // took half of every input's time.
     weather_to_first_day();
-    contour_isobars(AnchoMapa());
     float direction = 0;
     Viento_En_Punto(0.1f, 0.1f, direction);
     iMeteo(-4.5f, 38.5f, 0);

@@ -9,6 +9,7 @@
 #include "platform/clock/clock.h"
 #include "records/records.h"
 #include "testing/fuzz.h"
+#include "testing/temp_program_folder.h"
 
 namespace {
 
@@ -92,6 +93,10 @@ std::vector<std::string> vant_fuzz_seeds() {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // Session data removes the day tracks past the day it names, each a path resolved in the
+    // program folder: an empty one of the target's own, on the memory file system, rather than
+    // the build folder the executable lies in.
+    static vant::testing::TempProgramFolder folder;
     vant::Datagram d{std::vector<uint8_t>(data, data + size), "10.0.0.1", 9231};
     for (int16_t modo : {1, 2}) {
         set_up(modo);

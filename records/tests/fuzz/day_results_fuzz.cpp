@@ -28,6 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     reset_records_globals();
     folder.write("Results/Anna.dat", "snapshot");
+    // The contest day's report is appended to: left to grow from one input to the next, reading and
+    // rewriting it came to cost more than all the rest, and the run slowed by half in a minute.
+    folder.write("Results/Club.txt", "Earlier day\r\n");
     folder.write("Results/Club.dat", bytes);
     folder.write("PilotBooks/Anna.txt", bytes);
     NombrePiloto = "Anna";
