@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QMessageBox>
+#include <QProcess>
 #include <QTextLayout>
 #include <QScreen>
 #include <QTimer>
@@ -102,10 +103,26 @@ TEST_F(MessageBoxes, AShortBoxHasRoomForItsWholeTitle) {
             QMessageBox* box = shown_box();
             if (!box || !QTest::qWaitForWindowExposed(box)) return;
             poll.stop();
-            // The frame is the window manager's: it is known once the box is on the screen.
-            for (int tries = 0; tries < 50 && box->frameGeometry().height() == box->height(); ++tries) QTest::qWait(20);
-            frame_width = box->frameGeometry().width();
-            bar_height = box->frameGeometry().height() - box->height();
+            // The frame is the window manager's, said on the box's own window once it has framed it
+            // (which on a busy machine may take it a while): asked of the X server, as Qt learns of
+            // it only on some later events.
+            int left = 0, right = 0, top = 0, bottom = 0;
+            for (int tries = 0; tries < 250 && top == 0; ++tries) {
+                QProcess xprop;
+                // xprop is no program of ours: no leak check for it.
+                xprop.start("env", {"-u", "LD_PRELOAD", "xprop", "-id", QString::number(box->winId()),
+                                    "_NET_FRAME_EXTENTS"});
+                xprop.waitForFinished(5000);
+                const QString said = QString::fromLatin1(xprop.readAllStandardOutput());
+                const QStringList extents = said.section('=', 1).split(',');
+                if (extents.size() == 4) {
+                    left = extents[0].trimmed().toInt(), right = extents[1].trimmed().toInt();
+                    top = extents[2].trimmed().toInt(), bottom = extents[3].trimmed().toInt();
+                }
+                if (top == 0) QTest::qWait(20);
+            }
+            frame_width = box->width() + left + right;
+            bar_height = top + bottom;
             QFont bold = box->font();
             bold.setBold(true);
             title_width = QFontMetrics(bold).horizontalAdvance(box->windowTitle());
