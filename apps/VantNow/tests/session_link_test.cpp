@@ -345,7 +345,8 @@ TEST_F(VantNowRun, AClientRefusesImplausibleSessionDataOnLoopback) {
                                                      "\nkey 526 " + kY + "\nkey 532 0x4E\n", options);
     EXPECT_TRUE(answered) << "no registration";
     ASSERT_EQ(client.status, 0) << client.stderr_text;
-    ASSERT_FALSE(client.states.empty());
+    ASSERT_FALSE(client.states.empty()) << "the client never flew: " << client.stderr_text << "\nVantNow.log:\n"
+                                        << read_file(home_ / "VantNow.log");
     for (const State& state : client.states) {
         SCOPED_TRACE("state " + std::to_string(state["yield"]));
         EXPECT_GT(state["agl"], -1000) << "a number that is not one";
