@@ -39,9 +39,7 @@ bool roster_entry(Glider& g) {
     std::string line;
     for (int16_t n = 1; n <= MiPiloto; ++n)
         if (in.eof() || !in.line_input(line)) return false;
-    g.Planeador = Lee_Campo_Texto(line, 2);
-    g.Matricula = Lee_Campo_Texto(line, 3);
-    g.IdCompeticion = Lee_Campo_Texto(line, 10);
+    read_roster_fields(line, g);
     g.Tipo = 0;
     for (int16_t t = 1; t <= GliderTypes.upper() && g.Tipo == 0; ++t)
         if (GliderTypes.contains(t) && GliderTypes[t].Nombre == g.Planeador) g.Tipo = t;

@@ -34,6 +34,15 @@ void append_pilot(const std::string& line) {
     Gliders.redim_preserve(NumGliders);
     Glider& g = Gliders[NumGliders];
     g.Slot = NumGliders;
+    read_roster_fields(line, g);
+    if (MiPiloto == NumGliders) g.Piloto = NombrePiloto;
+    g.PorOrdenador = -1;
+    g.Danos = 0;
+}
+
+}  // namespace
+
+void read_roster_fields(const std::string& line, Glider& g) {
     g.Planeador = Lee_Campo_Texto(line, 2);
     g.Matricula = Lee_Campo_Texto(line, 3);
     const int32_t colour = round_to_int32(Lee_Campo(line, 9));
@@ -42,13 +51,8 @@ void append_pilot(const std::string& line) {
     g.Piloto = Lee_Campo_Texto(line, 5);
     g.Pais = Lee_Campo_Texto(line, 7);
     g.Nivel = Nivel_Dificultad(Lee_Campo_Texto(line, 4));
-    if (MiPiloto == NumGliders) g.Piloto = NombrePiloto;
     g.Base = round_to_int16(Lee_Campo(line, 8));
-    g.PorOrdenador = -1;
-    g.Danos = 0;
 }
-
-}  // namespace
 
 PilotListRead read_pilot_list() {
     TextReader in;

@@ -1,7 +1,14 @@
 #pragma once
 // Pilot lists (rosters) under "\Pilots\": one pilot per line, each becoming one Glider record.
+#include <string>
 
 namespace vant {
+
+struct Glider;
+
+// The fields of one roster line into a glider's record: type, registration, level, pilot,
+// country, home airfield, colour (0 gives the default grey) and competition letters.
+void read_roster_fields(const std::string& line, Glider& g);
 
 // Appends one Glider per line of "\Pilots\" & ListaPilotos to Gliders, raising NumGliders by one
 // for each; a missing list is reported and "\Pilots\Pilots1.txt" read instead. False when no list
