@@ -15,6 +15,8 @@
 #include "session/startup_hooks.h"
 #include "terrain/terrain.h"
 
+#include <optional>
+
 namespace vant {
 
 namespace {
@@ -23,7 +25,9 @@ bool join_timer_on = false;
 uint32_t last_registration_ms = 0;
 // The last registration tick had no address for the host yet (its name was being looked up).
 bool registration_waits_for_host = false;
-std::string shown_caption;   // the waiting caption last shown
+// The waiting caption last shown here; none until the first tick, since the one the window
+// opened with was read before the host's name may have been looked up.
+std::optional<std::string> shown_caption;
 
 // The loop keeps its own copies of the ping and the pending damage flags; the link's are the
 // ones the datagrams change.
@@ -96,7 +100,7 @@ void install_netlink_services() {
     startup_hooks.join_timer = [](bool enabled) {
         join_timer_on = enabled;
         registration_waits_for_host = false;
-        shown_caption = enabled ? waiting_caption() : std::string();
+        shown_caption.reset();
     };
 
     link_hooks.start_session = Arranca_Simulacion;
