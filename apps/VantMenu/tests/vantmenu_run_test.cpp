@@ -39,6 +39,15 @@ std::string run_text(const std::string& command) {
     return out;
 }
 
+// Gives a window the focus, types into it, and presses Return there. Return goes to the focused
+// window through the server's own keyboard: sent to a named window that closes on the press,
+// its release is lost and the server keeps the key down for the next program's window.
+void type_and_return(const std::string& window, const std::string& typed = {}) {
+    std::string keys = "xdotool windowactivate --sync " + window + " 2>/dev/null; ";
+    if (!typed.empty()) keys += "xdotool type --window " + window + " --delay 50 " + typed + "; ";
+    run_text(keys + "xdotool key Return");
+}
+
 // A window's inner rectangle on the screen, from the window system.
 struct Rect {
     int x = 0, y = 0, w = 0, h = 0;
@@ -232,8 +241,7 @@ protected:
         // A desktop busy with other work may lose the keys: they go again while the login stays.
         bool gone = false;
         for (int tries = 0; tries < 4 && !gone; ++tries) {
-            run_text("xdotool windowactivate --sync " + login + " 2>/dev/null; xdotool type --window " + login +
-                     " --delay 50 " + pilot + "; xdotool key --window " + login + " Return");
+            type_and_return(login, pilot);
             gone = wait_until([&] { return window("Application for Entry  ").empty() || ended(); }, 30);
         }
         ASSERT_TRUE(gone) << output();
@@ -251,7 +259,7 @@ TEST_F(VantMenuRun, TheLoginFollowsTheMessageOfADamagedSettingsFile) {
     const std::string box = start_on_damaged_settings();
     ASSERT_FALSE(box.empty());
     // The pilot answers the box with its OK (the key its default button takes).
-    run_text("xdotool windowactivate --sync " + box + " 2>/dev/null; xdotool key --window " + box + " Return");
+    type_and_return(box);
     EXPECT_TRUE(wait_until([&] { return !window("Application for Entry  ").empty() || ended(); }, 120))
         << output();
     EXPECT_FALSE(ended()) << "the program ended after the box, status " << status_ << "\n" << output();
@@ -299,8 +307,7 @@ TEST_F(VantMenuRun, TheLoginAndABoxOverTheMainWindowAreDrawnOnTheScreen) {
     };
     bool answered = false;
     for (int tries = 0; tries < 4 && !answered; ++tries) {
-        run_text("xdotool windowactivate --sync " + login + " 2>/dev/null; xdotool type --window " + login +
-                 " --delay 50 a/b; xdotool key --window " + login + " Return");
+        type_and_return(login, "a/b");
         answered = wait_until(box_up, 30);
     }
     ASSERT_TRUE(answered) << output();
@@ -308,7 +315,7 @@ TEST_F(VantMenuRun, TheLoginAndABoxOverTheMainWindowAreDrawnOnTheScreen) {
     ASSERT_TRUE(window_rect(box).inside(main_rect));
     EXPECT_TRUE(wait_until([&] { return drawn_on_screen(window_rect(box), &why); }, 60)) << "the box: " << why;
 
-    run_text("xdotool windowactivate --sync " + box + " 2>/dev/null; xdotool key Return");
+    type_and_return(box);
     ::kill(pid_, SIGTERM);
     EXPECT_TRUE(wait_until([&] { return ended(); }, 120));
 }
