@@ -140,7 +140,9 @@ TEST_F(PanelLayout, OutlineCountPastItsPointsOrTheLimit) {
         EXPECT_EQ(PanelOutline.upper(), c.count);
         for (int i = 1; i < c.count; ++i) EXPECT_FLOAT_EQ(PanelOutline[i].y, static_cast<float>(0.1 + 0.0001 * i)) << i;
         EXPECT_EQ(VB_Panel != 0, c.count > 0);
-        if (c.count > 0) EXPECT_FLOAT_EQ(face_vertices().back().y, PanelOutline[c.count].y);
+        if (c.count > 0) {
+            EXPECT_FLOAT_EQ(face_vertices().back().y, PanelOutline[c.count].y);
+        }
         EXPECT_FLOAT_EQ(DialHorizon.Size, c.rest_read ? 0.05f : 0.0f);
         EXPECT_TRUE(messages.texts.empty());
     }

@@ -311,7 +311,7 @@ TEST_F(MenuStates, TheSimulatorTheHostsLobbyStartsBindsThePortTheLobbyHeld) {
     QPushButton* ready = open_host_lobby();
     ASSERT_NE(ready, nullptr);
     QTest::mouseClick(ready, Qt::LeftButton);
-    QTest::qWaitFor([] { return simulator_pid == -1; }, 60000);
+    EXPECT_TRUE(QTest::qWaitFor([] { return simulator_pid == -1; }, 60000)) << "the simulator is still running";
     wait_for_simulator();
     ASSERT_EQ(simulator_starts(), 1);
     EXPECT_EQ(folder.read("bind.txt"), "bound\n");
