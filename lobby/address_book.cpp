@@ -37,11 +37,11 @@ std::string address_of_entry(const std::string& text) { return text.substr(0, te
 std::string address_book_entry(const std::string& typed) {
     const size_t blank = typed.find(' ');
     const std::string address = typed.substr(0, blank);
-    const std::string name = blank == std::string::npos ? "" : trimmed_text(typed.substr(blank));
+    const std::string name = blank == std::string::npos ? "" : trim_blanks(typed.substr(blank));
     std::string line(40, ' ');
     for (size_t i = 0; i < address.size() && i < 40; ++i) line[i] = address[i];
     for (size_t i = 0; i < name.size() && 19 + i < 40; ++i) line[19 + i] = name[i];
-    return trimmed_text(line);
+    return trim_blanks(line);
 }
 
 }  // namespace vant

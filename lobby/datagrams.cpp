@@ -6,6 +6,7 @@
 #include "records/flight_order.h"
 #include "records/glider_table.h"
 #include "records/number_format.h"
+#include "runtime/blanks.h"
 
 namespace vant {
 
@@ -14,12 +15,6 @@ namespace {
 // Writes text from a one-based column over a fixed-width line; what passes the end is cut.
 void write_at(std::string& line, size_t column, std::string_view text) {
     for (size_t i = 0; i < text.size() && column - 1 + i < line.size(); ++i) line[column - 1 + i] = text[i];
-}
-
-std::string trimmed(std::string_view s) {
-    const size_t a = s.find_first_not_of(' ');
-    if (a == std::string_view::npos) return {};
-    return std::string(s.substr(a, s.find_last_not_of(' ') - a + 1));
 }
 
 // Columns first..last (one-based) of a text, fewer where the text is shorter.
@@ -128,11 +123,11 @@ JoinRequest read_join_request(const std::string& text) {
     JoinRequest r;
     r.player = player_number(text);
     if (text.size() <= 60) return r;
-    r.pilot = trimmed(columns(text, 5, 29));
-    r.roster = trimmed(columns(text, 30, 59));
-    r.glider = trimmed(columns(text, 60, 89));
-    for (size_t k = 0; k < 4; ++k) r.figures[k] = Valor_Inicial(trimmed(columns(text, 90 + 10 * k, 99 + 10 * k)));
-    r.scenery = trimmed(columns(text, 131, text.size()));
+    r.pilot = trim_blanks(columns(text, 5, 29));
+    r.roster = trim_blanks(columns(text, 30, 59));
+    r.glider = trim_blanks(columns(text, 60, 89));
+    for (size_t k = 0; k < 4; ++k) r.figures[k] = Valor_Inicial(trim_blanks(columns(text, 90 + 10 * k, 99 + 10 * k)));
+    r.scenery = trim_blanks(columns(text, 131, text.size()));
     return r;
 }
 
@@ -190,14 +185,14 @@ ListLine read_list_line(const std::string& text) {
     // The address alone, digits and dots: a long state runs into its columns when the host writes
     // none, and the figures follow it. Both change with the player's state, and a key that took
     // them in would list one player twice.
-    const std::string field = trimmed(columns(text, 45, 59));
+    const std::string field = trim_blanks(columns(text, 45, 59));
     l.address = field.substr(0, field.find_first_not_of("0123456789."));
-    l.pilot = trimmed(columns(text, 4, 23));
-    l.state = trimmed(columns(text, 38, 44));
-    l.figures[0] = Valor_Inicial(trimmed(columns(text, 60, 64)));
-    l.figures[1] = Valor_Inicial(trimmed(columns(text, 65, 72)));
+    l.pilot = trim_blanks(columns(text, 4, 23));
+    l.state = trim_blanks(columns(text, 38, 44));
+    l.figures[0] = Valor_Inicial(trim_blanks(columns(text, 60, 64)));
+    l.figures[1] = Valor_Inicial(trim_blanks(columns(text, 65, 72)));
     l.figures[2] = 1;
-    l.figures[3] = Valor_Inicial(trimmed(columns(text, 75, 80)));
+    l.figures[3] = Valor_Inicial(trim_blanks(columns(text, 75, 80)));
     return l;
 }
 

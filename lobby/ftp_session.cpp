@@ -34,10 +34,10 @@ FtpAccount read_ftp_account() {
     account.password = next_line(at);
     if (account.user.empty()) account.user = "anonymous";
     while (at < text.size()) {
-        const std::string line = trimmed_text(next_line(at));
+        const std::string line = trim_blanks(next_line(at));
         const size_t equals = line.find('=');
         if (equals == std::string::npos) continue;
-        const std::string name = trimmed_text(line.substr(0, equals)), value = trimmed_text(line.substr(equals + 1));
+        const std::string name = trim_blanks(line.substr(0, equals)), value = trim_blanks(line.substr(equals + 1));
         if (name == "transport") account.plain = value == "plain";
         else if (name == "certificate" && !value.empty())
             account.certificate = value.front() == '\\' ? program_path(value) : value;

@@ -30,11 +30,11 @@ bool JoinOnLine(int32_t k) {
     const std::string branch_before = RamaCarrera;
     if (k < 1 || k > NumSesiones) return false;
     const Tipo_Sesion s = Sesiones[k];
-    ServidorSesion = Extrae_IP(trimmed_text(s.IPServidor));
+    ServidorSesion = Extrae_IP(trim_blanks(s.IPServidor));
     if (ServidorSesion.empty()) return false;
-    RamaCarrera = trimmed_text(s.Rama);
+    RamaCarrera = trim_blanks(s.Rama);
     if (RamaCarrera.empty()) return false;
-    const std::string club = trimmed_text(s.Club);
+    const std::string club = trim_blanks(s.Club);
     if (club.empty()) return false;
     // The name comes from the shared list and opens files under the club folders.
     if (!plain_shared_name(club)) {

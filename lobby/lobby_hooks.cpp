@@ -17,11 +17,6 @@ bool lobby_hooks_complete() {
            h.show_main_menu && h.set_menu_caption;
 }
 
-std::string trimmed_text(std::string_view s) {
-    const size_t a = s.find_first_not_of(' ');
-    if (a == std::string_view::npos) return {};
-    return std::string(s.substr(a, s.find_last_not_of(' ') - a + 1));
-}
 
 bool has_control_character(std::string_view s) {
     return std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 32 || c == 127; });

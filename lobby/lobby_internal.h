@@ -6,6 +6,7 @@
 
 #include "lobby/lobby.h"
 #include "platform/ftp/ftp.h"
+#include "runtime/blanks.h"
 
 namespace vant {
 
@@ -15,7 +16,6 @@ ListRead download_sessions(std::vector<Tipo_Sesion>& records);
 void reset_ftp_session();
 // ServidorFTP on PuertoFTP with the account and its settings.
 FtpServer session_server();
-std::string trimmed_text(std::string_view s);
 // A byte below 32, or 127: such texts from peers are refused before they can reach a file.
 bool has_control_character(std::string_view s);
 // The time of day as "hh:mm:ss".

@@ -226,8 +226,8 @@ void PlayersLobby::host_arrival(const Datagram& d, const std::string& text) {
     c.glider = j.glider;
     c.figures = j.figures;
     if (cancel) c.state = "CANCEL";
-    else if (j.roster != trimmed_text(ListaPilotos)) c.state = "ERROR pilot list";
-    else if (j.scenery != trimmed_text(NombreEscenario)) c.state = "ERROR Scenery";
+    else if (j.roster != trim_blanks(ListaPilotos)) c.state = "ERROR pilot list";
+    else if (j.scenery != trim_blanks(NombreEscenario)) c.state = "ERROR Scenery";
     else {
         // The same pilot cannot sit in two places of one session.
         bool taken = false;

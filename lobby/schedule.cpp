@@ -20,7 +20,7 @@ std::vector<std::string> first_items(const std::string& text, size_t count) {
     std::string item;
     bool quoted = false;
     auto flush = [&] {
-        std::string t = trimmed_text(item);
+        std::string t = trim_blanks(item);
         if (t.size() >= 2 && t.front() == '"' && t.back() == '"') t = t.substr(1, t.size() - 2);
         items.push_back(t);
         item.clear();
@@ -53,7 +53,7 @@ ScheduleOutcome save_schedule(const ScheduleFields& f, const std::string& origin
     if (!read_file(program_path(club_file), text)) return {};
     const std::vector<std::string> items = first_items(text, 3);
     if (items.size() < 3) return {};
-    if (upper(items[1]).find(upper(trimmed_text(f.list))) == std::string::npos)
+    if (upper(items[1]).find(upper(trim_blanks(f.list))) == std::string::npos)
         return {"pilot list doesn't match scenery", false};
     const size_t dot = items[2].find('.');
     if (dot == std::string::npos) return {};

@@ -8,6 +8,7 @@
 #include "platform/ui/ui.h"
 #include "records/records.h"
 #include "runtime/atomic_file.h"
+#include "runtime/blanks.h"
 #include "runtime/conversions.h"
 #include "runtime/dates.h"
 #include "runtime/paths.h"
@@ -36,12 +37,6 @@ std::vector<Tipo_Traza> fixes_read;
 int32_t task_points_read = 0;
 // Header, take-off and landing come with the turnpoints.
 constexpr int32_t kMaxTaskRecords = kMostRoutePoints + 3;
-
-std::string trimmed(const std::string& text) {
-    const size_t a = text.find_first_not_of(' ');
-    if (a == std::string::npos) return "";
-    return text.substr(a, text.find_last_not_of(' ') - a + 1);
-}
 
 std::string from_column(const std::string& line, size_t column) {
     return column - 1 < line.size() ? line.substr(column - 1) : "";
@@ -158,23 +153,23 @@ void read_record(const std::string& line) {
         DiaIGC = round_to_int16(val(from_column(line, 10)));
         switch_day();
     } else if (starts_with(line, "HFGTYGLIDERTYPE:")) {
-        igc_glider.type = trimmed(from_column(line, 17));
+        igc_glider.type = trim_blanks(from_column(line, 17));
     } else if (starts_with(line, "HFGIDGLIDERID:")) {
-        igc_glider.id = trimmed(from_column(line, 15));
+        igc_glider.id = trim_blanks(from_column(line, 15));
     } else if (starts_with(line, "HFCCLCOMPETITIONCLASS:")) {
-        igc_glider.class_name = trimmed(from_column(line, 23));
+        igc_glider.class_name = trim_blanks(from_column(line, 23));
     } else if (starts_with(line, "HIPLAYER:")) {
         JugadorIGC = round_to_int16(val(from_column(line, 10)));
         igc_glider.entry = JugadorIGC;
     } else if (starts_with(line, "HSCENERY:")) {
-        EscenarioIGC = trimmed(from_column(line, 10));
+        EscenarioIGC = trim_blanks(from_column(line, 10));
         if (EscenarioIGC != NombreEscenario) message_box("wrong scenery, move to " + EscenarioIGC);
     } else if (starts_with(line, "HXWIND:")) {
         VientoXIGC = static_cast<float>(val(from_column(line, 8)));
     } else if (starts_with(line, "HZWIND:")) {
         VientoZIGC = static_cast<float>(val(from_column(line, 8)));
     } else if (starts_with(line, "HPILOTS:")) {
-        PilotosIGC = trimmed(from_column(line, 9));
+        PilotosIGC = trim_blanks(from_column(line, 9));
         igc_glider.roster = PilotosIGC;
     } else if (starts_with(line, "B")) {
         Tipo_Traza fix;

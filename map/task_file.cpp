@@ -6,6 +6,7 @@
 #include "menu/menu.h"
 #include "platform/ui/ui.h"
 #include "records/records.h"
+#include "runtime/blanks.h"
 #include "runtime/conversions.h"
 #include "runtime/dates.h"
 #include "runtime/paths.h"
@@ -23,12 +24,6 @@ constexpr double kMetresPerMinute = 1852.28;
 std::string columns(const std::string& line, size_t first, size_t count) {
     if (first - 1 >= line.size()) return "";
     return line.substr(first - 1, count);
-}
-
-std::string trimmed(const std::string& text) {
-    const size_t a = text.find_first_not_of(' ');
-    if (a == std::string::npos) return "";
-    return text.substr(a, text.find_last_not_of(' ') - a + 1);
 }
 
 std::string trimmed_right(const std::string& text) { return text.substr(0, text.find_last_not_of(' ') + 1); }
@@ -134,7 +129,7 @@ bool scan_day_block(TextReader& in, int16_t day, ScanResult& r) {
                 NumDiasTarea = static_cast<int16_t>(std::max<int32_t>(NumDiasTarea, std::min(blocks, kMost16BitCount)));
                 std::string title, header;
                 if (in.eof() || !in.line_input(title) || in.eof() || !in.line_input(header)) return false;
-                r.name = trimmed(columns(header, 1, 15));
+                r.name = trim_blanks(columns(header, 1, 15));
                 line += ": " + title + " " + r.name;
                 const float radii[4] = {RadioSalida, RadioSector, RadioCilindro, RadioLlegada};
                 read_header_fields(header);
@@ -276,7 +271,7 @@ std::string listed_point_line(const std::string& item, double leg_m) {
     std::string description = columns(item, 50, 83);
     if (end > 37) {
         const size_t km = rest.find("km");
-        description = km == std::string::npos ? std::string() : trimmed(rest.substr(km + 2));
+        description = km == std::string::npos ? std::string() : trim_blanks(rest.substr(km + 2));
     }
     const std::string start = trimmed_right(item.substr(0, end));
     const std::string distance = Formatea_Numero(static_cast<float>(leg_m / 1000), "###0.0") + " km";

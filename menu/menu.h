@@ -17,6 +17,7 @@
 #include "platform/gfx/device.h"
 #include "platform/serial/serial_port.h"
 #include "platform/shm/shared_block.h"
+#include "runtime/blanks.h"
 #include "runtime/table.h"
 #include "platform/video/video_capture.h"
 
@@ -270,7 +271,6 @@ std::string roster_line(int i, const std::array<int, 5>& columns, const std::str
 
 // roster_edits.cpp
 bool own_entry_present();   // MiPiloto names an entry of the roster
-std::string trim_blanks(const std::string& s);   // without leading and trailing blanks
 std::string Nombre_Nivel(int16_t level);   // "EXPERT", "EXPERIENCE", "BEGINNER" or ""
 // A typed competition ID or registration becomes a quoted roster value: commas and double
 // quotes would split or end it, and control characters have no place in it.

@@ -32,11 +32,6 @@ void report_unwritten(const std::string& path) {
 
 bool own_entry_present() { return NumGliders > 0 && MiPiloto > 0 && MiPiloto <= NumGliders; }
 
-std::string trim_blanks(const std::string& s) {
-    const size_t first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
 
 std::string Nombre_Nivel(int16_t level) {
     switch (level) {

@@ -19,6 +19,7 @@
 #include "records/snapshot.h"
 #include "records/waits_and_messages.h"
 #include "records/weather.h"
+#include "runtime/blanks.h"
 #include "runtime/conversions.h"
 #include "runtime/dates.h"
 #include "flight/route_events.h"
@@ -71,11 +72,6 @@ std::vector<uint8_t> chat_datagram() {
     std::vector<uint8_t> out{0xA2};
     out.insert(out.end(), LineaChat.begin(), LineaChat.end());
     return out;
-}
-std::string trimmed(const std::string& s) {
-    size_t a = s.find_first_not_of(' ');
-    if (a == std::string::npos) return {};
-    return s.substr(a, s.find_last_not_of(' ') - a + 1);
 }
 // The client whose address sent the datagram; 0 when it is not in the table.
 int16_t known_peer(const std::string& address) {
@@ -139,11 +135,11 @@ void host_registration(const Datagram& d) {
     }
     c.slot = s;
     Glider& g = Gliders[s];
-    if (trimmed(g.Planeador) != trimmed(c.glider)) {
-        int16_t t = Busca_Tipo(trimmed(c.glider));
-        if (t > 0 && !trimmed(c.glider).empty()) {
+    if (trim_blanks(g.Planeador) != trim_blanks(c.glider)) {
+        int16_t t = Busca_Tipo(trim_blanks(c.glider));
+        if (t > 0 && !trim_blanks(c.glider).empty()) {
             g.Tipo = t;
-            g.Planeador = trimmed(c.glider);
+            g.Planeador = trim_blanks(c.glider);
         }
     }
     g.ActualizadoRed = -1;
@@ -179,11 +175,11 @@ void host_join_request(const Datagram& d) {
     int16_t k = Busca_Cliente(n, address, 0);
     std::string answer;
     if (k == 0) answer = "\x97" "ERROR Game full";
-    else if (trimmed(std::string(b.begin() + 30, b.begin() + 60)) != trimmed(ListaPilotos)) answer = "\x97" "ERROR wrong pilot list";
+    else if (trim_blanks(std::string(b.begin() + 30, b.begin() + 60)) != trim_blanks(ListaPilotos)) answer = "\x97" "ERROR wrong pilot list";
     else {
         std::string scenery;
         for (size_t i = 131; i < b.size() && b[i] != 13; ++i) scenery.push_back(static_cast<char>(b[i]));
-        answer = trimmed(scenery) != trimmed(NombreEscenario) ? "\x97" "ERROR wrong scenery" : "\x9C" "READY";
+        answer = trim_blanks(scenery) != trim_blanks(NombreEscenario) ? "\x97" "ERROR wrong scenery" : "\x9C" "READY";
     }
     send_to(d.sender, PuertoCliente, std::vector<uint8_t>(answer.begin(), answer.end()));
 }

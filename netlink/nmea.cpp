@@ -13,6 +13,7 @@
 #include "records/settings_file.h"
 #include "records/terrain_file.h"
 #include "records/weather.h"
+#include "runtime/blanks.h"
 #include "runtime/dates.h"
 #include "runtime/paths.h"
 #include "runtime/text_file.h"
@@ -23,12 +24,7 @@ float VarioMedio = 0;
 
 namespace {
 
-std::string trimmed(const std::string& s) {
-    size_t a = s.find_first_not_of(' ');
-    if (a == std::string::npos) return {};
-    return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-std::string masked(double v, const char* mask) { return trimmed(Formatea_Numero(v, mask)); }
+std::string masked(double v, const char* mask) { return trim_blanks(Formatea_Numero(v, mask)); }
 std::string int_text(double v) { return std::to_string(static_cast<long long>(std::floor(v))); }
 std::string two(int v) {
     char b[8];

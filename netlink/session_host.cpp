@@ -2,23 +2,18 @@
 
 #include "platform/ui/ui.h"
 #include "records/flight_order.h"
+#include "runtime/blanks.h"
 
 namespace vant {
 
 namespace {
-
-std::string host_name() {
-    const size_t a = ServidorSesion.find_first_not_of(' ');
-    if (a == std::string::npos) return {};
-    return ServidorSesion.substr(a, ServidorSesion.find_last_not_of(' ') - a + 1);
-}
 
 std::string not_found_text(const std::string& name) { return "The host name " + name + " cannot be found"; }
 
 }  // namespace
 
 NameLookup::State SessionHost::current() {
-    const std::string name = host_name();
+    const std::string name = trim_blanks(ServidorSesion);
     if (name != lookup_.name() || lookup_.state() == NameLookup::State::Idle) {
         lookup_.start(name);
         told_not_found_ = false;

@@ -20,6 +20,7 @@
 #include "netlink/link_hooks.h"
 #include "netlink/peer_table.h"
 #include "platform/ui/ui.h"
+#include "runtime/blanks.h"
 #include "runtime/conversions.h"
 #include "runtime/plausible.h"
 
@@ -74,12 +75,6 @@ uint8_t low_byte(int32_t v) { return static_cast<uint8_t>(v & 0xFF); }
 void put_text(int32_t at, const std::string& text, size_t width) {
     for (size_t k = 0; k < width; ++k)
         Datos_B[at + static_cast<int32_t>(k)] = k < text.size() ? static_cast<uint8_t>(text[k]) : 32;
-}
-std::string trim(std::string s) {
-    size_t a = s.find_first_not_of(' ');
-    if (a == std::string::npos) return {};
-    size_t b = s.find_last_not_of(' ');
-    return s.substr(a, b - a + 1);
 }
 float length(const Vector3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 Vector3 cross(const Vector3& a, const Vector3& b) {
@@ -281,14 +276,14 @@ void Escribe_Datos_B(int32_t length_bytes, double time) {
     int16_t next_point = static_cast<int16_t>(Datos_B[56] - 128);
     int16_t last_point = static_cast<int16_t>(Datos_B[57] - 128);
     uint32_t flags = get_long(58);
-    std::string pilot = trim(std::string(reinterpret_cast<const char*>(&Datos_B[62]), 12));
+    std::string pilot = trim_blanks(std::string(reinterpret_cast<const char*>(&Datos_B[62]), 12));
     int16_t laps = Datos_B[74];
     int16_t D = Datos_B[75];
     Vector3 V{get_int16(76) / 10.0f, get_int16(78) / 10.0f, get_int16(80) / 10.0f};
     std::string type_name;
     for (int k = 82; k <= 91; ++k)
         if (Datos_B[k] != 0) type_name.push_back(static_cast<char>(Datos_B[k]));
-    type_name = trim(type_name);
+    type_name = trim_blanks(type_name);
 
     if (!(flags & kFlagComputer) && !(flags & kFlagNetworkState)) {
         if (host || i == 1) return mark();
@@ -330,7 +325,7 @@ void Escribe_Datos_B(int32_t length_bytes, double time) {
         g.Vueltas = laps;
         g.Terminado = (flags & kFlagFinished) ? -1 : 0;
         g.CabeceoAutomatico = (flags & kFlagSpeedAuto) ? -1 : 0;
-        if (trim(g.Planeador) != type_name) {
+        if (trim_blanks(g.Planeador) != type_name) {
             int16_t t = Busca_Tipo(type_name);
             if (t > 0 && !type_name.empty()) {
                 g.Tipo = t;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "records/aircraft_config.h"
+#include "runtime/blanks.h"
 
 namespace vant {
 
@@ -21,13 +22,6 @@ inline size_t find_ignoring_case(std::string_view text, std::string_view part) {
 
 inline bool contains_ignoring_case(std::string_view text, std::string_view part) {
     return find_ignoring_case(text, part) != std::string::npos;
-}
-
-inline std::string trim_blanks(std::string_view text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    const size_t last = text.find_last_not_of(' ');
-    return std::string(text.substr(first, last - first + 1));
 }
 
 // A folder named before a "[" key: tabs become blanks and "/" becomes "\"; a bare name lives

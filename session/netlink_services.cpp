@@ -1,5 +1,7 @@
 #include "session/netlink_services.h"
 
+#include <optional>
+
 #include "flight/flight.h"
 #include "flight/session_gliders.h"
 #include "flight/trails.h"
@@ -14,8 +16,6 @@
 #include "session/simulation_loop.h"
 #include "session/startup_hooks.h"
 #include "terrain/terrain.h"
-
-#include <optional>
 
 namespace vant {
 

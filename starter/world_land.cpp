@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
+
+#include "runtime/number_text.h"
 
 namespace vant::starter {
 
@@ -67,11 +68,7 @@ private:
     bool number(double& out) {
         const size_t start = at_;
         while (at_ < text_.size() && std::string_view("+-0123456789.eE").find(text_[at_]) != std::string_view::npos) ++at_;
-        if (at_ == start) return false;
-        const std::string digits(text_.substr(start, at_ - start));
-        char* end = nullptr;
-        out = std::strtod(digits.c_str(), &end);
-        return end == digits.c_str() + digits.size();
+        return whole_number_text(text_.substr(start, at_ - start), out);
     }
     bool value(Json& out, int depth) {
         if (depth > kMostDepth) return false;

@@ -13,6 +13,7 @@
 #include "menu/menu.h"
 #include "platform/ui/ui.h"
 #include "records/records.h"
+#include "runtime/blanks.h"
 #include "runtime/paths.h"
 #include "setup/setup.h"
 
@@ -23,10 +24,6 @@ FGliderDes* glider_designer = nullptr;
 static float DistanciaCamara = 10;
 
 namespace {
-std::string trim(const std::string& s) {
-    const size_t a = s.find_first_not_of(' ');
-    return a == std::string::npos ? "" : s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
 void fill(QListWidget* list, const std::vector<std::string>& lines) {
     list->clear();
     for (const std::string& l : lines) list->addItem(to_qt(l));
@@ -200,7 +197,7 @@ void FGliderDes::Combo1_Click() {
         polar_view.strokes.clear();
         Check1->setChecked(false);
         update();
-        const std::string name = trim(from_qt(Combo1->currentText()));
+        const std::string name = trim_blanks(from_qt(Combo1->currentText()));
         std::string model_entry;
         NombreGlider = Nombre_Planeador(name + ".def", model_entry);
         reset_one_glider_world(NombreGlider);
@@ -256,7 +253,7 @@ void FGliderDes::Combo1_Click() {
         InterrumpePolar = false;
         Inicia_Polar();
         show_polar();
-        if (trim(from_qt(Combo1->currentText())) == trim(from_qt(windowTitle()))) break;
+        if (trim_blanks(from_qt(Combo1->currentText())) == trim_blanks(from_qt(windowTitle()))) break;
     }
     Timer2->start();
     P3D->setCursor(Qt::CrossCursor);
@@ -276,7 +273,7 @@ void FGliderDes::Check1_Click() {
     show_polar();
     Timer2->start();
     // A glider picked while the run went on waited for it: it is loaded now.
-    if (trim(from_qt(Combo1->currentText())) != trim(from_qt(windowTitle()))) Combo1_Click();
+    if (trim_blanks(from_qt(Combo1->currentText())) != trim_blanks(from_qt(windowTitle()))) Combo1_Click();
 }
 
 void FGliderDes::show_polar() {

@@ -6,6 +6,7 @@
 
 #include "records/records.h"
 #include "runtime/atomic_file.h"
+#include "runtime/blanks.h"
 #include "runtime/conversions.h"
 #include "runtime/paths.h"
 #include "runtime/text_file.h"
@@ -19,14 +20,8 @@ std::string polar_file(const std::string& extension) {
     return program_path("\\Aircrafts\\Polars\\" + NombreGlider + extension);
 }
 
-std::string trimmed(const std::string& s) {
-    const size_t a = s.find_first_not_of(' ');
-    if (a == std::string::npos) return "";
-    return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-
 float leading_number(const std::string& text) {
-    const std::string t = trimmed(text);
+    const std::string t = trim_blanks(text);
     // Polar files hold numbers with a point, whatever the locale.
     return t.empty() ? 0.0f : static_cast<float>(val(t));
 }

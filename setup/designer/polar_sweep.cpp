@@ -6,6 +6,7 @@
 #include "flight/flight.h"
 #include "platform/ui/ui.h"
 #include "records/records.h"
+#include "runtime/blanks.h"
 #include "setup/setup.h"
 
 namespace vant {
@@ -23,10 +24,6 @@ const char* const kPolarHeader = "v(km/h)   vy(m/s)   L/D    vy0(m/s)";
 namespace {
 int run_rows = 0;
 
-std::string trim_blanks(const std::string& s) {
-    const size_t a = s.find_first_not_of(' ');
-    return a == std::string::npos ? "" : s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
 }  // namespace
 
 void reset_setup_globals() {
