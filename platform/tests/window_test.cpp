@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -34,14 +35,15 @@ protected:
     }
 };
 
-// Counts the pixels of the window surface brighter than black.
-int lit_pixels(SimulatorWindow& w) {
+// Counts the pixels of the window surface brighter than black, in columns x0..x1 and rows
+// y0..y1 (excluded ends; the whole surface by default).
+int lit_pixels(SimulatorWindow& w, int x0 = 0, int y0 = 0, int x1 = 1 << 20, int y1 = 1 << 20) {
     SDL_Surface* s = SDL_GetWindowSurface(static_cast<SDL_Window*>(w.native_window()));
     if (!s) return -1;
     int lit = 0;
     SDL_LockSurface(s);
-    for (int y = 0; y < s->h; ++y)
-        for (int x = 0; x < s->w; ++x) {
+    for (int y = y0; y < std::min(y1, s->h); ++y)
+        for (int x = x0; x < std::min(x1, s->w); ++x) {
             Uint32 px = 0;
             std::memcpy(&px, static_cast<Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel, s->format->BytesPerPixel);
             Uint8 r, g, b;
@@ -83,6 +85,19 @@ TEST_F(WindowTest, CaptionIsDrawnAtOnceAndTheDeviceCanAttachAfterwards) {
     SDL_GL_DeleteContext(gl);
     w.close();
     EXPECT_FALSE(w.is_open());
+}
+
+// A caption wider than the window goes on over more lines, word by word, within the margins:
+// a waiting client's long host name is read whole in a small window.
+TEST_F(WindowTest, ALongCaptionWrapsWithinTheWindow) {
+    SimulatorWindow w;
+    ASSERT_TRUE(w.open({true, 320, 240}, "VantNow"));
+    w.show_caption("Loading sound definitions");
+    EXPECT_EQ(lit_pixels(w, 0, 40, 320, 240), 0) << "a short caption takes one line";
+    w.show_caption("The host name gliding-club-server.example.org cannot be found: trying again.");
+    EXPECT_GT(lit_pixels(w, 0, 40, 320, 240), 50) << "the rest goes on below the first line";
+    EXPECT_EQ(lit_pixels(w, 320 - 14, 0, 320, 240), 0) << "nothing runs into the right margin";
+    w.close();
 }
 
 SDL_Event key_event(Uint32 type, SDL_Scancode sc) {

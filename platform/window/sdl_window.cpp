@@ -19,8 +19,10 @@ namespace {
 constexpr const char* kCaptionFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr int kCaptionPixels = 16;
 
-// Renders text in white on the surface with its baseline at (x, y). Without FreeType or the
-// font the caption is simply not drawn: the start-up goes on either way.
+// Renders text in white on the surface, its first baseline at (x, y). A word that would run past
+// the right margin (as wide as the left one) starts the next line: a long host name in a
+// client's caption would otherwise be cut off in a small window. Without FreeType or the font
+// the caption is simply not drawn: the start-up goes on either way.
 void draw_text(SDL_Surface* surface, const std::string& text, int x, int y) {
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0) return;
@@ -28,26 +30,40 @@ void draw_text(SDL_Surface* surface, const std::string& text, int x, int y) {
     if (FT_New_Face(library, kCaptionFont, 0, &face) == 0 && FT_Set_Pixel_Sizes(face, 0, kCaptionPixels) == 0) {
         SDL_LockSurface(surface);
         const SDL_PixelFormat* fmt = surface->format;
-        for (unsigned char ch : text) {
-            // Windows-1252 bytes 0xA0..0xFF are the same code points; the rest of the high
-            // half is rare in these captions and drawn as its byte value's glyph.
-            if (FT_Load_Char(face, ch, FT_LOAD_RENDER) != 0) continue;
-            const FT_Bitmap& bm = face->glyph->bitmap;
-            const int left = x + face->glyph->bitmap_left, top = y - face->glyph->bitmap_top;
-            for (unsigned row = 0; row < bm.rows; ++row) {
-                const int py = top + static_cast<int>(row);
-                if (py < 0 || py >= surface->h) continue;
-                for (unsigned col = 0; col < bm.width; ++col) {
-                    const int px = left + static_cast<int>(col);
-                    if (px < 0 || px >= surface->w) continue;
-                    const Uint8 a = bm.buffer[row * bm.pitch + col];
-                    if (a == 0) continue;
-                    auto* pixel = static_cast<Uint8*>(surface->pixels) + py * surface->pitch + px * fmt->BytesPerPixel;
-                    const Uint32 colour = SDL_MapRGB(fmt, a, a, a);
-                    std::memcpy(pixel, &colour, fmt->BytesPerPixel);
-                }
+        const int margin = x, line_height = static_cast<int>(face->size->metrics.height >> 6);
+        // Windows-1252 bytes 0xA0..0xFF are the same code points; the rest of the high half is
+        // rare in these captions and drawn as its byte value's glyph.
+        const auto advance = [face](unsigned char ch) {
+            return FT_Load_Char(face, ch, FT_LOAD_DEFAULT) == 0 ? static_cast<int>(face->glyph->advance.x >> 6) : 0;
+        };
+        for (size_t at = 0; at < text.size();) {
+            const size_t space = text.find(' ', at);
+            const size_t end = space == std::string::npos ? text.size() : space + 1;
+            int word_width = 0;
+            for (size_t k = at; k < end && text[k] != ' '; ++k) word_width += advance(static_cast<unsigned char>(text[k]));
+            if (x > margin && x + word_width > surface->w - margin) {
+                x = margin;
+                y += line_height;
             }
-            x += static_cast<int>(face->glyph->advance.x >> 6);
+            for (; at < end; ++at) {
+                if (FT_Load_Char(face, static_cast<unsigned char>(text[at]), FT_LOAD_RENDER) != 0) continue;
+                const FT_Bitmap& bm = face->glyph->bitmap;
+                const int left = x + face->glyph->bitmap_left, top = y - face->glyph->bitmap_top;
+                for (unsigned row = 0; row < bm.rows; ++row) {
+                    const int py = top + static_cast<int>(row);
+                    if (py < 0 || py >= surface->h) continue;
+                    for (unsigned col = 0; col < bm.width; ++col) {
+                        const int px = left + static_cast<int>(col);
+                        if (px < 0 || px >= surface->w) continue;
+                        const Uint8 a = bm.buffer[row * bm.pitch + col];
+                        if (a == 0) continue;
+                        auto* pixel = static_cast<Uint8*>(surface->pixels) + py * surface->pitch + px * fmt->BytesPerPixel;
+                        const Uint32 colour = SDL_MapRGB(fmt, a, a, a);
+                        std::memcpy(pixel, &colour, fmt->BytesPerPixel);
+                    }
+                }
+                x += static_cast<int>(face->glyph->advance.x >> 6);
+            }
         }
         SDL_UnlockSurface(surface);
     }
