@@ -232,6 +232,11 @@ void print_state(size_t at) {
                                           : -1;
     std::printf(" thermal_target %d in_thermal %d target_x %.1f target_z %.1f home_distance %.1f",
                 own.ObjetivoTermica != 0, own.EnTermica != 0, own.Objetivo.x, own.Objetivo.z, home_distance);
+    // The own attitude in degrees: right wing down, nose up and clockwise from north positive.
+    const auto degrees = [](double radians) { return radians * 180.0 / 3.14159265358979; };
+    std::printf(" bank_deg %.1f pitch_deg %.1f heading_deg %.1f", degrees(std::asin(std::clamp(-own.EjeLateral.y, -1.0f, 1.0f))),
+                degrees(std::asin(std::clamp(own.EjeFrontal.y, -1.0f, 1.0f))),
+                std::fmod(degrees(std::atan2(own.EjeFrontal.x, own.EjeFrontal.z)) + 360.0, 360.0));
     print_computer_gliders();
     print_session_values();
     std::printf("\n");
