@@ -209,6 +209,8 @@ constexpr const char* kLocalSessionsPath = "\\VantOnlineSessions.txt";
 constexpr const char* kServerListPath = "\\QorbServers.txt";
 constexpr const char* kAccountPath = "\\SessionAccount.txt";
 constexpr const char* kOwnerPath = "\\Installation.id";
+// Why there is no list to read or publish when no server list names a server.
+std::string no_server_text();
 
 // The file: the single 5.12, then each record; texts are a 16-bit length and their bytes.
 std::string encode_sessions(const std::vector<Tipo_Sesion>& records);

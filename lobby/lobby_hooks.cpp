@@ -5,6 +5,7 @@
 #include "platform/clock/clock.h"
 #include "records/settings_file.h"
 #include "runtime/dates.h"
+#include "runtime/plausible.h"
 
 namespace vant {
 
@@ -18,9 +19,7 @@ bool lobby_hooks_complete() {
 }
 
 
-bool has_control_character(std::string_view s) {
-    return std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 32 || c == 127; });
-}
+bool has_control_character(std::string_view s) { return !printable_text(s); }
 
 void set_menu_caption(const std::string& text) {
     if (Windowed && lobby_hooks.set_menu_caption) lobby_hooks.set_menu_caption(text);

@@ -16,7 +16,8 @@ ListRead download_sessions(std::vector<Tipo_Sesion>& records);
 void reset_ftp_session();
 // ServidorFTP on PuertoFTP with the account and its settings.
 FtpServer session_server();
-// A byte below 32, or 127: such texts from peers are refused before they can reach a file.
+// A byte that draws no character (runtime/plausible.h): such texts from peers are refused
+// before they can reach a file or a list.
 bool has_control_character(std::string_view s);
 // The time of day as "hh:mm:ss".
 std::string time_of_day_text();

@@ -72,13 +72,15 @@ std::string publish_help_text() {
         "have hosted games before this will not be anything new for you.",
         "Look for 'Current IP address' in Internet and you will find a lot of sites providing",
         "your real IP address.",
-        "Just for completeness, you must also forward/allow the ports 9231 and 9232 ",
+        "Just for completeness, you must also forward/allow the ports {ports} ",
         "through your firewall in order for the Vant connections to be completed.",
         "The easiest way to arrange a session in advance is to use the 'Add' command ",
         "in the 'On-line sessions' window in the club or competition menu."};
     std::string text;
     for (const char* l : lines) text += std::string(text.empty() ? "" : "\n") + l;
-    return text;
+    // The ports this installation talks on, which its environment may move off the usual pair.
+    const std::string ports = std::to_string(PuertoCliente) + " and " + std::to_string(PuertoHost);
+    return text.replace(text.find("{ports}"), 7, ports);
 }
 
 bool PlayersLobby::Form_Load(std::unique_ptr<DatagramPort> port) {
@@ -418,6 +420,12 @@ void PlayersLobby::Command1_Click() {
 }
 
 bool PlayersLobby::Publica() {
+    if (ServidorFTP.empty()) {
+        // As the sessions dialog says it: the pilot learns why nothing was published.
+        append_to_program_log("The session was not published. " + no_server_text() + ".");
+        message_box(no_server_text());
+        return false;
+    }
     if (!ftp_connected() && !ftp_connect()) return false;
     NumSesiones = 0;
     Sesiones.redim(0);

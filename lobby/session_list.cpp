@@ -321,6 +321,8 @@ bool Escribe_Sesiones_Local() {
     return replace_file(program_path(kLocalSessionsPath), encode_sessions(records));
 }
 
+std::string no_server_text() { return "No session server is configured (" + shown_path(kServerListPath) + ")"; }
+
 bool Publica_Sesiones_Online() {
     if (UltimaLectura != ListRead::Complete && UltimaLectura != ListRead::NotOnServer) return false;
     if (NumSesiones > kMaxSesiones) {

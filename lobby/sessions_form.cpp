@@ -29,8 +29,6 @@ namespace {
 
 std::string date_time_text(double days) { return format_date(days, "dd/mm/yyyy") + " " + format_date(days, "hh:mm:ss"); }
 
-std::string no_server_text() { return "No session server is configured (" + shown_path("\\QorbServers.txt") + ")"; }
-
 class FSessions;
 FSessions* open_dialog = nullptr;   // the one sessions dialog while it is loaded
 

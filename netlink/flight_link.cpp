@@ -63,11 +63,27 @@ float get_single(const std::vector<uint8_t>& b, size_t at) {
 float seconds_of_day(double date) {
     return static_cast<float>(std::min((date - std::floor(date)) * 86400.0, 86399.99));
 }
+// The text after the marker, up to the first CR.
 std::string chat_text(const std::vector<uint8_t>& b) {
     std::string text;
     for (size_t k = 1; k < b.size() && b[k] != 13; ++k) text.push_back(static_cast<char>(b[k]));
     return text;
 }
+// A peer's texts come from its files and its pilot's keys, which hold no control byte: a text
+// with one is a stranger's or a damaged datagram, and the whole datagram is refused rather than
+// cleaned, so that nothing of it becomes a player or a line on the screens. Said once a session
+// in the log, or a flood would fill it.
+bool told_unprintable = false;
+bool printable_from_peer(std::string_view text, const std::string& what, const std::string& sender) {
+    if (printable_text(text)) return true;
+    if (!told_unprintable)
+        append_to_program_log(what + " from " + sender + " refused: it holds characters that are not printable.");
+    told_unprintable = true;
+    return false;
+}
+// The client has told its pilot that the host is silent; it says so again only after the host
+// has been heard once more.
+bool told_host_left = false;
 std::vector<uint8_t> chat_datagram() {
     std::vector<uint8_t> out{0xA2};
     out.insert(out.end(), LineaChat.begin(), LineaChat.end());
@@ -98,6 +114,16 @@ void host_ping_echo(const Datagram& d) {
     AvgPingHost = round_to_int32((c.ping_ms + (NumClientes - 1.0) * AvgPingHost) / std::max<int16_t>(NumClientes, 1));
 }
 
+// A peer that flies a slot keeps it whatever slot it asks for: a move would hand its glider
+// back to the computer and put the asked one back on its base, and any sender could reset the
+// computer gliders one by one that way. The session data tells the peer which slot it flies.
+int16_t slot_kept(const std::string& sender, int16_t asked) {
+    const int16_t k = known_peer(Extrae_IP(sender));
+    if (k == 0) return asked;
+    const int16_t own = Clientes[k].slot;
+    return own >= 2 && own <= NumGliders ? own : asked;
+}
+
 void host_registration(const Datagram& d) {
     const std::vector<uint8_t>& b = d.bytes;
     if (b.size() < 7) return;
@@ -108,10 +134,12 @@ void host_registration(const Datagram& d) {
     auto number = [&](size_t from) {
         try { return std::stof(text(from, 5)); } catch (...) { return 0.0f; }
     };
+    if (!printable_from_peer(text(7, p + 14), "A registration", d.sender)) return;
     int16_t s = b[2];
     if (s == 0 || s > NumGliders) s = Busca_Slot_Libre(0);
     if (s == MiPiloto) s = 2;
     if (s == 1) s = Busca_Slot_Libre(1);
+    s = slot_kept(d.sender, s);
     std::string address = d.sender;
     int16_t k = Busca_Cliente(s, address, 0);
     if (k == 0 || s < 2 || s > NumGliders) return;
@@ -171,6 +199,8 @@ void host_join_request(const Datagram& d) {
     int16_t n = 0;
     try { n = static_cast<int16_t>(std::lround(std::stod(std::string(b.begin() + 1, b.begin() + 5)))); } catch (...) { return; }
     if (n < 1 || n > NumGliders) return;
+    if (!printable_from_peer(chat_text(b), "A join request", d.sender)) return;
+    n = slot_kept(d.sender, n);
     std::string address = d.sender;
     int16_t k = Busca_Cliente(n, address, 0);
     std::string answer;
@@ -193,6 +223,7 @@ void host_arrival(const Datagram& d) {
     case 0xA1: host_client_state(d); break;
     case 0xA2:
         if (known_peer(d.sender) == 0) return;   // chat only from players in the session
+        if (!printable_from_peer(chat_text(b), "A chat line", d.sender)) return;
         MensajeNuevo = true;
         MensajeRecibido = chat_text(b);
         TiempoMensaje = 5;
@@ -344,6 +375,7 @@ void Recibe_Cliente(const Datagram& d) {
         if (const float ping = get_single(b, 5); ping >= 0.0f && ping <= kMaxPingMs) LinkAvgPing = round_to_int32(ping);
         break;
     case 0xA2:
+        if (!printable_from_peer(chat_text(b), "A chat line", d.sender)) return;
         MensajeNuevo = true;
         MensajeRecibido = chat_text(b);
         TiempoMensaje = 5;
@@ -353,6 +385,20 @@ void Recibe_Cliente(const Datagram& d) {
     case 0x93: client_relay(d, LongDatosB); break;
     default: break;
     }
+}
+
+void note_host_silence(bool silent) {
+    if (!silent) {
+        told_host_left = false;
+        return;
+    }
+    if (told_host_left) return;
+    told_host_left = true;
+    MensajeNuevo = true;
+    MensajeRecibido = kHostLeftText;
+    TiempoMensaje = 5;
+    append_to_program_log(std::string(kHostLeftText) + ": nothing has come from " + ServidorSesion +
+                          " for 15 s. The flight goes on alone; the host is asked to take it back.");
 }
 
 void udpPeer_DataArrival(const Datagram& d) {
@@ -568,6 +614,8 @@ void reset_flight_link() {
     IntervaloRed = 50;
     EnvioContinuo = false;
     TurnoComputador = 0;
+    told_unprintable = false;
+    told_host_left = false;
     session_host.reset();
     UmbralRelevo.clear();
     AcumRelevo.clear();

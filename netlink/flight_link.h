@@ -41,6 +41,12 @@ void Timer1_Timer();                  // one registration; a host name not found
 void Envia_Datos();                   // own state and the pending chat line
 void Envia_NewDamage();               // one damage-flag datagram
 void Recibe_Cliente(const Datagram& d);
+// The message line's words when the host has fallen silent.
+inline constexpr const char* kHostLeftText = "The host has left the session";
+// At each network block: whether the host has been silent past the point where the client
+// registers again. The first silent block tells the pilot once, on the message line and in the
+// log; a block with the host heard again lets it be told anew.
+void note_host_silence(bool silent);
 std::vector<uint8_t> registration_datagram();
 // Deletes the stored day files of the days after day, up to the current DiaCompeticion.
 void Borra_Dias(int16_t day);

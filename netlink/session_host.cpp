@@ -10,10 +10,19 @@ namespace {
 
 std::string not_found_text(const std::string& name) { return "The host name " + name + " cannot be found"; }
 
+// A flight order with no host (its line empty) has nothing to look up or wait for: only the
+// pilot can leave.
+constexpr const char* kNoHostText = "The flight order names no host: press Esc to leave.";
+
 }  // namespace
 
 NameLookup::State SessionHost::current() {
     const std::string name = trim_blanks(ServidorSesion);
+    if (name.empty()) {
+        if (!told_no_host_) append_to_program_log("The flight order names no host to join.");
+        told_no_host_ = true;
+        return NameLookup::State::NotFound;
+    }
     if (name != lookup_.name() || lookup_.state() == NameLookup::State::Idle) {
         lookup_.start(name);
         told_not_found_ = false;
@@ -34,18 +43,20 @@ std::string SessionHost::address() {
 }
 
 void SessionHost::look_up_again() {
-    if (current() == NameLookup::State::NotFound) lookup_.start(lookup_.name());
+    if (current() == NameLookup::State::NotFound && !trim_blanks(ServidorSesion).empty()) lookup_.start(lookup_.name());
 }
 
 std::string SessionHost::problem() {
     // Told while a new lookup runs as well: the name was not found the last time.
     current();
+    if (trim_blanks(ServidorSesion).empty()) return kNoHostText;
     return told_not_found_ ? not_found_text(lookup_.name()) + ": trying again." : std::string();
 }
 
 void SessionHost::reset() {
     lookup_.clear();
     told_not_found_ = false;
+    told_no_host_ = false;
 }
 
 }  // namespace vant

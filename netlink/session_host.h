@@ -28,6 +28,7 @@ private:
 
     NameLookup lookup_;
     bool told_not_found_ = false;   // the log has heard that this name cannot be found
+    bool told_no_host_ = false;     // the log has heard that the flight order names no host
 };
 
 }  // namespace vant

@@ -276,14 +276,16 @@ void Escribe_Datos_B(int32_t length_bytes, double time) {
     int16_t next_point = static_cast<int16_t>(Datos_B[56] - 128);
     int16_t last_point = static_cast<int16_t>(Datos_B[57] - 128);
     uint32_t flags = get_long(58);
-    std::string pilot = trim_blanks(std::string(reinterpret_cast<const char*>(&Datos_B[62]), 12));
+    // The names only label the glider: a byte that would not draw is left out and the block,
+    // whose flight is sound, is kept.
+    std::string pilot = trim_blanks(printable_only(std::string(reinterpret_cast<const char*>(&Datos_B[62]), 12)));
     int16_t laps = Datos_B[74];
     int16_t D = Datos_B[75];
     Vector3 V{get_int16(76) / 10.0f, get_int16(78) / 10.0f, get_int16(80) / 10.0f};
     std::string type_name;
     for (int k = 82; k <= 91; ++k)
-        if (Datos_B[k] != 0) type_name.push_back(static_cast<char>(Datos_B[k]));
-    type_name = trim_blanks(type_name);
+        type_name.push_back(static_cast<char>(Datos_B[k]));
+    type_name = trim_blanks(printable_only(type_name));
 
     if (!(flags & kFlagComputer) && !(flags & kFlagNetworkState)) {
         if (host || i == 1) return mark();

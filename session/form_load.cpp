@@ -4,6 +4,7 @@
 #include "netlink/netlink.h"
 #include "platform/ui/ui.h"
 #include "records/records.h"
+#include "runtime/blanks.h"
 #include "session/device_setup.h"
 #include "session/flight_order_reader.h"
 #include "session/session_end.h"
@@ -35,9 +36,15 @@ void open_socket(const std::string& remote_host, int remote_port, int local_port
 
 }  // namespace
 
+// Names where the registrations go: a host that listens on another port (its own port base)
+// would otherwise look like a host not yet up.
 std::string waiting_caption() {
     const std::string problem = session_host_problem();
-    return problem.empty() ? "Waiting for answer from the host " + ServidorSesion : problem;
+    if (!problem.empty()) return problem;
+    const std::string address = session_host_address();
+    const std::string port = ", UDP port " + std::to_string(PuertoHost);
+    if (address.empty() || address == trim_blanks(ServidorSesion)) return "Waiting for answer from the host " + ServidorSesion + port;
+    return "Waiting for answer from the host " + ServidorSesion + " at " + address + port;
 }
 
 void Form_Load() {

@@ -52,8 +52,11 @@ void client_block() {
         else if (static_cast<float>(CuentaEnvio) < IntervaloRed)
             CuentaEnvio = static_cast<int32_t>(IntervaloRed);
     }
-    // A client that has heard nothing about itself for 15 s registers again on every block.
-    if (since(NowMs, static_cast<uint32_t>(Gliders[1].UltimaRed)) > kReRegisterMs) with_link_state(Timer1_Timer);
+    // A client that has heard nothing about itself for 15 s takes its host for gone and registers
+    // again on every block.
+    const bool silent = since(NowMs, static_cast<uint32_t>(Gliders[1].UltimaRed)) > kReRegisterMs;
+    note_host_silence(silent);
+    if (silent) with_link_state(Timer1_Timer);
 }
 
 }  // namespace

@@ -17,7 +17,8 @@
 //                    <frame us> <rebuild us> <draws>", and "peak_memory_kb <n>" (the session's
 //                    VmHWM)
 // Each caption line the window shows (the start-up's steps, a waiting client's) is printed too,
-// as "caption <text>". A message box never waits in such a run: its text goes to standard error
+// as "caption <text>", and each line put on the message line in flight (a chat line, a player's
+// start, the host's leaving) as "message <text>", a byte that is no character as \xNN. A message box never waits in such a run: its text goes to standard error
 // and "\VantNow.log" and the answer is the one closing the box gives. Without VANT_SCRIPT the program runs on the real
 // clock and keyboard.
 #include <malloc.h>
@@ -191,6 +192,29 @@ void print_session_values() {
                 AltitudCampo, xEscalaPropia, MeteoActivo, VerNubes, TechoTermica, VerFrecuencia, NivelInfo, GliderObjetivo,
                 AnguloHelice.contains(1) ? AnguloHelice[1] : 0.0f, own.EstadoMotor, RetrasoCliente, SinJugadores, hook_gap,
                 hook_agl, FundidoSombras, EdadTexturaShadow, EdadTexturaShadow_Ant, PeriodoSombras);
+}
+
+// The message line as last printed: a line put anew restarts its time on screen, so the same
+// text said twice is printed twice.
+struct ShownMessage {
+    std::string text;
+    float seconds_left = 0;
+};
+
+void print_new_message(ShownMessage& shown) {
+    using namespace vant;
+    const bool put = MensajeNuevo && TiempoMensaje > 0 && (MensajeRecibido != shown.text || TiempoMensaje > shown.seconds_left);
+    shown.seconds_left = TiempoMensaje;
+    if (!put) return;
+    shown.text = MensajeRecibido;
+    std::string line;
+    for (unsigned char c : MensajeRecibido) {
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+        line += c < 32 || c == 127 ? std::string(escaped) : std::string(1, static_cast<char>(c));
+    }
+    std::printf("message %s\n", line.c_str());
+    std::fflush(stdout);
 }
 
 // What a test asks of a running session: the things the start-up must have built, and where the
@@ -377,7 +401,7 @@ int main() {
         // of the script, or the keys due next would go by with no pass to see them.
         vant::time_passes = script.timing;
         vant::set_event_pump_hook([&window, &scripted_input, &fixed_clock, &script, &pass_timer, captured = int16_t{0},
-                                   capturing = false]() mutable {
+                                   capturing = false, shown_message = ShownMessage{}]() mutable {
             window.pump();
             if (capturing) return;
             const size_t n = scripted_input.pumps();
@@ -391,6 +415,7 @@ int main() {
                 capturing = false;
             }
             if (script.states.erase(n) > 0 && vant::SimulacionArrancada) print_state(n);
+            print_new_message(shown_message);
             // The pass after this yield draws when its frame is captured at the next one.
             vant::skip_drawing = n % script.draw_every != 0 && !script.captures.contains(n + 1);
         });

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "front/tests/front_fixture.h"
+#include "netlink/flight_link.h"
 
 namespace vant::test {
 namespace {
@@ -123,6 +124,64 @@ TEST_F(LobbyWindows, TheHostsLobbyHasTheKeysAfterTheQuestionAndGivesBackTheTitle
     EXPECT_TRUE(!players || !players->isVisible()) << "Esc closed the lobby";
     EXPECT_EQ(m.windowTitle().toStdString(), "Vant Menu");
     EXPECT_TRUE(m.isEnabled());
+}
+
+// Host with no server list: OK to the question about publishing is answered by a box that says
+// why nothing can be published, as the sessions dialog says it, and so does the log; the Publish
+// button says "no connection", and pressed again it says why again.
+TEST_F(LobbyWindows, PublishingWithoutAServerListSaysWhy) {
+    folder.write("Clubs/VantiaClub.tmp", kClubTask);
+    ASSERT_FALSE(folder.exists("QorbServers.txt"));
+    start_and_log_in();
+    show_real_boxes();
+    FVantMenu& m = *vant_menu;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
+    ASSERT_NO_FATAL_FAILURE(open("Clubs", "VantiaClub"));
+    MiPiloto = 2;
+    click(m.LMultiplayer);
+    QWidget* choice = visible_window([](const QString& t) { return t == "    Who are you?"; });
+    ASSERT_NE(choice, nullptr);
+
+    // The pilot reads each box and presses its first button: OK.
+    std::vector<std::string> read;
+    QTimer pilot;
+    pilot.setInterval(50);
+    QObject::connect(&pilot, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (!box || !box->isVisible() || !QTest::qWaitForWindowExposed(box)) continue;
+            // Without the word joiners the box puts into paths so that they break at their slashes.
+            read.push_back(box->text().remove(QChar(0x2060)).toStdString());
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+            return;
+        }
+    });
+    pilot.start();
+    QTest::mouseClick(button_of(choice, "Host"), Qt::LeftButton);
+    QApplication::processEvents();
+    const std::string why = "No session server is configured (" + (folder.root() / "QorbServers.txt").string() + ")";
+    ASSERT_EQ(read.size(), 2u) << ::testing::PrintToString(read);
+    EXPECT_EQ(read[0], "Would you like to make public this session?");
+    EXPECT_EQ(read[1], why);
+    QPointer<QWidget> players = visible_window([](const QString& t) { return t.startsWith("Players..."); });
+    ASSERT_NE(players, nullptr);
+    QPushButton* publish = button_of(players, "no connection");
+    ASSERT_NE(publish, nullptr) << "the Publish button does not say \"no connection\"";
+    EXPECT_NE(folder.read("VantMenu.log").find("The session was not published. " + why), std::string::npos)
+        << folder.read("VantMenu.log");
+
+    QTest::mouseClick(publish, Qt::LeftButton);
+    QApplication::processEvents();
+    pilot.stop();
+    ASSERT_EQ(read.size(), 3u) << ::testing::PrintToString(read);
+    EXPECT_EQ(read[2], why);
+    EXPECT_EQ(publish->text().toStdString(), "no connection");
+
+    // The help shown after a publication names the ports this installation talks on (the test's
+    // own, not the usual pair).
+    ASSERT_NE(PuertoCliente, 9231);
+    const std::string ports = "ports " + std::to_string(PuertoCliente) + " and " + std::to_string(PuertoHost) + " ";
+    EXPECT_NE(publish_help_text().find(ports), std::string::npos) << publish_help_text();
 }
 
 // The client's address book closed without connecting (Esc, its title bar's close box): the

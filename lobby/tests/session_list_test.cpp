@@ -432,7 +432,8 @@ TEST_F(FtpListTest, TheHostPublishesOnLoadWhenAsked) {
     ASSERT_TRUE(alone.Form_Load(std::make_unique<RecordingPort>()));
     EXPECT_EQ(alone.command1_caption, "no connection");
     EXPECT_EQ(schedules, 1);
-    EXPECT_EQ(messages.texts.size(), 1u);
+    ASSERT_EQ(messages.texts.size(), 2u) << "the question, then why nothing was published";
+    EXPECT_EQ(messages.texts[1], no_server_text());
     EXPECT_TRUE(alone.creadyEnabled);
 }
 

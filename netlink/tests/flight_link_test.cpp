@@ -340,6 +340,80 @@ TEST_F(LinkSafetyTest, RegistrationAnswersWithSessionData) {
     EXPECT_EQ(NumClientes, 2);
 }
 
+// A registration or chat line whose texts hold a byte that draws nothing is refused whole: its
+// sender becomes no player and nothing of it reaches the message line; the log says it once.
+// Printable Windows-1252 letters (0xE9) pass.
+TEST_F(LinkSafetyTest, TextsWithControlBytesAreRefusedWhole) {
+    ModoRed = 2;
+    MiPiloto = 4;
+    NombrePiloto = std::string("Evil\x1B[2J\0", 9);
+    const std::vector<uint8_t> evil = registration_datagram();
+    NombrePiloto = "Jos\xE9";
+    const std::vector<uint8_t> good = registration_datagram();
+    ModoRed = 1;
+    MiPiloto = 1;
+    udpPeer_DataArrival({evil, "10.0.0.7", 9231});
+    EXPECT_EQ(NumClientes, 1);
+    EXPECT_TRUE(recorder->sent.empty());
+    udpPeer_DataArrival({{0xA2, 'h', 'i', 0x07, 13}, "10.0.0.2", 9231});
+    EXPECT_EQ(MensajeRecibido, "");
+    EXPECT_EQ(TiempoChat, 0);
+    udpPeer_DataArrival({good, "10.0.0.7", 9231});
+    ASSERT_EQ(NumClientes, 2);
+    EXPECT_EQ(Clientes[2].pilot, "Jos\xE9");
+
+    ModoRed = 2;
+    ServidorSesion = "10.0.0.1";
+    udpPeer_DataArrival({{0xA2, 0x01, 'x', 13}, "10.0.0.1", 9232});
+    EXPECT_EQ(MensajeRecibido, "");
+    udpPeer_DataArrival({{0xA2, 'x', 13}, "10.0.0.1", 9232});
+    EXPECT_EQ(MensajeRecibido, "x");
+}
+
+// A player asking for another slot keeps the one it flies: no glider goes back to the computer
+// and none is put back on its base; the session data names its slot. A new address still joins.
+TEST_F(LinkSafetyTest, APlayerAskingForAnotherSlotKeepsItsOwn) {
+    std::vector<int16_t> placed;
+    link_hooks.place_new_player = [&](int16_t s) { placed.push_back(s); };
+    ModoRed = 2;
+    NombrePiloto = "Ann";
+    MiPiloto = 4;
+    const std::vector<uint8_t> ask4 = registration_datagram();
+    MiPiloto = 2;
+    const std::vector<uint8_t> ask2 = registration_datagram();
+    ModoRed = 1;
+    MiPiloto = 1;
+    for (const auto* ask : {&ask4, &ask2}) udpPeer_DataArrival({*ask, "10.0.0.2", 9231});
+    EXPECT_TRUE(placed.empty());
+    EXPECT_EQ(Clientes[1].slot, 3);
+    EXPECT_EQ(Gliders[3].PorOrdenador, 0);
+    EXPECT_NE(Gliders[4].PorOrdenador, 0);
+    EXPECT_NE(Gliders[2].PorOrdenador, 0);
+    ASSERT_EQ(recorder->sent.size(), 2u);
+    for (const auto& sent : recorder->sent) {
+        float slot = 0;
+        std::memcpy(&slot, sent.bytes.data() + 41, 4);
+        EXPECT_EQ(slot, 3.0f);
+    }
+    udpPeer_DataArrival({ask4, "10.0.0.9", 9231});
+    ASSERT_EQ(NumClientes, 2);
+    EXPECT_EQ(Clientes[2].slot, 4);
+    EXPECT_EQ(placed, std::vector<int16_t>{4});
+}
+
+// The client tells its pilot once that the host has gone silent, however many blocks it stays
+// so, and again after the host was heard and then lost once more.
+TEST_F(NetlinkTest, AClientIsToldOnceThatItsHostHasLeft) {
+    ModoRed = 2;
+    int told = 0;
+    for (bool silent : {false, true, true, true, false, true, true}) {
+        note_host_silence(silent);
+        if (MensajeRecibido == kHostLeftText) ++told;
+        MensajeRecibido.clear();
+    }
+    EXPECT_EQ(told, 2);
+}
+
 }  // namespace
 }  // namespace vant::netlink_testing
 

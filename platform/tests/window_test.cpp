@@ -97,6 +97,13 @@ TEST_F(WindowTest, ALongCaptionWrapsWithinTheWindow) {
     w.show_caption("The host name gliding-club-server.example.org cannot be found: trying again.");
     EXPECT_GT(lit_pixels(w, 0, 40, 320, 240), 50) << "the rest goes on below the first line";
     EXPECT_EQ(lit_pixels(w, 320 - 14, 0, 320, 240), 0) << "nothing runs into the right margin";
+    // A word longer than the line, as a host name of 253 characters is: broken over the lines.
+    std::string word;
+    while (word.size() < 253) word += "gliding.club.";
+    word.resize(253);
+    w.show_caption(word);
+    EXPECT_EQ(lit_pixels(w, 320 - 14, 0, 320, 240), 0) << "the word runs into the right margin";
+    EXPECT_GT(lit_pixels(w, 0, 100, 320, 240), 50) << "the word goes on over lines far below its start";
     w.close();
 }
 

@@ -20,8 +20,9 @@ constexpr const char* kCaptionFont = "/usr/share/fonts/truetype/dejavu/DejaVuSan
 constexpr int kCaptionPixels = 16;
 
 // Renders text in white on the surface, its first baseline at (x, y). A word that would run past
-// the right margin (as wide as the left one) starts the next line: a long host name in a
-// client's caption would otherwise be cut off in a small window. Without FreeType or the font
+// the right margin (as wide as the left one) starts the next line, and a word longer than a whole
+// line goes on over the next ones: a long host name in a client's caption (up to 253 characters,
+// none of them a blank) would otherwise be cut off in a small window. Without FreeType or the font
 // the caption is simply not drawn: the start-up goes on either way.
 void draw_text(SDL_Surface* surface, const std::string& text, int x, int y) {
     FT_Library library = nullptr;
@@ -47,6 +48,10 @@ void draw_text(SDL_Surface* surface, const std::string& text, int x, int y) {
             }
             for (; at < end; ++at) {
                 if (FT_Load_Char(face, static_cast<unsigned char>(text[at]), FT_LOAD_RENDER) != 0) continue;
+                if (text[at] != ' ' && x > margin && x + static_cast<int>(face->glyph->advance.x >> 6) > surface->w - margin) {
+                    x = margin;
+                    y += line_height;
+                }
                 const FT_Bitmap& bm = face->glyph->bitmap;
                 const int left = x + face->glyph->bitmap_left, top = y - face->glyph->bitmap_top;
                 for (unsigned row = 0; row < bm.rows; ++row) {

@@ -108,6 +108,7 @@ ProgramRun run_program(const fs::path& home, const std::string& script_text, con
                 run.captions.push_back(line.substr(8, line.size() - 9));
                 if (options.on_caption) options.on_caption(run.captions.back());
             }
+            if (line.starts_with("message ")) run.messages.push_back(line.substr(8, line.size() - 9));
             if (!line.starts_with("state ")) continue;
             run.states.push_back(parse_state(line.substr(6)));
             run.state_seconds.push_back(
@@ -155,6 +156,37 @@ HostAndClient run_host_and_client(const fs::path& host_home, const std::string& 
     };
     both.host = run_program(host_home, host_script, host_options);
     return both;
+}
+
+void prepare_network_flight(const fs::path& home, int mode, const std::string& host_address, int entry,
+                            const std::string& start) {
+    const fs::path order = home / "Flight.txt", ini = home / "Vant.ini";
+    set_line(order, 1, start);
+    set_line(order, 2, "#FALSE#");
+    set_line(order, 5, std::to_string(entry));
+    set_line(order, 9, std::to_string(mode));
+    set_line(order, 10, "\"" + host_address + "\"");
+    set_line(ini, 2, "320");
+    set_line(ini, 3, "240");
+}
+
+std::string state_lines(size_t from, size_t to, size_t every) {
+    std::string text;
+    for (size_t at = from; at <= to; at += every) text += "state " + std::to_string(at) + "\n";
+    return text;
+}
+
+fs::path home_beside(const fs::path& home, const fs::path& world, const std::string& name) {
+    const fs::path other = home.string() + "_" + name;
+    fs::remove_all(other);
+    fs::copy(world, other, fs::copy_options::recursive);
+    return other;
+}
+
+bool wait_for(const std::function<bool()>& done, int seconds) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!done() && std::chrono::steady_clock::now() < give_up) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return done();
 }
 
 fs::path VantNowRun::world_;

@@ -29,6 +29,7 @@ struct ProgramRun {
     std::vector<double> state_seconds;   // when each state line arrived, on the test's steady clock
     std::vector<std::string> nmea;   // "\NMEA.txt" as it stood at each state line
     std::vector<std::string> captions;   // each caption line the window showed, in order
+    std::vector<std::string> messages;   // each line put on the message line in flight, in order
 };
 
 struct RunOptions {
@@ -62,6 +63,18 @@ struct HostAndClient {
 HostAndClient run_host_and_client(const fs::path& host_home, const std::string& host_script,
                                   const fs::path& client_home, const std::string& client_script,
                                   int host_limit_seconds, int client_limit_seconds);
+
+// The flight order of one end of a network session of the world's club, flown in a small window:
+// mode 1 hosts, mode 2 joins the host at `host_address` flying roster entry `entry`; `start` is
+// the order's date and time.
+void prepare_network_flight(const fs::path& home, int mode, const std::string& host_address, int entry,
+                            const std::string& start);
+// "state <n>" lines of a script, from `from` to `to` every `every` yields.
+std::string state_lines(size_t from, size_t to, size_t every);
+// A copy of `world` beside `home`, named for what flies from it.
+fs::path home_beside(const fs::path& home, const fs::path& world, const std::string& name);
+// Waits up to `seconds` for `done`.
+bool wait_for(const std::function<bool()>& done, int seconds);
 
 // One generated starter world beside the test binary, shared by the tests' processes and copied
 // afresh into `home_` for each test; its flight order is the world's quick flight.

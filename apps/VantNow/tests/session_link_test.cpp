@@ -23,35 +23,6 @@ namespace {
 
 using namespace vant_run;
 
-// The flight order of one end of a network session of the world's club, flown in a small window:
-// mode 1 hosts, mode 2 joins the host at `host_address` flying roster entry `entry`; `start` is
-// the order's date and time.
-void prepare_network_flight(const fs::path& home, int mode, const std::string& host_address, int entry,
-                            const std::string& start) {
-    const fs::path order = home / "Flight.txt", ini = home / "Vant.ini";
-    set_line(order, 1, start);
-    set_line(order, 2, "#FALSE#");
-    set_line(order, 5, std::to_string(entry));
-    set_line(order, 9, std::to_string(mode));
-    set_line(order, 10, "\"" + host_address + "\"");
-    set_line(ini, 2, "320");
-    set_line(ini, 3, "240");
-}
-
-std::string state_lines(size_t from, size_t to, size_t every) {
-    std::string text;
-    for (size_t at = from; at <= to; at += every) text += "state " + std::to_string(at) + "\n";
-    return text;
-}
-
-// A copy of `world` beside `home`, named for what flies from it.
-fs::path home_beside(const fs::path& home, const fs::path& world, const std::string& name) {
-    const fs::path other = home.string() + "_" + name;
-    fs::remove_all(other);
-    fs::copy(world, other, fs::copy_options::recursive);
-    return other;
-}
-
 // The club's host flying from 11:00 on `home`, and a client on a copy of `world` whose own order
 // starts at `client_start`, joining it at `host_address` once it flies under `client_script`;
 // both must end cleanly.
@@ -159,14 +130,6 @@ TEST_F(VantNowRun, AClientsGliderLeftAloneFliesOnOnLoopback) {
     EXPECT_LE(most - least, 20) << "the last minute swung from " << least << " to " << most << " km/h";
 }
 
-// Waits up to `seconds` for `done`.
-template <class Done>
-bool wait_for(Done done, int seconds) {
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!done() && std::chrono::steady_clock::now() < give_up) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    return done();
-}
-
 // A pilot's host and client fly on the ports of their pair, and a second host and a second client
 // are started on the same ports (a second pair given the same port base): each of the two ends at
 // once, saying which port another program holds, and the first two fly on, the client's clock
@@ -245,7 +208,8 @@ TEST_F(VantNowRun, AClientSaysWhenItsHostsNameCannotBeFoundAndWaitsOn) {
     const ProgramRun run = run_program(home_, "step 20\nseed 2\n", options);
     EXPECT_EQ(run.status, 0) << run.stderr_text;
     ASSERT_FALSE(run.captions.empty());
-    EXPECT_EQ(run.captions.front(), "Waiting for answer from the host no.such.host.invalid");
+    EXPECT_EQ(run.captions.front(),
+              "Waiting for answer from the host no.such.host.invalid, UDP port " + std::to_string(own_.host_port));
     EXPECT_EQ(run.captions.back(), said) << "still said when the window closed";
     const std::string log = read_file(home_ / "VantNow.log");
     EXPECT_NE(log.find("The host name no.such.host.invalid cannot be found ("), std::string::npos) << log;
@@ -264,47 +228,74 @@ std::vector<float> session_singles(float wind_x, float hour) {
     return {40011, wind_x, -3, 2025, 6, 21, hour, 30, 0, 1, 2, 0, 0, 0, 0, 0, 0, 0};
 }
 
-// A stand-in host on the loopback interface, on the host's port: it answers the real client's
-// registration and sends it more datagrams unasked, as a host sends its data again.
-class StandInHost {
+// A UDP socket of the test on a loopback address (any of 127.0.0.0/8: a second one is a second
+// computer to the programs, which key their peers by address alone).
+class LoopbackPeer {
 public:
-    explicit StandInHost(uint16_t port) {
+    LoopbackPeer(const std::string& address, uint16_t port) {
         socket_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
         sockaddr_in at{};
         at.sin_family = AF_INET;
         at.sin_port = htons(port);
-        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::inet_pton(AF_INET, address.c_str(), &at.sin_addr);
         bound_ = socket_ >= 0 && ::bind(socket_, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0;
     }
-    ~StandInHost() {
+    ~LoopbackPeer() {
         if (socket_ >= 0) ::close(socket_);
     }
+    LoopbackPeer(const LoopbackPeer&) = delete;
+    LoopbackPeer& operator=(const LoopbackPeer&) = delete;
     bool bound() const { return bound_; }
-    // Waits up to `seconds` for a registration and answers it; false when none came.
-    bool answer_registration(const std::vector<uint8_t>& answer, int seconds) {
+    void send_to(const sockaddr_in& to, const std::vector<uint8_t>& bytes) {
+        ::sendto(socket_, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    }
+    // To a program on 127.0.0.1.
+    void send_to(uint16_t port, const std::vector<uint8_t>& bytes) {
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(port);
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        send_to(to, bytes);
+    }
+    // Waits up to `seconds` for a datagram that starts with `marker`; empty when none came.
+    std::vector<uint8_t> receive(uint8_t marker, int seconds, sockaddr_in* from = nullptr) {
         const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
         while (std::chrono::steady_clock::now() < give_up) {
             pollfd p{socket_, POLLIN, 0};
             if (::poll(&p, 1, 200) <= 0) continue;
             uint8_t bytes[2048];
-            sockaddr_in from{};
-            socklen_t from_size = sizeof from;
-            const ssize_t n = ::recvfrom(socket_, bytes, sizeof bytes, 0, reinterpret_cast<sockaddr*>(&from), &from_size);
-            if (n < 1 || bytes[0] != 0xA0) continue;
-            client_ = from;
-            send(answer);
-            return true;
+            sockaddr_in sender{};
+            socklen_t sender_size = sizeof sender;
+            const ssize_t n = ::recvfrom(socket_, bytes, sizeof bytes, 0, reinterpret_cast<sockaddr*>(&sender), &sender_size);
+            if (n < 1 || bytes[0] != marker) continue;
+            if (from) *from = sender;
+            return std::vector<uint8_t>(bytes, bytes + n);
         }
-        return false;
-    }
-    // To the client that registered last, unasked, as a host sends its data again.
-    void send(const std::vector<uint8_t>& bytes) {
-        ::sendto(socket_, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&client_), sizeof client_);
+        return {};
     }
 
 private:
     int socket_ = -1;
     bool bound_ = false;
+};
+
+// A stand-in host on the loopback interface, on the host's port: it answers the real client's
+// registration and sends it more datagrams unasked, as a host sends its data again.
+class StandInHost {
+public:
+    explicit StandInHost(uint16_t port) : socket_("127.0.0.1", port) {}
+    bool bound() const { return socket_.bound(); }
+    // Waits up to `seconds` for a registration and answers it; false when none came.
+    bool answer_registration(const std::vector<uint8_t>& answer, int seconds) {
+        if (socket_.receive(0xA0, seconds, &client_).empty()) return false;
+        send(answer);
+        return true;
+    }
+    // To the client that registered last, unasked, as a host sends its data again.
+    void send(const std::vector<uint8_t>& bytes) { socket_.send_to(client_, bytes); }
+
+private:
+    LoopbackPeer socket_;
     sockaddr_in client_{};
 };
 
@@ -494,6 +485,215 @@ TEST_F(VantNowRun, AHostWithoutComputerGlidersFliesItsOwnGliderAndEndsOnTheExitP
         EXPECT_NE(now["y"], before["y"]);
         EXPECT_EQ(now["crashed"], 0);
     }
+}
+
+// A registration (0xA0) asking for `slot`, with the four names (pilot, roster, scenery, glider
+// type) and the type's figures as a peer sends them.
+std::vector<uint8_t> registration(uint8_t slot, const std::string& pilot, const std::string& roster = "Club",
+                                  const std::string& scenery = "Vantia", const std::string& type = "Club15") {
+    std::vector<uint8_t> d{0xA0, 0, slot};
+    for (const std::string* n : {&pilot, &roster, &scenery, &type}) d.push_back(static_cast<uint8_t>(n->size()));
+    for (const std::string* n : {&pilot, &roster, &scenery, &type}) d.insert(d.end(), n->begin(), n->end());
+    const std::string figures = "035.000300010.000000";
+    d.insert(d.end(), figures.begin(), figures.end());
+    return d;
+}
+std::vector<uint8_t> chat(const std::string& text) {
+    std::vector<uint8_t> d{0xA2};
+    d.insert(d.end(), text.begin(), text.end());
+    d.push_back(13);
+    return d;
+}
+// The slot a host's session data (0x9E) assigns: its eleventh Single, rounded.
+int assigned_slot(const std::vector<uint8_t>& session_data) {
+    if (session_data.size() < 45) return -1;
+    float slot = 0;
+    std::memcpy(&slot, &session_data[41], 4);
+    return static_cast<int>(std::lround(slot));
+}
+
+bool printable(const std::string& text) {
+    for (unsigned char c : text)
+        if (c < 32 || c == 127) return false;
+    return true;
+}
+
+// The peer records of a host's "\Results\IPs.dat": a 16-bit count, then per record its slot, the
+// pilot name, the address and the state text, two 32-bit numbers, the glider text, four Singles and
+// a 16-bit number; each text a 16-bit length and its bytes.
+struct PeerRecord {
+    int slot = 0;
+    std::string texts[4];   // pilot, address, state, glider
+};
+std::vector<PeerRecord> read_peer_records(const std::string& bytes) {
+    std::vector<PeerRecord> records;
+    size_t at = 0;
+    auto take = [&](size_t n) {
+        const std::string part = at + n <= bytes.size() ? bytes.substr(at, n) : std::string();
+        at += n;
+        return part;
+    };
+    auto int16 = [&] {
+        const std::string b = take(2);
+        return b.size() == 2 ? static_cast<int16_t>(static_cast<uint8_t>(b[0]) | static_cast<uint8_t>(b[1]) << 8) : -1;
+    };
+    auto text = [&] { return take(static_cast<size_t>(std::max<int>(int16(), 0))); };
+    const int count = int16();
+    for (int k = 0; k < count && at < bytes.size(); ++k) {
+        PeerRecord r;
+        r.slot = int16();
+        for (int t = 0; t < 3; ++t) r.texts[t] = text();
+        take(8);
+        r.texts[3] = text();
+        take(18);
+        records.push_back(r);
+    }
+    return records;
+}
+
+// A stranger's crafted datagrams to a real host: registrations whose names hold control bytes,
+// NUL and 0xFF, and a chat line of control bytes, from an address that is no player (127.0.0.2);
+// then another address (127.0.0.3) registers with proper names and asks for slot after slot.
+// The first is no player and puts nothing on any screen or in "\Results\IPs.dat"; the second is
+// a player that keeps its first slot, so that no computer glider is handed over and put back on
+// its base; its chat lines reach a real client that joins later, those with control bytes do not.
+TEST_F(VantNowRun, AStrangersBytesStayOffTheScreensAndItsAskedSlotsMoveNoGliderOnLoopback) {
+    const fs::path client_home = home_beside(home_, world_, "client");
+    prepare_network_flight(home_, 1, "", 1, "#2025-06-21 11:00:00#");
+    prepare_network_flight(client_home, 2, "127.0.0.1", 2, "#2025-06-21 09:00:00#");
+    constexpr char kNames[] = "\x01" "Evil\x1B[2J\xFF\x00pilot";
+    constexpr char kChat[] = "\x01\x02\x1B[2Jbinary chat \xFF\xFE\x00\x07 from a stranger";
+    const std::string binary_names(kNames, sizeof kNames - 1), binary_chat(kChat, sizeof kChat - 1);
+
+    std::atomic<bool> host_flies{false};
+    std::atomic<size_t> client_states{0};
+    std::vector<int> slots;
+    bool stranger_bound = false;
+    ProgramRun client;
+    RunOptions host_options;
+    host_options.limit_seconds = 400;
+    host_options.on_state = [&](const State&) { host_flies = true; };
+    host_options.alongside = [&](int host_pid) {
+        wait_for([&] { return host_flies.load(); }, 60);
+        {
+            LoopbackPeer binary("127.0.0.2", 0);
+            binary.send_to(own_.host_port, registration(5, binary_names, "Club\x1B", "Vantia", "Club15\x01"));
+            binary.send_to(own_.host_port, chat(binary_chat));
+            for (uint8_t slot : {6, 7, 8}) binary.send_to(own_.host_port, registration(slot, binary_names));
+            // The host answers on the client's port of the address that registered.
+            LoopbackPeer stranger("127.0.0.3", own_.client_port);
+            stranger_bound = stranger.bound();
+            for (uint8_t slot : {5, 6, 7, 8}) {
+                stranger.send_to(own_.host_port, registration(slot, "Stranger"));
+                slots.push_back(assigned_slot(stranger.receive(0x9E, 20)));
+            }
+            stranger.send_to(own_.host_port, chat(binary_chat));
+        }
+        RunOptions client_options;
+        client_options.limit_seconds = 300;
+        client_options.on_state = [&](const State&) { ++client_states; };
+        client_options.alongside = [&](int client_pid) {
+            if (wait_for([&] { return client_states >= 2; }, 120)) {
+                LoopbackPeer stranger("127.0.0.3", 0), binary("127.0.0.2", 0);
+                stranger.send_to(own_.host_port, chat(binary_chat));
+                binary.send_to(own_.host_port, chat(binary_chat));
+                stranger.send_to(own_.host_port, chat("hello from a stranger"));
+                const size_t now = client_states;
+                wait_for([&] { return client_states >= now + 8; }, 120);
+            }
+            ::kill(client_pid, SIGTERM);
+        };
+        client = run_program(client_home, "step 20\nseed 2\ndraw 50\n" + state_lines(50, 200000, 50), client_options);
+        ::kill(host_pid, SIGTERM);
+    };
+    const ProgramRun host = run_program(home_, "step 20\nseed 1\ndraw 50\n" + state_lines(10, 200000, 10), host_options);
+    fs::remove_all(client_home);
+    EXPECT_EQ(host.status, 0) << host.stderr_text;
+    EXPECT_EQ(client.status, 0) << client.stderr_text;
+    ASSERT_TRUE(stranger_bound) << "the client's port on 127.0.0.3 is taken";
+
+    // Every registration of the player with proper names was answered, each time with its first slot.
+    ASSERT_EQ(slots.size(), 4u);
+    EXPECT_GE(slots[0], 2) << "no answer to the first registration";
+    for (size_t k = 1; k < slots.size(); ++k) EXPECT_EQ(slots[k], slots[0]) << "asked for slot " << 5 + k;
+
+    for (const ProgramRun* run : {&host, static_cast<const ProgramRun*>(&client)}) {
+        SCOPED_TRACE(run == &host ? "host" : "client");
+        for (const std::string& m : run->messages) {
+            EXPECT_EQ(m.find("\\x"), std::string::npos) << m;
+            EXPECT_EQ(m.find("binary chat"), std::string::npos) << m;
+        }
+    }
+    EXPECT_NE(std::find(client.messages.begin(), client.messages.end(), "hello from a stranger"), client.messages.end())
+        << "a player's proper chat line never reached the client";
+
+    const std::vector<PeerRecord> peers = read_peer_records(read_file(home_ / "Results" / "IPs.dat"));
+    ASSERT_FALSE(peers.empty()) << "no peer file";
+    bool stranger_listed = false;
+    for (const PeerRecord& r : peers) {
+        SCOPED_TRACE("peer " + r.texts[1]);
+        for (const std::string& t : r.texts) EXPECT_TRUE(printable(t)) << "a control byte in '" << t << "'";
+        EXPECT_NE(r.texts[1], "127.0.0.2") << "the sender of control bytes became a player";
+        if (r.texts[1] != "127.0.0.3") continue;
+        stranger_listed = true;
+        EXPECT_EQ(r.texts[0], "Stranger");
+        EXPECT_EQ(r.slot, slots[0]);
+    }
+    EXPECT_TRUE(stranger_listed);
+    const std::string log = read_file(home_ / "VantNow.log");
+    EXPECT_NE(log.find("A registration from 127.0.0.2 refused: it holds characters that are not printable."),
+              std::string::npos)
+        << log;
+}
+
+// A real client flies with its host until the host ends: the client says once, on the message
+// line and in its log, that the host has left, and flies on by itself.
+TEST_F(VantNowRun, AClientIsToldOnceThatItsHostHasLeftAndFliesOnOnLoopback) {
+    const fs::path client_home = home_beside(home_, world_, "client");
+    prepare_network_flight(home_, 1, "", 1, "#2025-06-21 11:00:00#");
+    prepare_network_flight(client_home, 2, "127.0.0.1", 2, "#2025-06-21 09:00:00#");
+    std::atomic<bool> host_flies{false};
+    std::atomic<size_t> client_states{0};
+    size_t states_when_host_ended = 0;
+    ProgramRun client;
+    RunOptions host_options;
+    host_options.limit_seconds = 400;
+    host_options.on_state = [&](const State&) { host_flies = true; };
+    host_options.alongside = [&](int host_pid) {
+        wait_for([&] { return host_flies.load(); }, 60);
+        RunOptions client_options;
+        client_options.limit_seconds = 300;
+        client_options.on_state = [&](const State&) { ++client_states; };
+        client_options.alongside = [&](int client_pid) {
+            if (wait_for([&] { return client_states >= 3; }, 120)) {
+                ::kill(host_pid, SIGTERM);
+                states_when_host_ended = client_states;
+                // A state line a second of the client's clock: the 15 s in which the host may
+                // still answer, then as long again alone.
+                wait_for([&] { return client_states >= states_when_host_ended + 35; }, 200);
+            }
+            ::kill(client_pid, SIGTERM);
+        };
+        client = run_program(client_home, "step 20\nseed 2\ndraw 50\n" + state_lines(50, 200000, 50), client_options);
+    };
+    const ProgramRun host = run_program(home_, "step 20\nseed 1\ndraw 50\n" + state_lines(10, 200000, 10), host_options);
+    const std::string log = read_file(client_home / "VantNow.log");
+    fs::remove_all(client_home);
+    EXPECT_EQ(host.status, 0) << host.stderr_text;
+    EXPECT_EQ(client.status, 0) << client.stderr_text;
+    ASSERT_GE(client.states.size(), states_when_host_ended + 35) << "the client stopped flying";
+    EXPECT_EQ(std::count(client.messages.begin(), client.messages.end(), "The host has left the session"), 1)
+        << "messages: " << ::testing::PrintToString(client.messages);
+    const size_t said = log.find("The host has left the session");
+    EXPECT_NE(said, std::string::npos) << log;
+    EXPECT_EQ(log.find("The host has left the session", said + 1), std::string::npos) << "said more than once: " << log;
+    for (size_t k = states_when_host_ended; k < client.states.size(); ++k) {
+        SCOPED_TRACE("client state " + std::to_string(k));
+        EXPECT_EQ(client.states[k]["crashed"], 0);
+        EXPECT_GT(client.states[k]["speed_kmh"], 50);
+    }
+    const State &last = client.states.back(), &before = client.states[client.states.size() - 10];
+    EXPECT_GT(std::hypot(last["x"] - before["x"], last["z"] - before["z"]), 100) << "the client's glider stands still";
 }
 
 }  // namespace
