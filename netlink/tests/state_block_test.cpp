@@ -174,6 +174,23 @@ TEST_F(StateBlockTest, ComputerGliderRoundTripsToAClient) {
     EXPECT_DOUBLE_EQ(r.HoraSalida, std::floor(FechaVuelo) + time_serial(11, 0, 0));
 }
 
+// A block whose name fields hold bytes that draw nothing still moves its glider; the names keep
+// only what can be shown.
+TEST_F(StateBlockTest, ControlBytesInABlocksNamesAreLeftOut) {
+    ModoRed = 1;
+    Gliders[3].Piloto = "Ro\x1B" "b\x01ot";
+    Gliders[3].Posicion = {1234, 678, -910};
+    Prepara_Datos_B(3);
+    const auto block = Datos_B;
+    ModoRed = 2;
+    set_gliders(4);
+    Gliders[3].DistanciaCamara = 1000;
+    Datos_B = block;
+    Escribe_Datos_B(LongDatosB, time_serial(11, 0, 0));
+    EXPECT_EQ(Gliders[3].Piloto, "Robot");
+    EXPECT_EQ(Gliders[3].Posicion, (Vector3{1234, 678, -910}));
+}
+
 // A client's own glider leaves automatic flight only when the host's first block about it says a
 // player flies it; the pilot is then handed the controls, once.
 TEST_F(StateBlockTest, AClientsOwnGliderIsHandedBackOnlyByTheHostsPlacingBlock) {
