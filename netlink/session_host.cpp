@@ -10,16 +10,15 @@ namespace {
 
 std::string not_found_text(const std::string& name) { return "The host name " + name + " cannot be found"; }
 
-// A flight order with no host (its line empty) has nothing to look up or wait for: only the
-// pilot can leave.
-constexpr const char* kNoHostText = "The flight order names no host: press Esc to leave.";
+// No name and no address: nothing to look up or to wait for.
+constexpr const char* kNoHostText = "No host name or address is given.";
 
 }  // namespace
 
 NameLookup::State SessionHost::current() {
     const std::string name = trim_blanks(ServidorSesion);
     if (name.empty()) {
-        if (!told_no_host_) append_to_program_log("The flight order names no host to join.");
+        if (!told_no_host_) append_to_program_log("No host name or address is given: there is no host to join.");
         told_no_host_ = true;
         return NameLookup::State::NotFound;
     }

@@ -28,7 +28,7 @@ private:
 
     NameLookup lookup_;
     bool told_not_found_ = false;   // the log has heard that this name cannot be found
-    bool told_no_host_ = false;     // the log has heard that the flight order names no host
+    bool told_no_host_ = false;     // the log has heard that no host is named
 };
 
 }  // namespace vant

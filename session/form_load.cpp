@@ -40,6 +40,8 @@ void open_socket(const std::string& remote_host, int remote_port, int local_port
 // would otherwise look like a host not yet up.
 std::string waiting_caption() {
     const std::string problem = session_host_problem();
+    // A flight order without a host waits for nothing: only the pilot can end it.
+    if (trim_blanks(ServidorSesion).empty()) return "The flight order names no host: press Esc to leave.";
     if (!problem.empty()) return problem;
     const std::string address = session_host_address();
     const std::string port = ", UDP port " + std::to_string(PuertoHost);

@@ -151,7 +151,7 @@ TEST_F(VantNowRun, TheWaitingCaptionNamesTheHostsAddressAndPort) {
 }
 
 // A flight order that names no host says so, and nothing else, for as long as the pilot waits;
-// the log says it once.
+// the log says once that there is no host to join.
 TEST_F(VantNowRun, AWaitingClientWhoseOrderNamesNoHostSaysSo) {
     prepare_network_flight(home_, 2, "", 2, "#2025-06-21 09:00:00#");
     const std::string want = "The flight order names no host: press Esc to leave.";
@@ -163,9 +163,9 @@ TEST_F(VantNowRun, AWaitingClientWhoseOrderNamesNoHostSaysSo) {
     EXPECT_EQ(run.captions.back(), want) << ::testing::PrintToString(run.captions);
     for (const std::string& c : run.captions) EXPECT_EQ(c.find("cannot be found"), std::string::npos) << c;
     const std::string log = read_file(home_ / "VantNow.log");
-    const size_t at = log.find("The flight order names no host");
+    const size_t at = log.find("No host name or address is given");
     EXPECT_NE(at, std::string::npos) << log;
-    EXPECT_EQ(log.find("The flight order names no host", at + 1), std::string::npos) << log;
+    EXPECT_EQ(log.find("No host name or address is given", at + 1), std::string::npos) << log;
 }
 
 // The longest host name there can be, 253 characters without a blank, in a window 320 pixels
