@@ -75,7 +75,7 @@ bool igc_longitude_degrees(const std::string& text, double& lon) {
 float zLat(const std::string& text) {
     double lat = 0;
     if (!igc_latitude_degrees(text, lat)) lat = 0;
-    return static_cast<float>((lat - Lat0) * 60 * kMetresPerMinute);
+    return static_cast<float>((lat - Lat0) * 60 * kMetresPerMinute * EscalaZ);
 }
 
 float xLon(const std::string& text) {
@@ -134,5 +134,10 @@ void XZ_A_LatLon_Proyectada(float x, float z, float& easting, float& northing, i
     }
 }
 
+void world_to_degrees(float x, float z, float& lat, float& lon) {
+    lat = static_cast<float>(z / 1000.0 / 1.85228 / 60 / EscalaZ + Lat0);
+    lon = static_cast<float>(Lon0 - x / 1000.0 / 1.85228 / EscalaX / 60);
+    if (lon < 0) lon += 360;
+}
 
 }  // namespace vant
