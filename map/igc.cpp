@@ -57,10 +57,11 @@ bool starts_with(const std::string& line, std::string_view prefix) { return line
 // record takes the scenery's north-south scale, as its reader and the NMEA stream do; the map's
 // own texts leave it out, so the two name one point a little apart.
 std::string igc_position(float x, float z) {
-    float lat = 0, lon = 0;
+    double lat = 0, lon = 0;
     if (MarcaProyeccion == 12345) {
-        mundo_a_geo(x, z, lon, lat);
-        if (lon < 0) lon += 360;
+        float lat_f = 0, lon_f = 0;
+        mundo_a_geo(x, z, lon_f, lat_f);
+        lat = lat_f, lon = lon_f < 0 ? lon_f + 360.0 : lon_f;
     } else {
         world_to_degrees(x, z, lat, lon);
     }

@@ -32,6 +32,10 @@ bool igc_longitude_degrees(const std::string& text, double& lon);
 // digits as dashes: "-------N", "--------W".
 std::string IGClat(float& lat);
 std::string IGClon(float& lon);
+// The same from double degrees: a Single longitude near 355 degrees steps by 2.7 m, more than a
+// record's thousandth of a minute.
+std::string IGClat(double& lat);
+std::string IGClon(double& lon);
 // Whether a whole number of degrees can be cast to a 64-bit integer: false for one not finite.
 inline bool whole_degrees_fit(double whole) { return whole >= -0x1p63 && whole < 0x1p63; }
 // Waypoint-file texts (DDMM.mmmN, DDDMM.mmmE) to degrees; MiLon is east negative.
@@ -43,7 +47,7 @@ float MiLon(const std::string& text);
 void XZ_A_LatLon_Proyectada(float x, float z, float& easting, float& northing, int16_t& zone, float& lat,
                             float& lon);
 // World x, z to degrees on a degree grid, the inverse of zLat / xLon (longitude 0..360).
-void world_to_degrees(float x, float z, float& lat, float& lon);
+void world_to_degrees(float x, float z, double& lat, double& lon);
 
 // ---- task_drawing.cpp: the drawing, the zone boxes, the club file header --------------------------
 // The map's task listing List1 as lines, and its look (white on grey while a drawing runs).

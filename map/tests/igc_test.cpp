@@ -183,16 +183,16 @@ TEST_F(IgcTest, WrittenDayReadsBackToTheSameFixesAndTask) {
     ASSERT_EQ(NumTraza, 40);
     for (int32_t j = 1; j <= NumTraza; ++j) {
         const Tipo_Traza& want = track[static_cast<size_t>(j - 1)];
-        // Half a thousandth of a minute, and half the step of a Single longitude near 355 degrees.
-        EXPECT_NEAR(Traza[j].x, want.x, 2.5) << j;
-        EXPECT_NEAR(Traza[j].z, want.z, 1.5) << j;
+        // Half a thousandth of a minute: 0.73 m east-west, 0.93 m north-south.
+        EXPECT_NEAR(Traza[j].x, want.x, 1.0) << j;
+        EXPECT_NEAR(Traza[j].z, want.z, 1.0) << j;
         EXPECT_EQ(Traza[j].y, std::round(want.y)) << j;
         EXPECT_NEAR(Traza[j].time, want.time - std::floor(want.time), 1.0 / 86400) << j;   // no date
     }
     ASSERT_EQ(NumPuntosRuta, 3);
     for (int32_t i = 0; i <= 4; ++i) {
-        EXPECT_NEAR(Ruta[i].x, route[static_cast<size_t>(i)].x, 2.5) << i;
-        EXPECT_NEAR(Ruta[i].z, route[static_cast<size_t>(i)].z, 1.5) << i;
+        EXPECT_NEAR(Ruta[i].x, route[static_cast<size_t>(i)].x, 1.0) << i;
+        EXPECT_NEAR(Ruta[i].z, route[static_cast<size_t>(i)].z, 1.0) << i;
     }
     const char* descriptions[] = {"Takeoff", "WP-1", "WP-2", "WP-3", "Landing"};
     for (int32_t i = 0; i <= 4; ++i) EXPECT_EQ(DescripcionesIGC[i], descriptions[i]);

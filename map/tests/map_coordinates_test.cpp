@@ -104,14 +104,14 @@ TEST_F(MapCoordinatesTest, DegreeGridRoundTrip) {
     EscalaX = 0.7f, EscalaZ = 1.01f;
     const float points[][2] = {{0, 0}, {12345, 6789}, {-4000, 55000}, {91234.5f, -1500}};
     for (const auto& p : points) {
-        float lat = 0, lon = 0;
+        double lat = 0, lon = 0;
         world_to_degrees(p[0], p[1], lat, lon);
         EXPECT_NEAR(lat, Lat0 + p[1] / 1852.28 / 60 / 1.01, 1e-5);
-        float lat_arg = lat, lon_arg = lon;
+        double lat_arg = lat, lon_arg = lon;
         const std::string lat_text = IGClat(lat_arg), lon_text = IGClon(lon_arg);
-        // Half a thousandth of a minute, and half the step of a Single longitude near 353 degrees.
-        EXPECT_NEAR(xLon(lon_text), p[0], 2.0) << lon_text;
-        EXPECT_NEAR(zLat(lat_text), p[1], 1.5) << lat_text;
+        // Half a thousandth of a minute: 0.65 m east-west, 0.94 m north-south.
+        EXPECT_NEAR(xLon(lon_text), p[0], 0.7) << lon_text;
+        EXPECT_NEAR(zLat(lat_text), p[1], 1.0) << lat_text;
     }
 }
 
