@@ -287,20 +287,42 @@ void top_of_thermal(int16_t index, Glider& g) {
     g.EnTermica = 0;
 }
 
+// A circling glider whose thermal lies further than it can fly in this step (its pilot chose
+// another thermal while circling, or began to circle up to 300 m short of one) glides to it at
+// its cruise speed and sinks as in cruise; put on the circle at once, it would jump kilometres
+// in one step, and in accelerated time the own track would show it.
+bool fly_to_circle(Glider& g, const Figures& f, float x, float z) {
+    const float dx = x - g.Posicion.x, dz = z - g.Posicion.z;
+    const float distance = std::hypot(dx, dz);
+    const float never_exceed = type_of(g).VelNuncaExceder > 0 ? type_of(g).VelNuncaExceder : f.vc + 15;
+    if (distance <= never_exceed * DeltaT) return false;
+    const float step = std::min(f.vc, never_exceed) * DeltaT;
+    g.Posicion.x += dx / distance * step;
+    g.Posicion.z += dz / distance * step;
+    g.Variometro = f.glide > 0 ? -f.vx / f.glide : 0;
+    g.Posicion.y += g.Variometro * DeltaT;
+    g.VelocidadObjetivo = g.VelocidadAire = f.vc;
+    g.EjeFrontal = {dx / distance, 0, dz / distance};
+    return true;
+}
+
 // Circles 150 m round its thermal (offset by its index, phased by the clock so that companions
 // spread round the circle) and climbs with a rate from its height, type and pilot level.
 void climb_on_circle(int16_t index, Glider& g, const Figures& f) {
+    const double clock_ms = clock_source != nullptr ? clock_source->milliseconds() : 0;
+    const float a = static_cast<float>(2 * 3.14159265358979 * index / NumGliders + clock_ms / 5000);
+    const float x = g.Objetivo.x + index + kCircleRadius * std::sin(a);
+    const float z = g.Objetivo.z + index - kCircleRadius * std::cos(a);
+    if (fly_to_circle(g, f, x, z)) return;
     const float w = 1.8f * (1 + g.Posicion.y / (BaseNubes + g.CotaSuelo) / 2) * (1 - (f.glide - 25) * 0.2f / 25) *
                     (1 - g.Nivel / 10.0f);
     g.Variometro = w;
     g.DesplazamientoVertical = w + 0.8f;
     g.VelocidadObjetivo = g.VelocidadAire = f.vx;
     g.Posicion.y += w * DeltaT;
-    const double clock_ms = clock_source != nullptr ? clock_source->milliseconds() : 0;
-    const float a = static_cast<float>(2 * 3.14159265358979 * index / NumGliders + clock_ms / 5000);
     g.EjeFrontal = {std::cos(a), 0, std::sin(a)};
-    g.Posicion.x = g.Objetivo.x + index + kCircleRadius * std::sin(a);
-    g.Posicion.z = g.Objetivo.z + index - kCircleRadius * std::cos(a);
+    g.Posicion.x = x;
+    g.Posicion.z = z;
 }
 
 void circling(int16_t index, Glider& g, const Figures& f) {

@@ -29,6 +29,13 @@ FlownGlider igc_glider;
 namespace {
 
 constexpr float kUnsetPoint = 1e21f;   // a task point whose record held no position
+// The format names a recorder's maker by three letters, XXX for a maker it does not list, and
+// keeps L records, led by the maker's letters, for what a maker adds: the program's own fields
+// (day, player, scenery, pilot list, wind) go there, where the format's readers pass them by.
+constexpr std::string_view kMaker = "XXX";
+constexpr std::string_view kOwnFieldRecord = "LXXX";
+constexpr std::string_view kDayKey = "DAYVANT:", kPlayerKey = "PLAYER:", kSceneryKey = "SCENERY:",
+                           kPilotsKey = "PILOTS:", kWindXKey = "XWIND:", kWindZKey = "ZWIND:";
 constexpr double kMetresPerMinuteListing = 1852.28;
 // The fixes of the file being read, moved into Traza at its end (Traza keeps no spare room).
 std::vector<Tipo_Traza> fixes_read;
@@ -46,11 +53,18 @@ bool starts_with(const std::string& line, std::string_view prefix) { return line
 
 // ---- writing ----
 
-// Geographic texts of a world point, converted afresh for each record, as the map names it.
+// Geographic texts of a world point, converted afresh for each record. On a degree grid the
+// record takes the scenery's north-south scale, as its reader and the NMEA stream do; the map's
+// own texts leave it out, so the two name one point a little apart.
 std::string igc_position(float x, float z) {
-    float lat = 0, lon = 0;
-    mundo_a_geo(x, z, lon, lat);
-    if (lon < 0) lon += 360;
+    double lat = 0, lon = 0;
+    if (MarcaProyeccion == 12345) {
+        float lat_f = 0, lon_f = 0;
+        mundo_a_geo(x, z, lon_f, lat_f);
+        lat = lat_f, lon = lon_f < 0 ? lon_f + 360.0 : lon_f;
+    } else {
+        world_to_degrees(x, z, lat, lon);
+    }
     return IGClat(lat) + IGClon(lon);
 }
 
@@ -148,9 +162,23 @@ void switch_day() {
     igc_day_switched = true;
 }
 
+// One of the program's own fields: in a record of the program's own kind as written now, or in
+// the H record of the older layout (files written before, and by programs that keep that layout).
+// `value` is the text after the key.
+bool own_field(const std::string& line, std::string_view old_key, std::string_view key, std::string& value) {
+    if (starts_with(line, old_key)) {
+        value = line.substr(old_key.size());
+        return true;
+    }
+    if (!starts_with(line, kOwnFieldRecord) || line.compare(kOwnFieldRecord.size(), key.size(), key) != 0) return false;
+    value = line.substr(kOwnFieldRecord.size() + key.size());
+    return true;
+}
+
 void read_record(const std::string& line) {
-    if (starts_with(line, "HDAYVANT:")) {
-        DiaIGC = round_to_int16(val(from_column(line, 10)));
+    std::string value;
+    if (own_field(line, "HDAYVANT:", kDayKey, value)) {
+        DiaIGC = round_to_int16(val(value));
         switch_day();
     } else if (starts_with(line, "HFGTYGLIDERTYPE:")) {
         igc_glider.type = trim_blanks(from_column(line, 17));
@@ -158,18 +186,18 @@ void read_record(const std::string& line) {
         igc_glider.id = trim_blanks(from_column(line, 15));
     } else if (starts_with(line, "HFCCLCOMPETITIONCLASS:")) {
         igc_glider.class_name = trim_blanks(from_column(line, 23));
-    } else if (starts_with(line, "HIPLAYER:")) {
-        JugadorIGC = round_to_int16(val(from_column(line, 10)));
+    } else if (own_field(line, "HIPLAYER:", kPlayerKey, value)) {
+        JugadorIGC = round_to_int16(val(value));
         igc_glider.entry = JugadorIGC;
-    } else if (starts_with(line, "HSCENERY:")) {
-        EscenarioIGC = trim_blanks(from_column(line, 10));
+    } else if (own_field(line, "HSCENERY:", kSceneryKey, value)) {
+        EscenarioIGC = trim_blanks(value);
         if (EscenarioIGC != NombreEscenario) message_box("wrong scenery, move to " + EscenarioIGC);
-    } else if (starts_with(line, "HXWIND:")) {
-        VientoXIGC = static_cast<float>(val(from_column(line, 8)));
-    } else if (starts_with(line, "HZWIND:")) {
-        VientoZIGC = static_cast<float>(val(from_column(line, 8)));
-    } else if (starts_with(line, "HPILOTS:")) {
-        PilotosIGC = trim_blanks(from_column(line, 9));
+    } else if (own_field(line, "HXWIND:", kWindXKey, value)) {
+        VientoXIGC = static_cast<float>(val(value));
+    } else if (own_field(line, "HZWIND:", kWindZKey, value)) {
+        VientoZIGC = static_cast<float>(val(value));
+    } else if (own_field(line, "HPILOTS:", kPilotsKey, value)) {
+        PilotosIGC = trim_blanks(value);
         igc_glider.roster = PilotosIGC;
     } else if (starts_with(line, "B")) {
         Tipo_Traza fix;
@@ -300,7 +328,7 @@ std::string igc_file_name(const std::string& answer) {
 
 std::string igc_file_text() {
     std::string text;
-    add(text, "A");
+    add(text, "A" + std::string(kMaker) + "VNT");
     add(text, "HFDTE" + format_date(FechaVuelo, "ddmmyy"));
     add(text, "HFPLTPILOT: " + NombrePiloto);
     // The glider is the one that flew the track shown, not whatever the menu's tables hold by now
@@ -309,22 +337,30 @@ std::string igc_file_text() {
     if (!own.type.empty()) add(text, "HFGTYGLIDERTYPE: " + own.type);
     add(text, "HFGIDGLIDERID: " + own.id);
     if (!own.class_name.empty()) add(text, "HFCCLCOMPETITIONCLASS: " + own.class_name);
-    add(text, "HDAYVANT:" + Formatea_Numero(DiaMapa, "000"));
-    add(text, "HIPLAYER:" + Formatea_Numero(own.entry, "000"));
-    add(text, "HSCENERY:" + NombreEscenario);
-    add(text, "HPILOTS:" + (own.roster.empty() ? ListaPilotos : own.roster));
-    add(text, "HXWIND:" + Formatea_Numero(VientoX, "000.0"));
-    add(text, "HZWIND:" + Formatea_Numero(VientoZ, "000.0"));
-    const double when = NumTraza > 1 ? Traza[1].time : FechaVuelo;
-    add(text, "C" + format_date(when, "ddmmyy") + format_date(when, "hhmmss") + Formatea_Numero(DiaMapa, "00") +
-                  Formatea_Numero(NumPuntosRuta + 2, "00") + "00000000");
+    const auto own_field = [&text](std::string_view key, const std::string& value) {
+        add(text, std::string(kOwnFieldRecord) + std::string(key) + value);
+    };
+    own_field(kDayKey, Formatea_Numero(DiaMapa, "000"));
+    own_field(kPlayerKey, Formatea_Numero(own.entry, "000"));
+    own_field(kSceneryKey, NombreEscenario);
+    own_field(kPilotsKey, own.roster.empty() ? ListaPilotos : own.roster);
+    own_field(kWindXKey, Formatea_Numero(VientoX, "000.0"));
+    own_field(kWindZKey, Formatea_Numero(VientoZ, "000.0"));
+    // The task's declaration: when it was made, the flight's date, the task's number (the day) and
+    // its turnpoints, those between the start (the first point) and the finish (the last).
+    double when = NumTraza > 1 ? Traza[1].time : FechaVuelo;
+    // A track read from a record holds times of day only: its day is the flight's.
+    if (when < 1) when += std::floor(FechaVuelo);
     const int32_t n = NumPuntosRuta;
+    add(text, "C" + format_date(when, "ddmmyy") + format_date(when, "hhmmss") + format_date(when, "ddmmyy") +
+                  Formatea_Numero(DiaMapa, "0000") + Formatea_Numero(std::max(n - 2, 0), "00"));
     const auto point = [](int32_t i) { return Ruta.contains(i) ? Ruta[i] : Tipo_Punto{}; };
     add(text, c_point(point(0), "Takeoff"));
     for (int32_t i = 1; i <= n; ++i) add(text, c_point(point(i), "WP-" + std::to_string(i)));
     add(text, c_point(point(n + 1), "Landing"));
+    // No G record: the format's readers take an empty security record for a damaged file, and
+    // the program signs nothing.
     for (int32_t i = 1; i <= NumTraza; ++i) add(text, b_record(Traza[i]));
-    add(text, "G");
     return text;
 }
 

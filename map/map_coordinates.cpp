@@ -34,7 +34,7 @@ struct DegreesMinutes {
     long long degrees = 0;
     int minutes = 0, thousandths = 0;
 };
-DegreesMinutes split_degrees(float value) {
+DegreesMinutes split_degrees(double value) {
     DegreesMinutes r;
     const double whole = std::floor(value);
     const float m = static_cast<float>((value - whole) * 60);
@@ -47,7 +47,7 @@ DegreesMinutes split_degrees(float value) {
     return r;
 }
 
-std::string igc_text(float value, const char* degree_format, char hemisphere) {
+std::string igc_text(double value, const char* degree_format, char hemisphere) {
     if (!whole_degrees_fit(std::floor(value))) return std::string(std::strlen(degree_format) + 5, '-') + hemisphere;
     const DegreesMinutes d = split_degrees(value);
     return Formatea_Numero(static_cast<double>(d.degrees), degree_format) + Formatea_Numero(d.minutes, "00") +
@@ -75,7 +75,7 @@ bool igc_longitude_degrees(const std::string& text, double& lon) {
 float zLat(const std::string& text) {
     double lat = 0;
     if (!igc_latitude_degrees(text, lat)) lat = 0;
-    return static_cast<float>((lat - Lat0) * 60 * kMetresPerMinute);
+    return static_cast<float>((lat - Lat0) * 60 * kMetresPerMinute * EscalaZ);
 }
 
 float xLon(const std::string& text) {
@@ -85,18 +85,32 @@ float xLon(const std::string& text) {
     return static_cast<float>((origin - lon) * 60 * kMetresPerMinute * EscalaX);
 }
 
-std::string IGClat(float& lat) {
+std::string IGClat(double& lat) {
     char hemisphere = 'N';
     if (lat < 0) hemisphere = 'S', lat = -lat;
     return igc_text(lat, "00", hemisphere);
 }
 
-std::string IGClon(float& lon) {
+std::string IGClon(double& lon) {
     char hemisphere = 'W';
     if (lon > 180) hemisphere = 'E', lon = 360 - lon;
     // A signed east longitude would otherwise print a minus sign into the degree digits.
     else if (lon < 0) hemisphere = 'E', lon = -lon;
     return igc_text(lon, "000", hemisphere);
+}
+
+std::string IGClat(float& lat) {
+    double degrees = lat;
+    const std::string text = IGClat(degrees);
+    lat = static_cast<float>(degrees);
+    return text;
+}
+
+std::string IGClon(float& lon) {
+    double degrees = lon;
+    const std::string text = IGClon(degrees);
+    lon = static_cast<float>(degrees);
+    return text;
 }
 
 float MiLat(const std::string& text) {
@@ -134,5 +148,10 @@ void XZ_A_LatLon_Proyectada(float x, float z, float& easting, float& northing, i
     }
 }
 
+void world_to_degrees(float x, float z, double& lat, double& lon) {
+    lat = z / 1000.0 / 1.85228 / 60 / EscalaZ + Lat0;
+    lon = Lon0 - x / 1000.0 / 1.85228 / EscalaX / 60;
+    if (lon < 0) lon += 360;
+}
 
 }  // namespace vant

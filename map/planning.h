@@ -15,10 +15,10 @@
 namespace vant {
 
 // ---- map_coordinates.cpp: world metres and geographic texts -----------------------------------
-// IGC texts (DDMMmmmN, DDDMMmmmE) to world z / x on a degree grid, by the degree formula the map
-// names every position with (mundo_a_geo, the task files): a flight record names a point as the
-// map and the task listing do. Digits that are not digits read as 0; igc_degrees tells the reader
-// whether a text holds a position at all.
+// IGC texts (DDMMmmmN, DDDMMmmmE) to world z / x on a degree grid, with the scenery's north-south
+// scale as the session's NMEA stream has it; the map's own texts (mundo_a_geo, the task files, the
+// listing) leave that scale out. Digits that are not digits read as 0; igc_degrees tells the
+// reader whether a text holds a position at all.
 float zLat(const std::string& text);
 float xLon(const std::string& text);
 // Degrees of an IGC text: latitude north positive, longitude west positive (0..360). False when
@@ -32,6 +32,10 @@ bool igc_longitude_degrees(const std::string& text, double& lon);
 // digits as dashes: "-------N", "--------W".
 std::string IGClat(float& lat);
 std::string IGClon(float& lon);
+// The same from double degrees: a Single longitude near 355 degrees steps by 2.7 m, more than a
+// record's thousandth of a minute.
+std::string IGClat(double& lat);
+std::string IGClon(double& lon);
 // Whether a whole number of degrees can be cast to a 64-bit integer: false for one not finite.
 inline bool whole_degrees_fit(double whole) { return whole >= -0x1p63 && whole < 0x1p63; }
 // Waypoint-file texts (DDMM.mmmN, DDDMM.mmmE) to degrees; MiLon is east negative.
@@ -42,6 +46,8 @@ float MiLon(const std::string& text);
 // passes are bounded; a point the estimate cannot reach returns the last estimate.
 void XZ_A_LatLon_Proyectada(float x, float z, float& easting, float& northing, int16_t& zone, float& lat,
                             float& lon);
+// World x, z to degrees on a degree grid, the inverse of zLat / xLon (longitude 0..360).
+void world_to_degrees(float x, float z, double& lat, double& lon);
 
 // ---- task_drawing.cpp: the drawing, the zone boxes, the club file header --------------------------
 // The map's task listing List1 as lines, and its look (white on grey while a drawing runs).

@@ -12,6 +12,8 @@ PACKAGES=(
   xvfb xauth libgl1-mesa-dri
   xfonts-base xfonts-75dpi xfonts-100dpi xfonts-scalable openbox x11-utils x11-apps xdotool
   espeak-ng
+  # the tests read the program's IGC flight records with an outside reader of the format
+  gpsbabel
   python3 python3-pyftpdlib python3-openssl openssl
   locales
   clang-14 libclang-rt-14-dev

@@ -232,12 +232,13 @@ void print_state(size_t at) {
     const AircraftDef& type = GliderTypes[MiAvion];   // which of the world's types the pilot flies
     std::printf("state %zu birds %d models %d window_cells %lld ground_textures %d x %.1f y %.1f z %.1f agl %.1f "
                 "speed_kmh %.1f vario %.2f on_ground %d crashed %d automatic %d accelerated %d view %d "
-                "session_seconds %.2f type_mass %.1f x_model %d engine %d panel_type %d panel_outline %d",
+                "session_seconds %.2f type_mass %.1f type_never_exceed_kmh %.1f x_model %d engine %d panel_type %d "
+                "panel_outline %d",
                 at, NumAves, models, static_cast<long long>(window_cells), ground_textures, own.Posicion.x,
                 own.Posicion.y, own.Posicion.z, own.AlturaSuelo, own.VelocidadAire * 3.6, own.Variometro,
                 own.EnTierra != 0, own.Estrellado != 0, own.PorOrdenador != 0, TiempoAcelerado != 0, ViewMode,
-                (FechaVuelo - std::floor(FechaVuelo)) * 86400.0, type.Masa, type.ModeloX > 0, own.ClaseMotor, PanelType,
-                PanelOutlineCount);
+                (FechaVuelo - std::floor(FechaVuelo)) * 86400.0, type.Masa, type.VelNuncaExceder * 3.6, type.ModeloX > 0,
+                own.ClaseMotor, PanelType, PanelOutlineCount);
     // The launch: the own tow link (a tow plane's index, -1 the winch cable, 0 free) and the tow
     // plane of the own airfield, the one on the rope or else the first based there.
     int16_t tug = own.Remolcador > 0 ? own.Remolcador : 0;

@@ -195,6 +195,7 @@ TEST_F(SimplifiedMovementTest, ACirclingGliderClimbsRoundItsThermal) {
     g.EnTermica = kTrue;
     g.ObjetivoTermica = kTrue;
     g.Objetivo = {500, 1200, 700};
+    g.Posicion.x = 632, g.Posicion.z = 777;   // on its circle
     Mueve_Simplificado(2);
     // By hand: w = 1.8 (1 + 1000 / 1500 / 2) (1 - 17 x 0.2 / 25) = 2.0736; the phase at clock 0
     // for glider 2 of 6 is 2 pi / 3: 150 m from (502, 702).
@@ -204,6 +205,32 @@ TEST_F(SimplifiedMovementTest, ACirclingGliderClimbsRoundItsThermal) {
     EXPECT_NEAR(g.Posicion.z, 702 + 75.0f, 1e-3f);
     EXPECT_NEAR(g.EjeFrontal.x, -0.5f, 1e-5f);
     EXPECT_FLOAT_EQ(g.VelocidadObjetivo, 30);
+}
+
+// A glider whose pilot picked a thermal 3 km off while it circled, in accelerated time (1.2 s
+// steps): it glides there at its cruise speed, sinking as in cruise, and no step is longer than
+// its never-exceed speed allows; once there it climbs on the circle.
+TEST_F(SimplifiedMovementTest, ACirclingGliderGlidesToAFarThermalBeforeItClimbs) {
+    Glider& g = Gliders[2];
+    g.EnTermica = kTrue;
+    g.ObjetivoTermica = kTrue;
+    g.Objetivo = {200, 1200, 4000};
+    DeltaT = 1.2f;
+    Vector3 before = g.Posicion;
+    Mueve_Simplificado(2);
+    // By hand: 36 m/s for 1.2 s towards the circle point, 3 km north; the sink 30 / 42 m/s.
+    EXPECT_NEAR(std::hypot(g.Posicion.x - before.x, g.Posicion.z - before.z), 36 * 1.2f, 1e-2f);
+    EXPECT_GT(g.Posicion.z, before.z + 40);
+    EXPECT_NEAR(g.Variometro, -30.0f / 42, 1e-5f);
+    EXPECT_NEAR(g.Posicion.y, before.y - 1.2f * 30 / 42, 1e-3f);
+    int steps = 1;
+    for (; steps < 200 && g.Variometro < 0; ++steps) {
+        before = g.Posicion;
+        Mueve_Simplificado(2);
+        EXPECT_LE(std::hypot(g.Posicion.x - before.x, g.Posicion.z - before.z), 75 * 1.2f + 1e-2f) << "step " << steps;
+    }
+    EXPECT_GT(g.Variometro, 0) << "climbing on the circle";
+    EXPECT_NEAR(steps, 3000 / 43.2, 3);
 }
 
 TEST_F(SimplifiedMovementTest, AtTheTopOfTheThermalTheGliderLeavesIt) {

@@ -2,6 +2,8 @@
 // task drawn there, what "Fly" and "Go" make of it; the entries each view and each branch offers.
 #include <QApplication>
 #include <QInputDialog>
+#include <QProcess>
+#include <QXmlStreamReader>
 #include <QTimer>
 #include <QLineEdit>
 #include <QMenu>
@@ -20,6 +22,7 @@
 #include "map/map_form.h"
 #include "map/planning.h"
 #include "map/weather_form.h"
+#include "netlink/nmea.h"
 #include "front/tests/front_fixture.h"
 #include "front/tests/menu_window_fixture.h"
 #include "front/tests/window_stacking.h"
@@ -645,15 +648,69 @@ TEST_F(ClubMap, AFlightRecordNamesTheGliderThatFlewItsTrack) {
     const std::string record = folder.read("Results/clubday.igc");
     for (const std::string& header :
          {"HFGTYGLIDERTYPE: " + club_glider.Planeador, "HFGIDGLIDERID: " + club_glider.Matricula,
-          "HFCCLCOMPETITIONCLASS: " + club_class, "HIPLAYER:" + Formatea_Numero(static_cast<double>(flown_entry), "000"),
-          "HPILOTS:" + club_list})
+          "HFCCLCOMPETITIONCLASS: " + club_class, "LXXXPLAYER:" + Formatea_Numero(static_cast<double>(flown_entry), "000"),
+          "LXXXPILOTS:" + club_list})
         EXPECT_NE(record.find("\r\n" + header + "\r\n"), std::string::npos) << header << " in\n" << record.substr(0, 400);
+}
+
+// A record's position texts (DDMMmmmN, DDDMMmmmE) in minutes of arc, north and west positive.
+double record_minutes(const std::string& text) {
+    const size_t degree_digits = text.size() == 8 ? 2 : 3;
+    const double minutes = std::stod(text.substr(0, degree_digits)) * 60 + std::stod(text.substr(degree_digits, 5)) / 1000;
+    return text.back() == 'S' || text.back() == 'E' ? -minutes : minutes;
+}
+
+// What an outside reader of the format made of a record: its route points and its first track's
+// points, each with latitude and longitude in degrees (north and east positive) and its time.
+struct OutsidePoint {
+    double lat = 0, lon = 0;
+    std::string time, name;
+};
+struct OutsideReading {
+    bool ran = false;
+    std::string error;
+    std::vector<OutsidePoint> route, track;
+};
+OutsideReading read_with_gpsbabel(const std::string& record_path, const std::string& gpx_path) {
+    OutsideReading r;
+    QProcess babel;
+    babel.start("gpsbabel", {"-i", "igc", "-f", QString::fromStdString(record_path), "-o", "gpx", "-F",
+                             QString::fromStdString(gpx_path)});
+    if (!babel.waitForFinished(60000) || babel.exitStatus() != QProcess::NormalExit || babel.exitCode() != 0) {
+        r.error = babel.errorString().toStdString() + " " + babel.readAllStandardError().toStdString();
+        return r;
+    }
+    r.ran = true;
+    QFile file(QString::fromStdString(gpx_path));
+    if (!file.open(QIODevice::ReadOnly)) return r;
+    QXmlStreamReader xml(&file);
+    int tracks = 0;
+    std::vector<OutsidePoint>* into = nullptr;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement()) continue;
+        if (xml.name() == u"trk") ++tracks;
+        if (xml.name() == u"rtept" || (xml.name() == u"trkpt" && tracks == 1)) {
+            into = xml.name() == u"rtept" ? &r.route : &r.track;
+            into->push_back({xml.attributes().value("lat").toDouble(), xml.attributes().value("lon").toDouble(), "", ""});
+        } else if (xml.name() == u"trkpt" || xml.name() == u"rte") {
+            into = nullptr;
+        } else if (into && xml.name() == u"time") {
+            into->back().time = xml.readElementText().toStdString();
+        } else if (into && xml.name() == u"cmt") {
+            into->back().name = xml.readElementText().toStdString();
+        }
+    }
+    return r;
 }
 
 // The club day flown and saved as a flight record, then read back on the map: the same task, its
 // points to the record's precision, the same lines in the listing (the landing named by where it
-// is and by the leg to it) and the same distance; the record's "Landing" names the landing as
-// the listing does.
+// is and by the leg to it) and the same distance; the track's fixes within a metre. The record's
+// "Landing" names the landing with the scenery's north-south scale, the listing without it. The
+// format's own reader takes the record whole: every fix with its time and position, the task's
+// points, the task declaration in its published layout. The NMEA stream names a point of the
+// track as the record does.
 TEST_F(ClubMap, AFlightRecordReadBackIsTheTaskItWasWrittenFrom) {
     vant::testing::InstalledRandom random;
     place_real_simulator();
@@ -685,17 +742,93 @@ TEST_F(ClubMap, AFlightRecordReadBackIsTheTaskItWasWrittenFrom) {
     const int16_t points = NumPuntosRuta;
     std::vector<Tipo_Punto> route;
     for (int32_t i = 0; i <= points + 1; ++i) route.push_back(Ruta[i]);
+    const std::vector<Tipo_Traza> track(Traza.begin(), Traza.begin() + NumTraza);
+    ASSERT_GT(EscalaZ, 1.01f) << "the starter scenery stretches its latitudes";
 
     save_flight_record(*form, "roundtrip");
     const std::string record = folder.read("Results/roundtrip.igc");
     ASSERT_FALSE(record.empty());
-    const size_t landing = record.find("Landing\r\n");
-    ASSERT_NE(landing, std::string::npos);
-    const std::string c_landing = record.substr(record.rfind("\nC", landing) + 2, 17);
-    // Minutes in thousandths, as the listing shows them in hundredths.
-    const auto minutes = [](const std::string& digits) { return QString("%1").arg(std::stod(digits) / 1000, 5, 'f', 2, '0'); };
-    EXPECT_EQ(minutes(c_landing.substr(2, 5)).toStdString(), listed.back().lat.mid(4, 5).toStdString()) << c_landing;
-    EXPECT_EQ(minutes(c_landing.substr(11, 5)).toStdString(), listed.back().lon.mid(3, 5).toStdString()) << c_landing;
+    std::vector<std::string> lines;
+    for (size_t at = 0, end = 0; at < record.size(); at = end + 2) {
+        end = record.find("\r\n", at);
+        ASSERT_NE(end, std::string::npos) << "every line ends with CR LF";
+        lines.push_back(record.substr(at, end - at));
+    }
+    std::vector<std::string> c_records, b_records;
+    for (const std::string& line : lines) {
+        if (line.starts_with("C")) c_records.push_back(line);
+        if (line.starts_with("B")) b_records.push_back(line);
+    }
+    ASSERT_EQ(b_records.size(), track.size());
+    ASSERT_EQ(c_records.size(), static_cast<size_t>(points) + 3);
+    EXPECT_EQ(lines.back()[0], 'B') << "no G record";
+    // The declaration: its date and time, the flight date, the day as the task number, the
+    // turnpoints between the start (WP-1) and the finish (WP-n).
+    const QRegularExpressionMatch declaration =
+        QRegularExpression(R"(^C(\d\d)(\d\d)(\d\d)([01]\d|2[0-3])([0-5]\d)([0-5]\d)(\d{6})(\d{4})(\d\d)$)")
+            .match(QString::fromStdString(c_records[0]));
+    ASSERT_TRUE(declaration.hasMatch()) << c_records[0];
+    EXPECT_EQ(declaration.captured(7).toStdString(), format_date(track[0].time, "ddmmyy"));
+    EXPECT_EQ(declaration.captured(8).toInt(), DiaMapa);
+    EXPECT_EQ(declaration.captured(9).toInt(), points - 2);
+    EXPECT_NE(record.find("\r\nHFDTE" + format_date(track[0].time, "ddmmyy") + "\r\n"), std::string::npos);
+
+    // The landing's latitude in the record, taken back to minutes from the origin, is the
+    // listing's stretched by the scale (the listing names hundredths); its longitude is the
+    // listing's.
+    const std::string c_landing = c_records.back().substr(1, 17);
+    ASSERT_EQ(c_records.back().substr(18), "Landing");
+    const auto listed_minutes = [](const QString& text) {
+        return (text.mid(1, text.indexOf('*') - 1).toDouble() * 60 + text.mid(text.indexOf('*') + 1, 5).toDouble()) *
+               (text[0] == 'S' || text[0] == 'E' ? -1 : 1);
+    };
+    const double origin_minutes = double{Lat0} * 60;
+    EXPECT_NEAR((record_minutes(c_landing.substr(0, 8)) - origin_minutes) * EscalaZ,
+                listed_minutes(listed.back().lat) - origin_minutes, 0.006)
+        << c_landing << " " << listed.back().lat.toStdString();
+    EXPECT_NEAR(record_minutes(c_landing.substr(8, 9)), listed_minutes(listed.back().lon), 0.006) << c_landing;
+
+    // The NMEA sentence of a point of the track names it as the record's fix does, to the
+    // record's thousandth of a minute.
+    Gliders.redim_preserve(std::max<int32_t>(Gliders.upper(), 1));
+    const Vector3 kept = Gliders[1].Posicion;
+    const OneBasedTable<int16_t> sentences = NMEASentenceOn;
+    NMEASentenceOn.redim(6);
+    for (int k = 1; k <= 6; ++k) NMEASentenceOn[k] = k == 1 ? 1 : 0;
+    for (size_t k : {size_t{0}, track.size() / 2, track.size() - 1}) {
+        Gliders[1].Posicion = {track[k].x, track[k].y, track[k].z};
+        const std::vector<std::string> nmea = nmea_sentences();
+        ASSERT_EQ(nmea.size(), 1u);
+        const QStringList gga = QString::fromStdString(nmea[0]).split(',');
+        ASSERT_GE(gga.size(), 6) << nmea[0];
+        const double nmea_lat = (gga[2].left(2).toDouble() * 60 + gga[2].mid(2).toDouble()) * (gga[3] == "S" ? -1 : 1);
+        const double nmea_lon = (gga[4].left(3).toDouble() * 60 + gga[4].mid(3).toDouble()) * (gga[5] == "E" ? -1 : 1);
+        EXPECT_NEAR(record_minutes(b_records[k].substr(7, 8)), nmea_lat, 0.001) << b_records[k] << " " << nmea[0];
+        EXPECT_NEAR(record_minutes(b_records[k].substr(15, 9)), nmea_lon, 0.001) << b_records[k] << " " << nmea[0];
+    }
+    NMEASentenceOn = sentences;
+    Gliders[1].Posicion = kept;
+
+    // The format's own reader: every fix at its time and position, the task's points in order.
+    const OutsideReading outside =
+        read_with_gpsbabel((folder.root() / "Results" / "roundtrip.igc").string(), (folder.root() / "roundtrip.gpx").string());
+    ASSERT_TRUE(outside.ran) << outside.error;
+    ASSERT_EQ(outside.track.size(), b_records.size());
+    for (size_t k = 0; k < b_records.size(); ++k) {
+        const std::string& b = b_records[k];
+        const OutsidePoint& p = outside.track[k];
+        EXPECT_NEAR(p.lat * 60, record_minutes(b.substr(7, 8)), 1e-6) << b;
+        EXPECT_NEAR(-p.lon * 60, record_minutes(b.substr(15, 9)), 1e-6) << b;
+        ASSERT_GE(p.time.size(), 19u) << b;
+        EXPECT_EQ(p.time.substr(11, 8), b.substr(1, 2) + ":" + b.substr(3, 2) + ":" + b.substr(5, 2)) << b;
+    }
+    ASSERT_EQ(outside.route.size(), c_records.size() - 1);
+    for (size_t i = 0; i < outside.route.size(); ++i) {
+        const std::string& c = c_records[i + 1];
+        EXPECT_NEAR(outside.route[i].lat * 60, record_minutes(c.substr(1, 8)), 1e-6) << c;
+        EXPECT_NEAR(-outside.route[i].lon * 60, record_minutes(c.substr(9, 9)), 1e-6) << c;
+        EXPECT_EQ(outside.route[i].name, c.substr(18));
+    }
 
     form->MReadIGC->trigger();
     const QList<QListWidgetItem*> file = form->File1->findItems("roundtrip.igc", Qt::MatchExactly);
@@ -703,17 +836,24 @@ TEST_F(ClubMap, AFlightRecordReadBackIsTheTaskItWasWrittenFrom) {
     QTest::mouseClick(form->File1->viewport(), Qt::LeftButton, {}, form->File1->visualItemRect(file[0]).center());
     ASSERT_FALSE(form->File1->isVisible()) << "the record was read";
     ASSERT_EQ(NumPuntosRuta, points);
-    // A thousandth of a minute: 1.9 m north-south, 1.4 m east-west here; a Single of 10 km adds little.
+    // Half a thousandth of a minute: 0.95 m north-south, 0.73 m east-west here; a Single of 60 km
+    // adds little.
     for (int32_t i = 0; i <= points + 1; ++i) {
-        EXPECT_NEAR(Ruta[i].x, route[static_cast<size_t>(i)].x, 2.5) << "point " << i;
-        EXPECT_NEAR(Ruta[i].z, route[static_cast<size_t>(i)].z, 2.5) << "point " << i;
+        EXPECT_NEAR(Ruta[i].x, route[static_cast<size_t>(i)].x, 1.0) << "point " << i;
+        EXPECT_NEAR(Ruta[i].z, route[static_cast<size_t>(i)].z, 1.0) << "point " << i;
+    }
+    ASSERT_EQ(NumTraza, static_cast<int32_t>(track.size()));
+    for (int32_t k = 1; k <= NumTraza; ++k) {
+        EXPECT_NEAR(Traza[k].x, track[static_cast<size_t>(k - 1)].x, 1.0) << "fix " << k;
+        EXPECT_NEAR(Traza[k].z, track[static_cast<size_t>(k - 1)].z, 1.0) << "fix " << k;
     }
     const std::vector<Line> read = point_lines();
     ASSERT_EQ(read.size(), listed.size());
     for (size_t i = 0; i < read.size(); ++i) {
         EXPECT_EQ(read[i].start.toStdString(), listed[i].start.toStdString());
-        EXPECT_EQ(read[i].lon.toStdString(), listed[i].lon.toStdString()) << listed[i].start.toStdString();
-        EXPECT_EQ(read[i].lat.toStdString(), listed[i].lat.toStdString()) << listed[i].start.toStdString();
+        // The same hundredth of a minute, or the next where the point lies on a rounding edge.
+        EXPECT_NEAR(listed_minutes(read[i].lon), listed_minutes(listed[i].lon), 0.0101) << listed[i].start.toStdString();
+        EXPECT_NEAR(listed_minutes(read[i].lat), listed_minutes(listed[i].lat), 0.0101) << listed[i].start.toStdString();
         EXPECT_NEAR(read[i].km, listed[i].km, 0.051) << listed[i].start.toStdString();
     }
     const QRegularExpressionMatch total =
@@ -721,6 +861,74 @@ TEST_F(ClubMap, AFlightRecordReadBackIsTheTaskItWasWrittenFrom) {
     ASSERT_TRUE(total.hasMatch());
     EXPECT_NEAR(total.captured(1).toDouble(), day.captured(1).toDouble(), 0.051);
     keep(form->grab().toImage(), "map_flight_record_read_back.png");
+}
+
+// A record made by hand in the program's older layout (a bare A and G, the own fields in H
+// records, the first C record in the older task layout), its positions as that layout's writer
+// names world points: with the scenery's north-south scale. Read on the starter scenery's map, its
+// fixes and task points come back within a metre of those points, and its day, player, pilot list
+// and wind are taken.
+TEST_F(ClubMap, ARecordInTheOlderLayoutReadsBackWhereItsWriterPutItsPoints) {
+    FVantMenu& m = open_club();
+    QTest::mouseClick(club_entry(m, "Map"), Qt::LeftButton);
+    FMapa* form = opened_map();
+    ASSERT_TRUE(form && form->loaded());
+    ASSERT_NEAR(EscalaZ, 1.0245, 0.001) << "the starter scenery's scale";
+    ASSERT_NE(MarcaProyeccion, 12345);
+
+    // World point to texts: lat = z / 1852.28 / 60 / EscalaZ + Lat0, lon (west positive) =
+    // Lon0 - x / 1852.28 / EscalaX / 60, in degrees and thousandths of a minute.
+    const auto texts = [](double x, double z) {
+        const double lat = z / 1852.28 / 60 / EscalaZ + Lat0;
+        double lon_w = Lon0 - x / 1852.28 / EscalaX / 60;
+        if (lon_w < 0) lon_w += 360;
+        const bool east = lon_w > 180;
+        const long lat_th = std::lround(std::fabs(lat) * 60000), lon_th = std::lround((east ? 360 - lon_w : lon_w) * 60000);
+        char text[64];
+        std::snprintf(text, sizeof text, "%02ld%05ld%c%03ld%05ld%c", lat_th / 60000, lat_th % 60000, lat < 0 ? 'S' : 'N',
+                      lon_th / 60000, lon_th % 60000, east ? 'E' : 'W');
+        return std::string(text);
+    };
+    struct Point { float x, z; };
+    const Point task[] = {{12000, 12000}, {12500, 13000}, {50000, 16000}, {30000, 52000}, {13000, 12500}, {12000, 12000}};
+    const Point fixes[] = {{12100, 12200}, {25000, 14000}, {49800, 16100}, {40000, 40000}, {30100, 51900},
+                           {60000, 63000}, {3000, 2000},  {12050, 12010}};
+    std::string record = "A\r\nHFDTE250626\r\nHFPLTPILOT: Demo\r\nHDAYVANT:002\r\nHIPLAYER:004\r\nHSCENERY:" +
+                         NombreEscenario + "\r\nHPILOTS:VantiaClub.txt\r\nHXWIND:-02.4\r\nHZWIND:001.4\r\n" +
+                         "C250626120000020600000000\r\n";
+    const char* names[] = {"Takeoff", "WP-1", "WP-2", "WP-3", "WP-4", "Landing"};
+    for (size_t i = 0; i < std::size(task); ++i) record += "C" + texts(task[i].x, task[i].z) + names[i] + "\r\n";
+    for (size_t k = 0; k < std::size(fixes); ++k) {
+        char time[32];
+        std::snprintf(time, sizeof time, "12%02zu00", k);
+        record += std::string("B") + time + texts(fixes[k].x, fixes[k].z) + "A0080000800\r\n";
+    }
+    record += "G\r\n";
+    folder.write("Results/older.igc", record);
+
+    form->MReadIGC->trigger();
+    const QList<QListWidgetItem*> file = form->File1->findItems("older.igc", Qt::MatchExactly);
+    ASSERT_EQ(file.size(), 1);
+    messages.texts.clear();
+    QTest::mouseClick(form->File1->viewport(), Qt::LeftButton, {}, form->File1->visualItemRect(file[0]).center());
+    ASSERT_FALSE(form->File1->isVisible()) << "the record was read";
+    EXPECT_TRUE(messages.texts.empty()) << messages.texts[0];
+    ASSERT_EQ(NumTraza, static_cast<int32_t>(std::size(fixes)));
+    for (int32_t k = 1; k <= NumTraza; ++k) {
+        EXPECT_NEAR(Traza[k].x, fixes[k - 1].x, 1.0) << "fix " << k;
+        EXPECT_NEAR(Traza[k].z, fixes[k - 1].z, 1.0) << "fix " << k;
+        EXPECT_EQ(Traza[k].y, 800) << "fix " << k;
+    }
+    ASSERT_EQ(NumPuntosRuta, 4);
+    for (int32_t i = 0; i <= 5; ++i) {
+        EXPECT_NEAR(Ruta[i].x, task[i].x, 1.0) << "point " << i;
+        EXPECT_NEAR(Ruta[i].z, task[i].z, 1.0) << "point " << i;
+    }
+    EXPECT_EQ(DiaIGC, 2);
+    EXPECT_EQ(JugadorIGC, 4);
+    EXPECT_EQ(PilotosIGC, "VantiaClub.txt");
+    EXPECT_FLOAT_EQ(VientoXIGC, -2.4f);
+    EXPECT_FLOAT_EQ(VientoZIGC, 1.4f);
 }
 
 // A club task file that is refused leaves the task page with an empty plan: "Go" says why and

@@ -82,12 +82,13 @@ TEST_F(IgcTest, SaveNamesKeepABaseName) {
     for (const Case& c : cases) EXPECT_EQ(igc_file_name(c.answer), c.name) << c.answer;
 }
 
-// The written file keeps the IGC structure: A first, H records, C records, one 35-character B
-// record per fix, G last, every line ended by CR LF.
+// The written file keeps the IGC structure as the format's readers take it: an A record with a
+// maker's code and an id, H records, the program's own fields in L records, the task declaration
+// in the published layout, one 35-character B record per fix and no empty G record; every line
+// ended by CR LF.
 TEST_F(IgcTest, WrittenFileHasTheRecordStructure) {
     fill_day(3, 6);
     const std::string text = igc_file_text();
-    ASSERT_TRUE(text.ends_with("G\r\n"));
     EXPECT_EQ(text.find('\n'), text.find("\r\n") + 1);
     for (size_t i = 0; i < text.size(); ++i)
         if (text[i] == '\n') {
@@ -95,28 +96,58 @@ TEST_F(IgcTest, WrittenFileHasTheRecordStructure) {
         }
     const std::vector<std::string> lines = lines_of(text);
     ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(lines.front(), "A");
+    EXPECT_EQ(lines.front(), "AXXXVNT");
     size_t i = 1;
     while (i < lines.size() && lines[i][0] == 'H') ++i;
-    EXPECT_GE(i, 8u);
+    EXPECT_EQ(i, 4u);   // date, pilot and glider ID; the day's glider type is not known here
+    const size_t first_l = i;
+    while (i < lines.size() && lines[i][0] == 'L') ++i;
+    EXPECT_EQ(i - first_l, 6u);
     const size_t first_c = i;
     while (i < lines.size() && lines[i][0] == 'C') ++i;
-    EXPECT_EQ(i - first_c, 1u + 5u);   // header, take-off, 3 turnpoints, landing
+    EXPECT_EQ(i - first_c, 1u + 5u);   // declaration, take-off, 3 task points, landing
     int b_records = 0;
-    for (; i + 1 < lines.size(); ++i, ++b_records) {
+    for (; i < lines.size(); ++i, ++b_records) {
         EXPECT_EQ(lines[i][0], 'B');
         EXPECT_EQ(lines[i].size(), 35u) << lines[i];
         EXPECT_EQ(lines[i][24], 'A');
     }
     EXPECT_EQ(b_records, 6);
-    EXPECT_EQ(lines[first_c], "C210626120000020500000000");
+    // Declared on 21 June 2026 at the first fix's 12:00:00, for a flight that day, task 0002 (the
+    // day shown), one turnpoint between the start (WP-1) and the finish (WP-3).
+    EXPECT_EQ(lines[first_c], "C210626120000210626000201");
     EXPECT_EQ(lines[first_c + 1].substr(18), "Takeoff");
     EXPECT_EQ(lines[first_c + 2].substr(18), "WP-1");
     EXPECT_EQ(lines[first_c + 5].substr(18), "Landing");
-    const std::string joined = text;
-    for (const char* header : {"HFDTE210626\r\n", "HFPLTPILOT: Jane\r\n", "HDAYVANT:002\r\n", "HIPLAYER:003\r\n",
-                               "HSCENERY:Fix\r\n", "HPILOTS:Club, Team.txt\r\n", "HXWIND:-03.2\r\n", "HZWIND:012.4\r\n"})
-        EXPECT_NE(joined.find(header), std::string::npos) << header;
+    for (const char* record : {"HFDTE210626\r\n", "HFPLTPILOT: Jane\r\n", "LXXXDAYVANT:002\r\n",
+                               "LXXXPLAYER:003\r\n", "LXXXSCENERY:Fix\r\n", "LXXXPILOTS:Club, Team.txt\r\n",
+                               "LXXXXWIND:-03.2\r\n", "LXXXZWIND:012.4\r\n"})
+        EXPECT_NE(text.find(record), std::string::npos) << record;
+}
+
+// The program's own fields read alike from the records written now and from the H records of the
+// older layout (a bare A and G around them, the first C record in the older task layout).
+TEST_F(IgcTest, OwnFieldsReadFromEitherLayout) {
+    const std::string fields[][6] = {
+        {"LXXXDAYVANT:004", "LXXXPLAYER:007", "LXXXSCENERY:Other", "LXXXPILOTS:A, B.txt", "LXXXXWIND:-01.5",
+         "LXXXZWIND:002.5"},
+        {"HDAYVANT:004", "HIPLAYER:007", "HSCENERY:Other", "HPILOTS:A, B.txt", "HXWIND:-01.5", "HZWIND:002.5"}};
+    for (const auto& layout : fields) {
+        reset_planning_globals();
+        messages.texts.clear();
+        std::string text = "A\r\nHFDTE210626\r\n";
+        for (const std::string& f : layout) text += f + "\r\n";
+        text += "C210626120000040300000000\r\nB1200003800000N00500000EA0040000400\r\nG\r\n";
+        read_igc_text(text);
+        EXPECT_EQ(DiaIGC, 4) << layout[0];
+        EXPECT_EQ(JugadorIGC, 7) << layout[0];
+        EXPECT_EQ(EscenarioIGC, "Other") << layout[0];
+        EXPECT_EQ(PilotosIGC, "A, B.txt") << layout[0];
+        EXPECT_FLOAT_EQ(VientoXIGC, -1.5f) << layout[0];
+        EXPECT_FLOAT_EQ(VientoZIGC, 2.5f) << layout[0];
+        EXPECT_EQ(messages.texts, std::vector<std::string>{"wrong scenery, move to Other"}) << layout[0];
+        EXPECT_EQ(NumTraza, 1) << layout[0];
+    }
 }
 
 // The glider-ID header names the glider by its registration, by its letters when it has none.
@@ -152,16 +183,16 @@ TEST_F(IgcTest, WrittenDayReadsBackToTheSameFixesAndTask) {
     ASSERT_EQ(NumTraza, 40);
     for (int32_t j = 1; j <= NumTraza; ++j) {
         const Tipo_Traza& want = track[static_cast<size_t>(j - 1)];
-        // Half a thousandth of a minute, and half the step of a Single longitude near 355 degrees.
-        EXPECT_NEAR(Traza[j].x, want.x, 2.5) << j;
-        EXPECT_NEAR(Traza[j].z, want.z, 1.5) << j;
+        // Half a thousandth of a minute: 0.73 m east-west, 0.93 m north-south.
+        EXPECT_NEAR(Traza[j].x, want.x, 1.0) << j;
+        EXPECT_NEAR(Traza[j].z, want.z, 1.0) << j;
         EXPECT_EQ(Traza[j].y, std::round(want.y)) << j;
         EXPECT_NEAR(Traza[j].time, want.time - std::floor(want.time), 1.0 / 86400) << j;   // no date
     }
     ASSERT_EQ(NumPuntosRuta, 3);
     for (int32_t i = 0; i <= 4; ++i) {
-        EXPECT_NEAR(Ruta[i].x, route[static_cast<size_t>(i)].x, 2.5) << i;
-        EXPECT_NEAR(Ruta[i].z, route[static_cast<size_t>(i)].z, 1.5) << i;
+        EXPECT_NEAR(Ruta[i].x, route[static_cast<size_t>(i)].x, 1.0) << i;
+        EXPECT_NEAR(Ruta[i].z, route[static_cast<size_t>(i)].z, 1.0) << i;
     }
     const char* descriptions[] = {"Takeoff", "WP-1", "WP-2", "WP-3", "Landing"};
     for (int32_t i = 0; i <= 4; ++i) EXPECT_EQ(DescripcionesIGC[i], descriptions[i]);

@@ -73,6 +73,10 @@ TEST_F(MapCoordinatesTest, IgcTextsToWorldMetres) {
     struct Case { const char* text; double want; };
     const Case lat[] = {{"4530000N", 0.5 * kDegree}, {"4530000S", (-45.5 - 45) * kDegree}, {"45AB000N", -45 * kDegree}};
     for (const Case& c : lat) EXPECT_NEAR(zLat(c.text), c.want, 1.0) << c.text;   // a Single of 10^7 m
+    // The scenery's north-south scale stretches the latitude's metres.
+    EscalaZ = 1.0245f;
+    EXPECT_NEAR(zLat("4530000N"), 0.5 * kDegree * 1.0245, 0.05);
+    EscalaZ = 1;
     Lon0 = -7;   // treated as 353, left as it is
     EXPECT_NEAR(xLon("00630000E"), -0.5 * kDegree, 0.05);
     EXPECT_NEAR(xLon("00730000E"), 0.5 * kDegree, 0.05);
@@ -94,20 +98,20 @@ TEST_F(MapCoordinatesTest, WaypointFileTexts) {
         EXPECT_NEAR(c.latitude ? MiLat(c.text) : MiLon(c.text), c.want, 1e-5) << c.text;
 }
 
-// World -> degrees -> texts -> world gives the point back within a thousandth of a minute; the
-// scenery's north-south scale plays no part, as it plays none where the map names a position.
+// World -> degrees -> texts -> world gives the point back within a thousandth of a minute, the
+// scenery's north-south scale taken both ways.
 TEST_F(MapCoordinatesTest, DegreeGridRoundTrip) {
     EscalaX = 0.7f, EscalaZ = 1.01f;
     const float points[][2] = {{0, 0}, {12345, 6789}, {-4000, 55000}, {91234.5f, -1500}};
     for (const auto& p : points) {
-        float lat = 0, lon = 0;
-        mundo_a_geo(p[0], p[1], lon, lat);
-        if (lon < 0) lon += 360;
-        float lat_arg = lat, lon_arg = lon;
+        double lat = 0, lon = 0;
+        world_to_degrees(p[0], p[1], lat, lon);
+        EXPECT_NEAR(lat, Lat0 + p[1] / 1852.28 / 60 / 1.01, 1e-5);
+        double lat_arg = lat, lon_arg = lon;
         const std::string lat_text = IGClat(lat_arg), lon_text = IGClon(lon_arg);
-        // Half a thousandth of a minute, and half the step of a Single longitude near 353 degrees.
-        EXPECT_NEAR(xLon(lon_text), p[0], 2.0) << lon_text;
-        EXPECT_NEAR(zLat(lat_text), p[1], 1.5) << lat_text;
+        // Half a thousandth of a minute: 0.65 m east-west, 0.94 m north-south.
+        EXPECT_NEAR(xLon(lon_text), p[0], 0.7) << lon_text;
+        EXPECT_NEAR(zLat(lat_text), p[1], 1.0) << lat_text;
     }
 }
 

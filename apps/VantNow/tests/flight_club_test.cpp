@@ -1,5 +1,6 @@
 // Sessions with the computer gliders of the starter world: a club free flight and a competition
 // day flown to the finish.
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <sstream>
@@ -157,6 +158,53 @@ TEST_F(VantNowRun, ACompetitionDayFlownToTheFinishWritesResultsReportAndBook) {
     EXPECT_NE(report.find("Player order "), std::string::npos) << report;
     EXPECT_EQ(line_count(home_ / "PilotBooks" / "Demo.txt"), book_lines + 1);
     EXPECT_NE(read_file(home_ / "PilotBooks" / "Demo.txt").find("\"VantiaCup\""), std::string::npos);
+}
+
+// Day 1 of "VantiaCup" from the air start with time twenty times faster (key S) for two minutes:
+// the computer pilot flies the own glider from thermal to thermal, and the day track it leaves
+// (a fix every 2 s of the clock, some 40 s of the day) shows where it was: no two fixes further
+// apart than the type's never-exceed speed covers in the time between them.
+TEST_F(VantNowRun, AcceleratedTimeLeavesATrackWithoutJumps) {
+    write_task_order(home_, 10, 1, "VantiaCup.txt", "VantiaCup", "Competitions", {{50000, 16000}, {30000, 52000}},
+                     "3.915,1.425");
+    constexpr int kEnd = 2000;   // two minutes of the 60 ms clock
+    std::ostringstream script;
+    script << "step 60\nseed 5\ndraw 1000\nkey 20 0x53\nstate 40\nstate " << kEnd - 10 << "\nkey " << kEnd << " "
+           << kEsc << "\nkey " << kEnd + 6 << " " << kY << "\nkey " << kEnd + 12 << " " << kY << "\n";
+    const ProgramRun run = run_program(home_, script.str());
+    ASSERT_EQ(run.status, 0) << run.stderr_text;
+    ASSERT_EQ(run.states.size(), 2u);
+    EXPECT_EQ(run.states[0]["accelerated"], 1);
+    EXPECT_EQ(run.states[1]["accelerated"], 1);
+    const double never_exceed_ms = run.states[0]["type_never_exceed_kmh"] / 3.6;
+    ASSERT_GT(never_exceed_ms, 30);
+
+    const std::string track = read_file(home_ / "Results" / "VantiaCup.1");
+    ASSERT_GE(track.size(), 2u);
+    int16_t route_points = 0;
+    std::memcpy(&route_points, track.data(), 2);
+    const size_t fixes_at = 2 + 4 * static_cast<size_t>(route_points + 1);
+    ASSERT_GE(track.size(), fixes_at + 4);
+    int32_t fixes = 0;
+    std::memcpy(&fixes, track.data() + fixes_at, 4);
+    ASSERT_EQ(track.size(), fixes_at + 4 + 22 * static_cast<size_t>(fixes));
+    ASSERT_GT(fixes, 40) << "some 40 s of the day a fix, for half an hour of it";
+    struct Fix { float x = 0, y = 0, z = 0; double time = 0; };
+    const auto fix_at = [&](int32_t k) {
+        Fix f;
+        const char* at = track.data() + fixes_at + 4 + 22 * static_cast<size_t>(k - 1);
+        std::memcpy(&f.x, at, 4), std::memcpy(&f.y, at + 4, 4), std::memcpy(&f.z, at + 8, 4), std::memcpy(&f.time, at + 12, 8);
+        return f;
+    };
+    double travelled = 0;
+    for (int32_t k = 2; k <= fixes; ++k) {
+        const Fix a = fix_at(k - 1), b = fix_at(k);
+        const double seconds = (b.time - a.time) * 86400, metres = std::hypot(b.x - a.x, b.z - a.z);
+        travelled += metres;
+        EXPECT_GT(seconds, 0) << "fix " << k;
+        EXPECT_LE(metres, never_exceed_ms * seconds + 1) << "fix " << k << ": " << metres << " m in " << seconds << " s";
+    }
+    EXPECT_GT(travelled, 10000) << "the glider went on with the task";
 }
 
 }  // namespace
