@@ -41,6 +41,11 @@ TEST(ReadmeKeyMap, ListStartsAtEscAndRemarksSetTheCaption) {
     EXPECT_EQ(key_list_entry("Shift+Insert", "Panel up"), "Shift+Insert Panel up");
     EXPECT_EQ(key_list_entry("PageUp", ""), "PageUp");
     EXPECT_EQ(key_list_entry("F1", std::string(100, 'x')), "F1         " + std::string(100, 'x'));
+    // One column for the whole list: the twelfth, or two past its longest name.
+    EXPECT_EQ(key_description_column({"Esc", "F1"}), 12u);
+    EXPECT_EQ(key_description_column({"Esc", "Shift+Insert", "Ctrl+Shift+F1"}), 15u);
+    EXPECT_EQ(key_list_entry("Esc", "Exit prompt", 15), "Esc           Exit prompt");
+    EXPECT_EQ(key_list_entry("Ctrl+Shift+F1", "Replay", 15), "Ctrl+Shift+F1 Replay");
 }
 
 class KeyEditor : public ::testing::Test {
