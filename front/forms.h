@@ -110,7 +110,9 @@ public:
     void give_back_after_dialog();
     // Paints a picture of the program folder over the whole window; a missing one leaves it.
     void paint_screen(const std::string& backslash_path);
-    // W and H of the layout: the window's outer size in twips.
+    // W and H of the layout in twips: the window's inner size, what the pilot sees. The frame is
+    // the window manager's, and known only some time after the window is shown: pages laid out
+    // from it would move by its height between one start and the next.
     int32_t W() const;
     int32_t H() const;
 
