@@ -178,7 +178,10 @@ bool FVantMenu::Abre_Competition() {
 // Rows of a sub-menu: n labels from 0.2 H down 0.6 H, each H / 30 high.
 static void place_row(QLabel* label, int i, int n, double w, double h) {
     const double step = 0.6 * h / n, height = h / 30;
-    label->setGeometry(px(0.1 * w), px(0.2 * h + (i - 1) * step), px(0.2 * w), px(height));
+    // Its right edge rounded where the roster's left edge is (0.3 W): rounding the width apart
+    // would let the two overlap by a pixel at some window widths.
+    const int left = px(0.1 * w);
+    label->setGeometry(left, px(0.2 * h + (i - 1) * step), px(0.3 * w) - left, px(height));
     QFont font = label->font();
     font.setPointSizeF(std::max(1.0, height / 25));
     label->setFont(font);
