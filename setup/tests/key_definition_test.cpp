@@ -69,7 +69,8 @@ TEST_F(KeyEditor, ShowsTheSavedChoicesAndSavesTenLinesTheSimulatorReadsBack) {
     EXPECT_EQ(form.windowTitle(), " Keymap of the simulator");
     ASSERT_EQ(form.Combo1[1]->count(), 10);
     EXPECT_EQ(form.Combo1[1]->itemText(0), "");
-    EXPECT_EQ(form.Combo1[1]->itemText(1), "Esc        Ends the flight");
+    // One column for every action: two past the longest name of the list.
+    EXPECT_EQ(form.Combo1[1]->itemText(1), "Esc                   Ends the flight");
     EXPECT_EQ(form.Combo1[10]->itemText(8), "VeryLongCommandName+X Long one");
     EXPECT_EQ(form.Label1[10]->text(), "Button 10");
     // Shift+F1 shows as itself although Shift+F10 comes first; F5 is not listed; 8..10 are cleared.
