@@ -95,6 +95,9 @@ bool FVantMenu::Abre_Club() {
         return false;
     }
     load_scenery_files();
+    // The glider the pilot chose in this club, not the last one flown elsewhere.
+    MiPiloto = kept_own_entry();
+    refused_roster_.clear();
     Lee_Pilotos(false);
     NumTraza = 0;
     NumPuntosRuta = 0;
@@ -140,6 +143,10 @@ bool FVantMenu::Abre_Competition() {
         message_box(unreadable_definition(), MessageButtons::Ok);
         return false;
     }
+    // The pilot's entry in this competition: a club flight between two days leaves it alone.
+    // Without a kept one the results' header names the entry the days were flown on.
+    MiPiloto = kept_own_entry();
+    refused_roster_.clear();
     Lee_Pilotos(false);
     FCompetitions->setCursor(Qt::WaitCursor);
     load_scenery_files();
@@ -171,7 +178,10 @@ bool FVantMenu::Abre_Competition() {
 // Rows of a sub-menu: n labels from 0.2 H down 0.6 H, each H / 30 high.
 static void place_row(QLabel* label, int i, int n, double w, double h) {
     const double step = 0.6 * h / n, height = h / 30;
-    label->setGeometry(px(0.1 * w), px(0.2 * h + (i - 1) * step), px(0.2 * w), px(height));
+    // Its right edge rounded where the roster's left edge is (0.3 W): rounding the width apart
+    // would let the two overlap by a pixel at some window widths.
+    const int left = px(0.1 * w);
+    label->setGeometry(left, px(0.2 * h + (i - 1) * step), px(0.3 * w) - left, px(height));
     QFont font = label->font();
     font.setPointSizeF(std::max(1.0, height / 25));
     label->setFont(font);
@@ -192,7 +202,9 @@ void FVantMenu::Pone_Botones_Club() {
         place_row(label, i, n, W(), H());
         const std::string caption = from_qt(label->text());
         if (caption == "Fly") {
-            if (std::abs(TipoVuelo) == 9) {
+            if (roster_refused()) {
+                label->setEnabled(false);
+            } else if (std::abs(TipoVuelo) == 9) {
                 label->setEnabled(task_drawn);
                 if (task_drawn) {
                     NumDiasTarea = 1;
@@ -235,7 +247,7 @@ void FVantMenu::Pone_Botones_Competition() {
         place_row(label, i, n, W(), H());
         label->setEnabled(true);
         const std::string caption = from_qt(label->text());
-        if (caption == "Fly") label->setEnabled(!FinCompeticion);
+        if (caption == "Fly") label->setEnabled(!FinCompeticion && !roster_refused());
         if (caption == "Resume") {
             const bool resumable = TVuelveAVolar();
             label->setEnabled(resumable);

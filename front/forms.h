@@ -89,6 +89,8 @@ public:
     void Quita_GTask();
     // The roster: loading, the list, the choice and the edits.
     void Lee_Pilotos(bool refresh);
+    // The open club's or competition's list was refused when it opened: it has no glider to fly.
+    bool roster_refused() const;
     void Marca_Roster(Qt::MouseButton button, int x, int y);
     void Elige_Roster();
     void MChangetype_Click();
@@ -110,7 +112,9 @@ public:
     void give_back_after_dialog();
     // Paints a picture of the program folder over the whole window; a missing one leaves it.
     void paint_screen(const std::string& backslash_path);
-    // W and H of the layout: the window's outer size in twips.
+    // W and H of the layout in twips: the window's inner size, what the pilot sees. The frame is
+    // the window manager's, and known only some time after the window is shown: pages laid out
+    // from it would move by its height between one start and the next.
     int32_t W() const;
     int32_t H() const;
 
@@ -186,6 +190,9 @@ private:
     QPixmap screen_picture_;
     QRect task_plan_;   // where the drawn task's scenery lies on the window; empty with no drawing
     bool unloaded_ = false;
+    // The list refused at the opening of the club or competition: the pilot has been told once,
+    // and it is not read again until the next opening.
+    std::string refused_roster_;
 };
 
 // The main window: made by the start-up, lives for the whole run.

@@ -48,6 +48,11 @@ void FVantMenu::LGo_Click() {
         release();
         return;
     }
+    if (roster_refused()) {
+        // The simulator would refuse the same list, and then have no pilot to fly.
+        release();
+        return;
+    }
     if (simulator_running()) {
         // A second simulator would fly on the same order, snapshot and shared block.
         message_box(kFlightRunningMessage, MessageButtons::Ok);
@@ -111,6 +116,8 @@ void FVantMenu::LGo_Click() {
 void FVantMenu::VuelveAVolar() {
     // The main menu's entries leave their caption in RamaCarrera; a failure returns there.
     const bool from_main_menu = RamaCarrera == "Quick Flight" || RamaCarrera == "Resume";
+    // From the main menu the list is read afresh: a club's refusal was for that opening.
+    if (from_main_menu) refused_roster_.clear();
     const auto give_up = [&](const std::string& text) {
         unsetCursor();
         message_box(text, MessageButtons::Ok);

@@ -158,7 +158,11 @@ void FVantMenu::list_screen(const std::string& bitmap, QListWidget* list, const 
     paint_screen(bitmap);
     pump_events();
     const double w = W(), h = H();
-    Image3->setGeometry(px(0.05 * w), px(0.37 * h), px(0.6 * w), px(0.5 * h));
+    // Half the window high, ending above the bottom row: "Back" and "Go" never lie over it, not
+    // even in a wide and low window, whose larger font makes the row higher.
+    const int map_top = px(0.37 * h);
+    const int map_height = std::min(px(0.5 * h), LBack->y() - px(0.01 * h) - map_top);
+    Image3->setGeometry(px(0.05 * w), map_top, px(0.6 * w), std::max(map_height, 1));
     // The whole globe, as the preview places its marker: the world map of the program's textures.
     if (Image3->pixmap().isNull()) Image3->setPixmap(QPixmap(to_qt(program_path("\\Textures\\World.bmp"))));
     Image3->show();

@@ -27,6 +27,8 @@ std::string input_box(const std::string& prompt, const std::string& initial) {
 
 }  // namespace
 
+bool FVantMenu::roster_refused() const { return !refused_roster_.empty() && refused_roster_ == ListaPilotos; }
+
 void FVantMenu::Lee_Pilotos(bool refresh) {
     if (ListaPilotos.empty()) return;
     if (refresh) show();
@@ -37,7 +39,9 @@ void FVantMenu::Lee_Pilotos(bool refresh) {
     const bool training = RamaCarrera == "Clubs" && std::abs(TipoVuelo) < 9;
     if (training) MiPiloto = 0;
     List1->setEnabled(!training);
+    if (roster_refused()) return;
     const PilotListRead read = read_pilot_list();
+    if (read == PilotListRead::refused) refused_roster_ = ListaPilotos;
     if (NumGliders == 0) {
         if (read != PilotListRead::refused) message_box("No list of pilots found", MessageButtons::Ok);
         return;
@@ -134,6 +138,9 @@ void FVantMenu::Marca_Roster(Qt::MouseButton button, int x, int y) {
         Vuelve_Atras();
     }
     if (Gliders.contains(MiPiloto) && MiPiloto > 0) MiBase = Gliders[MiPiloto].Base;
+    // Kept for this club or competition alone; a trainee's glider is the club's, not a choice.
+    if (MiPiloto == entry && TipoVuelo > 8 && !keep_own_entry(entry))
+        message_box("Your choice of glider could not be kept for " + NombreClub + ".", MessageButtons::Ok);
 }
 
 void FVantMenu::Elige_Roster() {

@@ -162,6 +162,8 @@ void FVantMenu::CLClub_Click(int i) {
         TipoVuelo = static_cast<int16_t>(std::abs(TipoVuelo));
         ModoRed = 0;
         Lee_Pilotos(false);
+        // A list that could not be read has said so; with no glider there is nothing to prepare.
+        if (NumGliders == 0) return;
         if (MiPiloto == 0) {
             if (TipoVuelo >= 9) {
                 message_box("You must select a plane first", MessageButtons::Ok);
@@ -197,6 +199,7 @@ void FVantMenu::CLCompetition_Click(int i) {
     if (i < 1 || i >= static_cast<int>(CLCompetition.size()) || !start_entry(*this, CLCompetition[i])) return;
     if (EstadoMenu == "Fly") {
         ModoRed = 0;
+        if (roster_refused()) return;
         if (NumDiasTarea == 0) {
             message_box("No task file defined", MessageButtons::Ok);
             return;
@@ -237,6 +240,7 @@ void FVantMenu::LMultiplayer_Click() {
         if (EstadoMenu != "Resume") Actualiza_Pantalla();
     }
     Lee_Pilotos(false);
+    if (roster_refused()) return;
     // The task text and its plan take the page, and the lobby's windows come over it: the
     // book, the roster or the description left up would lie under them.
     take_page_away();

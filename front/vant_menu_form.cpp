@@ -110,8 +110,8 @@ FVantMenu::~FVantMenu() {
     if (main_window == this) main_window = nullptr;
 }
 
-int32_t FVantMenu::W() const { return twips(frameGeometry().width()); }
-int32_t FVantMenu::H() const { return twips(frameGeometry().height()); }
+int32_t FVantMenu::W() const { return twips(width()); }
+int32_t FVantMenu::H() const { return twips(height()); }
 
 bool FVantMenu::Form_Load() {
     D3DDisponible = probe_3d_device();
@@ -142,8 +142,9 @@ void FVantMenu::Form_Unload() {
 }
 
 void FVantMenu::store_window_size() {
-    MenuIzquierda = W();
-    MenuArriba = H();
+    // The stored size is the outer one, frame included, as the start-up restores it.
+    MenuIzquierda = twips(frameGeometry().width());
+    MenuArriba = twips(frameGeometry().height());
     Escribe_Ini();
 }
 
@@ -386,8 +387,10 @@ void FVantMenu::Coloca_Controles() {
         c->setFont(bottom);
         c->adjustSize();
     }
+    // The row stands on the window's lower edge, a little above it, below the world map of the
+    // list screens (which ends at 0.87 H).
     const int back_left = px(0.07 * w);
-    const int back_top = px(h) - 2 * LBack->height();
+    const int back_top = px(h) - LBack->height() - px(0.02 * h);
     LBack->move(back_left, back_top);
     LGo->move(back_left + LBack->width() + LGo->width(), back_top);
     LMultiplayer->move(back_left + LBack->width() + 3 * LGo->width(), back_top);

@@ -1,6 +1,8 @@
 // Clubs and competitions: the definition files, the scenery's origin and the competition's day.
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "menu/menu.h"
 #include "platform/random/random.h"
@@ -21,7 +23,51 @@ std::string definition_path() {
     return program_path("\\Competitions\\" + NombreClub);
 }
 
+// The pilots' own entries of the open club or competition; "" when it has none to keep.
+std::string entries_path() {
+    if (!is_safe_file_name(NombreClub) || (RamaCarrera != "Clubs" && RamaCarrera != "Competitions")) return {};
+    return program_path("\\" + RamaCarrera + "\\" + NombreClub + ".entries");
+}
+
+struct KeptEntry {
+    std::string pilot;
+    int16_t entry = 0;
+};
+
+// Every line that reads whole; a damaged line is left out, the others stand.
+std::vector<KeptEntry> read_kept_entries(const std::string& path) {
+    std::vector<KeptEntry> kept;
+    TextReader in;
+    if (path.empty() || !in.open(path)) return kept;
+    std::string line;
+    while (!in.eof() && in.line_input(line)) {
+        TextReader fields;
+        fields.open_bytes(line);
+        KeptEntry k;
+        if (fields.input(k.pilot) && fields.input(k.entry) && !k.pilot.empty() && k.entry > 0) kept.push_back(k);
+    }
+    return kept;
+}
+
 }  // namespace
+
+int16_t kept_own_entry() {
+    int16_t entry = 0;
+    for (const KeptEntry& k : read_kept_entries(entries_path()))
+        if (k.pilot == NombrePiloto) entry = k.entry;
+    return entry;
+}
+
+bool keep_own_entry(int16_t entry) {
+    const std::string path = entries_path();
+    if (path.empty() || NombrePiloto.empty() || entry < 1) return false;
+    std::vector<KeptEntry> kept = read_kept_entries(path);
+    std::erase_if(kept, [](const KeptEntry& k) { return k.pilot == NombrePiloto; });
+    kept.push_back({NombrePiloto, entry});
+    TextWriter out;
+    for (const KeptEntry& k : kept) out.write(k.pilot, k.entry);
+    return out.save(path);
+}
 
 bool read_club_definition(ClubDefinition& out) {
     if (NombreClub.empty() || !is_safe_file_name(NombreClub)) return false;

@@ -310,6 +310,13 @@ bool read_club_definition(ClubDefinition& out);
 // NumDiasTarea, DiaCompeticion, FinCompeticion and possibly MiPiloto from the competition's task
 // file and the header of its results file.
 void Lee_Dia_Competition();
+// Each club and each competition keeps every pilot's own roster entry in a file beside its
+// definition ("\Clubs\" or "\Competitions\" & NombreClub & ".entries", a line of the pilot's
+// name and the entry for each pilot), so that choosing a glider in one never changes another's.
+// The entry NombrePiloto keeps in the open one; 0 when none is kept there.
+int16_t kept_own_entry();
+// Keeps entry as NombrePiloto's in the open club or competition; false when it cannot be written.
+bool keep_own_entry(int16_t entry);
 // Reads the terrain file's header of the scenery up to the origin latitude into the terrain
 // globals; false when the file is missing or short.
 bool read_scenery_origin();

@@ -89,7 +89,11 @@ bool Lee_Vuelo_Guardado(double& date, bool full) {
     return true;
 }
 
-bool TVuelveAVolar() {
+namespace {
+
+// The snapshot and its order loaded, and whether they make a flight of this club or competition
+// that can be taken up again.
+bool resumable_flight_loaded() {
     if (!resumable_kind(TipoVuelo)) return false;
     if (NombrePiloto.empty() || !Existe_Fichero(snapshot_path())) return false;
     double date = 0;
@@ -107,6 +111,23 @@ bool TVuelveAVolar() {
     if (h.branch != "Competitions") return false;
     Lee_Dia_Competition();
     return !FinCompeticion && DiaCompeticion == h.day;
+}
+
+}  // namespace
+
+bool TVuelveAVolar() {
+    // Only a flight that can be taken up again brings its gliders and its own entry: the snapshot
+    // of another club's or competition's flight leaves this one's roster and entry as they were.
+    const int16_t entry = MiPiloto;
+    const int16_t gliders = NumGliders;
+    OneBasedTable<Glider> roster = Gliders;
+    const bool resumable = resumable_flight_loaded();
+    if (!resumable) {
+        MiPiloto = entry;
+        NumGliders = gliders;
+        Gliders = std::move(roster);
+    }
+    return resumable;
 }
 
 bool snapshot_is_club_task(const std::string& club) {

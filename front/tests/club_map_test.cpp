@@ -92,14 +92,31 @@ protected:
         clock_source = nullptr;
     }
 
-    // Logs Demo in and opens the club as a pilot does.
-    FVantMenu& open_club() {
+    // Logs Demo in as a pilot does: the main menu is up.
+    FVantMenu& log_in() {
         EXPECT_TRUE(Inicia_Menu());
         EXPECT_TRUE(QTest::qWaitForWindowExposed(entry_form));
         QTest::keyClicks(entry_form->Text1, "Demo");
         QTest::keyClick(entry_form->Text1, Qt::Key_Return);
         QApplication::processEvents();
-        FVantMenu& m = *vant_menu;
+        return *vant_menu;
+    }
+    // Back to the main menu, the branch ("Clubs", "Competitions"), the entry named and "Go".
+    void open_from_main_menu(FVantMenu& m, const QString& branch, const QString& name) {
+        QLabel* entry = entry_of(m.CMenu, branch);
+        for (int i = 0; i < 3 && !entry->isVisible(); ++i) QTest::mouseClick(m.LBack, Qt::LeftButton);
+        ASSERT_TRUE(entry->isVisible());
+        QTest::mouseClick(entry, Qt::LeftButton);
+        QListWidget* list = branch == "Clubs" ? m.FClubs : m.FCompetitions;
+        const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        list->setCurrentItem(found[0]);
+        QTest::mouseClick(m.LGo, Qt::LeftButton);
+        ASSERT_EQ(EstadoMenu, "Fly") << (messages.texts.empty() ? "" : messages.texts.back());
+    }
+    // Logs Demo in and opens the club as a pilot does.
+    FVantMenu& open_club() {
+        FVantMenu& m = log_in();
         for (size_t i = 1; i < m.CMenu.size(); ++i)
             if (m.CMenu[i]->text() == "Clubs") QTest::mouseClick(m.CMenu[i], Qt::LeftButton);
         EXPECT_EQ(m.FClubs->count(), 1);
@@ -702,6 +719,87 @@ OutsideReading read_with_gpsbabel(const std::string& record_path, const std::str
         }
     }
     return r;
+}
+
+// The competition's first day on its sixth entry (Racer15, 15 m Class), then a club flight on the
+// club's second (Club15, Standard Class), then the competition again: its page and its roster
+// show the sixth entry, "Fly" flies it without asking, and both days' results keep the pilot in
+// one class. The club asked for its own glider: the competition's entry is not the club's.
+TEST_F(ClubMap, AClubFlightLeavesTheCompetitionEntryAlone) {
+    vant::testing::InstalledRandom random;
+    place_real_simulator();
+    FVantMenu& m = log_in();
+    ASSERT_NO_FATAL_FAILURE(open_from_main_menu(m, "Competitions", "VantiaCup"));
+    QLabel* contest_fly = entry_of(m.CLCompetition, "Fly");
+    fly_with_glider(m, contest_fly, 6);
+    ASSERT_EQ(MiPiloto, 6);
+    ASSERT_EQ(Gliders[6].Planeador, "Racer15");
+    ASSERT_TRUE(m.LGo->isVisible()) << (messages.texts.empty() ? "" : messages.texts.back());
+    ASSERT_NO_FATAL_FAILURE(go_and_fly(m));
+    ASSERT_TRUE(folder.exists("Results/VantiaCup.dat")) << folder.read("flight.out");
+
+    ASSERT_NO_FATAL_FAILURE(open_from_main_menu(m, "Clubs", "VantiaClub"));
+    messages.texts.clear();
+    fly_with_glider(m, club_entry(m, "Fly"), 2);
+    EXPECT_EQ(messages.texts, std::vector<std::string>{"You must select a plane first"});
+    ASSERT_EQ(MiPiloto, 2);
+    ASSERT_EQ(Gliders[2].Planeador, "Club15");
+    ASSERT_TRUE(m.LGo->isVisible()) << (messages.texts.empty() ? "" : messages.texts.back());
+    ASSERT_NO_FATAL_FAILURE(go_and_fly(m));
+    ASSERT_TRUE(folder.exists("Results/VantiaClub.1")) << folder.read("flight.out");
+
+    ASSERT_NO_FATAL_FAILURE(open_from_main_menu(m, "Competitions", "VantiaCup"));
+    EXPECT_EQ(m.Label1->text().toStdString(), "VantiaCup    Day 2 (2)");
+    QTest::mouseClick(entry_of(m.CLCompetition, "Pilots"), Qt::LeftButton);
+    ASSERT_TRUE(m.List1->isVisible());
+    ASSERT_NE(m.List1->currentItem(), nullptr);
+    EXPECT_EQ(m.List1->currentItem()->data(Qt::UserRole).toInt(), 6);
+    EXPECT_TRUE(m.List1->currentItem()->text().contains("Demo")) << m.List1->currentItem()->text().toStdString();
+    for (int row = 0; row < m.List1->count(); ++row)
+        if (m.List1->item(row)->data(Qt::UserRole).toInt() == 2)
+            EXPECT_FALSE(m.List1->item(row)->text().contains("Demo")) << "line 2 has its own pilot back";
+    messages.texts.clear();
+    QTest::mouseClick(contest_fly, Qt::LeftButton);
+    EXPECT_TRUE(messages.texts.empty()) << messages.texts[0];
+    EXPECT_FALSE(m.List1->isVisible()) << "Fly asked for a glider";
+    ASSERT_TRUE(m.LGo->isVisible());
+    ASSERT_NO_FATAL_FAILURE(go_and_fly(m));
+    const std::string order = folder.read("Flight.txt");
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < order.size();) {
+        const size_t end = order.find("\r\n", at);
+        lines.push_back(order.substr(at, end - at));
+        at = end == std::string::npos ? order.size() : end + 2;
+    }
+    ASSERT_GT(lines.size(), 5u);
+    EXPECT_EQ(lines[4], "6") << "the order's own entry";
+
+    // Both days' records of the pilot: one glider, one class.
+    const std::string results = folder.read("Results/VantiaCup.dat");
+    ASSERT_EQ(results.size() % kResultRecordBytes, 0u);
+    std::vector<std::pair<std::string, std::string>> flown;   // glider, class
+    std::string records;                                       // every record, for a failure
+    for (size_t at = kResultRecordBytes; at < results.size(); at += kResultRecordBytes) {
+        BinaryReader in(std::string_view(results).substr(at, kResultRecordBytes));
+        Tipo_Resultado r;
+        in.get(r);
+        ASSERT_TRUE(in.ok());
+        // Fixed-width fields, padded with blanks.
+        const auto text = [](const std::string& t) {
+            const std::string value = t.substr(0, t.find('\0'));
+            return value.substr(0, value.find_last_not_of(' ') + 1);
+        };
+        records += "\n" + std::to_string(r.Slot) + " [" + text(r.Piloto.text) + "] " + text(r.Planeador.text) + " " +
+                   text(r.Clase.text);
+        if (text(r.Piloto.text) == "Demo") flown.emplace_back(text(r.Planeador.text), text(r.Clase.text));
+    }
+    BinaryReader header_in(std::string_view(results).substr(0, kResultRecordBytes));
+    Tipo_Resultado header;
+    header_in.get(header);
+    EXPECT_EQ(header.Dia, 2);
+    EXPECT_EQ(header.PilotoPropio, 6);
+    const std::pair<std::string, std::string> racer{"Racer15", "15 m Class"};
+    EXPECT_EQ(flown, (std::vector{racer, racer})) << records;
 }
 
 // The club day flown and saved as a flight record, then read back on the map: the same task, its

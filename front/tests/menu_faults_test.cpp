@@ -162,9 +162,11 @@ TEST_F(MenuStates, AClubFreeFlightAsksForAGliderInsteadOfTakingTheSchoolOne) {
 
 // A session flies 4000 pilots at most (the README says so): a club's pilot list of 32768 lines or
 // more used to end the menu as the "Pilots" page opened, one of 32767 the flight. Up to the limit
-// every pilot is listed; a longer list is refused with its name, in one box, and the page stays,
-// empty.
-TEST_F(MenuStates, APilotListOfTheMostPilotsIsListedAndALongerOneRefused) {
+// every pilot is listed; a longer list is refused with its name, in one box as the club opens,
+// and neither "Pilots" nor "Fly" says it again: the page stays empty, "Fly" is greyed and no "Go"
+// is offered, so that no simulator is started on a list it would refuse too.
+TEST_F(MenuStates, APilotListOfTheMostPilotsIsListedAndALongerOneRefusedOnce) {
+    place_stand_in_simulator();
     start_and_log_in();
     FVantMenu& m = *vant_menu;
     const std::string line = "1,\"Club15\",\"D-V01\",\"EXPERT\",\"Ann\",\"\",\"Vantia\",0,0,\"V1\"\r\n";
@@ -176,21 +178,33 @@ TEST_F(MenuStates, APilotListOfTheMostPilotsIsListedAndALongerOneRefused) {
         const std::string path = folder.write("Pilots/VantiaClub.txt", text).string();
         m.LBack_Click();
         m.LBack_Click();
-        open("Clubs", "VantiaClub");
         messages.texts.clear();
+        open("Clubs", "VantiaClub");
         click(entry(m.CLClub, "Pilots"));
         if (lines <= 4000) {
             EXPECT_TRUE(messages.texts.empty());
             EXPECT_EQ(NumGliders, lines);
             EXPECT_TRUE(m.List1->isVisible());
             EXPECT_EQ(m.List1->count(), lines);
+            EXPECT_TRUE(entry(m.CLClub, "Fly")->isEnabled());
             continue;
         }
         EXPECT_EQ(NumGliders, 0);
+        EXPECT_EQ(EstadoMenu, "Pilots");
+        EXPECT_FALSE(m.List1->isVisible());
+        QLabel* fly = entry(m.CLClub, "Fly");
+        EXPECT_FALSE(fly->isEnabled());
+        click(fly);
+        // Even a "Fly" that took the click prepares nothing and offers no "Go".
+        ASSERT_EQ(m.CLClub[4], fly);
+        m.CLClub_Click(4);
+        EXPECT_FALSE(m.LGo->isVisible());
+        m.LGo_Click();
+        EXPECT_EQ(simulator_starts(), 0);
+        EXPECT_EQ(simulator_pid, -1);
         // One box, the true one: the list is there, it is refused.
         ASSERT_EQ(messages.texts.size(), 1u);
         EXPECT_EQ(messages.texts[0], "The pilot list " + path + " has more than 4000 pilots: it is not read.");
-        EXPECT_EQ(EstadoMenu, "Pilots");
     }
 }
 

@@ -221,9 +221,10 @@ TEST_F(MenuPictures, TheTitleTheSlidesTheWorldAndTheTaskShowWhole) {
     fly_with_first_glider(m, entry_named(m.CLCompetition, "Fly"));
     ASSERT_TRUE(m.LGo->isVisible());
     expect_task_clear(m);
+    // The club and the competition each ask for a glider of their own, and say nothing else.
     std::string said;
     for (const std::string& text : messages.texts) said += text + "\n";
-    EXPECT_TRUE(said.empty() || said == "You must select a plane first\n") << said;
+    EXPECT_EQ(said, "You must select a plane first\nYou must select a plane first\n");
 }
 
 }  // namespace

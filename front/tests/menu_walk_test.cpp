@@ -49,7 +49,10 @@ TEST_F(MenuWalk, QuickFlightThenTheClubsFlightThenAContestDayAndTheNextDay) {
     ASSERT_EQ(m.Label1->text().toStdString(), "VantiaCup    Day 1 (2)");
     folder.write("day1.dat", results_after_day(1));
     place_stand_in_simulator("cp day1.dat Results/VantiaCup.dat");
-    click(entry(m.CLCompetition, "Fly"));
+    // The competition's entry is its own: the club's glider does not enter it.
+    messages.texts.clear();
+    fly_with_first_glider(m, entry(m.CLCompetition, "Fly"));
+    EXPECT_EQ(messages.texts, std::vector<std::string>{"You must select a plane first"});
     ASSERT_TRUE(m.LGo->isVisible()) << (messages.texts.empty() ? "" : messages.texts.back());
     click(m.LGo);
     ASSERT_GT(simulator_pid, 0) << (messages.texts.empty() ? "" : messages.texts.back());

@@ -136,8 +136,8 @@ TEST_F(MessageBoxes, AShortBoxHasRoomForItsWholeTitle) {
     }
 }
 
-// A pilot list longer than a session flies is refused on the "Pilots" page in one box, the one that
-// says why: no second box claims that no list was found.
+// A pilot list longer than a session flies is refused as the club opens, in one box, the one that
+// says why: no second box claims that no list was found, and "Pilots" and "Fly" say nothing more.
 TEST_F(MessageBoxes, ARefusedPilotListGivesOneBox) {
     const std::string line = "1,\"Club15\",\"D-V01\",\"EXPERT\",\"Ann\",\"\",\"Vantia\",0,0,\"V1\"\r\n";
     std::string roster;
@@ -157,15 +157,15 @@ TEST_F(MessageBoxes, ARefusedPilotListGivesOneBox) {
     });
     poll.start();
     open("Clubs", "VantiaClub");
-    QTest::qWait(300);
-    for (const std::string& said : boxes) EXPECT_NE(said, "No list of pilots found");
-    boxes.clear();
     click(entry(m.CLClub, "Pilots"));
+    click(entry(m.CLClub, "Fly"));
     // Time for a second box to come up, were there one.
     QTest::qWait(300);
     poll.stop();
     ASSERT_EQ(boxes.size(), 1u) << (boxes.empty() ? "" : boxes.back());
     EXPECT_EQ(boxes[0], "The pilot list " + path + " has more than 4000 pilots: it is not read.");
+    EXPECT_FALSE(entry(m.CLClub, "Fly")->isEnabled());
+    EXPECT_FALSE(m.LGo->isVisible());
 }
 
 // A settings file that does not read is named in its box by its whole path, and each path stays

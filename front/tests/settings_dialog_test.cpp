@@ -1,7 +1,9 @@
 // The settings dialog as the pilot meets it: opened from the menu's "Configuration" entry on a
 // fixture "\Vant.ini", edited through real widgets (a button's click() is the pilot's click), and
 // left by OK, Cancel or the close box.
+#include <QAbstractItemView>
 #include <QOpenGLContext>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -9,6 +11,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <tuple>
 
@@ -553,13 +556,15 @@ TEST_F(DeviceReset, ANewScreenOrDeviceTypeMakesTheViewsDeviceAgain) {
 
 namespace vant::test {
 
-// "Key Definition" lists the keys of the world's read-me: a key name longer than its column
-// ("Shift+Insert") and its action both stand whole, a blank between them.
-TEST_F(SettingsDialog, TheKeyListShowsEachKeyAndItsActionWhole) {
+// "Key Definition" lists the keys of the world's read-me: each key and its action stand whole, a
+// blank between them, and every action starts at the same place in the drop-down list, the long
+// names ("Shift+Insert", "Shift+Delete") included: one column, in a fixed-pitch font.
+TEST_F(SettingsDialog, TheKeyListShowsEachKeyAndItsActionWholeInOneColumn) {
     std::filesystem::copy_file(std::filesystem::path(VANT_STARTER_WORLD) / "Readme.txt", folder.root() / "Readme.txt",
                                std::filesystem::copy_options::overwrite_existing);
     open_from_menu();
     QStringList shown;
+    QFont list_font;
     bool seen = false;
     QTimer::singleShot(0, [&] {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -567,6 +572,12 @@ TEST_F(SettingsDialog, TheKeyListShowsEachKeyAndItsActionWhole) {
                 seen = true;
                 EXPECT_TRUE(QTest::qWaitForWindowExposed(keys));
                 for (int i = 0; i < keys->Combo1[1]->count(); ++i) shown << keys->Combo1[1]->itemText(i);
+                list_font = keys->Combo1[1]->view()->font();
+                keys->Combo1[1]->showPopup();
+                QTest::qWait(50);
+                keys->Combo1[1]->view()->window()->grab().save(QCoreApplication::applicationDirPath() +
+                                                               "/key_definition_list.png");
+                keys->Combo1[1]->hidePopup();
                 keys->grab().save(QCoreApplication::applicationDirPath() + "/key_definition.png");
                 keys->reject();
             }
@@ -580,6 +591,20 @@ TEST_F(SettingsDialog, TheKeyListShowsEachKeyAndItsActionWhole) {
         EXPECT_TRUE(fields_apart(found[0], {key, action})) << key;
         EXPECT_TRUE(found[0].startsWith(key)) << found[0].toStdString();
     }
+    // Where each action starts on the screen, in the list's own font: one place for all.
+    EXPECT_TRUE(QFontInfo(list_font).fixedPitch()) << QFontInfo(list_font).family().toStdString();
+    const QFontMetrics metrics(list_font);
+    std::map<int, QStringList> starts;
+    for (const QString& entry : shown) {
+        const QRegularExpressionMatch m = QRegularExpression(R"(^\S+ +(?=\S))").match(entry);
+        if (m.hasMatch()) starts[metrics.horizontalAdvance(m.captured(0))] << entry;
+    }
+    EXPECT_GT(shown.size(), 20);
+    EXPECT_EQ(starts.size(), 1u) << [&] {
+        std::string where;
+        for (const auto& [x, entries] : starts) where += std::to_string(x) + " px: " + entries[0].toStdString() + "\n";
+        return where;
+    }();
 }
 
 }  // namespace vant::test

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "front/results_form.h"
@@ -213,6 +214,60 @@ TEST_F(WindowPlacement, EverySecondaryWindowOpensInsideTheScreen) {
     expect_inside(results_form, "overall results");
     results_form->close();
     ASSERT_TRUE(m.isEnabled());
+}
+
+// Three starts on a fresh folder, "Exit" between them: the first one has no size stored, the later
+// ones the framed size the first "Exit" stored. Each lays its pages out at the same place in the
+// window (the main menu's entries, the list screen's world map, list, "Back" and "Go"), and on
+// the list screen "Back" and "Go" stand below the world map, inside the window.
+TEST_F(WindowPlacement, EveryStartLaysThePagesOutAtTheSamePlace) {
+    use_starter_world(0, 0);
+    struct Layout {
+        QSize inner;
+        QRect first_entry, last_entry, map, list, back, go;
+    };
+    std::vector<Layout> starts;
+    QSize framed;
+    for (int run = 1; run <= 3; ++run) {
+        SCOPED_TRACE("start " + std::to_string(run));
+        start();
+        log_in();
+        FVantMenu& m = *vant_menu;
+        framed = settled_frame(&m).size();
+        Layout l;
+        l.inner = m.size();
+        l.first_entry = m.CMenu[1]->geometry();
+        l.last_entry = m.CMenu.back()->geometry();
+        click(entry_of(m.CMenu, "Clubs"));
+        ASSERT_TRUE(m.Image3->isVisible() && m.LBack->isVisible() && m.LGo->isVisible());
+        l.map = m.Image3->geometry();
+        l.list = m.FClubs->geometry();
+        l.back = m.LBack->geometry();
+        l.go = m.LGo->geometry();
+        m.grab().save(QCoreApplication::applicationDirPath() + "/menu_clubs_start_" + QString::number(run) + ".png");
+        for (const QRect& label : {l.back, l.go}) {
+            EXPECT_FALSE(label.intersects(l.map)) << text_of(label) << " over the map at " << text_of(l.map);
+            EXPECT_TRUE(m.rect().contains(label)) << text_of(label);
+        }
+        starts.push_back(l);
+        m.LBack_Click();
+        click(entry_of(m.CMenu, "Exit"));
+        ASSERT_FALSE(m.isVisible());
+    }
+    reset_records_globals();
+    ASSERT_TRUE(Lee_Ini());
+    EXPECT_EQ(MenuIzquierda, framed.width() * kTwipsPerPixel);
+    EXPECT_EQ(MenuArriba, framed.height() * kTwipsPerPixel);
+    for (size_t i = 1; i < starts.size(); ++i) {
+        SCOPED_TRACE("start " + std::to_string(i + 1) + " against the first");
+        EXPECT_EQ(starts[i].inner, starts[0].inner);
+        for (const auto& [what, rect, first] :
+             {std::tuple{"first entry", starts[i].first_entry, starts[0].first_entry},
+              std::tuple{"last entry", starts[i].last_entry, starts[0].last_entry},
+              std::tuple{"world map", starts[i].map, starts[0].map}, std::tuple{"club list", starts[i].list, starts[0].list},
+              std::tuple{"Back", starts[i].back, starts[0].back}, std::tuple{"Go", starts[i].go, starts[0].go}})
+            EXPECT_EQ(rect, first) << what << ": " << text_of(rect) << ", first " << text_of(first);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "menu/menu.h"
+#include "menu/tests/menu_fixture.h"
 #include "records/records.h"
 
 namespace vant::test {
@@ -103,6 +104,35 @@ TEST(RosterEdits, LevelWordsAndTypedTexts) {
     EXPECT_EQ(Nombre_Nivel(0), "");
     for (const char* ok : {"V1", "D-1234", "", "A B"}) EXPECT_TRUE(roster_text_acceptable(ok)) << ok;
     for (const char* bad : {"V1,2", "say \"hi\"", "tab\there"}) EXPECT_FALSE(roster_text_acceptable(bad)) << bad;
+}
+
+// Each club and competition keeps each pilot's entry apart: a file written by hand with a damaged
+// line and another pilot's, the club's and the competition's of one name kept apart, and a choice
+// replacing the pilot's own line only.
+TEST_F(MenuFixture, EachClubAndCompetitionKeepsEachPilotsOwnEntry) {
+    folder.write("Competitions/Cup.entries", "\"Ann\",4\r\nnot a line\r\n\"Demo\",6\r\n\"Bo\",x\r\n");
+    folder.write("Clubs/Cup", "");
+    NombrePiloto = "Demo";
+    NombreClub = "Cup";
+    RamaCarrera = "Competitions";
+    EXPECT_EQ(kept_own_entry(), 6);
+    RamaCarrera = "Clubs";
+    EXPECT_EQ(kept_own_entry(), 0) << "a club of the same name keeps its own";
+    ASSERT_TRUE(keep_own_entry(2));
+    EXPECT_EQ(kept_own_entry(), 2);
+    RamaCarrera = "Competitions";
+    EXPECT_EQ(kept_own_entry(), 6);
+    ASSERT_TRUE(keep_own_entry(7));
+    EXPECT_EQ(folder.read("Competitions/Cup.entries"), "\"Ann\",4\r\n\"Demo\",7\r\n");
+    NombrePiloto = "Ann";
+    EXPECT_EQ(kept_own_entry(), 4);
+    // No name, an unsafe one or no branch: nothing is kept, nothing read.
+    for (const auto& [club, branch] : {std::pair{"", "Clubs"}, std::pair{"../Cup", "Clubs"}, std::pair{"Cup", ""}}) {
+        NombreClub = club;
+        RamaCarrera = branch;
+        EXPECT_FALSE(keep_own_entry(3)) << club << " " << branch;
+        EXPECT_EQ(kept_own_entry(), 0) << club << " " << branch;
+    }
 }
 
 }  // namespace vant::test

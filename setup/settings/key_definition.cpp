@@ -145,9 +145,14 @@ ReadmeKeyMap parse_readme_key_map(std::string_view text) {
     return map;
 }
 
-std::string key_list_entry(const std::string& name, const std::string& description) {
-    // The description's column is the twelfth; a longer name pushes it along, both stay whole.
-    const std::string field = fields_in_columns({{1, name}, {12, description}});
+size_t key_description_column(const std::vector<std::string>& names) {
+    size_t column = 12;
+    for (const std::string& name : names) column = std::max(column, name.size() + 2);
+    return column;
+}
+
+std::string key_list_entry(const std::string& name, const std::string& description, size_t column) {
+    const std::string field = fields_in_columns({{1, name}, {column, description}});
     const size_t b = field.find_first_not_of(' ');
     if (b == std::string::npos) return {};
     return field.substr(b, field.find_last_not_of(' ') - b + 1);
@@ -192,9 +197,13 @@ FKeyDefinition::FKeyDefinition(QWidget* parent) : QDialog(parent) {
     ComboRef->hide();
     Combo1[0] = new QComboBox(this);
     Combo1[0]->hide();
+    // The entries are a name and its action in two columns: they line up in a fixed-pitch font.
+    QFont columns(QStringLiteral("DejaVu Sans Mono"));
+    columns.setStyleHint(QFont::TypeWriter);
     for (int i = 1; i <= kButtons; ++i) {
         Label1[i] = new QLabel(QStringLiteral("Button %1").arg(i), this);
         Combo1[i] = new QComboBox(this);
+        Combo1[i]->setFont(columns);
         grid->addWidget(Label1[i], i - 1, 0);
         grid->addWidget(Combo1[i], i - 1, 1);
     }
@@ -219,8 +228,9 @@ void FKeyDefinition::Lee_Readme() {
     if (!map.caption.empty()) setWindowTitle(to_qt(map.caption));
     NombresTecla = std::move(map.names);
     DescripcionesTecla = std::move(map.descriptions);
+    const size_t column = key_description_column(NombresTecla);
     for (size_t j = 0; j < NombresTecla.size(); ++j)
-        Combo1[0]->addItem(to_qt(key_list_entry(NombresTecla[j], DescripcionesTecla[j])));
+        Combo1[0]->addItem(to_qt(key_list_entry(NombresTecla[j], DescripcionesTecla[j], column)));
 }
 
 void FKeyDefinition::Form_Load() {

@@ -33,9 +33,11 @@ struct ReadmeKeyMap {
     std::vector<std::string> names, descriptions;
 };
 ReadmeKeyMap parse_readme_key_map(std::string_view text);
-// A command's list entry: the name in an 11-character column, then the description; a longer
-// name moves the description along, both whole.
-std::string key_list_entry(const std::string& name, const std::string& description);
+// The column (from 1) where every entry's description starts: the twelfth, or further right when
+// a name of the list needs more room, so that one long name does not break the column.
+size_t key_description_column(const std::vector<std::string>& names);
+// A command's list entry: the name, then the description from its column; both whole.
+std::string key_list_entry(const std::string& name, const std::string& description, size_t column = 12);
 
 // Fills KeyDefs from "\Keys.def" as the simulator will: the four default buttons, then the file's
 // lines in order, the rest cleared. A line that cannot be read ends the reading there.

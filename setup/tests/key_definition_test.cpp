@@ -41,6 +41,11 @@ TEST(ReadmeKeyMap, ListStartsAtEscAndRemarksSetTheCaption) {
     EXPECT_EQ(key_list_entry("Shift+Insert", "Panel up"), "Shift+Insert Panel up");
     EXPECT_EQ(key_list_entry("PageUp", ""), "PageUp");
     EXPECT_EQ(key_list_entry("F1", std::string(100, 'x')), "F1         " + std::string(100, 'x'));
+    // One column for the whole list: the twelfth, or two past its longest name.
+    EXPECT_EQ(key_description_column({"Esc", "F1"}), 12u);
+    EXPECT_EQ(key_description_column({"Esc", "Shift+Insert", "Ctrl+Shift+F1"}), 15u);
+    EXPECT_EQ(key_list_entry("Esc", "Exit prompt", 15), "Esc           Exit prompt");
+    EXPECT_EQ(key_list_entry("Ctrl+Shift+F1", "Replay", 15), "Ctrl+Shift+F1 Replay");
 }
 
 class KeyEditor : public ::testing::Test {
@@ -64,7 +69,8 @@ TEST_F(KeyEditor, ShowsTheSavedChoicesAndSavesTenLinesTheSimulatorReadsBack) {
     EXPECT_EQ(form.windowTitle(), " Keymap of the simulator");
     ASSERT_EQ(form.Combo1[1]->count(), 10);
     EXPECT_EQ(form.Combo1[1]->itemText(0), "");
-    EXPECT_EQ(form.Combo1[1]->itemText(1), "Esc        Ends the flight");
+    // One column for every action: two past the longest name of the list.
+    EXPECT_EQ(form.Combo1[1]->itemText(1), "Esc                   Ends the flight");
     EXPECT_EQ(form.Combo1[10]->itemText(8), "VeryLongCommandName+X Long one");
     EXPECT_EQ(form.Label1[10]->text(), "Button 10");
     // Shift+F1 shows as itself although Shift+F10 comes first; F5 is not listed; 8..10 are cleared.
