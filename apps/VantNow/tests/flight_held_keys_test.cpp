@@ -19,17 +19,21 @@ constexpr const char* kRight = "0x27";
 constexpr double kHoldAt = 5;        // s of the scripted clock: the tap at 2 s handed the glider over
 constexpr double kAfterRelease = 8;  // s of the scripted clock flown on after the key went up
 
+constexpr const char* kShift = "0x10";
+constexpr const char* kA = "0x41";
+
 struct Held {
     const char* type;
     int entry;     // in the club's roster
     int step_ms;   // of the scripted clock, one pass
     const char* key;
     double for_s;  // of the scripted clock
+    bool speed_assist_off = false;   // Shift+A twice before the key: automatic flight, then neither
 };
 
 std::string name_of(const Held& h) {
     return std::string(h.type) + " at " + std::to_string(h.step_ms) + " ms, " + (h.key == kLeft ? "Left" : "Right") +
-           " held " + std::to_string(static_cast<int>(h.for_s)) + " s";
+           " held " + std::to_string(static_cast<int>(h.for_s)) + " s" + (h.speed_assist_off ? " without the speed assist" : "");
 }
 
 // The glider alone in the air as in the hands-off flights, tapped Left at 2 s (which hands it to
@@ -39,6 +43,8 @@ ProgramRun fly_held(const fs::path& world, const fs::path& home, const Held& h) 
     prepare_alone_in_the_air(world, home, h.entry);
     std::string script = "step " + std::to_string(h.step_ms) + "\nseed 1\ndraw 1000000\n" + hold_key(h.step_ms, 2, 0, kLeft) +
                          hold_key(h.step_ms, kHoldAt, h.for_s, h.key);
+    if (h.speed_assist_off)
+        for (const double at : {3.0, 4.0}) script += hold_key(h.step_ms, at, 0, kShift) + hold_key(h.step_ms, at, 0, kA);
     const int every = std::max(120 / h.step_ms, 1);
     const int last = static_cast<int>((kHoldAt + h.for_s + kAfterRelease) * 1000 / h.step_ms);
     size_t states = 0;
@@ -68,6 +74,7 @@ void check_flight(const Held& h, const ProgramRun& run) {
         ASSERT_EQ(s["on_ground"], 0) << "at yield " << yield;
         if (yield >= pressed) {
             EXPECT_EQ(s["automatic"], 0) << "at yield " << yield;
+            EXPECT_EQ(s["speed_assist"], h.speed_assist_off ? 0 : 1) << "at yield " << yield;
         }
         steepest = std::max(steepest, std::fabs(s["bank_deg"]));
         if (yield >= pressed && yield < released) most_into_turn = std::max(most_into_turn, sign * s["bank_deg"]);
@@ -75,6 +82,9 @@ void check_flight(const Held& h, const ProgramRun& run) {
     }
     EXPECT_LE(steepest, 75);
     EXPECT_GE(most_into_turn, 30) << "the key did not bank the glider into a turn";
+    // Without the speed assist nothing holds the speed, and the bank the keys may hold shrinks as
+    // the glider dives faster: the bank is not held as steadily.
+    if (h.speed_assist_off) return;
     // Held 20 s, the glider stays in its turn: over the hold's last 15 s it is banked toward
     // the key, neither rolled out nor rolled on.
     for (const State& s : run.states) {
@@ -92,9 +102,19 @@ void check_flight(const Held& h, const ProgramRun& run) {
     EXPECT_LE(most - least, 4) << "after the release the bank went from " << least << " to " << most;
 }
 
+// The flights side by side, then each checked.
+void fly_and_check(const fs::path& world, const fs::path& home, const std::vector<Held>& flights) {
+    std::vector<ProgramRun> runs(flights.size());
+    std::vector<std::thread> side_by_side;
+    for (size_t k = 0; k < flights.size(); ++k)
+        side_by_side.emplace_back([&, k] { runs[k] = fly_held(world, home.string() + "_" + std::to_string(k), flights[k]); });
+    for (std::thread& t : side_by_side) t.join();
+    for (size_t k = 0; k < flights.size(); ++k) check_flight(flights[k], runs[k]);
+}
+
 // Trainer, Club15 and Racer15, Left held 3 s and 20 s and Right held 3 s, on clocks of 20 and 66
 // ms a pass: the glider turns, banked toward the key, never past 75 degrees, and never crashes;
-// let go, the bank stops changing within a second. The flights run side by side.
+// let go, the bank stops changing within a second.
 TEST_F(VantNowRun, AHeldArrowKeyBanksTheGliderIntoATurnAndLetGoTheRollStops) {
     std::vector<Held> flights;
     for (const int step : {20, 66})
@@ -102,13 +122,17 @@ TEST_F(VantNowRun, AHeldArrowKeyBanksTheGliderIntoATurnAndLetGoTheRollStops) {
             for (const auto& [key, seconds] : {std::pair{kLeft, 3.0}, {kLeft, 20.0}, {kRight, 3.0}})
                 flights.push_back({type, entry, step, key, seconds});
 
-    std::vector<ProgramRun> runs(flights.size());
-    std::vector<std::thread> side_by_side;
-    for (size_t k = 0; k < flights.size(); ++k)
-        side_by_side.emplace_back([&, k] { runs[k] = fly_held(world_, home_.string() + "_" + std::to_string(k), flights[k]); });
-    for (std::thread& t : side_by_side) t.join();
+    fly_and_check(world_, home_, flights);
+}
 
-    for (size_t k = 0; k < flights.size(); ++k) check_flight(flights[k], runs[k]);
+// The same types and clocks with the speed assist switched off, Left held 20 s: the glider dives
+// faster in the turn, and the keys level its wings before it breaks up.
+TEST_F(VantNowRun, WithoutTheSpeedAssistAHeldArrowKeyTurnsTheGliderWithoutBreakingItUp) {
+    std::vector<Held> flights;
+    for (const int step : {20, 66})
+        for (const auto& [type, entry] : {std::pair{"Trainer", 1}, {"Club15", 2}, {"Racer15", 6}})
+            flights.push_back({type, entry, step, kLeft, 20, true});
+    fly_and_check(world_, home_, flights);
 }
 
 }  // namespace
