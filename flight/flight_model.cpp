@@ -227,6 +227,12 @@ void disturbances(int16_t index, Glider& g, StepState& s) {
     g.IncrementoGuinada += s.turbulence / 16 + g.GuinadaSuelo + s.cable_yaw;
 }
 
+// The most a glider rolls in a step is a roll rate: the limits hold for a step of kRollLimitStep
+// and scale with the step, so that a slow machine's long passes roll no slower than a fast one's.
+// Up to the longest pass a session flies in real time: the steps of accelerated time, twenty
+// times as long, keep the bound of a step they had.
+constexpr float kRollLimitStep = 0.02f, kLongestStep = 0.06f;   // s
+
 void roll_limit(Glider& g, const AircraftDef& t) {
     if (t.Superficie <= 0) return;
     const float load = t.Masa / t.Superficie;
@@ -235,6 +241,7 @@ void roll_limit(Glider& g, const AircraftDef& t) {
     if (g.EnPerdida != 0) l = 0.26f;
     else if (g.ClaseMotor > 1) l = load / 2700 * 0.03f / 0.06f + 0.06f;
     else l = std::min(load / 2700 * 0.015f / 0.06f + 0.03f, 0.06f);
+    if (DeltaT <= kLongestStep) l *= DeltaT / kRollLimitStep;
     g.IncrementoAlabeo = clampf(g.IncrementoAlabeo, -l, l);
 }
 

@@ -8,6 +8,8 @@
 
 namespace vant {
 
+float held_bank = 0;
+
 namespace {
 
 bool flying_automatically() { return own().PorOrdenador != 0; }
@@ -20,6 +22,37 @@ float roll_step(bool right) {
     if (g.EstadoMotor == 0) return right ? DeltaT : 1.5f * DeltaT;
     if (g.VelocidadAire <= 10) return right ? 1.5f * DeltaT : DeltaT;
     return 1.5f * DeltaT * g.VelocidadObjetivo / g.VelocidadAire;
+}
+
+// The keyboard pilot turns by bank, not by roll rate: a held arrow key rolls the glider toward
+// kKeyBankLimit and holds it there, and once the keys are let go the ailerons hold the bank the
+// glider had then. A roll command the keys only set, left on the ailerons, rolls on for as long
+// as it is held and, with the speed hold pulling, over onto the back; let go, it drifted back by
+// 0.2 a second and the glider rolled on for 2.5 s. kBankGain is the command per radian of bank
+// still to go: full command 15 degrees out, about a third of a second to settle.
+constexpr float kKeyBankLimit = 45 * 3.14159265f / 180;
+constexpr float kBankGain = 1.9f;
+
+// Without the speed hold nothing pulls the nose up in a turn, and a glider held banked dives ever
+// faster: from 55 % of the never-exceed speed the keys hold less bank, and at 80 % the wings level.
+float bank_limit() {
+    const Glider& g = own();
+    const float vne = own_type().VelNuncaExceder * (1 - 0.2f * g.Flaps);
+    if (g.CabeceoAutomatico != 0 || vne <= 0) return kKeyBankLimit;
+    return kKeyBankLimit * std::clamp((0.8f * vne - g.VelocidadAire) / (0.25f * vne), 0.0f, 1.0f);
+}
+
+float own_bank() {
+    const Glider& g = own();
+    return std::atan2(-g.EjeLateral.y, g.EjeVertical.y);
+}
+
+// The roll command that brings the bank to `bank`, the shorter way round.
+float command_toward(float bank) {
+    float error = bank - own_bank();
+    if (error > 3.14159265f) error -= 2 * 3.14159265f;
+    if (error < -3.14159265f) error += 2 * 3.14159265f;
+    return std::clamp(kBankGain * error, -0.5f, 0.5f);
 }
 
 // The free camera moves with the arrows instead, over the ground at its height; nothing is
@@ -49,9 +82,11 @@ KeyResult arrow_key(int vk) {
     const int16_t s = g.EstadoMotor;
     const bool pure_glider = s == 0 && g.ClaseMotor < 2;
     if (vk == vk::Right) {
-        AlabeoTeclado = std::min(AlabeoTeclado + roll_step(true) + DeltaT / 5, 0.5f);
+        AlabeoTeclado = std::min(AlabeoTeclado + roll_step(true), command_toward(bank_limit()));
+        key_pass.rolled = true;
     } else if (vk == vk::Left) {
-        AlabeoTeclado = std::max(AlabeoTeclado - roll_step(false) - DeltaT / 5, -0.5f);
+        AlabeoTeclado = std::max(AlabeoTeclado - roll_step(false), command_toward(-bank_limit()));
+        key_pass.rolled = true;
     } else if (!pure_glider && vk == vk::Down) {
         ProfundidadTeclado += g.CargaVertical < 30 ? DeltaT / 20 : -DeltaT / 40;
         ProfundidadTeclado = std::min(ProfundidadTeclado, 0.2f);
@@ -70,6 +105,12 @@ KeyResult arrow_key(int vk) {
     g.PorOrdenador = 0;
     PilotajeTeclado = -1;
     return KeyResult::Continue;
+}
+
+void hold_keyboard_bank() {
+    const Glider& g = own();
+    if (key_pass.rolled || g.PorOrdenador != 0 || g.EnTierra != 0) held_bank = own_bank();
+    else AlabeoTeclado = command_toward(std::clamp(held_bank, -bank_limit(), bank_limit()));
 }
 
 void no_arrow_key() {

@@ -127,11 +127,11 @@ bool poll_key_list() {
     return down(vk::Space) ? space_key() != KeyResult::Return : true;
 }
 
-void relax_keyboard_flying() {
+void keyboard_flying_tail() {
     if (PilotajeTeclado == 0) return;
-    const float p = DeltaT / 300, a = DeltaT / 5;
+    const float p = DeltaT / 300;
     ProfundidadTeclado += ProfundidadTeclado > 0 ? -p : p;
-    AlabeoTeclado += AlabeoTeclado > 0 ? -a : a;
+    hold_keyboard_bank();
 }
 
 float horizontal_distance(const Vector3& a, const Vector3& b) {
@@ -161,7 +161,7 @@ void camera_glider_changed() {
 }
 
 void tail() {
-    relax_keyboard_flying();
+    keyboard_flying_tail();
     glance_release();
     if (ViewMode != key_pass.old_view) view_mode_changed();
     if (CameraGlider != key_pass.old_camera) camera_glider_changed();
@@ -206,6 +206,7 @@ void install_input_services() {
 
 void reset_keyboard_globals() {
     key_pass = KeyPass{};
+    held_bank = 0;
 }
 
 }  // namespace vant

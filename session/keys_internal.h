@@ -19,6 +19,7 @@ struct KeyPass {
     int16_t old_camera = 0;
     int16_t old_view = 0;
     bool glance5 = false, glance8 = false, glance4 = false, glance6 = false;
+    bool rolled = false;   // Left or Right moved the roll command
 };
 extern KeyPass key_pass;
 
@@ -49,7 +50,12 @@ KeyResult open_exit_prompt();
 KeyResult answer_exit_prompt();
 
 // flight_keys.cpp
+// The bank, rad and right wing down positive, that the keyboard pilot's ailerons hold while no
+// arrow key rolls the glider.
+extern float held_bank;
 KeyResult arrow_key(int vk);
+// The tail's part of keyboard flying: the bank the arrow keys left is held.
+void hold_keyboard_bank();
 void no_arrow_key();
 KeyResult rudder_key(int vk);
 KeyResult trim_key(int vk);

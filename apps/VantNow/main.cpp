@@ -262,6 +262,7 @@ void print_state(size_t at) {
     std::printf(" bank_deg %.1f pitch_deg %.1f heading_deg %.1f", degrees(std::asin(std::clamp(-own.EjeLateral.y, -1.0f, 1.0f))),
                 degrees(std::asin(std::clamp(own.EjeFrontal.y, -1.0f, 1.0f))),
                 std::fmod(degrees(std::atan2(own.EjeFrontal.x, own.EjeFrontal.z)) + 360.0, 360.0));
+    std::printf(" speed_assist %d", own.CabeceoAutomatico != 0);
     print_computer_gliders();
     print_session_values();
     std::printf("\n");

@@ -31,37 +31,15 @@ struct Flown {
     double flown_s = 0, least_kmh = 1e9, most_kmh = -1e9, mean_kmh = 0;
 };
 
-// Key directives holding `key` down from `at_s` for `for_s` seconds of the scripted clock, and at
-// least for one pass: below 20 ms a pass spans several steps of the clock, and a key that is up
-// again before the pass reads the keyboard does nothing.
-std::string hold_key(const HandsOff& f, double at_s, double for_s, const char* key) {
-    const int from = static_cast<int>(at_s * 1000 / f.step_ms);
-    const int steps = std::max(static_cast<int>(std::max(for_s * 1000, 20.0) / f.step_ms), 1);
-    std::string text;
-    for (int y = from; y < from + steps; ++y) text += "key " + std::to_string(y) + " " + key + "\n";
-    return text;
-}
-
 // The world's quick flight in the club, in the air, flying the type of roster entry `entry` with
 // no other glider (a roster of that entry alone): the computer flies it until the Left tap at 2 s
 // hands it to the pilot, in the speed hold with no stick; then nobody touches anything but, in a
 // `trim` flight, the trim key. A state line a second from 1 s to `seconds` of the scripted clock
 // (only the first pass draws), and the flight ended as a closed window ends it.
 Flown fly_hands_off(const fs::path& world, const fs::path& home, const HandsOff& f, int seconds) {
-    fs::remove_all(home);
-    fs::copy(world, home, fs::copy_options::recursive);
-    std::istringstream roster(read_file(home / "Pilots" / "VantiaClub.txt"));
-    std::string line;
-    for (int n = 1; n <= f.entry; ++n) std::getline(roster, line);
-    write_file(home / "Pilots" / "Alone.txt", line + "\n");
-    set_line(home / "Flight.txt", 2, "#FALSE#");
-    set_line(home / "Flight.txt", 5, "1");
-    set_line(home / "Flight.txt", 7, "\"Alone.txt\"");
-    set_line(home / "Vant.ini", 2, "320");
-    set_line(home / "Vant.ini", 3, "240");
-
-    std::string script = "step " + std::to_string(f.step_ms) + "\nseed 1\ndraw 1000000\n" + hold_key(f, 2, 0, kLeft);
-    if (f.trim) script += hold_key(f, 20, 1, kTrimUp);
+    prepare_alone_in_the_air(world, home, f.entry);
+    std::string script = "step " + std::to_string(f.step_ms) + "\nseed 1\ndraw 1000000\n" + hold_key(f.step_ms, 2, 0, kLeft);
+    if (f.trim) script += hold_key(f.step_ms, 20, 1, kTrimUp);
     for (int s = 1; s <= seconds; ++s) script += "state " + std::to_string((s * 1000 + f.step_ms / 2) / f.step_ms) + "\n";
     RunOptions options;
     options.limit_seconds = 900;

@@ -381,6 +381,28 @@ void prepare_ground_start(const fs::path& home, bool winch) {
     set_line(ini, 10, "#TRUE#");
 }
 
+void prepare_alone_in_the_air(const fs::path& world, const fs::path& home, int entry) {
+    fs::remove_all(home);
+    fs::copy(world, home, fs::copy_options::recursive);
+    std::istringstream roster(read_file(home / "Pilots" / "VantiaClub.txt"));
+    std::string line;
+    for (int n = 1; n <= entry; ++n) std::getline(roster, line);
+    write_file(home / "Pilots" / "Alone.txt", line + "\n");
+    set_line(home / "Flight.txt", 2, "#FALSE#");
+    set_line(home / "Flight.txt", 5, "1");
+    set_line(home / "Flight.txt", 7, "\"Alone.txt\"");
+    set_line(home / "Vant.ini", 2, "320");
+    set_line(home / "Vant.ini", 3, "240");
+}
+
+std::string hold_key(int step_ms, double at_s, double for_s, const char* key) {
+    const int from = static_cast<int>(at_s * 1000 / step_ms);
+    const int steps = std::max(static_cast<int>(std::max(for_s * 1000, 20.0) / step_ms), 1);
+    std::string text;
+    for (int y = from; y < from + steps; ++y) text += "key " + std::to_string(y) + " " + key + "\n";
+    return text;
+}
+
 std::map<std::string, std::string> session_files(const fs::path& home) {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::directory_iterator(home / "Results"))

@@ -154,6 +154,14 @@ void write_task_order(const fs::path& home, int kind, int own, const std::string
 // cable until the release.
 void prepare_ground_start(const fs::path& home, bool winch);
 
+// A copy of `world` in `home` whose quick flight puts the own glider in the air in the club with
+// no other glider: a roster of roster entry `entry` alone. A small window keeps the software
+// renderer quick.
+void prepare_alone_in_the_air(const fs::path& world, const fs::path& home, int entry);
+// Key directives holding `key` down from `at_s` for `for_s` seconds of a clock of `step_ms` a
+// yield, and at least for one pass: below 20 ms a pass spans several steps of the clock, and a
+// key that is up again before the pass reads the keyboard does nothing.
+std::string hold_key(int step_ms, double at_s, double for_s, const char* key);
 // Every file the session wrote under "\Results\" and the pilot's book, by name.
 std::map<std::string, std::string> session_files(const fs::path& home);
 
