@@ -26,10 +26,7 @@ struct HandsOff {
 
 // How the glider flew: its speeds over the last minute of the flight, and how long it flew after
 // the tap.
-struct Flown {
-    ProgramRun run;
-    double flown_s = 0, least_kmh = 1e9, most_kmh = -1e9, mean_kmh = 0;
-};
+using Flown = FlownAlone;
 
 // Key directives holding `key` down from `at_s` for `for_s` seconds of the scripted clock, and at
 // least for one pass: below 20 ms a pass spans several steps of the clock, and a key that is up
@@ -48,43 +45,10 @@ std::string hold_key(const HandsOff& f, double at_s, double for_s, const char* k
 // `trim` flight, the trim key. A state line a second from 1 s to `seconds` of the scripted clock
 // (only the first pass draws), and the flight ended as a closed window ends it.
 Flown fly_hands_off(const fs::path& world, const fs::path& home, const HandsOff& f, int seconds) {
-    fs::remove_all(home);
-    fs::copy(world, home, fs::copy_options::recursive);
-    std::istringstream roster(read_file(home / "Pilots" / "VantiaClub.txt"));
-    std::string line;
-    for (int n = 1; n <= f.entry; ++n) std::getline(roster, line);
-    write_file(home / "Pilots" / "Alone.txt", line + "\n");
-    set_line(home / "Flight.txt", 2, "#FALSE#");
-    set_line(home / "Flight.txt", 5, "1");
-    set_line(home / "Flight.txt", 7, "\"Alone.txt\"");
-    set_line(home / "Vant.ini", 2, "320");
-    set_line(home / "Vant.ini", 3, "240");
-
+    prepare_flight_alone(world, home, f.entry);
     std::string script = "step " + std::to_string(f.step_ms) + "\nseed 1\ndraw 1000000\n" + hold_key(f, 2, 0, kLeft);
     if (f.trim) script += hold_key(f, 20, 1, kTrimUp);
-    for (int s = 1; s <= seconds; ++s) script += "state " + std::to_string((s * 1000 + f.step_ms / 2) / f.step_ms) + "\n";
-    RunOptions options;
-    options.limit_seconds = 900;
-    options.end_signal = SIGTERM;
-    options.end_signal_at_state = static_cast<size_t>(seconds);
-    Flown flown;
-    flown.run = run_program(home, script, options);
-    fs::remove_all(home);
-
-    const std::vector<State>& states = flown.run.states;
-    if (states.size() < 3) return flown;
-    const double end = states.back()["session_seconds"];
-    flown.flown_s = end - states[1]["session_seconds"];
-    int n = 0;
-    for (const State& s : states) {
-        if (s["session_seconds"] < end - 60) continue;
-        flown.least_kmh = std::min(flown.least_kmh, s["speed_kmh"]);
-        flown.most_kmh = std::max(flown.most_kmh, s["speed_kmh"]);
-        flown.mean_kmh += s["speed_kmh"];
-        ++n;
-    }
-    flown.mean_kmh /= std::max(n, 1);
-    return flown;
+    return fly_for(home, script, f.step_ms, seconds, 1);
 }
 
 std::string name_of(const HandsOff& f) {

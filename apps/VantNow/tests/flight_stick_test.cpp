@@ -29,10 +29,7 @@ struct Hands {
     bool trim_slow;  // the trim key 1 held for 10 s from 20 s
 };
 
-struct Flown {
-    ProgramRun run;
-    double flown_s = 0, least_kmh = 1e9, most_kmh = -1e9, mean_kmh = 0;
-};
+using Flown = FlownAlone;
 
 int yield_at(const Hands& h, double s) { return static_cast<int>(s * 1000 / h.step_ms); }
 
@@ -41,17 +38,7 @@ int yield_at(const Hands& h, double s) { return static_cast<int>(s * 1000 / h.st
 // kFlightS, and the flight ended as a closed window ends it. A pass flies at most 60 ms, so the
 // slow clock runs longer for the same flight.
 Flown fly(const fs::path& world, const fs::path& home, const Hands& h) {
-    fs::remove_all(home);
-    fs::copy(world, home, fs::copy_options::recursive);
-    std::istringstream roster(read_file(home / "Pilots" / "VantiaClub.txt"));
-    std::string line;
-    for (int n = 1; n <= h.entry; ++n) std::getline(roster, line);
-    write_file(home / "Pilots" / "Alone.txt", line + "\n");
-    set_line(home / "Flight.txt", 2, "#FALSE#");
-    set_line(home / "Flight.txt", 5, "1");
-    set_line(home / "Flight.txt", 7, "\"Alone.txt\"");
-    set_line(home / "Vant.ini", 2, "320");
-    set_line(home / "Vant.ini", 3, "240");
+    prepare_flight_alone(world, home, h.entry);
     std::string script = "step " + std::to_string(h.step_ms) + "\nseed 1\ndraw 1000000\n";
     if (h.stick) {
         set_line(home / "Vant.ini", 16, "1,1,1,1");
@@ -65,29 +52,7 @@ Flown fly(const fs::path& world, const fs::path& home, const Hands& h) {
     if (h.trim_slow)
         for (int y = yield_at(h, 20); y < yield_at(h, 30); ++y) script += "key " + std::to_string(y) + " " + kTrimDown + "\n";
     const int seconds = (kFlightS + 3) * h.step_ms / std::min(h.step_ms, 60);
-    for (int s = 1; s <= seconds; ++s) script += "state " + std::to_string((s * 1000 + h.step_ms / 2) / h.step_ms) + "\n";
-    RunOptions options;
-    options.limit_seconds = 900;
-    options.end_signal = SIGTERM;
-    options.end_signal_at_state = static_cast<size_t>(seconds);
-    Flown flown;
-    flown.run = run_program(home, script, options);
-    fs::remove_all(home);
-
-    const std::vector<State>& states = flown.run.states;
-    if (states.size() < 3) return flown;
-    const double end = states.back()["session_seconds"];
-    flown.flown_s = end - states.front()["session_seconds"];
-    int n = 0;
-    for (const State& s : states) {
-        if (s["session_seconds"] < end - 60) continue;
-        flown.least_kmh = std::min(flown.least_kmh, s["speed_kmh"]);
-        flown.most_kmh = std::max(flown.most_kmh, s["speed_kmh"]);
-        flown.mean_kmh += s["speed_kmh"];
-        ++n;
-    }
-    flown.mean_kmh /= std::max(n, 1);
-    return flown;
+    return fly_for(home, script, h.step_ms, seconds, 0);
 }
 
 std::string name_of(const Hands& h) { return std::string(h.type) + " " + h.what + " at " + std::to_string(h.step_ms) + " ms"; }
@@ -114,18 +79,32 @@ void expect_settled(const Hands& h, const Flown& r, double band_kmh) {
     EXPECT_LE(r.most_kmh - r.least_kmh, band_kmh) << r.least_kmh << " to " << r.most_kmh << " km/h";
 }
 
+struct Pilot {
+    const char* type;
+    int entry;
+    int step_ms;
+};
+
+class StickLetGo : public VantNowRun, public ::testing::WithParamInterface<Pilot> {};
+
 // A joystick pilot who leaves the stick centred, or pushes it to 2000 or pulls it to 8000 for two
 // seconds and lets it centre again: the swing of speed and height dies away as a glider's does,
 // and the last of four minutes stays within 15 km/h, at 50 and at 15 passes a second.
-TEST_F(VantNowRun, AStickLetGoSettlesInEveryType) {
+TEST_P(StickLetGo, SettlesWithinFifteenKmh) {
+    const Pilot& p = GetParam();
     std::vector<Hands> flights;
-    for (const int step : {20, 66})
-        for (const auto& [type, entry] : {std::pair{"Trainer", 1}, {"Club15", 2}, {"Racer15", 6}})
-            for (const auto& [what, raw] : {std::pair{"centred", 5000}, {"pushed", 2000}, {"pulled", 8000}})
-                flights.push_back({what, type, entry, step, true, raw, false, false});
+    for (const auto& [what, raw] : {std::pair{"centred", 5000}, {"pushed", 2000}, {"pulled", 8000}})
+        flights.push_back({what, p.type, p.entry, p.step_ms, true, raw, false, false});
     const std::vector<Flown> flown = fly_side_by_side(world_, home_, flights);
     for (size_t k = 0; k < flights.size(); ++k) expect_settled(flights[k], flown[k], 15);
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryType, StickLetGo,
+                         ::testing::Values(Pilot{"Trainer", 1, 20}, Pilot{"Trainer", 1, 66}, Pilot{"Club15", 2, 20},
+                                           Pilot{"Club15", 2, 66}, Pilot{"Racer15", 6, 20}, Pilot{"Racer15", 6, 66}),
+                         [](const ::testing::TestParamInfo<Pilot>& info) {
+                             return std::string(info.param.type) + "At" + std::to_string(info.param.step_ms) + "ms";
+                         });
 
 // The club's tow plane flown by hand: one arrow tap takes it from the computer, and left alone it
 // flies on steadily, the last of four minutes within 20 km/h. Club15 trimmed fully slow flies at

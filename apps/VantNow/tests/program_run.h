@@ -141,6 +141,25 @@ void write_task_order(const fs::path& home, int kind, int own, const std::string
 // cable until the release.
 void prepare_ground_start(const fs::path& home, bool winch);
 
+// The world's quick flight in the club, in the air, with roster entry `entry` of the club alone
+// in the roster: a fresh copy of `world` in `home` with that flight order and a small window.
+void prepare_flight_alone(const fs::path& world, const fs::path& home, int entry);
+
+// How the own glider flew: for how long from state line `first` to the last, and its speeds over
+// the last minute of that.
+struct LastMinute {
+    double flown_s = 0, least_kmh = 1e9, most_kmh = -1e9, mean_kmh = 0;
+};
+LastMinute last_minute(const std::vector<State>& states, size_t first);
+
+// A flight prepared in `home` run under `script`, with a state line a second of its clock of
+// `step_ms` for `seconds` seconds, ended as a closed window ends it once the last has come; then
+// `home` is removed, and the last minute read from state line `first` on.
+struct FlownAlone : LastMinute {
+    ProgramRun run;
+};
+FlownAlone fly_for(const fs::path& home, std::string script, int step_ms, int seconds, size_t first);
+
 // Every file the session wrote under "\Results\" and the pilot's book, by name.
 std::map<std::string, std::string> session_files(const fs::path& home);
 
