@@ -107,25 +107,26 @@ INSTANTIATE_TEST_SUITE_P(EveryType, StickLetGo,
                          });
 
 // The club's tow plane flown by hand: one arrow tap takes it from the computer, and left alone it
-// flies on steadily, the last of four minutes within 20 km/h. Club15 trimmed fully slow flies at
-// the slowest speed of its own polar, not far below it.
-TEST_F(VantNowRun, TheTugLeftAloneSettlesAndAGliderTrimmedSlowFliesItsPolar) {
-    const std::vector<Hands> flights = {
-        {"tapped", "Tug", 10, 20, false, 5000, true, false},
-        {"tapped", "Tug", 10, 66, false, 5000, true, false},
-        {"trimmed slow", "Club15", 2, 20, false, 5000, true, true},
-        {"trimmed slow", "Club15", 2, 66, false, 5000, true, true},
-    };
+// flies on steadily, the last of four minutes within 20 km/h.
+TEST_F(VantNowRun, TheTugFlownByHandAndLeftAloneSettles) {
+    const std::vector<Hands> flights = {{"tapped", "Tug", 10, 20, false, 5000, true, false},
+                                        {"tapped", "Tug", 10, 66, false, 5000, true, false}};
+    const std::vector<Flown> flown = fly_side_by_side(world_, home_, flights);
+    for (size_t k = 0; k < flights.size(); ++k) expect_settled(flights[k], flown[k], 20);
+}
+
+// Club15 trimmed fully slow flies at the slowest speed of its own polar, not far below it.
+TEST_F(VantNowRun, AGliderTrimmedFullySlowFliesTheSlowestSpeedOfItsPolar) {
+    const std::vector<Hands> flights = {{"trimmed slow", "Club15", 2, 20, false, 5000, true, true},
+                                        {"trimmed slow", "Club15", 2, 66, false, 5000, true, true}};
     std::istringstream pla(read_file(world_ / "Aircrafts" / "Polars" / "Club15.pla"));
     std::string row;
     ASSERT_TRUE(std::getline(pla, row));
     const double slowest_kmh = std::stod(row.substr(0, row.find(',')));
     const std::vector<Flown> flown = fly_side_by_side(world_, home_, flights);
     for (size_t k = 0; k < flights.size(); ++k) {
-        const Hands& h = flights[k];
-        expect_settled(h, flown[k], 20);
-        if (!h.trim_slow) continue;
-        SCOPED_TRACE(name_of(h));
+        expect_settled(flights[k], flown[k], 20);
+        SCOPED_TRACE(name_of(flights[k]));
         EXPECT_GE(flown[k].mean_kmh, slowest_kmh - 10) << "its polar's slowest is " << slowest_kmh << " km/h";
     }
 }
