@@ -74,6 +74,9 @@ struct HalfResult {
     float drag = 0;        // per unit mass
 };
 HalfResult evaluate_half(int16_t index, Glider& g, const StepState& s, V3 local_air, int16_t& latch);
+// The speed a pilot's glider is heading for: its speed plus a little of its acceleration along the
+// flight path. Seeking it rather than the speed it has damps the swing of speed and height.
+float speed_ahead(const Glider& g, float v);
 // Stage 9 of the step: the own human-flown glider's wing halves.
 void wing_half_model(Glider& g, StepState& s);
 

@@ -125,6 +125,8 @@ void low_level_turbulence(int16_t index, const Glider& g, StepState& s) {
     w.FaseTurbulencia += AzarPaso * DeltaT * 8;
 }
 
+}  // namespace
+
 // A pilot's glider left to the speed hold seeks its trimmed speed by the speed it is heading for,
 // the speed of the last step's acceleration along the flight path held for kSpeedLead. Seeking
 // the speed it has turns the nose only once the speed is off, a quarter of a swing late: hands
@@ -138,6 +140,8 @@ float speed_ahead(const Glider& g, float v) {
     const float along = v > 1 ? dot(vec(g.Aceleracion), vec(g.Velocidad)) / v : 0.0f;
     return v + kSpeedLead * along;
 }
+
+namespace {
 
 void pitch_increment(Glider& g, StepState& s) {
     const float v = s.v, vs = s.vs;

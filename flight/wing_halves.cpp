@@ -45,6 +45,20 @@ HalfResult evaluate_half(int16_t index, Glider& g, const StepState& s, V3 local_
 
 namespace {
 
+// The elevator a pilot holds flies the glider at one angle of attack, and so at one speed only in
+// steady flight: after a push, a pull or a gust it swaps speed for height in a long swing that
+// nothing here damps, and that grew until the glider dived and broke up, a tow plane too. Out of
+// a stall and clear of the ground, the elevator therefore also answers the
+// speed the glider is heading for: a little up while it gains speed, a little down while it
+// loses it. In steady flight, with no acceleration, it adds nothing, so the stick and the trim
+// fly the same speeds as before.
+constexpr float kElevatorLead = 0.2f;   // elevator per relative change of speed ahead
+
+float elevator_lead(const Glider& g, const StepState& s) {
+    if (g.AlturaSuelo <= 1 || s.v <= 1) return 0.0f;
+    return kElevatorLead * (speed_ahead(g, s.v) - s.v) / s.v;
+}
+
 void effective_controls(Glider& g, const StepState& s, OwnFlightState& w) {
     const float e = g.Profundidad - g.Compensador / 100;
     w.MandoTimon = g.Timon;
@@ -52,7 +66,7 @@ void effective_controls(Glider& g, const StepState& s, OwnFlightState& w) {
         w.MandoAlerones = 0;
         w.MandoProfundidad = ((27 - std::fabs(g.AnguloAtaque)) * e / 20 * DeltaT + 0.1f * w.MandoProfundidad) / (DeltaT + 0.1f);
     } else {
-        w.MandoProfundidad = (e * DeltaT + 0.1f * w.MandoProfundidad) / (DeltaT + 0.1f);
+        w.MandoProfundidad = ((e + elevator_lead(g, s)) * DeltaT + 0.1f * w.MandoProfundidad) / (DeltaT + 0.1f);
         w.MandoAlerones = g.Alerones;
     }
     const float v = s.v, vs = s.vs;

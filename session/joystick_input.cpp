@@ -192,6 +192,12 @@ float powered_branch(Glider& g, float y) {
     return v;
 }
 
+// The trim sets a glider's speed about its best-glide speed, never below the slowest speed of its
+// polar: trimmed fully slow, half the best-glide speed, it would fly on steadily far below it.
+float trimmed_glider_speed(const Glider& g, const AircraftDef& t) {
+    return std::max((1 + g.Compensador) * t.VelReferencia, t.VelMinima);
+}
+
 float glider_branch(Glider& g, float y) {
     const AircraftDef& t = GliderTypes[MiAvion];
     const float as = g.VelocidadAire;
@@ -204,7 +210,7 @@ float glider_branch(Glider& g, float y) {
         const float aoa = g.AnguloAtaque;
         if (aoa > 6) g.Profundidad = 0;
         else if (aoa > 4) g.Profundidad *= (6 - aoa) / 2;
-        const float v = (1 + g.Compensador) * t.VelReferencia;
+        const float v = trimmed_glider_speed(g, t);
         g.VelocidadCompensada = lag(g.VelocidadCompensada, v, 3);
         g.VelocidadObjetivo = (1 - g.Profundidad / 2) * g.VelocidadCompensada;
         g.IncrementoCabeceo = ratio(g.VelocidadObjetivo - as, g.VelocidadObjetivo) * DeltaT / 2;
@@ -222,7 +228,7 @@ float glider_branch(Glider& g, float y) {
         return g.VelocidadCompensada;
     }
     g.Profundidad = std::clamp(lag(g.Profundidad, y, 1), -0.2f, 0.2f);
-    const float v = (1 + g.Compensador) * t.VelReferencia;
+    const float v = trimmed_glider_speed(g, t);
     g.VelocidadCompensada = lag(g.VelocidadCompensada, v, 10);
     const float p = g.Profundidad, vc = g.VelocidadCompensada;
     g.VelocidadObjetivo = (1 - p / 2) * vc;

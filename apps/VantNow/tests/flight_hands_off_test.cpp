@@ -26,10 +26,7 @@ struct HandsOff {
 
 // How the glider flew: its speeds over the last minute of the flight, and how long it flew after
 // the tap.
-struct Flown {
-    ProgramRun run;
-    double flown_s = 0, least_kmh = 1e9, most_kmh = -1e9, mean_kmh = 0;
-};
+using Flown = FlownAlone;
 
 // The world's quick flight in the club, in the air, flying the type of roster entry `entry` with
 // no other glider (a roster of that entry alone): the computer flies it until the Left tap at 2 s
@@ -40,29 +37,7 @@ Flown fly_hands_off(const fs::path& world, const fs::path& home, const HandsOff&
     prepare_alone_in_the_air(world, home, f.entry);
     std::string script = "step " + std::to_string(f.step_ms) + "\nseed 1\ndraw 1000000\n" + hold_key(f.step_ms, 2, 0, kLeft);
     if (f.trim) script += hold_key(f.step_ms, 20, 1, kTrimUp);
-    for (int s = 1; s <= seconds; ++s) script += "state " + std::to_string((s * 1000 + f.step_ms / 2) / f.step_ms) + "\n";
-    RunOptions options;
-    options.limit_seconds = 900;
-    options.end_signal = SIGTERM;
-    options.end_signal_at_state = static_cast<size_t>(seconds);
-    Flown flown;
-    flown.run = run_program(home, script, options);
-    fs::remove_all(home);
-
-    const std::vector<State>& states = flown.run.states;
-    if (states.size() < 3) return flown;
-    const double end = states.back()["session_seconds"];
-    flown.flown_s = end - states[1]["session_seconds"];
-    int n = 0;
-    for (const State& s : states) {
-        if (s["session_seconds"] < end - 60) continue;
-        flown.least_kmh = std::min(flown.least_kmh, s["speed_kmh"]);
-        flown.most_kmh = std::max(flown.most_kmh, s["speed_kmh"]);
-        flown.mean_kmh += s["speed_kmh"];
-        ++n;
-    }
-    flown.mean_kmh /= std::max(n, 1);
-    return flown;
+    return fly_for(home, script, f.step_ms, seconds, 1);
 }
 
 std::string name_of(const HandsOff& f) {

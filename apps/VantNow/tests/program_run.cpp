@@ -235,8 +235,10 @@ void VantNowRun::TearDownTestSuite() {}
 
 void VantNowRun::SetUp() {
     own_ = vant::testing::use_own_instance();
-    home_ = fs::temp_directory_path() / ("vantnow_run_" + std::to_string(::getpid()) + "_" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    // A parameterised test's name holds a slash.
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    home_ = fs::temp_directory_path() / ("vantnow_run_" + std::to_string(::getpid()) + "_" + name);
     fresh_home();
 }
 
@@ -401,6 +403,36 @@ std::string hold_key(int step_ms, double at_s, double for_s, const char* key) {
     std::string text;
     for (int y = from; y < from + steps; ++y) text += "key " + std::to_string(y) + " " + key + "\n";
     return text;
+}
+
+LastMinute last_minute(const std::vector<State>& states, size_t first) {
+    LastMinute m;
+    if (states.size() <= first) return m;
+    const double end = states.back()["session_seconds"];
+    m.flown_s = end - states[first]["session_seconds"];
+    int n = 0;
+    for (const State& s : states) {
+        if (s["session_seconds"] < end - 60) continue;
+        m.least_kmh = std::min(m.least_kmh, s["speed_kmh"]);
+        m.most_kmh = std::max(m.most_kmh, s["speed_kmh"]);
+        m.mean_kmh += s["speed_kmh"];
+        ++n;
+    }
+    m.mean_kmh /= std::max(n, 1);
+    return m;
+}
+
+FlownAlone fly_for(const fs::path& home, std::string script, int step_ms, int seconds, size_t first) {
+    for (int s = 1; s <= seconds; ++s) script += "state " + std::to_string((s * 1000 + step_ms / 2) / step_ms) + "\n";
+    RunOptions options;
+    options.limit_seconds = 900;
+    options.end_signal = SIGTERM;
+    options.end_signal_at_state = static_cast<size_t>(seconds);
+    FlownAlone flown;
+    flown.run = run_program(home, script, options);
+    fs::remove_all(home);
+    if (flown.run.states.size() >= 3) static_cast<LastMinute&>(flown) = last_minute(flown.run.states, first);
+    return flown;
 }
 
 std::map<std::string, std::string> session_files(const fs::path& home) {

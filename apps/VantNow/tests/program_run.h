@@ -162,6 +162,22 @@ void prepare_alone_in_the_air(const fs::path& world, const fs::path& home, int e
 // yield, and at least for one pass: below 20 ms a pass spans several steps of the clock, and a
 // key that is up again before the pass reads the keyboard does nothing.
 std::string hold_key(int step_ms, double at_s, double for_s, const char* key);
+
+// How the own glider flew: for how long from state line `first` to the last, and its speeds over
+// the last minute of that.
+struct LastMinute {
+    double flown_s = 0, least_kmh = 1e9, most_kmh = -1e9, mean_kmh = 0;
+};
+LastMinute last_minute(const std::vector<State>& states, size_t first);
+
+// A flight prepared in `home` run under `script`, with a state line a second of its clock of
+// `step_ms` for `seconds` seconds, ended as a closed window ends it once the last has come; then
+// `home` is removed, and the last minute read from state line `first` on.
+struct FlownAlone : LastMinute {
+    ProgramRun run;
+};
+FlownAlone fly_for(const fs::path& home, std::string script, int step_ms, int seconds, size_t first);
+
 // Every file the session wrote under "\Results\" and the pilot's book, by name.
 std::map<std::string, std::string> session_files(const fs::path& home);
 
