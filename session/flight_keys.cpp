@@ -45,20 +45,11 @@ KeyResult arrow_key(int vk) {
         return KeyResult::Return;
     }
     release_key(vk);
+    // The commands move in the pass's steps, the key held through them.
+    key_pass.held_arrow = vk;
     Glider& g = own();
     const int16_t s = g.EstadoMotor;
     const bool pure_glider = s == 0 && g.ClaseMotor < 2;
-    if (vk == vk::Right) {
-        AlabeoTeclado = std::min(AlabeoTeclado + roll_step(true) + DeltaT / 5, 0.5f);
-    } else if (vk == vk::Left) {
-        AlabeoTeclado = std::max(AlabeoTeclado - roll_step(false) - DeltaT / 5, -0.5f);
-    } else if (!pure_glider && vk == vk::Down) {
-        ProfundidadTeclado += g.CargaVertical < 30 ? DeltaT / 20 : -DeltaT / 40;
-        ProfundidadTeclado = std::min(ProfundidadTeclado, 0.2f);
-    } else if (!pure_glider && vk == vk::Up) {
-        ProfundidadTeclado += g.CargaVertical > -20 ? -DeltaT / 20 : DeltaT / 40;
-        ProfundidadTeclado = std::max(ProfundidadTeclado, -0.2f);
-    }
     g.TimonAutomatico = -1;
     if (vk == vk::Left) {
         if (s == 0 && PilotajeTeclado == 0) g.CabeceoAutomatico = -1;
@@ -70,6 +61,22 @@ KeyResult arrow_key(int vk) {
     g.PorOrdenador = 0;
     PilotajeTeclado = -1;
     return KeyResult::Continue;
+}
+
+void arrow_ramp(int vk) {
+    const Glider& g = own();
+    const bool pure_glider = g.EstadoMotor == 0 && g.ClaseMotor < 2;
+    if (vk == vk::Right) {
+        AlabeoTeclado = std::min(AlabeoTeclado + roll_step(true) + DeltaT / 5, 0.5f);
+    } else if (vk == vk::Left) {
+        AlabeoTeclado = std::max(AlabeoTeclado - roll_step(false) - DeltaT / 5, -0.5f);
+    } else if (!pure_glider && vk == vk::Down) {
+        ProfundidadTeclado += g.CargaVertical < 30 ? DeltaT / 20 : -DeltaT / 40;
+        ProfundidadTeclado = std::min(ProfundidadTeclado, 0.2f);
+    } else if (!pure_glider && vk == vk::Up) {
+        ProfundidadTeclado += g.CargaVertical > -20 ? -DeltaT / 20 : DeltaT / 40;
+        ProfundidadTeclado = std::max(ProfundidadTeclado, -0.2f);
+    }
 }
 
 void no_arrow_key() {

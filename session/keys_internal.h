@@ -19,6 +19,10 @@ struct KeyPass {
     int16_t old_camera = 0;
     int16_t old_view = 0;
     bool glance5 = false, glance8 = false, glance4 = false, glance6 = false;
+    // The arrow that acted: every model step of the pass moves the keyboard's commands on.
+    int held_arrow = 0;
+    // The handler's tail ran: every model step of the pass eases the keyboard's commands back.
+    bool relax = false;
 };
 extern KeyPass key_pass;
 
@@ -50,6 +54,8 @@ KeyResult answer_exit_prompt();
 
 // flight_keys.cpp
 KeyResult arrow_key(int vk);
+// One model step of a held arrow: the keyboard's roll or pitch command moves by the step's share.
+void arrow_ramp(int vk);
 void no_arrow_key();
 KeyResult rudder_key(int vk);
 KeyResult trim_key(int vk);

@@ -30,6 +30,17 @@ float ScriptedRandom::next() {
     return v;
 }
 
+namespace {
+
+// Kept between calls: the picture's stream goes on from frame to frame.
+SeededRandom picture_stream;
+
+}  // namespace
+
+float picture_random() { return picture_stream.next(); }
+
+void reset_picture_random() { picture_stream = SeededRandom(); }
+
 float Rnd() {
     assert(random_source && "Rnd called before main or the test fixture installed a random source");
     return random_source ? random_source->next() : 0.0f;
