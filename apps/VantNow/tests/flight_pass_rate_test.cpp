@@ -27,9 +27,10 @@ struct Held {
 // passes of 20, 33 and 66 ms). The first press hands the glider to the pilot.
 constexpr int kHoldFromMs = 2000, kHoldUntilMs = 3980;
 constexpr int kSeconds = 185;
-// The start-up's yields before the flight's clock starts; each moves the scripted clock on by a
-// step, so the flight's time at yield y is (y - kStartYields) steps.
-constexpr int kStartYields = 3;
+// Each yield moves the scripted clock on by a step, and the flight's clock starts after the
+// start-up's two: the pass after yield y flies to (y - 2) steps of the clock and reads the keys
+// of yield y; a state line at yield y is printed before that pass.
+constexpr int kStartYields = 2;
 
 // Key directives holding `key` down at every yield whose flight time lies in [from_ms, until_ms).
 std::string hold(int step_ms, int from_ms, int until_ms, const char* key) {
@@ -58,7 +59,7 @@ ProgramRun fly(const fs::path& world, const fs::path& home, const Held& f) {
 
     std::string script = "step " + std::to_string(f.step_ms) + "\nseed 1\ndraw 1000000\n" + hold(f.step_ms, kHoldFromMs, kHoldUntilMs, kLeft);
     for (int s = 1; s <= kSeconds; ++s)
-        script += "state " + std::to_string((s * 1000 + f.step_ms / 2) / f.step_ms + kStartYields) + "\n";
+        script += "state " + std::to_string((s * 1000 + f.step_ms / 2) / f.step_ms + kStartYields + 1) + "\n";
     RunOptions options;
     options.limit_seconds = 900;
     options.end_signal = SIGTERM;
