@@ -1,8 +1,8 @@
 // The joystick: once a pass the read of the devices (the roll stick's hat and buttons act at
 // once), once a model step the control law on the axes that read holds: the four control axes,
 // speed keeping while looking around, the lever, the speed commands of the pitch stick and the
-// stick force. The pitch stick does not move the elevator: it asks for a speed change against a trimmed
-// target speed, which the flight model turns into attitude.
+// stick force. The pitch stick does not move the elevator: it asks for a speed change against a
+// trimmed target speed, which the flight model turns into attitude.
 #include <algorithm>
 #include <cmath>
 

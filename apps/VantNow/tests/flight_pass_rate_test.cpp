@@ -57,7 +57,8 @@ ProgramRun fly(const fs::path& world, const fs::path& home, const Held& f) {
     set_line(home / "Vant.ini", 2, "320");
     set_line(home / "Vant.ini", 3, "240");
 
-    std::string script = "step " + std::to_string(f.step_ms) + "\nseed 1\ndraw 1000000\n" + hold(f.step_ms, kHoldFromMs, kHoldUntilMs, kLeft);
+    std::string script = "step " + std::to_string(f.step_ms) + "\nseed 1\ndraw 1000000\n" +
+                         hold(f.step_ms, kHoldFromMs, kHoldUntilMs, kLeft);
     for (int s = 1; s <= kSeconds; ++s)
         script += "state " + std::to_string((s * 1000 + f.step_ms / 2) / f.step_ms + kStartYields + 1) + "\n";
     RunOptions options;
@@ -111,7 +112,8 @@ TEST_F(VantNowRun, LeftHeldTwoSecondsFliesTheSamePathAtAnyPassRate) {
         const State& late_b = runs[k].states[kLate - 1];
         SCOPED_TRACE(name_of(flights[k]));
         // Both lines at one flight time, or the key came at another time of the flight too.
-        ASSERT_NEAR(late_a["session_seconds"], late_b["session_seconds"], 0.05) << "the flight started at another yield";
+        ASSERT_NEAR(late_a["session_seconds"], late_b["session_seconds"], 0.04)
+            << "the flight started at another yield";
         EXPECT_LE(std::fabs(turn_between(a["heading_deg"], b["heading_deg"])), 10)
             << a["heading_deg"] << " and " << b["heading_deg"] << " degrees 60 s after the release";
         EXPECT_LE(std::fabs(late_a["y"] - late_b["y"]), 10)
