@@ -150,10 +150,11 @@ protected:
         TrailBuffer = 72;
         NumEstelaAlta = 2;
         PosEstelaAlta.redim(2);
-        random_source = &random;
+        random_source = picture_random_source = &random;
     }
     void TearDown() override {
         random_source = nullptr;
+        reset_picture_random();
         TrailBuffer = 0;
         FrameTest::TearDown();
     }

@@ -37,9 +37,14 @@ SeededRandom picture_stream;
 
 }  // namespace
 
-float picture_random() { return picture_stream.next(); }
+RandomSource* picture_random_source = &picture_stream;
 
-void reset_picture_random() { picture_stream = SeededRandom(); }
+float picture_random() { return picture_random_source->next(); }
+
+void reset_picture_random() {
+    picture_stream = SeededRandom();
+    picture_random_source = &picture_stream;
+}
 
 float Rnd() {
     assert(random_source && "Rnd called before main or the test fixture installed a random source");
