@@ -150,7 +150,8 @@ protected:
         TrailBuffer = 72;
         NumEstelaAlta = 2;
         PosEstelaAlta.redim(2);
-        random_source = picture_random_source = &random;
+        random_source = &random;
+        install_picture_random(&random);
     }
     void TearDown() override {
         random_source = nullptr;

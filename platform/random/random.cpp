@@ -34,16 +34,17 @@ namespace {
 
 // Kept between calls: the picture's stream goes on from frame to frame.
 SeededRandom picture_stream;
+RandomSource* picture_source = &picture_stream;
 
 }  // namespace
 
-RandomSource* picture_random_source = &picture_stream;
+float picture_random() { return picture_source->next(); }
 
-float picture_random() { return picture_random_source->next(); }
+void install_picture_random(RandomSource* source) { picture_source = source; }
 
 void reset_picture_random() {
     picture_stream = SeededRandom();
-    picture_random_source = &picture_stream;
+    picture_source = &picture_stream;
 }
 
 float Rnd() {

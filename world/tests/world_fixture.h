@@ -26,7 +26,8 @@ protected:
         install_terrain_services();
         install_world_services();
         gfx_device = &device;
-        random_source = picture_random_source = &random;
+        random_source = &random;
+        install_picture_random(&random);
     }
     void TearDown() override {
         // Loaded meshes keep buffers on the device that drew them: let them go while it lives.
