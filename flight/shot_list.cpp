@@ -109,7 +109,7 @@ void leave_gun_smoke(const Glider& s, V3 gun) {
         const V3 base = vec(s.Posicion) + f * row1 + gun.y * row2;
         for (float side : {1.0f, -1.0f}) {
             store(HumoDisparoPos[k], base + side * gun.z * row3);
-            HumoDisparoVida[k] = 2 * (Rnd() + 1);
+            HumoDisparoVida[k] = 2 * (picture_random() + 1);
             ++k;
         }
     }

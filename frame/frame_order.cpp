@@ -189,7 +189,7 @@ void draw_high_contrails() {
     for (int k = 1; k <= NumEstelaAlta && PosEstelaAlta.contains(k); ++k) {
         Vector3& p = PosEstelaAlta[k];
         p.z += kContrailSpeed * DeltaT;
-        if (p.z > own_z + kContrailReach) p.z = own_z - (Rnd() + 1) * kContrailReach;
+        if (p.z > own_z + kContrailReach) p.z = own_z - (picture_random() + 1) * kContrailReach;
         if (!shown) continue;
         d.set_transform(TransformState::World, matrix_translation(p.x - PosOjo.x, p.y - PosOjo.y, p.z - PosOjo.z));
         d.draw_primitive(PrimitiveType::TriangleStrip, 0, 2);

@@ -78,22 +78,11 @@ KeyResult arrow_key(int vk) {
         return KeyResult::Return;
     }
     release_key(vk);
+    // The commands move in the pass's steps, the key held through them.
+    key_pass.held_arrow = vk;
     Glider& g = own();
     const int16_t s = g.EstadoMotor;
     const bool pure_glider = s == 0 && g.ClaseMotor < 2;
-    if (vk == vk::Right) {
-        AlabeoTeclado = std::min(AlabeoTeclado + roll_step(true), command_toward(bank_limit()));
-        key_pass.rolled = true;
-    } else if (vk == vk::Left) {
-        AlabeoTeclado = std::max(AlabeoTeclado - roll_step(false), command_toward(-bank_limit()));
-        key_pass.rolled = true;
-    } else if (!pure_glider && vk == vk::Down) {
-        ProfundidadTeclado += g.CargaVertical < 30 ? DeltaT / 20 : -DeltaT / 40;
-        ProfundidadTeclado = std::min(ProfundidadTeclado, 0.2f);
-    } else if (!pure_glider && vk == vk::Up) {
-        ProfundidadTeclado += g.CargaVertical > -20 ? -DeltaT / 20 : DeltaT / 40;
-        ProfundidadTeclado = std::max(ProfundidadTeclado, -0.2f);
-    }
     g.TimonAutomatico = -1;
     if (vk == vk::Left) {
         if (s == 0 && PilotajeTeclado == 0) g.CabeceoAutomatico = -1;
@@ -111,6 +100,24 @@ void hold_keyboard_bank() {
     const Glider& g = own();
     if (key_pass.rolled || g.PorOrdenador != 0 || g.EnTierra != 0) held_bank = own_bank();
     else AlabeoTeclado = command_toward(std::clamp(held_bank, -bank_limit(), bank_limit()));
+}
+
+void arrow_ramp(int vk) {
+    const Glider& g = own();
+    const bool pure_glider = g.EstadoMotor == 0 && g.ClaseMotor < 2;
+    if (vk == vk::Right) {
+        AlabeoTeclado = std::min(AlabeoTeclado + roll_step(true), command_toward(bank_limit()));
+        key_pass.rolled = true;
+    } else if (vk == vk::Left) {
+        AlabeoTeclado = std::max(AlabeoTeclado - roll_step(false), command_toward(-bank_limit()));
+        key_pass.rolled = true;
+    } else if (!pure_glider && vk == vk::Down) {
+        ProfundidadTeclado += g.CargaVertical < 30 ? DeltaT / 20 : -DeltaT / 40;
+        ProfundidadTeclado = std::min(ProfundidadTeclado, 0.2f);
+    } else if (!pure_glider && vk == vk::Up) {
+        ProfundidadTeclado += g.CargaVertical > -20 ? -DeltaT / 20 : DeltaT / 40;
+        ProfundidadTeclado = std::max(ProfundidadTeclado, -0.2f);
+    }
 }
 
 void no_arrow_key() {

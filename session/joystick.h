@@ -32,8 +32,16 @@ bool send_effect(int16_t index, uint32_t fields);
 // ParametrosFF. The session installs it as flight_hooks.periodic_effect.
 void play_square_effect(const PeriodicEffect& effect);
 
-// Once a pass, except in accelerated time.
+// Once a pass, except in accelerated time: reads the devices and holds their axes; the hat turns
+// the view and the buttons act at once.
+void read_joystick_devices();
+// Once a model step, except in accelerated time: the controls, speed commands and stick force
+// from the held axes (nothing after a read that lost a device).
+void joystick_step();
+// Both, for one pass of one step.
 void Lee_Joystick();
+// No axes held: the next step waits for a read.
+void reset_held_axes();
 
 void reset_joystick_globals();
 

@@ -1,7 +1,8 @@
-// The per-pass joystick read: hat and buttons of the roll stick, the four control axes, speed
-// keeping while looking around, the lever, the speed commands of the pitch stick and the stick
-// force. The pitch stick does not move the elevator: it asks for a speed change against a trimmed
-// target speed, which the flight model turns into attitude.
+// The joystick: once a pass the read of the devices (the roll stick's hat and buttons act at
+// once), once a model step the control law on the axes that read holds: the four control axes,
+// speed keeping while looking around, the lever, the speed commands of the pitch stick and the
+// stick force. The pitch stick does not move the elevator: it asks for a speed change against a
+// trimmed target speed, which the flight model turns into attitude.
 #include <algorithm>
 #include <cmath>
 
@@ -15,6 +16,11 @@ namespace vant {
 namespace {
 
 constexpr float kPi = 3.14159265f;
+
+// The four control axes of the pass's read (index 0 unused), held through the model steps of
+// the pass and of later ones until the next read; false when a device was lost at that read.
+int32_t held_axes[5] = {};
+bool held_axes_read = false;
 
 // new = (old x tau + target x dt) / (tau + dt)
 float lag(float old, float target, float tau) { return (old * tau + target * DeltaT) / (tau + DeltaT); }
@@ -285,9 +291,11 @@ void stick_force(const Glider& g, float v) {
 
 }  // namespace
 
-void Lee_Joystick() {
-    int32_t r[5];
-    if (!read_devices(r)) return;
+void read_joystick_devices() { held_axes_read = read_devices(held_axes); }
+
+void joystick_step() {
+    if (!held_axes_read) return;
+    const int32_t* r = held_axes;
     Glider& g = Gliders[1];
     if (g.PorOrdenador != 0) {
         automatic_stick_force(g);
@@ -300,6 +308,16 @@ void Lee_Joystick() {
     lever(g, r[4]);
     const float v = (g.EstadoMotor != 0 || g.ClaseMotor > 1) ? powered_branch(g, y) : glider_branch(g, y);
     stick_force(g, v);
+}
+
+void Lee_Joystick() {
+    read_joystick_devices();
+    joystick_step();
+}
+
+void reset_held_axes() {
+    for (int32_t& a : held_axes) a = 0;
+    held_axes_read = false;
 }
 
 }  // namespace vant

@@ -121,6 +121,7 @@ void reset_joystick_globals() {
     EfectosFF.clear();
     EfectoConstante = EfectoCuadrado = EfectoSierra = 0;
     ParametrosFF = EffectParameters{};
+    reset_held_axes();
 }
 
 }  // namespace vant

@@ -127,13 +127,6 @@ bool poll_key_list() {
     return down(vk::Space) ? space_key() != KeyResult::Return : true;
 }
 
-void keyboard_flying_tail() {
-    if (PilotajeTeclado == 0) return;
-    const float p = DeltaT / 300;
-    ProfundidadTeclado += ProfundidadTeclado > 0 ? -p : p;
-    hold_keyboard_bank();
-}
-
 float horizontal_distance(const Vector3& a, const Vector3& b) {
     const float dx = a.x - b.x, dz = a.z - b.z;
     return std::sqrt(dx * dx + dz * dz);
@@ -161,7 +154,7 @@ void camera_glider_changed() {
 }
 
 void tail() {
-    keyboard_flying_tail();
+    key_pass.relax = true;
     glance_release();
     if (ViewMode != key_pass.old_view) view_mode_changed();
     if (CameraGlider != key_pass.old_camera) camera_glider_changed();
@@ -191,6 +184,14 @@ void Accion_Tecla() {
         return;
     }
     tail();
+}
+
+void keyboard_flying_step() {
+    if (key_pass.held_arrow != 0) arrow_ramp(key_pass.held_arrow);
+    if (!key_pass.relax || PilotajeTeclado == 0) return;
+    const float p = DeltaT / 300;
+    ProfundidadTeclado += ProfundidadTeclado > 0 ? -p : p;
+    hold_keyboard_bank();
 }
 
 void clear_key_repeat(uint32_t now_ms) {

@@ -6,10 +6,15 @@
 
 namespace vant {
 
-// Once a pass, after the joystick: acts on the first key of the list that is down (or on the
-// exit prompt's answer), then relaxes the keyboard flying, ends released glances and redoes the
-// camera when the view changed. Reads input_source; changes the view, control and HUD globals.
+// Once a pass, after the joystick's read: acts on the first key of the list that is down (or on
+// the exit prompt's answer), then leaves the keyboard flying to relax in the pass's steps, ends
+// released glances and redoes the camera when the view changed. Reads input_source; changes the view, control and HUD globals.
 void Accion_Tecla();
+// Once a model step after the pass's keys: a held arrow moves the keyboard's roll command toward
+// its bank or its pitch command on, and with no arrow rolling the ailerons hold the bank the
+// arrows left while the pitch command eases back, each by the step's share, so that they move
+// alike at any pass rate.
+void keyboard_flying_step();
 
 // Closing the window or an end signal: the session ends at the main loop's next top as Esc then Y
 // would end it. Where Y would go on to ask whether the contest day ends, the answer is the one

@@ -20,6 +20,11 @@ struct KeyPass {
     int16_t old_view = 0;
     bool glance5 = false, glance8 = false, glance4 = false, glance6 = false;
     bool rolled = false;   // Left or Right moved the roll command
+    // The arrow that acted: every model step of the pass moves the keyboard's commands on.
+    int held_arrow = 0;
+    // The handler's tail ran: every model step of the pass eases the keyboard's pitch command back
+    // and holds the bank the arrows left.
+    bool relax = false;
 };
 extern KeyPass key_pass;
 
@@ -54,8 +59,10 @@ KeyResult answer_exit_prompt();
 // arrow key rolls the glider.
 extern float held_bank;
 KeyResult arrow_key(int vk);
-// The tail's part of keyboard flying: the bank the arrow keys left is held.
+// Once a model step with no arrow rolling the glider: the ailerons hold the bank the arrows left.
 void hold_keyboard_bank();
+// One model step of a held arrow: the keyboard's roll or pitch command moves by the step's share.
+void arrow_ramp(int vk);
 void no_arrow_key();
 KeyResult rudder_key(int vk);
 KeyResult trim_key(int vk);

@@ -1,5 +1,6 @@
 // The start-up values of every global of the session folder.
 #include "flight/flight.h"
+#include "platform/random/random.h"
 #include "netlink/netlink.h"
 #include "session/session.h"
 #include "session/device_setup.h"
@@ -32,6 +33,7 @@ void reset_session_globals() {
     reset_head_tracking_globals();
     reset_joystick_globals();
     reset_simulation_loop_globals();
+    reset_picture_random();
     reset_camera_globals();
     reset_glider_steps_globals();
     reset_world_steps_globals();

@@ -36,6 +36,7 @@ float AgujaMotor = 0;
 int16_t TramoRemolque = 0;
 int16_t TermicaPropia = 0;
 bool BucleEnMarcha = false;
+uint32_t model_clock_ms = 0;
 OneBasedTable<float> AlturasPrevias{"AlturasPrevias"};
 int32_t AvgPing = 0;
 int32_t CuentaEnvio = 0;
@@ -112,31 +113,50 @@ void prepare_network_displays() {
 // ----------------------------------------------------------------------------------------------
 // The spin and the frame timing.
 
-// Spins, yielding each time, until 20 ms of (scaled) time have passed since NowMs; t is the
-// clock of the pass. False when the exit state passed 10 at the loop top.
-bool wait_for_pass(uint32_t& t) {
+// Time due to the flight and not yet stepped, ms of (scaled) clock: the part of a pass's time
+// short of a whole step, carried to the next pass. Kept between passes for that.
+double carried_ms = 0;
+
+// A client's clock runs faster or slower by the lag the link measures, so that it catches up on
+// (or waits for) its host.
+double scaled_ms(int32_t clock_ms) {
+    return ModoRed == 2 ? clock_ms * (1 + static_cast<double>(RetrasoCliente) / 30) : clock_ms;
+}
+
+// Steps due in `due_ms`: a scaled 20 ms that comes out a hair short in binary still counts.
+int32_t whole_steps(double due_ms) { return static_cast<int32_t>(std::floor((due_ms + 1e-3) / kModelStepMs)); }
+
+// Spins, yielding each time, until the time since the last pass completes a model step; t is the
+// clock of the pass and `steps` the steps its time holds, at most kMaxStepsPerPass: what a slower
+// pass had beyond them is dropped, and the flight runs slower than the clock. False when the exit
+// state passed 10 at the loop top.
+bool wait_for_pass(uint32_t& t, int32_t& steps) {
     for (;;) {
         if (EstadoSalida > 10) return false;
-        AzarPaso = Rnd();
         pump_events();
         t = clock_now();
-        DeltaT = static_cast<float>(since(t, NowMs)) / 1000;
-        // The client catches up on (or waits for) its host by the lag the link measures.
-        if (ModoRed == 2) DeltaT = DeltaT * (1 + RetrasoCliente / 30);
-        if (DeltaT >= kMinStepS) return true;
+        const double due = carried_ms + scaled_ms(since(t, NowMs));
+        steps = whole_steps(due);
+        if (steps < 1) continue;
+        if (steps > kMaxStepsPerPass) {
+            steps = kMaxStepsPerPass;
+            carried_ms = 0;
+        } else {
+            carried_ms = std::max(due - steps * kModelStepMs, 0.0);
+        }
+        return true;
     }
 }
 
-// Capped so that one slow pass (a window drag, a ground rebuild) is not one huge step; the cap
-// comes before the accelerated-time factor.
-int32_t set_step_of_pass(uint32_t t) {
-    DeltaT = std::min(DeltaT, kMaxStepS);
+float step_seconds() { return TiempoAcelerado != 0 ? kModelStepS * kAcceleratedFactor : kModelStepS; }
+
+// DeltaT of the pass's own work (keys, view, picture, sounds): the time its steps fly. The
+// joystick's devices are read once a pass, except in accelerated time; the steps hold the axes.
+int32_t set_step_of_pass(uint32_t t, int32_t steps) {
     NowMs = t;
-    if (TiempoAcelerado != 0) {
-        DeltaT *= kAcceleratedFactor;
-        return kTrackAcceleratedMs;
-    }
-    Lee_Joystick();
+    DeltaT = static_cast<float>(steps) * step_seconds();
+    if (TiempoAcelerado != 0) return kTrackAcceleratedMs;
+    read_joystick_devices();
     return kTrackMs;
 }
 
@@ -188,8 +208,45 @@ void accelerated_pass() {
     step_gliders_accelerated();
 }
 
+// One step of the flight, 20 ms of clock: 0.02 s of flight, or 0.4 s in accelerated time, the
+// step the reduced movement was made for. Everything whose clamps, filters, chances and clocks
+// count steps runs here, so that the flight is the same at any pass rate; the random number of
+// the step is drawn first, so the flight's draws never depend on the pass rate either.
+void model_step() {
+    DeltaT = step_seconds();
+    model_clock_ms += kModelStepMs;
+    AzarPaso = Rnd();
+    // Only a tow plane rolling out in this step holds the runway; left set, every later landing
+    // would go around.
+    PistaOcupada = 0;
+    oscillator_tick(model_clock_ms);
+    weather_sun_and_light(model_clock_ms);
+    keyboard_flying_step();
+    if (TiempoAcelerado == 0) joystick_step();
+    Distancia_Gliders();
+    cloud_drift();
+    proximity_round();
+    if (TiempoAcelerado != 0)
+        accelerated_pass();
+    else
+        normal_pass();
+    ground_step();
+    decide_final_glides();
+    structure_loads();
+}
+
+// Nothing flies; the distances, the proximity round and the ground under the gliders still follow
+// the camera.
+void paused_pass() {
+    Distancia_Gliders();
+    proximity_round();
+    record_camera_path();
+}
+
 void end_of_pass(uint32_t t) {
-    NowMs = t - 1;
+    // A terrain rebuild or the flight map may have set NowMs within the pass: the next pass counts
+    // from this one's clock all the same.
+    NowMs = t;
     BucleEnMarcha = true;
 }
 
@@ -241,7 +298,7 @@ void engine_needle() {
 }
 
 void gust() {
-    const double now = NowMs;
+    const double now = model_clock_ms;
     Rafaga = static_cast<float>((std::sin(now / 250 + 3.14159265 / 4) + 2 * AmplitudRafaga * std::sin(now / 1000)) / 1000);
     if (Rafaga <= 0 && RafagaPrevia >= 0) AmplitudRafaga = Rnd();
     RafagaPrevia = Rafaga;
@@ -275,6 +332,12 @@ void prepare_first_pass() {
     prepare_network_displays();
     PeriodoSombras = shadow_half_period(VientoModulo);
     Pos_Stratus();
+    // The flight's clock starts at 0, however long the start-up took, and so do the stamps of its
+    // periodic work: the flight is then the same whatever the clock read at its start. Its time
+    // runs from here: the preparation's yield is no flight time.
+    model_clock_ms = RelojOscilacion = RelojMeteo = 0;
+    carried_ms = 0;
+    NowMs = clock_now();
 }
 
 bool time_passes = false;
@@ -313,34 +376,30 @@ void timed_texture_passes(uint32_t t) {
 
 bool run_one_pass() {
     uint32_t t = 0;
-    if (!wait_for_pass(t)) return false;
-    // Only a tow plane rolling out in this pass holds the runway; left set, every later landing
-    // would go around.
-    PistaOcupada = 0;
-    const int32_t track_interval = set_step_of_pass(t);
-    oscillator_tick(t);
+    int32_t steps = 0;
+    if (!wait_for_pass(t, steps)) return false;
+    const int32_t track_interval = set_step_of_pass(t, steps);
+    const float pass_step = DeltaT;
     network_steps(t);
     vario_tone(t);
     clear_key_repeat(t);
     Accion_Tecla();
-    Distancia_Gliders();
     if (Pausa == 0) {
         track_point(t, track_interval);
-        cloud_drift();
-        weather_sun_and_light(t);
         resume_snapshot(t);
     }
-    proximity_round();
-    if (Pausa != 0)
-        record_camera_path();
-    else if (TiempoAcelerado != 0)
-        accelerated_pass();
-    else
-        normal_pass();
+    if (Pausa != 0) {
+        // A paused flight banks no time for later.
+        carried_ms = 0;
+        paused_pass();
+    } else {
+        for (int32_t k = 0; k < steps; ++k) model_step();
+    }
+    DeltaT = pass_step;
     timed_staged_terrain_work();
     save_altitudes_after_commit();
-    ground_step();
-    decide_final_glides();
+    // After a commit the gliders go onto the new ground before the picture is drawn.
+    if (Pausa != 0 || SueloCambiado) ground_step();
     Mensajes_Entrenamiento();
     view_direction_step();   // ends by placing the camera
     timed_texture_passes(t);
@@ -364,6 +423,8 @@ void reset_simulation_loop_globals() {
     AmplitudRafaga = RafagaPrevia = AgujaMotor = 0;
     TramoRemolque = TermicaPropia = 0;
     BucleEnMarcha = false;
+    model_clock_ms = 0;
+    carried_ms = 0;
     AlturasPrevias.redim(0);
     AvgPing = 0;
     CuentaEnvio = 0;

@@ -24,6 +24,7 @@ extern float AgujaMotor;          // smoothed engine-instrument needle of the ow
 extern int16_t TramoRemolque;     // cleared at the start of every normal pass; the tow pilot reads it
 extern int16_t TermicaPropia;     // in accelerated time, the own glider's in-thermal value
 extern bool BucleEnMarcha;        // the first pass has completed
+extern uint32_t model_clock_ms;   // ms, the flight's clock: 20 a step from 0 at the first pass
 extern OneBasedTable<float> AlturasPrevias;   // 1..NumGliders + NumAves, altitudes after a terrain commit
 
 // Session values the loop reads or writes that belong to no lower folder.
@@ -44,9 +45,14 @@ constexpr int32_t kVarioToneMs = 100;
 constexpr int32_t kTrackMs = 4000, kTrackAcceleratedMs = 2000;
 constexpr int32_t kWeatherMs = 60000;
 constexpr int32_t kSnapshotMs = 270000;
-constexpr float kMinStepS = 1.0f / 50;
-constexpr float kMaxStepS = 0.06f;
-constexpr float kAcceleratedFactor = 20;
+// The flight advances in fixed steps of 20 ms of clock, as many as a pass's time holds; the
+// clamps, filters and chances of the flight were made for that step. Five at most a pass: the
+// flight keeps the clock down to 10 passes a second and runs slower below that, so that a slow
+// pass (a window drag, a ground rebuild) does not pile up steps.
+constexpr int32_t kModelStepMs = 20;
+constexpr float kModelStepS = 0.02f;
+constexpr int32_t kMaxStepsPerPass = 5;
+constexpr float kAcceleratedFactor = 20;   // a step flies 0.4 s in accelerated time
 
 // Runs the session: the set-up before the first pass, then passes until EstadoSalida exceeds 10,
 // then the form's unload (Form_Unload), which ends the program.
@@ -54,8 +60,9 @@ void Bucle_Simulacion();
 
 // The pieces of Bucle_Simulacion, for the session start and for tests that drive passes one at
 // a time. prepare_first_pass is everything before the first pass. run_one_pass spins until a
-// pass is due (20 ms of scaled time since NowMs) and runs it; false, without a pass, when the
-// exit state has passed 10 at the loop top.
+// model step is due (20 ms of scaled time since NowMs with the time carried from the last pass)
+// and runs a pass of as many steps as are due; false, without a pass, when the exit state has
+// passed 10 at the loop top.
 void prepare_first_pass();
 bool run_one_pass();
 

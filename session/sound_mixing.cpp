@@ -191,7 +191,6 @@ void cockpit_sounds(Glider& o) {
     const double f = (o.VelocidadAire - t.VelMinima) * 1000.0 * (slip / 5 + 1) + 4000;
     set_frequency(SonidoViento, to_int(std::clamp(f, 1000.0, 25000.0)));
     set_volume(SonidoViento, to_int(VolumenGeneral / (2 * slip + 1)));
-    structure(o);
 }
 
 void tow_radio_call(Glider& o) {
@@ -221,6 +220,12 @@ void sound_mixing() {
     second_engine(o);
     cockpit_sounds(o);
     tow_radio_call(o);
+}
+
+void structure_loads() {
+    if (!Gliders.contains(1)) return;
+    Glider& o = Gliders[1];
+    if (ViewMode == 0 && o.Estrellado == 0) structure(o);
 }
 
 void reset_sound_mixing_state() {

@@ -97,7 +97,7 @@ void Sonido_Distancia(float k, float x, float y, float z) {
         burst.Edad = 0;
         burst.Escala = 0;
         for (size_t j = 0; j < burst.Particulas.size(); ++j) {
-            const float r1 = Rnd(), r2 = Rnd(), r3 = Rnd(), r4 = Rnd();
+            const float r1 = picture_random(), r2 = picture_random(), r3 = picture_random(), r4 = picture_random();
             burst.Particulas[j] = {x, y + 15 * r1, z};
             burst.Velocidades[j] = {(r2 - 0.5f) * 60, r4 * 80, (r3 - 0.5f) * 60};
         }

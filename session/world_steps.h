@@ -43,6 +43,9 @@ void texture_passes(uint32_t t);
 // Levels, pitches and pans of the looped sounds, the one-shots of the own glider, and the tow
 // pilot's radio call.
 void sound_mixing();
+// Once a model step: in the cockpit, the structure creaks as the load changes sign, and a load
+// past its limit breaks the own glider up (an engine aircraft's keyboard pilot eases it instead).
+void structure_loads();
 void reset_sound_mixing_state();
 
 void reset_world_steps_globals();

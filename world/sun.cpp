@@ -117,7 +117,7 @@ void Pos_Sun(float hour, float minute) {
 
     mark_shadow(CursorSombras);
     mark_shadow(CameraGlider);
-    mark_shadow(round_to_int32(Rnd() * NumGliders));
+    mark_shadow(round_to_int32(picture_random() * NumGliders));
     mark_shadow(1);
 }
 

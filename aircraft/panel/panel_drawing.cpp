@@ -103,7 +103,7 @@ void draw_yaw_string(const Glider& own, const Matrix& g) {
     Matrix m = matrix_multiply(matrix_multiply(s, matrix_rotation_x(a)), matrix_translation(PanelX - 0.3f, top, 0));
     world(matrix_multiply(m, g));
     strip(0, 1);
-    const float r = Rnd();
+    const float r = picture_random();
     m = matrix_multiply(matrix_multiply(s, matrix_rotation_x((r - 0.5f) / 8 + a)),
                         matrix_translation(PanelX - 0.3f, top + 0.049f * std::cos(a), 0.049f * std::sin(a)));
     world(matrix_multiply(m, g));

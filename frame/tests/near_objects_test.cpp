@@ -151,9 +151,11 @@ protected:
         NumEstelaAlta = 2;
         PosEstelaAlta.redim(2);
         random_source = &random;
+        install_picture_random(&random);
     }
     void TearDown() override {
         random_source = nullptr;
+        reset_picture_random();
         TrailBuffer = 0;
         FrameTest::TearDown();
     }

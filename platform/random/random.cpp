@@ -30,6 +30,23 @@ float ScriptedRandom::next() {
     return v;
 }
 
+namespace {
+
+// Kept between calls: the picture's stream goes on from frame to frame.
+SeededRandom picture_stream;
+RandomSource* picture_source = &picture_stream;
+
+}  // namespace
+
+float picture_random() { return picture_source->next(); }
+
+void install_picture_random(RandomSource* source) { picture_source = source; }
+
+void reset_picture_random() {
+    picture_stream = SeededRandom();
+    picture_source = &picture_stream;
+}
+
 float Rnd() {
     assert(random_source && "Rnd called before main or the test fixture installed a random source");
     return random_source ? random_source->next() : 0.0f;

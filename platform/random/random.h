@@ -37,4 +37,13 @@ private:
 
 float Rnd();   // random_source->next()
 
+// Draws for what is only seen or heard (a contrail's new place, a string's flutter, which
+// shadows to redraw, an explosion's sparks). They come from a stream of their own, seeded
+// fixed, so that how often a frame is drawn never moves the draws of the flight.
+float picture_random();
+// A test's source in place of that stream until reset_picture_random, which starts the stream
+// afresh.
+void install_picture_random(RandomSource* source);
+void reset_picture_random();
+
 }  // namespace vant

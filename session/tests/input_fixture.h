@@ -121,6 +121,7 @@ protected:
     void pass(std::initializer_list<int> keys = {}) {
         hold(keys);
         Accion_Tecla();
+        keyboard_flying_step();   // a pass of one model step
         for (int k : keys) input.send_key(k, true);
     }
     // Time passes; the main loop frees the last key 300 ms after it was accepted.

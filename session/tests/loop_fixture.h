@@ -83,6 +83,7 @@ protected:
     void start_clocks(uint32_t ms) {
         clock.ms = ms;
         NowMs = RelojOscilacion = RelojTraza = RelojRed = RelojMeteo = RelojVario = RelojGuardado = ms;
+        model_clock_ms = ms;
         RelojNMEA = RelojPing = MarcaFrameRate = UltimaTexturaNubes = ms;
         TiempoUltimaTecla = static_cast<int32_t>(ms);
         PasoOscilacion = 0.1f;
@@ -109,7 +110,7 @@ protected:
         for (int k = 0; k < n; ++k) {
             device.forget_calls();
             ASSERT_TRUE(run_one_pass());
-            pass_clock.push_back(NowMs + 1);
+            pass_clock.push_back(NowMs);
             pass_step.push_back(DeltaT);
         }
     }

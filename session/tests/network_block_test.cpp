@@ -206,7 +206,7 @@ TEST_F(NetworkBlock, AClientCarriesAPeerOnNoFasterThanAnyGliderFlies) {
 TEST_F(NetworkBlock, AloneTheBlockOnlyStampsItsClock) {
     one_client();
     run_passes(3);
-    EXPECT_EQ(RelojRed, 1058u);
+    EXPECT_EQ(RelojRed, 1060u);
     EXPECT_TRUE(port->sent.empty());
 }
 

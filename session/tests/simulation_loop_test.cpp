@@ -126,18 +126,33 @@ TEST_F(LoopTiming, AQuickPassSpinsUntilTwentyMillisecondsHavePassed) {
     EXPECT_FLOAT_EQ(pass_step[0], 0.02f);
 }
 
-TEST_F(LoopTiming, PassesStartAtLeastNineteenMillisecondsApart) {
+TEST_F(LoopTiming, QuickPassesStartTwentyMillisecondsApartWithOneStepEach) {
     run_passes(5);
     for (size_t k = 1; k < pass_clock.size(); ++k) {
-        EXPECT_EQ(pass_clock[k] - pass_clock[k - 1], 19u);
-        EXPECT_FLOAT_EQ(pass_step[k], 0.02f);   // 19 ms plus the 1 ms NowMs is set back
+        EXPECT_EQ(pass_clock[k] - pass_clock[k - 1], 20u);
+        EXPECT_FLOAT_EQ(pass_step[k], 0.02f);
     }
+    EXPECT_EQ(model_clock_ms, 1100u);
 }
 
 TEST_F(LoopTiming, WorkInAPassShortensTheNextSpin) {
     work_ms = 10;
     run_passes(2);
-    EXPECT_EQ(pass_clock[1] - pass_clock[0], 19u);
+    EXPECT_EQ(pass_clock[1] - pass_clock[0], 20u);
+}
+
+// Passes of 33 ms: steps 1, 2, 1, 2, 2, 1, 2, 2, 1, 2 with 13, 6, 19, 12, 5, 18, 11, 4, 17 and
+// 10 ms carried on (worked by hand); 330 ms of clock fly 16 steps, the flight clock and the
+// session time with them.
+TEST_F(LoopTiming, APassFliesTheWholeStepsItsTimeHoldsAndCarriesTheRest) {
+    yield_ms = 33;
+    const double date = FechaVuelo;
+    run_passes(10);
+    constexpr float kSteps[] = {1, 2, 1, 2, 2, 1, 2, 2, 1, 2};
+    for (size_t k = 0; k < pass_step.size(); ++k) EXPECT_NEAR(pass_step[k], kSteps[k] * 0.02f, 1e-6) << "pass " << k;
+    EXPECT_EQ(pass_clock.back(), 1330u);
+    EXPECT_EQ(model_clock_ms, 1000u + 16 * 20);
+    EXPECT_NEAR((FechaVuelo - date) * 86400, 0.32, 1e-4);
 }
 
 struct StepCase {
@@ -145,17 +160,28 @@ struct StepCase {
     bool accelerated;
     float want;
 };
-// A stall is capped at 0.06 s before the accelerated factor of 20.
-constexpr StepCase kStepCases[] = {{300, false, 0.06f}, {300, true, 1.2f}, {40, false, 0.04f}, {40, true, 0.8f}};
+// A stall flies five steps at most, 0.4 s each in accelerated time.
+constexpr StepCase kStepCases[] = {{300, false, 0.1f}, {300, true, 2.0f}, {40, false, 0.04f}, {40, true, 0.8f}};
 
-TEST_F(LoopTiming, StepIsCappedThenMultipliedInAcceleratedTime) {
+TEST_F(LoopTiming, AStallFliesFiveStepsAtMostAndAcceleratedStepsAreTwentyTimesLonger) {
     for (const StepCase& c : kStepCases) {
         start_clocks(1000);
         TiempoAcelerado = c.accelerated ? -1 : 0;
+        Gliders[1].PuntoTarea = 0;
         yield_ms = c.stall_ms;
+        const double date = FechaVuelo;
         ASSERT_TRUE(run_one_pass());
         EXPECT_FLOAT_EQ(DeltaT, c.want) << "stall " << c.stall_ms << " accelerated " << c.accelerated;
+        EXPECT_NEAR((FechaVuelo - date) * 86400, c.want, 1e-4) << "stall " << c.stall_ms << " accelerated " << c.accelerated;
     }
+    // What a stall had beyond five steps is not carried on: the next quick pass flies one step.
+    start_clocks(1000);
+    TiempoAcelerado = 0;
+    yield_ms = 300;
+    ASSERT_TRUE(run_one_pass());
+    yield_ms = 20;
+    ASSERT_TRUE(run_one_pass());
+    EXPECT_FLOAT_EQ(DeltaT, 0.02f);
 }
 
 TEST_F(LoopTiming, AClientRunsItsClockFasterWhenItLags) {
@@ -208,25 +234,25 @@ TEST_F(LoopTiming, BucleSimulacionPreparesRunsAndUnloadsTheForm) {
     EXPECT_TRUE(folder.exists("Vant.ini")) << "the session end writes the settings";
 }
 
-// Passes at 1020 + 19 k ms from stamps at 1000: the weather first at +60003 and then every
-// 60002 ms, the snapshot at +270010, the track at +4010 and then every 4009 ms (2015 and 2014 in
-// accelerated time). 15789 passes end at +299992.
+// Passes at 1020 + 20 k ms from stamps at 1000: the weather first at +60020 and then every
+// 60020 ms, the snapshot at +270020, the track at +4020 and then every 4020 ms (2020 in
+// accelerated time). 15000 passes end at +300000.
 using LoopPeriodic = LoopTest;
 
 TEST_F(LoopPeriodic, WeatherSunSnapshotAndTrackOverFiveMinutes) {
     NombrePiloto = "Tester";
     folder.write("Results/keep", "");
-    run_passes(15789);
-    EXPECT_EQ(pass_clock.back(), 1000u + 299992u);
+    run_passes(15000);
+    EXPECT_EQ(pass_clock.back(), 1000u + 300000u);
     // The fourth update stamped its clock; each one placed the sun and lit the scene from it.
-    EXPECT_EQ(RelojMeteo, 1000u + 240009u);
+    EXPECT_EQ(RelojMeteo, 1000u + 240080u);
     EXPECT_NEAR(std::hypot(SolVector.x, SolVector.y, SolVector.z), 1, 1e-5);
     EXPECT_FLOAT_EQ(Luz2.direction.x, SolVector.x);
     EXPECT_FLOAT_EQ(Luz2.direction.y, -std::fabs(SolVector.y));
-    EXPECT_EQ(RelojGuardado, 1000u + 270010u);
+    EXPECT_EQ(RelojGuardado, 1000u + 270020u);
     EXPECT_TRUE(folder.exists("Results/Tester.dat")) << "the resume snapshot";
     EXPECT_EQ(NumTraza, 74);
-    EXPECT_EQ(RelojTraza, 1000u + 4010u + 73 * 4009u);
+    EXPECT_EQ(RelojTraza, 1000u + 74 * 4020u);
     EXPECT_EQ(Traza[1].flag, 0);
 }
 
@@ -241,8 +267,8 @@ TEST_F(LoopPeriodic, NothingPeriodicRunsWhilePaused) {
 TEST_F(LoopPeriodic, AcceleratedTimeLogsTheTrackEveryTwoSeconds) {
     TiempoAcelerado = -1;
     Gliders[1].PuntoTarea = 0;
-    run_passes(526);   // to +9995
-    EXPECT_EQ(NumTraza, 4);   // at +2015, 4029, 6043, 8057
+    run_passes(500);   // to +10000
+    EXPECT_EQ(NumTraza, 4);   // at +2020, 4040, 6060, 8080
     EXPECT_EQ(Traza[1].flag, 2);
 }
 
@@ -334,9 +360,11 @@ namespace {
 
 using LoopValues = LoopTest;
 
-// At NowMs = 0: (sin(pi / 4) + 2 x A x sin 0) / 1000 = 0.000707107; x 0.8 in the F4 view.
-TEST_F(LoopValues, GustFollowsTheClock) {
-    NowMs = 0;
+// At a flight clock of 0: (sin(pi / 4) + 2 x A x sin 0) / 1000 = 0.000707107; x 0.8 in the F4
+// view. The clock of the pass plays no part.
+TEST_F(LoopValues, GustFollowsTheFlightClock) {
+    model_clock_ms = 0;
+    NowMs = 5000;
     gust();
     EXPECT_NEAR(Rafaga, 0.000707107f, 1e-9);
     VistaF4 = true;

@@ -269,14 +269,18 @@ TEST_F(SoundMixing, NearestEngineByDistance) {
     EXPECT_EQ(sound.frequency(SonidoHelice), 9720);
 }
 
+// The load is the flight's: each model step looks at it, not each pass's sound mixing.
 TEST_F(SoundMixing, AnOverloadBreaksAGlider) {
     Glider& o = Gliders[1];
+    o.CargaVertical = 56;
+    sound_mixing();
+    EXPECT_EQ(o.Estrellado, 0) << "the pass's mixing leaves the load alone";
     o.CargaVertical = 20;
-    sound_mixing();   // the sign changes from the remembered 0: buffeting only
+    structure_loads();   // the sign changes from the remembered 0: buffeting only
     EXPECT_FLOAT_EQ(o.PenalizacionEntrenamiento, 0.5f);
     EXPECT_EQ(o.Estrellado, 0);
     o.CargaVertical = 56;
-    sound_mixing();
+    structure_loads();
     EXPECT_EQ(o.Estrellado, -1);
     EXPECT_FLOAT_EQ(o.PenalizacionEntrenamiento, 1000);
 }

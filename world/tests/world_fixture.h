@@ -27,12 +27,14 @@ protected:
         install_world_services();
         gfx_device = &device;
         random_source = &random;
+        install_picture_random(&random);
     }
     void TearDown() override {
         // Loaded meshes keep buffers on the device that drew them: let them go while it lives.
         if (gfx_device == &device) release_structure_models();
         gfx_device = nullptr;
         random_source = nullptr;
+        reset_picture_random();
     }
     // Draws recorded since the last forget_calls.
     size_t draws() const { return device.calls_of(Call::DrawPrimitive).size(); }
