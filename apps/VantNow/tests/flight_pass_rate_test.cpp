@@ -45,17 +45,7 @@ std::string hold(int step_ms, int from_ms, int until_ms, const char* key) {
 // it; then nobody touches anything. A state line a second from 1 s to kSeconds of the flight, at
 // the yield nearest to the second (only the first pass draws).
 ProgramRun fly(const fs::path& world, const fs::path& home, const Held& f) {
-    fs::remove_all(home);
-    fs::copy(world, home, fs::copy_options::recursive);
-    std::istringstream roster(read_file(home / "Pilots" / "VantiaClub.txt"));
-    std::string line;
-    for (int n = 1; n <= f.entry; ++n) std::getline(roster, line);
-    write_file(home / "Pilots" / "Alone.txt", line + "\n");
-    set_line(home / "Flight.txt", 2, "#FALSE#");
-    set_line(home / "Flight.txt", 5, "1");
-    set_line(home / "Flight.txt", 7, "\"Alone.txt\"");
-    set_line(home / "Vant.ini", 2, "320");
-    set_line(home / "Vant.ini", 3, "240");
+    prepare_alone_in_the_air(world, home, f.entry);
 
     std::string script = "step " + std::to_string(f.step_ms) + "\nseed 1\ndraw 1000000\n" +
                          hold(f.step_ms, kHoldFromMs, kHoldUntilMs, kLeft);
