@@ -193,9 +193,22 @@ void print_session_values() {
                 hook_agl, FundidoSombras, EdadTexturaShadow, EdadTexturaShadow_Ant, PeriodoSombras);
 }
 
+// The terrain commits of the run so far: each one moves the committed lattice's window.
+struct CommitCounter {
+    int commits = 0;
+    bool seen = false;
+    vant::OrigenVentana2D last;
+    void yield() {
+        const vant::OrigenVentana2D now = vant::OrigenVentanaC;
+        if (seen && (now.x != last.x || now.z != last.z)) ++commits;
+        seen = vant::SimulacionArrancada;
+        last = now;
+    }
+};
+
 // What a test asks of a running session: the things the start-up must have built, and where the
 // own glider is and how it flies; and the session's time of day, which dates the files it writes.
-void print_state(size_t at) {
+void print_state(size_t at, int ground_commits) {
     using namespace vant;
     int models = 0;
     for (int32_t t = 0; t <= VB_Modelo.upper(); ++t) models += VB_Modelo[t] != 0 ? 1 : 0;
@@ -237,6 +250,8 @@ void print_state(size_t at) {
     std::printf(" bank_deg %.1f pitch_deg %.1f heading_deg %.1f", degrees(std::asin(std::clamp(-own.EjeLateral.y, -1.0f, 1.0f))),
                 degrees(std::asin(std::clamp(own.EjeFrontal.y, -1.0f, 1.0f))),
                 std::fmod(degrees(std::atan2(own.EjeFrontal.x, own.EjeFrontal.z)) + 360.0, 360.0));
+    // How far the camera is from the own glider, and how often the ground round it was rebuilt.
+    std::printf(" camera_distance %.1f ground_commits %d", own.DistanciaCamara, ground_commits);
     print_computer_gliders();
     print_session_values();
     std::printf("\n");
@@ -377,7 +392,7 @@ int main() {
         // of the script, or the keys due next would go by with no pass to see them.
         vant::time_passes = script.timing;
         vant::set_event_pump_hook([&window, &scripted_input, &fixed_clock, &script, &pass_timer, captured = int16_t{0},
-                                   capturing = false]() mutable {
+                                   capturing = false, commits = CommitCounter{}]() mutable {
             window.pump();
             if (capturing) return;
             const size_t n = scripted_input.pumps();
@@ -390,7 +405,8 @@ int main() {
                 vant::Captura_Pantalla(++captured);
                 capturing = false;
             }
-            if (script.states.erase(n) > 0 && vant::SimulacionArrancada) print_state(n);
+            commits.yield();
+            if (script.states.erase(n) > 0 && vant::SimulacionArrancada) print_state(n, commits.commits);
             // The pass after this yield draws when its frame is captured at the next one.
             vant::skip_drawing = n % script.draw_every != 0 && !script.captures.contains(n + 1);
         });
