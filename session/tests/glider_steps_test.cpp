@@ -331,29 +331,25 @@ TEST_F(GliderSteps, ASilentRemotePlayerBelowTheGroundLeavesTheSession) {
     EXPECT_EQ(r.Terminado, -1);
 }
 
-// After a commit a glider 300 m up keeps its 300 m; its trail and, when it is the viewed one,
-// the smoke of its guns move with the change of altitude.
-TEST_F(GliderSteps, ACommitKeepsFlyingGlidersAtTheirHeightAndShiftsTheirTrailsAndGunSmoke) {
+// The flight's ground is the scenery's, not the committed mesh: a commit moves no flying glider,
+// trail or gun smoke, and the ground step clears the commit.
+TEST_F(GliderSteps, ACommitMovesNoFlyingGliderTrailOrGunSmoke) {
     Glider& g = Gliders[2];
-    g.AlturaSuelo = 300;
-    g.Posicion.y = 9999;   // the altitude over the old ground, now wrong
-    AlturasPrevias.redim(3);
-    AlturasPrevias[2] = 9999;
+    g.Posicion.y = 9999;
     FuentesEstela[1].IndiceGlider = 2;
     Estelas(1, 1).Y = 9990;
     CameraGlider = 2;
     HumoDisparoActivo = -1;
-    HumoDisparoPos.redim(2);
-    HumoDisparoVida.redim(2);
-    HumoDisparoPos[1].y = HumoDisparoPos[2].y = 9000;
-    HumoDisparoVida[1] = 3;   // puff 2 has blown away
+    HumoDisparoPos.redim(1);
+    HumoDisparoVida.redim(1);
+    HumoDisparoPos[1].y = 9000;
+    HumoDisparoVida[1] = 3;
     SueloCambiado = true;
     ground_step();
-    const float new_altitude = g.CotaSuelo + 300;
-    EXPECT_FLOAT_EQ(g.Posicion.y, new_altitude);
-    EXPECT_FLOAT_EQ(Estelas(1, 1).Y, 9990 - (9999 - new_altitude));
-    EXPECT_FLOAT_EQ(HumoDisparoPos[1].y, 9000 - (9999 - new_altitude));
-    EXPECT_FLOAT_EQ(HumoDisparoPos[2].y, 9000);
+    EXPECT_FLOAT_EQ(g.Posicion.y, 9999);
+    EXPECT_FLOAT_EQ(g.AlturaSuelo, 9999 - g.CotaSuelo);
+    EXPECT_FLOAT_EQ(Estelas(1, 1).Y, 9990);
+    EXPECT_FLOAT_EQ(HumoDisparoPos[1].y, 9000);
     EXPECT_FALSE(SueloCambiado);
 }
 
