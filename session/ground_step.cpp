@@ -1,4 +1,7 @@
-// Ground heights, contact and drawing matrices of every aircraft.
+// Ground heights, contact and drawing matrices of every aircraft, and the lift that draws an
+// aircraft near the ground on the ground the picture shows.
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "flight/shots.h"
@@ -15,6 +18,11 @@ using namespace session;
 namespace {
 
 constexpr float kContactBelow = 10;
+// The drawn lift is whole on the ground and gone from this height above the flight's ground up.
+constexpr float kLiftFadeTop = 150;
+// How fast (m/s) the drawn lift may change beyond the aircraft's own speed over the ground: a
+// terrain commit changes the drawn mesh at once, and the aircraft slides to it instead of jumping.
+constexpr float kLiftRate = 15;
 
 // The glider stands on its main gear, tilted as its attitude says.
 float resting_altitude(const Glider& g) {
@@ -54,7 +62,64 @@ void drawing_matrix(int16_t i, Glider& g) {
     g.MatrizMundo = m;
 }
 
+// What each aircraft is drawn above (or below) its flight position, and the flight height put back
+// after the world is drawn; rebuilt when the session's aircraft change.
+struct DrawnLift {
+    float lift = 0, flight_y = 0, drawn_y = 0;
+    bool known = false, applied = false;
+};
+std::vector<DrawnLift> drawn_lifts;
+
+// The drawn mesh round the camera can be coarser than the flight's ground: near the ground the
+// aircraft is drawn at its height above the mesh the pilot sees.
+float lift_wanted(const Glider& g) {
+    // One standing on its wheels has the whole lift, whatever its wheel height.
+    const float above = g.EnTierra != 0 ? 0.0f : g.AlturaSuelo;
+    const float fade = std::clamp(1 - above / kLiftFadeTop, 0.0f, 1.0f);
+    if (fade == 0) return 0;
+    return fade * (Altura_Terreno1(g.Posicion.x, g.Posicion.y, g.Posicion.z) - g.CotaSuelo);
+}
+
 }  // namespace
+
+float drawn_lift(int32_t i) {
+    return i >= 0 && static_cast<size_t>(i) < drawn_lifts.size() ? drawn_lifts[static_cast<size_t>(i)].lift : 0.0f;
+}
+
+void lift_to_drawn_ground() {
+    const int32_t last = NumGliders + NumAves;
+    drawn_lifts.resize(static_cast<size_t>(std::max(last, 0) + 1));
+    for (int i = 1; i <= last && Gliders.contains(i); ++i) {
+        Glider& g = Gliders[i];
+        DrawnLift& l = drawn_lifts[static_cast<size_t>(i)];
+        l.applied = false;
+        if (g.Terminado != 0) {
+            l = {};
+            continue;
+        }
+        const float wanted = lift_wanted(g);
+        const float most = (kLiftRate + std::hypot(g.Velocidad.x, g.Velocidad.z)) * std::max(DeltaT, 0.0f);
+        l.lift = l.known ? l.lift + std::clamp(wanted - l.lift, -most, most) : wanted;
+        l.known = true;
+        l.flight_y = g.Posicion.y;
+        g.Posicion.y += l.lift;
+        l.drawn_y = g.Posicion.y;
+        l.applied = true;
+    }
+}
+
+void back_to_flight_ground() {
+    for (size_t i = 1; i < drawn_lifts.size() && Gliders.contains(static_cast<int32_t>(i)); ++i) {
+        DrawnLift& l = drawn_lifts[i];
+        if (!l.applied) continue;
+        l.applied = false;
+        // A position the drawing passes set anew (a state gone wrong put back) is the flight's own.
+        Glider& g = Gliders[static_cast<int32_t>(i)];
+        if (g.Posicion.y == l.drawn_y) g.Posicion.y = l.flight_y;
+    }
+}
+
+void reset_drawn_lifts() { drawn_lifts.clear(); }
 
 void ground_step() {
     const int32_t last = NumGliders + NumAves;

@@ -252,6 +252,10 @@ void print_state(size_t at, int ground_commits) {
                 std::fmod(degrees(std::atan2(own.EjeFrontal.x, own.EjeFrontal.z)) + 360.0, 360.0));
     // How far the camera is from the own glider, and how often the ground round it was rebuilt.
     std::printf(" camera_distance %.1f ground_commits %d", own.DistanciaCamara, ground_commits);
+    // The ground the picture draws under the own glider (the mesh round the camera) and how far
+    // the glider is drawn above its flight position to sit on it.
+    std::printf(" drawn_ground %.2f flight_ground %.2f drawn_lift %.2f", Altura_Terreno1(own.Posicion.x, own.Posicion.y, own.Posicion.z),
+                own.CotaSuelo, drawn_lift(1));
     print_computer_gliders();
     print_session_values();
     std::printf("\n");
