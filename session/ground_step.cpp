@@ -18,7 +18,9 @@ using namespace session;
 namespace {
 
 constexpr float kContactBelow = 10;
-// The drawn lift is whole on the ground and gone from this height above the flight's ground up.
+// The drawn lift is whole on the ground and gone from this height above the flight's ground up,
+// or from twice the lift: a glider above the flight's ground is then drawn at least half its
+// height above the drawn mesh, however far the two grounds part.
 constexpr float kLiftFadeTop = 150;
 // How fast (m/s) the drawn lift may change beyond the aircraft's own speed over the ground: a
 // terrain commit changes the drawn mesh at once, and the aircraft slides to it instead of jumping.
@@ -75,9 +77,8 @@ std::vector<DrawnLift> drawn_lifts;
 float lift_wanted(const Glider& g) {
     // One standing on its wheels has the whole lift, whatever its wheel height.
     const float above = g.EnTierra != 0 ? 0.0f : g.AlturaSuelo;
-    const float fade = std::clamp(1 - above / kLiftFadeTop, 0.0f, 1.0f);
-    if (fade == 0) return 0;
-    return fade * (Altura_Terreno1(g.Posicion.x, g.Posicion.y, g.Posicion.z) - g.CotaSuelo);
+    const float d = Altura_Terreno1(g.Posicion.x, g.Posicion.y, g.Posicion.z) - g.CotaSuelo;
+    return std::clamp(1 - above / std::max(kLiftFadeTop, 2 * std::fabs(d)), 0.0f, 1.0f) * d;
 }
 
 }  // namespace

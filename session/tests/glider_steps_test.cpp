@@ -403,9 +403,11 @@ TEST_F(GliderSteps, AnAircraftNearTheGroundIsDrawnOnTheDrawnMesh) {
     }
     EXPECT_NEAR(drawn_lift(2), 3, 0.01f);
 
-    // In flight the lift fades with the height above the flight's ground.
-    struct Case { float agl, lift; };
-    for (const Case c : {Case{75, 1.5f}, Case{150, 0}, Case{400, 0}}) {
+    // In flight the lift fades with the height above the flight's ground, by 150 m or by twice
+    // the lift, so that the glider stays above the drawn mesh.
+    struct Case { float mesh_above, agl, lift; };
+    for (const Case c : {Case{3, 75, 1.5f}, Case{3, 150, 0}, Case{3, 400, 0}, Case{100, 150, 25}, Case{-100, 100, -50}}) {
+        draw_mesh_above_flight_ground(g, c.mesh_above);
         reset_drawn_lifts();
         g.EnTierra = 0;
         g.Posicion.y = flight_ground + c.agl;
