@@ -18,10 +18,7 @@ struct Contact {
     float friction = 0.994f;
 };
 
-float ground_under(V3 p) {
-    float x = p.x, y = p.y, z = p.z;
-    return Altura_Terreno1(x, y, z);
-}
+float ground_under(V3 p) { return flight_ground_height(p.x, p.z); }
 
 // Height above the ground of a body point `behind` m behind the reference point, `up` m along
 // the up axis and `side` m along the right axis.

@@ -375,7 +375,7 @@ void quick_flight_companion() {
 void ground_heights() {
     for (int i = 1; i <= NumGliders; ++i) {
         Glider& g = Gliders[i];
-        g.CotaSuelo = Altura_Terreno(g.Posicion.x, g.Posicion.y, g.Posicion.z, g.NormalSuelo);
+        g.CotaSuelo = flight_ground_height(g.Posicion.x, g.Posicion.z, g.NormalSuelo);
         g.AlturaSuelo = g.EnTierra != 0 ? 0.0f : g.Posicion.y - g.CotaSuelo;
     }
 }

@@ -72,7 +72,7 @@ void Alinea_En_Pista(int16_t glider) {
 void Coloca_En_Base() {
     for (int32_t i = 1; i <= NumGliders && Gliders.contains(i); ++i) {
         Glider& g = Gliders[i];
-        g.CotaSuelo = Altura_Terreno(g.Posicion.x, g.Posicion.y, g.Posicion.z, g.NormalSuelo);
+        g.CotaSuelo = flight_ground_height(g.Posicion.x, g.Posicion.z, g.NormalSuelo);
         if (!(g.AlturaSuelo < 0 || g.VelocidadObjetivo < 1)) continue;
         g.AlturaSuelo = 0;
         g.EnTierra = kTrue;

@@ -70,10 +70,7 @@ WalkEnd contour_walk(float x, float z, int walk, const WalkRules& rules) {
     return end;
 }
 
-float terrain_height(float x, float z) {
-    float y = 0;
-    return Altura_Terreno1(x, y, z);
-}
+float terrain_height(float x, float z) { return flight_ground_height(x, z); }
 
 bool has_route(const Glider& g) { return g.NumPuntos > 0; }
 

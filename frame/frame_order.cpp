@@ -446,6 +446,7 @@ void Render_Frame() {
         draw_cockpit_interiors();
         draw_aircraft_and_near_objects();
         aircraft_attachments_pass(inputs);
+        call(frame_hooks.scene_drawn);
         device().flush();
         const HudValues values = frame_hooks.hud_values ? frame_hooks.hud_values() : HudValues{};
         device().set_scissor(std::nullopt);

@@ -48,6 +48,9 @@ struct FrameHooks {
     // for the trails and the attachments; the pilot's eye adjustments for the in-flight map.
     std::function<AttachmentInputs()> attachment_inputs;
     std::function<MapView()> map_view;
+    // The world and the aircraft are drawn: what comes after (panel, instruments, texts) reads
+    // the flight's own positions.
+    std::function<void()> scene_drawn;
 };
 extern FrameHooks frame_hooks;
 

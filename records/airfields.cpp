@@ -194,6 +194,8 @@ void Prepara_Bases() {
     if (NumBases == 0) add_default_airfield();
     for (int16_t i = 0; i < NumBases; ++i) prepare_airfield(Bases[i]);
     for (int16_t i = 0; i < NumBases; ++i) add_airfield_objects(i);
+    // The flight's ground is flattened round the fields where they now stand.
+    forget_flight_ground();
 }
 
 int16_t Tramo_Despejado(const Vector3& p, const Vector3& q) {

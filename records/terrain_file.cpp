@@ -218,6 +218,7 @@ bool Lee_Terreno(const std::string& scenery_name) {
     derive_grid_globals(nx, nz);
     Lee_Celdas(reader, MarcaProyeccion);
     size_committed_lattice();
+    forget_flight_ground();
     hide_clouds_without_cloud_cells();
     size_cloud_shadow();
     Alturas_Extremas();

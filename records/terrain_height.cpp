@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "records/records.h"
+#include "records/terrain_square_internal.h"
 #include "runtime/conversions.h"
 
 namespace vant {
@@ -15,12 +16,6 @@ float AlturaMinTerreno = 0, AlturaMaxTerreno = 0;
 Table3D<int16_t> MuestrasDM{"MuestrasDM"};
 
 namespace {
-
-// The four corner heights of a lattice block or a cell, the point's place in it and its side.
-struct Square {
-    float h00 = 0, h10 = 0, h01 = 0, h11 = 0;   // (u, v) = (0, 0), (L, 0), (0, L), (L, L)
-    float u = 0, v = 0, side = 0;
-};
 
 bool grid_loaded() {
     return TamCeldaX > 0 && TamCeldaZ > 0 && Celdas.upper1() == Celdas_NX + 1 && Celdas.upper2() == Celdas_NZ + 1;
@@ -35,7 +30,7 @@ bool lattice_ready() {
 
 // The marked block under (fu, fv), from the largest block down; the unit square when none is
 // marked down to size 2.
-bool lattice_square(float x, float z, Square& sq) {
+bool lattice_square(float x, float z, TerrainSquare& sq) {
     if (!lattice_ready() || CeldasPorTesela <= 0) return false;
     const int16_t window_x = static_cast<int16_t>(OrigenVentanaC.x + 9 * CeldasPorTesela);
     const int16_t window_z = static_cast<int16_t>(OrigenVentanaC.z + 9 * CeldasPorTesela);
@@ -76,7 +71,7 @@ bool lattice_square(float x, float z, Square& sq) {
 enum class CellAnswer { Square, Height };
 
 // The cell under (x, z); outside the grid, or far above the cell's corner, a plain height instead.
-CellAnswer cell_square(float x, float y, float z, Square& sq, float& height, int16_t& diagonal) {
+CellAnswer cell_square(float x, float y, float z, TerrainSquare& sq, float& height, int16_t& diagonal) {
     const double fi = std::floor(x / TamCeldaX);
     const double fj = std::floor(z / TamCeldaZ);
     if (!(fi >= 0 && fj >= 0 && fi <= Celdas_NX && fj <= Celdas_NZ)) {
@@ -102,12 +97,12 @@ CellAnswer cell_square(float x, float y, float z, Square& sq, float& height, int
 
 // The main diagonal joins the corners of h00 and h11; the mesh splits along the other one when
 // the main diagonal would cut through the higher corners.
-bool main_diagonal_by_heights(const Square& sq) {
+bool main_diagonal_by_heights(const TerrainSquare& sq) {
     return !(std::fmax(sq.h00, sq.h11) > std::fmax(sq.h10, sq.h01));
 }
 
 // Height of the plane through the triangle under the point, and that triangle's downward normal.
-float triangle_height(const Square& sq, bool main_diagonal, Vector3* normal) {
+float triangle_height(const TerrainSquare& sq, bool main_diagonal, Vector3* normal) {
     const float l = sq.side, u = sq.u, v = sq.v;
     const float l2 = l * l;
     if (main_diagonal) {
@@ -128,7 +123,7 @@ float triangle_height(const Square& sq, bool main_diagonal, Vector3* normal) {
 }
 
 float general_height(float x, float y, float z, Vector3* normal) {
-    Square sq;
+    TerrainSquare sq;
     if (lattice_square(x, z, sq)) return triangle_height(sq, main_diagonal_by_heights(sq), normal);
     if (!grid_loaded()) return 0;
     float height = 0;
@@ -142,7 +137,7 @@ float stored_diagonal_height(float x, float y, float z, Vector3* normal) {
         if (normal) *normal = {0, -1, 0};
         return 0;
     }
-    Square sq;
+    TerrainSquare sq;
     float height = 0;
     int16_t diagonal = 0;
     if (cell_square(x, y, z, sq, height, diagonal) == CellAnswer::Height) return height;
@@ -159,6 +154,10 @@ void upward_unit_normal(Vector3& result, float step_i, float d_i, float step_j, 
 }
 
 }  // namespace
+
+float terrain_square_height(const TerrainSquare& sq, Vector3* normal) {
+    return triangle_height(sq, main_diagonal_by_heights(sq), normal);
+}
 
 float Altura_Terreno(float x, float y, float z, Vector3& normal) { return general_height(x, y, z, &normal); }
 
@@ -216,6 +215,7 @@ void size_committed_lattice() {
 }
 
 void reset_terrain_height_globals() {
+    forget_flight_ground();
     AlturasMalla.clear();
     NormalesMallaC.clear();
     MarcasMallaC.clear();

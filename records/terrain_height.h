@@ -70,6 +70,24 @@ float Altura_Terreno1(float x, float y, float z);
 float Altura_Suelo(float x, float y, float z);                       // cells, stored diagonal
 float Altura_Terreno_Base(float x, float y, float z, Vector3& normal);
 
+// The ground the flight stands on at (x, z), in metres: the scenery's own heights at the finest
+// detail of the mesh, whatever the mesh round the camera draws (elevation tiles, else the cells
+// with the mesh's gap filling; the airfields flattened as the mesh flattens them), split as the
+// mesh splits its unit squares. The normal is the triangle's, downward and not normalised. Without
+// a loaded grid the ground is 0 and level.
+float flight_ground_height(float x, float z);
+float flight_ground_height(float x, float z, Vector3& normal);
+// Drops what the flight's ground has worked out; the terrain and airfield readers call it.
+void forget_flight_ground();
+
+// The file name of the elevation tile whose corner cell is (x, z): "DM" & x - 1 & z - 1 & ".dat",
+// each number with at least three digits.
+std::string elevation_tile_name(int32_t corner_x, int32_t corner_z);
+// Reads "DMs\" & that name of the scenery folder into `samples_per_side` squared heights (m),
+// sample (a, b) at [a * samples_per_side + b], a along x; a short file reads 0 past its end.
+// False when the file cannot be opened.
+bool read_elevation_tile(int32_t corner_x, int32_t corner_z, int32_t samples_per_side, std::vector<int16_t>& samples);
+
 // Unit upward normal of cell (i, j); the zero vector on the border or outside.
 void Normal_Celda(Vector3& result, int16_t i, int16_t j);
 // Unit upward normal of sample (i, j) of the cached elevation tile in slot.

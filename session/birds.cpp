@@ -40,7 +40,7 @@ void move_ahead(int16_t i, Glider& b) {
     const float r1 = Rnd(), r2 = Rnd();
     b.Posicion.x = own.Posicion.x + dx / d * 2000 + 5000 * r1 + static_cast<float>(b.Tipo - NumTipos) * 100;
     b.Posicion.z = own.Posicion.z + dz / d * 2000 + 5000 * r2;
-    b.Posicion.y = Altura_Terreno1(b.Posicion.x, 0, b.Posicion.z) + 600;
+    b.Posicion.y = flight_ground_height(b.Posicion.x, b.Posicion.z) + 600;
     b.EnTermica = Termica_Glider(i) ? -1 : 0;
 }
 

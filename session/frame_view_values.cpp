@@ -68,6 +68,7 @@ void install_frame_services() {
     frame_hooks.attachment_inputs = [] {
         return AttachmentInputs{SinJugadores, [](int16_t i) { return session_state_of(i).mast_position; }};
     };
+    frame_hooks.scene_drawn = back_to_flight_ground;
     frame_hooks.map_view = [] {
         MapView v;
         v.eye_adjust_x = OjoAdelante;

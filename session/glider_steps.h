@@ -38,6 +38,16 @@ void proximity_round();
 void own_contacts();
 // ground_step.cpp
 void ground_step();
+// The world and the aircraft are drawn, and the camera placed, with every aircraft near the ground
+// raised or lowered onto the drawn mesh round the camera, which can be coarser than the flight's
+// ground; the flight, its records and the instruments keep the flight's heights. Lifting before
+// the camera is placed and putting back once the world is drawn (again at the pass's end: a frame
+// may be skipped or fail part-way) bracket the drawing; between them Posicion.y is the drawn one.
+void lift_to_drawn_ground();
+void back_to_flight_ground();
+// Metres glider i is drawn above its flight position (0 before any lift).
+float drawn_lift(int32_t i);
+void reset_drawn_lifts();
 
 void reset_glider_steps_globals();
 

@@ -1,5 +1,7 @@
-// Ground heights, contact and drawing matrices of every aircraft; after a terrain commit the
-// flying ones keep their height above the new ground and their trails and gun smoke move with them.
+// Ground heights, contact and drawing matrices of every aircraft, and the lift that draws an
+// aircraft near the ground on the ground the picture shows.
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "flight/shots.h"
@@ -15,8 +17,14 @@ using namespace session;
 
 namespace {
 
-constexpr float kCorrectedAbove = 5;   // m above ground from which a commit's change is recorded
 constexpr float kContactBelow = 10;
+// The drawn lift is whole on the ground and gone from this height above the flight's ground up,
+// or from twice the lift: a glider above the flight's ground is then drawn at least half its
+// height above the drawn mesh, however far the two grounds part.
+constexpr float kLiftFadeTop = 150;
+// How fast (m/s) the drawn lift may change beyond the aircraft's own speed over the ground: a
+// terrain commit changes the drawn mesh at once, and the aircraft slides to it instead of jumping.
+constexpr float kLiftRate = 15;
 
 // The glider stands on its main gear, tilted as its attitude says.
 float resting_altitude(const Glider& g) {
@@ -25,25 +33,7 @@ float resting_altitude(const Glider& g) {
     return g.CotaSuelo - g.EjeVertical.y * wheel_height + wheel_behind * g.EjeFrontal.y;
 }
 
-// Which entries of AlturasPrevias hold a height correction; rebuilt by every ground step.
-std::vector<bool> corrected;
-
-void after_commit(int32_t i, Glider& g) {
-    if (g.PorOrdenador != 0 && g.VelocidadAire < 3) {
-        g.AlturaSuelo = 0;
-        g.Posicion.y = resting_altitude(g);
-        g.EnTierra = -1;
-        g.Velocidad.y = 0;
-        return;
-    }
-    g.Posicion.y = g.CotaSuelo + g.AlturaSuelo;
-    if (g.EnTierra == 0 && g.AlturaSuelo >= kCorrectedAbove && AlturasPrevias.contains(i)) {
-        AlturasPrevias[i] -= g.Posicion.y;
-        corrected[static_cast<size_t>(i)] = true;
-    }
-}
-
-void without_commit(Glider& g) {
+void settle_on_ground(Glider& g) {
     if (g.EnTierra != 0) {
         g.Posicion.y = resting_altitude(g);
         g.AlturaSuelo = g.Posicion.y - g.CotaSuelo;
@@ -74,49 +64,77 @@ void drawing_matrix(int16_t i, Glider& g) {
     g.MatrizMundo = m;
 }
 
-float correction_of(int32_t g) {
-    return g >= 0 && static_cast<size_t>(g) < corrected.size() && corrected[static_cast<size_t>(g)] ? AlturasPrevias[g] : 0.0f;
-}
+// What each aircraft is drawn above (or below) its flight position, and the flight height put back
+// after the world is drawn; rebuilt when the session's aircraft change.
+struct DrawnLift {
+    float lift = 0, flight_y = 0, drawn_y = 0;
+    bool known = false, applied = false;
+};
+std::vector<DrawnLift> drawn_lifts;
 
-void shift_after_commit() {
-    for (int32_t s = 1; s <= kTrails1 && FuentesEstela.contains(s); ++s) {
-        const int16_t g = FuentesEstela[s].IndiceGlider;
-        if (g <= 0 || !Gliders.contains(g) || Gliders[g].EnTierra != 0) continue;
-        for (int32_t n = 1; n <= kParticles1; ++n) Estelas(s, n).Y -= correction_of(g);
-    }
-    for (int32_t s = 1; s <= kTrails2 && FuentesEstela2.contains(s); ++s) {
-        const int16_t g = FuentesEstela2[s].IndiceGlider;
-        if (g <= 0 || !Gliders.contains(g) || !(Gliders[g].DistanciaCamara < 600)) continue;
-        for (int32_t n = 1; n <= kParticles2; ++n) Estelas2(s, n).Y -= correction_of(g);
-    }
-    // A puff records no glider: the puffs come from the guns of the viewed glider, so they move
-    // with its correction.
-    if (HumoDisparoActivo != 0) {
-        const float c = correction_of(CameraGlider);
-        for (int32_t n = 1; n <= HumoDisparoPos.upper() && n <= HumoDisparoVida.upper(); ++n)
-            if (HumoDisparoVida[n] > 0) HumoDisparoPos[n].y -= c;
-    }
-    SueloCambiado = false;
+// The drawn mesh round the camera can be coarser than the flight's ground: near the ground the
+// aircraft is drawn at its height above the mesh the pilot sees.
+float lift_wanted(const Glider& g) {
+    // One standing on its wheels has the whole lift, whatever its wheel height.
+    const float above = g.EnTierra != 0 ? 0.0f : g.AlturaSuelo;
+    const float d = Altura_Terreno1(g.Posicion.x, g.Posicion.y, g.Posicion.z) - g.CotaSuelo;
+    return std::clamp(1 - above / std::max(kLiftFadeTop, 2 * std::fabs(d)), 0.0f, 1.0f) * d;
 }
 
 }  // namespace
 
+float drawn_lift(int32_t i) {
+    return i >= 0 && static_cast<size_t>(i) < drawn_lifts.size() ? drawn_lifts[static_cast<size_t>(i)].lift : 0.0f;
+}
+
+void lift_to_drawn_ground() {
+    const int32_t last = NumGliders + NumAves;
+    drawn_lifts.resize(static_cast<size_t>(std::max(last, 0) + 1));
+    for (int i = 1; i <= last && Gliders.contains(i); ++i) {
+        Glider& g = Gliders[i];
+        DrawnLift& l = drawn_lifts[static_cast<size_t>(i)];
+        l.applied = false;
+        if (g.Terminado != 0) {
+            l = {};
+            continue;
+        }
+        const float wanted = lift_wanted(g);
+        const float most = (kLiftRate + std::hypot(g.Velocidad.x, g.Velocidad.z)) * std::max(DeltaT, 0.0f);
+        l.lift = l.known ? l.lift + std::clamp(wanted - l.lift, -most, most) : wanted;
+        l.known = true;
+        l.flight_y = g.Posicion.y;
+        g.Posicion.y += l.lift;
+        l.drawn_y = g.Posicion.y;
+        l.applied = true;
+    }
+}
+
+void back_to_flight_ground() {
+    for (size_t i = 1; i < drawn_lifts.size() && Gliders.contains(static_cast<int32_t>(i)); ++i) {
+        DrawnLift& l = drawn_lifts[i];
+        if (!l.applied) continue;
+        l.applied = false;
+        // A position the drawing passes set anew (a state gone wrong put back) is the flight's own.
+        Glider& g = Gliders[static_cast<int32_t>(i)];
+        if (g.Posicion.y == l.drawn_y) g.Posicion.y = l.flight_y;
+    }
+}
+
+void reset_drawn_lifts() { drawn_lifts.clear(); }
+
 void ground_step() {
     const int32_t last = NumGliders + NumAves;
-    corrected.assign(static_cast<size_t>(last + 1), false);
-    const bool commit = SueloCambiado;
     for (int i = 1; i <= last && Gliders.contains(i); ++i) {
         Glider& g = Gliders[i];
         if (g.Terminado != 0) continue;
-        g.CotaSuelo = Altura_Terreno(g.Posicion.x, g.Posicion.y, g.Posicion.z, g.NormalSuelo);
-        if (commit)
-            after_commit(i, g);
-        else
-            without_commit(g);
+        g.CotaSuelo = flight_ground_height(g.Posicion.x, g.Posicion.z, g.NormalSuelo);
+        settle_on_ground(g);
         ground_contact(i, g);
         drawing_matrix(i, g);
     }
-    if (commit) shift_after_commit();
+    // The flight's ground is the scenery's own, not the mesh rebuilt round the camera: a commit of
+    // a new mesh moves no glider, trail or puff.
+    SueloCambiado = false;
 }
 
 }  // namespace vant

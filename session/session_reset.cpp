@@ -18,6 +18,7 @@ void reset_world_steps_globals() {
 void reset_glider_steps_globals() {
     EstadoGliders.redim(0);
     TurnoProximidad = 0;
+    reset_drawn_lifts();
 }
 
 void reset_session_globals() {

@@ -401,8 +401,10 @@ bool run_one_pass() {
     // After a commit the gliders go onto the new ground before the picture is drawn.
     if (Pausa != 0 || SueloCambiado) ground_step();
     Mensajes_Entrenamiento();
+    lift_to_drawn_ground();
     view_direction_step();   // ends by placing the camera
     timed_texture_passes(t);
+    back_to_flight_ground();
     sound_mixing();
     end_of_pass(t);
     if (time_passes) ++last_pass_timing.passes;

@@ -159,6 +159,7 @@ std::vector<std::string> empty_hooks() {
     NEED(aircraft_hooks, Init_ModelQuads); NEED(aircraft_hooks, InitializePylon); NEED(aircraft_hooks, Render_Bar);
     NEED(frame_hooks, view_selectors); NEED(frame_hooks, hud_values); NEED(frame_hooks, Recupera_3DInit1);
     NEED(frame_hooks, set_gasp_volume); NEED(frame_hooks, attachment_inputs); NEED(frame_hooks, map_view);
+    NEED(frame_hooks, scene_drawn);
     NEED(link_hooks, start_session); NEED(link_hooks, loop_running); NEED(link_hooks, session_started);
     NEED(link_hooks, end_program); NEED(link_hooks, host_version_differs);
     NEED(link_hooks, place_new_player); NEED(link_hooks, start_trails); NEED(link_hooks, glider_snapped);

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include "records/records.h"
@@ -21,7 +20,6 @@ Table3D<Vector3> NormalesDM{"NormalesDM"};
 
 namespace {
 
-constexpr int kFileSide = 32;   // samples per row and rows per file
 
 std::string tiles_folder() { return real_path(CarpetaEscenario + "DMs"); }
 
@@ -68,28 +66,7 @@ void set_cached(int32_t corner_x, int32_t corner_z, int16_t value) {
     if (CargadaDM.contains(tx, tz)) CargadaDM(tx, tz) = value;
 }
 
-// The file's 1024 samples, row a along x, sample b along z; a short file reads 0 past its end.
-bool read_tile_file(int32_t corner_x, int32_t corner_z, std::vector<int16_t>& samples) {
-    // The name is matched ignoring letter case, as the scenery's own file system would.
-    std::ifstream in(real_path(CarpetaEscenario + "DMs\\" + elevation_tile_name(corner_x, corner_z)), std::ios::binary);
-    if (!in) return false;
-    std::vector<unsigned char> bytes(2 * kFileSide * kFileSide, 0);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    samples.assign(kFileSide * kFileSide, 0);
-    for (size_t n = 0; n < samples.size(); ++n)
-        samples[n] = static_cast<int16_t>(bytes[2 * n] | (bytes[2 * n + 1] << 8));
-    return true;
-}
-
 }  // namespace
-
-std::string elevation_tile_name(int32_t corner_x, int32_t corner_z) {
-    auto three = [](int32_t v) {
-        std::string text = std::to_string(v);
-        return text.size() < 3 ? std::string(3 - text.size(), '0') + text : text;
-    };
-    return "DM" + three(corner_x - 1) + three(corner_z - 1) + ".dat";
-}
 
 void Lee_DMs() {
     const int16_t t = CeldasPorTesela > 0 ? CeldasPorTesela : 1;
@@ -134,16 +111,14 @@ int16_t load_elevation_tile(int32_t corner_x, int32_t corner_z) {
     for (int32_t n = 0; n <= RanurasDM.upper() && s < 0; ++n)
         if (RanurasDM[n].Indice < 0) s = static_cast<int16_t>(n);
     if (s < 0) return -1;
+    const int32_t m = MuestrasTesela;
     std::vector<int16_t> samples;
     // A tile listed but no longer readable is filled from the cells, as one without a file.
-    if (!read_tile_file(corner_x, corner_z, samples)) return -1;
+    if (!read_elevation_tile(corner_x, corner_z, m, samples)) return -1;
     set_cached(corner_x, corner_z, -1);
     RanurasDM[s] = RanuraDM{static_cast<int16_t>(corner_x), static_cast<int16_t>(corner_z), s};
-    const int32_t m = MuestrasTesela;
-    // Later samples overwrite earlier ones: with 16 steps a step keeps the odd file sample.
-    for (int32_t a = 0; a < kFileSide; ++a)
-        for (int32_t b = 0; b < kFileSide; ++b)
-            MuestrasDM(s, a * m / kFileSide, b * m / kFileSide) = samples[static_cast<size_t>(kFileSide * a + b)];
+    for (int32_t a = 0; a < m; ++a)
+        for (int32_t b = 0; b < m; ++b) MuestrasDM(s, a, b) = samples[static_cast<size_t>(a * m + b)];
     for (int16_t a = 0; a < m; ++a)
         for (int16_t b = 0; b < m; ++b) Normal_Muestra(NormalesDM(s, a, b), s, a, b);
     return s;

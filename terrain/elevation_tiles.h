@@ -28,9 +28,6 @@ extern Table3D<Vector3> NormalesDM;       // (slot, step x, step z), unit normal
 // Lists the scenery's elevation tiles and creates the tables above, the cache empty. A missing
 // or empty "DMs" folder leaves no slot, and the lattice then comes from the cells alone.
 void Lee_DMs();
-// The file name of the tile whose corner cell is (x, z): "DM" & x - 1 & z - 1 & ".dat", each
-// number with at least three digits.
-std::string elevation_tile_name(int32_t corner_x, int32_t corner_z);
 // Frees the slots of tiles more than 5 tiles from the camera cell of (eye_x, eye_z).
 void evict_elevation_tiles(float eye_x, float eye_z);
 // The slot holding the tile with corner cell (x, z), -1 when none does.

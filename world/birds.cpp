@@ -83,7 +83,7 @@ bool Inicia_Birds() {
             b.Posicion.z = Gliders[1].Posicion.z + 5000 * r2;
             const float r3 = Rnd(), r4 = Rnd();
             b.DesvioCentrado = {200 * r3, 200 * r4};
-            b.CotaSuelo = Altura_Terreno(b.Posicion.x, 0, b.Posicion.z, b.NormalSuelo);
+            b.CotaSuelo = flight_ground_height(b.Posicion.x, b.Posicion.z, b.NormalSuelo);
             b.AlturaSuelo = b.Posicion.y - b.CotaSuelo;
             if (NumPuntosRuta > 0) Punto_Ruta_Actual(k);
             b.PuntoTarea = 1;

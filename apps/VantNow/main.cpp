@@ -217,9 +217,22 @@ void print_new_message(ShownMessage& shown) {
     std::fflush(stdout);
 }
 
+// The terrain commits of the run so far: each one moves the committed lattice's window.
+struct CommitCounter {
+    int commits = 0;
+    bool seen = false;
+    vant::OrigenVentana2D last;
+    void yield() {
+        const vant::OrigenVentana2D now = vant::OrigenVentanaC;
+        if (seen && (now.x != last.x || now.z != last.z)) ++commits;
+        seen = vant::SimulacionArrancada;
+        last = now;
+    }
+};
+
 // What a test asks of a running session: the things the start-up must have built, and where the
 // own glider is and how it flies; and the session's time of day, which dates the files it writes.
-void print_state(size_t at) {
+void print_state(size_t at, int ground_commits) {
     using namespace vant;
     int models = 0;
     for (int32_t t = 0; t <= VB_Modelo.upper(); ++t) models += VB_Modelo[t] != 0 ? 1 : 0;
@@ -263,6 +276,12 @@ void print_state(size_t at) {
                 degrees(std::asin(std::clamp(own.EjeFrontal.y, -1.0f, 1.0f))),
                 std::fmod(degrees(std::atan2(own.EjeFrontal.x, own.EjeFrontal.z)) + 360.0, 360.0));
     std::printf(" speed_assist %d", own.CabeceoAutomatico != 0);
+    // How far the camera is from the own glider, and how often the ground round it was rebuilt.
+    std::printf(" camera_distance %.1f ground_commits %d", own.DistanciaCamara, ground_commits);
+    // The ground the picture draws under the own glider (the mesh round the camera) and how far
+    // the glider is drawn above its flight position to sit on it.
+    std::printf(" drawn_ground %.2f flight_ground %.2f drawn_lift %.2f", Altura_Terreno1(own.Posicion.x, own.Posicion.y, own.Posicion.z),
+                own.CotaSuelo, drawn_lift(1));
     print_computer_gliders();
     print_session_values();
     std::printf("\n");
@@ -404,6 +423,7 @@ int main() {
         vant::time_passes = script.timing;
         vant::set_event_pump_hook([&window, &scripted_input, &fixed_clock, &script, &pass_timer, captured = int16_t{0},
                                    capturing = false, shown_message = ShownMessage{}]() mutable {
+                                   capturing = false, commits = CommitCounter{}]() mutable {
             window.pump();
             if (capturing) return;
             const size_t n = scripted_input.pumps();
@@ -418,6 +438,8 @@ int main() {
             }
             if (script.states.erase(n) > 0 && vant::SimulacionArrancada) print_state(n);
             print_new_message(shown_message);
+            commits.yield();
+            if (script.states.erase(n) > 0 && vant::SimulacionArrancada) print_state(n, commits.commits);
             // The pass after this yield draws when its frame is captured at the next one.
             vant::skip_drawing = n % script.draw_every != 0 && !script.captures.contains(n + 1);
         });

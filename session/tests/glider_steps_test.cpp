@@ -331,30 +331,92 @@ TEST_F(GliderSteps, ASilentRemotePlayerBelowTheGroundLeavesTheSession) {
     EXPECT_EQ(r.Terminado, -1);
 }
 
-// After a commit a glider 300 m up keeps its 300 m; its trail and, when it is the viewed one,
-// the smoke of its guns move with the change of altitude.
-TEST_F(GliderSteps, ACommitKeepsFlyingGlidersAtTheirHeightAndShiftsTheirTrailsAndGunSmoke) {
+// The flight's ground is the scenery's, not the committed mesh: a commit moves no flying glider,
+// trail or gun smoke, and the ground step clears the commit.
+TEST_F(GliderSteps, ACommitMovesNoFlyingGliderTrailOrGunSmoke) {
     Glider& g = Gliders[2];
-    g.AlturaSuelo = 300;
-    g.Posicion.y = 9999;   // the altitude over the old ground, now wrong
-    AlturasPrevias.redim(3);
-    AlturasPrevias[2] = 9999;
+    g.Posicion.y = 9999;
     FuentesEstela[1].IndiceGlider = 2;
     Estelas(1, 1).Y = 9990;
     CameraGlider = 2;
     HumoDisparoActivo = -1;
-    HumoDisparoPos.redim(2);
-    HumoDisparoVida.redim(2);
-    HumoDisparoPos[1].y = HumoDisparoPos[2].y = 9000;
-    HumoDisparoVida[1] = 3;   // puff 2 has blown away
+    HumoDisparoPos.redim(1);
+    HumoDisparoVida.redim(1);
+    HumoDisparoPos[1].y = 9000;
+    HumoDisparoVida[1] = 3;
     SueloCambiado = true;
     ground_step();
-    const float new_altitude = g.CotaSuelo + 300;
-    EXPECT_FLOAT_EQ(g.Posicion.y, new_altitude);
-    EXPECT_FLOAT_EQ(Estelas(1, 1).Y, 9990 - (9999 - new_altitude));
-    EXPECT_FLOAT_EQ(HumoDisparoPos[1].y, 9000 - (9999 - new_altitude));
-    EXPECT_FLOAT_EQ(HumoDisparoPos[2].y, 9000);
+    EXPECT_FLOAT_EQ(g.Posicion.y, 9999);
+    EXPECT_FLOAT_EQ(g.AlturaSuelo, 9999 - g.CotaSuelo);
+    EXPECT_FLOAT_EQ(Estelas(1, 1).Y, 9990);
+    EXPECT_FLOAT_EQ(HumoDisparoPos[1].y, 9000);
     EXPECT_FALSE(SueloCambiado);
+}
+
+// A committed lattice over glider 2 whose heights stand `above` metres over the flight's ground
+// there: the drawn mesh round the camera, coarser than the flight's ground.
+void draw_mesh_above_flight_ground(const Glider& g, float above) {
+    MuestrasTesela = MuestrasTesela2 = 16;
+    PuntosMalla = 144;
+    size_committed_lattice();
+    OrigenVentanaC.x = static_cast<int16_t>(std::floor((g.Posicion.x - 4000) / TamCeldaX) - 9 * CeldasPorTesela);
+    OrigenVentanaC.z = static_cast<int16_t>(std::floor((g.Posicion.z - 4000) / TamCeldaZ) - 9 * CeldasPorTesela);
+    const float ground = flight_ground_height(g.Posicion.x, g.Posicion.z);
+    for (int32_t a = 0; a <= PuntosMalla; ++a)
+        for (int32_t b = 0; b <= PuntosMalla; ++b) AlturasMalla(a, b) = ground + above;
+}
+
+// A glider on the ground is drawn on the drawn mesh, and the eye riding in it with it; the flight,
+// the state and the instruments keep the flight's ground. Above the ground the lift fades out by
+// 150 m, and a commit's change of the mesh is followed at a limited pace, not in a jump.
+TEST_F(GliderSteps, AnAircraftNearTheGroundIsDrawnOnTheDrawnMesh) {
+    Glider& g = Gliders[2];
+    g.EnTierra = -1;
+    g.PorOrdenador = 0;
+    g.ActualizadoRed = -1;
+    g.Velocidad = {};
+    draw_mesh_above_flight_ground(g, 33);
+    ground_step();
+    const float flight_y = g.Posicion.y, flight_ground = g.CotaSuelo;
+    ASSERT_NEAR(Altura_Terreno1(g.Posicion.x, 0, g.Posicion.z) - flight_ground, 33, 0.01f);
+    CameraGlider = 2;
+    ViewMode = 0;
+    lift_to_drawn_ground();
+    Pone_Camara();
+    EXPECT_NEAR(g.Posicion.y - Altura_Terreno1(g.Posicion.x, 0, g.Posicion.z), flight_y - flight_ground, 0.01f);
+    EXPECT_NEAR(PuntoVista.y - g.Posicion.y, OjoArriba, 1.5f) << "the eye rides in the drawn glider";
+    back_to_flight_ground();
+    EXPECT_EQ(g.Posicion.y, flight_y);
+    EXPECT_EQ(g.CotaSuelo, flight_ground);
+    EXPECT_FLOAT_EQ(drawn_lift(2), 33);
+
+    // A commit lowers the mesh by 30 m: the standing glider follows at 15 m/s.
+    draw_mesh_above_flight_ground(g, 3);
+    ground_step();
+    lift_to_drawn_ground();
+    EXPECT_NEAR(g.Posicion.y - flight_y, 33 - 15 * DeltaT, 0.01f);
+    back_to_flight_ground();
+    for (int pass = 0; pass < 200; ++pass) {
+        ground_step();
+        lift_to_drawn_ground();
+        back_to_flight_ground();
+    }
+    EXPECT_NEAR(drawn_lift(2), 3, 0.01f);
+
+    // In flight the lift fades with the height above the flight's ground, by 150 m or by twice
+    // the lift, so that the glider stays above the drawn mesh.
+    struct Case { float mesh_above, agl, lift; };
+    for (const Case c : {Case{3, 75, 1.5f}, Case{3, 150, 0}, Case{3, 400, 0}, Case{100, 150, 25}, Case{-100, 100, -50}}) {
+        draw_mesh_above_flight_ground(g, c.mesh_above);
+        reset_drawn_lifts();
+        g.EnTierra = 0;
+        g.Posicion.y = flight_ground + c.agl;
+        ground_step();
+        lift_to_drawn_ground();
+        EXPECT_NEAR(g.Posicion.y - (flight_ground + c.agl), c.lift, 0.01f) << c.agl << " m above the ground";
+        back_to_flight_ground();
+        EXPECT_EQ(g.Posicion.y, flight_ground + c.agl);
+    }
 }
 
 TEST_F(GliderSteps, BirdsEaseTowardSixHundredMetresAboveTheGround) {
