@@ -422,8 +422,7 @@ int main() {
         // of the script, or the keys due next would go by with no pass to see them.
         vant::time_passes = script.timing;
         vant::set_event_pump_hook([&window, &scripted_input, &fixed_clock, &script, &pass_timer, captured = int16_t{0},
-                                   capturing = false, shown_message = ShownMessage{}]() mutable {
-                                   capturing = false, commits = CommitCounter{}]() mutable {
+                                   capturing = false, shown_message = ShownMessage{}, commits = CommitCounter{}]() mutable {
             window.pump();
             if (capturing) return;
             const size_t n = scripted_input.pumps();
@@ -436,10 +435,9 @@ int main() {
                 vant::Captura_Pantalla(++captured);
                 capturing = false;
             }
-            if (script.states.erase(n) > 0 && vant::SimulacionArrancada) print_state(n);
-            print_new_message(shown_message);
             commits.yield();
             if (script.states.erase(n) > 0 && vant::SimulacionArrancada) print_state(n, commits.commits);
+            print_new_message(shown_message);
             // The pass after this yield draws when its frame is captured at the next one.
             vant::skip_drawing = n % script.draw_every != 0 && !script.captures.contains(n + 1);
         });
