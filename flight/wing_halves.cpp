@@ -52,7 +52,7 @@ namespace {
 // speed the glider is heading for: a little up while it gains speed, a little down while it
 // loses it. In steady flight, with no acceleration, it adds nothing, so the stick and the trim
 // fly the same speeds as before.
-constexpr float kElevatorLead = 0.2f;   // elevator per relative change of speed ahead
+constexpr float kElevatorLead = 0.4f;   // elevator per relative change of speed ahead
 
 float elevator_lead(const Glider& g, const StepState& s) {
     if (g.AlturaSuelo <= 1 || s.v <= 1) return 0.0f;

@@ -45,7 +45,7 @@ std::string name_of(const HandsOff& f) {
 }
 
 // Each type of the starter world, tapped once and left alone for over three minutes on clocks of
-// 10, 20, 33 and 66 ms a step (a pass takes 20 ms at least, and flies 60 ms at most): it settles
+// 10, 20, 33 and 66 ms a pass (the flight itself steps 20 ms at a time): it settles
 // at its trimmed speed and stays there, the last minute within 20 km/h and well above the stall.
 // A Club15 trimmed faster settles as steadily at its faster speed. The flights run side by side.
 TEST_F(VantNowRun, EveryTypeLeftAloneAfterOneArrowTapSettlesAtItsTrimmedSpeedAtAnyPassRate) {
@@ -55,7 +55,7 @@ TEST_F(VantNowRun, EveryTypeLeftAloneAfterOneArrowTapSettlesAtItsTrimmedSpeedAtA
             flights.push_back({type, entry, step, false});
     flights.push_back({"Club15", 2, 20, true});
     flights.push_back({"Club15", 2, 66, true});
-    constexpr int kSeconds = 205;   // of the scripted clock: at 66 ms a pass flies 60 ms of it
+    constexpr int kSeconds = 205;   // of the scripted clock
 
     std::vector<Flown> flown(flights.size());
     std::vector<std::thread> side_by_side;
@@ -97,7 +97,7 @@ TEST_F(VantNowRun, EveryTypeLeftAloneAfterOneArrowTapSettlesAtItsTrimmedSpeedAtA
 // flight: the launch queue goes up behind the tug, and no glider or tug crashes.
 TEST_F(VantNowRun, AClubFreeFlightAtFifteenPassesASecondCrashesNoComputerGlider) {
     write_task_order(home_, 9, 2, "VantiaClub.txt", "VantiaClub", "Clubs", {{30000, 10000}, {22000, 30000}}, "2.41,1.39");
-    // A pass of 66 ms flies 60 ms: 306 s of flight from the first state line to the last.
+    // 336 s of flight from the first state line to the last.
     constexpr int kFirst = 15, kEvery = 150, kStates = 35;
     std::ostringstream script;
     script << "step 66\nseed 3\ndraw 1000000\n";

@@ -35,8 +35,7 @@ int yield_at(const Hands& h, double s) { return static_cast<int>(s * 1000 / h.st
 
 // The world's quick flight in the club, in the air, with the type of roster entry `entry` alone
 // in the roster; a state line a second of the scripted clock until the flight has gone on for
-// kFlightS, and the flight ended as a closed window ends it. A pass flies at most 60 ms, so the
-// slow clock runs longer for the same flight.
+// kFlightS, and the flight ended as a closed window ends it.
 Flown fly(const fs::path& world, const fs::path& home, const Hands& h) {
     prepare_alone_in_the_air(world, home, h.entry);
     std::string script = "step " + std::to_string(h.step_ms) + "\nseed 1\ndraw 1000000\n";
@@ -51,7 +50,7 @@ Flown fly(const fs::path& world, const fs::path& home, const Hands& h) {
     if (h.tap) script += "key " + std::to_string(yield_at(h, 2)) + " " + kLeft + "\n";
     if (h.trim_slow)
         for (int y = yield_at(h, 20); y < yield_at(h, 30); ++y) script += "key " + std::to_string(y) + " " + kTrimDown + "\n";
-    const int seconds = (kFlightS + 3) * h.step_ms / std::min(h.step_ms, 60);
+    const int seconds = kFlightS + 3;
     return fly_for(home, script, h.step_ms, seconds, 0);
 }
 
