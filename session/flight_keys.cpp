@@ -9,6 +9,7 @@
 namespace vant {
 
 float held_bank = 0;
+float bank_trim = 0;
 
 namespace {
 
@@ -32,6 +33,15 @@ float roll_step(bool right) {
 // still to go: full command 15 degrees out, about a third of a second to settle.
 constexpr float kKeyBankLimit = 45 * 3.14159265f / 180;
 constexpr float kBankGain = 1.9f;
+// A banked glider keeps a roll tendency of its own, and the bank command alone leaves it a
+// degree or two short and drifting as the speed changes: a minute later that is tens of degrees
+// of heading, and a different heading for every moment the key was let go. bank_trim is the
+// aileron the held bank needs, found once the bank is within kTrimWithin of its aim. A key held
+// until the glider nears the keys' bank leaves it at that bank, whatever moment the key came up.
+constexpr float kBankTrimRate = 0.5f;   // aileron per second per radian still to go
+constexpr float kTrimWithin = 0.05f;    // rad
+constexpr float kMostBankTrim = 0.2f;
+constexpr float kAtTheStop = 0.05f;     // rad
 
 // Without the speed hold nothing pulls the nose up in a turn, and a glider held banked dives ever
 // faster: from 55 % of the never-exceed speed the keys hold less bank, and at 80 % the wings level.
@@ -47,12 +57,20 @@ float own_bank() {
     return std::atan2(-g.EjeLateral.y, g.EjeVertical.y);
 }
 
+// The bank the ailerons are to hold once the keys let go of the glider at `bank`.
+float bank_to_hold(float bank) {
+    const float stop = bank_limit();
+    return std::fabs(std::fabs(bank) - stop) < kAtTheStop ? std::copysign(stop, bank) : bank;
+}
+
 // The roll command that brings the bank to `bank`, the shorter way round.
 float command_toward(float bank) {
     float error = bank - own_bank();
     if (error > 3.14159265f) error -= 2 * 3.14159265f;
     if (error < -3.14159265f) error += 2 * 3.14159265f;
-    return std::clamp(kBankGain * error, -0.5f, 0.5f);
+    if (std::fabs(error) < kTrimWithin)
+        bank_trim = std::clamp(bank_trim + kBankTrimRate * error * DeltaT, -kMostBankTrim, kMostBankTrim);
+    return std::clamp(kBankGain * error + bank_trim, -0.5f, 0.5f);
 }
 
 // The free camera moves with the arrows instead, over the ground at its height; nothing is
@@ -98,7 +116,8 @@ KeyResult arrow_key(int vk) {
 
 void hold_keyboard_bank() {
     const Glider& g = own();
-    if (key_pass.rolled || g.PorOrdenador != 0 || g.EnTierra != 0) held_bank = own_bank();
+    if (g.PorOrdenador != 0 || g.EnTierra != 0) bank_trim = 0;
+    if (key_pass.rolled || g.PorOrdenador != 0 || g.EnTierra != 0) held_bank = bank_to_hold(own_bank());
     else AlabeoTeclado = command_toward(std::clamp(held_bank, -bank_limit(), bank_limit()));
 }
 

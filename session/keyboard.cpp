@@ -208,6 +208,7 @@ void install_input_services() {
 void reset_keyboard_globals() {
     key_pass = KeyPass{};
     held_bank = 0;
+    bank_trim = 0;
 }
 
 }  // namespace vant

@@ -58,6 +58,8 @@ KeyResult answer_exit_prompt();
 // The bank, rad and right wing down positive, that the keyboard pilot's ailerons hold while no
 // arrow key rolls the glider.
 extern float held_bank;
+// The aileron that holds it against the glider's own roll tendency.
+extern float bank_trim;
 KeyResult arrow_key(int vk);
 // Once a model step with no arrow rolling the glider: the ailerons hold the bank the arrows left.
 void hold_keyboard_bank();
