@@ -34,7 +34,9 @@ double horizontal(double dx, double dz) { return std::sqrt(dx * dx + dz * dz); }
 // comes down to its landing circuit, accelerated time ends by itself and it lands on the field.
 TEST_F(VantNowRun, AerotowFromTheFieldClimbsUnderACloudAfterTheReleaseAndLands) {
     prepare_ground_start(home_, false);
-    constexpr int kRelease = 10300, kEnd = 15000;
+    // The knob is pulled about 470 m above the field: from some 500 m up the computer pilot, this
+    // close to home, glides home instead of soaring.
+    constexpr int kRelease = 9700, kEnd = 15000;
     const std::string keys = "key " + std::to_string(kRelease) + " " + kSpace + "\nkey " + std::to_string(kRelease + 20) +
                              " " + kA + "\nkey " + std::to_string(kRelease + 40) + " " + kS + "\n";
     const ProgramRun run = run_program(home_, launch_script(kEnd, 6000, 40, keys));

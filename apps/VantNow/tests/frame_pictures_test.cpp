@@ -190,9 +190,10 @@ TEST_F(VantNowRun, TheAerotowRollSeenFromOutsideIsNotBrownedByTheDust) {
     set_line(order, 6, "\"Demo\"");
     set_line(ini, 9, "#FALSE#");
     set_line(ini, 10, "#TRUE#");
-    // The tow plane rolls with the glider on the rope from about yield 7250 to 7500.
-    const ProgramRun run = run_program(home_, std::string("step 60\nseed 3\ndraw 1000\nkey 7200 ") + kF3 +
-                                                  "\nstate 7450\ncapture 7450\n" + ending(7460));
+    // The tow plane rolls with the glider on the rope from about yield 6610 to 6860; by 6800 the
+    // glider runs at 65 km/h and lifts off behind it.
+    const ProgramRun run = run_program(home_, std::string("step 60\nseed 3\ndraw 1000\nkey 6560 ") + kF3 +
+                                                  "\nstate 6800\ncapture 6800\n" + ending(6810));
     ASSERT_EQ(run.status, 0) << run.stderr_text;
     ASSERT_EQ(run.states.size(), 1u);
     EXPECT_GT(run.states[0]["tow"], 0);
