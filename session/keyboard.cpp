@@ -114,7 +114,7 @@ bool poll_key_list() {
             tour_step();
         } else {
             for (int vk : kArrows)
-                if (down(vk)) {
+                if (arrow_held(vk)) {
                     found = true;
                     r = arrow_key(vk);
                     break;

@@ -29,6 +29,9 @@ struct KeyPass {
 extern KeyPass key_pass;
 
 inline bool down(int vk) { return input_source->key_down(vk); }
+// An arrow flies the glider for as long as it is held on the keyboard, not in the auto-repeat's
+// rhythm: its handler releases it each pass.
+inline bool arrow_held(int vk) { return input_source->key_down(vk) || input_source->key_held(vk); }
 inline void key_up(int vk) { input_source->send_key(vk, true); }
 // The usual release: the key, then Shift, then Ctrl.
 inline void release_key(int vk) {

@@ -30,6 +30,10 @@ constexpr int Back = 0x08, Tab = 0x09, Return = 0x0D, Shift = 0x10, Control = 0x
 // between two passes would never be seen: a press from the keyboard is latched, and the key
 // reads down until a pass has read it, even when the key is up again by then. next_pass() drops
 // the latches that were read; a synthetic release drops the latch at once.
+//
+// Apart from that, a key pressed on the keyboard is held until its real release, whatever a
+// handler released meanwhile: what a control held down for seconds asks, not the auto-repeat's
+// rhythm.
 class KeyTable {
 public:
     bool is_down(int vk) const {
@@ -37,6 +41,7 @@ public:
         if (latched_[vk]) read_[vk] = true;
         return down_[vk] || latched_[vk];
     }
+    bool is_held(int vk) const { return vk >= 0 && vk < 256 && held_[vk]; }
     void press(int vk) { if (vk >= 0 && vk < 256) down_[vk] = true; }
     void release(int vk) {
         if (vk >= 0 && vk < 256) down_[vk] = latched_[vk] = false;
@@ -44,10 +49,12 @@ public:
     // A first press from the keyboard (not an auto-repeat) and its real release.
     void press_from_keyboard(int vk) {
         if (vk < 0 || vk >= 256) return;
-        down_[vk] = latched_[vk] = true;
+        down_[vk] = latched_[vk] = held_[vk] = true;
         read_[vk] = false;
     }
-    void release_from_keyboard(int vk) { if (vk >= 0 && vk < 256) down_[vk] = false; }
+    void release_from_keyboard(int vk) {
+        if (vk >= 0 && vk < 256) down_[vk] = held_[vk] = false;
+    }
     void next_pass() {
         for (size_t i = 0; i < latched_.size(); ++i)
             if (read_[i]) latched_[i] = read_[i] = false;
@@ -55,11 +62,12 @@ public:
     void clear() {
         down_.fill(false);
         latched_.fill(false);
+        held_.fill(false);
         read_.fill(false);
     }
 
 private:
-    std::array<bool, 256> down_{}, latched_{};
+    std::array<bool, 256> down_{}, latched_{}, held_{};
     mutable std::array<bool, 256> read_{};
 };
 
@@ -124,6 +132,8 @@ public:
     // Keyboard. key_down is the state bit 0x8000 of the asynchronous key state; send_key changes
     // the table at once, inside the program only (nothing reaches the desktop).
     bool key_down(int vk) const { return keys_.is_down(vk); }
+    // Down on the keyboard since its press, whatever a handler released since.
+    bool key_held(int vk) const { return keys_.is_held(vk); }
     void send_key(int vk, bool up) { up ? keys_.release(vk) : keys_.press(vk); }
     // Typed characters (Windows-1252; 8 Backspace, 9 Tab, 13 Enter, 27 Esc) go to this handler
     // at the yield points, like the window's key-press event.

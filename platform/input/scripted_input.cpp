@@ -11,10 +11,13 @@ ScriptedInput::Step& ScriptedInput::step(size_t n) {
 
 void ScriptedInput::pump() {
     ++pumps_;
+    keys_.next_pass();   // as the window's delivery does: the presses a pass has read are let go
     if (script_.empty()) return;
     Step s = std::move(script_.front());
     script_.erase(script_.begin());
-    for (const auto& [key, up] : s.keys) send_key(key, up);
+    // A scripted key is one of the keyboard's: a tap between two passes is still seen once, and a
+    // held key stays held until its release.
+    for (const auto& [key, up] : s.keys) up ? keys_.release_from_keyboard(key) : keys_.press_from_keyboard(key);
     for (char c : s.chars) deliver_char(static_cast<uint8_t>(c));
     mouse_.x += s.mouse_dx;
     mouse_.y += s.mouse_dy;

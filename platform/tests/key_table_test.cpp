@@ -92,6 +92,38 @@ TEST(KeyTable, PressRepeatReleaseInjectionAndTaps) {
     }
 }
 
+// A key held on the keyboard stays held through its handler's releases and the gaps of the
+// auto-repeat, until its real release; an injected press is never held.
+TEST(KeyTable, AKeyIsHeldFromItsPressOnTheKeyboardToItsRelease) {
+    const struct {
+        const char* what;
+        std::vector<char> steps;   // as above, for the E key
+        bool held_after;
+    } cases[] = {
+        {"pressed", {'d'}, true},
+        {"released by its handler, before the keyboard repeats it", {'d', 'k', 's', 'p', 'p'}, true},
+        {"repeated", {'d', 's', 'r', 's'}, true},
+        {"let go", {'d', 's', 'r', 'u'}, false},
+        {"a tap still waiting to be read", {'d', 'u'}, false},
+        {"injected", {'i'}, false},
+    };
+    for (const auto& c : cases) {
+        SdlInput input;
+        for (const char kind : c.steps) {
+            switch (kind) {
+            case 'd': input.handle_event(key_event(SDL_KEYDOWN, SDL_SCANCODE_E)); break;
+            case 'r': input.handle_event(key_event(SDL_KEYDOWN, SDL_SCANCODE_E, true)); break;
+            case 'u': input.handle_event(key_event(SDL_KEYUP, SDL_SCANCODE_E)); break;
+            case 's': input.send_key(0x45, true); break;
+            case 'i': input.send_key(0x45, false); break;
+            case 'k': (void)input.key_down(0x45); break;
+            case 'p': input.next_pass(); break;
+            }
+        }
+        EXPECT_EQ(input.key_held(0x45), c.held_after) << c.what;
+    }
+}
+
 TEST(KeyTable, ShiftAndCtrlReadAsOneKeyEach) {
     SdlInput input;
     input.handle_event(key_event(SDL_KEYDOWN, SDL_SCANCODE_LSHIFT));
@@ -161,6 +193,20 @@ TEST(Mouse, RelativeMotionWheelAndButtonsSinceTheLastRead) {
     EXPECT_EQ(m.x, 0);
     EXPECT_EQ(m.z, 0);
     EXPECT_NE(m.buttons[1], 0) << "a held button stays pressed";
+}
+
+// A scripted key is the keyboard's: pressed and released at two yields that no pass came between,
+// it is still read once, by the pass after them, and not again.
+TEST(ScriptedInput, ATapBetweenTwoPassesIsReadOnce) {
+    ScriptedInput input;
+    input.step(0).keys = {{vk::Escape, false}};
+    input.step(1).keys = {{vk::Escape, true}};
+    input.pump();
+    input.pump();
+    EXPECT_TRUE(input.key_down(vk::Escape));
+    EXPECT_FALSE(input.key_held(vk::Escape));
+    input.pump();
+    EXPECT_FALSE(input.key_down(vk::Escape));
 }
 
 TEST(ScriptedInput, EventsArriveOnlyAtTheirYieldPoint) {

@@ -167,10 +167,10 @@ TEST_F(VantNowRun, AtAStandstillTheNeedlesRestOnTheirStopsAndTheSpriteNeedlesPoi
     EXPECT_GT(share(shot, 306, 223, 334, 232, [](const Pixel& p) { return spread(p) < 20 && light(p) < 110; }), 0.9);
 }
 
-// The tow plane flown from its seat in the quick flight's air start, its engine started (Ctrl+E),
-// once with its seat layout's height shift at 0 and once at -0.3 m: the shift lowers the turning
-// propeller's disc in front of the seat, and nothing else of the view moves. The tow plane has no
-// panel, so the disc is all that the shift can move.
+// The tow plane flown from its seat in the quick flight's air start, its engine running from the
+// start, once with its seat layout's height shift at 0 and once at -0.3 m: the shift lowers the
+// turning propeller's disc in front of the seat, and nothing else of the view moves. The tow plane
+// has no panel, so the disc is all that the shift can move.
 TEST_F(VantNowRun, TheSeatLayoutsHeightShiftLowersTheOwnPropellerDisc) {
     std::vector<Bitmap> shots;
     for (const char* drop : {"0", "-0.3"}) {
@@ -179,7 +179,7 @@ TEST_F(VantNowRun, TheSeatLayoutsHeightShiftLowersTheOwnPropellerDisc) {
         small_window(home_);
         set_line(home_ / "Pilots" / "VantiaClub.txt", 1, "1,\"Tug\",\"D-V01\",\"EXPERT\",\"Anna\",\"\",\"Vantia\",0,2631910,\"V1\"");
         write_file(home_ / "Aircrafts" / "Panels" / "Tug.sit", std::string("0.1,-0.1,0\r\n") + drop + "\r\n");
-        const ProgramRun run = run_program(home_, std::string("step 20\nseed 1\ndraw 5\nkey 2 0x11\nkey 2 0x45\nstate 15\n"
+        const ProgramRun run = run_program(home_, std::string("step 20\nseed 1\ndraw 5\nstate 15\n"
                                                               "capture 15\nkey 30 ") + kEsc + "\nkey 36 " + kY + "\n");
         ASSERT_EQ(run.status, 0) << run.stderr_text;
         ASSERT_EQ(run.states.size(), 1u);
