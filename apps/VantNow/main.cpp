@@ -7,7 +7,8 @@
 // standard error and the log instead of shown. One directive a line:
 //   step <ms>        clock step per yield (20)
 //   seed <n>         random seed (1)
-//   key <yield> <vk> the virtual key goes down at that yield and up at the next
+//   key <yield> <vk> the virtual key goes down at that yield and up at the next, as the keyboard's:
+//                    read by the next pass even when it is up again by then
 //   capture <yield>  the program's screenshot routine saves the frame at that yield
 //   joystick         a joystick 1 with X, Y, Z and slider axes, all centred (5000)
 //   axis <yield> <axis> <raw>   from that yield joystick 1's axis (1 X .. 8 slider 1) reads raw
