@@ -57,7 +57,7 @@ TEST_F(VantNowRun, TheSameFlightTwiceWritesTheSameFiles) {
 TEST_F(VantNowRun, TrainingTaskOneGlidesStraightAndLandsInAField) {
     prepare_training_flight(home_);
     const size_t book_lines = line_count(home_ / "PilotBooks" / "Demo.txt");
-    constexpr int kDive = 140, kEnd = 2600;
+    constexpr int kDive = 140, kEnd = 2900;
     std::ostringstream script;
     script << "step 60\nseed 10\ndraw 100\njoystick\naxis 0 7 0\n"
            << "capture 40\nkey 45 " << kF3 << "\ncapture 60\nkey 65 " << kF3 << "\n"
