@@ -37,7 +37,6 @@ int16_t TramoRemolque = 0;
 int16_t TermicaPropia = 0;
 bool BucleEnMarcha = false;
 uint32_t model_clock_ms = 0;
-OneBasedTable<float> AlturasPrevias{"AlturasPrevias"};
 int32_t AvgPing = 0;
 int32_t CuentaEnvio = 0;
 int16_t IndicadorMotor = 0;
@@ -328,7 +327,6 @@ void prepare_first_pass() {
     prepare_own_glider_and_link();
     prepare_displays();
     prepare_own_inertias();
-    AlturasPrevias.redim(NumGliders + NumAves);
     prepare_network_displays();
     PeriodoSombras = shadow_half_period(VientoModulo);
     Pos_Stratus();
@@ -397,9 +395,9 @@ bool run_one_pass() {
     }
     DeltaT = pass_step;
     timed_staged_terrain_work();
-    save_altitudes_after_commit();
-    // After a commit the gliders go onto the new ground before the picture is drawn.
-    if (Pausa != 0 || SueloCambiado) ground_step();
+    // The steps stand the gliders on the flight's ground, which no commit of the mesh moves; a
+    // paused flight has no steps.
+    if (Pausa != 0) ground_step();
     Mensajes_Entrenamiento();
     lift_to_drawn_ground();
     view_direction_step();   // ends by placing the camera
@@ -427,7 +425,6 @@ void reset_simulation_loop_globals() {
     BucleEnMarcha = false;
     model_clock_ms = 0;
     carried_ms = 0;
-    AlturasPrevias.redim(0);
     AvgPing = 0;
     CuentaEnvio = 0;
     IndicadorMotor = 0;

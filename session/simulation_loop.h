@@ -25,7 +25,6 @@ extern int16_t TramoRemolque;     // cleared at the start of every normal pass; 
 extern int16_t TermicaPropia;     // in accelerated time, the own glider's in-thermal value
 extern bool BucleEnMarcha;        // the first pass has completed
 extern uint32_t model_clock_ms;   // ms, the flight's clock: 20 a step from 0 at the first pass
-extern OneBasedTable<float> AlturasPrevias;   // 1..NumGliders + NumAves, altitudes after a terrain commit
 
 // Session values the loop reads or writes that belong to no lower folder.
 extern int32_t AvgPing;           // ms, mean ping; the network link keeps it

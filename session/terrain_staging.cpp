@@ -23,12 +23,6 @@ void staged_terrain_work() {
     run_staged_terrain_pass();
 }
 
-void save_altitudes_after_commit() {
-    if (!SueloCambiado) return;
-    for (int32_t i = 1; i <= NumGliders; ++i)
-        if (AlturasPrevias.contains(i) && Gliders.contains(i)) AlturasPrevias[i] = Gliders[i].Posicion.y;
-}
-
 void record_camera_path() {
     if (!(CamaraLibre && GrabaCamino)) return;
     if (NumTerrainWay > 0) {

@@ -21,8 +21,6 @@ extern bool GrabaCamino;          // path recording, switched in the free camera
 void staged_terrain_work();
 // Paused free camera with path recording: a point every 500 m, each rebuilding the ground.
 void record_camera_path();
-// After the staged work of a pass with a commit: every glider's altitude into AlturasPrevias.
-void save_altitudes_after_commit();
 
 // cloud_drift.cpp
 extern int16_t CeldaNubesX, CeldaNubesZ;   // drifting-frame cell of CentroSuelo at the last rebuild

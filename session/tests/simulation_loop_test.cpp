@@ -337,7 +337,6 @@ TEST_F(LoopPeriodic, PreparationSetsInertiasAndHudDefaults) {
     EXPECT_EQ(ColorHUD, 0xFFCCCCFFu);
     EXPECT_EQ(NivelInfo, 1);
     EXPECT_EQ(AvgPing, 300);
-    EXPECT_EQ(AlturasPrevias.upper(), 3);
 }
 
 // Without a roll axis the stick reads as full deflection: the automatic flight the start-up chose

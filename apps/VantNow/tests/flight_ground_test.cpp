@@ -2,7 +2,6 @@
 // is rebuilt, for a glider in the air or one standing in a field.
 #include <algorithm>
 #include <cmath>
-#include <csignal>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,13 +38,7 @@ ProgramRun fly_hands_off(const fs::path& world, const fs::path& home, int seed, 
     script += "joystick\naxis 0 7 " + std::to_string(trim) + "\n";
     script += "key " + std::to_string(yield_at(4)) + " " + kNextGlider + "\n" + keys;
     script += state_lines(every, static_cast<size_t>(every) * states, every);
-    RunOptions options;
-    options.limit_seconds = 540;
-    options.end_signal = SIGTERM;
-    options.end_signal_at_state = static_cast<size_t>(states);
-    ProgramRun run = run_program(home, script, options);
-    fs::remove_all(home);
-    return run;
+    return run_to_last_state(home, script, static_cast<size_t>(states), 540);
 }
 
 // Each flight in a thread of its own: the program runs are independent and the test waits for the

@@ -3,7 +3,6 @@
 // pass rates of fast and slow machines.
 #include <algorithm>
 #include <cmath>
-#include <csignal>
 #include <string>
 #include <thread>
 #include <vector>
@@ -49,13 +48,7 @@ ProgramRun fly_held(const fs::path& world, const fs::path& home, const Held& h) 
     const int last = static_cast<int>((kHoldAt + h.for_s + kAfterRelease) * 1000 / h.step_ms);
     size_t states = 0;
     for (int y = every; y <= last; y += every, ++states) script += "state " + std::to_string(y) + "\n";
-    RunOptions options;
-    options.limit_seconds = 500;
-    options.end_signal = SIGTERM;
-    options.end_signal_at_state = states;
-    ProgramRun run = run_program(home, script, options);
-    fs::remove_all(home);
-    return run;
+    return run_to_last_state(home, script, states, 500);
 }
 
 // How one flight went: turned toward the key, never crashed nor past 75 degrees, and the bank

@@ -2,7 +2,6 @@
 // flies the same path on the clocks of fast and slow machines.
 #include <algorithm>
 #include <cmath>
-#include <csignal>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -51,13 +50,7 @@ ProgramRun fly(const fs::path& world, const fs::path& home, const Held& f) {
                          hold(f.step_ms, kHoldFromMs, kHoldUntilMs, kLeft);
     for (int s = 1; s <= kSeconds; ++s)
         script += "state " + std::to_string((s * 1000 + f.step_ms / 2) / f.step_ms + kStartYields + 1) + "\n";
-    RunOptions options;
-    options.limit_seconds = 900;
-    options.end_signal = SIGTERM;
-    options.end_signal_at_state = static_cast<size_t>(kSeconds);
-    ProgramRun run = run_program(home, script, options);
-    fs::remove_all(home);
-    return run;
+    return run_to_last_state(home, script, static_cast<size_t>(kSeconds));
 }
 
 std::string name_of(const Held& f) { return std::string(f.type) + " at " + std::to_string(f.step_ms) + " ms"; }

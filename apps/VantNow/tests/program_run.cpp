@@ -422,15 +422,20 @@ LastMinute last_minute(const std::vector<State>& states, size_t first) {
     return m;
 }
 
+ProgramRun run_to_last_state(const fs::path& home, const std::string& script, size_t states, int limit_seconds) {
+    RunOptions options;
+    options.limit_seconds = limit_seconds;
+    options.end_signal = SIGTERM;
+    options.end_signal_at_state = states;
+    ProgramRun run = run_program(home, script, options);
+    fs::remove_all(home);
+    return run;
+}
+
 FlownAlone fly_for(const fs::path& home, std::string script, int step_ms, int seconds, size_t first) {
     for (int s = 1; s <= seconds; ++s) script += "state " + std::to_string((s * 1000 + step_ms / 2) / step_ms) + "\n";
-    RunOptions options;
-    options.limit_seconds = 900;
-    options.end_signal = SIGTERM;
-    options.end_signal_at_state = static_cast<size_t>(seconds);
     FlownAlone flown;
-    flown.run = run_program(home, script, options);
-    fs::remove_all(home);
+    flown.run = run_to_last_state(home, script, static_cast<size_t>(seconds));
     if (flown.run.states.size() >= 3) static_cast<LastMinute&>(flown) = last_minute(flown.run.states, first);
     return flown;
 }

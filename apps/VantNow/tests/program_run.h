@@ -170,6 +170,10 @@ struct LastMinute {
 };
 LastMinute last_minute(const std::vector<State>& states, size_t first);
 
+// A flight prepared in `home` run under `script`, ended as a closed window ends it once it has
+// printed `states` state lines; then `home` is removed.
+ProgramRun run_to_last_state(const fs::path& home, const std::string& script, size_t states, int limit_seconds = 900);
+
 // A flight prepared in `home` run under `script`, with a state line a second of its clock of
 // `step_ms` for `seconds` seconds, ended as a closed window ends it once the last has come; then
 // `home` is removed, and the last minute read from state line `first` on.
