@@ -137,8 +137,7 @@ void FReport::CDay_Click(int i) {
         Overall();
         if (soaring_contest()) CHandicap->show();
     } else {
-        CHandicap->adjustSize();
-    CHandicap->hide();
+        CHandicap->hide();
     }
 }
 
@@ -198,6 +197,10 @@ void FReport::Dibuja_Resultados() {
     QPixmap picture;
     if (picture.load(to_qt(program_path("\\Pictures\\Results.jpg")))) Image1->setPixmap(picture);
     Image1->lower();
+    // The labels and the check box stand on the picture, not on the window's grey.
+    QPalette on_picture = palette();
+    on_picture.setColor(QPalette::WindowText, text_colour_on(picture));
+    for (QWidget* w : std::initializer_list<QWidget*>{Label1, Label2, Label3, CHandicap}) w->setPalette(on_picture);
 
     QFont title = Label1->font();
     title.setPointSizeF(std::max(1.0, w * 14 / 8000));
