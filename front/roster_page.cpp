@@ -40,9 +40,15 @@ void FVantMenu::Lee_Pilotos(bool refresh) {
     const bool training = RamaCarrera == "Clubs" && std::abs(TipoVuelo) < 9;
     if (training) MiPiloto = 0;
     List1->setEnabled(!training);
-    if (roster_refused()) return;
+    if (roster_refused()) {
+        if (refresh) message_box(refused_roster_message_, MessageButtons::Ok);
+        return;
+    }
     const PilotListRead read = read_pilot_list();
-    if (read == PilotListRead::refused) refused_roster_ = ListaPilotos;
+    if (read == PilotListRead::refused) {
+        refused_roster_ = ListaPilotos;
+        refused_roster_message_ = last_message_text();
+    }
     if (NumGliders == 0) {
         if (read != PilotListRead::refused) message_box("No list of pilots found", MessageButtons::Ok);
         return;

@@ -163,8 +163,9 @@ TEST_F(MenuStates, AClubFreeFlightAsksForAGliderInsteadOfTakingTheSchoolOne) {
 // A session flies 4000 pilots at most (the README says so): a club's pilot list of 32768 lines or
 // more used to end the menu as the "Pilots" page opened, one of 32767 the flight. Up to the limit
 // every pilot is listed; a longer list is refused with its name, in one box as the club opens,
-// and neither "Pilots" nor "Fly" says it again: the page stays empty, "Fly" is greyed and no "Go"
-// is offered, so that no simulator is started on a list it would refuse too.
+// and "Pilots" shows that box again, once, in place of the list it cannot show: the page stays
+// empty, "Fly" is greyed and no "Go" is offered, so that no simulator is started on a list it
+// would refuse too.
 TEST_F(MenuStates, APilotListOfTheMostPilotsIsListedAndALongerOneRefusedOnce) {
     place_stand_in_simulator();
     start_and_log_in();
@@ -202,9 +203,10 @@ TEST_F(MenuStates, APilotListOfTheMostPilotsIsListedAndALongerOneRefusedOnce) {
         m.LGo_Click();
         EXPECT_EQ(simulator_starts(), 0);
         EXPECT_EQ(simulator_pid, -1);
-        // One box, the true one: the list is there, it is refused.
-        ASSERT_EQ(messages.texts.size(), 1u);
-        EXPECT_EQ(messages.texts[0], "The pilot list " + path + " has more than 4000 pilots: it is not read.");
+        // The true box, at the opening and at "Pilots": the list is there, it is refused.
+        ASSERT_EQ(messages.texts.size(), 2u);
+        for (const std::string& text : messages.texts)
+            EXPECT_EQ(text, "The pilot list " + path + " has more than 4000 pilots: it is not read.");
     }
 }
 
