@@ -5,7 +5,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 
+#include <algorithm>
 #include <cmath>
 
 #include "aircraft/aircraft.h"
@@ -27,6 +29,25 @@ namespace {
 void fill(QListWidget* list, const std::vector<std::string>& lines) {
     list->clear();
     for (const std::string& l : lines) list->addItem(to_qt(l));
+}
+
+// The lines as the list shows them: a line wider than the list is broken at its blanks (inside
+// a word only when the word alone is wider), so that the whole text is read without scrolling.
+QStringList wrapped(const std::vector<std::string>& lines, const QFontMetrics& metrics, int width) {
+    QStringList shown;
+    for (const std::string& l : lines) {
+        QString rest = to_qt(l);
+        while (metrics.horizontalAdvance(rest) > width && rest.size() > 1) {
+            qsizetype fit = 1;
+            while (fit < rest.size() && metrics.horizontalAdvance(rest.left(fit + 1)) <= width) ++fit;
+            const qsizetype blank = rest.lastIndexOf(' ', fit);
+            const qsizetype cut = blank > 0 ? blank : fit;
+            shown << rest.left(cut);
+            rest = rest.mid(cut).trimmed();
+        }
+        shown << rest;
+    }
+    return shown;
 }
 }  // namespace
 
@@ -235,7 +256,10 @@ void FGliderDes::Combo1_Click() {
         Check1->setEnabled(!wrong && t.CapacidadAgua > 0);
         std::vector<std::string> sheet = data_sheet_lines();
         for (const std::string& l : Lee_Description()) sheet.push_back(l);
-        fill(List2, sheet);
+        List2->clear();
+        // The room beside a scroll bar, whether or not the sheet comes to need one.
+        const int room = List2->width() - 2 * List2->frameWidth() - List2->verticalScrollBar()->sizeHint().width() - 8;
+        List2->addItems(wrapped(sheet, List2->fontMetrics(), room));
         if (wrong) {
             Timer2->stop();
             break;
