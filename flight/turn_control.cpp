@@ -198,7 +198,9 @@ float Calcula_Velocidad(int16_t glider, float target_altitude, float vmin, float
     if (state == -9) {
         float speed;
         if (h >= 1.5f) {
-            speed = (vy + 4) * 10 + vx;
+            // Never faster than the cross-country speed: a glider on the reduced movement flies
+            // this speed, and sinks the faster the faster it flies.
+            speed = std::min((vy + 4) * 10 + vx, vx);
             if (g.VelocidadAire > vx && has_airbrakes(g)) g.Aerofrenos = 1;
         } else {
             speed = vy + 0.9f + vmin;
