@@ -185,6 +185,8 @@ void Modelo_Vuelo(int16_t glider);
 
 // ground_contact.cpp
 void Contacto_Suelo(int16_t glider);
+// A landed computer glider rolling out steers and brakes clear of the gliders at rest on the field.
+void keep_clear_while_rolling(int16_t glider);
 
 // attitude_model.cpp
 void Modelo_Vuelo_Simple(int16_t glider);

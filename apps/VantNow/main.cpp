@@ -231,9 +231,32 @@ struct CommitCounter {
     }
 };
 
+// How the own glider last met the ground: its sink and airspeed at the last pass it was still in
+// the air, and how many times it has touched down.
+struct TouchdownWatch {
+    bool seen = false, airborne = false;
+    double sink = 0, kmh = 0;         // of the last pass in the air
+    double touchdown_sink = 0, touchdown_kmh = 0;
+    int touchdowns = 0;
+    void yield() {
+        if (!vant::SimulacionArrancada || !vant::Gliders.contains(1)) return;
+        const vant::Glider& own = vant::Gliders[1];
+        const bool up = own.EnTierra == 0;
+        if (seen && airborne && !up) {
+            touchdown_sink = sink;
+            touchdown_kmh = kmh;
+            ++touchdowns;
+        }
+        seen = true;
+        airborne = up;
+        sink = -own.Velocidad.y;
+        kmh = own.VelocidadAire * 3.6;
+    }
+};
+
 // What a test asks of a running session: the things the start-up must have built, and where the
 // own glider is and how it flies; and the session's time of day, which dates the files it writes.
-void print_state(size_t at, int ground_commits) {
+void print_state(size_t at, int ground_commits, const TouchdownWatch& touchdown) {
     using namespace vant;
     int models = 0;
     for (int32_t t = 0; t <= VB_Modelo.upper(); ++t) models += VB_Modelo[t] != 0 ? 1 : 0;
@@ -277,6 +300,8 @@ void print_state(size_t at, int ground_commits) {
                 degrees(std::asin(std::clamp(own.EjeFrontal.y, -1.0f, 1.0f))),
                 std::fmod(degrees(std::atan2(own.EjeFrontal.x, own.EjeFrontal.z)) + 360.0, 360.0));
     std::printf(" speed_assist %d", own.CabeceoAutomatico != 0);
+    std::printf(" touchdowns %d touchdown_sink %.2f touchdown_kmh %.1f", touchdown.touchdowns, touchdown.touchdown_sink,
+                touchdown.touchdown_kmh);
     // How far the camera is from the own glider, and how often the ground round it was rebuilt.
     std::printf(" camera_distance %.1f ground_commits %d", own.DistanciaCamara, ground_commits);
     // The ground the picture draws under the own glider (the mesh round the camera) and how far
@@ -423,7 +448,8 @@ int main() {
         // of the script, or the keys due next would go by with no pass to see them.
         vant::time_passes = script.timing;
         vant::set_event_pump_hook([&window, &scripted_input, &fixed_clock, &script, &pass_timer, captured = int16_t{0},
-                                   capturing = false, shown_message = ShownMessage{}, commits = CommitCounter{}]() mutable {
+                                   capturing = false, shown_message = ShownMessage{}, commits = CommitCounter{},
+                                   touchdown = TouchdownWatch{}]() mutable {
             window.pump();
             if (capturing) return;
             const size_t n = scripted_input.pumps();
@@ -437,7 +463,8 @@ int main() {
                 capturing = false;
             }
             commits.yield();
-            if (script.states.erase(n) > 0 && vant::SimulacionArrancada) print_state(n, commits.commits);
+            touchdown.yield();
+            if (script.states.erase(n) > 0 && vant::SimulacionArrancada) print_state(n, commits.commits, touchdown);
             print_new_message(shown_message);
             // The pass after this yield draws when its frame is captured at the next one.
             vant::skip_drawing = n % script.draw_every != 0 && !script.captures.contains(n + 1);
