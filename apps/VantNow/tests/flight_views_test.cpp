@@ -73,7 +73,8 @@ TEST_F(VantNowRun, TheOwnGliderFliesTheSameInEveryView) {
                 if (a.states[n][value] != b.states[n][value])
                     differs += std::string(" ") + value + " " + std::to_string(a.states[n][value]) + " / " +
                                std::to_string(b.states[n][value]);
-            ASSERT_EQ(differs, "") << "at yield " << a.states[n]["yield"];
+            EXPECT_EQ(differs, "") << "at yield " << a.states[n]["yield"];
+            if (!differs.empty()) break;
         }
     }
 }

@@ -120,36 +120,46 @@ TEST_F(VantNowRun, AnEndSignalEndsTheSessionAsTheExitQuestionWould) {
 
 // A flight on the real clock ended by `timeout --preserve-status -s TERM`, as a service manager
 // or a logout ends it: `timeout` sends its TERM to the program and again to its process group, so
-// the program sees one signal twice within microseconds. That is one end signal: the session
-// ends in order, with status 0, the day track and the pilot book's line. Each of two flights does.
+// the program sees one signal twice within microseconds (or once, when the copies meet while the
+// first still waits). That is one end signal: the session ends in order, with status 0, the day
+// track and the pilot book's line. The second flight gets the two copies 5 ms apart, as the
+// program sees them whenever they do not meet.
 TEST_F(VantNowRun, ATimeoutsTermEndsARealFlightInOrderEveryTime) {
-    const fs::path homes[] = {home_beside(home_, world_, "first"), home_beside(home_, world_, "second")};
+    const fs::path homes[] = {home_beside(home_, world_, "timeout"), home_beside(home_, world_, "copies")};
     ProgramRun runs[2];
     std::vector<std::thread> flights;
     for (int k = 0; k < 2; ++k)
         flights.emplace_back([&homes, &runs, k] {
             const fs::path& home = homes[k];
+            const bool through_timeout = k == 0;
             prepare_training_flight(home);
             RunOptions options;
             options.scripted = false;
             options.limit_seconds = 240;
             // `timeout` is no program of ours: no leak check for it; the simulator keeps its own.
             const char* preload = std::getenv("LD_PRELOAD");
-            options.under = {"env", "-u", "LD_PRELOAD", "timeout", "--preserve-status", "-s", "TERM", "3600", "env",
-                             std::string("LD_PRELOAD=") + (preload != nullptr ? preload : "")};
-            options.alongside = [&home](int timeout_pid) {
+            if (through_timeout)
+                options.under = {"env", "-u", "LD_PRELOAD", "timeout", "--preserve-status", "-s", "TERM", "3600", "env",
+                                 std::string("LD_PRELOAD=") + (preload != nullptr ? preload : "")};
+            options.alongside = [&home, through_timeout](int pid) {
                 // The flight runs once its first NMEA sentences are written (every 2 s of flight);
                 // a track of three fixes (4 s each) at least registers.
-                wait_for([&] { return fs::exists(home / "NMEA.txt") || !process_running(timeout_pid); }, 180);
+                wait_for([&] { return fs::exists(home / "NMEA.txt") || !process_running(pid); }, 180);
                 std::this_thread::sleep_for(std::chrono::seconds(14));
-                // Its alarm is what `timeout` waits for: it then sends its two copies of TERM.
-                ::kill(timeout_pid, SIGALRM);
+                if (through_timeout) {
+                    // Its alarm is what `timeout` waits for: it then sends its two copies of TERM.
+                    ::kill(pid, SIGALRM);
+                    return;
+                }
+                ::kill(pid, SIGTERM);
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                ::kill(pid, SIGTERM);
             };
             runs[k] = run_program(home, "", options);
         });
     for (std::thread& t : flights) t.join();
     for (int k = 0; k < 2; ++k) {
-        SCOPED_TRACE("flight " + std::to_string(k + 1));
+        SCOPED_TRACE(k == 0 ? "through timeout" : "two copies 5 ms apart");
         EXPECT_EQ(runs[k].status, 0) << runs[k].stderr_text;
         EXPECT_EQ(runs[k].stderr_text.find("A second end signal"), std::string::npos) << runs[k].stderr_text;
         EXPECT_EQ(line_count(homes[k] / "PilotBooks" / "Demo.txt"), line_count(world_ / "PilotBooks" / "Demo.txt") + 1);
