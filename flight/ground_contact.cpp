@@ -316,7 +316,7 @@ void Contacto_Suelo(int16_t glider) {
         if (g.ClaseMotor > 1 && g.EnTierra != 0 && g.Estrellado == 0) crash_with_smoke(glider, g);
     }
     main_wheel(glider, g, t, c);
-    if (g.DistanciaCamara < 200) nose_tail_and_tips(glider, g, t, c);
+    if (detail_distance(glider, g) < 200) nose_tail_and_tips(glider, g, t, c);
     friction_rules(g, c);
     if (g.Estrellado != 0 && g.VelocidadAire == 0) g.EnTierra = kTrue;
     if (g.Remolcador != 0) g.GuinadaSuelo = 0;

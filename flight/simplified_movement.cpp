@@ -239,13 +239,13 @@ void self_launch_climb(int16_t index, Glider& g, const BaseDef* b) {
     }
 }
 
-void at_rest(Glider& g) {
+void at_rest(int16_t index, Glider& g) {
     g.VelocidadObjetivo = g.VelocidadAire = 0;
     g.PosicionTren = 1.0f;
     g.MovimientoTren = 0;
     g.Variometro = 0;
     g.Velocidad = g.VelocidadSimetrica = g.VelocidadLateral = {};
-    if (g.DistanciaCamara >= 200) return;
+    if (detail_distance(index, g) >= 200) return;
     const AircraftDef& t = type_of(g);
     V3 f = vec(g.EjeFrontal), lateral = vec(g.EjeLateral), up;
     if (!(t.Potencia > 0)) {   // a glider settles onto a wing tip
@@ -403,7 +403,7 @@ bool free_glider(int16_t index, Glider& g, const BaseDef* b) {
         return true;
     }
     if (g.EnTierra != 0) {
-        at_rest(g);
+        at_rest(index, g);
         return false;
     }
     if (g.PorOrdenador != 0) Pilota_Glider(index, -1);

@@ -125,6 +125,8 @@ void roll_out(Glider& g) {
     g.Variometro = 0;
 }
 
+// The own glider on "Automatic" is flown whole wherever the camera is: only the computer's other
+// gliders take the reduced movement far from the viewer, and only a view would have sent it there.
 void computer_glider_step(int16_t i, Glider& g) {
     if (g.EstadoMotor != 0)
         model_and_pilot(i);
@@ -132,7 +134,7 @@ void computer_glider_step(int16_t i, Glider& g) {
         roll_out(g);
     else if (ModoRed != 0 || g.PuntoTarea < -1)
         model_and_pilot(i);
-    else if (g.DistanciaCamara > kFarStepDistance && g.Remolcador == 0)
+    else if (g.DistanciaCamara > kFarStepDistance && g.Remolcador == 0 && i != 1)
         Mueve_Simplificado(i);
     else
         model_and_pilot(i);

@@ -23,7 +23,8 @@ public:
     };
     // The step that the n-th pump from now applies (0 = the next one).
     Step& step(size_t n = 0);
-    // Applies the next step; a pump with nothing scripted changes nothing.
+    // Applies the next step; a pump with nothing scripted changes nothing. Its cost does not
+    // grow with the length of the script: a step far ahead waits without being moved each pump.
     void pump();
     size_t pumps() const { return pumps_; }
 
@@ -66,7 +67,7 @@ private:
     };
     Device* device(int j);
 
-    std::vector<Step> script_;
+    std::map<size_t, Step> script_;   // by the number of pumps before the one that applies it
     size_t pumps_ = 0;
     MouseState mouse_;
     std::vector<Device> devices_;

@@ -56,8 +56,12 @@ ProgramRun run_program(const fs::path& home, const std::string& script_text, con
     std::vector<char*> envp;
     for (std::string& e : env_text) envp.push_back(e.data());
     envp.push_back(nullptr);
-    const std::string binary = VANTNOW_BINARY;
-    char* argv[] = {const_cast<char*>(binary.c_str()), nullptr};
+    std::vector<std::string> command = options.under;
+    command.push_back(VANTNOW_BINARY);
+    std::vector<char*> argv;
+    for (std::string& word : command) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const std::string& binary = command.back();
     int out[2];
     const int err_fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (err_fd < 0 || ::pipe2(out, O_CLOEXEC) != 0) {
@@ -68,7 +72,7 @@ ProgramRun run_program(const fs::path& home, const std::string& script_text, con
     if (pid == 0) {
         ::dup2(out[1], STDOUT_FILENO);
         ::dup2(err_fd, STDERR_FILENO);
-        ::execve(argv[0], argv, envp.data());
+        ::execvpe(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
     ::close(out[1]);
@@ -109,6 +113,11 @@ ProgramRun run_program(const fs::path& home, const std::string& script_text, con
                 if (options.on_caption) options.on_caption(run.captions.back());
             }
             if (line.starts_with("message ")) run.messages.push_back(line.substr(8, line.size() - 9));
+            if (line.starts_with("timing ")) {
+                std::istringstream words(line.substr(7));
+                double yield = 0, pass_us = 0;
+                if (words >> yield >> pass_us) run.pass_us.push_back(pass_us);
+            }
             if (!line.starts_with("state ")) continue;
             run.states.push_back(parse_state(line.substr(6)));
             run.state_seconds.push_back(

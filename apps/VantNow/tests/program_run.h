@@ -30,6 +30,7 @@ struct ProgramRun {
     std::vector<std::string> nmea;   // "\NMEA.txt" as it stood at each state line
     std::vector<std::string> captions;   // each caption line the window showed, in order
     std::vector<std::string> messages;   // each line put on the message line in flight, in order
+    std::vector<double> pass_us;         // each "timing" line's time of a pass, in microseconds
 };
 
 struct RunOptions {
@@ -42,6 +43,9 @@ struct RunOptions {
     size_t end_signal_at_state = 1;
     // False: the program runs on the real clock and keyboard, without a script.
     bool scripted = true;
+    // A command the program is started under, the program's path its last argument (as
+    // `timeout` runs one); the process id the options see is then that command's.
+    std::vector<std::string> under;
     // Runs beside the program, given its process id, and must return by itself; the run's end is
     // awaited once it has.
     std::function<void(int pid)> alongside;
