@@ -191,15 +191,16 @@ bool base_is_launching(const BaseDef& b) {
     return b.glider_on_winch != 0 || b.called_tow_plane != 0;
 }
 
-// Accelerated time hands the own glider back before the ground: in a launch or landing state,
-// once it is down to circuit height (the height the computer pilot goes to land from) in free
-// flight, or on the ground. Flown by the reduced movement, it would glide on into the ground and
-// roll on at flying speed with hours of the session passing.
+// Accelerated time hands the own glider back before the ground: in a launch or landing state, and
+// in free flight once it is down to circuit height (the height the computer pilot goes to land
+// from) or on the ground. Flown by the reduced movement, it would glide on into the ground and
+// roll on at flying speed with hours of the session passing. On the rope or the cable the launch
+// carries it up.
 constexpr float kCircuitHeight = 200;
 
 bool own_glider_wants_time_back(const Glider& g) {
-    if (g.PuntoTarea < -1 || g.EnTierra != 0) return true;
-    return g.Remolcador == 0 && g.AlturaSuelo < kCircuitHeight;
+    if (g.PuntoTarea < -1) return true;
+    return g.Remolcador == 0 && (g.EnTierra != 0 || g.AlturaSuelo < kCircuitHeight);
 }
 
 }  // namespace
