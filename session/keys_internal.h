@@ -83,8 +83,6 @@ KeyResult automatic_key();
 KeyResult keep_speed_key();
 KeyResult accelerated_time_key();
 KeyResult relaunch_key();
-// The pass's ground rebuild and tow-traffic speeds when accelerated time ends.
-void end_accelerated_time();
 
 // view_keys.cpp
 KeyResult f1_key();
