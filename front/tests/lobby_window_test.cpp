@@ -227,6 +227,7 @@ TEST_F(LobbyWindows, PublishingToAServerThatDoesNotAnswerSaysWhichAndWhy) {
             auto* box = qobject_cast<QMessageBox*>(w);
             if (!box || !box->isVisible() || !QTest::qWaitForWindowExposed(box)) continue;
             read.push_back(box->text().remove(QChar(0x2060)).toStdString());
+            if (read.size() == 3) keep(box->grab().toImage(), "menu_server_unreachable.png");
             QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
             return;
         }

@@ -401,6 +401,12 @@ TEST_F(MenuStates, AWaitingClientLobbyNamesItsHostAndPortAndHowToLeave) {
             EXPECT_TRUE(list->item(list->count() - 1)->text().startsWith("Request connection "));
         }
         EXPECT_EQ(button_of("Ready"), ready) << "the window stays";
+        // Read whole in the window: the line goes on below, not out of sight to the right.
+        const QRect shown = list->visualItemRect(list->item(0));
+        const QRect needs = QFontMetrics(list->font()).boundingRect(QRect(0, 0, shown.width() - 8, 10000), Qt::TextWordWrap, said);
+        EXPECT_LE(shown.right(), list->viewport()->width());
+        EXPECT_GE(shown.height(), needs.height()) << "cut: " << shown.height() << " pixels high of " << needs.height();
+        keep(window->grab().toImage(), c.requests ? "menu_client_waits.png" : "menu_client_host_not_found.png");
         QTest::keyClick(window, Qt::Key_Escape);
         QApplication::processEvents();
         EXPECT_TRUE(!window || !window->isVisible()) << "Esc left";
