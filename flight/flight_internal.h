@@ -21,6 +21,9 @@ inline bool is_own(int32_t i) { return i == 1; }
 inline float detail_distance(int32_t i, const Glider& g) {
     return is_own(i) || g.Remolcado == 1 ? 0.0f : g.DistanciaCamara;
 }
+// The training tasks whose exercise is the aerotow from the field: the take-off, and the take-off
+// and landing.
+inline bool training_take_off() { return TipoVuelo == 2 || TipoVuelo == 4; }
 
 inline void play_sound(int16_t slot) {
     if (flight_hooks.Reproduce_Sonido) flight_hooks.Reproduce_Sonido(slot);

@@ -19,7 +19,7 @@
 //                    VmHWM)
 // Each caption line the window shows (the start-up's steps, a waiting client's) is printed too,
 // as "caption <text>", and each line put on the message line in flight (a chat line, a player's
-// start, the host's leaving) as "message <text>", a byte that is no character as \xNN. A message box never waits in such a run: its text goes to standard error
+// start, the host's leaving, the training voice) as "message <text>", a byte that is no character as \xNN. A message box never waits in such a run: its text goes to standard error
 // and "\VantNow.log" and the answer is the one closing the box gives. Without VANT_SCRIPT the program runs on the real
 // clock and keyboard.
 #include <malloc.h>
@@ -204,12 +204,14 @@ struct ShownMessage {
 
 void print_new_message(ShownMessage& shown) {
     using namespace vant;
-    const bool put = MensajeNuevo && TiempoMensaje > 0 && (MensajeRecibido != shown.text || TiempoMensaje > shown.seconds_left);
+    // As the frame draws it: a received line over the session's own (the training voice's).
+    const std::string& text = MensajeNuevo ? MensajeRecibido : MensajeHUD;
+    const bool put = !text.empty() && TiempoMensaje > 0 && (text != shown.text || TiempoMensaje > shown.seconds_left);
     shown.seconds_left = TiempoMensaje;
     if (!put) return;
-    shown.text = MensajeRecibido;
+    shown.text = text;
     std::string line;
-    for (unsigned char c : MensajeRecibido) {
+    for (unsigned char c : text) {
         char escaped[8];
         std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
         line += c < 32 || c == 127 ? std::string(escaped) : std::string(1, static_cast<char>(c));

@@ -367,29 +367,56 @@ TEST_F(MenuStates, ALobbyOnAPortAnotherProgramHoldsSaysSo) {
     }
 }
 
-// A client lobby whose host's name cannot be found says so in its list and in the menu's log, and
-// asks again at each tick, in case the network comes up.
-TEST_F(MenuStates, AClientLobbySaysWhenItsHostsNameCannotBeFoundAndAsksOn) {
+// A client lobby waiting for its host heads its list with what it waits for, the host and its
+// UDP port, and how to leave: for a host that is silent, and for one whose name cannot be found,
+// which the menu's log hears once while every tick asks again, in case the network comes up. Esc
+// then leaves, as the list says.
+TEST_F(MenuStates, AWaitingClientLobbyNamesItsHostAndPortAndHowToLeave) {
     start_and_log_in();
     open("Clubs", "VantiaClub");
-    MiPiloto = 2;
-    ModoRed = 2;
-    ServidorSesion = "no.such.host.invalid";
-    open_players();
-    QPushButton* ready = button_of("Ready");
-    ASSERT_NE(ready, nullptr);
-    QListWidget* list = ready->window()->findChild<QListWidget*>();
-    const QString said = "The host name no.such.host.invalid cannot be found: trying again.";
-    const auto says = [&] { return list->count() == 1 && list->item(0)->text() == said; };
-    EXPECT_TRUE(QTest::qWaitFor(says, 10000)) << (list->count() > 0 ? list->item(0)->text().toStdString() : "");
-    // Past the next tick it still asks, and still says why it hears nothing.
-    QTest::qWait(3500);
-    EXPECT_TRUE(says());
-    EXPECT_EQ(button_of("Ready"), ready) << "the window stays";
+    const std::string port = ", UDP port " + std::to_string(PuertoHost);
+    struct Case { const char* host; std::string waits; bool requests; };
+    const Case cases[] = {
+        {"127.0.0.1", "Waiting for answer from the host 127.0.0.1" + port, true},
+        {"no.such.host.invalid",
+         "Waiting for answer from the host no.such.host.invalid" + port + ": the host name cannot be found, trying again",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.host);
+        MiPiloto = 2;
+        ModoRed = 2;
+        ServidorSesion = c.host;
+        open_players();
+        QPushButton* ready = button_of("Ready");
+        ASSERT_NE(ready, nullptr);
+        QPointer<QWidget> window = ready->window();
+        QListWidget* list = window->findChild<QListWidget*>();
+        const QString said = QString::fromStdString(c.waits + ". Press Esc or Cancel to leave.");
+        const auto says = [&] { return list->count() >= 1 && list->item(0)->text() == said; };
+        EXPECT_TRUE(QTest::qWaitFor(says, 10000)) << (list->count() > 0 ? list->item(0)->text().toStdString() : "");
+        // Past the next tick it still asks, and still says what it waits for.
+        QTest::qWait(3500);
+        EXPECT_TRUE(says());
+        EXPECT_EQ(list->count() > 1, c.requests) << "a request line under it for each tick";
+        if (c.requests) {
+            EXPECT_TRUE(list->item(list->count() - 1)->text().startsWith("Request connection "));
+        }
+        EXPECT_EQ(button_of("Ready"), ready) << "the window stays";
+        // Read whole in the window: the line goes on below, not out of sight to the right.
+        const QRect shown = list->visualItemRect(list->item(0));
+        const QRect needs = QFontMetrics(list->font()).boundingRect(QRect(0, 0, shown.width() - 8, 10000), Qt::TextWordWrap, said);
+        EXPECT_LE(shown.right(), list->viewport()->width());
+        EXPECT_GE(shown.height(), needs.height()) << "cut: " << shown.height() << " pixels high of " << needs.height();
+        keep(window->grab().toImage(), c.requests ? "menu_client_waits.png" : "menu_client_host_not_found.png");
+        QTest::keyClick(window, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_TRUE(!window || !window->isVisible()) << "Esc left";
+        EXPECT_TRUE(vant_menu->isEnabled());
+    }
     const std::string log = folder.read("VantMenu.log");
     EXPECT_NE(log.find("The host name no.such.host.invalid cannot be found ("), std::string::npos) << log;
     EXPECT_EQ(log.find("cannot be found", log.find("cannot be found") + 1), std::string::npos) << "said once: " << log;
-    ready->window()->close();
 }
 
 // Small things a pilot sees.

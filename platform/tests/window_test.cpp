@@ -96,7 +96,8 @@ TEST_F(WindowTest, ALongCaptionWrapsWithinTheWindow) {
     ASSERT_TRUE(w.open({true, 320, 240}, "VantNow"));
     w.show_caption("Loading sound definitions");
     EXPECT_EQ(lit_pixels(w, 0, 40, 320, 240), 0) << "a short caption takes one line";
-    w.show_caption("The host name gliding-club-server.example.org cannot be found: trying again.");
+    w.show_caption("Waiting for answer from the host gliding-club-server.example.org, UDP port 9232: the host name "
+                   "cannot be found, trying again. Press Esc to leave.");
     EXPECT_GT(lit_pixels(w, 0, 40, 320, 240), 50) << "the rest goes on below the first line";
     EXPECT_EQ(lit_pixels(w, 320 - 14, 0, 320, 240), 0) << "nothing runs into the right margin";
     // A word longer than the line, as a host name of 253 characters is: broken over the lines.

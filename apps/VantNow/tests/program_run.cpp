@@ -112,7 +112,10 @@ ProgramRun run_program(const fs::path& home, const std::string& script_text, con
                 run.captions.push_back(line.substr(8, line.size() - 9));
                 if (options.on_caption) options.on_caption(run.captions.back());
             }
-            if (line.starts_with("message ")) run.messages.push_back(line.substr(8, line.size() - 9));
+            if (line.starts_with("message ")) {
+                run.messages.push_back(line.substr(8, line.size() - 9));
+                run.message_states.push_back(run.states.size());
+            }
             if (line.starts_with("timing ")) {
                 std::istringstream words(line.substr(7));
                 double yield = 0, pass_us = 0;

@@ -31,6 +31,7 @@ struct ProgramRun {
     std::vector<std::string> captions;   // each caption line the window showed, in order
     std::vector<std::string> messages;   // each line put on the message line in flight, in order
     std::vector<double> pass_us;         // each "timing" line's time of a pass, in microseconds
+    std::vector<size_t> message_states;  // for each of those, how many state lines had come before it
 };
 
 struct RunOptions {
