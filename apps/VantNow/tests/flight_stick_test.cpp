@@ -205,32 +205,35 @@ TEST_F(VantNowRun, AGliderRolledSteepWithFullAileronAndLetGoRecovers) {
 }
 
 struct Pressed {
-    const char* key;   // held from 5 s into the flight, after a Left tap at 2 s; none: the tap alone
+    const char* key;   // held after a Left tap at 2 s; none: the tap alone
     double held_s;
     int step_ms;
+    double at_s = 5;   // still fast from the computer's start, or at 60 s settled in its climb
 };
 
 // The club's tow plane flown by its keys: a Left tap takes it from the computer, then Up (nose
-// down) or Down (nose up) held for a second or two. The nose moves by tens of degrees, and let go
+// down) or Down (nose up) held for a second or two, while it is still fast from the computer's
+// start or once it climbs steadily. The nose moves by tens of degrees, and let go
 // the tow plane comes back to its climb: its pitch within 45 degrees from the tap on, never more
 // than 150 m below where the key went down, and climbing again at the end. A key's elevator once
 // eased back over half a minute: Up held 2 s dived it into the ground, Down held 2 s stood it on
 // its tail.
 TEST_F(VantNowRun, TheTugAnswersItsElevatorKeysAndComesBackToItsClimb) {
-    const std::vector<Pressed> flights = {{nullptr, 0, 20}, {kUp, 1, 20}, {kUp, 2, 20},
-                                          {kDown, 2, 20},   {kUp, 2, 66}, {kDown, 2, 66}};
-    constexpr double kTapAt = 2, kPressAt = 5, kSeconds = 45;
+    const std::vector<Pressed> flights = {{nullptr, 0, 20}, {kUp, 1, 20},   {kUp, 2, 20},        {kDown, 2, 20},
+                                          {kUp, 2, 66},     {kDown, 2, 66}, {kDown, 2, 20, 60}};
+    constexpr double kTapAt = 2, kFlownOn = 40;
     const std::vector<ProgramRun> runs = side_by_side<ProgramRun>(home_, flights.size(), [&](size_t k, const fs::path& home) {
         const Pressed& p = flights[k];
         std::string keys = hold_key(p.step_ms, kTapAt, 0, kLeft);
-        if (p.key != nullptr) keys += hold_key(p.step_ms, kPressAt, p.held_s, p.key);
-        return fly_alone(world_, home, 10, p.step_ms, false, keys, kSeconds, 0.25);
+        if (p.key != nullptr) keys += hold_key(p.step_ms, p.at_s, p.held_s, p.key);
+        return fly_alone(world_, home, 10, p.step_ms, false, keys, p.at_s + kFlownOn, 0.25);
     });
     for (size_t k = 0; k < flights.size(); ++k) {
         const Pressed& p = flights[k];
         const ProgramRun& run = runs[k];
         SCOPED_TRACE((p.key == nullptr ? std::string("the tap alone")
-                                       : std::string(p.key == kUp ? "Up" : "Down") + " held " + seconds_text(p.held_s)) +
+                                       : std::string(p.key == kUp ? "Up" : "Down") + " held " + seconds_text(p.held_s) +
+                                             " from " + seconds_text(p.at_s)) +
                      " at " + std::to_string(p.step_ms) + " ms");
         ASSERT_EQ(run.status, 0) << run.stderr_text;
         ASSERT_GE(run.states.size(), 150u);
@@ -245,7 +248,7 @@ TEST_F(VantNowRun, TheTugAnswersItsElevatorKeysAndComesBackToItsClimb) {
             EXPECT_EQ(s["automatic"], 0) << "at " << t << " s";
             least_pitch = std::min(least_pitch, s["pitch_deg"]);
             most_pitch = std::max(most_pitch, s["pitch_deg"]);
-            if (t < kPressAt) continue;
+            if (t < p.at_s) continue;
             if (at_press < 0) at_press = s["y"];
             lowest = std::min(lowest, s["y"]);
         }
