@@ -141,6 +141,12 @@ float speed_ahead(const Glider& g, float v) {
     return v + kSpeedLead * along;
 }
 
+// The speed hold turns the nose toward its speed at a rate of its own, and in a steep spiral that
+// rate grew with the speed until it bent the wing past its load limit far below the never-exceed
+// speed; over the top of a zoom it would bend it the other way. It turns the flight path no faster
+// than an extra kMostHoldLoad would.
+constexpr float kMostHoldLoad = 2.5f * 9.8f;   // m/s2
+
 namespace {
 
 void pitch_increment(Glider& g, StepState& s) {
@@ -176,7 +182,8 @@ void pitch_increment(Glider& g, StepState& s) {
     } else if (g.PorOrdenador != 0) {
         g.IncrementoCabeceo = (g.VelocidadCompensada - v) / s.vt * DeltaT * 4;   // seek the trimmed speed
     } else if (g.AlturaSuelo > 1) {
-        g.IncrementoCabeceo = (g.VelocidadCompensada - speed_ahead(g, v)) / s.vt * DeltaT * 4;
+        const float most = kMostHoldLoad / v * DeltaT;
+        g.IncrementoCabeceo = clampf((g.VelocidadCompensada - speed_ahead(g, v)) / s.vt * DeltaT * 4, -most, most);
     }
 }
 

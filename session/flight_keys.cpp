@@ -121,6 +121,25 @@ void hold_keyboard_bank() {
     else AlabeoTeclado = command_toward(std::clamp(held_bank, -bank_limit(), bank_limit()));
 }
 
+// Up and Down move the elevator of a powered aircraft as a hand moves the stick: held, it moves
+// on until the aircraft pulls kMostKeyPull or pushes kMostKeyPush, and no further than turns its
+// flight path at kKeyPathRate, and let go it springs back to neutral within a fraction of a
+// second, so the aircraft flies the attitude its trim and power give it again. A key cannot fly a
+// manoeuvre gently: pulling to 30 m/s2 and eased back by 1/300 a second, a tow plane pushed for
+// two seconds held its nose down for half a minute, into a vertical dive and the ground, and one
+// pulled for two seconds zoomed to the vertical and stalled.
+constexpr float kMostKeyPull = 12, kMostKeyPush = 8;   // m/s2 along the up axis
+constexpr float kKeyPathRate = 0.2f;                   // rad/s
+constexpr float kElevatorCentring = 0.25f;             // s
+
+// The most the keys pull (or push) the aircraft along its up axis at its speed.
+float key_load(float most) { return std::min(most, kKeyPathRate * own().VelocidadAire); }
+
+void centre_keyboard_elevator() {
+    if (key_pass.held_arrow == vk::Up || key_pass.held_arrow == vk::Down) return;
+    ProfundidadTeclado *= kElevatorCentring / (kElevatorCentring + DeltaT);
+}
+
 void arrow_ramp(int vk) {
     const Glider& g = own();
     const bool pure_glider = g.EstadoMotor == 0 && g.ClaseMotor < 2;
@@ -131,10 +150,10 @@ void arrow_ramp(int vk) {
         AlabeoTeclado = std::max(AlabeoTeclado - roll_step(false), command_toward(-bank_limit()));
         key_pass.rolled = true;
     } else if (!pure_glider && vk == vk::Down) {
-        ProfundidadTeclado += g.CargaVertical < 30 ? DeltaT / 20 : -DeltaT / 40;
+        ProfundidadTeclado += g.CargaVertical < key_load(kMostKeyPull) ? DeltaT / 20 : -DeltaT / 40;
         ProfundidadTeclado = std::min(ProfundidadTeclado, 0.2f);
     } else if (!pure_glider && vk == vk::Up) {
-        ProfundidadTeclado += g.CargaVertical > -20 ? -DeltaT / 20 : DeltaT / 40;
+        ProfundidadTeclado += g.CargaVertical > -key_load(kMostKeyPush) ? -DeltaT / 20 : DeltaT / 40;
         ProfundidadTeclado = std::max(ProfundidadTeclado, -0.2f);
     }
 }

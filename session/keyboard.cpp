@@ -200,8 +200,7 @@ void Accion_Tecla() {
 void keyboard_flying_step() {
     if (key_pass.held_arrow != 0) arrow_ramp(key_pass.held_arrow);
     if (!key_pass.relax || PilotajeTeclado == 0) return;
-    const float p = DeltaT / 300;
-    ProfundidadTeclado += ProfundidadTeclado > 0 ? -p : p;
+    centre_keyboard_elevator();
     hold_keyboard_bank();
 }
 

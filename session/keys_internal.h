@@ -68,6 +68,8 @@ KeyResult arrow_key(int vk);
 void hold_keyboard_bank();
 // One model step of a held arrow: the keyboard's roll or pitch command moves by the step's share.
 void arrow_ramp(int vk);
+// Once a model step with neither Up nor Down held: the keyboard's elevator goes back to neutral.
+void centre_keyboard_elevator();
 void no_arrow_key();
 KeyResult rudder_key(int vk);
 KeyResult trim_key(int vk);
