@@ -43,6 +43,8 @@ constexpr float kRateDamping = 0.6f;
 constexpr float kBankTrimRate = 1.0f;   // aileron per second per radian still to go
 constexpr float kTrimWithin = 0.15f;    // rad
 constexpr float kMostBankTrim = 0.25f;
+// A key held until the glider nears the keys' bank leaves it at that bank, whatever moment the key
+// came up.
 constexpr float kAtTheStop = 0.05f;     // rad
 // A keyboard pilot flies straight with the keys alone: let go within kLevelWithin of level, the
 // wings are held level; a tap (a press shorter than kTapSeconds) moves the bank the keys hold by
@@ -157,7 +159,7 @@ void free_camera_arrow(int vk) {
         return;
     }
     float a = Angulo_Vector(DireccionVista.x, DireccionVista.z);
-    a += (vk == vk::Right ? 1 : -1) * 3.14159265f / 30;
+    a += (vk == vk::Right ? 1 : -1) * kPi / 30;
     DireccionVista.x = std::sin(a);
     DireccionVista.z = std::cos(a);
 }
