@@ -217,8 +217,7 @@ void install_input_services() {
 
 void reset_keyboard_globals() {
     key_pass = KeyPass{};
-    held_bank = 0;
-    bank_trim = 0;
+    reset_keyboard_bank();
 }
 
 }  // namespace vant

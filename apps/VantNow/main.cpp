@@ -8,7 +8,8 @@
 //   step <ms>        clock step per yield (20)
 //   seed <n>         random seed (1)
 //   key <yield> <vk> the virtual key goes down at that yield and up at the next, as the keyboard's:
-//                    read by the next pass even when it is up again by then
+//                    read by the next pass even when it is up again by then; at consecutive
+//                    yields it is held down throughout, repeated at each as a held key is
 //   capture <yield>  the program's screenshot routine saves the frame at that yield
 //   joystick         a joystick 1 with X, Y, Z and slider axes, all centred (5000)
 //   axis <yield> <axis> <raw>   from that yield joystick 1's axis (1 X .. 8 slider 1) reads raw
@@ -440,9 +441,15 @@ int main() {
             std::printf("caption %s\n", text.c_str());
             std::fflush(stdout);
         };
-        for (const auto& [at, key] : script.keys) {
-            scripted_input.step(at).keys.emplace_back(key, false);
-            scripted_input.step(at + 1).keys.emplace_back(key, true);
+        // A key at consecutive yields is held down from the first to the last and repeated at each
+        // yield between, as the keyboard repeats it. Pressed anew at every yield, a held arrow left
+        // a press that no pass of a 10 ms clock read, and that press acted as a tap once the other
+        // arrow, read first, came up.
+        const std::set<std::pair<size_t, int>> scripted_keys(script.keys.begin(), script.keys.end());
+        for (const auto& [at, key] : scripted_keys) {
+            if (at > 0 && scripted_keys.contains({at - 1, key})) scripted_input.step(at).repeats.push_back(key);
+            else scripted_input.step(at).keys.emplace_back(key, false);
+            if (!scripted_keys.contains({at + 1, key})) scripted_input.step(at + 1).keys.emplace_back(key, true);
         }
         if (script.joystick) script_joystick(script, scripted_input);
         // Each capture gets its own number: the fixed clock gives every shot of a run the same minute.

@@ -16,6 +16,7 @@ void ScriptedInput::pump() {
     // A scripted key is one of the keyboard's: a tap between two passes is still seen once, and a
     // held key stays held until its release.
     for (const auto& [key, up] : s.keys) up ? keys_.release_from_keyboard(key) : keys_.press_from_keyboard(key);
+    for (const int key : s.repeats) keys_.press(key);
     for (char c : s.chars) deliver_char(static_cast<uint8_t>(c));
     mouse_.x += s.mouse_dx;
     mouse_.y += s.mouse_dy;

@@ -15,6 +15,10 @@ public:
     // What one yield point delivers, applied in this order: key events, characters, mouse.
     struct Step {
         std::vector<std::pair<int, bool>> keys;   // (virtual key, up)
+        // Keys held down since an earlier step, auto-repeated as the keyboard repeats a held key:
+        // down again after a handler released them, but not latched, so a repeat no pass read is
+        // not seen after the key's release.
+        std::vector<int> repeats;
         std::string chars;
         int32_t mouse_dx = 0, mouse_dy = 0, wheel_notches = 0;
         std::map<int, uint8_t> mouse_buttons;     // 0 left, 1 right -> byte

@@ -417,6 +417,21 @@ std::string hold_key(int step_ms, double at_s, double for_s, const char* key) {
     return text;
 }
 
+namespace {
+constexpr int kStartYields = 2;
+}
+
+std::string hold_key_in_flight(int step_ms, int from_ms, int until_ms, const char* key) {
+    std::string text;
+    for (int y = (from_ms + step_ms - 1) / step_ms; y * step_ms < until_ms; ++y)
+        text += "key " + std::to_string(y + kStartYields) + " " + key + "\n";
+    return text;
+}
+
+int yield_after_flight(int step_ms, int flown_ms) { return (flown_ms + step_ms / 2) / step_ms + kStartYields + 1; }
+
+double turn_between(double a, double b) { return std::remainder(b - a, 360.0); }
+
 LastMinute last_minute(const std::vector<State>& states, size_t first) {
     LastMinute m;
     if (states.size() <= first) return m;

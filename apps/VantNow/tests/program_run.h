@@ -167,6 +167,16 @@ void prepare_alone_in_the_air(const fs::path& world, const fs::path& home, int e
 // yield, and at least for one pass: below 20 ms a pass spans several steps of the clock, and a
 // key that is up again before the pass reads the keyboard does nothing.
 std::string hold_key(int step_ms, double at_s, double for_s, const char* key);
+// Each yield moves the scripted clock on by a step, and the flight's clock starts after the
+// start-up's two: the pass after yield y flies to (y - 2) steps of the clock and reads the keys of
+// yield y; a state line at yield y is printed before that pass. Key directives holding `key` down
+// at every yield whose flight time lies in [from_ms, until_ms): times that are whole passes of
+// every clock put the keys at one flight time on all of them.
+std::string hold_key_in_flight(int step_ms, int from_ms, int until_ms, const char* key);
+// The yield whose state line shows the flight at `flown_ms`, to the nearest step of the clock.
+int yield_after_flight(int step_ms, int flown_ms);
+// Degrees of heading from a to b, -180..180.
+double turn_between(double a, double b);
 
 // How the own glider flew: for how long from state line `first` to the last, and its speeds over
 // the last minute of that.
