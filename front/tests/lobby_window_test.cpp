@@ -1,6 +1,8 @@
 // The lobby's windows over the real menu, with the program's own message boxes on the desktop:
 // the hosting lobby after its question about publishing, its list's headings, and the main
 // window's title once the lobby is gone.
+#include <functional>
+
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -72,6 +74,39 @@ protected:
     void show_real_boxes() {
         install_vantmenu();
         menu_hooks.open_web_page = [](const std::string&) { return true; };
+    }
+
+    // A logged-in pilot on the club's page with no server list, asked "Who are you?" of the lobby.
+    void ask_who_without_a_server_list(QWidget*& choice) {
+        folder.write("Clubs/VantiaClub.tmp", kClubTask);
+        ASSERT_FALSE(folder.exists("QorbServers.txt"));
+        start_and_log_in();
+        show_real_boxes();
+        FVantMenu& m = *vant_menu;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
+        ASSERT_NO_FATAL_FAILURE(open("Clubs", "VantiaClub"));
+        MiPiloto = 2;
+        click(m.LMultiplayer);
+        choice = visible_window([](const QString& t) { return t == "    Who are you?"; });
+        ASSERT_NE(choice, nullptr);
+    }
+
+    // The pilot reads each box as it shows and presses its OK; what it said is kept in order.
+    void read_every_box(QTimer& pilot, std::vector<std::string>& read,
+                        const std::function<void(QMessageBox&)>& also = {}) {
+        pilot.setInterval(50);
+        QObject::connect(&pilot, &QTimer::timeout, [&read, also] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                if (!box || !box->isVisible() || !QTest::qWaitForWindowExposed(box)) continue;
+                // Without the word joiners the box puts into paths so that they break at their slashes.
+                read.push_back(box->text().remove(QChar(0x2060)).toStdString());
+                if (also) also(*box);
+                QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+                return;
+            }
+        });
+        pilot.start();
     }
 };
 
@@ -149,33 +184,11 @@ TEST_F(LobbyWindows, TheHostsLobbyHasTheKeysAfterTheQuestionAndGivesBackTheTitle
 // why nothing can be published, as the sessions dialog says it, and so does the log; the Publish
 // button says "no connection", and pressed again it says why again.
 TEST_F(LobbyWindows, PublishingWithoutAServerListSaysWhy) {
-    folder.write("Clubs/VantiaClub.tmp", kClubTask);
-    ASSERT_FALSE(folder.exists("QorbServers.txt"));
-    start_and_log_in();
-    show_real_boxes();
-    FVantMenu& m = *vant_menu;
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
-    ASSERT_NO_FATAL_FAILURE(open("Clubs", "VantiaClub"));
-    MiPiloto = 2;
-    click(m.LMultiplayer);
-    QWidget* choice = visible_window([](const QString& t) { return t == "    Who are you?"; });
-    ASSERT_NE(choice, nullptr);
-
-    // The pilot reads each box and presses its first button: OK.
+    QWidget* choice = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ask_who_without_a_server_list(choice));
     std::vector<std::string> read;
     QTimer pilot;
-    pilot.setInterval(50);
-    QObject::connect(&pilot, &QTimer::timeout, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            auto* box = qobject_cast<QMessageBox*>(w);
-            if (!box || !box->isVisible() || !QTest::qWaitForWindowExposed(box)) continue;
-            // Without the word joiners the box puts into paths so that they break at their slashes.
-            read.push_back(box->text().remove(QChar(0x2060)).toStdString());
-            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-            return;
-        }
-    });
-    pilot.start();
+    read_every_box(pilot, read);
     QTest::mouseClick(button_of(choice, "Host"), Qt::LeftButton);
     QApplication::processEvents();
     const std::string why = "No session server is configured (" + (folder.root() / "QorbServers.txt").string() + ")";
@@ -207,32 +220,13 @@ TEST_F(LobbyWindows, PublishingWithoutAServerListSaysWhy) {
 // nothing listens: the next Publish reads the new list and says, in a box and in the log, which
 // server cannot be reached and why.
 TEST_F(LobbyWindows, PublishingToAServerThatDoesNotAnswerSaysWhichAndWhy) {
-    folder.write("Clubs/VantiaClub.tmp", kClubTask);
-    ASSERT_FALSE(folder.exists("QorbServers.txt"));
-    start_and_log_in();
-    show_real_boxes();
-    FVantMenu& m = *vant_menu;
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
-    ASSERT_NO_FATAL_FAILURE(open("Clubs", "VantiaClub"));
-    MiPiloto = 2;
-    click(m.LMultiplayer);
-    QWidget* choice = visible_window([](const QString& t) { return t == "    Who are you?"; });
-    ASSERT_NE(choice, nullptr);
-
+    QWidget* choice = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ask_who_without_a_server_list(choice));
     std::vector<std::string> read;
     QTimer pilot;
-    pilot.setInterval(50);
-    QObject::connect(&pilot, &QTimer::timeout, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            auto* box = qobject_cast<QMessageBox*>(w);
-            if (!box || !box->isVisible() || !QTest::qWaitForWindowExposed(box)) continue;
-            read.push_back(box->text().remove(QChar(0x2060)).toStdString());
-            if (read.size() == 3) keep(box->grab().toImage(), "menu_server_unreachable.png");
-            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-            return;
-        }
+    read_every_box(pilot, read, [&read](QMessageBox& box) {
+        if (read.size() == 3) keep(box.grab().toImage(), "menu_server_unreachable.png");
     });
-    pilot.start();
     QTest::mouseClick(button_of(choice, "Host"), Qt::LeftButton);
     QApplication::processEvents();
     ASSERT_EQ(read.size(), 2u) << ::testing::PrintToString(read);
