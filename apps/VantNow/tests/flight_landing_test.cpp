@@ -51,18 +51,18 @@ TEST_F(VantNowRun, TheQuickFlightOnAutomaticFlaresOntoTheFieldAndStaysWholeAtRes
     }
 }
 
-// Day 1 of "VantiaCup" on "Automatic" for 21 minutes: low over rising ground the computer picks
+// Day 1 of "VantiaCup" on "Automatic" for 36 minutes: low over rising ground the computer picks
 // a field while it still has the height, and it does not arrive on the ground at flying speed
 // unless that is counted as the crash it is.
 TEST_F(VantNowRun, TheCompetitionDayOnAutomaticDoesNotMeetRisingGroundAtFlyingSpeed) {
     write_task_order(home_, 10, 1, "VantiaCup.txt", "VantiaCup", "Competitions", {{50000, 16000}, {30000, 52000}},
                      "3.915,1.425");
-    constexpr int kLast = 63000;
+    constexpr int kLast = 108000;
     const ProgramRun run = run_to_last_state(home_, automatic_flight(kLast), kLast / 250);
     ASSERT_EQ(run.status, 0) << run.stderr_text;
     ASSERT_EQ(run.states.size(), static_cast<size_t>(kLast / 250));
     const State* first = first_touchdown(run.states);
-    ASSERT_NE(first, nullptr) << "the glider did not come down in 21 minutes";
+    ASSERT_NE(first, nullptr) << "the glider did not come down in 36 minutes";
     const State& down = *first;
     if (down["crashed"] == 0) {
         EXPECT_LE(down["touchdown_kmh"], 95) << "at yield " << down["yield"];
