@@ -185,8 +185,30 @@ void FVantMenu::paintEvent(QPaintEvent*) {
 
 void FVantMenu::resizeEvent(QResizeEvent*) { Coloca_Controles(); }
 
+// The window a disabled main window stands under: a box first, else a screen it opened.
+static QWidget* window_above(const QWidget& menu) {
+    if (QWidget* box = QApplication::activeModalWidget()) return box;
+    QWidget* above = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = w->windowType();
+        if (w != &menu && w->isVisible() && (type == Qt::Window || type == Qt::Dialog)) above = w;
+    }
+    return above;
+}
+
 void FVantMenu::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) Vuelta_Del_Vuelo();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        // A window manager gives the focus back to the main window when a box of its closes,
+        // even while a screen it opened (the lobby, the results) is up: the pilot's keys belong
+        // there, not to a window that takes none.
+        if (!isEnabled()) {
+            if (QWidget* above = window_above(*this)) {
+                above->raise();
+                above->activateWindow();
+            }
+        }
+        Vuelta_Del_Vuelo();
+    }
     QWidget::changeEvent(event);
 }
 

@@ -170,12 +170,15 @@ TEST_F(LobbyWindows, TheHostsLobbyHasTheKeysAfterTheQuestionAndGivesBackTheTitle
             << column << " pixels)";
     keep(shot, "menu_players_lobby.png");
 
-    // Esc where the pilot's keys go.
+    // The window manager may hand the focus back to the main window late, as the box's closing
+    // reaches it: the lobby takes it back, and Esc goes where the pilot's keys then go.
+    m.activateWindow();
+    QTest::qWait(300);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(players, 5000)) << "the lobby keeps the focus";
     QWidget* keys = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
     ASSERT_NE(keys, nullptr);
     QTest::keyClick(keys, Qt::Key_Escape);
-    QApplication::processEvents();
-    EXPECT_TRUE(!players || !players->isVisible()) << "Esc closed the lobby";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !players || !players->isVisible(); }, 5000)) << "Esc closed the lobby";
     EXPECT_EQ(m.windowTitle().toStdString(), "Vant Menu");
     EXPECT_TRUE(m.isEnabled());
 }
