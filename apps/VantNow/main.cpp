@@ -9,6 +9,9 @@
 //   seed <n>         random seed (1)
 //   key <yield> <vk> the virtual key goes down at that yield and up at the next, as the keyboard's:
 //                    read by the next pass even when it is up again by then
+//   type <yield> <text>  the text after one blank typed as on the keyboard, a character every two
+//                    yields from that one: its key goes down with the character and up at the next
+//                    yield; \t, \r, \e and \b stand for Tab, Enter, Esc and Backspace
 //   capture <yield>  the program's screenshot routine saves the frame at that yield
 //   joystick         a joystick 1 with X, Y, Z and slider axes, all centred (5000)
 //   axis <yield> <axis> <raw>   from that yield joystick 1's axis (1 X .. 8 slider 1) reads raw
@@ -65,6 +68,7 @@ struct Script {
     uint32_t step_ms = 20;
     uint32_t seed = 1;
     std::vector<std::pair<size_t, int>> keys;
+    std::vector<std::pair<size_t, std::string>> typed;
     std::set<size_t> captures;
     bool joystick = false;
     std::vector<AxisMove> axes;
@@ -88,6 +92,13 @@ bool read_script(const char* path, Script& script) {
             std::string key;
             words >> at >> key;
             script.keys.emplace_back(at, static_cast<int>(std::stol(key, nullptr, 0)));
+        } else if (what == "type") {
+            size_t at = 0;
+            words >> at;
+            std::string text;
+            words.get();
+            std::getline(words, text);
+            script.typed.emplace_back(at, text);
         } else if (what == "capture") {
             size_t at = 0;
             words >> at;
@@ -110,6 +121,25 @@ bool read_script(const char* path, Script& script) {
         }
     }
     return true;
+}
+
+// Each character of a "type" directive as the keyboard gives it: its key and the character.
+void script_typing(const std::string& text, size_t at, vant::ScriptedInput& input) {
+    for (size_t k = 0; k < text.size(); ++k, at += 2) {
+        char c = text[k];
+        if (c == '\\' && k + 1 < text.size()) {
+            const char escaped = text[++k];
+            c = escaped == 't' ? '\t' : escaped == 'r' ? '\r' : escaped == 'e' ? '\x1B' : escaped == 'b' ? '\b' : escaped;
+        }
+        const int key = c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
+        const bool has_key = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                             c == ' ' || c == '\t' || c == '\r' || c == '\x1B' || c == '\b';
+        if (has_key) {
+            input.step(at).keys.emplace_back(key, false);
+            input.step(at + 1).keys.emplace_back(key, true);
+        }
+        input.step(at).chars.push_back(c);
+    }
 }
 
 // Joystick 1 holds each scripted axis position until the next move of that axis.
@@ -277,6 +307,9 @@ void print_state(size_t at, int ground_commits) {
                 degrees(std::asin(std::clamp(own.EjeFrontal.y, -1.0f, 1.0f))),
                 std::fmod(degrees(std::atan2(own.EjeFrontal.x, own.EjeFrontal.z)) + 360.0, 360.0));
     std::printf(" speed_assist %d", own.CabeceoAutomatico != 0);
+    // What a key may switch besides the view and the flight: the players' line, the ballast dump
+    // and the pilot's "ready" of a relaunch.
+    std::printf(" players_line %d dumping_ballast %d ready %d", VerJugadores, own.VaciaLastre != 0, own.NuevoTramo != 0);
     // How far the camera is from the own glider, and how often the ground round it was rebuilt.
     std::printf(" camera_distance %.1f ground_commits %d", own.DistanciaCamara, ground_commits);
     // The ground the picture draws under the own glider (the mesh round the camera) and how far
@@ -417,6 +450,7 @@ int main() {
             scripted_input.step(at).keys.emplace_back(key, false);
             scripted_input.step(at + 1).keys.emplace_back(key, true);
         }
+        for (const auto& [at, text] : script.typed) script_typing(text, at, scripted_input);
         if (script.joystick) script_joystick(script, scripted_input);
         // Each capture gets its own number: the fixed clock gives every shot of a run the same minute.
         // The screenshot routine lets events run while it saves: those inner yields are not steps
@@ -445,6 +479,7 @@ int main() {
     }
     // Before the session starts any key ends the program; in flight the keys type the chat line.
     input.set_key_press_handler([](uint8_t key) { vant::Form_KeyPress(key); });
+    scripted_input.set_key_press_handler([](uint8_t key) { vant::Form_KeyPress(key); });
 
     int status = 0;
     try {

@@ -646,6 +646,27 @@ TEST_F(VantNowRun, AStrangersBytesStayOffTheScreensAndItsAskedSlotsMoveNoGliderO
         << log;
 }
 
+// A host's pilot types the chat line "osarq" (Tab, the letters, Enter), whose letters are keys of
+// the players' line, accelerated time, automatic flight, a relaunch and the ballast: the line goes
+// on the message line and nothing else changes, then or later. O pressed after the line switches
+// the players' line as before.
+TEST_F(VantNowRun, AChatLineIsOnlyTextOnLoopback) {
+    prepare_network_flight(home_, 1, "", 1, "#2025-06-21 11:00:00#");
+    const std::string script = "step 20\nseed 1\ndraw 50\nstate 100\ntype 110 \\tosarq\\r\nstate 200\nstate 300\n"
+                               "key 310 0x4F\nstate 330\n";
+    const ProgramRun run = run_to_last_state(home_, script, 4, 240);
+    ASSERT_EQ(run.status, 0) << run.stderr_text;
+    ASSERT_EQ(run.states.size(), 4u) << run.stderr_text;
+    for (const char* what : {"view", "players_line", "accelerated", "automatic", "ready", "dumping_ballast"}) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(run.states[1][what], run.states[0][what]) << "changed by the line";
+        EXPECT_EQ(run.states[2][what], run.states[0][what]) << "changed after the line";
+    }
+    EXPECT_NE(run.states[3]["players_line"], run.states[2]["players_line"]) << "O after the line did nothing";
+    EXPECT_TRUE(std::any_of(run.messages.begin(), run.messages.end(), [](const std::string& m) { return m.starts_with("osarq ("); }))
+        << ::testing::PrintToString(run.messages);
+}
+
 // A real client flies with its host until the host ends: the client says once, on the message
 // line and in its log, that the host has left, and flies on by itself.
 TEST_F(VantNowRun, AClientIsToldOnceThatItsHostHasLeftAndFliesOnOnLoopback) {
