@@ -116,20 +116,30 @@ bool glider_heard(int16_t slot) { return Gliders.contains(slot) && slot <= NumGl
 constexpr int16_t kFirstPlayerSlot = 2;
 // A client silent for as long as a client waits on its host before it takes the host for gone.
 constexpr uint32_t kPeerSilenceMs = 15000;
-// When each client was last heard from (NowMs), indexed like Clientes.
-std::vector<uint32_t> heard_ms;
+// A client answered but not yet flying loads its world and says nothing meanwhile; a slow machine
+// takes a good deal longer than 15 s.
+constexpr uint32_t kStartingPeerSilenceMs = 60000;
+// When each client was last heard from (NowMs), and whether its state blocks have come, indexed
+// like Clientes.
+struct Hearing {
+    uint32_t ms = 0;
+    bool flying = false;
+};
+std::vector<Hearing> heard;
 
-void note_heard(int16_t k) {
+void note_heard(int16_t k, bool state_block = false) {
     if (k < 1) return;
-    if (heard_ms.size() <= static_cast<size_t>(k)) heard_ms.resize(static_cast<size_t>(k) + 1, NowMs);
-    heard_ms[static_cast<size_t>(k)] = NowMs;
+    if (heard.size() <= static_cast<size_t>(k)) heard.resize(static_cast<size_t>(k) + 1, Hearing{NowMs});
+    Hearing& h = heard[static_cast<size_t>(k)];
+    h.ms = NowMs;
+    h.flying = h.flying || state_block;
 }
 
 // Record k leaves the table, and its rows of the relay tables with it.
 void forget_peer(int16_t k) {
     remove_peer(k);
     const auto at = static_cast<size_t>(k);
-    if (at < heard_ms.size()) heard_ms.erase(heard_ms.begin() + static_cast<long>(at));
+    if (at < heard.size()) heard.erase(heard.begin() + static_cast<long>(at));
     for (auto* table : {&UmbralRelevo, &AcumRelevo}) {
         if (at < table->size()) table->erase(table->begin() + static_cast<long>(at));
         for (auto& row : *table)
@@ -139,7 +149,7 @@ void forget_peer(int16_t k) {
 
 // The player's glider takes no further part and its place is free for the next joiner; the host's
 // pilot is told once, on the message line and in the log.
-void player_left(const Tipo_Cliente& c) {
+void player_left(const Tipo_Cliente& c, uint32_t silent_ms) {
     const int16_t s = c.slot;
     if (s < kFirstPlayerSlot || s > NumGliders || !Gliders.contains(s)) return;   // it never flew
     Glider& g = Gliders[s];
@@ -149,18 +159,21 @@ void player_left(const Tipo_Cliente& c) {
     MensajeNuevo = true;
     MensajeRecibido = pilot + " has left the session";
     TiempoMensaje = 5;
-    append_to_program_log(MensajeRecibido + ": nothing has come from " + c.address + " for 15 s. Its glider " +
+    append_to_program_log(MensajeRecibido + ": nothing has come from " + c.address + " for " +
+                          std::to_string(silent_ms / 1000) + " s. Its glider " +
                           std::to_string(s) + " leaves the session and its place is free.");
 }
 
 void drop_silent_peers() {
-    if (heard_ms.size() <= static_cast<size_t>(NumClientes))
-        heard_ms.resize(static_cast<size_t>(NumClientes) + 1, NowMs);   // a resumed table: heard from now on
+    if (heard.size() <= static_cast<size_t>(NumClientes))
+        heard.resize(static_cast<size_t>(NumClientes) + 1, Hearing{NowMs});   // a resumed table: heard from now on
     for (int16_t k = NumClientes; k >= 1; --k) {
-        if (NowMs - heard_ms[static_cast<size_t>(k)] <= kPeerSilenceMs || !Clientes.contains(k)) continue;
+        const Hearing& h = heard[static_cast<size_t>(k)];
+        const uint32_t limit = h.flying ? kPeerSilenceMs : kStartingPeerSilenceMs;
+        if (NowMs - h.ms <= limit || !Clientes.contains(k)) continue;
         const Tipo_Cliente gone = Clientes[k];
         forget_peer(k);
-        player_left(gone);
+        player_left(gone, limit);
     }
 }
 
@@ -263,6 +276,7 @@ void host_client_state(const Datagram& d) {
     // Only a registered peer may move a glider, and only the one it flies.
     int16_t k = known_peer(d.sender);
     if (k == 0 || Clientes[k].slot != b[3] || Clientes[k].slot < 2) return;
+    note_heard(k, true);
     std::copy(b.begin() + 3, b.begin() + 94, Datos_B.begin() + 1);
     Escribe_Datos_B(LongDatosBCorto, 0);
 }
@@ -692,7 +706,7 @@ void reset_flight_link() {
     EnvioContinuo = false;
     TurnoComputador = 0;
     refusals_told.clear();
-    heard_ms.clear();
+    heard.clear();
     told_host_left = false;
     session_host.reset();
     UmbralRelevo.clear();

@@ -17,6 +17,8 @@
 //   axis <yield> <axis> <raw>   from that yield joystick 1's axis (1 X .. 8 slider 1) reads raw
 //   state <yield>    one line on standard output: what the start-up built and the own glider
 //   draw <n>         only every n-th pass draws a frame (1), and the pass before each capture
+//   realtime         the script's clock runs no faster than the wall clock: a yield ahead of it
+//                    waits (a host whose peers run on clocks of their own keeps their pace)
 //   timing           at the end, one line a pass on standard output, "timing <yield> <pass us>
 //                    <frame us> <rebuild us> <draws>", and "peak_memory_kb <n>" (the session's
 //                    VmHWM)
@@ -33,6 +35,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -75,6 +78,7 @@ struct Script {
     std::set<size_t> states;
     size_t draw_every = 1;
     bool timing = false;
+    bool realtime = false;
 };
 
 bool read_script(const char* path, Script& script) {
@@ -118,10 +122,28 @@ bool read_script(const char* path, Script& script) {
             script.states.insert(at);
         } else if (what == "timing") {
             script.timing = true;
+        } else if (what == "realtime") {
+            script.realtime = true;
         }
     }
     return true;
 }
+
+// A yield whose script clock is ahead of the wall clock waits for it; the two clocks are set side
+// by side at the first yield.
+struct WallPace {
+    std::chrono::steady_clock::time_point wall_start{};
+    uint32_t script_start = 0;
+    bool started = false;
+    void keep(uint32_t script_ms) {
+        if (!started) {
+            wall_start = std::chrono::steady_clock::now();
+            script_start = script_ms;
+            started = true;
+        }
+        std::this_thread::sleep_until(wall_start + std::chrono::milliseconds(script_ms - script_start));
+    }
+};
 
 // Each character of a "type" directive as the keyboard gives it: its key and the character.
 void script_typing(const std::string& text, size_t at, vant::ScriptedInput& input) {
@@ -323,13 +345,18 @@ void print_state(size_t at, int ground_commits) {
 }
 
 // A client waits for its host's session data between the program's events; a key press or
-// closing the window gives up.
-void wait_for_host(vant::SimulatorWindow& window) {
+// closing the window gives up. The pilot waits on the wall clock: `waited` is told how long each
+// round took, for a scripted run's clock to go on meanwhile (no yield of its script passes).
+void wait_for_host(vant::SimulatorWindow& window, const std::function<void(uint32_t ms)>& waited) {
+    auto last = std::chrono::steady_clock::now();
     while (!vant::SimulacionArrancada) {
         window.pump();
         vant::netlink_idle(vant::clock_source->milliseconds());
         if (window.close_requested()) vant::Form_Unload();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const auto now = std::chrono::steady_clock::now();
+        waited(static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count()));
+        last = now;
     }
 }
 
@@ -457,7 +484,7 @@ int main() {
         // of the script, or the keys due next would go by with no pass to see them.
         vant::time_passes = script.timing;
         vant::set_event_pump_hook([&window, &scripted_input, &fixed_clock, &script, &pass_timer, captured = int16_t{0},
-                                   capturing = false, shown_message = ShownMessage{}, commits = CommitCounter{}]() mutable {
+                                   pace = WallPace{}, capturing = false, shown_message = ShownMessage{}, commits = CommitCounter{}]() mutable {
             window.pump();
             if (capturing) return;
             const size_t n = scripted_input.pumps();
@@ -465,6 +492,7 @@ int main() {
             scripted_input.pump();
             fixed_clock.ms += script.step_ms;
             fixed_clock.days += script.step_ms / 86400000.0;
+            if (script.realtime) pace.keep(fixed_clock.ms);
             if (script.captures.erase(n) > 0) {
                 capturing = true;
                 vant::Captura_Pantalla(++captured);
@@ -485,7 +513,11 @@ int main() {
     try {
         vant::check_vantnow_services();
         vant::Form_Load();
-        wait_for_host(window);
+        wait_for_host(window, [&](uint32_t ms) {
+            if (!scripted) return;
+            fixed_clock.ms += ms;
+            fixed_clock.days += ms / 86400000.0;
+        });
     } catch (const vant::ProgramEnded& end) {
         status = end.status;
     }

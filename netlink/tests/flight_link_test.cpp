@@ -445,19 +445,21 @@ TEST_F(LinkSafetyTest, AJoinerWithATakenNumberIsGivenAFreeGliderWhileTheHostsIsO
     EXPECT_NE(log.find("A registration from 10.0.0.9 refused: the session has no free place."), std::string::npos) << log;
 }
 
-// A client silent for 15 s of the host's clock is gone: its glider leaves the players and its
-// place is free, the pilot is told once; the players heard from stay and get the relays. The one
-// that left is taken again when it registers anew.
+// A flying client silent for 15 s of the host's clock is gone: its glider leaves the players and
+// its place is free, the pilot is told once; the players heard from stay and get the relays. The
+// one that left is taken again when it registers anew. One answered but not yet flying (loading
+// its world) is given a minute.
 TEST_F(LinkSafetyTest, AClientSilentFor15SecondsIsGoneAndTakenAgainWhenItComesBack) {
     vant::testing::TempProgramFolder folder;
     set_program_log(program_path("\\VantNow.log"));
     udpPeer_DataArrival({registration_of(4, "Bob"), "10.0.0.5", 9231});
-    ASSERT_EQ(NumClientes, 2);
+    udpPeer_DataArrival({registration_of(2, "Cid"), "10.0.0.6", 9231});   // answered, then silent
+    ASSERT_EQ(NumClientes, 3);
     Clientes[1].pilot = "Ann";
     int told = 0;
     for (uint32_t t = 1000; t <= 40000; t += 500) {
         NowMs = t;
-        if (t <= 16000) udpPeer_DataArrival({{0xAA, 0}, "10.0.0.2", 9231});   // Ann falls silent after 16 s
+        if (t <= 16000) udpPeer_DataArrival({state_of(3, 100), "10.0.0.2", 9231});   // Ann falls silent after 16 s
         udpPeer_DataArrival({{0xAA, 0}, "10.0.0.5", 9231});
         MensajeRecibido.clear();
         Refresca_Players();
@@ -468,15 +470,20 @@ TEST_F(LinkSafetyTest, AClientSilentFor15SecondsIsGoneAndTakenAgainWhenItComesBa
         }
     }
     EXPECT_EQ(told, 1);
-    ASSERT_EQ(NumClientes, 1);
+    ASSERT_EQ(NumClientes, 2);
     EXPECT_EQ(Clientes[1].address, "10.0.0.5");
     EXPECT_EQ(Clientes[1].slot, 4);
+    EXPECT_EQ(Clientes[2].address, "10.0.0.6") << "a client loading its world was dropped";
     EXPECT_NE(Gliders[3].PorOrdenador, 0) << "Ann's place is not free";
     EXPECT_NE(Gliders[3].Terminado, 0);
     recorder->sent.clear();
     for (int block = 0; block < 3; ++block) Refresca_Players();   // Bob is due every other block
-    for (const auto& sent : recorder->sent) EXPECT_EQ(sent.address, "10.0.0.5");
+    for (const auto& sent : recorder->sent) EXPECT_NE(sent.address, "10.0.0.2");
     EXPECT_FALSE(recorder->sent.empty());
+    NowMs = 61500;   // a minute after Cid's answer
+    Refresca_Players();
+    EXPECT_EQ(NumClientes, 1);
+    EXPECT_EQ(MensajeRecibido, "Cid has left the session");
 
     udpPeer_DataArrival({registration_of(3, "Ann"), "10.0.0.2", 9231});
     ASSERT_EQ(NumClientes, 2);

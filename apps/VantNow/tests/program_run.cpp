@@ -108,7 +108,10 @@ ProgramRun run_program(const fs::path& home, const std::string& script_text, con
                 run.captions.push_back(line.substr(8, line.size() - 9));
                 if (options.on_caption) options.on_caption(run.captions.back());
             }
-            if (line.starts_with("message ")) run.messages.push_back(line.substr(8, line.size() - 9));
+            if (line.starts_with("message ")) {
+                run.messages.push_back(line.substr(8, line.size() - 9));
+                if (options.on_message) options.on_message(run.messages.back());
+            }
             if (!line.starts_with("state ")) continue;
             run.states.push_back(parse_state(line.substr(6)));
             run.state_seconds.push_back(
