@@ -27,6 +27,9 @@ using namespace vant_run;
 // flat out, a host's 15 s would pass while a client drew a few frames, and the client would be
 // taken for gone.
 const std::string kHostScript = "step 20\nseed 1\ndraw 50\nrealtime\n";
+// A client whose clock is held to its host's keeps to the wall clock too: flat out, it would run
+// ahead of the host between two relays.
+const std::string kPacedClientScript = "step 20\nseed 2\ndraw 50\nrealtime\n";
 
 // The club's host flying from 11:00 on `home`, and a client on a copy of `world` whose own order
 // starts at `client_start`, joining it at `host_address` once it flies under `client_script`;
@@ -90,7 +93,7 @@ void expect_host_clock(const ProgramRun& host, const ProgramRun& client, size_t 
 TEST_F(VantNowRun, AClientsSessionClockFollowsItsHostsOnLoopback) {
     // The client joins a host in flight and leaves in the air, without ending the day (N).
     const auto [host, client] = fly_host_and_client(home_, world_, "#2025-06-21 09:00:00#",
-                                                    "step 20\nseed 2\ndraw 50\n" + state_lines(100, 800, 50) +
+                                                    kPacedClientScript + state_lines(100, 800, 50) +
                                                         "key 820 " + kEsc + "\nkey 826 " + kY + "\nkey 832 0x4E\n");
     ASSERT_EQ(client.status, 0);
     ASSERT_EQ(host.status, 0);
@@ -173,7 +176,7 @@ TEST_F(VantNowRun, SecondProgramsOnTakenPortsEndNamingThemWhileTheFirstFlyOn) {
             }
             ::kill(client_pid, SIGTERM);
         };
-        client = run_program(client_home, "step 20\nseed 2\ndraw 50\n" + state_lines(50, 200000, 50), client_options);
+        client = run_program(client_home, kPacedClientScript + state_lines(50, 200000, 50), client_options);
         ::kill(host_pid, SIGTERM);
     };
     const ProgramRun host = run_program(home_, kHostScript + state_lines(10, 200000, 10), host_options);
@@ -610,14 +613,17 @@ TEST_F(VantNowRun, AStrangersBytesStayOffTheScreensAndItsAskedSlotsMoveNoGliderO
         RunOptions client_options;
         client_options.limit_seconds = 300;
         client_options.on_state = [&](const State&) { ++client_states; };
+        std::atomic<bool> hello_shown{false};
+        client_options.on_message = [&](const std::string& m) { hello_shown = hello_shown || m == "hello from a stranger"; };
         client_options.alongside = [&](int client_pid) {
             if (wait_for([&] { return client_states >= 2; }, 120)) {
                 LoopbackPeer stranger("127.0.0.3", 0), binary("127.0.0.2", 0);
                 stranger.send_to(own_.host_port, chat(binary_chat));
                 binary.send_to(own_.host_port, chat(binary_chat));
                 stranger.send_to(own_.host_port, chat("hello from a stranger"));
+                // The host relays it on the wall clock; the client may fly many passes meanwhile.
                 const size_t now = client_states;
-                wait_for([&] { return client_states >= now + 8; }, 120);
+                wait_for([&] { return hello_shown && client_states >= now + 8; }, 30);
             }
             ::kill(client_pid, SIGTERM);
         };
