@@ -129,19 +129,23 @@ bool read_script(const char* path, Script& script) {
     return true;
 }
 
-// A yield whose script clock is ahead of the wall clock waits for it; the two clocks are set side
-// by side at the first yield.
+// A yield whose script clock is ahead of the wall clock waits for it. A script clock that fell
+// behind (a long start-up step) is not let run ahead to catch up: the two clocks are set side by
+// side again from there.
 struct WallPace {
-    std::chrono::steady_clock::time_point wall_start{};
-    uint32_t script_start = 0;
+    std::chrono::steady_clock::time_point wall_at{};
+    uint32_t script_at = 0;
     bool started = false;
     void keep(uint32_t script_ms) {
-        if (!started) {
-            wall_start = std::chrono::steady_clock::now();
-            script_start = script_ms;
+        const auto now = std::chrono::steady_clock::now();
+        const auto due = wall_at + std::chrono::milliseconds(script_ms - script_at);
+        if (!started || due < now) {
+            wall_at = now;
+            script_at = script_ms;
             started = true;
+            return;
         }
-        std::this_thread::sleep_until(wall_start + std::chrono::milliseconds(script_ms - script_start));
+        std::this_thread::sleep_until(due);
     }
 };
 
