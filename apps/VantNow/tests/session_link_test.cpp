@@ -583,7 +583,8 @@ TEST_F(VantNowRun, AStrangersBytesStayOffTheScreensAndItsAskedSlotsMoveNoGliderO
     ProgramRun client;
     RunOptions host_options;
     host_options.limit_seconds = 400;
-    host_options.on_state = [&](const State&) { host_flies = true; };
+    std::atomic<size_t> host_states{0};
+    host_options.on_state = [&](const State&) { host_flies = true; ++host_states; };
     host_options.alongside = [&](int host_pid) {
         wait_for([&] { return host_flies.load(); }, 60);
         {
@@ -628,6 +629,9 @@ TEST_F(VantNowRun, AStrangersBytesStayOffTheScreensAndItsAskedSlotsMoveNoGliderO
             ::kill(client_pid, SIGTERM);
         };
         client = run_program(client_home, "step 20\nseed 2\ndraw 50\n" + state_lines(50, 200000, 50), client_options);
+        // The host writes its peers when its flight is long enough to resume (a track of three
+        // fixes): 20 s of its clock, a state line every 0.2 s; the client is still listed then.
+        wait_for([&] { return host_states >= 100; }, 10);
         ::kill(host_pid, SIGTERM);
         stay = false;
         keep_alive.join();
@@ -721,8 +725,9 @@ TEST_F(VantNowRun, EveryJoinerIsAnsweredOrToldAndAPlayerWhoLeftFreesItsPlaceOnLo
 
     std::atomic<bool> host_flies{false}, stay{true};
     std::atomic<size_t> client_states{0};
-    std::atomic<double> left_after{-1};
-    std::atomic<Clock::time_point> client_ended{Clock::time_point{}};
+    // When the client's program had ended, and when the host said a player had left.
+    std::atomic<Clock::time_point> client_stopped{Clock::time_point{}}, client_ended{Clock::time_point{}},
+        said_left{Clock::time_point{}};
     int keeper_slot = -1, next_slot = -1;
     bool full_refused = false;
     std::string host_log;
@@ -733,8 +738,7 @@ TEST_F(VantNowRun, EveryJoinerIsAnsweredOrToldAndAPlayerWhoLeftFreesItsPlaceOnLo
     host_options.limit_seconds = 500;
     host_options.on_state = [&](const State&) { host_flies = true; };
     host_options.on_message = [&](const std::string& m) {
-        if (m.ends_with(" has left the session") && left_after < 0 && client_ended.load() != Clock::time_point{})
-            left_after = seconds_since(client_ended.load());
+        if (m.ends_with(" has left the session") && said_left.load() == Clock::time_point{}) said_left = Clock::now();
     };
     host_options.alongside = [&](int host_pid) {
         // A peer of the test holds the client's port of its address only while it waits for an
@@ -763,10 +767,11 @@ TEST_F(VantNowRun, EveryJoinerIsAnsweredOrToldAndAPlayerWhoLeftFreesItsPlaceOnLo
                 host_log = read_file(home_ / "VantNow.log");
                 full_refused = host_log.find(kNoPlace) != std::string::npos;
             }
-            client_ended = Clock::now();
+            client_stopped = Clock::now();
             ::kill(client_pid, SIGTERM);
         };
         client = run_program(client_home, "step 20\nseed 2\ndraw 50\n" + state_lines(50, 200000, 50), client_options);
+        client_ended = Clock::now();
         {
             // Registering every second, as a waiting client does every 2 s.
             LoopbackPeer next("127.0.0.3", own_.client_port);
@@ -803,8 +808,9 @@ TEST_F(VantNowRun, EveryJoinerIsAnsweredOrToldAndAPlayerWhoLeftFreesItsPlaceOnLo
     EXPECT_GE(client_states.load(), 2u) << "the client with the keeper's number was never answered";
     EXPECT_TRUE(full_refused) << "a third joiner was answered by a full host: " << host_log
                               << ::testing::PrintToString(host.messages);
-    EXPECT_GE(left_after.load(), 0) << "never said to have left: " << ::testing::PrintToString(host.messages);
-    EXPECT_LE(left_after.load(), 20);
+    ASSERT_NE(said_left.load(), Clock::time_point{}) << "never said to have left: " << ::testing::PrintToString(host.messages);
+    EXPECT_GT(said_left.load(), client_stopped.load()) << "a player was said gone while all flew";
+    EXPECT_LE(std::chrono::duration<double>(said_left.load() - client_ended.load()).count(), 20);
     EXPECT_GE(next_slot, 2) << "the place of the client that left was not taken";
     EXPECT_GE(told_full_after, 0) << ::testing::PrintToString(late.captions);
     EXPECT_LE(told_full_after, 35);
