@@ -90,10 +90,17 @@ void expect_host_clock(const ProgramRun& host, const ProgramRun& client, size_t 
     }
 }
 
+// The client's pilot looks at the host's glider from outside once flying: F10 (the tower view),
+// F10 again (the next glider, the host's, flown by the computer) and F3. A client measures its lag
+// on the computer's gliders within 600 m of its viewer alone, and the host's glider keeps some
+// 700 m from the client's, so from its own glider the client might never measure it. The same key
+// again within 0.3 s is taken for a repeat: the presses are 0.8 s apart.
+const std::string kWatchHostsGlider = std::string("key 110 0x79\nkey 150 0x79\nkey 190 ") + kF3 + "\n";
+
 TEST_F(VantNowRun, AClientsSessionClockFollowsItsHostsOnLoopback) {
     // The client joins a host in flight and leaves in the air, without ending the day (N).
     const auto [host, client] = fly_host_and_client(home_, world_, "#2025-06-21 09:00:00#",
-                                                    kPacedClientScript + state_lines(100, 800, 50) +
+                                                    kPacedClientScript + state_lines(100, 800, 50) + kWatchHostsGlider +
                                                         "key 820 " + kEsc + "\nkey 826 " + kY + "\nkey 832 0x4E\n");
     ASSERT_EQ(client.status, 0);
     ASSERT_EQ(host.status, 0);
