@@ -29,7 +29,7 @@ void tow_plane(Glider& g, StepState& s) {
         store(g.EjeLateral, lat);
         store(g.EjeVertical, cross(vec(g.EjeFrontal), lat));
         V3 fwd = vec(g.EjeFrontal);
-        if (g.DistanciaCamara < 200) fwd.y += (1 - g.AlturaSuelo / 10) * type_of(g).DisposicionTren;
+        if (detail_distance(s.index, g) < 200) fwd.y += (1 - g.AlturaSuelo / 10) * type_of(g).DisposicionTren;
         if (Bases.contains(g.Base)) {
             const V3 dir = vec(Bases[g.Base].launch_direction);
             fwd.x = (DeltaT * dir.x + fwd.x) / (DeltaT + 1);

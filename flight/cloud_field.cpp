@@ -101,7 +101,7 @@ void reattach_circling_gliders() {
     const Tipo_Nube& corner = Nubes(0, 0);
     for (int32_t i = 1; i <= NumGliders + NumAves && i <= Gliders.upper(); ++i) {
         Glider& g = glider_at(i);
-        if (g.ObjetivoTermica == 0 || g.DistanciaCamara >= AlcanceActivo / 2 || g.EnTermica == 0 || g.PorOrdenador == 0)
+        if (g.ObjetivoTermica == 0 || detail_distance(i, g) >= AlcanceActivo / 2 || g.EnTermica == 0 || g.PorOrdenador == 0)
             continue;
         float state = 0;
         Ciclo_Termica(0, type_of(g).FinezaMaxima, g.Posicion.x, g.Posicion.y, g.Posicion.z, g.Objetivo.x,

@@ -267,10 +267,82 @@ bool land_at_nearest_airfield(const Pass& p) {
     return false;
 }
 
+// A field to land in: low, with no airfield within reach, the glider picks the most level ground
+// it reaches with height to spare for the approach, ahead or behind, and turns to it; with none
+// level enough, the lowest ground it reaches, away from rising ground. Once near it and low, and
+// headed for it, it lands there.
+constexpr float kFieldHeight = 150;         // m above the ground: a field is picked from here down
+constexpr float kFieldGlideShare = 0.5f;    // of the best glide, counted on the way to a field
+constexpr float kFieldArrival = 50;         // m above the field at least, for the approach
+constexpr float kFieldSide = 80;            // m: the field's level is read this far round its middle
+constexpr float kLevelField = 0.05f;        // rise per metre: level enough to land on
+constexpr float kLandingHeight = 60;        // m: near the field from here down it lands
+constexpr float kFieldNear = 600;           // m from the field's middle
+constexpr float kMustLand = 25;             // m: whatever lies ahead, it lands from here down
+constexpr float kFarthestField = 1200;      // m
+
+struct Field {
+    V3 p;
+    float slope = 0, arrival = 0;
+};
+
+Field field_at(const Pass& p, float x, float z) {
+    Field f;
+    f.p = {x, flight_ground_height(x, z), z};
+    for (const auto& [dx, dz] : {std::pair{kFieldSide, 0.0f}, {-kFieldSide, 0.0f}, {0.0f, kFieldSide}, {0.0f, -kFieldSide}})
+        f.slope = std::max(f.slope, std::fabs(flight_ground_height(x + dx, z + dz) - f.p.y) / kFieldSide);
+    const float glide = std::max(kFieldGlideShare * p.t->FinezaMaxima, 1.0f);
+    f.arrival = p.g->Posicion.y - f.p.y - horizontal_distance_to(*p.g, x, z) / glide;
+    return f;
+}
+
+// Level fields first, the one reached highest among them; else the highest arrival anywhere.
+bool better_field(const Field& a, const Field& b) {
+    const bool a_level = a.slope < kLevelField && a.arrival > kFieldArrival;
+    const bool b_level = b.slope < kLevelField && b.arrival > kFieldArrival;
+    if (a_level != b_level) return a_level;
+    return a.arrival > b.arrival;
+}
+
+void fly_to_field(const Pass& p) {
+    Glider& g = *p.g;
+    // The field already picked is kept while it stays as good as any; a target farther than the
+    // fields looked at is none.
+    const bool picked = horizontal_distance_to(g, g.Objetivo.x, g.Objetivo.z) <= kFarthestField;
+    Field best = field_at(p, picked ? g.Objetivo.x : g.Posicion.x, picked ? g.Objetivo.z : g.Posicion.z);
+    if (!picked) best.arrival = -1e9f;
+    for (int k = 0; k < 16; ++k) {
+        const float a = static_cast<float>(k) * 3.14159265f / 8;
+        for (const float d : {kFarthestField / 3, 2 * kFarthestField / 3, kFarthestField}) {
+            const Field f = field_at(p, g.Posicion.x + d * std::sin(a), g.Posicion.z + d * std::cos(a));
+            if (better_field(f, best) && (f.slope < best.slope - 0.01f || f.arrival > best.arrival + 20)) best = f;
+        }
+    }
+    g.ObjetivoTermica = g.EnTermica = kFalse;
+    g.TiempoCrucero = 0;
+    g.Objetivo = {best.p.x, best.p.y, best.p.z};
+    const V3 to_field = best.p - vec(g.Posicion);
+    const float distance = std::hypot(to_field.x, to_field.z);
+    const bool headed = distance > 0 && (to_field.x * g.EjeFrontal.x + to_field.z * g.EjeFrontal.z) > 0.5f * distance;
+    if (p.h < kMustLand || (p.h < kLandingHeight && distance < kFieldNear && headed)) {
+        g.PuntoTarea = -9;
+        return;
+    }
+    steer(p, best.p.x, best.p.y + p.h, best.p.z);
+}
+
 // States -1 and above, in their order of priority.
 void soaring(const Pass& p) {
     Glider& g = *p.g;
     float escape_x = 0, escape_z = 0;
+    // Low down, off a thermal and a ridge: an airfield within gliding range, else a field. A walk
+    // along the contour out of sinking air is no way to stay up this low.
+    const bool on_ridge = g.ModoBusqueda > 0 && p.h >= kLandingHeight;
+    if (p.h < kFieldHeight && g.EnTermica == 0 && !on_ridge) {
+        g.ModoBusqueda = 0;
+        if (!land_at_nearest_airfield(p)) fly_to_field(p);
+        return;
+    }
     if (Evita_Terreno(p.index, escape_x, escape_z) != 0) {
         // Low down over rising ground the escape point lies straight ahead, into the slope; an
         // airfield within gliding range is the way out then.

@@ -61,6 +61,7 @@ extern float OndaTriangular;        // triangle wave -10..10
 extern float OscilLimitada;         // OndaTriangular clipped to -0.785..0.785
 extern int16_t ViewMode;            // 0 = cockpit view of the own aircraft
 extern float CampoVision;           // field of view, radians
+constexpr float kStartFieldOfView = 3.14159265f / 4;   // CampoVision as every flight starts
 extern float Inercias[6];           // own type: roll, yaw, pitch moments of inertia, b/4, b/2 (0-based)
 extern int16_t NumHelices;          // propellers of the own model
 extern int16_t engine_torque_held;  // input-mode flag of the key handling: skips engine torque
@@ -185,6 +186,8 @@ void Modelo_Vuelo(int16_t glider);
 
 // ground_contact.cpp
 void Contacto_Suelo(int16_t glider);
+// A landed computer glider rolling out steers and brakes clear of the gliders at rest on the field.
+void keep_clear_while_rolling(int16_t glider);
 
 // attitude_model.cpp
 void Modelo_Vuelo_Simple(int16_t glider);

@@ -15,6 +15,15 @@ constexpr int16_t kFalse = 0;
 inline Glider& glider_at(int32_t i) { return Gliders[i]; }
 inline AircraftDef& type_of(const Glider& g) { return GliderTypes[g.Tipo]; }
 inline bool is_own(int32_t i) { return i == 1; }
+// How far an aircraft is from the viewer, as the flight's shortcuts for far aircraft read it. The
+// own glider, and the tow plane pulling it, are flown in full wherever the camera is: a view only
+// shows the flight.
+inline float detail_distance(int32_t i, const Glider& g) {
+    return is_own(i) || g.Remolcado == 1 ? 0.0f : g.DistanciaCamara;
+}
+// The training tasks whose exercise is the aerotow from the field: the take-off, and the take-off
+// and landing.
+inline bool training_take_off() { return TipoVuelo == 2 || TipoVuelo == 4; }
 
 inline void play_sound(int16_t slot) {
     if (flight_hooks.Reproduce_Sonido) flight_hooks.Reproduce_Sonido(slot);

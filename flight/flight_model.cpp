@@ -77,14 +77,14 @@ Next ground_and_crash_attitude(int16_t index, Glider& g, const AircraftDef& t, S
             if (first_in_queue) {
                 if (l.y < 0) l.y += 0.001f;
                 if (l.y >= 0) l.y -= 0.001f;
-            } else if (s.v < 12 && g.DistanciaCamara < 200) {
+            } else if (s.v < 12 && detail_distance(index, g) < 200) {
                 l.y += l.y < 0 ? -0.001f : 0.001f;   // the wing settles on the ground
             }
             l = normalize(l);
             store(g.EjeLateral, l);
             store(g.EjeVertical, cross(vec(g.EjeFrontal), l));
         }
-        if (g.DistanciaCamara < 200) {
+        if (detail_distance(index, g) < 200) {
             g.EjeFrontal.y += DeltaT * t.DisposicionTren / 0.02f;
             reorthogonalise(g);
         }
@@ -141,6 +141,12 @@ float speed_ahead(const Glider& g, float v) {
     return v + kSpeedLead * along;
 }
 
+// The speed hold turns the nose toward its speed at a rate of its own, and in a steep spiral that
+// rate grew with the speed until it bent the wing past its load limit far below the never-exceed
+// speed; over the top of a zoom it would bend it the other way. It turns the flight path no faster
+// than an extra kMostHoldLoad would.
+constexpr float kMostHoldLoad = 2.5f * 9.8f;   // m/s2
+
 namespace {
 
 void pitch_increment(Glider& g, StepState& s) {
@@ -176,7 +182,8 @@ void pitch_increment(Glider& g, StepState& s) {
     } else if (g.PorOrdenador != 0) {
         g.IncrementoCabeceo = (g.VelocidadCompensada - v) / s.vt * DeltaT * 4;   // seek the trimmed speed
     } else if (g.AlturaSuelo > 1) {
-        g.IncrementoCabeceo = (g.VelocidadCompensada - speed_ahead(g, v)) / s.vt * DeltaT * 4;
+        const float most = kMostHoldLoad / v * DeltaT;
+        g.IncrementoCabeceo = clampf((g.VelocidadCompensada - speed_ahead(g, v)) / s.vt * DeltaT * 4, -most, most);
     }
 }
 
@@ -221,9 +228,11 @@ void disturbances(int16_t index, Glider& g, StepState& s) {
     int16_t near_flag = s.turbulence_on ? kTrue : kFalse;
     const float th = Ascendencia_Termica(index, near_flag);
     s.turbulence_on = near_flag != 0;
-    if (is_own(index) && ViewMode == 0) {
-        g.IncrementoAlabeo += th + ((AzarPaso - 0.5f) / 500 + s.gust) * CampoVision / 1.5f;
-        g.IncrementoCabeceo = s.cable_pitch + g.IncrementoCabeceo - CampoVision * s.gust / 1.5f;
+    // The own glider takes the gust as it does seen from its cockpit at the start's field of
+    // view, in every view and at every zoom: a view only shows the flight.
+    if (is_own(index)) {
+        g.IncrementoAlabeo += th + ((AzarPaso - 0.5f) / 500 + s.gust) * kStartFieldOfView / 1.5f;
+        g.IncrementoCabeceo = s.cable_pitch + g.IncrementoCabeceo - kStartFieldOfView * s.gust / 1.5f;
     } else {
         g.IncrementoAlabeo += th + s.gust + (AzarPaso - 0.5f) / 500;
         g.IncrementoCabeceo = s.cable_pitch + g.IncrementoCabeceo - s.gust;

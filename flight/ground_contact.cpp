@@ -44,10 +44,38 @@ float squared_distance_home(const Glider& g) {
     return dx * dx + dz * dz;
 }
 
+// A touch-down that a pilot would call a crash: driven into the ground at several metres a second,
+// or flown at flying speed into rising ground. It is one whoever flies the glider; a landing
+// flared onto level ground, or onto a gentle slope at landing speed, is none.
+constexpr float kCrashImpact = 4;         // m/s into the ground, along its normal
+constexpr float kRisingGround = 0.02f;    // rise of the ground per metre along the path
+constexpr float kFlyingSpeed = 1.4f;      // times the type's least speed: no landing speed
+
+bool crash_landing(const Glider& g, const AircraftDef& t) {
+    const V3 n = g.NormalSuelo.y > 0.1f ? normalize(vec(g.NormalSuelo)) : kUp;
+    const V3 v = vec(g.Velocidad);
+    if (-dot(v, n) > kCrashImpact) return true;
+    const float over_ground = std::hypot(v.x, v.z);
+    if (over_ground <= kFlyingSpeed * t.VelMinima) return false;
+    const float rise = -(n.x * v.x + n.z * v.z) / over_ground / n.y;
+    return rise > kRisingGround;
+}
+
+void crash_on_touch_down(int16_t index, Glider& g) {
+    g.Estrellado = kTrue;
+    end_accelerated_time_for(index);
+    if (CameraGlider == index) play_sound(kSoundCrash);
+    if (is_own(index)) g.PenalizacionEntrenamiento = 1000;
+    if (g.ClaseMotor > 0) add_trail(index, -1, 0, 0, 0);
+}
+
 void touch_down(int16_t index, Glider& g) {
     if (g.Estrellado != 0 && CameraGlider == index) play_sound(kSoundCrash);
     g.EnTierra = kTrue;
-    if (g.ClaseMotor <= 1) return;
+    if (g.ClaseMotor <= 1) {
+        if (g.Estrellado == 0 && crash_landing(g, type_of(g))) crash_on_touch_down(index, g);
+        return;
+    }
     if (g.Velocidad.y < -9) {
         g.Estrellado = kTrue;
         end_accelerated_time_for(index);
@@ -215,7 +243,62 @@ void ground_roll(int16_t index, Glider& g, const AircraftDef& t, const Contact& 
     g.EjeFrontal.y += bump * bump * g.VelocidadAire / 10000;
 }
 
+// A landed computer glider keeps clear of a glider at rest ahead of it on the field: from where it
+// would run into it at its own braking, it steers to the side away from it and brakes harder, and
+// it stops short of it when it cannot pass.
+constexpr float kAtRest = 2;            // m/s: a glider rolling slower than this is at rest
+constexpr float kRollingBrake = 2;      // m/s^2 of a landed glider's own braking, at the least
+constexpr float kAvoidingBrake = 3;     // m/s^2 more while keeping clear
+constexpr float kTurnRate = 0.5f;       // rad/s of heading
+constexpr float kWingRoom = 5;          // m between the wing tips
+constexpr float kLookAhead = 30;        // m beyond the stopping distance
+constexpr float kStopShort = 15;        // m: nearer than this it stands
+
+struct InTheWay {
+    float ahead = 0, across = 0;
+    bool found = false;
+};
+
+InTheWay glider_at_rest_ahead(int16_t index, const Glider& g, float speed) {
+    InTheWay nearest;
+    const V3 f = normalize(V3{g.EjeFrontal.x, 0, g.EjeFrontal.z}), right{-f.z, 0, f.x};
+    const float reach = speed * speed / (2 * kRollingBrake) + kLookAhead;
+    for (int32_t i = 1; i <= NumGliders && Gliders.contains(i); ++i) {
+        const Glider& o = Gliders[i];
+        if (i == index || o.Terminado != 0 || o.EnTierra == 0 || o.VelocidadAire > kAtRest) continue;
+        const V3 d{o.Posicion.x - g.Posicion.x, 0, o.Posicion.z - g.Posicion.z};
+        const float ahead = dot(d, f), across = dot(d, right);
+        const float room = type_of(g).SemiEnvergadura + type_of(o).SemiEnvergadura + kWingRoom;
+        if (ahead <= 0 || ahead > reach || std::fabs(across) > room) continue;
+        if (!nearest.found || ahead < nearest.ahead) nearest = {ahead, across, true};
+    }
+    return nearest;
+}
+
 }  // namespace
+
+void keep_clear_while_rolling(int16_t glider) {
+    Glider& g = glider_at(glider);
+    if (g.PorOrdenador == 0 || g.EnTierra == 0 || g.Estrellado != 0 || g.ClaseMotor > 1 || g.Remolcador != 0) return;
+    const float speed = std::hypot(g.Velocidad.x, g.Velocidad.z);
+    if (speed < 0.1f) return;
+    const InTheWay way = glider_at_rest_ahead(glider, g, speed);
+    if (!way.found) return;
+    if (way.ahead < kStopShort) {
+        store(g.Velocidad, {});
+        g.VelocidadAire = 0;
+        return;
+    }
+    // Away from the glider: to the left of one on the right, and the other way round.
+    const V3 f = normalize(V3{g.EjeFrontal.x, 0, g.EjeFrontal.z}), right{-f.z, 0, f.x};
+    const V3 turned = normalize(f + (way.across >= 0 ? -1.0f : 1.0f) * kTurnRate * DeltaT * right);
+    const float level = std::hypot(g.EjeFrontal.x, g.EjeFrontal.z);
+    g.EjeFrontal.x = turned.x * level;
+    g.EjeFrontal.z = turned.z * level;
+    const float slower = std::max(speed - kAvoidingBrake * DeltaT, 0.0f);
+    store(g.Velocidad, V3{turned.x * slower, g.Velocidad.y, turned.z * slower});
+    g.VelocidadAire = std::min(g.VelocidadAire, slower);
+}
 
 void Contacto_Suelo(int16_t glider) {
     Glider& g = glider_at(glider);
@@ -233,13 +316,14 @@ void Contacto_Suelo(int16_t glider) {
         if (g.ClaseMotor > 1 && g.EnTierra != 0 && g.Estrellado == 0) crash_with_smoke(glider, g);
     }
     main_wheel(glider, g, t, c);
-    if (g.DistanciaCamara < 200) nose_tail_and_tips(glider, g, t, c);
+    if (detail_distance(glider, g) < 200) nose_tail_and_tips(glider, g, t, c);
     friction_rules(g, c);
     if (g.Estrellado != 0 && g.VelocidadAire == 0) g.EnTierra = kTrue;
     if (g.Remolcador != 0) g.GuinadaSuelo = 0;
 
     if (g.EnTierra != 0) {
         ground_roll(glider, g, t, c);
+        keep_clear_while_rolling(glider);
     } else if (length(vec(g.EjeFrontal)) < 0.85f) {
         g.EjeFrontal.x = 1;
         g.EjeFrontal.y = 0;

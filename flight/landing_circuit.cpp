@@ -90,9 +90,14 @@ V3 final_approach(Glider& g, const Circuit& c, float extra) {
     const float w = distance > 300 ? distance / 20 + 50 : 50;
     const V3 a1 = c.p + c.d * 10000 + c.q * w;
     const V3 a2 = c.p - c.d * 10000 + c.q * w;
+    // The foot of the glider on the offset centre line: the segment through the glider runs square
+    // to the line. With its x and z offsets merely swapped it ran square only to a runway along
+    // an axis, and on a runway near 45 degrees it met the line kilometres out on the approach:
+    // a glider turning onto its final a kilometre from the field flew out there and landed in
+    // the fields.
     const float x = g.Posicion.x, z = g.Posicion.z;
-    const SegmentCrossing cut = Corta_Segmentos(a1.x, a1.z, a2.x, a2.z, x + (a2.z - a1.z), z + (a2.x - a1.x),
-                                                x - (a2.z - a1.z), z - (a2.x - a1.x));
+    const SegmentCrossing cut = Corta_Segmentos(a1.x, a1.z, a2.x, a2.z, x - (a2.z - a1.z), z + (a2.x - a1.x),
+                                                x + (a2.z - a1.z), z - (a2.x - a1.x));
     const V3 f0{cut.x, 0, cut.z};
     const float d2 = horizontal_distance(g, f0);
     bool no_brake = false;

@@ -206,10 +206,32 @@ void approach_start(Glider& own) {
     own.PorOrdenador = kFalse;
 }
 
+// A training take-off is the aerotow itself: its tow comes first. Second in the queue, the pupil
+// would stand on the runway through the first glider's whole tow and the tow plane's circuit and
+// landing, minutes with nothing to see. Whoever held place 1 queues again behind.
+void first_in_the_queue() {
+    DynArray<int16_t>& q = Bases[BaseSesion].launch_queue;
+    int16_t* first = place(q, 1);
+    if (first == nullptr) {
+        Pon_En_Cola(1);
+        return;
+    }
+    if (*first == 1) return;
+    const int16_t displaced = *first;
+    free_places_of(q, 1);
+    *first = 0;
+    Pon_En_Cola(1);
+    if (displaced > 0) Pon_En_Cola(displaced);
+}
+
 // Into the own airfield's launch queue; already second is as good as it gets. Whoever the own
 // glider displaces from place 2 queues again behind it.
 void ground_start() {
     DynArray<int16_t>& q = Bases[BaseSesion].launch_queue;
+    if (training_take_off()) {
+        first_in_the_queue();
+        return;
+    }
     int16_t* first = place(q, 1);
     int16_t* second = place(q, 2);
     if (first == nullptr || second == nullptr) {

@@ -45,7 +45,7 @@ void reset_flight_globals() {
     AzarPaso = 0.5f;
     Rafaga = OndaTriangular = OscilLimitada = 0;
     ViewMode = 0;
-    CampoVision = 3.14159265f / 4;
+    CampoVision = kStartFieldOfView;
     for (float& v : Inercias) v = 0;
     NumHelices = 0;
     engine_torque_held = force_feedback_available = VistaSuave = Pausa = TiempoAcelerado = 0;

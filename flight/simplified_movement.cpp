@@ -4,7 +4,6 @@
 
 #include "flight/flight_internal.h"
 #include "flight/launch_internal.h"
-#include "platform/clock/clock.h"
 #include "platform/random/random.h"
 
 namespace vant {
@@ -239,13 +238,13 @@ void self_launch_climb(int16_t index, Glider& g, const BaseDef* b) {
     }
 }
 
-void at_rest(Glider& g) {
+void at_rest(int16_t index, Glider& g) {
     g.VelocidadObjetivo = g.VelocidadAire = 0;
     g.PosicionTren = 1.0f;
     g.MovimientoTren = 0;
     g.Variometro = 0;
     g.Velocidad = g.VelocidadSimetrica = g.VelocidadLateral = {};
-    if (g.DistanciaCamara >= 200) return;
+    if (detail_distance(index, g) >= 200) return;
     const AircraftDef& t = type_of(g);
     V3 f = vec(g.EjeFrontal), lateral = vec(g.EjeLateral), up;
     if (!(t.Potencia > 0)) {   // a glider settles onto a wing tip
@@ -306,11 +305,14 @@ bool fly_to_circle(Glider& g, const Figures& f, float x, float z) {
     return true;
 }
 
-// Circles 150 m round its thermal (offset by its index, phased by the clock so that companions
-// spread round the circle) and climbs with a rate from its height, type and pilot level.
+// Circles 150 m round its thermal (offset by its index, phased so that companions spread round
+// the circle) and climbs with a rate from its height, type and pilot level. It goes round at its
+// cross-country speed by the flight's own time: phased by the wall clock, which stands nearly
+// still in accelerated time (20 ms for 0.4 s of flight), it crept round at a metre a second.
 void climb_on_circle(int16_t index, Glider& g, const Figures& f) {
-    const double clock_ms = clock_source != nullptr ? clock_source->milliseconds() : 0;
-    const float a = static_cast<float>(2 * 3.14159265358979 * index / NumGliders + clock_ms / 5000);
+    constexpr double kTwoPi = 2 * 3.14159265358979;
+    const double turned = std::fmod(FechaVuelo * 86400.0 * f.vx / kCircleRadius, kTwoPi);
+    const float a = static_cast<float>(kTwoPi * index / NumGliders + turned);
     const float x = g.Objetivo.x + index + kCircleRadius * std::sin(a);
     const float z = g.Objetivo.z + index - kCircleRadius * std::cos(a);
     if (fly_to_circle(g, f, x, z)) return;
@@ -325,6 +327,8 @@ void climb_on_circle(int16_t index, Glider& g, const Figures& f) {
     g.Posicion.z = z;
 }
 
+void cruise(int16_t index, Glider& g, const Figures& f);
+
 void circling(int16_t index, Glider& g, const Figures& f) {
     g.AscensoMedio = (15 * g.AscensoMedio + DeltaT * g.Variometro) / (DeltaT + 15);
     g.TiempoTermica += DeltaT;
@@ -337,7 +341,26 @@ void circling(int16_t index, Glider& g, const Figures& f) {
         top_of_thermal(index, g);
     } else {
         climb_on_circle(index, g, f);
+        return;
     }
+    // Out of the thermal it flies on in the same step: a glider at a thermal that gives nothing
+    // would otherwise stand still every other step while its pilot looks for the next.
+    cruise(index, g, f);
+}
+
+// Straight for the target; within a circle's radius of it, round it. A glider that has reached its
+// target (a final glide home, a thermal that gives nothing) circles there at its speed until its
+// pilot picks another: aimed at the point itself, it hopped to and fro across it, a step each
+// way, and hung in the air.
+V3 cruise_heading(const Glider& g, float dx, float dz, float dist) {
+    if (dist >= kCircleRadius) return {dx / dist, 0, dz / dist};
+    if (dist < 1) {
+        const V3 on = flat(vec(g.EjeFrontal));
+        return length(on) > 0 ? normalize(on) : V3{1, 0, 0};
+    }
+    const V3 in{dx / dist, 0, dz / dist};
+    const V3 around{-in.z, 0, in.x};
+    return normalize(around - (kCircleRadius - dist) / kCircleRadius * in);
 }
 
 void start_circling(Glider& g) {
@@ -354,13 +377,9 @@ void cruise(int16_t index, Glider& g, const Figures& f) {
     const float dx = g.Objetivo.x - g.Posicion.x, dz = g.Objetivo.z - g.Posicion.z;
     const float dist = std::hypot(dx, dz);
     g.DistanciaObjetivo = dist;
-    if (dist > 0) {
-        g.Velocidad.x = v * dx / dist;
-        g.Velocidad.z = v * dz / dist;
-    } else {
-        g.Velocidad.x = v;
-        g.Velocidad.z = 0;
-    }
+    const V3 heading = cruise_heading(g, dx, dz, dist);
+    g.Velocidad.x = v * heading.x;
+    g.Velocidad.z = v * heading.z;
     // Sink from the best glide at cross-country speed, growing with the speed above it.
     const float sink = v <= f.vx ? f.vx / f.glide : (1 + 3 * (v - f.vx) / (f.vc + 15 - f.vx)) * f.vx / f.glide;
     g.Velocidad.y = g.Variometro = g.AscendenciaLadera - sink;
@@ -403,7 +422,7 @@ bool free_glider(int16_t index, Glider& g, const BaseDef* b) {
         return true;
     }
     if (g.EnTierra != 0) {
-        at_rest(g);
+        at_rest(index, g);
         return false;
     }
     if (g.PorOrdenador != 0) Pilota_Glider(index, -1);

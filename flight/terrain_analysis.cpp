@@ -98,10 +98,10 @@ void update_slope_value(Glider& g, Cell c) {
     s = (DeltaT * f + s) / (DeltaT + 1);
 }
 
-float slope_lift(const Glider& g, float s) {
+float slope_lift(int16_t glider, const Glider& g, float s) {
     const float h = g.AlturaSuelo;
     if (h > 200) return FuerzaViento * s * 200 / h;
-    if (h > 10) return g.DistanciaCamara <= 1000 ? FuerzaViento * s : FuerzaViento * s * 200 / h;
+    if (h > 10) return detail_distance(glider, g) <= 1000 ? FuerzaViento * s : FuerzaViento * s * 200 / h;
     return 0;
 }
 
@@ -154,7 +154,7 @@ void Analiza_Terreno(int16_t glider) {
     if (TamCeldaX <= 0 || !inside(c)) return;
     update_slope_value(g, c);
     const float s = slope_value(c);
-    g.AscendenciaLadera = slope_lift(g, s);
+    g.AscendenciaLadera = slope_lift(glider, g, s);
     g.TerrenoDelante = Terreno_Delante(glider);
     if (g.EnTermica != 0) {
         if (g.ModoBusqueda > 0) g.ModoBusqueda = 0;

@@ -27,7 +27,7 @@ bool inside_grid(int32_t i, int32_t k) {
     return i >= 0 && k >= 0 && i <= 2 * RadioNubes && k <= 2 * RadioNubes && Nubes.contains(i, k);
 }
 
-bool far_from_viewer(const Glider& g) { return g.DistanciaCamara > AlcanceActivo / 2; }
+bool far_from_viewer(int16_t glider, const Glider& g) { return detail_distance(glider, g) > AlcanceActivo / 2; }
 
 float glide_ratio_of(const Glider& g) { return GliderTypes.contains(g.Tipo) ? type_of(g).FinezaMaxima : 0.0f; }
 
@@ -134,7 +134,7 @@ float Ciclo_Termica(float threshold, float glide_ratio, float x, float y, float 
 bool Termica_Glider(int16_t glider) {
     if (!Gliders.contains(glider)) return false;
     Glider& g = glider_at(glider);
-    if (far_from_viewer(g)) {
+    if (far_from_viewer(glider, g)) {
         float strength = 0;
         const float r = Ciclo_Termica(1, glide_ratio_of(g), g.Posicion.x, g.Posicion.y, g.Posicion.z, g.Objetivo.x,
                                       g.Objetivo.z, strength);
@@ -164,7 +164,7 @@ bool Termica_Glider(int16_t glider) {
 bool Termica_Cercana(int16_t glider, int16_t& i, int16_t& k, float& tx, float& tz, float& state) {
     if (!Gliders.contains(glider)) return false;
     const Glider& g = glider_at(glider);
-    if (far_from_viewer(g)) {
+    if (far_from_viewer(glider, g)) {
         i = k = 0;
         return Ciclo_Termica(0, glide_ratio_of(g), g.Posicion.x, g.Posicion.y, g.Posicion.z, tx, tz, state) != 0;
     }

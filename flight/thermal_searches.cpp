@@ -161,7 +161,7 @@ float aligned_map_thermal(int16_t index, Glider& g, Point2 w) {
 void Busca_Termica(int16_t glider, float target_x, float target_z) {
     if (!Gliders.contains(glider)) return;
     Glider& g = glider_at(glider);
-    if (far_from_viewer(g)) {
+    if (far_from_viewer(glider, g)) {
         Genera_Termica(glider, target_x, target_z);
         return;
     }

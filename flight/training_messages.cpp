@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "flight/flight_internal.h"
+#include "flight/launch_internal.h"
 
 namespace vant {
 using namespace flight;
@@ -16,8 +16,12 @@ float TiempoVolumenVario = 0;
 
 namespace {
 
+// The launch wait last put on the message line; kept between passes so that a change in the
+// wait is said at once, not when the line's 8 s are up.
+std::string told_wait;
+
 // Every message of the training voice stays 8 s, so guidance comes at most every 8 s.
-void say(const char* text, int16_t sound) {
+void say(const std::string& text, int16_t sound) {
     MensajeHUD = text;
     TiempoMensaje = 8;
     if (sound >= 0) play_sound(sound);
@@ -65,8 +69,48 @@ void steady_flight(Glider& g) {
     }
 }
 
+// The own glider's place in its airfield's launch queue; 0 when it is not in it.
+int32_t queue_place(BaseDef& b) {
+    const int32_t last = b.launch_queue.lower + static_cast<int32_t>(b.launch_queue.items.size()) - 1;
+    for (int32_t k = b.launch_queue.lower; k <= last; ++k)
+        if (place_value(b.launch_queue, k) == 1) return k;
+    return 0;
+}
+
+// What the own glider waits for on the ground before its launch, for the message line; empty
+// once it has left the ground, and when it is in no queue (nothing is coming for it then).
+std::string launch_wait_text(const Glider& g) {
+    if (airborne(g) || !Bases.contains(g.Base)) return {};
+    BaseDef& b = Bases[g.Base];
+    if (g.Remolcador > 0) return "The tow plane is hooked on: take-off";
+    if (g.Remolcador < 0) return "The winch cable is hooked on: take-off";
+    const int32_t k = queue_place(b);
+    const std::string launch = b.winch_flag != 0 ? "the winch" : "the tow plane";
+    if (k > 1) return "Waiting for " + launch + ": place " + std::to_string(k) + " in the launch queue";
+    if (k == 0) return {};
+    if (b.winch_flag == 0 && b.called_tow_plane != 0) return "The tow plane is coming";
+    return "Waiting for " + launch;
+}
+
+// A change in the wait is said at once; a wait that is over takes its line with it, so that what
+// follows (the verdict) is not held back behind it.
+void tell_launch_wait(const Glider& g) {
+    const std::string text = launch_wait_text(g);
+    if (text == told_wait) return;
+    if (!told_wait.empty() && MensajeHUD == told_wait) TiempoMensaje = 0;
+    told_wait = text;
+    if (!text.empty()) say(text, kNoSound);
+}
+
+// On the ground before the launch the line says what the pilot waits for, for as long as it lasts.
+bool waiting_for_launch(const Glider& g) {
+    const std::string text = launch_wait_text(g);
+    if (!text.empty()) say(text, kNoSound);
+    return !airborne(g);
+}
+
 void take_off(const Glider& g) {
-    if (!flying_free(g)) return;
+    if (waiting_for_launch(g) || !flying_free(g)) return;
     if (g.PenalizacionEntrenamiento < 5) verdict("Good, you got it!", kSoundGoodGotIt);
     else verdict("Bad, Try tomorrow", kNoSound);
 }
@@ -134,7 +178,7 @@ void task_check(Glider& g) {
     case 2: take_off(g); break;
     case 3: landing(g); break;
     case 4:
-        if (flying_free(g)) verdict("Good, go for landing", kSoundGoForLanding);
+        if (!waiting_for_launch(g) && flying_free(g)) verdict("Good, go for landing", kSoundGoForLanding);
         break;
     case 5: get_height(g); break;
     case 6: distance(g); break;
@@ -153,6 +197,7 @@ void Mensajes_Entrenamiento() {
     TiempoPalanca -= DeltaT;
     TiempoVolumenVario -= DeltaT;
     EsperaTraqueteo -= DeltaT;
+    if (training_take_off() && !VeredictoEntrenamiento && Gliders.contains(1)) tell_launch_wait(Gliders[1]);
     if (TiempoMensaje > 0) return;
     MensajeHUD.clear();
     MensajeRecibido.clear();
@@ -165,6 +210,7 @@ void Mensajes_Entrenamiento() {
 void reset_training_messages_globals() {
     VeredictoEntrenamiento = false;
     TiempoEscritura = TiempoPalanca = TiempoVolumenVario = 0;
+    told_wait.clear();
 }
 
 }  // namespace vant

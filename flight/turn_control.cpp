@@ -51,13 +51,14 @@ void landing_checks(Glider& g, V3 u, float distance, float target_y, int16_t& lo
     if (g.TareaTerminada != 0 && g.AlturaSuelo > 200) brake = kTrue;
 }
 
-// Below 50 m with nothing else steering: an outlanding roll below 10 m on a task, the final of
+// Below 50 m with nothing else steering: an outlanding roll below 10 m, the final of
 // the circuit, or a search for the lowest field when far above the home airfield.
 void near_ground_states(int16_t index, Glider& g) {
     if (g.ModoBusqueda != 0 || g.AlturaSuelo >= 50 || g.EnTierra != 0 || g.Remolcador != 0) return;
     const int16_t state = g.PuntoTarea;
     if (g.AlturaSuelo < 10) {
-        if (g.AlturaSuelo > 0 && state >= 1) g.PuntoTarea = -9;
+        // A glider soaring this low lands where it is, with a flare.
+        if (g.AlturaSuelo > 0 && state >= 0) g.PuntoTarea = -9;
         return;
     }
     if (state >= -6 && state <= -1) g.PuntoTarea = -7;
@@ -84,6 +85,42 @@ void airbrake_rules(Glider& g, int16_t low_final, int16_t brake) {
     } else if (a != 0) {
         a += step;
     }
+}
+
+// The flare. The speed rule and its lags answer in seconds, and from the last few metres a glider
+// flown by its speed meets the ground at whatever sink it had: the computer pilot then flies the
+// sink instead. Down the approach it sinks as much as keeps its approach speed; from the flare
+// height the sink wanted shrinks with the wheel's height, and the speed goes in the hold-off. The
+// airbrakes are full while there is speed to lose and close toward the least speed: full, they
+// take half the wing's lift. The trimmed speed it sets is how the flight model turns the nose:
+// each m/s below the flown speed raises it by 4 / (cruise speed) radians a second.
+constexpr float kFlareHeight = 5;            // m of wheel height
+constexpr float kFlareSinkPerMetre = 0.6f;   // 1/s: the sink wanted at each metre of wheel height
+constexpr float kHoldOff = 0.3f;             // m of wheel height: held level there while the speed goes
+constexpr float kTouchdownSink = 0.1f;       // m/s: the sink wanted at the hold-off
+constexpr float kApproachSink = 3;           // m/s at the approach speed
+constexpr float kApproachFactor = 1.3f;      // the approach speed in the type's least speeds
+constexpr float kHoldOffFactor = 1.05f;      // the airbrakes are shut at this speed, in least speeds
+constexpr float kSinkPerSpeed = 1;           // m/s more sink for each m/s slower than the approach speed
+constexpr float kSinkGain = 0.12f;           // rad/s of nose-up per m/s of sink too many
+constexpr float kLoadGain = 0.04f;           // rad/s per m/s^2 of vertical acceleration: damping
+constexpr float kHighestAngle = 12;          // degrees of attack: the nose goes down beyond it
+constexpr float kAngleGain = 0.05f;          // rad/s per degree beyond it
+
+float wheel_height(const Glider& g, const AircraftDef& t) { return std::max(g.AlturaSuelo + t.AlturaRueda, 0.0f); }
+
+void flare(Glider& g, const AircraftDef& t) {
+    const float wheel = wheel_height(g, t), v = g.VelocidadAire;
+    const float approach = kApproachFactor * t.VelMinima, shut = kHoldOffFactor * t.VelMinima;
+    const float sink_wanted = wheel > kFlareHeight
+        ? clampf(kApproachSink + kSinkPerSpeed * (approach - v), 0.5f, 6)
+        : std::min(kTouchdownSink + kFlareSinkPerMetre * std::max(wheel - kHoldOff, 0.0f), kApproachSink);
+    if (has_airbrakes(g) && approach > shut) g.Aerofrenos = clampf((v - shut) / (approach - shut), 0, 1);
+    float nose_up = kSinkGain * (-sink_wanted - g.Velocidad.y) - kLoadGain * g.Aceleracion.y;
+    nose_up = std::min(nose_up, kAngleGain * (kHighestAngle - g.AnguloAtaque));
+    nose_up = clampf(nose_up, -0.2f, 0.5f);
+    const float vt = t.VelCrucero > 0 ? t.VelCrucero : 1.0f;
+    g.VelocidadCompensada = v - nose_up * vt / 4;
 }
 
 float roll_demand(const Glider& g, V3 u, float distance) {
@@ -141,6 +178,9 @@ void Pilota_Viraje(int16_t glider, float x, float y, float z) {
     g.VelocidadCompensada = commanded;
 
     airbrake_rules(g, low_final, brake);
+    // Tow planes flare by their own rule.
+    const bool landing = g.PuntoTarea == -9 || (g.PuntoTarea == -8 && wheel_height(g, t) < 2 * kFlareHeight);
+    if (g.EnTierra == 0 && g.ClaseMotor < 2 && landing) flare(g, t);
 
     const float roll = roll_demand(g, u, distance);
     if (g.EnTermica != 0 && g.PuntoTarea >= 0) g.Alerones = (0.17f * g.Alerones - 2 * roll * dt) / (dt + 0.17f);
@@ -158,7 +198,9 @@ float Calcula_Velocidad(int16_t glider, float target_altitude, float vmin, float
     if (state == -9) {
         float speed;
         if (h >= 1.5f) {
-            speed = (vy + 4) * 10 + vx;
+            // Never faster than the cross-country speed: a glider on the reduced movement flies
+            // this speed, and sinks the faster the faster it flies.
+            speed = std::min((vy + 4) * 10 + vx, vx);
             if (g.VelocidadAire > vx && has_airbrakes(g)) g.Aerofrenos = 1;
         } else {
             speed = vy + 0.9f + vmin;

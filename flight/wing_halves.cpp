@@ -51,12 +51,16 @@ namespace {
 // a stall and clear of the ground, the elevator therefore also answers the
 // speed the glider is heading for: a little up while it gains speed, a little down while it
 // loses it. In steady flight, with no acceleration, it adds nothing, so the stick and the trim
-// fly the same speeds as before.
+// fly the same speeds as before. A swing's accelerations are small, a dive's are not: answered in
+// full, the lead pulled twice what the stick can, and a glider rolled steep and let go spiralled
+// down pulling ever harder until the wing broke far below its never-exceed speed. It answers no
+// more than kMostLead, a little over half the stick's travel.
 constexpr float kElevatorLead = 0.4f;   // elevator per relative change of speed ahead
+constexpr float kMostLead = 0.03f;
 
 float elevator_lead(const Glider& g, const StepState& s) {
     if (g.AlturaSuelo <= 1 || s.v <= 1) return 0.0f;
-    return kElevatorLead * (speed_ahead(g, s.v) - s.v) / s.v;
+    return clampf(kElevatorLead * (speed_ahead(g, s.v) - s.v) / s.v, -kMostLead, kMostLead);
 }
 
 void effective_controls(Glider& g, const StepState& s, OwnFlightState& w) {

@@ -126,13 +126,13 @@ bool FVantMenu::Abre_Competition() {
         message_box(unreadable_definition(), MessageButtons::Ok);
         return false;
     }
-    if (TipoVuelo < 7) {
+    if (NivelPiloto < kCompetitionLevel) {
         // A laps count left from another task must not let the pilot in.
         NumVueltas = 0;
         int16_t day = 1;
         Lee_Tarea_Menu(day);
         if (NumVueltas == 0) {
-            message_box("Sorry, you are not qualified for glider competitions...", MessageButtons::Ok);
+            message_box(not_qualified_message(NivelPiloto), MessageButtons::Ok);
             Vuelve_Atras();
             return false;
         }

@@ -191,8 +191,10 @@ private:
     QRect task_plan_;   // where the drawn task's scenery lies on the window; empty with no drawing
     bool unloaded_ = false;
     // The list refused at the opening of the club or competition: the pilot has been told once,
-    // and it is not read again until the next opening.
+    // and it is not read again until the next opening. "Pilots" asks for it and is told again,
+    // in the same words.
     std::string refused_roster_;
+    std::string refused_roster_message_;
 };
 
 // The main window: made by the start-up, lives for the whole run.

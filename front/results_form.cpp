@@ -27,15 +27,6 @@ namespace {
 constexpr int16_t kDogfight = 20, kOverallPage = 11;
 constexpr int32_t kFormHeight = 9000;        // twips; the design's height
 constexpr int32_t kClassButtonWidth = 1500;  // twips, wide enough for "Standard Class"
-const char* const kDayHeading =
-    "Place Score   Reg     Pilot    Country   Glider    Start    Time     Km     Kph   Pen.";
-
-std::string overall_heading() {
-    std::string heading = "Place Pnts  Reg     Pilot      Country Glider  ";
-    for (int d = 1; d <= 10; ++d) heading += " Day " + std::to_string(d);
-    return heading;
-}
-
 bool soaring_contest() { return NumVueltas == 0 && TipoVuelo != kDogfight; }
 
 void set_colour(QPushButton* button, const QColor& colour) {
@@ -137,8 +128,7 @@ void FReport::CDay_Click(int i) {
         Overall();
         if (soaring_contest()) CHandicap->show();
     } else {
-        CHandicap->adjustSize();
-    CHandicap->hide();
+        CHandicap->hide();
     }
 }
 
@@ -180,8 +170,9 @@ void FReport::Dibuja_Resultados() {
     const int32_t allowance = twips(2 * inner_offset() + 4);
     double list_left = 0, list_width = 0;
     if (DiaTabla != kOverallPage) {
-        Label2->setText(kDayHeading);
-        list_width = twips(metrics.horizontalAdvance(kDayHeading)) + allowance;
+        const QString heading = to_qt(day_heading());
+        Label2->setText(heading);
+        list_width = twips(metrics.horizontalAdvance(heading)) + allowance;
         resize(px(list_width * 1.2), height());
         list_left = 0.1 * W();
     } else {
@@ -198,6 +189,10 @@ void FReport::Dibuja_Resultados() {
     QPixmap picture;
     if (picture.load(to_qt(program_path("\\Pictures\\Results.jpg")))) Image1->setPixmap(picture);
     Image1->lower();
+    // The labels and the check box stand on the picture, not on the window's grey.
+    QPalette on_picture = palette();
+    on_picture.setColor(QPalette::WindowText, text_colour_on(picture));
+    for (QWidget* w : std::initializer_list<QWidget*>{Label1, Label2, Label3, CHandicap}) w->setPalette(on_picture);
 
     QFont title = Label1->font();
     title.setPointSizeF(std::max(1.0, w * 14 / 8000));

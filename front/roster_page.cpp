@@ -2,6 +2,7 @@
 // entry and the pop-up menu's edits of it.
 #include <QInputDialog>
 #include <QMenu>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <cmath>
@@ -39,9 +40,15 @@ void FVantMenu::Lee_Pilotos(bool refresh) {
     const bool training = RamaCarrera == "Clubs" && std::abs(TipoVuelo) < 9;
     if (training) MiPiloto = 0;
     List1->setEnabled(!training);
-    if (roster_refused()) return;
+    if (roster_refused()) {
+        if (refresh) message_box(refused_roster_message_, MessageButtons::Ok);
+        return;
+    }
     const PilotListRead read = read_pilot_list();
-    if (read == PilotListRead::refused) refused_roster_ = ListaPilotos;
+    if (read == PilotListRead::refused) {
+        refused_roster_ = ListaPilotos;
+        refused_roster_message_ = last_message_text();
+    }
     if (NumGliders == 0) {
         if (read != PilotListRead::refused) message_box("No list of pilots found", MessageButtons::Ok);
         return;
@@ -70,13 +77,18 @@ void FVantMenu::Lee_Pilotos(bool refresh) {
     // The number column is as wide as the largest row number, so that no number is cut; three
     // at least, as a short list has it.
     const size_t number_width = std::max<size_t>(3, std::to_string(rows).size());
-    int listed = 0;
+    int listed = 0, widest = 0;
+    const QFontMetrics metrics(List1->font());
     for (int i = 1; i <= NumGliders; ++i) {
         if (!shown(i)) continue;
         ++listed;
         std::string number = std::to_string(listed);
         number.resize(number_width, ' ');
-        auto* item = new QListWidgetItem(to_qt(roster_line(i, columns, number)));
+        // The line is padded with blanks to its full length: only its values need room, and the
+        // blanks after them would make the list scroll sideways for nothing.
+        const QString line = to_qt(roster_line(i, columns, number)).trimmed();
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+        auto* item = new QListWidgetItem(line);
         item->setData(Qt::UserRole, i);
         List1->addItem(item);
         if (i == MiPiloto) List1->setCurrentItem(item);
@@ -85,7 +97,12 @@ void FVantMenu::Lee_Pilotos(bool refresh) {
     double height = (listed + 1) * twips(QFontMetrics(List1->font()).height());
     const double top = 0.25 * h;
     if (top + height > 0.8 * h) height = 0.8 * h - top;
-    List1->setGeometry(px(0.3 * w), px(top), px(std::min(0.6 * w, 7000.0)), px(height));
+    // As wide as its longest line, so that every value is read whole without scrolling sideways,
+    // up to the window's right edge.
+    const int left = px(0.3 * w);
+    const int text_width = widest + 2 * List1->frameWidth() + List1->verticalScrollBar()->sizeHint().width() + 4;
+    const int list_width = std::max(px(std::min(0.6 * w, 7000.0)), text_width);
+    List1->setGeometry(left, px(top), std::max(1, std::min(list_width, width() - left - px(0.02 * w))), px(height));
     List1->show();
     List1->raise();
     Label5->move(List1->x(), List1->y() - px(200));

@@ -50,8 +50,8 @@ FtpServer session_server() {
     return FtpServer{ServidorFTP, PuertoFTP, account.user, account.password, account.plain, account.certificate};
 }
 
-bool ftp_connect() {
-    connected = !ServidorFTP.empty() && ftp_login(session_server()) == FtpStatus::Ok;
+bool ftp_connect(std::string* why) {
+    connected = !ServidorFTP.empty() && ftp_login(session_server(), why) == FtpStatus::Ok;
     return connected;
 }
 

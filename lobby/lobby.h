@@ -156,11 +156,12 @@ private:
     void send(const std::string& address, uint16_t port, const std::vector<uint8_t>& bytes);
     void notify() { if (changed) changed(); }
     void give_up_joining(const std::string& why);
-    void show_host_problem();
+    void show_waiting_line();
     std::unique_ptr<DatagramPort> port_;
     SessionHost host_;                     // a client's host, its name looked up beside the window
     bool request_waits_for_host_ = false;  // the last tick had no address for the host yet
-    std::string shown_problem_;            // the line that says why the host cannot be reached
+    std::string shown_waiting_;            // the line that says what the client waits for
+    bool heard_from_host_ = false;         // the host has answered with its list or a refusal
     std::vector<std::string> last_broadcast_;
     uint32_t last_broadcast_ms_ = 0;
     bool broadcast_once_ = false;
@@ -211,6 +212,9 @@ constexpr const char* kAccountPath = "\\SessionAccount.txt";
 constexpr const char* kOwnerPath = "\\Installation.id";
 // Why there is no list to read or publish when no server list names a server.
 std::string no_server_text();
+// Why there is no list to read or publish when ServidorFTP does not answer: the server and the
+// reason (`why`, as the connection gave it).
+std::string unreachable_server_text(const std::string& why);
 
 // The file: the single 5.12, then each record; texts are a 16-bit length and their bytes.
 std::string encode_sessions(const std::vector<Tipo_Sesion>& records);
@@ -240,6 +244,9 @@ int32_t Sesgo_Horario();      // minutes; GMT = local + bias
 double Hora_GMT();
 void Borra_Sesiones_Local();
 int32_t Longitud_Fichero(const std::string& path);
+// Reads the server list; read again at each publication and each reading of the sessions, so a
+// list written or changed meanwhile is used at once. A server other than the last closes the
+// connection to that one.
 void Lee_Servidores();
 bool write_server_list();
 
@@ -270,7 +277,8 @@ struct FtpAccount {
 // log or shown. A certificate file named with a leading "\" lies in the program folder.
 FtpAccount read_ftp_account();
 // hInternet and hFtp: open once the server answered a login.
-bool ftp_connect();           // InternetOpen and InternetConnect against ServidorFTP
+// InternetOpen and InternetConnect against ServidorFTP; on a failure `why`, when given, says why.
+bool ftp_connect(std::string* why = nullptr);
 void ftp_close();
 bool ftp_connected();
 // The server's port; tests point it at their own server.

@@ -36,6 +36,11 @@ public:
         Label2->setFont(fixed);
         Label2->setIndent(List1->frameWidth() + List1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, List1) + 1);
         List1->setMinimumWidth(QFontMetrics(fixed).horizontalAdvance(QString(82, 'M')));
+        // A player's line fits the width; a waiting client's line (a long host name, the way out at
+        // its end) goes on below rather than out of sight to the right.
+        List1->setWordWrap(true);
+        List1->setResizeMode(QListView::Adjust);
+        List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         CReady = new QPushButton("Ready");
         CCancel = new QPushButton("Cancel");
         grid->addWidget(Command1, 0, 0);

@@ -94,6 +94,8 @@ bool PlayersLobby::Form_Load(std::unique_ptr<DatagramPort> port) {
     NumClientes = 0;
     Clientes.redim(0);
     List1.clear();
+    shown_waiting_.clear();
+    heard_from_host_ = false;
     if (ModoRed == 1) {
         TnComMx = std::to_string(MaxCompetidores);
         creadyEnabled = false;
@@ -165,14 +167,18 @@ void PlayersLobby::poll() {
     if (!timer1_on || !request_waits_for_host_ || Cerrando) return;
     // A host name found since the last tick need not wait for the next one.
     if (!host_.address().empty()) Timer1_Timer();
-    else show_host_problem();
+    else show_waiting_line();
 }
 
-void PlayersLobby::show_host_problem() {
-    const std::string problem = host_.problem();
-    if (problem.empty() || problem == shown_problem_) return;
-    shown_problem_ = problem;
-    List1 = {problem};
+// Until the host answers, the client's list heads with what it waits for and how to leave; the
+// request lines follow under it.
+void PlayersLobby::show_waiting_line() {
+    if (heard_from_host_) return;
+    const std::string line = host_.waiting_text(PuertoHost) + ". Press Esc or Cancel to leave.";
+    if (line == shown_waiting_) return;
+    if (!shown_waiting_.empty() && !List1.empty() && List1.front() == shown_waiting_) List1.front() = line;
+    else List1.insert(List1.begin(), line);
+    shown_waiting_ = line;
     notify();
 }
 
@@ -283,6 +289,7 @@ void PlayersLobby::client_arrival(const Datagram& d, const std::string& text) {
     const std::string host = host_.address();
     if (host.empty() || d.sender != host || d.sender_port != PuertoHost) return;
     if (d.bytes[0] == kMarkerError && is_game_full_text(text)) {
+        heard_from_host_ = true;
         List1 = {text};
         notify();
         return;
@@ -298,6 +305,7 @@ void PlayersLobby::client_arrival(const Datagram& d, const std::string& text) {
     if (d.bytes[0] != kMarkerListLine) return;
     const ListLine l = read_list_line(text);
     if (l.player == 0) return;
+    heard_from_host_ = true;
     // The host sends its whole list to an accepted player, its own line first: the table then
     // mirrors that list, and a player whose line changed while the list was being sent is not
     // kept twice.
@@ -348,14 +356,8 @@ void PlayersLobby::Timer1_Timer() {
     host_.look_up_again();
     const std::string host = host_.address();
     request_waits_for_host_ = host.empty();
-    if (host.empty()) {
-        show_host_problem();
-        return;
-    }
-    if (!shown_problem_.empty()) {
-        List1.clear();
-        shown_problem_.clear();
-    }
+    show_waiting_line();
+    if (host.empty()) return;
     if (!port_->send(host, PuertoHost, request)) {
         give_up_joining("Cannot send to the host address \"" + host + "\"");
         return;
@@ -419,14 +421,18 @@ void PlayersLobby::Command1_Click() {
     notify();
 }
 
+// The pilot learns why nothing was published, in a box and in the log.
+static bool not_published(const std::string& why) {
+    append_to_program_log("The session was not published. " + why + ".");
+    message_box(why);
+    return false;
+}
+
 bool PlayersLobby::Publica() {
-    if (ServidorFTP.empty()) {
-        // As the sessions dialog says it: the pilot learns why nothing was published.
-        append_to_program_log("The session was not published. " + no_server_text() + ".");
-        message_box(no_server_text());
-        return false;
-    }
-    if (!ftp_connected() && !ftp_connect()) return false;
+    Lee_Servidores();
+    // As the sessions dialog says it.
+    if (ServidorFTP.empty()) return not_published(no_server_text());
+    if (std::string why; !ftp_connected() && !ftp_connect(&why)) return not_published(unreachable_server_text(why));
     NumSesiones = 0;
     Sesiones.redim(0);
     const double now = Hora_GMT();

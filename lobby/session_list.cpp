@@ -219,16 +219,14 @@ int32_t Longitud_Fichero(const std::string& path) {
     return e ? 0 : static_cast<int32_t>(std::min<uintmax_t>(n, INT32_MAX));
 }
 
-void Lee_Servidores() {
+// No built-in server: without a list the on-line sessions say so and the lobby by address still
+// works.
+static void read_server_list() {
     NumServidores = 0;
     Servidores.redim(0);
-    // No built-in server: without a list the on-line sessions say so and the lobby by address
-    // still works.
+    ServidorFTP.clear();
     std::string text;
-    if (!read_file(program_path(kServerListPath), text)) {
-        ServidorFTP.clear();
-        return;
-    }
+    if (!read_file(program_path(kServerListPath), text)) return;
     std::string item;
     auto flush = [&] {
         const size_t a = item.find_first_not_of(" \t");
@@ -247,6 +245,12 @@ void Lee_Servidores() {
     }
     flush();
     if (NumServidores > 0) ServidorFTP = Servidores[1];
+}
+
+void Lee_Servidores() {
+    const std::string before = ServidorFTP;
+    read_server_list();
+    if (ServidorFTP != before) ftp_close();
 }
 
 bool write_server_list() {
@@ -322,6 +326,10 @@ bool Escribe_Sesiones_Local() {
 }
 
 std::string no_server_text() { return "No session server is configured (" + shown_path(kServerListPath) + ")"; }
+
+std::string unreachable_server_text(const std::string& why) {
+    return "The session server " + ServidorFTP + " cannot be reached (" + why + ")";
+}
 
 bool Publica_Sesiones_Online() {
     if (UltimaLectura != ListRead::Complete && UltimaLectura != ListRead::NotOnServer) return false;

@@ -161,6 +161,7 @@ private:
         MiSesion = 0;
         hide_side_lists();
         for (QPushButton* b : {CConnect, CAdd, CDelete}) b->setEnabled(false);
+        Lee_Servidores();
         Label4->setText(to_qt(ServidorFTP.empty() ? "no session server" : ServidorFTP));
         if (HoraValidada) {
             Label5->setText("time validated");
@@ -209,9 +210,11 @@ private:
             List1->addItem(to_qt(no_server_text()));
             return;
         }
-        if (!ftp_connect()) {
+        if (std::string why; !ftp_connect(&why)) {
             Timer1->stop();
-            List1->addItem("ERROR no connection available");
+            const std::string said = "ERROR no connection available: " + unreachable_server_text(why);
+            append_to_program_log(said);
+            List1->addItem(to_qt(said));
             return;
         }
         const ListRead read = Lee_Sesiones_Online();

@@ -63,7 +63,7 @@ bool List2_Click(int selected_index) {
     if (NumDiasTarea != 0) Lee_Traza_Dia(DiaMapa);
     CBarographEnabled = !(DiaMapa > NumDiasTarea || NumTraza < 2);
     read_session_of_shown_task();
-    show_whole_scenery();
+    frame_task_view();
     rebuild_map_layers();
     return true;
 }

@@ -451,11 +451,7 @@ bool File1_Click(const std::string& file_name) {
     NombreIGC = file_name;
     read_igc_text(text);
     File1Visible = false;
-    const int32_t window = CeldasVentana();
-    ZoomMapa = window > 0 ? round_to_int16(8.0 * Celdas_NX / window) : 0;
-    if (ZoomMapa < 2) ZoomMapa = 2;
-    PosicionCamara.x = AnchoMapa() / 2 * 1000;
-    PosicionCamara.z = LargoMapa() / 2 * 1000;
+    frame_task_view();
     rebuild_map_layers();
     return true;
 }

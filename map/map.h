@@ -304,6 +304,10 @@ struct DayChoiceTexts {
 DayChoiceTexts zone_and_wind_texts();
 // The start view of a day: the whole scenery's zoom (at least 2) around its middle.
 void show_whole_scenery();
+// The start view of a task: every point of the task (Ruta 1 to NumPuntosRuta + 1) with its name
+// whole and a margin all round, at the closest zoom that holds them; the whole scenery when the
+// task has no point.
+void frame_task_view();
 // After the day's task has been read: the interrupted flight of that task (gliders, airfields,
 // route and track of the resume snapshot) when the sub-menu offered "Resume" for the day shown;
 // otherwise, or when the snapshot was flown on another route, no gliders.

@@ -1,7 +1,10 @@
 #include "map/map_load.h"
 #include "menu/forms.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "map/map.h"
 #include "map/weather.h"
@@ -68,10 +71,75 @@ void show_whole_scenery() {
     PosicionCamara.z = LargoMapa() / 2 * 1000;
 }
 
+namespace {
+
+// A point of the task as the view must hold it: where it is and how much room its name takes,
+// starting at the point and hanging below it as the labels are drawn.
+struct FramedPoint {
+    float x = 0, z = 0;
+    int name_width = 0, name_height = 0;   // pixels
+};
+
+std::vector<FramedPoint> task_points() {
+    std::vector<FramedPoint> points;
+    for (int32_t i = 1; i <= NumPuntosRuta + 1 && i <= Ruta.upper(); ++i) {
+        const Tipo_Punto& p = Ruta[i];
+        // A landing point never set (a drawing cancelled before it) is no place of the task.
+        if (i == NumPuntosRuta + 1 && p.x == 0 && p.z == 0) continue;
+        const std::string name = NombresTarea.contains(i) ? NombresTarea[i] : std::string();
+        FramedPoint f{p.x, p.z, 0, 0};
+        if (FuenteMapa) {
+            f.name_width = FuenteMapa->text_width(name);
+            f.name_height = FuenteMapa->line_height();
+        } else {
+            f.name_width = 8 * static_cast<int>(name.size());
+            f.name_height = 14;
+        }
+        points.push_back(f);
+    }
+    return points;
+}
+
+}  // namespace
+
+void frame_task_view() {
+    const std::vector<FramedPoint> points = task_points();
+    if (points.empty() || TamCeldaX <= 0 || TamCeldaZ <= 0) {
+        show_whole_scenery();
+        return;
+    }
+    show_whole_scenery();
+    // The widest view the mesh builder gives is the whole scenery across (a window of 8 cells a
+    // zoom step): wider than the start view's zoom on a scenery larger than its tiles.
+    const int16_t widest = std::max<int16_t>(ZoomMapa, static_cast<int16_t>(std::max(Celdas_NX, Celdas_NZ) / 8));
+    const double w = std::max(1, AnchoVentana3D), h = std::max(1, AltoVentana3D);
+    // Near a sixth of the view on each side: the cell the centre snaps to and the zone marks around
+    // the points stay inside too.
+    constexpr double kMargin = 0.15;
+    for (int16_t zoom = 2;; zoom = static_cast<int16_t>(zoom + 2)) {
+        const double span_x = 2.0 * TamCeldaX * 4 * zoom, span_z = 2.0 * TamCeldaZ * 4 * zoom;
+        double left = HUGE_VAL, right = -HUGE_VAL, bottom = HUGE_VAL, top = -HUGE_VAL;
+        for (const FramedPoint& p : points) {
+            left = std::min(left, double{p.x});
+            right = std::max(right, p.x + p.name_width * span_x / w);
+            top = std::max(top, double{p.z});
+            bottom = std::min(bottom, p.z - p.name_height * span_z / h);
+        }
+        const bool fits = right - left <= (1 - 2 * kMargin) * span_x && top - bottom <= (1 - 2 * kMargin) * span_z;
+        if (fits || zoom >= widest) {
+            ZoomMapa = zoom;
+            PosicionCamara.x = static_cast<float>((left + right) / 2);
+            PosicionCamara.z = static_cast<float>((bottom + top) / 2);
+            return;
+        }
+    }
+}
+
 static void initial_view() {
     const int32_t window = CeldasVentana();
     ZoomMapa = at_least_two(window > 0 ? round_to_int16(static_cast<double>(Celdas_NX) / window) : 0);
-    if (PosicionCamara.x == 0 || PosicionCamara.y == 0) show_whole_scenery();
+    if (NumPuntosRuta > 0) frame_task_view();
+    else if (PosicionCamara.x == 0 || PosicionCamara.y == 0) show_whole_scenery();
 }
 
 bool Carga_Mapa() {

@@ -10,7 +10,9 @@
 #include <functional>
 #include <string>
 
+class QColor;
 class QKeyEvent;
+class QPixmap;
 class QScreen;
 class QWidget;
 
@@ -67,6 +69,13 @@ QSize usable_window_size();
 // otherwise bury a window that still waits for the pilot); keep_above false leaves that out, for
 // a window shown while the main window still takes clicks.
 void place_window(QWidget& window, bool keep_above = true);
+
+// How well two colours read on each other: the ratio of their relative luminances (each plus
+// 0.05), 1 for equal colours up to 21 for black on white; text reads at 4.5 and above.
+double contrast_ratio(const QColor& a, const QColor& b);
+// Black or white, whichever reads better on the picture's mean colour: the colour of texts that
+// stand on it. Black without a picture (on the window's own grey).
+QColor text_colour_on(const QPixmap& picture);
 
 // Web addresses of the keys, the logos and the About box.
 extern const char* const kProductSite;

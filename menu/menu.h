@@ -286,6 +286,12 @@ std::vector<std::string> roster_type_choices();
 // training.cpp
 // The lines of training task n (1..8; any other number gives the "No task" lines).
 const std::vector<std::string>& training_task_lines(int task);
+// A soaring competition takes a pilot whose level (the last training task passed) is at least
+// this: the next flight the career offers is then past the training of distance and height.
+constexpr int16_t kCompetitionLevel = 6;
+// The refusal of a competition to a pilot of the given level: what qualifies, and the training
+// tasks still to pass, by number and name.
+std::string not_qualified_message(int16_t level);
 // A "lon lat" coordinate text as world x and z of the scenery; false (nothing set) without a blank.
 bool coordinate_point(const std::string& text, float& x, float& z);
 // The route of training task 6 or 7 from the club's two coordinate texts; other tasks leave it.

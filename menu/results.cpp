@@ -1,6 +1,7 @@
 #include "menu/results.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -25,6 +26,7 @@ namespace {
 
 constexpr int16_t kDogfight = 20;
 constexpr int kDayLineLength = 100, kOverallLineLength = 200, kReportLineLength = 80;
+constexpr int kDayLineReach = 95;   // the last column a day line's penalty fills
 
 // The writer makes the name safe the same way, so both meet at the same file.
 std::string results_file(const std::string& name, const std::string& suffix) {
@@ -48,6 +50,7 @@ public:
                     static_cast<size_t>(offset), kResultRecordBytes);
         return parse(raw);
     }
+    int64_t record_count() const { return static_cast<int64_t>(bytes_.size() / kResultRecordBytes); }
     // Pilot p's record on day d, N pilots a day.
     Tipo_Resultado pilot(int32_t day, int32_t pilots, int32_t p) const {
         return record(static_cast<int64_t>(day - 1) * pilots + 1 + p);
@@ -71,14 +74,6 @@ std::string trimmed(const std::string& text) {
     while (begin < end && pad(text[begin])) ++begin;
     while (end > begin && pad(text[end - 1])) --end;
     return text.substr(begin, end - begin);
-}
-
-// The field as it stands in the record, its zero bytes shown as blanks.
-std::string shown(const std::string& text, size_t width) {
-    std::string out = text.substr(0, width);
-    out.resize(width, ' ');
-    std::replace(out.begin(), out.end(), '\0', ' ');
-    return out;
 }
 
 // Writes text into line from 1-based column col, never past the line's end.
@@ -126,6 +121,46 @@ double key_value(const std::string& key, double made_from) {
     // A damaged record's NaN would break the ordering the sort relies on.
     return std::isnan(made_from) ? -HUGE_VAL : made_from;
 }
+
+// The texts of a record in the order a table shows them: registration, pilot, country, glider.
+constexpr size_t kTextColumns = 4;
+std::array<std::string, kTextColumns> record_texts(const Tipo_Resultado& r) {
+    return {trimmed(r.Matricula.text), trimmed(r.Piloto.text), trimmed(r.Pais.text), trimmed(r.Planeador.text)};
+}
+
+// The text columns of a table. Each has the room the table's layout gives it before the next
+// column; a longer value in the file widens it to the value and a blank, and moves every column
+// right of it on by as much, heading included. The file keeps its own field widths.
+class TextColumns {
+public:
+    TextColumns(const ResultsFile& file, const std::array<int, kTextColumns>& rooms) {
+        for (int64_t n = 2; n <= file.record_count(); ++n) {
+            const std::array<std::string, kTextColumns> texts = record_texts(file.record(n));
+            for (size_t k = 0; k < kTextColumns; ++k)
+                extra_[k] = std::max(extra_[k], static_cast<int>(texts[k].size()) + 1 - rooms[k]);
+        }
+    }
+    // How far column k (or, with k = kTextColumns, whatever follows the last) moves right.
+    int shift(size_t k) const {
+        int sum = 0;
+        for (size_t j = 0; j < k && j < kTextColumns; ++j) sum += extra_[j];
+        return sum;
+    }
+    // The heading of the table: its words over the text columns k move as the columns do.
+    std::string heading(const std::array<std::string_view, kTextColumns + 2>& parts) const {
+        std::string text(parts[0]);
+        for (size_t k = 0; k < kTextColumns; ++k) text += std::string(parts[k + 1]) + std::string(static_cast<size_t>(extra_[k]), ' ');
+        return text + std::string(parts[kTextColumns + 1]);
+    }
+
+private:
+    std::array<int, kTextColumns> extra_{};
+};
+
+// Registration, pilot, country and glider of a day line start at columns 20, 28, 41 and 47 of its
+// buffer, the times at 59; of an overall line at 11, 19, 32 and 38, the first day at 45.
+constexpr std::array<int, kTextColumns> kDayColumns{20, 28, 41, 47}, kOverallColumns{11, 19, 32, 38};
+constexpr std::array<int, kTextColumns> kDayRooms{8, 13, 6, 12}, kOverallRooms{8, 13, 6, 7};
 
 struct Ranked {
     double key = 0;
@@ -214,26 +249,26 @@ DayTable day_table(int16_t day, int16_t class_index, const std::string& class_na
         points = header.PuntosMax[c];
         table.pilots_per_day = header.NumPilotos;
         const bool motor = class_name == "Motor";
+        const TextColumns columns(file, kDayRooms);
+        const int after = columns.shift(kTextColumns);
         for (int32_t p = 1; p <= header.NumPilotos; ++p) {
             const Tipo_Resultado r = file.pilot(day, header.NumPilotos, p);
             if (r.Clase.text.find(class_name) == std::string::npos) continue;
-            std::string line(kDayLineLength, ' ');
+            std::string line(kDayLineLength + static_cast<size_t>(after), ' ');
             const float made_from = motor ? r.Puntos + 100.0f : r.Puntos + r.Kmh / 1000.0f;
             const std::string key = Formatea_Numero(made_from, "00000.0000");
             put_at(line, 1, key);
             put_at(line, 12, Formatea_Numero(r.Puntos, "####0"));
-            put_at(line, 20, shown(r.Matricula.text, 10));
-            put_at(line, 28, shown(r.Piloto.text, 20));
-            put_at(line, 41, shown(r.Pais.text, 5));
-            put_at(line, 47, shown(r.Planeador.text, 20));
+            const std::array<std::string, kTextColumns> texts = record_texts(r);
+            for (size_t k = 0; k < kTextColumns; ++k) put_at(line, kDayColumns[k] + columns.shift(k), texts[k]);
             if (r.Salida > 0) {
-                put_at(line, 59, time_text(r.Salida, true));
-                if (split_date(r.Tiempo).hour > 9) put_at(line, 67, time_text(r.Tiempo, true));
-                else put_at(line, 68, time_text(r.Tiempo, false));
+                put_at(line, 59 + after, time_text(r.Salida, true));
+                if (split_date(r.Tiempo).hour > 9) put_at(line, 67 + after, time_text(r.Tiempo, true));
+                else put_at(line, 68 + after, time_text(r.Tiempo, false));
             }
-            put_at(line, 76, Formatea_Numero(r.Km, "###0.0"));
-            put_at(line, 84, Formatea_Numero(r.Kmh, "##0.0"));
-            if (r.Penalizacion > 0) put_at(line, 91, Formatea_Numero(r.Penalizacion, "##0.0"));
+            put_at(line, 76 + after, Formatea_Numero(r.Km, "###0.0"));
+            put_at(line, 84 + after, Formatea_Numero(r.Kmh, "##0.0"));
+            if (r.Penalizacion > 0) put_at(line, 91 + after, Formatea_Numero(r.Penalizacion, "##0.0"));
             items.push_back({key_value(key, made_from), p, line});
         }
     }
@@ -278,23 +313,23 @@ OverallTable overall_table(int16_t pilots, const std::string& class_name, bool h
     }
     rank(items);
     int32_t place = 0;
+    const TextColumns columns(file, kOverallRooms);
+    const int after = columns.shift(kTextColumns);
     for (const Ranked& item : items) {
         const int32_t p = item.pilot;
         const Tipo_Resultado first = file.pilot(1, n, p);
-        std::string line(kOverallLineLength, ' ');
+        std::string line(kOverallLineLength + static_cast<size_t>(after), ' ');
         put_at(line, 1, Formatea_Numero(++place, "##0"));
         put_at(line, 5, Formatea_Numero(totals[p], "#####"));
-        put_at(line, 11, shown(first.Matricula.text, 10));
-        put_at(line, 19, shown(first.Piloto.text, 20));
-        put_at(line, 32, shown(first.Pais.text, 5));
-        put_at(line, 38, shown(first.Planeador.text, 20));
+        const std::array<std::string, kTextColumns> texts = record_texts(first);
+        for (size_t k = 0; k < kTextColumns; ++k) put_at(line, kOverallColumns[k] + columns.shift(k), texts[k]);
         if (first.Salida > 0 && !trimmed(first.Clase.text).empty()) {
             if (handicaps) {
                 const float factor = Handicap(first.Planeador.text);
-                put_at(line, 50, Formatea_Numero(int_part(first.Puntos * factor), ""));
-                put_at(line, 45, "=" + Formatea_Numero(100 / factor, "##0"));
+                put_at(line, 50 + after, Formatea_Numero(int_part(first.Puntos * factor), ""));
+                put_at(line, 45 + after, "=" + Formatea_Numero(100 / factor, "##0"));
             } else {
-                put_at(line, 49, Formatea_Numero(first.Puntos, "###0"));
+                put_at(line, 49 + after, Formatea_Numero(first.Puntos, "###0"));
             }
         }
         for (int32_t d = 2; d <= DiaCompeticion - 1 && 6 * d + 43 <= kOverallLineLength; ++d) {
@@ -302,7 +337,7 @@ OverallTable overall_table(int16_t pilots, const std::string& class_name, bool h
             if (!(r.Salida > 0) || trimmed(r.Clase.text).empty()) continue;
             const float score = handicaps ? static_cast<float>(int_part(r.Puntos * Handicap(r.Planeador.text)))
                                           : static_cast<float>(r.Puntos);
-            put_at(line, 6 * d + 43, Formatea_Numero(score, "###0"));
+            put_at(line, 6 * d + 43 + after, Formatea_Numero(score, "###0"));
         }
         table.lines.push_back(without_trailing_blanks(line));
     }
@@ -310,6 +345,24 @@ OverallTable overall_table(int16_t pilots, const std::string& class_name, bool h
     table.title = shown_class + " - " + NombreClub;
     table.caption = shown_class + " - Overall Results";
     return table;
+}
+
+std::string day_heading() {
+    const TextColumns columns(ResultsFile(results_file(NombreClub, ".dat")), kDayRooms);
+    std::string heading = columns.heading({"Place Score   ", "Reg     ", "Pilot    ", "Country   ", "Glider    ",
+                                           "Start    Time     Km     Kph   Pen."});
+    // A penalty reaches past "Pen.": the heading is as long as the longest line, so that a table
+    // as wide as its heading shows every line whole. The shown line drops the 11 columns of the
+    // sort key and puts the place's 4 before it.
+    heading.resize(std::max(heading.size(), static_cast<size_t>(kDayLineReach - 11 + 4 + columns.shift(kTextColumns))), ' ');
+    return heading;
+}
+
+std::string overall_heading() {
+    const TextColumns columns(ResultsFile(results_file(NombreClub, ".dat")), kOverallRooms);
+    std::string days;
+    for (int d = 1; d <= 10; ++d) days += " Day " + std::to_string(d);
+    return columns.heading({"Place Pnts  ", "Reg     ", "Pilot      ", "Country ", "Glider  ", days});
 }
 
 void Borra_Ficheros_Dia() {

@@ -39,6 +39,12 @@ struct OverallTable {
 // of class_name, or of all three scored classes with handicaps.
 OverallTable overall_table(int16_t pilots, const std::string& class_name, bool handicaps);
 
+// The column headings over the day and the overall table of NombreClub's results: the texts'
+// columns are as wide as the file's longest registration, pilot, country and glider, and the
+// headings' words stand over them.
+std::string day_heading();
+std::string overall_heading();
+
 // Deletes "\Results\" & competition & "." & d for d = 1..NumDiasTarea.
 void Borra_Ficheros_Dia();
 // The file work of the reset: the day report, the results file, the pilot's resume snapshot and

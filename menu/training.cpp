@@ -1,4 +1,5 @@
 // The training course: the eight tasks' texts and the routes of tasks 6 and 7.
+#include <algorithm>
 #include <cmath>
 
 #include "menu/menu.h"
@@ -60,6 +61,25 @@ void set_home(int i) {
 
 const std::vector<std::string>& training_task_lines(int task) {
     return kTrainingTasks[task >= 1 && task <= 8 ? task : 0];
+}
+
+std::string not_qualified_message(int16_t level) {
+    const int passed = std::clamp<int>(level, 0, kCompetitionLevel);
+    std::string text = "Sorry, you are not qualified for glider competitions...\n\n"
+                       "A glider competition takes pilots who have passed the club's training tasks 1 to " +
+                       std::to_string(kCompetitionLevel) +
+                       "; a race of laps takes every pilot.\nYou have passed " +
+                       (passed == 0   ? std::string("none of them")
+                        : passed == 1 ? std::string("task 1")
+                                      : "tasks 1 to " + std::to_string(passed)) +
+                       ". Still to pass:";
+    const std::string_view prefix = "Your task for today: ";
+    for (int task = passed + 1; task <= kCompetitionLevel; ++task) {
+        std::string name = training_task_lines(task).front();
+        if (name.starts_with(prefix)) name.erase(0, prefix.size());
+        text += "\n  " + std::to_string(task) + ". " + name;
+    }
+    return text;
 }
 
 bool coordinate_point(const std::string& text, float& x, float& z) {

@@ -1,4 +1,7 @@
+#include <QColor>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QWidget>
@@ -62,6 +65,22 @@ QMargins main_window_frame() {
 }
 
 }  // namespace
+
+static double relative_luminance(const QColor& c) {
+    const auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+}
+
+double contrast_ratio(const QColor& a, const QColor& b) {
+    const double la = relative_luminance(a), lb = relative_luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor text_colour_on(const QPixmap& picture) {
+    if (picture.isNull()) return QColor(Qt::black);
+    const QColor mean(picture.toImage().scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).pixel(0, 0));
+    return contrast_ratio(mean, Qt::white) >= contrast_ratio(mean, Qt::black) ? QColor(Qt::white) : QColor(Qt::black);
+}
 
 QSize usable_window_size() {
     const QScreen* screen = main_screen();

@@ -448,6 +448,10 @@ std::string session_host_address() { return session_host.address(); }
 
 std::string session_host_problem() { return session_host.problem(); }
 
+std::string session_host_waiting_text(uint16_t port) { return session_host.waiting_text(port); }
+
+std::string session_host_named(uint16_t port) { return session_host.named(port); }
+
 void Recibe_Cliente(const Datagram& d) {
     // Only the host speaks to a client.
     const std::string host = session_host.address();

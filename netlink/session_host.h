@@ -4,6 +4,7 @@
 // window wait for a name server, and looked up again at each registration tick while it cannot
 // be found, in case the network comes up. The program's log hears once that the name cannot be
 // found, and again when it is found after all.
+#include <cstdint>
 #include <string>
 
 #include "platform/net/name_lookup.h"
@@ -21,6 +22,13 @@ public:
     void look_up_again();
     // What the pilot is told while the name cannot be found; empty while nothing is known wrong.
     std::string problem();
+    // What a waiting client waits for, as its waiting screens say it before their way out: the
+    // host as the pilot named it, the address it was found at, and the UDP port ("Waiting for
+    // answer from the host localhost at 127.0.0.1, UDP port 9232"); while the name cannot be
+    // found, that too.
+    std::string waiting_text(uint16_t port);
+    // The host in those words alone: "the host localhost at 127.0.0.1, UDP port 9232".
+    std::string named(uint16_t port);
     void reset();
 
 private:

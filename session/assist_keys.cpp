@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "records/terrain_file.h"
+#include "session/glider_steps.h"
 #include "session/keys_internal.h"
 
 namespace vant {
@@ -194,7 +195,7 @@ void start_accelerated_time(Glider& g) {
 void end_accelerated_time() {
     TiempoAcelerado = 0;
     VentanaCeldas = VentanaCeldasNormal;
-    InitializeGround();
+    rebuild_ground();
     Coloca_En_Base();
     // Tow traffic that flew on in accelerated time gets its climbing speed back. The tests are
     // made on each glider itself.

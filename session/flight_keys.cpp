@@ -8,9 +8,6 @@
 
 namespace vant {
 
-float held_bank = 0;
-float bank_trim = 0;
-
 namespace {
 
 bool flying_automatically() { return own().PorOrdenador != 0; }
@@ -30,18 +27,52 @@ float roll_step(bool right) {
 // glider had then. A roll command the keys only set, left on the ailerons, rolls on for as long
 // as it is held and, with the speed hold pulling, over onto the back; let go, it drifted back by
 // 0.2 a second and the glider rolled on for 2.5 s. kBankGain is the command per radian of bank
-// still to go: full command 15 degrees out, about a third of a second to settle.
-constexpr float kKeyBankLimit = 45 * 3.14159265f / 180;
-constexpr float kBankGain = 1.9f;
-// A banked glider keeps a roll tendency of its own, and the bank command alone leaves it a
-// degree or two short and drifting as the speed changes: a minute later that is tens of degrees
-// of heading, and a different heading for every moment the key was let go. bank_trim is the
-// aileron the held bank needs, found once the bank is within kTrimWithin of its aim. A key held
-// until the glider nears the keys' bank leaves it at that bank, whatever moment the key came up.
-constexpr float kBankTrimRate = 0.5f;   // aileron per second per radian still to go
-constexpr float kTrimWithin = 0.05f;    // rad
-constexpr float kMostBankTrim = 0.2f;
+// still to go, kRateDamping the command taken off per radian a second of roll: the gusts of still
+// air roll a glider by a few degrees, and the gain alone left it swinging two degrees either side
+// of the bank it held, which at level is a turn of tens of degrees a minute.
+constexpr float kPi = 3.14159265f;
+constexpr float kKeyBankLimit = 45 * kPi / 180;
+constexpr float kBankGain = 4.0f;
+constexpr float kRateDamping = 0.6f;
+// A banked glider keeps a roll tendency of its own, and the bank command alone leaves it a few
+// degrees short and drifting as the speed changes: a minute later that is tens of degrees of
+// heading, and a different heading for every moment the key was let go. bank_trim is the aileron
+// the held bank needs, found while the bank is within kTrimWithin of its aim. The tendency rolls
+// the glider out of either turn: a trim found in a left turn, kept into a right one, held it
+// degrees short of the keys' bank, too far out for the trim to be found again.
+constexpr float kBankTrimRate = 1.0f;   // aileron per second per radian still to go
+constexpr float kTrimWithin = 0.15f;    // rad
+constexpr float kMostBankTrim = 0.25f;
+// A key held until the glider nears the keys' bank leaves it at that bank, whatever moment the key
+// came up.
 constexpr float kAtTheStop = 0.05f;     // rad
+// A keyboard pilot flies straight with the keys alone: let go within kLevelWithin of level, the
+// wings are held level; a tap (a press shorter than kTapSeconds) moves the bank the keys hold by
+// kTapBank toward its key, onto the steps 45, 30, 15 and level, whatever the glider's bank did
+// in the moment the key was down.
+constexpr float kLevelWithin = 10 * kPi / 180;
+constexpr float kTapBank = 15 * kPi / 180;
+constexpr float kTapSeconds = 0.3f;
+
+// The bank, rad and right wing down positive, that the keyboard pilot's ailerons hold while no
+// arrow key rolls the glider, and the aileron that holds it against the glider's own roll
+// tendency, found for the bank trim_aim.
+float held_bank = 0;
+float bank_trim = 0;
+float trim_aim = 0;
+
+// The arrow that rolls the glider now, from its press to its release.
+struct ArrowPress {
+    int side = 0;             // -1 Left, 1 Right, 0 none
+    float held_s = 0;         // flight time it has been down
+    float bank_before = 0;    // the bank the keys held at the press
+    bool taking_over = false; // the press took the glider from the computer or the stick
+};
+ArrowPress arrow_press;
+// Set by an arrow that takes the glider over, until the keys hold a bank.
+bool keys_not_flying = true;
+float last_bank = 0;           // of the step before, for the roll rate
+bool last_bank_known = false;
 
 // Without the speed hold nothing pulls the nose up in a turn, and a glider held banked dives ever
 // faster: from 55 % of the never-exceed speed the keys hold less bank, and at 80 % the wings level.
@@ -57,20 +88,65 @@ float own_bank() {
     return std::atan2(-g.EjeLateral.y, g.EjeVertical.y);
 }
 
-// The bank the ailerons are to hold once the keys let go of the glider at `bank`.
+float wrapped(float angle) {
+    if (angle > kPi) return angle - 2 * kPi;
+    if (angle < -kPi) return angle + 2 * kPi;
+    return angle;
+}
+
+// The bank the ailerons are to hold once a held key lets go of the glider at `bank`.
 float bank_to_hold(float bank) {
     const float stop = bank_limit();
+    if (std::fabs(bank) < kLevelWithin) return 0;
     return std::fabs(std::fabs(bank) - stop) < kAtTheStop ? std::copysign(stop, bank) : bank;
 }
 
-// The roll command that brings the bank to `bank`, the shorter way round.
-float command_toward(float bank) {
-    float error = bank - own_bank();
-    if (error > 3.14159265f) error -= 2 * 3.14159265f;
-    if (error < -3.14159265f) error += 2 * 3.14159265f;
+// A tap from the bank `held` toward `side`: the next step of kTapBank that way.
+float tapped_bank(float held, int side) {
+    const float step = std::round((held + static_cast<float>(side) * kTapBank) / kTapBank) * kTapBank;
+    return std::clamp(step, -kKeyBankLimit, kKeyBankLimit);
+}
+
+// The glider's roll tendency is out of the turn: a trim found on one side goes over to the other
+// with the bank, and one found in a turn is none to hold level.
+void trim_for_aim(float aim) {
+    if (std::fabs(aim) < kLevelWithin) {
+        if (std::fabs(trim_aim) >= kLevelWithin) bank_trim = 0;
+    } else if (aim * trim_aim < 0) {
+        bank_trim = -bank_trim;
+    }
+    trim_aim = aim;
+}
+
+// The roll command that brings the bank to `aim`, the shorter way round, damped by the roll rate
+// of the step before.
+float command_toward(float aim) {
+    trim_for_aim(aim);
+    const float bank = own_bank();
+    const float rate = last_bank_known && DeltaT > 0 ? wrapped(bank - last_bank) / DeltaT : 0.0f;
+    last_bank = bank;
+    last_bank_known = true;
+    const float error = wrapped(aim - bank);
     if (std::fabs(error) < kTrimWithin)
         bank_trim = std::clamp(bank_trim + kBankTrimRate * error * DeltaT, -kMostBankTrim, kMostBankTrim);
-    return std::clamp(kBankGain * error + bank_trim, -0.5f, 0.5f);
+    return std::clamp(kBankGain * error - kRateDamping * rate + bank_trim, -0.5f, 0.5f);
+}
+
+// The bank the keys hold once the arrow that rolled the glider comes up.
+float bank_after_press(const ArrowPress& p) {
+    if (p.taking_over || p.held_s > kTapSeconds + 0.001f) return bank_to_hold(own_bank());
+    return tapped_bank(p.bank_before, p.side);
+}
+
+// One step of a roll arrow down: a new press remembers what the keys held. Going from one arrow
+// straight to the other lets go of the first.
+void roll_arrow_down(int side) {
+    if (arrow_press.side != side) {
+        if (arrow_press.side != 0) held_bank = bank_after_press(arrow_press);
+        arrow_press = ArrowPress{side, 0, held_bank, keys_not_flying};
+    }
+    arrow_press.held_s += DeltaT;
+    key_pass.rolled = true;
 }
 
 // The free camera moves with the arrows instead, over the ground at its height; nothing is
@@ -83,7 +159,7 @@ void free_camera_arrow(int vk) {
         return;
     }
     float a = Angulo_Vector(DireccionVista.x, DireccionVista.z);
-    a += (vk == vk::Right ? 1 : -1) * 3.14159265f / 30;
+    a += (vk == vk::Right ? 1 : -1) * kPi / 30;
     DireccionVista.x = std::sin(a);
     DireccionVista.z = std::cos(a);
 }
@@ -99,6 +175,7 @@ KeyResult arrow_key(int vk) {
     // The commands move in the pass's steps, the key held through them.
     key_pass.held_arrow = vk;
     Glider& g = own();
+    if (flying_automatically() || PilotajeTeclado == 0) keys_not_flying = true;
     const int16_t s = g.EstadoMotor;
     const bool pure_glider = s == 0 && g.ClaseMotor < 2;
     g.TimonAutomatico = -1;
@@ -116,25 +193,62 @@ KeyResult arrow_key(int vk) {
 
 void hold_keyboard_bank() {
     const Glider& g = own();
-    if (g.PorOrdenador != 0 || g.EnTierra != 0) bank_trim = 0;
-    if (key_pass.rolled || g.PorOrdenador != 0 || g.EnTierra != 0) held_bank = bank_to_hold(own_bank());
-    else AlabeoTeclado = command_toward(std::clamp(held_bank, -bank_limit(), bank_limit()));
+    if (g.PorOrdenador != 0 || g.EnTierra != 0) {
+        bank_trim = 0;
+        arrow_press = ArrowPress{};
+        held_bank = bank_to_hold(own_bank());
+        last_bank_known = false;
+        return;
+    }
+    if (key_pass.rolled) return;
+    if (arrow_press.side != 0) {
+        held_bank = bank_after_press(arrow_press);
+        arrow_press = ArrowPress{};
+    }
+    keys_not_flying = false;
+    AlabeoTeclado = command_toward(std::clamp(held_bank, -bank_limit(), bank_limit()));
+}
+
+void reset_keyboard_bank() {
+    held_bank = bank_trim = trim_aim = 0;
+    arrow_press = ArrowPress{};
+    keys_not_flying = true;
+    last_bank_known = false;
+}
+
+// Up and Down move the elevator of a powered aircraft as a hand moves the stick: held, it moves
+// on until the aircraft pulls kMostKeyPull or pushes kMostKeyPush, and no further than turns its
+// flight path at kKeyPathRate, and let go it springs back to neutral within a fraction of a
+// second, so the aircraft flies the attitude its trim and power give it again. A key cannot fly a
+// manoeuvre gently: pulling to 30 m/s2 and eased back by 1/300 a second, a tow plane pushed for
+// two seconds held its nose down for half a minute, into a vertical dive and the ground, and one
+// pulled for two seconds zoomed to the vertical and stalled.
+constexpr float kMostKeyPull = 12, kMostKeyPush = 8;   // m/s2 along the up axis
+constexpr float kKeyPathRate = 0.2f;                   // rad/s
+constexpr float kElevatorCentring = 0.25f;             // s
+
+// The most the keys pull (or push) the aircraft along its up axis at its speed.
+float key_load(float most) { return std::min(most, kKeyPathRate * own().VelocidadAire); }
+
+void centre_keyboard_elevator() {
+    if (key_pass.held_arrow == vk::Up || key_pass.held_arrow == vk::Down) return;
+    ProfundidadTeclado *= kElevatorCentring / (kElevatorCentring + DeltaT);
 }
 
 void arrow_ramp(int vk) {
     const Glider& g = own();
     const bool pure_glider = g.EstadoMotor == 0 && g.ClaseMotor < 2;
     if (vk == vk::Right) {
+        roll_arrow_down(1);
         AlabeoTeclado = std::min(AlabeoTeclado + roll_step(true), command_toward(bank_limit()));
-        key_pass.rolled = true;
     } else if (vk == vk::Left) {
+        roll_arrow_down(-1);
         AlabeoTeclado = std::max(AlabeoTeclado - roll_step(false), command_toward(-bank_limit()));
-        key_pass.rolled = true;
     } else if (!pure_glider && vk == vk::Down) {
-        ProfundidadTeclado += g.CargaVertical < 30 ? DeltaT / 20 : -DeltaT / 40;
+        ProfundidadTeclado += g.CargaVertical < key_load(kMostKeyPull) ? DeltaT / 20 : -DeltaT / 40;
         ProfundidadTeclado = std::min(ProfundidadTeclado, 0.2f);
     } else if (!pure_glider && vk == vk::Up) {
-        ProfundidadTeclado += g.CargaVertical > -20 ? -DeltaT / 20 : DeltaT / 40;
+        ProfundidadTeclado += g.CargaVertical > -key_load(kMostKeyPush) ? -DeltaT / 20 : DeltaT / 40;
         ProfundidadTeclado = std::max(ProfundidadTeclado, -0.2f);
     }
 }

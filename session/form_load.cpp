@@ -36,17 +36,19 @@ void open_socket(const std::string& remote_host, int remote_port, int local_port
 
 }  // namespace
 
+// Before the session starts any key ends the program: every waiting caption names Esc, the key a
+// pilot looks for.
+std::string with_way_out(const std::string& what) { return what + ". Press Esc to leave."; }
+
+// A flight order without a host waits for nothing: only the pilot can end it.
+std::string no_host_caption() { return with_way_out("The flight order names no host"); }
+
 // Names where the registrations go: a host that listens on another port (its own port base)
 // would otherwise look like a host not yet up.
+std::string waiting_for_host_caption() { return with_way_out(session_host_waiting_text(PuertoHost)); }
+
 std::string waiting_caption() {
-    const std::string problem = session_host_problem();
-    // A flight order without a host waits for nothing: only the pilot can end it.
-    if (trim_blanks(ServidorSesion).empty()) return "The flight order names no host: press Esc to leave.";
-    if (!problem.empty()) return problem;
-    const std::string address = session_host_address();
-    const std::string port = ", UDP port " + std::to_string(PuertoHost);
-    if (address.empty() || address == trim_blanks(ServidorSesion)) return "Waiting for answer from the host " + ServidorSesion + port;
-    return "Waiting for answer from the host " + ServidorSesion + " at " + address + port;
+    return trim_blanks(ServidorSesion).empty() ? no_host_caption() : waiting_for_host_caption();
 }
 
 void Form_Load() {

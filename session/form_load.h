@@ -22,8 +22,12 @@ void Form_Load();
 // Runs the start-up and the main loop; the program ends from within. A second call (a second
 // copy of the host's answer) does nothing.
 void Arranca_Simulacion();
-// A waiting client's caption: the host it waits for, or why that host cannot be reached.
+// A waiting client's caption: the host and port it waits for, or why that host cannot be
+// reached, and how to leave. Each kind of wait has its own caption, and each ends the same way.
 std::string waiting_caption();
+std::string with_way_out(const std::string& what);   // "<what>. Press Esc to leave."
+std::string no_host_caption();
+std::string waiting_for_host_caption();
 
 void reset_form_load_globals();
 

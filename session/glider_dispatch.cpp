@@ -125,6 +125,8 @@ void roll_out(Glider& g) {
     g.Variometro = 0;
 }
 
+// The own glider on "Automatic" is flown whole wherever the camera is: only the computer's other
+// gliders take the reduced movement far from the viewer, and only a view would have sent it there.
 void computer_glider_step(int16_t i, Glider& g) {
     if (g.EstadoMotor != 0)
         model_and_pilot(i);
@@ -132,7 +134,7 @@ void computer_glider_step(int16_t i, Glider& g) {
         roll_out(g);
     else if (ModoRed != 0 || g.PuntoTarea < -1)
         model_and_pilot(i);
-    else if (g.DistanciaCamara > kFarStepDistance && g.Remolcador == 0)
+    else if (g.DistanciaCamara > kFarStepDistance && g.Remolcador == 0 && i != 1)
         Mueve_Simplificado(i);
     else
         model_and_pilot(i);
@@ -191,12 +193,16 @@ bool base_is_launching(const BaseDef& b) {
     return b.glider_on_winch != 0 || b.called_tow_plane != 0;
 }
 
-void end_accelerated_time() {
-    TiempoAcelerado = 0;
-    VentanaCeldas = VentanaCeldasNormal;
-    OrigenTexturas.x = -1000;
-    InitializeGround();
-    Coloca_En_Base();
+// Accelerated time hands the own glider back before the ground: in a launch or landing state, and
+// in free flight once it is down to circuit height (the height the computer pilot goes to land
+// from) or on the ground. Flown by the reduced movement, it would glide on into the ground and
+// roll on at flying speed with hours of the session passing. On the rope or the cable the launch
+// carries it up.
+constexpr float kCircuitHeight = 200;
+
+bool own_glider_wants_time_back(const Glider& g) {
+    if (g.PuntoTarea < -1) return true;
+    return g.Remolcador == 0 && (g.EnTierra != 0 || g.AlturaSuelo < kCircuitHeight);
 }
 
 }  // namespace
@@ -224,7 +230,7 @@ void step_gliders_normal() {
 }
 
 void step_gliders_accelerated() {
-    if (Gliders[1].PuntoTarea < -1) end_accelerated_time();
+    if (own_glider_wants_time_back(Gliders[1])) end_accelerated_time();
     TermicaPropia = Gliders[1].EnTermica;
     for (int i = 1; i <= NumGliders && Gliders.contains(i); ++i) {
         if (Gliders[i].Terminado != 0) continue;

@@ -25,9 +25,13 @@ extern int16_t TurnoProximidad;   // glider whose proximity flag was worked out 
 
 // glider_dispatch.cpp
 void step_gliders_normal();
-// Ends accelerated time when the own glider drops into a launch or landing state; then the
-// reduced step of every glider and the bases with launch activity.
+// Ends accelerated time when the own glider drops into a launch or landing state, comes down to
+// circuit height in free flight or is on the ground; then the reduced step of every glider and
+// the bases with launch activity.
 void step_gliders_accelerated();
+// assist_keys.cpp
+// Back to normal time: the ground rebuilt whole at once, tow traffic at its climbing speed.
+void end_accelerated_time();
 // glider_systems.cpp
 void glider_systems(int16_t glider);
 void dump_ballast(int16_t glider);

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "platform/ui/ui.h"
+#include "session/glider_steps.h"
 #include "session/head_tracking.h"
 #include "session/joystick.h"
 #include "session/keys_internal.h"
@@ -93,6 +94,12 @@ const KeyRow kSecondRows[] = {
 
 constexpr int kArrows[] = {vk::Right, vk::Left, vk::Down, vk::Up};
 
+bool arrow_down() {
+    for (int vk : kArrows)
+        if (arrow_held(vk)) return true;
+    return false;
+}
+
 // The first key down acts. found is set when any key of the list was down.
 KeyResult poll_rows(const KeyRow* rows, size_t n, bool& found) {
     for (size_t i = 0; i < n; ++i) {
@@ -109,8 +116,12 @@ bool poll_key_list() {
     KeyResult r = poll_rows(kFirstRows, std::size(kFirstRows), found);
     if (r == KeyResult::Return) return false;
     // The gate: in accelerated time the keys from H on and Space do nothing, also after a key
-    // above the gate acted.
-    if (TiempoAcelerado != 0) return true;
+    // above the gate acted; but an arrow is the pilot taking the glider back, and it ends
+    // accelerated time and flies the glider from this pass on.
+    if (TiempoAcelerado != 0) {
+        if (!arrow_down()) return true;
+        end_accelerated_time();
+    }
     if (!found) r = poll_rows(kSecondRows, std::size(kSecondRows), found);
     if (r == KeyResult::Return) return false;
     if (!found) {
@@ -199,8 +210,7 @@ void Accion_Tecla() {
 void keyboard_flying_step() {
     if (key_pass.held_arrow != 0) arrow_ramp(key_pass.held_arrow);
     if (!key_pass.relax || PilotajeTeclado == 0) return;
-    const float p = DeltaT / 300;
-    ProfundidadTeclado += ProfundidadTeclado > 0 ? -p : p;
+    centre_keyboard_elevator();
     hold_keyboard_bank();
 }
 
@@ -218,8 +228,7 @@ void install_input_services() {
 void reset_keyboard_globals() {
     key_pass = KeyPass{};
     chat_line_was_open = false;
-    held_bank = 0;
-    bank_trim = 0;
+    reset_keyboard_bank();
 }
 
 }  // namespace vant

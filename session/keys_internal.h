@@ -58,16 +58,15 @@ KeyResult open_exit_prompt();
 KeyResult answer_exit_prompt();
 
 // flight_keys.cpp
-// The bank, rad and right wing down positive, that the keyboard pilot's ailerons hold while no
-// arrow key rolls the glider.
-extern float held_bank;
-// The aileron that holds it against the glider's own roll tendency.
-extern float bank_trim;
 KeyResult arrow_key(int vk);
 // Once a model step with no arrow rolling the glider: the ailerons hold the bank the arrows left.
 void hold_keyboard_bank();
+// A new session: nothing held, the keys not yet flying.
+void reset_keyboard_bank();
 // One model step of a held arrow: the keyboard's roll or pitch command moves by the step's share.
 void arrow_ramp(int vk);
+// Once a model step with neither Up nor Down held: the keyboard's elevator goes back to neutral.
+void centre_keyboard_elevator();
 void no_arrow_key();
 KeyResult rudder_key(int vk);
 KeyResult trim_key(int vk);
@@ -83,8 +82,6 @@ KeyResult automatic_key();
 KeyResult keep_speed_key();
 KeyResult accelerated_time_key();
 KeyResult relaunch_key();
-// The pass's ground rebuild and tow-traffic speeds when accelerated time ends.
-void end_accelerated_time();
 
 // view_keys.cpp
 KeyResult f1_key();

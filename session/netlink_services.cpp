@@ -11,7 +11,6 @@
 #include "platform/clock/clock.h"
 #include "platform/ui/ui.h"
 #include "records/records.h"
-#include "runtime/blanks.h"
 #include "session/camera.h"
 #include "session/form_load.h"
 #include "session/keyboard.h"
@@ -38,16 +37,9 @@ uint32_t first_registration_ms = 0;
 constexpr uint32_t kNoAnswerMs = 30000;
 bool told_no_answer = false;
 
-// The host as the pilot named it, with the address a name was found at, and its port.
-std::string host_and_port() {
-    const std::string address = session_host_address();
-    const std::string at = address.empty() || address == trim_blanks(ServidorSesion) ? "" : " at " + address;
-    return "the host " + trim_blanks(ServidorSesion) + at + ", UDP port " + std::to_string(PuertoHost);
-}
-
 // What the waiting screen says once the host has left the registrations unanswered for 30 s.
 std::string no_answer_caption() {
-    return "No answer from " + host_and_port() + " for 30 s: it may be full or not there. Press Esc to leave.";
+    return with_way_out("No answer from " + session_host_named(PuertoHost) + " for 30 s: it may be full or not there");
 }
 
 std::string caption_while_waiting(uint32_t now_ms) {

@@ -301,7 +301,6 @@ void gust() {
     Rafaga = static_cast<float>((std::sin(now / 250 + 3.14159265 / 4) + 2 * AmplitudRafaga * std::sin(now / 1000)) / 1000);
     if (Rafaga <= 0 && RafagaPrevia >= 0) AmplitudRafaga = Rnd();
     RafagaPrevia = Rafaga;
-    if (VistaF4) Rafaga *= 0.8f;
 }
 
 void track_point(uint32_t t, int32_t interval_ms) {

@@ -124,7 +124,7 @@ void prepare_panels() {
         CabinaMaxX = PanelX + 2.0f;
     }
     OjoSuelo[0] = -1e21f;   // the first re-centring test finds the eye far away
-    CampoVision = 3.14159265f / 4;
+    CampoVision = kStartFieldOfView;
 }
 
 // Step 9: the scenery files; airfields are numbered from 0.

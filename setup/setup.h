@@ -25,9 +25,13 @@ void reset_setup_globals();
 // Polar plot and table. The plot is kept as strokes in (airspeed m/s, vertical speed m/s); the
 // form maps them through PolarX and PolarY onto its axes.
 enum class PenStyle { Dotted, Dashed };
+// What a stroke shows: the polar itself (with full ballast, or dumped), or one of the two lines
+// drawn for reading it, the minimum sink's level and the tangent of the best glide.
+enum class StrokeKind { Polar, MinSink, BestGlide };
 struct PolarStroke {
     PenStyle style = PenStyle::Dotted;
     std::vector<std::pair<float, float>> points;   // one point alone is drawn as a dot
+    StrokeKind kind = StrokeKind::Polar;
 };
 struct PolarView {
     std::vector<std::string> List1;   // header, then the rows

@@ -83,8 +83,8 @@ constexpr KeyLine kKeyList[] = {
     {"G", "Landing gear"},
     {"2", "Trim faster, or throttle up with the engine running"},
     {"1", "Trim slower, or throttle down with the engine running"},
-    {"Right", "Roll right"},
-    {"Left", "Roll left"},
+    {"Right", "Bank right: held, up to 45 degrees; a tap, 15 degrees (45, 30, 15, level)"},
+    {"Left", "Bank left: held, up to 45 degrees; a tap, 15 degrees (45, 30, 15, level)"},
     {"Down", "Pitch up; nothing in a glider without a running engine: trim with 1 and 2"},
     {"Up", "Pitch down; nothing in a glider without a running engine: trim with 1 and 2"},
     {"Space", "Tow release, wheel brake"},
@@ -131,6 +131,11 @@ void write_readme(Output& out) {
     text += "Vantoria\r\n\r\n";
     text += "Start VantMenu, log in (the pilot \"Demo\" has passed every training flight), open the club\r\n";
     text += "VantiaClub and fly. A joystick is set up in the settings dialog after the first login.\r\n\r\n";
+    // Before the key list: the key editor takes every line from the first holding "esc" as a key.
+    text += "Without a joystick the arrow keys fly the glider. A held arrow banks it up to 45 degrees,\r\n";
+    text += "and let go, the glider holds the bank it has; let go within 10 degrees of level, the wings\r\n";
+    text += "are held level. A tap (a press under 0.3 s) moves the held bank 15 degrees toward its arrow:\r\n";
+    text += "from a 45-degree turn, three taps of the other arrow level the wings.\r\n\r\n";
     text += "'Keymap - simulator keys\r\n";
     for (const KeyLine& key : kKeyList) text += std::string(key.keys) + "\t" + key.action + "\r\n";
     write_text(out, "\\Readme.txt", text);

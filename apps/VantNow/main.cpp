@@ -8,7 +8,8 @@
 //   step <ms>        clock step per yield (20)
 //   seed <n>         random seed (1)
 //   key <yield> <vk> the virtual key goes down at that yield and up at the next, as the keyboard's:
-//                    read by the next pass even when it is up again by then
+//                    read by the next pass even when it is up again by then; at consecutive
+//                    yields it is held down throughout, repeated at each as a held key is
 //   type <yield> <text>  the text after one blank typed as on the keyboard, a character every two
 //                    yields from that one: its key goes down with the character and up at the next
 //                    yield; \t, \r, \e and \b stand for Tab, Enter, Esc and Backspace
@@ -24,7 +25,7 @@
 //                    VmHWM)
 // Each caption line the window shows (the start-up's steps, a waiting client's) is printed too,
 // as "caption <text>", and each line put on the message line in flight (a chat line, a player's
-// start, the host's leaving) as "message <text>", a byte that is no character as \xNN. A message box never waits in such a run: its text goes to standard error
+// start, the host's leaving, the training voice) as "message <text>", a byte that is no character as \xNN. A message box never waits in such a run: its text goes to standard error
 // and "\VantNow.log" and the answer is the one closing the box gives. Without VANT_SCRIPT the program runs on the real
 // clock and keyboard.
 #include <malloc.h>
@@ -260,12 +261,14 @@ struct ShownMessage {
 
 void print_new_message(ShownMessage& shown) {
     using namespace vant;
-    const bool put = MensajeNuevo && TiempoMensaje > 0 && (MensajeRecibido != shown.text || TiempoMensaje > shown.seconds_left);
+    // As the frame draws it: a received line over the session's own (the training voice's).
+    const std::string& text = MensajeNuevo ? MensajeRecibido : MensajeHUD;
+    const bool put = !text.empty() && TiempoMensaje > 0 && (text != shown.text || TiempoMensaje > shown.seconds_left);
     shown.seconds_left = TiempoMensaje;
     if (!put) return;
-    shown.text = MensajeRecibido;
+    shown.text = text;
     std::string line;
-    for (unsigned char c : MensajeRecibido) {
+    for (unsigned char c : text) {
         char escaped[8];
         std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
         line += c < 32 || c == 127 ? std::string(escaped) : std::string(1, static_cast<char>(c));
@@ -287,9 +290,32 @@ struct CommitCounter {
     }
 };
 
+// How the own glider last met the ground: its sink and airspeed at the last pass it was still in
+// the air, and how many times it has touched down.
+struct TouchdownWatch {
+    bool seen = false, airborne = false;
+    double sink = 0, kmh = 0;         // of the last pass in the air
+    double touchdown_sink = 0, touchdown_kmh = 0;
+    int touchdowns = 0;
+    void yield() {
+        if (!vant::SimulacionArrancada || !vant::Gliders.contains(1)) return;
+        const vant::Glider& own = vant::Gliders[1];
+        const bool up = own.EnTierra == 0;
+        if (seen && airborne && !up) {
+            touchdown_sink = sink;
+            touchdown_kmh = kmh;
+            ++touchdowns;
+        }
+        seen = true;
+        airborne = up;
+        sink = -own.Velocidad.y;
+        kmh = own.VelocidadAire * 3.6;
+    }
+};
+
 // What a test asks of a running session: the things the start-up must have built, and where the
 // own glider is and how it flies; and the session's time of day, which dates the files it writes.
-void print_state(size_t at, int ground_commits) {
+void print_state(size_t at, int ground_commits, const TouchdownWatch& touchdown) {
     using namespace vant;
     int models = 0;
     for (int32_t t = 0; t <= VB_Modelo.upper(); ++t) models += VB_Modelo[t] != 0 ? 1 : 0;
@@ -336,6 +362,8 @@ void print_state(size_t at, int ground_commits) {
     // What a key may switch besides the view and the flight: the players' line, the ballast dump
     // and the pilot's "ready" of a relaunch.
     std::printf(" players_line %d dumping_ballast %d ready %d", VerJugadores, own.VaciaLastre != 0, own.NuevoTramo != 0);
+    std::printf(" touchdowns %d touchdown_sink %.2f touchdown_kmh %.1f", touchdown.touchdowns, touchdown.touchdown_sink,
+                touchdown.touchdown_kmh);
     // How far the camera is from the own glider, and how often the ground round it was rebuilt.
     std::printf(" camera_distance %.1f ground_commits %d", own.DistanciaCamara, ground_commits);
     // The ground the picture draws under the own glider (the mesh round the camera) and how far
@@ -477,9 +505,15 @@ int main() {
             std::printf("caption %s\n", text.c_str());
             std::fflush(stdout);
         };
-        for (const auto& [at, key] : script.keys) {
-            scripted_input.step(at).keys.emplace_back(key, false);
-            scripted_input.step(at + 1).keys.emplace_back(key, true);
+        // A key at consecutive yields is held down from the first to the last and repeated at each
+        // yield between, as the keyboard repeats it. Pressed anew at every yield, a held arrow left
+        // a press that no pass of a 10 ms clock read, and that press acted as a tap once the other
+        // arrow, read first, came up.
+        const std::set<std::pair<size_t, int>> scripted_keys(script.keys.begin(), script.keys.end());
+        for (const auto& [at, key] : scripted_keys) {
+            if (at > 0 && scripted_keys.contains({at - 1, key})) scripted_input.step(at).repeats.push_back(key);
+            else scripted_input.step(at).keys.emplace_back(key, false);
+            if (!scripted_keys.contains({at + 1, key})) scripted_input.step(at + 1).keys.emplace_back(key, true);
         }
         for (const auto& [at, text] : script.typed) script_typing(text, at, scripted_input);
         if (script.joystick) script_joystick(script, scripted_input);
@@ -488,7 +522,8 @@ int main() {
         // of the script, or the keys due next would go by with no pass to see them.
         vant::time_passes = script.timing;
         vant::set_event_pump_hook([&window, &scripted_input, &fixed_clock, &script, &pass_timer, captured = int16_t{0},
-                                   pace = WallPace{}, capturing = false, shown_message = ShownMessage{}, commits = CommitCounter{}]() mutable {
+                                   pace = WallPace{}, capturing = false, shown_message = ShownMessage{},
+                                   commits = CommitCounter{}, touchdown = TouchdownWatch{}]() mutable {
             window.pump();
             if (capturing) return;
             const size_t n = scripted_input.pumps();
@@ -503,7 +538,8 @@ int main() {
                 capturing = false;
             }
             commits.yield();
-            if (script.states.erase(n) > 0 && vant::SimulacionArrancada) print_state(n, commits.commits);
+            touchdown.yield();
+            if (script.states.erase(n) > 0 && vant::SimulacionArrancada) print_state(n, commits.commits, touchdown);
             print_new_message(shown_message);
             // The pass after this yield draws when its frame is captured at the next one.
             vant::skip_drawing = n % script.draw_every != 0 && !script.captures.contains(n + 1);

@@ -55,7 +55,9 @@ TEST_F(GroundContactTest, GroundBumpsFollowThePassTime) {
     EXPECT_NE(Gliders[3].Posicion.y, Gliders[2].Posicion.y);
 }
 
-TEST_F(GroundContactTest, HardLandingCrashesTheOwnGliderOnly) {
+// 10 m/s into the ground is a crash whoever flies the glider; only the own pilot's training
+// score pays for it.
+TEST_F(GroundContactTest, AHardLandingCrashesEveryGlider) {
     for (int16_t i = 1; i <= 2; ++i) Gliders[i].Velocidad.y = -10;
     Contacto_Suelo(1);
     Contacto_Suelo(2);
@@ -64,19 +66,22 @@ TEST_F(GroundContactTest, HardLandingCrashesTheOwnGliderOnly) {
     EXPECT_EQ(Gliders[1].PenalizacionEntrenamiento, 1000);
     EXPECT_EQ(Gliders[1].VelocidadAire, 0);
     EXPECT_EQ(Gliders[1].Velocidad, (Vector3{}));
-    EXPECT_EQ(Gliders[2].Estrellado, 0) << "a computer glider is merely stopped";
+    EXPECT_EQ(Gliders[2].Estrellado, -1) << "a computer glider's hard landing is a crash too";
     EXPECT_EQ(Gliders[2].Velocidad, (Vector3{}));
     EXPECT_EQ(Gliders[2].PenalizacionEntrenamiento, 0);
 }
 
-TEST_F(GroundContactTest, AcceleratedTimeSparesTheOwnGliderButEndsItsTow) {
+// Accelerated time spares no glider: the hard touch-down is a crash, ends the acceleration and
+// lets the tow plane go.
+TEST_F(GroundContactTest, AHardTouchDownInAcceleratedTimeIsACrashAndEndsItsTow) {
     TiempoAcelerado = -1;
     Gliders[3].Remolcado = 1;
     Glider& g = Gliders[1];
     g.Remolcador = 3;
     g.Velocidad.y = -10;
     Contacto_Suelo(1);
-    EXPECT_EQ(g.Estrellado, 0);
+    EXPECT_EQ(g.Estrellado, -1);
+    EXPECT_EQ(TiempoAcelerado, 0);
     EXPECT_EQ(g.VelocidadAire, 0);
     EXPECT_EQ(g.Remolcador, 0);
     EXPECT_EQ(g.PenalizacionEntrenamiento, 1000);

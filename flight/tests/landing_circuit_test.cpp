@@ -170,15 +170,19 @@ TEST_F(LandingCircuitTest, BeyondTheLineItAimsFarBeforeTheLandingPoint) {
     EXPECT_EQ(g.Aerofrenos, 1);
 }
 
-// A runway at 45 degrees makes the two segments parallel: no crossing, the same fallback. With
-// d = (0.7071, 0.7071), P = -400 d, q = (-0.7071, 0.7071): P - 2000 d + 15 q.
-TEST_F(LandingCircuitTest, ParallelSegmentsFallBackToo) {
+// On a runway at 45 degrees the glider finds its foot on the offset centre line square across
+// from it, as on any other: swapping the x and z offsets gave a segment parallel to the line
+// there, and the glider aimed 2000 m out on the approach. By hand, d = (0.7071, 0.7071),
+// P = -400 d, q = (-0.7071, 0.7071); the glider lies 2428.43 m before P along d and 1414.21 m
+// right of it: D = 2810.2, w = 190.51, F0 = P - 2428.43 d + w q; heading north (c = 0.707) at
+// 100 m it aims 100 m beyond F0.
+TEST_F(LandingCircuitTest, TheFinalFindsTheCentreLineOnADiagonalRunway) {
     const float s = std::sqrt(0.5f);
     Bases[0].launch_direction = {s, 0, s};
-    Glider& g = place(-7, -1000, 300, -3000);
+    Glider& g = place(-7, -1000, 100, -3000);
     decide();
-    EXPECT_NEAR(g.Objetivo.x, -1707.663f, 1e-2);
-    EXPECT_NEAR(g.Objetivo.z, -1686.450f, 1e-2);
+    EXPECT_NEAR(g.Objetivo.x, -2064.02f, 0.1);
+    EXPECT_NEAR(g.Objetivo.z, -1794.60f, 0.1);
 }
 
 TEST_F(LandingCircuitTest, TouchdownTargetAndRoll) {

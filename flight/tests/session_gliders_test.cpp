@@ -62,6 +62,21 @@ TEST_F(SessionGlidersTest, GroundStartTakesSecondPlaceAndRequeuesWhomItDisplaced
     }
 }
 
+// The training take-offs: the own glider heads the queue, the glider it displaced queues again
+// behind, and the tow plane waits at the lineup point for the own glider.
+TEST_F(SessionGlidersTest, ATrainingTakeOffsTowComesFirst) {
+    for (const int16_t kind : {2, 4}) {
+        SetUp();
+        session(7);
+        TipoVuelo = kind;
+        Gliders[7].Tipo = add_tow_type();
+        Crea_Gliders();
+        EXPECT_EQ(queue(), (std::vector<int16_t>{1, 3, 4, 2, 0, 0, 0})) << "kind " << kind;
+        EXPECT_EQ(Bases[0].called_tow_plane, 7) << "kind " << kind;
+        EXPECT_NE(Gliders[1].EnTierra, 0);
+    }
+}
+
 TEST_F(SessionGlidersTest, ApproachStartFliesDownTheGlideSlope) {
     session(1);
     TipoVuelo = 3;

@@ -233,6 +233,51 @@ TEST_F(SimplifiedMovementTest, ACirclingGliderGlidesToAFarThermalBeforeItClimbs)
     EXPECT_NEAR(steps, 3000 / 43.2, 3);
 }
 
+// In accelerated time (0.4 s steps, the flight's clock moving on with them) no glider hangs in
+// the air: one circling in its thermal, one on a final glide that has reached home (a target
+// 5 m off, state -1) and one at a thermal target that gives nothing (no thermal anywhere) each
+// cover their speed's worth of ground every step, and the two without lift go round within a
+// circle's radius of the point instead of hopping to and fro across it.
+TEST_F(SimplifiedMovementTest, InAcceleratedTimeNoGliderHangsInTheAir) {
+    struct Case {
+        const char* what;
+        int16_t state, in_thermal, thermal;
+        Vector3 target;
+    };
+    const Case cases[] = {{"circling in a thermal", 0, kTrue, kTrue, {500, 1200, 700}},
+                          {"final glide home reached", -1, 0, 0, {1005, 1200, 1000}},
+                          {"thermal target without lift", 0, kTrue, 0, {1000, 1200, 1005}}};
+    for (const Case& c : cases) {
+        SetUp();
+        Glider& g = Gliders[2];
+        g.PuntoTarea = c.state;
+        g.EnTermica = c.in_thermal;
+        g.ObjetivoTermica = c.thermal;
+        g.Objetivo = c.target;
+        g.Posicion = {1000, 1000, 1000};
+        g.AlturaSuelo = 800;
+        DeltaT = 0.4f;
+        float span = 0;
+        const Vector3 start = g.Posicion;
+        for (int step = 0; step < 150; ++step) {
+            const Vector3 before = g.Posicion;
+            FechaVuelo += DeltaT / 86400.0;
+            Mueve_Simplificado(2);
+            const float moved = std::hypot(g.Posicion.x - before.x, g.Posicion.z - before.z);
+            // At least the slowest speed of the type (Vmin 20 m/s), at most its never-exceed speed
+            // (75 m/s: a thermal that moves puts its circle that much further at most).
+            EXPECT_GE(moved, 20 * DeltaT - 1e-3f) << c.what << ", step " << step;
+            EXPECT_LE(moved, 75 * DeltaT + 1e-3f) << c.what << ", step " << step;
+            span = std::max(span, std::hypot(g.Posicion.x - start.x, g.Posicion.z - start.z));
+            if (c.thermal == 0) {
+                const float from_target = std::hypot(g.Posicion.x - g.Objetivo.x, g.Posicion.z - g.Objetivo.z);
+                EXPECT_LT(from_target, 150 + 36 * DeltaT) << c.what << ", step " << step;
+            }
+        }
+        EXPECT_GT(span, 150) << c.what << ": it went round";
+    }
+}
+
 TEST_F(SimplifiedMovementTest, AtTheTopOfTheThermalTheGliderLeavesIt) {
     Glider& g = Gliders[2];
     g.EnTermica = kTrue;

@@ -120,6 +120,38 @@ TEST_F(TrainingMessages, TakeOffWaitsUntilReleasedAndAirborne) {
     EXPECT_TRUE(VeredictoEntrenamiento);
 }
 
+// On the ground before the launch the message line says what the pilot waits for, its place in
+// the queue included, and says each change at once (the 8 s of the line before are not waited
+// out); once off the ground the line is free again.
+TEST_F(TrainingMessages, ATrainingTakeOffSaysWhatItWaitsFor) {
+    struct Step { int16_t winch; std::vector<int16_t> queue; int16_t called, tow, on_ground; const char* said; };
+    const Step steps[] = {
+        {0, {2, 1, 0}, 0, 0, -1, "Waiting for the tow plane: place 2 in the launch queue"},
+        {0, {2, 1, 0}, 0, 0, -1, "Waiting for the tow plane: place 2 in the launch queue"},
+        {0, {1, 0, 0}, 0, 0, -1, "Waiting for the tow plane"},
+        {0, {1, 0, 0}, 3, 0, -1, "The tow plane is coming"},
+        {0, {1, 0, 0}, 3, 3, -1, "The tow plane is hooked on: take-off"},
+        {0, {1, 0, 0}, 3, 3, 0, ""},
+        {-1, {3, 2, 1}, 0, 0, -1, "Waiting for the winch: place 3 in the launch queue"},
+        {-1, {1, 0, 0}, 0, -1, -1, "The winch cable is hooked on: take-off"},
+    };
+    for (const int16_t kind : {2, 4}) {
+        SetUp();
+        TipoVuelo = kind;
+        for (const Step& s : steps) {
+            Bases[0].winch_flag = s.winch;
+            Bases[0].launch_queue.items = s.queue;
+            Bases[0].called_tow_plane = s.called;
+            own().Remolcador = s.tow;
+            own().EnTierra = s.on_ground;
+            pass();
+            EXPECT_EQ(MensajeHUD, s.said) << "kind " << kind;
+        }
+        EXPECT_FALSE(VeredictoEntrenamiento);
+        EXPECT_TRUE(recorded.sounds.empty());
+    }
+}
+
 // Landing: 1000 m from the landing point and 100 m above it; d x pitch against h.
 TEST_F(TrainingMessages, LandingAdvisesAndJudgesOnTheGround) {
     TipoVuelo = 3;

@@ -38,7 +38,8 @@ TEST_F(TurnControlTest, SpeedRulesInTheirOrder) {
     };
     // Hand-worked from the rules with Vmin 20, Vx 30, Vc 36, w = lift_m / 0.02 s.
     const Case cases[] = {
-        {"roll, high", -9, 5, -1, 0, 5000, 0, 1000, 0, 0, (-1 + 4) * 10 + 30.0f},
+        {"roll, high: never faster than cruise", -9, 5, -1, 0, 5000, 0, 1000, 0, 0, 30.0f},
+        {"roll, high and sinking fast", -9, 5, -5, 0, 5000, 0, 1000, 0, 0, (-5 + 4) * 10 + 30.0f},
         {"roll, low", -9, 1, -0.5f, 0, 5000, 0, 1000, 0, 0, 20.4f},
         {"airbrakes out, high", 0, 200, -2, 0.5f, 5000, 0, 1000, 0, 0, 40},
         {"airbrakes out, low", 0, 100, -2, 0.5f, 5000, 0, 1000, 0, 0, 42},
@@ -333,7 +334,7 @@ TEST_F(TurnControlTest, StateChangesNearTheGround) {
     };
     const Case cases[] = {
         {"outlanding on a task", 2, 0, 5, -9},
-        {"free flight low: no change", 0, 0, 5, 0},
+        {"soaring low lands where it is", 0, 0, 5, -9},
         {"on the ground: no change", 2, 0, 0, 2},
         {"holding circuit low goes to final", -3, 0, 30, -7},
         {"final glide low goes to final", -1, 0, 30, -7},

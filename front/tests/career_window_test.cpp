@@ -118,7 +118,7 @@ TEST_F(Career, APilotBelowTheLevelIsRefusedByASoaringCompetition) {
     NumVueltas = 3;   // left from a lap race flown before; day 1 is a triangle
     vant_menu->Abre_Competition();
     ASSERT_FALSE(messages.texts.empty());
-    EXPECT_EQ(messages.texts.front(), "Sorry, you are not qualified for glider competitions...");
+    EXPECT_EQ(messages.texts.front(), not_qualified_message(5));
     // The same day flown as a lap race lets the pilot in.
     std::string task = folder.read("Competitions/VantiaCup.task");
     const size_t header = task.find("\r\n", task.find("Day 1\r\n") + 7) + 2;

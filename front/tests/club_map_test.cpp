@@ -1168,5 +1168,45 @@ TEST_F(ClubMap, OneClickOnBackAfterTheMapIsTheMainMenu) {
     }
 }
 
+
+// The club map and competition day 1's map open on their task: every point of the task and its
+// name lie inside the view with room to spare, as the labels are placed on the 2D map.
+TEST_F(ClubMap, EachMapOpensFramedOnItsTask) {
+    FVantMenu& m = log_in();
+    for (const QString branch : {QStringLiteral("Clubs"), QStringLiteral("Competitions")}) {
+        SCOPED_TRACE(branch.toStdString());
+        ASSERT_NO_FATAL_FAILURE(open_from_main_menu(m, branch, branch == "Clubs" ? "VantiaClub" : "VantiaCup"));
+        QLabel* map_entry = entry_of(branch == "Clubs" ? m.CLClub : m.CLCompetition, "Map");
+        ASSERT_NE(map_entry, nullptr);
+        QTest::mouseClick(map_entry, Qt::LeftButton);
+        FMapa* form = opened_map();
+        ASSERT_NE(form, nullptr);
+        ASSERT_GE(NumPuntosRuta, 2);
+        ASSERT_NE(FuenteMapa, nullptr);
+        const double w = AnchoVentana3D, h = AltoVentana3D;
+        const double margin = 0.02 * std::min(w, h);
+        int points = 0;
+        for (int32_t i = 1; i <= NumPuntosRuta + 1 && i <= Ruta.upper(); ++i) {
+            const Tipo_Punto& p = Ruta[i];
+            if (i == NumPuntosRuta + 1 && p.x == 0 && p.z == 0) continue;
+            const std::string name = NombresTarea.contains(i) ? NombresTarea[i] : std::string();
+            const double left = w / 2 * (p.x - CentroVistaX) / (double{TamCeldaX} * CeldasVista) + w / 2;
+            const double top = h / 2 - h / 2 * (p.z - CentroVistaZ) / (double{TamCeldaZ} * CeldasVista);
+            // A point without a name still needs its own pixel.
+            const QRectF box(left, top, std::max(1, FuenteMapa->text_width(name)), FuenteMapa->line_height());
+            EXPECT_TRUE(QRectF(margin, margin, w - 2 * margin, h - 2 * margin).contains(box))
+                << "point " << i << " \"" << name << "\" at " << box.x() << "," << box.y() << " " << box.width()
+                << "x" << box.height() << " in a view of " << w << "x" << h << " (" << p.x << "," << p.z << " centre "
+                << CentroVistaX << "," << CentroVistaZ << " half " << CeldasVista << " cells of " << TamCeldaX
+                << " of " << Celdas_NX << "x" << Celdas_NZ << ", zoom " << ZoomMapa << ")";
+            ++points;
+        }
+        EXPECT_GE(points, 3);
+        keep(form->grab().toImage(), branch == "Clubs" ? "map_club_framed.png" : "map_day1_framed.png");
+        form->close();
+        QApplication::processEvents();
+    }
+}
+
 }  // namespace
 }  // namespace vant::test

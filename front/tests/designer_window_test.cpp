@@ -8,12 +8,14 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -333,6 +335,78 @@ TEST_F(DesignerWindow, EscClosesTheDesigner) {
     QTest::keyClick(glider_designer, Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([] { return glider_designer == nullptr; }, 10000));
     EXPECT_TRUE(vant_menu->isEnabled());
+}
+
+// The plot of each starter glider tells what it shows: the tick labels beside the axes and never
+// on them, each curve from the stalling speed the form states to the end of the polar and wholly
+// inside the frame, and each line named where it is drawn. The description under the data sheet
+// is read whole, without a sideways scroll.
+TEST_F(DesignerWindow, ThePolarPlotAndTheDescriptionReadWhole) {
+    open_planes();
+    FGliderDes& d = *glider_designer;
+    for (const char* name : {"Trainer", "Club15", "Racer15"}) {
+        SCOPED_TRACE(name);
+        pick(name);
+        QApplication::processEvents();
+        const QImage form = d.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        form.save(QCoreApplication::applicationDirPath() + "/designer_plot_" + name + ".png");
+        const PolarPlot plot = d.polar_plot();
+        const auto inked = [&](const QRect& r) {
+            int n = 0;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x) n += qGray(form.pixel(x, y)) < 110;
+            return n;
+        };
+        // The axes: the sink axis down the frame's left edge, the speed axis along its top.
+        const QRect sink_axis(plot.frame.left(), int(0.095 * d.height()), 1, plot.frame.bottom() - int(0.095 * d.height()));
+        const QRect speed_axis(plot.frame.left(), plot.frame.top(), plot.frame.width(), 1);
+        ASSERT_GE(plot.tick_labels.size(), 8u);
+        for (const PolarPlot::Text& t : plot.tick_labels) {
+            EXPECT_FALSE(t.rect.adjusted(-1, -1, 1, 1).intersects(sink_axis)) << t.text.toStdString();
+            EXPECT_FALSE(t.rect.adjusted(-1, -1, 1, 1).intersects(speed_axis)) << t.text.toStdString();
+            EXPECT_GT(inked(t.rect), 3) << t.text.toStdString() << " is drawn where the plot says";
+        }
+        const std::string stall_text = d.LMinSpeed->text().toStdString();
+        ASSERT_EQ(stall_text.rfind("Stalling Speed = ", 0), 0u) << stall_text;
+        const double stall_kmh = std::atof(stall_text.c_str() + 17);
+        int curves = 0;
+        for (const PolarStroke& s : polar_view.strokes) {
+            if (s.kind != StrokeKind::Polar) continue;
+            ++curves;
+            ASSERT_FALSE(s.points.empty());
+            EXPECT_GE(s.points.front().first * 3.6 + 0.5, stall_kmh) << "the curve starts below the stall";
+            for (const auto& [v, w] : s.points) {
+                const QPointF at = plot.at(v, w);
+                EXPECT_TRUE(QRectF(plot.frame).contains(at)) << v * 3.6 << " km/h, " << w << " m/s at " << at.x() << ","
+                                                             << at.y();
+            }
+        }
+        EXPECT_GE(curves, 1);
+        ASSERT_EQ(plot.line_names.size(), polar_view.strokes.size()) << "a name for each line";
+        for (const PolarPlot::Text& t : plot.line_names) {
+            EXPECT_TRUE(plot.lines_clip.contains(t.rect)) << t.text.toStdString();
+            EXPECT_GT(inked(t.rect), 5) << t.text.toStdString();
+            for (const PolarPlot::Text& other : plot.line_names)
+                if (&other != &t) EXPECT_FALSE(t.rect.intersects(other.rect)) << t.text.toStdString();
+        }
+        // Every line of the sheet and its description fits the list's width.
+        const QFontMetrics metrics(d.List2->font());
+        std::string text;
+        for (int i = 0; i < d.List2->count(); ++i) {
+            const QString line = d.List2->item(i)->text();
+            EXPECT_LE(metrics.horizontalAdvance(line), d.List2->viewport()->width() - 4) << line.toStdString();
+            text += line.toStdString() + " ";
+        }
+        EXPECT_EQ(d.List2->horizontalScrollBar()->maximum(), 0);
+        std::string description = folder.read(std::string("Aircrafts/Description/") + name + ".txt");
+        std::replace(description.begin(), description.end(), '\r', ' ');
+        std::replace(description.begin(), description.end(), '\n', ' ');
+        std::string words, all;
+        for (std::istringstream in(description); in >> words;) all += words + " ";
+        std::string shown;
+        for (std::istringstream in(text); in >> words;) shown += words + " ";
+        EXPECT_NE(shown.find(all), std::string::npos) << "the description is shown whole: " << all;
+    }
 }
 
 }  // namespace

@@ -1,10 +1,16 @@
 // The lobby's windows over the real menu, with the program's own message boxes on the desktop:
 // the hosting lobby after its question about publishing, its list's headings, and the main
 // window's title once the lobby is gone.
+#include <functional>
+
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "front/tests/front_fixture.h"
 #include "netlink/flight_link.h"
@@ -47,12 +53,60 @@ std::vector<std::pair<int, int>> ink_runs(const QImage& picture, const QRect& ba
     return runs;
 }
 
+// A TCP port of the loopback where nothing listens: one the system just gave out and took back.
+uint16_t closed_tcp_port() {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t n = sizeof a;
+    uint16_t port = 0;
+    if (s >= 0 && ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+        ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n) == 0)
+        port = ntohs(a.sin_port);
+    if (s >= 0) ::close(s);
+    return port;
+}
+
 class LobbyWindows : public MenuProgram {
 protected:
     // The installation's boxes instead of the fixture's answers; the browser stays a stand-in.
     void show_real_boxes() {
         install_vantmenu();
         menu_hooks.open_web_page = [](const std::string&) { return true; };
+    }
+
+    // A logged-in pilot on the club's page with no server list, asked "Who are you?" of the lobby.
+    void ask_who_without_a_server_list(QWidget*& choice) {
+        folder.write("Clubs/VantiaClub.tmp", kClubTask);
+        ASSERT_FALSE(folder.exists("QorbServers.txt"));
+        start_and_log_in();
+        show_real_boxes();
+        FVantMenu& m = *vant_menu;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
+        ASSERT_NO_FATAL_FAILURE(open("Clubs", "VantiaClub"));
+        MiPiloto = 2;
+        click(m.LMultiplayer);
+        choice = visible_window([](const QString& t) { return t == "    Who are you?"; });
+        ASSERT_NE(choice, nullptr);
+    }
+
+    // The pilot reads each box as it shows and presses its OK; what it said is kept in order.
+    void read_every_box(QTimer& pilot, std::vector<std::string>& read,
+                        const std::function<void(QMessageBox&)>& also = {}) {
+        pilot.setInterval(50);
+        QObject::connect(&pilot, &QTimer::timeout, [&read, also] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                if (!box || !box->isVisible() || !QTest::qWaitForWindowExposed(box)) continue;
+                // Without the word joiners the box puts into paths so that they break at their slashes.
+                read.push_back(box->text().remove(QChar(0x2060)).toStdString());
+                if (also) also(*box);
+                QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+                return;
+            }
+        });
+        pilot.start();
     }
 };
 
@@ -130,33 +184,11 @@ TEST_F(LobbyWindows, TheHostsLobbyHasTheKeysAfterTheQuestionAndGivesBackTheTitle
 // why nothing can be published, as the sessions dialog says it, and so does the log; the Publish
 // button says "no connection", and pressed again it says why again.
 TEST_F(LobbyWindows, PublishingWithoutAServerListSaysWhy) {
-    folder.write("Clubs/VantiaClub.tmp", kClubTask);
-    ASSERT_FALSE(folder.exists("QorbServers.txt"));
-    start_and_log_in();
-    show_real_boxes();
-    FVantMenu& m = *vant_menu;
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
-    ASSERT_NO_FATAL_FAILURE(open("Clubs", "VantiaClub"));
-    MiPiloto = 2;
-    click(m.LMultiplayer);
-    QWidget* choice = visible_window([](const QString& t) { return t == "    Who are you?"; });
-    ASSERT_NE(choice, nullptr);
-
-    // The pilot reads each box and presses its first button: OK.
+    QWidget* choice = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ask_who_without_a_server_list(choice));
     std::vector<std::string> read;
     QTimer pilot;
-    pilot.setInterval(50);
-    QObject::connect(&pilot, &QTimer::timeout, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            auto* box = qobject_cast<QMessageBox*>(w);
-            if (!box || !box->isVisible() || !QTest::qWaitForWindowExposed(box)) continue;
-            // Without the word joiners the box puts into paths so that they break at their slashes.
-            read.push_back(box->text().remove(QChar(0x2060)).toStdString());
-            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-            return;
-        }
-    });
-    pilot.start();
+    read_every_box(pilot, read);
     QTest::mouseClick(button_of(choice, "Host"), Qt::LeftButton);
     QApplication::processEvents();
     const std::string why = "No session server is configured (" + (folder.root() / "QorbServers.txt").string() + ")";
@@ -182,6 +214,42 @@ TEST_F(LobbyWindows, PublishingWithoutAServerListSaysWhy) {
     ASSERT_NE(PuertoCliente, 9231);
     const std::string ports = "ports " + std::to_string(PuertoCliente) + " and " + std::to_string(PuertoHost) + " ";
     EXPECT_NE(publish_help_text().find(ports), std::string::npos) << publish_help_text();
+}
+
+// Host with no server list, then a list written while the lobby is open that names a server where
+// nothing listens: the next Publish reads the new list and says, in a box and in the log, which
+// server cannot be reached and why.
+TEST_F(LobbyWindows, PublishingToAServerThatDoesNotAnswerSaysWhichAndWhy) {
+    QWidget* choice = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ask_who_without_a_server_list(choice));
+    std::vector<std::string> read;
+    QTimer pilot;
+    read_every_box(pilot, read, [&read](QMessageBox& box) {
+        if (read.size() == 3) keep(box.grab().toImage(), "menu_server_unreachable.png");
+    });
+    QTest::mouseClick(button_of(choice, "Host"), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(read.size(), 2u) << ::testing::PrintToString(read);
+    EXPECT_EQ(read[1].rfind("No session server is configured (", 0), 0u) << read[1];
+    QPointer<QWidget> players = visible_window([](const QString& t) { return t.startsWith("Players..."); });
+    ASSERT_NE(players, nullptr);
+    QPushButton* publish = button_of(players, "no connection");
+    ASSERT_NE(publish, nullptr);
+
+    folder.write("QorbServers.txt", "127.0.0.1\r\n");
+    PuertoFTP = closed_tcp_port();
+    ASSERT_NE(PuertoFTP, 0);
+    QTest::mouseClick(publish, Qt::LeftButton);
+    QApplication::processEvents();
+    pilot.stop();
+    ASSERT_EQ(read.size(), 3u) << ::testing::PrintToString(read);
+    const std::string said = "The session server 127.0.0.1 cannot be reached (";
+    EXPECT_EQ(read[2].rfind(said, 0), 0u) << read[2];
+    EXPECT_GT(read[2].size(), said.size() + 2) << "no reason given: " << read[2];
+    EXPECT_EQ(publish->text().toStdString(), "no connection");
+    const std::string log = folder.read("VantMenu.log");
+    EXPECT_NE(log.find("The session was not published. " + read[2] + "."), std::string::npos) << log;
+    players->close();
 }
 
 // The client's address book closed without connecting (Esc, its title bar's close box): the

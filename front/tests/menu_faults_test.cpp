@@ -163,8 +163,9 @@ TEST_F(MenuStates, AClubFreeFlightAsksForAGliderInsteadOfTakingTheSchoolOne) {
 // A session flies 4000 pilots at most (the README says so): a club's pilot list of 32768 lines or
 // more used to end the menu as the "Pilots" page opened, one of 32767 the flight. Up to the limit
 // every pilot is listed; a longer list is refused with its name, in one box as the club opens,
-// and neither "Pilots" nor "Fly" says it again: the page stays empty, "Fly" is greyed and no "Go"
-// is offered, so that no simulator is started on a list it would refuse too.
+// and "Pilots" shows that box again, once, in place of the list it cannot show: the page stays
+// empty, "Fly" is greyed and no "Go" is offered, so that no simulator is started on a list it
+// would refuse too.
 TEST_F(MenuStates, APilotListOfTheMostPilotsIsListedAndALongerOneRefusedOnce) {
     place_stand_in_simulator();
     start_and_log_in();
@@ -202,9 +203,10 @@ TEST_F(MenuStates, APilotListOfTheMostPilotsIsListedAndALongerOneRefusedOnce) {
         m.LGo_Click();
         EXPECT_EQ(simulator_starts(), 0);
         EXPECT_EQ(simulator_pid, -1);
-        // One box, the true one: the list is there, it is refused.
-        ASSERT_EQ(messages.texts.size(), 1u);
-        EXPECT_EQ(messages.texts[0], "The pilot list " + path + " has more than 4000 pilots: it is not read.");
+        // The true box, at the opening and at "Pilots": the list is there, it is refused.
+        ASSERT_EQ(messages.texts.size(), 2u);
+        for (const std::string& text : messages.texts)
+            EXPECT_EQ(text, "The pilot list " + path + " has more than 4000 pilots: it is not read.");
     }
 }
 
@@ -365,29 +367,56 @@ TEST_F(MenuStates, ALobbyOnAPortAnotherProgramHoldsSaysSo) {
     }
 }
 
-// A client lobby whose host's name cannot be found says so in its list and in the menu's log, and
-// asks again at each tick, in case the network comes up.
-TEST_F(MenuStates, AClientLobbySaysWhenItsHostsNameCannotBeFoundAndAsksOn) {
+// A client lobby waiting for its host heads its list with what it waits for, the host and its
+// UDP port, and how to leave: for a host that is silent, and for one whose name cannot be found,
+// which the menu's log hears once while every tick asks again, in case the network comes up. Esc
+// then leaves, as the list says.
+TEST_F(MenuStates, AWaitingClientLobbyNamesItsHostAndPortAndHowToLeave) {
     start_and_log_in();
     open("Clubs", "VantiaClub");
-    MiPiloto = 2;
-    ModoRed = 2;
-    ServidorSesion = "no.such.host.invalid";
-    open_players();
-    QPushButton* ready = button_of("Ready");
-    ASSERT_NE(ready, nullptr);
-    QListWidget* list = ready->window()->findChild<QListWidget*>();
-    const QString said = "The host name no.such.host.invalid cannot be found: trying again.";
-    const auto says = [&] { return list->count() == 1 && list->item(0)->text() == said; };
-    EXPECT_TRUE(QTest::qWaitFor(says, 10000)) << (list->count() > 0 ? list->item(0)->text().toStdString() : "");
-    // Past the next tick it still asks, and still says why it hears nothing.
-    QTest::qWait(3500);
-    EXPECT_TRUE(says());
-    EXPECT_EQ(button_of("Ready"), ready) << "the window stays";
+    const std::string port = ", UDP port " + std::to_string(PuertoHost);
+    struct Case { const char* host; std::string waits; bool requests; };
+    const Case cases[] = {
+        {"127.0.0.1", "Waiting for answer from the host 127.0.0.1" + port, true},
+        {"no.such.host.invalid",
+         "Waiting for answer from the host no.such.host.invalid" + port + ": the host name cannot be found, trying again",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.host);
+        MiPiloto = 2;
+        ModoRed = 2;
+        ServidorSesion = c.host;
+        open_players();
+        QPushButton* ready = button_of("Ready");
+        ASSERT_NE(ready, nullptr);
+        QPointer<QWidget> window = ready->window();
+        QListWidget* list = window->findChild<QListWidget*>();
+        const QString said = QString::fromStdString(c.waits + ". Press Esc or Cancel to leave.");
+        const auto says = [&] { return list->count() >= 1 && list->item(0)->text() == said; };
+        EXPECT_TRUE(QTest::qWaitFor(says, 10000)) << (list->count() > 0 ? list->item(0)->text().toStdString() : "");
+        // Past the next tick it still asks, and still says what it waits for.
+        QTest::qWait(3500);
+        EXPECT_TRUE(says());
+        EXPECT_EQ(list->count() > 1, c.requests) << "a request line under it for each tick";
+        if (c.requests) {
+            EXPECT_TRUE(list->item(list->count() - 1)->text().startsWith("Request connection "));
+        }
+        EXPECT_EQ(button_of("Ready"), ready) << "the window stays";
+        // Read whole in the window: the line goes on below, not out of sight to the right.
+        const QRect shown = list->visualItemRect(list->item(0));
+        const QRect needs = QFontMetrics(list->font()).boundingRect(QRect(0, 0, shown.width() - 8, 10000), Qt::TextWordWrap, said);
+        EXPECT_LE(shown.right(), list->viewport()->width());
+        EXPECT_GE(shown.height(), needs.height()) << "cut: " << shown.height() << " pixels high of " << needs.height();
+        keep(window->grab().toImage(), c.requests ? "menu_client_waits.png" : "menu_client_host_not_found.png");
+        QTest::keyClick(window, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_TRUE(!window || !window->isVisible()) << "Esc left";
+        EXPECT_TRUE(vant_menu->isEnabled());
+    }
     const std::string log = folder.read("VantMenu.log");
     EXPECT_NE(log.find("The host name no.such.host.invalid cannot be found ("), std::string::npos) << log;
     EXPECT_EQ(log.find("cannot be found", log.find("cannot be found") + 1), std::string::npos) << "said once: " << log;
-    ready->window()->close();
 }
 
 // Small things a pilot sees.

@@ -137,8 +137,9 @@ TEST_F(MessageBoxes, AShortBoxHasRoomForItsWholeTitle) {
 }
 
 // A pilot list longer than a session flies is refused as the club opens, in one box, the one that
-// says why: no second box claims that no list was found, and "Pilots" and "Fly" say nothing more.
-TEST_F(MessageBoxes, ARefusedPilotListGivesOneBox) {
+// says why: no second box claims that no list was found. "Pilots" asks for the list and is shown
+// the same box once; the greyed "Fly" says nothing.
+TEST_F(MessageBoxes, ARefusedPilotListGivesOneBoxAtTheOpeningAndOneAtPilots) {
     const std::string line = "1,\"Club15\",\"D-V01\",\"EXPERT\",\"Ann\",\"\",\"Vantia\",0,0,\"V1\"\r\n";
     std::string roster;
     for (int i = 0; i <= kMostPilots; ++i) roster += line;
@@ -157,13 +158,17 @@ TEST_F(MessageBoxes, ARefusedPilotListGivesOneBox) {
     });
     poll.start();
     open("Clubs", "VantiaClub");
+    QTest::qWait(300);
+    ASSERT_EQ(boxes.size(), 1u) << (boxes.empty() ? "" : boxes.back());
     click(entry(m.CLClub, "Pilots"));
     click(entry(m.CLClub, "Fly"));
-    // Time for a second box to come up, were there one.
+    // Time for a third box to come up, were there one.
     QTest::qWait(300);
     poll.stop();
-    ASSERT_EQ(boxes.size(), 1u) << (boxes.empty() ? "" : boxes.back());
-    EXPECT_EQ(boxes[0], "The pilot list " + path + " has more than 4000 pilots: it is not read.");
+    ASSERT_EQ(boxes.size(), 2u) << (boxes.empty() ? "" : boxes.back());
+    for (const std::string& box : boxes)
+        EXPECT_EQ(box, "The pilot list " + path + " has more than 4000 pilots: it is not read.");
+    EXPECT_FALSE(m.List1->isVisible());
     EXPECT_FALSE(entry(m.CLClub, "Fly")->isEnabled());
     EXPECT_FALSE(m.LGo->isVisible());
 }

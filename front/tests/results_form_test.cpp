@@ -98,8 +98,8 @@ TEST_F(ResultsForm, DaysClassesAndTheOverallPageThroughTheButtons) {
     EXPECT_EQ(form.Label3->text(), "Day 1    02/06/2026      Distance =  300.0 km    Points = 1000    f =  0.80000");
     EXPECT_EQ(shown_lines(form),
               (std::vector<std::string>{
-                  "  1   700   D-2222  Bert Cole    Germa Discus      12:00:00 2:00:00  300.0  150.0",
-                  "  2   600   D-1111  Anna Berg    Germa ASW28       12:00:00 2:00:00  300.0  150.0"}));
+                  "  1   700   D-2222  Bert Cole    Germany Discus      12:00:00 2:00:00  300.0  150.0",
+                  "  2   600   D-1111  Anna Berg    Germany ASW28       12:00:00 2:00:00  300.0  150.0"}));
     // The table box is as wide as the heading; the heading's columns stand over the table's.
     EXPECT_NEAR(form.width(), form.List1->width() * 1.2, 2);
     EXPECT_GT(form.Label2->x(), form.List1->x());
@@ -121,18 +121,19 @@ TEST_F(ResultsForm, DaysClassesAndTheOverallPageThroughTheButtons) {
     EXPECT_TRUE(form.screen()->availableGeometry().contains(form.frameGeometry()));   // wider, still whole
     EXPECT_GT(form.width(), day_width);
     EXPECT_TRUE(form.CHandicap->isVisible());
-    EXPECT_TRUE(form.Label2->text().startsWith("Place Pnts  Reg     Pilot      Country Glider   Day 1 Day 2"));
+    // The country column is as wide as "Germany" and a blank: the columns after it move on by two.
+    EXPECT_TRUE(form.Label2->text().startsWith("Place Pnts  Reg     Pilot      Country   Glider   Day 1 Day 2"));
     EXPECT_TRUE(form.Label2->text().endsWith(" Day 9 Day 10"));
     EXPECT_EQ(form.Label3->text(), "15 m Class - Overall Results");
     EXPECT_EQ(shown_lines(form),
-              std::vector<std::string>{"  1  1800 D-3333  Carl Dahl    Germa LS8-18      900   900"});
+              std::vector<std::string>{"  1  1800 D-3333  Carl Dahl    Germany LS8-18      900   900"});
 
     QTest::mouseClick(form.CHandicap, Qt::LeftButton);
     EXPECT_EQ(form.Label1->text(), "All Classes - Spring Cup");
     EXPECT_EQ(shown_lines(form),
-              (std::vector<std::string>{"  1  1607 D-3333  Carl Dahl    Germa LS8-18 =112 803   803",
-                                        "  2  1200 D-2222  Bert Cole    Germa Discus =100 700   500",
-                                        "  3   926 D-1111  Anna Berg    Germa ASW28  =108 555   370"}));
+              (std::vector<std::string>{"  1  1607 D-3333  Carl Dahl    Germany LS8-18 =112 803   803",
+                                        "  2  1200 D-2222  Bert Cole    Germany Discus =100 700   500",
+                                        "  3   926 D-1111  Anna Berg    Germany ASW28  =108 555   370"}));
     EXPECT_TRUE(messages.texts.empty());
 
     QTest::mouseClick(form.CDay[1], Qt::LeftButton);

@@ -272,7 +272,11 @@ TEST_F(FtpListTest, ADownloadCutMidwayIsNeverFollowedByAnUpload) {
 
 TEST_F(FtpListTest, AWrongPasswordGivesNoConnection) {
     folder.write("SessionAccount.txt", "lobbyuser\r\nguessed\r\ncertificate=\\server.pem\r\n");
-    EXPECT_FALSE(ftp_connect());
+    std::string why;
+    EXPECT_FALSE(ftp_connect(&why));
+    // The reason is the server's refusal, without the account's secrets.
+    EXPECT_FALSE(why.empty());
+    EXPECT_EQ(why.find("guessed"), std::string::npos) << why;
     EXPECT_EQ(Lee_Sesiones_Online(), ListRead::Failed);
     EXPECT_FALSE(Publica_Sesiones_Online());
 }
@@ -424,8 +428,9 @@ TEST_F(FtpListTest, TheHostPublishesOnLoadWhenAsked) {
     EXPECT_EQ(remote_records().size(), 1u);
     host.Form_Unload();
 
-    // Without a server the lobby still opens; nothing claims a publication.
-    ServidorFTP.clear();
+    // Without a server the lobby still opens; nothing claims a publication. The list is read at
+    // the publication: the one gone since is not used.
+    std::filesystem::remove(folder.root() / "QorbServers.txt");
     messages.texts.clear();
     PlayersLobby alone;
     alone.show_schedule = [&schedules] { ++schedules; };

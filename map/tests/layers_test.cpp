@@ -197,7 +197,11 @@ TEST_F(LayersTest, DaySwitchReadsTheDayAndRecentres) {
     EXPECT_EQ(NumPuntosRuta, 4);
     EXPECT_GT(NumVerticesRuta, 0);
     EXPECT_FALSE(CBarographEnabled);
-    EXPECT_FLOAT_EQ(PosicionCamara.x, 16000);
+    // The view is framed on the day's task: each of its points inside it.
+    for (int32_t i = 1; i <= NumPuntosRuta; ++i) {
+        EXPECT_LT(std::abs(Ruta[i].x - CentroVistaX), TamCeldaX * CeldasVista) << i;
+        EXPECT_LT(std::abs(Ruta[i].z - CentroVistaZ), TamCeldaZ * CeldasVista) << i;
+    }
     const DayChoiceTexts t = zone_and_wind_texts();
     EXPECT_EQ(t.turnpoint_tip, "Radius = 5000 meters");
     EXPECT_EQ(t.wind_kmh, "18");

@@ -109,11 +109,16 @@ TEST_F(Results, DayTableRanksByScoreThenSpeedAndListsNonStartersWithoutTimes) {
     EXPECT_EQ(table.pilots_per_day, 5);
     EXPECT_EQ(table.caption, "Day 1    02/06/2026      Distance =  300.0 km    Points = 1000    f =  0.80000");
     const std::vector<std::string> expected = {
-        "  1   600   D-1111  Anna Berg    Germa ASW28       12:00:00 1:05:03  300.0   90.5",
-        "  2   600   D-2222  Bert Cole    Austr Discus      12:10:0010:00:00  300.0   88.0   25.0",
-        "  3   600   D-5555  Emil Falk    Swede Discus      12:20:00 3:00:00  300.0   88.0",
-        "  4     0   D-4444  Dora Eck     Franc LS4                            12.5    0.0",
+        "  1   600   D-1111  Anna Berg    Germany ASW28       12:00:00 1:05:03  300.0   90.5",
+        "  2   600   D-2222  Bert Cole    Austria Discus      12:10:0010:00:00  300.0   88.0   25.0",
+        "  3   600   D-5555  Emil Falk    Sweden  Discus      12:20:00 3:00:00  300.0   88.0",
+        "  4     0   D-4444  Dora Eck     France  LS4                            12.5    0.0",
     };
+    // The countries are whole: their column is as wide as the longest and a blank, two more than
+    // the layout's, and the heading's words from "Glider" on move with the columns.
+    const std::string heading = day_heading();
+    EXPECT_EQ(heading.rfind("Place Score   Reg     Pilot    Country     Glider    Start    Time", 0), 0u) << heading;
+    EXPECT_GE(heading.size(), expected[1].size()) << "the heading reaches as far as a line with a penalty";
     EXPECT_EQ(table.lines, expected);
 
     // Class index 2 picks the header's second values; the class name picks the records.
@@ -202,9 +207,9 @@ TEST_F(Results, OverallOfAClassSumsStartedDaysAndTakesTheIdentityFromDayOne) {
     EXPECT_EQ(table.caption, "Standard Class - Overall Results");
     // Carl (another class) and Ernst (the tow plane) total 0 and are left out.
     const std::vector<std::string> expected = {
-        "  1  1050 D-2222  Bert Cole    Austr Discus      500   550",
-        "  2  1000 D-1111  Anna Berg    Germa ASW28       600   400",
-        "  3   300 D-4444  Dora Eck     Franc LS4               300",
+        "  1  1050 D-2222  Bert Cole    Austria Discus      500   550",
+        "  2  1000 D-1111  Anna Berg    Germany ASW28       600   400",
+        "  3   300 D-4444  Dora Eck     France  LS4               300",
     };
     EXPECT_EQ(table.lines, expected);
     EXPECT_TRUE(messages.texts.empty());
@@ -219,10 +224,10 @@ TEST_F(Results, OverallWithHandicapsRanksAllScoredClassesTogether) {
     // LS8-18 is listed as "LS 8" with index 0: it counts as flown. ASW28 is "ASW 28" at 108,
     // Discus takes the next line's 104, the tow plane's "Motor" adds nothing.
     const std::vector<std::string> expected = {
-        "  1  1350 D-3333  Carl Dahl    Denma LS8-18 =100 700   650",
-        "  2  1010 D-2222  Bert Cole    Austr Discus =104 480   528",
-        "  3   926 D-1111  Anna Berg    Germa ASW28  =108 555   370",
-        "  4   288 D-4444  Dora Eck     Franc LS4               288",
+        "  1  1350 D-3333  Carl Dahl    Denmark LS8-18 =100 700   650",
+        "  2  1010 D-2222  Bert Cole    Austria Discus =104 480   528",
+        "  3   926 D-1111  Anna Berg    Germany ASW28  =108 555   370",
+        "  4   288 D-4444  Dora Eck     France  LS4               288",
     };
     EXPECT_EQ(table.lines, expected);
     EXPECT_TRUE(messages.texts.empty());
@@ -235,7 +240,7 @@ TEST_F(Results, OverallWithoutAHandicapTableSaysSoOnceAndCountsEveryGliderAsFlow
                              "/handicaps.txt was not found: every glider counts with factor 1.";
     EXPECT_EQ(messages.texts, std::vector<std::string>{said});
     ASSERT_EQ(table.lines.size(), 4u);
-    EXPECT_EQ(table.lines[0], "  1  1350 D-3333  Carl Dahl    Denma LS8-18 =100 700   650");
+    EXPECT_EQ(table.lines[0], "  1  1350 D-3333  Carl Dahl    Denmark LS8-18 =100 700   650");
     EXPECT_EQ(table.lines[1].substr(0, 9), "  2  1050");
 }
 

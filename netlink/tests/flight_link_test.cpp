@@ -797,6 +797,8 @@ TEST_F(FlightLinkTest, AClientFindsItsHostByNameAndSaysWhenTheNameCannotBeFound)
     EXPECT_EQ(port.sent[0].port, PuertoHost);
     EXPECT_EQ(port.sent[0].bytes[0], 0xA0);
     EXPECT_EQ(session_host_address(), "127.0.0.1");
+    const std::string port_text = ", UDP port " + std::to_string(PuertoHost);
+    EXPECT_EQ(session_host_waiting_text(PuertoHost), "Waiting for answer from the host localhost at 127.0.0.1" + port_text);
     udpPeer_DataArrival({{0xA2, 'n', 'o', 13}, "10.0.0.66", PuertoHost});
     EXPECT_FALSE(MensajeNuevo) << "not the host";
     udpPeer_DataArrival({{0xA2, 'h', 'i', 13}, "127.0.0.1", PuertoHost});
@@ -810,6 +812,8 @@ TEST_F(FlightLinkTest, AClientFindsItsHostByNameAndSaysWhenTheNameCannotBeFound)
     EXPECT_TRUE(port.sent.empty());
     EXPECT_EQ(session_host_address(), "");
     EXPECT_EQ(session_host_problem(), "The host name no.such.host.invalid cannot be found: trying again.");
+    EXPECT_EQ(session_host_waiting_text(PuertoHost), "Waiting for answer from the host no.such.host.invalid" + port_text +
+                                                         ": the host name cannot be found, trying again");
     MensajeNuevo = false;
     udpPeer_DataArrival({{0xA2, 'h', 'i', 13}, "127.0.0.1", PuertoHost});
     EXPECT_FALSE(MensajeNuevo) << "the last host's address is not this one's";

@@ -86,13 +86,24 @@ bool ftp_host_acceptable(const std::string& host) {
     });
 }
 
-FtpStatus ftp_login(const FtpServer& server) {
+FtpStatus ftp_login(const FtpServer& server, std::string* why) {
+    const auto failed = [why](std::string text) {
+        // The text may quote the server's reply: it goes to a message box and a log as plain text.
+        for (char& c : text)
+            if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F) c = ' ';
+        if (why) *why = text;
+        return FtpStatus::Failed;
+    };
+    if (!ftp_host_acceptable(server.host)) return failed("not a plain host name or address");
     CURL* curl = open_handle(server, "");
-    if (curl == nullptr) return FtpStatus::Failed;
+    if (curl == nullptr) return failed("the transfer library could not start");
+    char detail[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, detail);
     curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
     const CURLcode code = curl_easy_perform(curl);
     curl_easy_cleanup(curl);
-    return code == CURLE_OK ? FtpStatus::Ok : FtpStatus::Failed;
+    if (code == CURLE_OK) return FtpStatus::Ok;
+    return failed(detail[0] != '\0' ? detail : curl_easy_strerror(code));
 }
 
 FtpStatus ftp_download(const FtpServer& server, const std::string& remote_name, std::string& bytes,

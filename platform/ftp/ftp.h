@@ -27,8 +27,9 @@ enum class FtpStatus {
 
 // True for a host name made only of letters, digits, "." and "-" (at most 253 characters).
 bool ftp_host_acceptable(const std::string& host);
-// Logs in and out again.
-FtpStatus ftp_login(const FtpServer& server);
+// Logs in and out again. On a failure `why`, when given, says what failed as the library tells
+// it (a refused connection, a name not found, a login refused), in printable characters.
+FtpStatus ftp_login(const FtpServer& server, std::string* why = nullptr);
 // The whole remote file into bytes; bytes is left empty unless the transfer ended whole. A file
 // longer than max_bytes is not read on: TooLarge.
 FtpStatus ftp_download(const FtpServer& server, const std::string& remote_name, std::string& bytes,

@@ -4,20 +4,19 @@
 
 namespace vant {
 
-ScriptedInput::Step& ScriptedInput::step(size_t n) {
-    if (script_.size() <= n) script_.resize(n + 1);
-    return script_[n];
-}
+ScriptedInput::Step& ScriptedInput::step(size_t n) { return script_[pumps_ + n]; }
 
 void ScriptedInput::pump() {
+    const auto due = script_.find(pumps_);
     ++pumps_;
     keys_.next_pass();   // as the window's delivery does: the presses a pass has read are let go
-    if (script_.empty()) return;
-    Step s = std::move(script_.front());
-    script_.erase(script_.begin());
+    if (due == script_.end()) return;
+    const Step s = std::move(due->second);
+    script_.erase(due);
     // A scripted key is one of the keyboard's: a tap between two passes is still seen once, and a
     // held key stays held until its release.
     for (const auto& [key, up] : s.keys) up ? keys_.release_from_keyboard(key) : keys_.press_from_keyboard(key);
+    for (const int key : s.repeats) keys_.press(key);
     for (char c : s.chars) deliver_char(static_cast<uint8_t>(c));
     mouse_.x += s.mouse_dx;
     mouse_.y += s.mouse_dy;

@@ -15,6 +15,10 @@ public:
     // What one yield point delivers, applied in this order: key events, characters, mouse.
     struct Step {
         std::vector<std::pair<int, bool>> keys;   // (virtual key, up)
+        // Keys held down since an earlier step, auto-repeated as the keyboard repeats a held key:
+        // down again after a handler released them, but not latched, so a repeat no pass read is
+        // not seen after the key's release.
+        std::vector<int> repeats;
         std::string chars;
         int32_t mouse_dx = 0, mouse_dy = 0, wheel_notches = 0;
         std::map<int, uint8_t> mouse_buttons;     // 0 left, 1 right -> byte
@@ -23,7 +27,8 @@ public:
     };
     // The step that the n-th pump from now applies (0 = the next one).
     Step& step(size_t n = 0);
-    // Applies the next step; a pump with nothing scripted changes nothing.
+    // Applies the next step; a pump with nothing scripted changes nothing. Its cost does not
+    // grow with the length of the script: a step far ahead waits without being moved each pump.
     void pump();
     size_t pumps() const { return pumps_; }
 
@@ -66,7 +71,7 @@ private:
     };
     Device* device(int j);
 
-    std::vector<Step> script_;
+    std::map<size_t, Step> script_;   // by the number of pumps before the one that applies it
     size_t pumps_ = 0;
     MouseState mouse_;
     std::vector<Device> devices_;

@@ -224,6 +224,22 @@ TEST(ScriptedInput, ATapBetweenTwoPassesIsReadOnce) {
     EXPECT_FALSE(input.key_down(vk::Escape));
 }
 
+// A scripted key held over several yields is the keyboard's held key: pressed once and repeated,
+// so a repeat that no pass read is not seen after the release, as a second press would be.
+TEST(ScriptedInput, AHeldKeysRepeatsAreNotReadAfterItsRelease) {
+    ScriptedInput input;
+    input.step(0).keys = {{vk::Left, false}};
+    input.step(1).repeats = {vk::Left};
+    input.step(2).keys = {{vk::Left, true}};
+    input.pump();
+    EXPECT_TRUE(input.key_down(vk::Left));
+    input.pump();
+    EXPECT_TRUE(input.key_held(vk::Left));
+    input.pump();
+    EXPECT_FALSE(input.key_held(vk::Left));
+    EXPECT_FALSE(input.key_down(vk::Left)) << "the repeat outlasted the key";
+}
+
 TEST(ScriptedInput, EventsArriveOnlyAtTheirYieldPoint) {
     ScriptedInput input;
     std::string typed;

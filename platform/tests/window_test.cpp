@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/input/scripted_input.h"
@@ -94,7 +96,8 @@ TEST_F(WindowTest, ALongCaptionWrapsWithinTheWindow) {
     ASSERT_TRUE(w.open({true, 320, 240}, "VantNow"));
     w.show_caption("Loading sound definitions");
     EXPECT_EQ(lit_pixels(w, 0, 40, 320, 240), 0) << "a short caption takes one line";
-    w.show_caption("The host name gliding-club-server.example.org cannot be found: trying again.");
+    w.show_caption("Waiting for answer from the host gliding-club-server.example.org, UDP port 9232: the host name "
+                   "cannot be found, trying again. Press Esc to leave.");
     EXPECT_GT(lit_pixels(w, 0, 40, 320, 240), 50) << "the rest goes on below the first line";
     EXPECT_EQ(lit_pixels(w, 320 - 14, 0, 320, 240), 0) << "nothing runs into the right margin";
     // A word longer than the line, as a host name of 253 characters is: broken over the lines.
@@ -184,14 +187,17 @@ TEST_F(WindowTest, AKeyTappedBetweenTwoPassesActsInTheNextPassOnce) {
     EXPECT_FALSE(input.key_down(0x59));
 }
 
-// The first SIGTERM or SIGINT is one more close request for the session to act on; a second one
-// ends the process at once, for a program that no longer reaches its event pump.
-TEST_F(WindowTest, EndSignalsAreCloseRequestsAndTheSecondEndsAtOnce) {
+// The first SIGTERM or SIGINT is one more close request for the session to act on, and its copy
+// sent to the process group at the same moment (as `timeout` sends it) is that same request; a
+// second signal, another one or the same a moment later (a person pressing Ctrl+C again), ends
+// the process at once, for a program that no longer reaches its event pump.
+TEST_F(WindowTest, EndSignalsAreCloseRequestsAndALaterSecondEndsAtOnce) {
     SimulatorWindow w;
     ASSERT_TRUE(w.open({true, 200, 100}, "VantNow"));
     w.install_hooks();
     std::vector<int> requests;
     w.set_close_handler([&requests](int n) { requests.push_back(n); });
+    std::raise(SIGTERM);
     std::raise(SIGTERM);
     EXPECT_TRUE(requests.empty()) << "the signal waits for the event pump";
     pump_events();
@@ -199,12 +205,10 @@ TEST_F(WindowTest, EndSignalsAreCloseRequestsAndTheSecondEndsAtOnce) {
     EXPECT_TRUE(w.close_requested());
     pump_events();
     EXPECT_EQ(requests, std::vector<int>{1}) << "one signal, one request";
-    EXPECT_EXIT(
-        {
-            std::raise(SIGINT);
-            std::raise(SIGINT);
-        },
-        ::testing::ExitedWithCode(128 + SIGINT), "ends at once");
+    const char* at_once = "A second end signal: the program ends at once.";
+    EXPECT_EXIT(std::raise(SIGINT), ::testing::ExitedWithCode(128 + SIGINT), at_once);
+    std::this_thread::sleep_for(std::chrono::milliseconds(SimulatorWindow::kSameEndSignalMs + 100));
+    EXPECT_EXIT(std::raise(SIGTERM), ::testing::ExitedWithCode(128 + SIGTERM), at_once);
 }
 
 // The window grows to its configured size after it opened small: centred again, and never larger

@@ -2,6 +2,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -77,15 +78,30 @@ void draw_text(SDL_Surface* surface, const std::string& text, int x, int y) {
 }
 
 // SIGTERM and SIGINT received so far. The first is a close request that the event pump passes
-// on; a second means the orderly end is not wanted or not coming, and ends the process here.
+// on; a second means the orderly end is not wanted or not coming, and ends the process here. One
+// signal sent to the program and to its process group (as `timeout`, service managers and
+// session logouts send it) arrives twice, microseconds apart: the same signal again within
+// kSameEndSignalMs of the first is that one's copy, and counts for nothing.
 volatile std::sig_atomic_t end_signals = 0;
+volatile std::sig_atomic_t first_end_signal = 0;
+volatile int64_t first_end_signal_ms = 0;   // written once, before end_signals says it is there
+
+int64_t monotonic_ms() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);   // safe in a signal handler
+    return int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1000000;
+}
 
 void on_end_signal(int sig) {
+    const int64_t now = monotonic_ms();
     if (end_signals > 0) {
+        if (sig == first_end_signal && now - first_end_signal_ms < SimulatorWindow::kSameEndSignalMs) return;
         static const char kText[] = "A second end signal: the program ends at once.\n";
         [[maybe_unused]] const ssize_t ignored = ::write(STDERR_FILENO, kText, sizeof kText - 1);
         ::_exit(128 + sig);
     }
+    first_end_signal = sig;
+    first_end_signal_ms = now;
     end_signals = end_signals + 1;
 }
 

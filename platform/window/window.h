@@ -60,7 +60,10 @@ public:
     // Makes pump_events() run pump() and message_box() show SDL message boxes over this window,
     // and turns SIGTERM and SIGINT into close requests; a second signal ends the process at once,
     // with 128 plus the signal's number, for a program that no longer reaches its event pump.
+    // The same signal again within kSameEndSignalMs is the first one's copy (sent to the program
+    // and to its process group) and changes nothing: a person pressing Ctrl+C again takes longer.
     void install_hooks();
+    static constexpr int64_t kSameEndSignalMs = 500;
 
 private:
     void draw_caption();

@@ -66,8 +66,9 @@ TEST_F(KeyboardPolling, WhileAChatLineIsTypedNoKeyActsButTheTailRuns) {
     pass({kY, vk::Space});
     EXPECT_EQ(EtiquetasAlternas, 0);
     EXPECT_EQ(yields, 1);
-    // Tail: the keyboard pitch relaxes by DeltaT / 300 = 0.02 / 300.
-    EXPECT_FLOAT_EQ(ProfundidadTeclado, 0.1f - 0.02f / 300);
+    // Tail: with neither Up nor Down held the keyboard's elevator springs back toward neutral, by
+    // a step of 0.02 s on a quarter of a second.
+    EXPECT_FLOAT_EQ(ProfundidadTeclado, 0.1f * 0.25f / 0.27f);
 }
 
 TEST_F(KeyboardPolling, InAcceleratedTimeTheKeysFromHOnAndSpaceDoNothing) {

@@ -359,8 +359,8 @@ namespace {
 
 using LoopValues = LoopTest;
 
-// At a flight clock of 0: (sin(pi / 4) + 2 x A x sin 0) / 1000 = 0.000707107; x 0.8 in the F4
-// view. The clock of the pass plays no part.
+// At a flight clock of 0: (sin(pi / 4) + 2 x A x sin 0) / 1000 = 0.000707107, in every view (the
+// side view F4 once softened it). The clock of the pass plays no part.
 TEST_F(LoopValues, GustFollowsTheFlightClock) {
     model_clock_ms = 0;
     NowMs = 5000;
@@ -368,7 +368,7 @@ TEST_F(LoopValues, GustFollowsTheFlightClock) {
     EXPECT_NEAR(Rafaga, 0.000707107f, 1e-9);
     VistaF4 = true;
     gust();
-    EXPECT_NEAR(Rafaga, 0.8f * 0.000707107f, 1e-9);
+    EXPECT_NEAR(Rafaga, 0.000707107f, 1e-9);
 }
 
 // Indicator types: state 2 gives power / rated x 300 + 4100, any other running state power x 410.

@@ -210,7 +210,7 @@ TEST_F(Startup, ClientWaitsForItsHostAndAKeyLeavesWithSettingsWritten) {
     ASSERT_FALSE(run(order));   // returns, waiting
     EXPECT_EQ(udp, std::vector<std::string>{"10.0.0.7:9232<9231"});
     EXPECT_TRUE(timer);
-    EXPECT_EQ(captions.back(), "Waiting for answer from the host 10.0.0.7, UDP port 9232");
+    EXPECT_EQ(captions.back(), "Waiting for answer from the host 10.0.0.7, UDP port 9232. Press Esc to leave.");
     EXPECT_EQ(link::IntervaloRed, 50);
     EXPECT_FALSE(at_first_pass.entered);
     EXPECT_THROW(TerminaVantNow(), ProgramEnded);

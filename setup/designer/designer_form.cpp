@@ -5,7 +5,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 
+#include <algorithm>
 #include <cmath>
 
 #include "aircraft/aircraft.h"
@@ -27,6 +29,25 @@ namespace {
 void fill(QListWidget* list, const std::vector<std::string>& lines) {
     list->clear();
     for (const std::string& l : lines) list->addItem(to_qt(l));
+}
+
+// The lines as the list shows them: a line wider than the list is broken at its blanks (inside
+// a word only when the word alone is wider), so that the whole text is read without scrolling.
+QStringList wrapped(const std::vector<std::string>& lines, const QFontMetrics& metrics, int width) {
+    QStringList shown;
+    for (const std::string& l : lines) {
+        QString rest = to_qt(l);
+        while (metrics.horizontalAdvance(rest) > width && rest.size() > 1) {
+            qsizetype fit = 1;
+            while (fit < rest.size() && metrics.horizontalAdvance(rest.left(fit + 1)) <= width) ++fit;
+            const qsizetype blank = rest.lastIndexOf(' ', fit);
+            const qsizetype cut = blank > 0 ? blank : fit;
+            shown << rest.left(cut);
+            rest = rest.mid(cut).trimmed();
+        }
+        shown << rest;
+    }
+    return shown;
 }
 }  // namespace
 
@@ -235,7 +256,10 @@ void FGliderDes::Combo1_Click() {
         Check1->setEnabled(!wrong && t.CapacidadAgua > 0);
         std::vector<std::string> sheet = data_sheet_lines();
         for (const std::string& l : Lee_Description()) sheet.push_back(l);
-        fill(List2, sheet);
+        List2->clear();
+        // The room beside a scroll bar, whether or not the sheet comes to need one.
+        const int room = List2->width() - 2 * List2->frameWidth() - List2->verticalScrollBar()->sizeHint().width() - 8;
+        List2->addItems(wrapped(sheet, List2->fontMetrics(), room));
         if (wrong) {
             Timer2->stop();
             break;
@@ -347,40 +371,138 @@ bool FGliderDes::eventFilter(QObject* watched, QEvent* event) {
 
 void FGliderDes::keyPressEvent(QKeyEvent* event) { Tecla_Des(event->key()); }
 
+QPointF PolarPlot::at(float v, float w) const {
+    const double x = (v * 3.6 - 30) / (last_kmh - 30) * frame.width();
+    const double y = -w / deepest_sink * frame.height();
+    return QPointF(frame.left() + x, frame.top() + y);
+}
+
+namespace {
+
+// The first multiple of step above value.
+double next_multiple(double value, double step) { return (std::floor(value / step + 1e-6) + 1) * step; }
+
+// A step of the ticks that puts no more than most of them along span: the class's own, doubled
+// as often as needed.
+double tick_step(double base, double span, int most) {
+    double step = base;
+    while (span / step > most) step *= 2;
+    return step;
+}
+
+// Where a name goes beside a point of its line: above and to the left of it, moved inside the
+// room where the line is drawn.
+QRect name_beside(const QFontMetrics& fm, const QString& text, QPointF point, const QRect& room) {
+    QRect r(0, 0, fm.horizontalAdvance(text) + 2, fm.height());
+    r.moveBottomRight(QPoint(int(point.x()) - 3, int(point.y()) - 3));
+    r.moveLeft(std::clamp(r.left(), room.left() + 2, std::max(room.left() + 2, room.right() - r.width() - 2)));
+    r.moveTop(std::clamp(r.top(), room.top() + 2, std::max(room.top() + 2, room.bottom() - r.height() - 2)));
+    return r;
+}
+
+QString line_name(const PolarStroke& s) {
+    switch (s.kind) {
+        case StrokeKind::MinSink: return QStringLiteral("min. sink");
+        case StrokeKind::BestGlide: return QStringLiteral("best L/D");
+        case StrokeKind::Polar: break;
+    }
+    if (s.style == PenStyle::Dashed) return QStringLiteral("ballast dumped");
+    return GliderTypes.contains(1) && GliderTypes[1].CapacidadAgua > 0 ? QStringLiteral("full ballast")
+                                                                       : QStringLiteral("polar");
+}
+
+}  // namespace
+
+PolarPlot FGliderDes::polar_plot() const {
+    PolarPlot plot;
+    plot.frame = polar_plot_rect();
+    const bool motor = motor_class();
+    // The class's own ranges (30 to 160 km/h and 2.3 m/s of sink; twice and five times that
+    // for "Motor"), widened to the fastest and the deepest point of the curves.
+    const double speed_base = motor ? 25 : 10, sink_base = motor ? 2 : 0.4;
+    plot.last_kmh = motor ? 290 : 160;
+    plot.deepest_sink = motor ? 11.5 : 2.3;
+    for (const PolarStroke& s : polar_view.strokes) {
+        if (s.kind != StrokeKind::Polar) continue;
+        for (const auto& [v, w] : s.points) {
+            if (v * 3.6 >= plot.last_kmh) plot.last_kmh = next_multiple(v * 3.6, speed_base);
+            if (-w >= plot.deepest_sink) plot.deepest_sink = next_multiple(-w, sink_base);
+        }
+    }
+    const QFontMetrics fm(font());
+    const double speed_step = tick_step(speed_base, plot.last_kmh - 30, 13);
+    for (double kmh = 40; kmh <= plot.last_kmh + 1e-6; kmh += speed_step) {
+        const QPointF at = plot.at(float(kmh / 3.6), 0);
+        // Ticks on the side away from their labels: a mark between a label and its axis would
+        // read as a sign.
+        plot.ticks.emplace_back(at.x(), at.y(), at.x(), at.y() + 3);
+        const QString text = QString::number(int(std::lround(kmh)));
+        QRect r(0, 0, fm.horizontalAdvance(text), fm.height());
+        r.moveCenter(QPoint(int(at.x()), 0));
+        r.moveBottom(plot.frame.top() - 4);
+        plot.tick_labels.push_back({text, r});
+    }
+    // The sink labels stand inside the frame, right of its axis: left of it lies the preview.
+    int label_column = 0;
+    const double sink_step = tick_step(sink_base, plot.deepest_sink, 7);
+    for (double sink = sink_step; sink <= plot.deepest_sink + 1e-6; sink += sink_step) {
+        const QPointF at = plot.at(0, float(-sink));
+        const QPointF y(plot.frame.left(), at.y());
+        plot.ticks.emplace_back(y.x() - 3, y.y(), y.x(), y.y());
+        const QString text = to_qt(mask_number(float(sink), "#0.0"));
+        QRect r(0, 0, fm.horizontalAdvance(text), fm.height());
+        r.moveCenter(QPoint(0, int(y.y())));
+        r.moveLeft(plot.frame.left() + 5);
+        // The last label stays above the frame's bottom edge.
+        if (r.bottom() > plot.frame.bottom() - 1) r.moveBottom(plot.frame.bottom() - 1);
+        label_column = std::max(label_column, r.right() + 4 - plot.frame.left());
+        plot.tick_labels.push_back({text, r});
+    }
+    plot.ground = plot.frame.adjusted(-5, -fm.height() - 6, 0, 0);
+    plot.lines_clip = plot.frame.adjusted(label_column, 1, 0, 0);
+    for (const PolarStroke& s : polar_view.strokes) {
+        if (s.points.empty()) continue;
+        QPointF anchor = plot.at(s.points.back().first, s.points.back().second);
+        if (s.kind == StrokeKind::MinSink) anchor = QPointF(plot.lines_clip.left() + fm.horizontalAdvance(line_name(s)) + 8,
+                                                            plot.at(0, s.points.back().second).y());
+        if (s.kind == StrokeKind::BestGlide) {
+            // Below the tangent, two thirds along the part of it the frame shows: clear of the
+            // minimum sink's name by the axis.
+            double shown = 0;
+            for (int k = 1; k <= 60; ++k) {
+                const double t = k / 60.0;
+                if (plot.lines_clip.contains(plot.at(float(t * s.points.back().first), float(t * s.points.back().second)).toPoint()))
+                    shown = t;
+            }
+            const QPointF on = plot.at(float(0.66 * shown * s.points.back().first), float(0.66 * shown * s.points.back().second));
+            const QString name = line_name(s);
+            anchor = on + QPointF(fm.horizontalAdvance(name) + 8, fm.height() + 8);
+        }
+        plot.line_names.push_back({line_name(s), name_beside(fm, line_name(s), anchor, plot.lines_clip)});
+    }
+    return plot;
+}
+
 void FGliderDes::paintEvent(QPaintEvent*) {
     QPainter p(this);
     if (!background_.isNull()) p.drawPixmap(rect(), background_);
+    const PolarPlot plot = polar_plot();
     // The plot stands on a plain ground of its own, whatever the picture behind the form.
-    p.fillRect(polar_plot_rect(), Qt::white);
+    p.fillRect(plot.ground, Qt::white);
     p.setPen(Qt::black);
     p.drawLine(axis_x_, int(0.095 * height()), axis_x_, axis_bottom_);
     p.drawLine(axis_x_ - int(0.01 * width()), axis_y_, int(0.97 * width()), axis_y_);
-    const float px_per_twip = 1.0f / kTwipsPerPixel;
-    const auto to_screen = [&](float v, float w) {
-        return QPointF(axis_x_ + PolarX(v), axis_y_ + PolarY(w) * px_per_twip);
-    };
-    const bool motor = motor_class();
-    for (int s = motor ? 40 : 40; s <= (motor ? 300 : 150); s += motor ? 25 : 10) {
-        const QPointF at = to_screen(s / 3.6f, 0);
-        p.drawLine(QPointF(at.x(), axis_y_ - 2), QPointF(at.x(), axis_y_ + 2));
-        p.drawText(QPointF(at.x() - 7, axis_y_ - 8), QString::number(s));
-    }
-    const float step = motor ? 2.0f : 0.4f;
-    const int sink_label_x = axis_x_ - 500 / kTwipsPerPixel + p.fontMetrics().horizontalAdvance(QStringLiteral("holaa"));
-    for (float w = -step; w >= (motor ? -10.0f : -2.0f) - 1e-4f; w -= step) {
-        const QPointF at = to_screen(0, w);
-        p.drawLine(QPointF(axis_x_ - 2, at.y()), QPointF(axis_x_ + 2, at.y()));
-        p.drawText(QPointF(sink_label_x, at.y() - 100.0 / kTwipsPerPixel + p.fontMetrics().ascent()),
-                   to_qt(mask_number(-w, "#0.0")));
-    }
-    // The curves and their tangents end at the axes.
-    p.setClipRect(polar_plot_rect());
+    for (const QLineF& tick : plot.ticks) p.drawLine(tick);
+    for (const PolarPlot::Text& t : plot.tick_labels) p.drawText(t.rect, Qt::AlignCenter, t.text);
+    for (const PolarPlot::Text& t : plot.line_names) p.drawText(t.rect, Qt::AlignCenter, t.text);
+    // The curves and the lines end at the frame, and leave the sink labels clear.
+    p.setClipRect(plot.lines_clip);
     for (const PolarStroke& s : polar_view.strokes) {
         p.setPen(QPen(Qt::black, 1, s.style == PenStyle::Dotted ? Qt::DotLine : Qt::DashLine));
-        if (s.points.size() == 1) p.drawPoint(to_screen(s.points[0].first, s.points[0].second));
+        if (s.points.size() == 1) p.drawPoint(plot.at(s.points[0].first, s.points[0].second));
         for (size_t i = 1; i < s.points.size(); ++i)
-            p.drawLine(to_screen(s.points[i - 1].first, s.points[i - 1].second),
-                       to_screen(s.points[i].first, s.points[i].second));
+            p.drawLine(plot.at(s.points[i - 1].first, s.points[i - 1].second),
+                       plot.at(s.points[i].first, s.points[i].second));
     }
 }
 

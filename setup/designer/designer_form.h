@@ -4,13 +4,34 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineF>
 #include <QListWidget>
+#include <QRect>
 #include <QTimer>
 #include <QWidget>
+
+#include <vector>
 
 #include "menu/forms.h"
 
 namespace vant {
+
+// The polar plot as the form draws it, in the form's pixels: the axes ranged to hold every curve,
+// the tick labels beside the axes, and the name of each line beside it.
+struct PolarPlot {
+    QRect frame;                            // between the axes: the zero-sink level on top, 30 km/h left
+    double last_kmh = 160;                  // the speed at the frame's right edge
+    double deepest_sink = 2.3;              // m/s, at the frame's bottom edge
+    struct Text {
+        QString text;
+        QRect rect;
+    };
+    std::vector<Text> tick_labels, line_names;
+    std::vector<QLineF> ticks;
+    QRect ground;                           // the white ground: the frame and its tick labels
+    QRect lines_clip;                       // where the curves and lines are drawn
+    QPointF at(float v, float w) const;     // airspeed and vertical speed, m/s
+};
 
 class FGliderDes : public QWidget {
 public:
@@ -41,6 +62,8 @@ public:
     bool loaded() const { return model_ready_; }
     // The plot area between the two axes, in the form's pixels.
     QRect polar_plot_rect() const;
+    // The plot of the strokes made so far, as paintEvent draws it.
+    PolarPlot polar_plot() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -201,8 +201,9 @@ void plot_speeds(bool sweep_measured_type) {
     }
 
     if (min_sink > -1000) {
-        polar_view.strokes.push_back({PenStyle::Dashed, {{0.0f, min_sink}, {40.0f, min_sink}}});
-        polar_view.strokes.push_back({PenStyle::Dashed, {{0.0f, 0.0f}, {3 * best_v, 3 * best_w}}});
+        polar_view.strokes.push_back({PenStyle::Dashed, {{0.0f, min_sink}, {40.0f, min_sink}}, StrokeKind::MinSink});
+        polar_view.strokes.push_back(
+            {PenStyle::Dashed, {{0.0f, 0.0f}, {3 * best_v, 3 * best_w}}, StrokeKind::BestGlide});
     }
     if (swept && !InterrumpePolar && !SinLastre) Salva_Polar(run_rows);
     PolarEnCurso.clear();

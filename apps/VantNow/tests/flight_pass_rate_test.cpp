@@ -26,18 +26,6 @@ struct Held {
 // passes of 20, 33 and 66 ms). The first press hands the glider to the pilot.
 constexpr int kHoldFromMs = 2000, kHoldUntilMs = 3980;
 constexpr int kSeconds = 185;
-// Each yield moves the scripted clock on by a step, and the flight's clock starts after the
-// start-up's two: the pass after yield y flies to (y - 2) steps of the clock and reads the keys
-// of yield y; a state line at yield y is printed before that pass.
-constexpr int kStartYields = 2;
-
-// Key directives holding `key` down at every yield whose flight time lies in [from_ms, until_ms).
-std::string hold(int step_ms, int from_ms, int until_ms, const char* key) {
-    std::string text;
-    for (int y = (from_ms + step_ms - 1) / step_ms; y * step_ms < until_ms; ++y)
-        text += "key " + std::to_string(y + kStartYields) + " " + key + "\n";
-    return text;
-}
 
 // The world's quick flight in the club, in the air, flying the type of roster entry `entry` with
 // no other glider: the computer flies it until Left, held 2 s, hands it to the pilot and turns
@@ -47,16 +35,13 @@ ProgramRun fly(const fs::path& world, const fs::path& home, const Held& f) {
     prepare_alone_in_the_air(world, home, f.entry);
 
     std::string script = "step " + std::to_string(f.step_ms) + "\nseed 1\ndraw 1000000\n" +
-                         hold(f.step_ms, kHoldFromMs, kHoldUntilMs, kLeft);
+                         hold_key_in_flight(f.step_ms, kHoldFromMs, kHoldUntilMs, kLeft);
     for (int s = 1; s <= kSeconds; ++s)
-        script += "state " + std::to_string((s * 1000 + f.step_ms / 2) / f.step_ms + kStartYields + 1) + "\n";
+        script += "state " + std::to_string(yield_after_flight(f.step_ms, s * 1000)) + "\n";
     return run_to_last_state(home, script, static_cast<size_t>(kSeconds));
 }
 
 std::string name_of(const Held& f) { return std::string(f.type) + " at " + std::to_string(f.step_ms) + " ms"; }
-
-// Degrees from a to b, -180..180.
-double turn_between(double a, double b) { return std::remainder(b - a, 360.0); }
 
 // Left held 2 s, then hands off, on clocks of 10, 20, 33 and 66 ms a yield (passes of 20 ms with
 // one step, 20 ms, 33 ms with one or two, 66 ms with three or four): a minute after the release

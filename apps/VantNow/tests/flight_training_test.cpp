@@ -51,6 +51,33 @@ TEST_F(VantNowRun, TheSameFlightTwiceWritesTheSameFiles) {
     }
 }
 
+// Training task 2, the take-off, from its ground start: the pupil's tow comes first, so the
+// tow plane is hooked on at once and the glider is in the air within two minutes; the message
+// line has said so before ten seconds are up.
+TEST_F(VantNowRun, TrainingTakeOffIsToldOfItsTowAndFliesWithinTwoMinutes) {
+    prepare_training_flight(home_);
+    set_line(home_ / "Flight.txt", 4, "2");
+    // A 60 ms step: 10 s is yield 166, 2 minutes yield 2000.
+    std::string script = "step 60\nseed 3\ndraw 1000\nstate 1\nstate 160\n";
+    for (int at = 200; at <= 2000; at += 100) script += "state " + std::to_string(at) + "\n";
+    script += "key 2010 " + std::string(kEsc) + "\nkey 2016 " + kY + "\n";
+    const ProgramRun run = run_program(home_, script);
+    ASSERT_EQ(run.status, 0) << run.stderr_text;
+    ASSERT_GE(run.states.size(), 20u);
+    ASSERT_FALSE(run.messages.empty()) << "nothing on the message line";
+    EXPECT_LE(run.message_states[0], 1u) << "first said after 10 s: " << run.messages[0];
+    EXPECT_NE(run.messages[0].find("tow plane"), std::string::npos) << run.messages[0];
+    EXPECT_NE(std::find(run.messages.begin(), run.messages.end(), "The tow plane is hooked on: take-off"),
+              run.messages.end())
+        << ::testing::PrintToString(run.messages);
+    const double start = run.states[0]["session_seconds"];
+    double airborne_after = -1;
+    for (const State& s : run.states)
+        if (s["on_ground"] == 0 && s["tow"] > 0 && airborne_after < 0) airborne_after = s["session_seconds"] - start;
+    EXPECT_GE(airborne_after, 0) << "never off the ground behind the tow plane";
+    EXPECT_LE(airborne_after, 120);
+}
+
 // Training task 1 from its air start: a straight glide at a sane speed and sink, then half
 // airbrakes down a steady approach to a landing in a field and a roll-out to a stop. Meanwhile the
 // cockpit and an outside view are captured and "\NMEA.txt" is read at every state line.

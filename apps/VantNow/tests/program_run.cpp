@@ -56,8 +56,12 @@ ProgramRun run_program(const fs::path& home, const std::string& script_text, con
     std::vector<char*> envp;
     for (std::string& e : env_text) envp.push_back(e.data());
     envp.push_back(nullptr);
-    const std::string binary = VANTNOW_BINARY;
-    char* argv[] = {const_cast<char*>(binary.c_str()), nullptr};
+    std::vector<std::string> command = options.under;
+    command.push_back(VANTNOW_BINARY);
+    std::vector<char*> argv;
+    for (std::string& word : command) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const std::string& binary = command.back();
     int out[2];
     const int err_fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (err_fd < 0 || ::pipe2(out, O_CLOEXEC) != 0) {
@@ -68,7 +72,7 @@ ProgramRun run_program(const fs::path& home, const std::string& script_text, con
     if (pid == 0) {
         ::dup2(out[1], STDOUT_FILENO);
         ::dup2(err_fd, STDERR_FILENO);
-        ::execve(argv[0], argv, envp.data());
+        ::execvpe(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
     ::close(out[1]);
@@ -110,7 +114,13 @@ ProgramRun run_program(const fs::path& home, const std::string& script_text, con
             }
             if (line.starts_with("message ")) {
                 run.messages.push_back(line.substr(8, line.size() - 9));
+                run.message_states.push_back(run.states.size());
                 if (options.on_message) options.on_message(run.messages.back());
+            }
+            if (line.starts_with("timing ")) {
+                std::istringstream words(line.substr(7));
+                double yield = 0, pass_us = 0;
+                if (words >> yield >> pass_us) run.pass_us.push_back(pass_us);
             }
             if (!line.starts_with("state ")) continue;
             run.states.push_back(parse_state(line.substr(6)));
@@ -407,6 +417,21 @@ std::string hold_key(int step_ms, double at_s, double for_s, const char* key) {
     for (int y = from; y < from + steps; ++y) text += "key " + std::to_string(y) + " " + key + "\n";
     return text;
 }
+
+namespace {
+constexpr int kStartYields = 2;
+}
+
+std::string hold_key_in_flight(int step_ms, int from_ms, int until_ms, const char* key) {
+    std::string text;
+    for (int y = (from_ms + step_ms - 1) / step_ms; y * step_ms < until_ms; ++y)
+        text += "key " + std::to_string(y + kStartYields) + " " + key + "\n";
+    return text;
+}
+
+int yield_after_flight(int step_ms, int flown_ms) { return (flown_ms + step_ms / 2) / step_ms + kStartYields + 1; }
+
+double turn_between(double a, double b) { return std::remainder(b - a, 360.0); }
 
 LastMinute last_minute(const std::vector<State>& states, size_t first) {
     LastMinute m;

@@ -30,6 +30,8 @@ struct ProgramRun {
     std::vector<std::string> nmea;   // "\NMEA.txt" as it stood at each state line
     std::vector<std::string> captions;   // each caption line the window showed, in order
     std::vector<std::string> messages;   // each line put on the message line in flight, in order
+    std::vector<double> pass_us;         // each "timing" line's time of a pass, in microseconds
+    std::vector<size_t> message_states;  // for each of those, how many state lines had come before it
 };
 
 struct RunOptions {
@@ -42,6 +44,9 @@ struct RunOptions {
     size_t end_signal_at_state = 1;
     // False: the program runs on the real clock and keyboard, without a script.
     bool scripted = true;
+    // A command the program is started under, the program's path its last argument (as
+    // `timeout` runs one); the process id the options see is then that command's.
+    std::vector<std::string> under;
     // Runs beside the program, given its process id, and must return by itself; the run's end is
     // awaited once it has.
     std::function<void(int pid)> alongside;
@@ -164,6 +169,16 @@ void prepare_alone_in_the_air(const fs::path& world, const fs::path& home, int e
 // yield, and at least for one pass: below 20 ms a pass spans several steps of the clock, and a
 // key that is up again before the pass reads the keyboard does nothing.
 std::string hold_key(int step_ms, double at_s, double for_s, const char* key);
+// Each yield moves the scripted clock on by a step, and the flight's clock starts after the
+// start-up's two: the pass after yield y flies to (y - 2) steps of the clock and reads the keys of
+// yield y; a state line at yield y is printed before that pass. Key directives holding `key` down
+// at every yield whose flight time lies in [from_ms, until_ms): times that are whole passes of
+// every clock put the keys at one flight time on all of them.
+std::string hold_key_in_flight(int step_ms, int from_ms, int until_ms, const char* key);
+// The yield whose state line shows the flight at `flown_ms`, to the nearest step of the clock.
+int yield_after_flight(int step_ms, int flown_ms);
+// Degrees of heading from a to b, -180..180.
+double turn_between(double a, double b);
 
 // How the own glider flew: for how long from state line `first` to the last, and its speeds over
 // the last minute of that.

@@ -207,7 +207,9 @@ TEST_F(VantNowRun, SecondProgramsOnTakenPortsEndNamingThemWhileTheFirstFlyOn) {
 // waits on, looking the name up again at each tick, until the pilot gives up (closes the window).
 TEST_F(VantNowRun, AClientSaysWhenItsHostsNameCannotBeFoundAndWaitsOn) {
     prepare_network_flight(home_, 2, "no.such.host.invalid", 2, "#2025-06-21 09:00:00#");
-    const std::string said = "The host name no.such.host.invalid cannot be found: trying again.";
+    const std::string port = ", UDP port " + std::to_string(own_.host_port);
+    const std::string said = "Waiting for answer from the host no.such.host.invalid" + port +
+                             ": the host name cannot be found, trying again. Press Esc to leave.";
     std::atomic<bool> shown{false};
     RunOptions options;
     options.limit_seconds = 120;
@@ -223,8 +225,7 @@ TEST_F(VantNowRun, AClientSaysWhenItsHostsNameCannotBeFoundAndWaitsOn) {
     const ProgramRun run = run_program(home_, "step 20\nseed 2\n", options);
     EXPECT_EQ(run.status, 0) << run.stderr_text;
     ASSERT_FALSE(run.captions.empty());
-    EXPECT_EQ(run.captions.front(),
-              "Waiting for answer from the host no.such.host.invalid, UDP port " + std::to_string(own_.host_port));
+    EXPECT_EQ(run.captions.front(), "Waiting for answer from the host no.such.host.invalid" + port + ". Press Esc to leave.");
     EXPECT_EQ(run.captions.back(), said) << "still said when the window closed";
     const std::string log = read_file(home_ / "VantNow.log");
     EXPECT_NE(log.find("The host name no.such.host.invalid cannot be found ("), std::string::npos) << log;

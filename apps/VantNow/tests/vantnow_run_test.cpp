@@ -72,6 +72,32 @@ TEST_F(VantNowRun, AScriptedFlightFillsTheWindowAndEndsThroughTheExitQuestion) {
     EXPECT_LT(panel.b, 160) << "sky or haze where the panel stands";
 }
 
+// The median of a run's pass times.
+double median_pass_us(std::vector<double> passes) {
+    if (passes.empty()) return 0;
+    std::nth_element(passes.begin(), passes.begin() + passes.size() / 2, passes.end());
+    return passes[passes.size() / 2];
+}
+
+// A scripted run's pass costs the same however long its script is: 4000 passes of the quick flight
+// without drawing, flown side by side with and without one more key, due at yield 120000 (never
+// reached). The pass times measure the simulator, not what is left of the script.
+TEST_F(VantNowRun, AScriptedPassCostsTheSameWhateverTheLengthOfItsScript) {
+    const std::string script = "step 20\nseed 1\ndraw 1000000\ntiming\nkey 4000 " + std::string(kEsc) + "\nkey 4006 " + kY + "\n";
+    const fs::path long_home = home_beside(home_, world_, "long");
+    ProgramRun plain, long_script;
+    std::thread beside([&] { long_script = run_program(long_home, script + "key 120000 " + kF3 + "\n"); });
+    plain = run_program(home_, script);
+    beside.join();
+    fs::remove_all(long_home);
+    ASSERT_EQ(plain.status, 0) << plain.stderr_text;
+    ASSERT_EQ(long_script.status, 0) << long_script.stderr_text;
+    ASSERT_GT(plain.pass_us.size(), 3900u);
+    ASSERT_GT(long_script.pass_us.size(), 3900u);
+    const double short_median = median_pass_us(plain.pass_us), long_median = median_pass_us(long_script.pass_us);
+    EXPECT_LT(long_median, 2 * short_median + 20) << short_median << " us a pass with the short script";
+}
+
 // A system that ends the program (or a pilot who closes the window) gets the session's end as Esc
 // then Y give it at that point of the flight: status 0, the day track and the pilot book's line,
 // and, the task being over, no resume snapshot left behind.
@@ -90,6 +116,56 @@ TEST_F(VantNowRun, AnEndSignalEndsTheSessionAsTheExitQuestionWould) {
     EXPECT_TRUE(read_file(book).ends_with(",\"Training\"\r\n")) << read_file(book);
     EXPECT_TRUE(fs::exists(home_ / "Results" / "VantiaClub.1")) << "no day track";
     EXPECT_FALSE(fs::exists(home_ / "Results" / "Demo.dat"));
+}
+
+// A flight on the real clock ended by `timeout --preserve-status -s TERM`, as a service manager
+// or a logout ends it: `timeout` sends its TERM to the program and again to its process group, so
+// the program sees one signal twice within microseconds (or once, when the copies meet while the
+// first still waits). That is one end signal: the session ends in order, with status 0, the day
+// track and the pilot book's line. The second flight gets the two copies 5 ms apart, as the
+// program sees them whenever they do not meet.
+TEST_F(VantNowRun, ATimeoutsTermEndsARealFlightInOrderEveryTime) {
+    const fs::path homes[] = {home_beside(home_, world_, "timeout"), home_beside(home_, world_, "copies")};
+    ProgramRun runs[2];
+    std::vector<std::thread> flights;
+    for (int k = 0; k < 2; ++k)
+        flights.emplace_back([&homes, &runs, k] {
+            const fs::path& home = homes[k];
+            const bool through_timeout = k == 0;
+            prepare_training_flight(home);
+            RunOptions options;
+            options.scripted = false;
+            options.limit_seconds = 240;
+            // `timeout` is no program of ours: no leak check for it; the simulator keeps its own.
+            const char* preload = std::getenv("LD_PRELOAD");
+            if (through_timeout)
+                options.under = {"env", "-u", "LD_PRELOAD", "timeout", "--preserve-status", "-s", "TERM", "3600", "env",
+                                 std::string("LD_PRELOAD=") + (preload != nullptr ? preload : "")};
+            options.alongside = [&home, through_timeout](int pid) {
+                // The flight runs once its first NMEA sentences are written (every 2 s of flight);
+                // a track of three fixes (4 s each) at least registers.
+                wait_for([&] { return fs::exists(home / "NMEA.txt") || !process_running(pid); }, 180);
+                std::this_thread::sleep_for(std::chrono::seconds(14));
+                if (through_timeout) {
+                    // Its alarm is what `timeout` waits for: it then sends its two copies of TERM.
+                    ::kill(pid, SIGALRM);
+                    return;
+                }
+                ::kill(pid, SIGTERM);
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                ::kill(pid, SIGTERM);
+            };
+            runs[k] = run_program(home, "", options);
+        });
+    for (std::thread& t : flights) t.join();
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k == 0 ? "through timeout" : "two copies 5 ms apart");
+        EXPECT_EQ(runs[k].status, 0) << runs[k].stderr_text;
+        EXPECT_EQ(runs[k].stderr_text.find("A second end signal"), std::string::npos) << runs[k].stderr_text;
+        EXPECT_EQ(line_count(homes[k] / "PilotBooks" / "Demo.txt"), line_count(world_ / "PilotBooks" / "Demo.txt") + 1);
+        EXPECT_TRUE(fs::exists(homes[k] / "Results" / "VantiaClub.1")) << "no day track";
+        fs::remove_all(homes[k]);
+    }
 }
 
 // A pilot's quick taps, as the X server's test extension types them: Esc then Y, each key down for

@@ -128,22 +128,26 @@ ProgramRun wait_in_vain(const fs::path& home, const std::function<bool(const std
     return run_program(home, "step 20\nseed 2\n", options);
 }
 
+// How every waiting caption ends.
+constexpr const char* kWayOut = ". Press Esc to leave.";
+
 bool said(const std::vector<std::string>& captions, const std::string& text) {
     return std::find(captions.begin(), captions.end(), text) != captions.end();
 }
 
-// The caption names the host's address and the UDP port the registrations go to: the host's
-// name as the pilot gave it, and the address it was found at.
+// The caption names the host's address and the UDP port the registrations go to (the host's
+// name as the pilot gave it, and the address it was found at) and how to leave.
 TEST_F(VantNowRun, TheWaitingCaptionNamesTheHostsAddressAndPort) {
     prepare_network_flight(home_, 2, "localhost", 2, "#2025-06-21 09:00:00#");
-    const std::string want = "Waiting for answer from the host localhost at 127.0.0.1, UDP port " + std::to_string(own_.host_port);
+    const std::string want =
+        "Waiting for answer from the host localhost at 127.0.0.1, UDP port " + std::to_string(own_.host_port) + kWayOut;
     const ProgramRun run = wait_in_vain(home_, [&](const std::vector<std::string>& c) { return said(c, want); });
     EXPECT_EQ(run.status, 0) << run.stderr_text;
     EXPECT_TRUE(said(run.captions, want)) << ::testing::PrintToString(run.captions);
 
     fresh_home();
     prepare_network_flight(home_, 2, "127.0.0.1", 2, "#2025-06-21 09:00:00#");
-    const std::string dotted = "Waiting for answer from the host 127.0.0.1, UDP port " + std::to_string(own_.host_port);
+    const std::string dotted = "Waiting for answer from the host 127.0.0.1, UDP port " + std::to_string(own_.host_port) + kWayOut;
     const ProgramRun by_address = wait_in_vain(home_, [&](const std::vector<std::string>& c) { return said(c, dotted); });
     EXPECT_EQ(by_address.status, 0) << by_address.stderr_text;
     ASSERT_FALSE(by_address.captions.empty());
@@ -154,7 +158,7 @@ TEST_F(VantNowRun, TheWaitingCaptionNamesTheHostsAddressAndPort) {
 // the log says once that there is no host to join.
 TEST_F(VantNowRun, AWaitingClientWhoseOrderNamesNoHostSaysSo) {
     prepare_network_flight(home_, 2, "", 2, "#2025-06-21 09:00:00#");
-    const std::string want = "The flight order names no host: press Esc to leave.";
+    const std::string want = "The flight order names no host" + std::string(kWayOut);
     const ProgramRun run = wait_in_vain(
         home_, [&](const std::vector<std::string>& c) { return said(c, want); },
         [](int) { std::this_thread::sleep_for(std::chrono::seconds(5)); });   // a few registration ticks
@@ -181,7 +185,8 @@ TEST_F(VantNowRun, AHostNameLongerThanTheLineIsShownWholeInASmallWindow) {
     ASSERT_EQ(name.size(), 253u);
     prepare_network_flight(home_, 2, name, 2, "#2025-06-21 09:00:00#");
     set_line(home_ / "Vant.ini", 3, "480");
-    const std::string caption = "The host name " + name + " cannot be found: trying again.";
+    const std::string caption = "Waiting for answer from the host " + name + ", UDP port " + std::to_string(own_.host_port) +
+                                ": the host name cannot be found, trying again" + kWayOut;
     Grab grab;
     const ProgramRun run = wait_in_vain(
         home_, [&](const std::vector<std::string>& c) { return said(c, caption); },

@@ -1,0 +1,96 @@
+// Accelerated time (key S) in the world's quick flight, a club free flight with the whole roster:
+// every glider flies on at a speed it can fly, and the own glider is handed back before the
+// ground, to the computer's circuit home or to the pilot at the keyboard.
+#include <cmath>
+#include <sstream>
+#include <string>
+
+#include "program_run.h"
+
+namespace {
+
+using namespace vant_run;
+
+constexpr const char* kS = "0x53";
+constexpr const char* kLeft = "0x25";
+constexpr const char* kRight = "0x27";
+// A 66 ms clock: a pass runs three or four 0.4 s steps of accelerated time, the slowest pass rate
+// a session runs.
+constexpr int kStepMs = 66;
+
+bool airborne(const State& s) { return s["on_ground"] == 0; }
+
+// The quick flight in a small window, drawing only now and then.
+void prepare_quick_flight(const fs::path& home) {
+    set_line(home / "Vant.ini", 2, "320");
+    set_line(home / "Vant.ini", 3, "240");
+}
+
+// Left to the computer ("Automatic") from its air start 1.3 km from the field and sped up at
+// once: the own glider glides home and circles there, never standing in the air (under a metre
+// between state lines) for more than 20 s of flight; time runs at its pace again before the ground, and
+// within a glide of home the circuit lands it on its airfield, unhurt.
+TEST_F(VantNowRun, OnAutomaticInAcceleratedTimeTheOwnGliderNeverHangsAndLandsAtHome) {
+    prepare_quick_flight(home_);
+    constexpr int kStates = 300;
+    // State lines 30 steps (12 s of accelerated flight) apart: a glider hopping to and fro across
+    // one point, a step each way, is back on the same spot at each.
+    std::ostringstream script;
+    script << "step 60\nseed 3\ndraw 500\nkey 10 " << kS << "\n" << state_lines(10, 10 * kStates, 10);
+    const ProgramRun run = run_to_last_state(home_, script.str(), kStates);
+    ASSERT_EQ(run.states.size(), static_cast<size_t>(kStates)) << run.stderr_text;
+
+    bool accelerated = false, within_reach = false;
+    double still_s = 0, longest_still_s = 0, still_at = 0;
+    for (size_t k = 1; k < run.states.size(); ++k) {
+        const State &a = run.states[k - 1], &b = run.states[k];
+        accelerated = accelerated || b["accelerated"] == 1;
+        within_reach = within_reach || (airborne(b) && b["home_distance"] < 1500 && b["agl"] > 100);
+        EXPECT_FALSE(b["accelerated"] == 1 && (b["agl"] < 50 || !airborne(b))) << "at yield " << b["yield"];
+        const bool still = airborne(a) && airborne(b) && std::hypot(b["x"] - a["x"], b["z"] - a["z"]) < 1;
+        still_s = still ? still_s + b["session_seconds"] - a["session_seconds"] : 0;
+        if (still_s > longest_still_s) longest_still_s = still_s, still_at = b["yield"];
+    }
+    EXPECT_TRUE(accelerated);
+    EXPECT_LE(longest_still_s, 20) << "standing in the air up to yield " << still_at;
+    ASSERT_TRUE(within_reach);
+    const State& last = run.states.back();
+    EXPECT_EQ(last["on_ground"], 1) << "still flying " << last["agl"] << " m up";
+    EXPECT_EQ(last["crashed"], 0);
+    EXPECT_LT(last["home_distance"], 1000) << "landed in a field";
+}
+
+// A pilot at the keyboard (one Left tap) speeds time up: an arrow in accelerated time (Right held
+// a second) hands the glider back at once and turns it; sped up again, time runs at its pace again at circuit height
+// at the latest, never below 50 m over the ground nor on it.
+TEST_F(VantNowRun, AtTheKeyboardAcceleratedTimeEndsAtAnArrowAndBeforeTheGround) {
+    prepare_quick_flight(home_);
+    constexpr int kTap = 30, kFast = 45, kArrow = 120, kFastAgain = 160, kStates = 140;
+    std::ostringstream script;
+    script << "step " << kStepMs << "\nseed 3\ndraw 500\nkey " << kTap << " " << kLeft << "\nkey " << kFast << " " << kS
+           << "\n" << hold_key(kStepMs, kArrow * kStepMs / 1000.0, 1, kRight) << "key " << kFastAgain << " " << kS << "\n"
+           << state_lines(5, 5 * kStates, 5);
+    const ProgramRun run = run_to_last_state(home_, script.str(), kStates);
+    ASSERT_EQ(run.states.size(), static_cast<size_t>(kStates)) << run.stderr_text;
+
+    const auto at = [&](int yield) {
+        for (const State& s : run.states)
+            if (s["yield"] >= yield) return s;
+        return run.states.back();
+    };
+    EXPECT_EQ(at(kFast + 5)["automatic"], 0);
+    EXPECT_EQ(at(kFast + 5)["accelerated"], 1);
+    EXPECT_EQ(at(kArrow + 5)["accelerated"], 0) << "the arrow did nothing";
+    EXPECT_GT(at(kArrow + 20)["bank_deg"], 5) << "banked right";
+    EXPECT_EQ(at(kFastAgain + 5)["accelerated"], 1);
+    bool handed_back = false;
+    for (const State& s : run.states) {
+        if (s["yield"] < kFastAgain + 5) continue;
+        EXPECT_FALSE(s["accelerated"] == 1 && (s["agl"] < 50 || !airborne(s))) << "at yield " << s["yield"];
+        handed_back = handed_back || s["accelerated"] == 0;
+    }
+    EXPECT_TRUE(handed_back);
+    EXPECT_EQ(run.states.back()["crashed"], 0);
+}
+
+}  // namespace
