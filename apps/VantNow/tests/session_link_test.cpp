@@ -576,6 +576,7 @@ std::vector<PeerRecord> read_peer_records(const std::string& bytes) {
 // The first is no player and puts nothing on any screen or in "\Results\IPs.dat"; the second is
 // a player that keeps its first slot, so that no computer glider is handed over and put back on
 // its base; its chat lines reach a real client that joins later, those with control bytes do not.
+// The host's log says each refusal once per sender and kind.
 TEST_F(VantNowRun, AStrangersBytesStayOffTheScreensAndItsAskedSlotsMoveNoGliderOnLoopback) {
     const fs::path client_home = home_beside(home_, world_, "client");
     prepare_network_flight(home_, 1, "", 1, "#2025-06-21 11:00:00#");
@@ -689,10 +690,16 @@ TEST_F(VantNowRun, AStrangersBytesStayOffTheScreensAndItsAskedSlotsMoveNoGliderO
     }
     EXPECT_TRUE(stranger_listed);
     EXPECT_TRUE(client_listed);
+    // Each refusal once per sender and kind: the four registrations of 127.0.0.2 make one line, and
+    // the player's two binary chat lines, another kind from another sender, one more.
     const std::string log = read_file(home_ / "VantNow.log");
-    EXPECT_NE(log.find("A registration from 127.0.0.2 refused: it holds characters that are not printable."),
-              std::string::npos)
-        << log;
+    const auto lines_with = [&log](const std::string& line) {
+        size_t n = 0;
+        for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(lines_with("A registration from 127.0.0.2 refused: it holds characters that are not printable."), 1u) << log;
+    EXPECT_EQ(lines_with("A chat line from 127.0.0.3 refused: it holds characters that are not printable."), 1u) << log;
 }
 
 // A host's pilot types the chat line "osarq" (Tab, the letters, Enter), whose letters are keys of
