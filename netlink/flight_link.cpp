@@ -656,8 +656,13 @@ void Refresca_Players() {
             const double time = TurnoComputador == 1 ? FechaVuelo : Gliders[TurnoComputador].HoraSalida;
             put_single(full, 1, seconds_of_day(time));
             std::copy(Datos_B.begin() + 1, Datos_B.begin() + 132, full.begin() + 5);
+            // A player whose glider the computer flies (no stick touched yet) hears of it only here,
+            // and with as many gliders as blocks between its relays its turn can fall between them
+            // round after round: silent about itself for 15 s, the client takes its host for gone.
+            // Its own glider goes to it at every turn.
             for (int j = 1; j <= n; ++j)
-                if (glider_heard(Clientes[j].slot) && due(j)) send_to(Clientes[j].address, PuertoCliente, full);
+                if (glider_heard(Clientes[j].slot) && (due(j) || Clientes[j].slot == TurnoComputador))
+                    send_to(Clientes[j].address, PuertoCliente, full);
         }
     }
 

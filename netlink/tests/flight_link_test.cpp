@@ -266,6 +266,24 @@ TEST_F(LinkSafetyTest, HostWithoutComputerGlidersRelaysNone) {
     EXPECT_FALSE(flags_off & kFlagNoComputers);
 }
 
+// A player whose glider the computer flies hears of it from the host at every round of the
+// computer's gliders, whatever the phase of its blocks: with four gliders and a block every fourth
+// pass, its turn could otherwise miss every one of its blocks.
+TEST_F(LinkSafetyTest, APlayerFlownByTheComputerHearsOfItsGliderEveryRound) {
+    Gliders[3].PorOrdenador = -1;
+    for (int32_t countdown : {-50, 0, 50, 100}) {
+        SCOPED_TRACE("countdown " + std::to_string(countdown));
+        Clientes[1].relay_countdown_ms = countdown;
+        recorder->sent.clear();
+        constexpr int kRounds = 10;
+        for (int pass = 0; pass < kRounds * NumGliders; ++pass) Refresca_Players();
+        const auto own = std::count_if(recorder->sent.begin(), recorder->sent.end(), [](const RecordingPort::Sent& s) {
+            return s.address == "10.0.0.2" && s.bytes.size() > 5 && s.bytes[0] == 0x93 && s.bytes[5] == 3;
+        });
+        EXPECT_GE(own, kRounds);
+    }
+}
+
 // Every relay of the host's own glider, the short one and the computer pilot's full one when the
 // computer flies it, carries the host's clock to the fraction of a second; the client takes it so.
 TEST_F(LinkSafetyTest, RelaysOfTheHostsGliderCarryItsClockToTheFractionOfASecond) {
