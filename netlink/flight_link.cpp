@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <set>
+#include <utility>
 
 #include "flight/flight.h"
 #include "flight/session_controls.h"
@@ -69,16 +71,26 @@ std::string chat_text(const std::vector<uint8_t>& b) {
     for (size_t k = 1; k < b.size() && b[k] != 13; ++k) text.push_back(static_cast<char>(b[k]));
     return text;
 }
+// The refusals the log has told of, by sender and kind: a sender that tries again and again is
+// said once, each other sender and each other kind of refusal once too. A flood from ever new
+// addresses stops being logged after a few hundred lines.
+constexpr size_t kMostRefusalsTold = 256;
+std::set<std::pair<std::string, std::string>> refusals_told;
+void log_refusal(const std::string& what, const std::string& sender, const std::string& why) {
+    if (refusals_told.size() > kMostRefusalsTold) return;
+    if (!refusals_told.emplace(sender, what + why).second) return;
+    if (refusals_told.size() > kMostRefusalsTold) {
+        append_to_program_log("More refusals of strangers' datagrams than can be told: no more are logged.");
+        return;
+    }
+    append_to_program_log(what + " from " + sender + " refused: " + why);
+}
 // A peer's texts come from its files and its pilot's keys, which hold no control byte: a text
 // with one is a stranger's or a damaged datagram, and the whole datagram is refused rather than
-// cleaned, so that nothing of it becomes a player or a line on the screens. Said once a session
-// in the log, or a flood would fill it.
-bool told_unprintable = false;
+// cleaned, so that nothing of it becomes a player or a line on the screens.
 bool printable_from_peer(std::string_view text, const std::string& what, const std::string& sender) {
     if (printable_text(text)) return true;
-    if (!told_unprintable)
-        append_to_program_log(what + " from " + sender + " refused: it holds characters that are not printable.");
-    told_unprintable = true;
+    log_refusal(what, sender, "it holds characters that are not printable.");
     return false;
 }
 // The client has told its pilot that the host is silent; it says so again only after the host
@@ -96,6 +108,74 @@ int16_t known_peer(const std::string& address) {
     return 0;
 }
 bool glider_heard(int16_t slot) { return Gliders.contains(slot) && slot <= NumGliders && Gliders[slot].ActualizadoRed; }
+
+// --- host: who is in the session ------------------------------------------------------------
+
+// The host's own glider is slot 1 whoever flies it, the pilot or the computer: a joiner is given
+// a glider from slot 2 on.
+constexpr int16_t kFirstPlayerSlot = 2;
+// A client silent for as long as a client waits on its host before it takes the host for gone.
+constexpr uint32_t kPeerSilenceMs = 15000;
+// A client answered but not yet flying loads its world and says nothing meanwhile; a slow machine
+// takes a good deal longer than 15 s.
+constexpr uint32_t kStartingPeerSilenceMs = 60000;
+// When each client was last heard from (NowMs), and whether its state blocks have come, indexed
+// like Clientes.
+struct Hearing {
+    uint32_t ms = 0;
+    bool flying = false;
+};
+std::vector<Hearing> heard;
+
+void note_heard(int16_t k, bool state_block = false) {
+    if (k < 1) return;
+    if (heard.size() <= static_cast<size_t>(k)) heard.resize(static_cast<size_t>(k) + 1, Hearing{NowMs});
+    Hearing& h = heard[static_cast<size_t>(k)];
+    h.ms = NowMs;
+    h.flying = h.flying || state_block;
+}
+
+// Record k leaves the table, and its rows of the relay tables with it.
+void forget_peer(int16_t k) {
+    remove_peer(k);
+    const auto at = static_cast<size_t>(k);
+    if (at < heard.size()) heard.erase(heard.begin() + static_cast<long>(at));
+    for (auto* table : {&UmbralRelevo, &AcumRelevo}) {
+        if (at < table->size()) table->erase(table->begin() + static_cast<long>(at));
+        for (auto& row : *table)
+            if (at < row.size()) row.erase(row.begin() + static_cast<long>(at));
+    }
+}
+
+// The player's glider takes no further part and its place is free for the next joiner; the host's
+// pilot is told once, on the message line and in the log.
+void player_left(const Tipo_Cliente& c, uint32_t silent_ms) {
+    const int16_t s = c.slot;
+    if (s < kFirstPlayerSlot || s > NumGliders || !Gliders.contains(s)) return;   // it never flew
+    Glider& g = Gliders[s];
+    g.PorOrdenador = -1;
+    g.Terminado = -1;
+    const std::string pilot = trim_blanks(c.pilot).empty() ? trim_blanks(g.Piloto) : trim_blanks(c.pilot);
+    MensajeNuevo = true;
+    MensajeRecibido = pilot + " has left the session";
+    TiempoMensaje = 5;
+    append_to_program_log(MensajeRecibido + ": nothing has come from " + c.address + " for " +
+                          std::to_string(silent_ms / 1000) + " s. Its glider " +
+                          std::to_string(s) + " leaves the session and its place is free.");
+}
+
+void drop_silent_peers() {
+    if (heard.size() <= static_cast<size_t>(NumClientes))
+        heard.resize(static_cast<size_t>(NumClientes) + 1, Hearing{NowMs});   // a resumed table: heard from now on
+    for (int16_t k = NumClientes; k >= 1; --k) {
+        const Hearing& h = heard[static_cast<size_t>(k)];
+        const uint32_t limit = h.flying ? kPeerSilenceMs : kStartingPeerSilenceMs;
+        if (NowMs - h.ms <= limit || !Clientes.contains(k)) continue;
+        const Tipo_Cliente gone = Clientes[k];
+        forget_peer(k);
+        player_left(gone, limit);
+    }
+}
 
 // --- host -------------------------------------------------------------------------------------
 
@@ -136,13 +216,20 @@ void host_registration(const Datagram& d) {
     };
     if (!printable_from_peer(text(7, p + 14), "A registration", d.sender)) return;
     int16_t s = b[2];
-    if (s == 0 || s > NumGliders) s = Busca_Slot_Libre(0);
+    if (s == 0 || s > NumGliders) s = Busca_Slot_Libre(0, kFirstPlayerSlot);
     if (s == MiPiloto) s = 2;
-    if (s == 1) s = Busca_Slot_Libre(1);
+    if (s == 1) s = Busca_Slot_Libre(1, kFirstPlayerSlot);
     s = slot_kept(d.sender, s);
     std::string address = d.sender;
-    int16_t k = Busca_Cliente(s, address, 0);
-    if (k == 0 || s < 2 || s > NumGliders) return;
+    const int16_t records_before = NumClientes;
+    const int16_t k = Busca_Cliente(s, address, 0, kFirstPlayerSlot);
+    // A registration that gets no answer leaves no record: the place stays free for the next.
+    const auto unanswered = [&] {
+        if (k > records_before) forget_peer(k);
+        log_refusal("A registration", d.sender, "the session has no free place.");
+    };
+    if (k == 0 || s < kFirstPlayerSlot || s > NumGliders) return unanswered();
+    note_heard(k);
     Tipo_Cliente& c = Clientes[k];
     c.pilot = text(7, k1);
     c.glider = text(7 + k1 + k2 + k3, k4);
@@ -159,7 +246,7 @@ void host_registration(const Datagram& d) {
             break;
         }
         if (!collision) break;
-        if (++tries > NumGliders) return;
+        if (++tries > NumGliders) return unanswered();
     }
     c.slot = s;
     Glider& g = Gliders[s];
@@ -189,6 +276,7 @@ void host_client_state(const Datagram& d) {
     // Only a registered peer may move a glider, and only the one it flies.
     int16_t k = known_peer(d.sender);
     if (k == 0 || Clientes[k].slot != b[3] || Clientes[k].slot < 2) return;
+    note_heard(k, true);
     std::copy(b.begin() + 3, b.begin() + 94, Datos_B.begin() + 1);
     Escribe_Datos_B(LongDatosBCorto, 0);
 }
@@ -202,7 +290,8 @@ void host_join_request(const Datagram& d) {
     if (!printable_from_peer(chat_text(b), "A join request", d.sender)) return;
     n = slot_kept(d.sender, n);
     std::string address = d.sender;
-    int16_t k = Busca_Cliente(n, address, 0);
+    const int16_t k = Busca_Cliente(n, address, 0, kFirstPlayerSlot);
+    note_heard(k);
     std::string answer;
     if (k == 0) answer = "\x97" "ERROR Game full";
     else if (trim_blanks(std::string(b.begin() + 30, b.begin() + 60)) != trim_blanks(ListaPilotos)) answer = "\x97" "ERROR wrong pilot list";
@@ -217,6 +306,7 @@ void host_join_request(const Datagram& d) {
 void host_arrival(const Datagram& d) {
     const std::vector<uint8_t>& b = d.bytes;
     if (Gliders.contains(1)) Gliders[1].UltimaRed = static_cast<int32_t>(NowMs);
+    note_heard(known_peer(d.sender));
     switch (b[0]) {
     case 0x98: host_ping_echo(d); break;
     case 0xA0: host_registration(d); break;
@@ -359,6 +449,8 @@ std::string session_host_address() { return session_host.address(); }
 std::string session_host_problem() { return session_host.problem(); }
 
 std::string session_host_waiting_text(uint16_t port) { return session_host.waiting_text(port); }
+
+std::string session_host_named(uint16_t port) { return session_host.named(port); }
 
 void Recibe_Cliente(const Datagram& d) {
     // Only the host speaks to a client.
@@ -527,6 +619,7 @@ void Send_Ping() {
 
 void Refresca_Players() {
     poll_netlink();
+    drop_silent_peers();
     const int32_t n = NumClientes;
     if (static_cast<int32_t>(UmbralRelevo.size()) < n + 1) {
         UmbralRelevo.resize(static_cast<size_t>(n + 1));
@@ -563,8 +656,13 @@ void Refresca_Players() {
             const double time = TurnoComputador == 1 ? FechaVuelo : Gliders[TurnoComputador].HoraSalida;
             put_single(full, 1, seconds_of_day(time));
             std::copy(Datos_B.begin() + 1, Datos_B.begin() + 132, full.begin() + 5);
+            // A player whose glider the computer flies (no stick touched yet) hears of it only here,
+            // and with as many gliders as blocks between its relays its turn can fall between them
+            // round after round: silent about itself for 15 s, the client takes its host for gone.
+            // Its own glider goes to it at every turn.
             for (int j = 1; j <= n; ++j)
-                if (glider_heard(Clientes[j].slot) && due(j)) send_to(Clientes[j].address, PuertoCliente, full);
+                if (glider_heard(Clientes[j].slot) && (due(j) || Clientes[j].slot == TurnoComputador))
+                    send_to(Clientes[j].address, PuertoCliente, full);
         }
     }
 
@@ -616,7 +714,8 @@ void reset_flight_link() {
     IntervaloRed = 50;
     EnvioContinuo = false;
     TurnoComputador = 0;
-    told_unprintable = false;
+    refusals_told.clear();
+    heard.clear();
     told_host_left = false;
     session_host.reset();
     UmbralRelevo.clear();

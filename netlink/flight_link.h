@@ -39,6 +39,8 @@ std::string session_host_address();
 std::string session_host_problem();
 // The waiting screen's words for the host and the port its registrations go to (SessionHost::waiting_text).
 std::string session_host_waiting_text(uint16_t port);
+// The host and its port alone, in the same words (SessionHost::named).
+std::string session_host_named(uint16_t port);
 void Timer1_Timer();                  // one registration; a host name not found is looked up again
 void Envia_Datos();                   // own state and the pending chat line
 void Envia_NewDamage();               // one damage-flag datagram

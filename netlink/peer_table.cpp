@@ -42,22 +42,22 @@ std::string Extrae_IP(const std::string& text) {
     return text.substr(start, end - start);
 }
 
-int16_t Busca_Slot_Libre(int16_t excluded) {
-    for (int i = 1; i <= NumGliders && Gliders.contains(i); ++i)
+int16_t Busca_Slot_Libre(int16_t excluded, int16_t first) {
+    for (int i = std::max<int16_t>(first, 1); i <= NumGliders && Gliders.contains(i); ++i)
         if (i != excluded && Gliders[i].PorOrdenador != 0) return i;
     return 0;
 }
 
-int16_t Busca_Cliente(int16_t& slot, std::string& address, int16_t forced) {
+int16_t Busca_Cliente(int16_t& slot, std::string& address, int16_t forced, int16_t first_free) {
     address = Extrae_IP(address);
     const int16_t count = static_cast<int16_t>(std::min<int32_t>(NumClientes, Clientes.upper()));
     for (int i = 1; i <= count; ++i)
-        if (Clientes[i].address != address && Clientes[i].slot == slot) slot = Busca_Slot_Libre(slot);
+        if (Clientes[i].address != address && Clientes[i].slot == slot) slot = Busca_Slot_Libre(slot, first_free);
     for (int i = 1; i <= count; ++i) {
         if (Clientes[i].address != address) continue;
         int16_t old = Clientes[i].slot;
         if (old != slot) {
-            if (Gliders.contains(slot) && Gliders[slot].PorOrdenador == 0) slot = Busca_Slot_Libre(slot);
+            if (Gliders.contains(slot) && Gliders[slot].PorOrdenador == 0) slot = Busca_Slot_Libre(slot, first_free);
             if (old > 0 && Gliders.contains(old)) Gliders[old].PorOrdenador = -1;
         }
         return i;
@@ -73,6 +73,17 @@ int16_t Busca_Cliente(int16_t& slot, std::string& address, int16_t forced) {
         return NumClientes;
     }
     return 0;
+}
+
+void remove_peer(int16_t k) {
+    if (k < 1 || k > NumClientes || !Clientes.contains(NumClientes)) return;
+    for (int i = k; i < NumClientes; ++i) {
+        Clientes[i] = Clientes[i + 1];
+        set_cliente_glider_ref(i, cliente_glider_ref(i + 1));
+    }
+    set_cliente_glider_ref(NumClientes, 0);
+    --NumClientes;
+    Clientes.redim_preserve(NumClientes);
 }
 
 void reset_peer_table() {

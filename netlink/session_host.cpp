@@ -52,12 +52,16 @@ std::string SessionHost::problem() {
     return told_not_found_ ? not_found_text(lookup_.name()) + ": trying again." : std::string();
 }
 
-std::string SessionHost::waiting_text(uint16_t port) {
+std::string SessionHost::named(uint16_t port) {
     const std::string name = trim_blanks(ServidorSesion);
     const std::string found_at = address();
-    std::string text = "Waiting for answer from the host " + name;
+    std::string text = "the host " + name;
     if (!found_at.empty() && found_at != name) text += " at " + found_at;
-    text += ", UDP port " + std::to_string(port);
+    return text + ", UDP port " + std::to_string(port);
+}
+
+std::string SessionHost::waiting_text(uint16_t port) {
+    std::string text = "Waiting for answer from " + named(port);
     if (told_not_found_) text += ": the host name cannot be found, trying again";
     return text;
 }

@@ -27,6 +27,8 @@ public:
     // answer from the host localhost at 127.0.0.1, UDP port 9232"); while the name cannot be
     // found, that too.
     std::string waiting_text(uint16_t port);
+    // The host in those words alone: "the host localhost at 127.0.0.1, UDP port 9232".
+    std::string named(uint16_t port);
     void reset();
 
 private:

@@ -20,6 +20,10 @@ KeyPass key_pass;
 
 namespace {
 
+// The chat line was open at the last call: a line closed between two calls (its Enter or Esc
+// came at another yield, or its time ran out) still had its keys typed as text.
+bool chat_line_was_open = false;
+
 struct KeyRow {
     int vk;
     KeyResult (*act)();
@@ -185,15 +189,21 @@ void Accion_Tecla() {
     key_pass = KeyPass{};
     key_pass.old_camera = CameraGlider;
     key_pass.old_view = ViewMode;
+    const bool typing = TiempoEscritura > 0 || chat_line_was_open;
     if (EstadoSalida > 0) {
         Pausa = -1;
         if (answer_exit_prompt() == KeyResult::Return) return;
         if (down(vk::Space) && space_key() == KeyResult::Return) return;
-    } else if (TiempoEscritura > 0) {
-        pump_events();   // the chat line's characters arrive through the key-press event
+    } else if (typing) {
+        if (TiempoEscritura > 0) pump_events();   // the chat line's characters arrive through the key-press event
+        // What was typed into the line, and the Enter or Esc that closed it, is text: those keys
+        // act on nothing, now or once the line is closed, until they are let go.
+        input_source->ignore_keys_until_released();
     } else if (!poll_key_list()) {
+        chat_line_was_open = TiempoEscritura > 0;
         return;
     }
+    chat_line_was_open = TiempoEscritura > 0;
     tail();
 }
 
@@ -217,6 +227,7 @@ void install_input_services() {
 
 void reset_keyboard_globals() {
     key_pass = KeyPass{};
+    chat_line_was_open = false;
     reset_keyboard_bank();
 }
 

@@ -1,12 +1,15 @@
 #include "session/netlink_services.h"
 
+#include <algorithm>
 #include <optional>
 
+#include "aircraft/aircraft.h"
 #include "flight/flight.h"
 #include "flight/session_gliders.h"
 #include "flight/trails.h"
 #include "netlink/netlink.h"
 #include "platform/clock/clock.h"
+#include "platform/ui/ui.h"
 #include "records/records.h"
 #include "session/camera.h"
 #include "session/form_load.h"
@@ -28,6 +31,25 @@ bool registration_waits_for_host = false;
 // The waiting caption last shown here; none until the first tick, since the one the window
 // opened with was read before the host's name may have been looked up.
 std::optional<std::string> shown_caption;
+// When the first registration went to the host's address; 0 while none has.
+uint32_t first_registration_ms = 0;
+// A host that has not answered for this long is full, or not there: the pilot is told so.
+constexpr uint32_t kNoAnswerMs = 30000;
+bool told_no_answer = false;
+
+// What the waiting screen says once the host has left the registrations unanswered for 30 s.
+std::string no_answer_caption() {
+    return with_way_out("No answer from " + session_host_named(PuertoHost) + " for 30 s: it may be full or not there");
+}
+
+std::string caption_while_waiting(uint32_t now_ms) {
+    const bool unanswered = first_registration_ms != 0 && now_ms - first_registration_ms >= kNoAnswerMs;
+    // A host name that cannot be found says so instead: the registrations never left.
+    if (!unanswered || !session_host_problem().empty()) return waiting_caption();
+    if (!told_no_answer) append_to_program_log(no_answer_caption());
+    told_no_answer = true;
+    return no_answer_caption();
+}
 
 // The loop keeps its own copies of the ping and the pending damage flags; the link's are the
 // ones the datagrams change.
@@ -98,9 +120,14 @@ void install_netlink_services() {
         return open_link(make_udp_port()) ? std::string() : udpPeer->why_unbound();
     };
     startup_hooks.join_timer = [](bool enabled) {
+        // The registration carries the own type's figures as the lobby shows them, and a text
+        // model's are read with the models, after the host has answered.
+        if (enabled && GliderTypes.contains(MiAvion) && GliderTypes[MiAvion].ModeloX <= 0) read_model_flight_figures(MiAvion);
         join_timer_on = enabled;
         registration_waits_for_host = false;
         shown_caption.reset();
+        first_registration_ms = 0;
+        told_no_answer = false;
     };
 
     link_hooks.start_session = Arranca_Simulacion;
@@ -122,8 +149,9 @@ void netlink_idle(uint32_t now_ms) {
         last_registration_ms = now_ms;
         with_link_state(Timer1_Timer);
         registration_waits_for_host = session_host_address().empty();
+        if (!registration_waits_for_host && first_registration_ms == 0) first_registration_ms = std::max(now_ms, 1u);
     }
-    if (const std::string text = waiting_caption(); text != shown_caption) {
+    if (const std::string text = caption_while_waiting(now_ms); text != shown_caption) {
         shown_caption = text;
         if (startup_hooks.show_caption) startup_hooks.show_caption(text);
     }

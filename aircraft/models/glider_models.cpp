@@ -362,6 +362,22 @@ void read_flight_figures(ModelFileReader& in, AircraftDef& t) {
     t.Potencia = in.single();
 }
 
+bool read_model_flight_figures(int16_t type) {
+    if (!GliderTypes.contains(type)) return false;
+    AircraftDef& t = GliderTypes[type];
+    ModelFileReader in;
+    if (!is_safe_file_name(t.Modelo) || !in.open(program_path("\\Aircrafts\\MODEL\\" + t.Modelo))) return false;
+    // Items 1 to 14 as read_header takes them: the extended header's 21 numbers after its marker
+    // (two gear points and thirteen numbers) and the item before the figures are passed over.
+    if (in.single() == kMarkerExtendedHeader) in.skip(21);
+    in.skip(1);
+    AircraftDef read = t;   // a header cut short changes nothing
+    read_flight_figures(in, read);
+    if (in.failed()) return false;
+    t = read;
+    return true;
+}
+
 bool InitializeGliderModels() {
     NumSombras = 1;
     TexSombras.redim(1);

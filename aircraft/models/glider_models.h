@@ -91,6 +91,9 @@ bool InitializeBirdModel(int16_t type);
 // The mass, water, glide, area, the three control factors and the power, in the model file's
 // order: the part of a model header every reader of it takes alike.
 void read_flight_figures(ModelFileReader& in, AircraftDef& t);
+// Those figures alone, read from the text model of the type into it before the models load: what
+// a client announces to its host while it waits. False, the type unchanged, when they cannot be read.
+bool read_model_flight_figures(int16_t type);
 
 void reset_glider_models_globals();
 

@@ -10,11 +10,16 @@
 //   key <yield> <vk> the virtual key goes down at that yield and up at the next, as the keyboard's:
 //                    read by the next pass even when it is up again by then; at consecutive
 //                    yields it is held down throughout, repeated at each as a held key is
+//   type <yield> <text>  the text after one blank typed as on the keyboard, a character every two
+//                    yields from that one: its key goes down with the character and up at the next
+//                    yield; \t, \r, \e and \b stand for Tab, Enter, Esc and Backspace
 //   capture <yield>  the program's screenshot routine saves the frame at that yield
 //   joystick         a joystick 1 with X, Y, Z and slider axes, all centred (5000)
 //   axis <yield> <axis> <raw>   from that yield joystick 1's axis (1 X .. 8 slider 1) reads raw
 //   state <yield>    one line on standard output: what the start-up built and the own glider
 //   draw <n>         only every n-th pass draws a frame (1), and the pass before each capture
+//   realtime         the script's clock runs no faster than the wall clock: a yield ahead of it
+//                    waits (a host whose peers run on clocks of their own keeps their pace)
 //   timing           at the end, one line a pass on standard output, "timing <yield> <pass us>
 //                    <frame us> <rebuild us> <draws>", and "peak_memory_kb <n>" (the session's
 //                    VmHWM)
@@ -31,6 +36,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -66,12 +72,14 @@ struct Script {
     uint32_t step_ms = 20;
     uint32_t seed = 1;
     std::vector<std::pair<size_t, int>> keys;
+    std::vector<std::pair<size_t, std::string>> typed;
     std::set<size_t> captures;
     bool joystick = false;
     std::vector<AxisMove> axes;
     std::set<size_t> states;
     size_t draw_every = 1;
     bool timing = false;
+    bool realtime = false;
 };
 
 bool read_script(const char* path, Script& script) {
@@ -89,6 +97,13 @@ bool read_script(const char* path, Script& script) {
             std::string key;
             words >> at >> key;
             script.keys.emplace_back(at, static_cast<int>(std::stol(key, nullptr, 0)));
+        } else if (what == "type") {
+            size_t at = 0;
+            words >> at;
+            std::string text;
+            words.get();
+            std::getline(words, text);
+            script.typed.emplace_back(at, text);
         } else if (what == "capture") {
             size_t at = 0;
             words >> at;
@@ -108,9 +123,50 @@ bool read_script(const char* path, Script& script) {
             script.states.insert(at);
         } else if (what == "timing") {
             script.timing = true;
+        } else if (what == "realtime") {
+            script.realtime = true;
         }
     }
     return true;
+}
+
+// A yield whose script clock is ahead of the wall clock waits for it. A script clock that fell
+// behind (a long start-up step) is not let run ahead to catch up: the two clocks are set side by
+// side again from there.
+struct WallPace {
+    std::chrono::steady_clock::time_point wall_at{};
+    uint32_t script_at = 0;
+    bool started = false;
+    void keep(uint32_t script_ms) {
+        const auto now = std::chrono::steady_clock::now();
+        const auto due = wall_at + std::chrono::milliseconds(script_ms - script_at);
+        if (!started || due < now) {
+            wall_at = now;
+            script_at = script_ms;
+            started = true;
+            return;
+        }
+        std::this_thread::sleep_until(due);
+    }
+};
+
+// Each character of a "type" directive as the keyboard gives it: its key and the character.
+void script_typing(const std::string& text, size_t at, vant::ScriptedInput& input) {
+    for (size_t k = 0; k < text.size(); ++k, at += 2) {
+        char c = text[k];
+        if (c == '\\' && k + 1 < text.size()) {
+            const char escaped = text[++k];
+            c = escaped == 't' ? '\t' : escaped == 'r' ? '\r' : escaped == 'e' ? '\x1B' : escaped == 'b' ? '\b' : escaped;
+        }
+        const int key = c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
+        const bool has_key = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                             c == ' ' || c == '\t' || c == '\r' || c == '\x1B' || c == '\b';
+        if (has_key) {
+            input.step(at).keys.emplace_back(key, false);
+            input.step(at + 1).keys.emplace_back(key, true);
+        }
+        input.step(at).chars.push_back(c);
+    }
 }
 
 // Joystick 1 holds each scripted axis position until the next move of that axis.
@@ -303,6 +359,9 @@ void print_state(size_t at, int ground_commits, const TouchdownWatch& touchdown)
                 degrees(std::asin(std::clamp(own.EjeFrontal.y, -1.0f, 1.0f))),
                 std::fmod(degrees(std::atan2(own.EjeFrontal.x, own.EjeFrontal.z)) + 360.0, 360.0));
     std::printf(" speed_assist %d", own.CabeceoAutomatico != 0);
+    // What a key may switch besides the view and the flight: the players' line, the ballast dump
+    // and the pilot's "ready" of a relaunch.
+    std::printf(" players_line %d dumping_ballast %d ready %d", VerJugadores, own.VaciaLastre != 0, own.NuevoTramo != 0);
     std::printf(" touchdowns %d touchdown_sink %.2f touchdown_kmh %.1f", touchdown.touchdowns, touchdown.touchdown_sink,
                 touchdown.touchdown_kmh);
     // How far the camera is from the own glider, and how often the ground round it was rebuilt.
@@ -318,13 +377,18 @@ void print_state(size_t at, int ground_commits, const TouchdownWatch& touchdown)
 }
 
 // A client waits for its host's session data between the program's events; a key press or
-// closing the window gives up.
-void wait_for_host(vant::SimulatorWindow& window) {
+// closing the window gives up. The pilot waits on the wall clock: `waited` is told how long each
+// round took, for a scripted run's clock to go on meanwhile (no yield of its script passes).
+void wait_for_host(vant::SimulatorWindow& window, const std::function<void(uint32_t ms)>& waited) {
+    auto last = std::chrono::steady_clock::now();
     while (!vant::SimulacionArrancada) {
         window.pump();
         vant::netlink_idle(vant::clock_source->milliseconds());
         if (window.close_requested()) vant::Form_Unload();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const auto now = std::chrono::steady_clock::now();
+        waited(static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count()));
+        last = now;
     }
 }
 
@@ -451,14 +515,15 @@ int main() {
             else scripted_input.step(at).keys.emplace_back(key, false);
             if (!scripted_keys.contains({at + 1, key})) scripted_input.step(at + 1).keys.emplace_back(key, true);
         }
+        for (const auto& [at, text] : script.typed) script_typing(text, at, scripted_input);
         if (script.joystick) script_joystick(script, scripted_input);
         // Each capture gets its own number: the fixed clock gives every shot of a run the same minute.
         // The screenshot routine lets events run while it saves: those inner yields are not steps
         // of the script, or the keys due next would go by with no pass to see them.
         vant::time_passes = script.timing;
         vant::set_event_pump_hook([&window, &scripted_input, &fixed_clock, &script, &pass_timer, captured = int16_t{0},
-                                   capturing = false, shown_message = ShownMessage{}, commits = CommitCounter{},
-                                   touchdown = TouchdownWatch{}]() mutable {
+                                   pace = WallPace{}, capturing = false, shown_message = ShownMessage{},
+                                   commits = CommitCounter{}, touchdown = TouchdownWatch{}]() mutable {
             window.pump();
             if (capturing) return;
             const size_t n = scripted_input.pumps();
@@ -466,6 +531,7 @@ int main() {
             scripted_input.pump();
             fixed_clock.ms += script.step_ms;
             fixed_clock.days += script.step_ms / 86400000.0;
+            if (script.realtime) pace.keep(fixed_clock.ms);
             if (script.captures.erase(n) > 0) {
                 capturing = true;
                 vant::Captura_Pantalla(++captured);
@@ -481,12 +547,17 @@ int main() {
     }
     // Before the session starts any key ends the program; in flight the keys type the chat line.
     input.set_key_press_handler([](uint8_t key) { vant::Form_KeyPress(key); });
+    scripted_input.set_key_press_handler([](uint8_t key) { vant::Form_KeyPress(key); });
 
     int status = 0;
     try {
         vant::check_vantnow_services();
         vant::Form_Load();
-        wait_for_host(window);
+        wait_for_host(window, [&](uint32_t ms) {
+            if (!scripted) return;
+            fixed_clock.ms += ms;
+            fixed_clock.days += ms / 86400000.0;
+        });
     } catch (const vant::ProgramEnded& end) {
         status = end.status;
     }

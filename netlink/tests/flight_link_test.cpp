@@ -266,6 +266,24 @@ TEST_F(LinkSafetyTest, HostWithoutComputerGlidersRelaysNone) {
     EXPECT_FALSE(flags_off & kFlagNoComputers);
 }
 
+// A player whose glider the computer flies hears of it from the host at every round of the
+// computer's gliders, whatever the phase of its blocks: with four gliders and a block every fourth
+// pass, its turn could otherwise miss every one of its blocks.
+TEST_F(LinkSafetyTest, APlayerFlownByTheComputerHearsOfItsGliderEveryRound) {
+    Gliders[3].PorOrdenador = -1;
+    for (int32_t countdown : {-50, 0, 50, 100}) {
+        SCOPED_TRACE("countdown " + std::to_string(countdown));
+        Clientes[1].relay_countdown_ms = countdown;
+        recorder->sent.clear();
+        constexpr int kRounds = 10;
+        for (int pass = 0; pass < kRounds * NumGliders; ++pass) Refresca_Players();
+        const auto own = std::count_if(recorder->sent.begin(), recorder->sent.end(), [](const RecordingPort::Sent& s) {
+            return s.address == "10.0.0.2" && s.bytes.size() > 5 && s.bytes[0] == 0x93 && s.bytes[5] == 3;
+        });
+        EXPECT_GE(own, kRounds);
+    }
+}
+
 // Every relay of the host's own glider, the short one and the computer pilot's full one when the
 // computer flies it, carries the host's clock to the fraction of a second; the client takes it so.
 TEST_F(LinkSafetyTest, RelaysOfTheHostsGliderCarryItsClockToTheFractionOfASecond) {
@@ -399,6 +417,125 @@ TEST_F(LinkSafetyTest, APlayerAskingForAnotherSlotKeepsItsOwn) {
     ASSERT_EQ(NumClientes, 2);
     EXPECT_EQ(Clientes[2].slot, 4);
     EXPECT_EQ(placed, std::vector<int16_t>{4});
+}
+
+// The registration a client flying roster entry `number` sends, its pilot `pilot`.
+std::vector<uint8_t> registration_of(int16_t number, const std::string& pilot) {
+    const int16_t mode = ModoRed, own = MiPiloto;
+    const std::string name = NombrePiloto;
+    ModoRed = 2;
+    MiPiloto = number;
+    NombrePiloto = pilot;
+    std::vector<uint8_t> d = registration_datagram();
+    ModoRed = mode;
+    MiPiloto = own;
+    NombrePiloto = name;
+    return d;
+}
+
+// The host's own glider flown by the computer is still the host's: a joiner whose number another
+// player holds is given the next free glider from slot 2 on and answered. Once no glider is free,
+// a registration is not answered and leaves no record behind, and the log says so once a sender.
+TEST_F(LinkSafetyTest, AJoinerWithATakenNumberIsGivenAFreeGliderWhileTheHostsIsOnTheComputer) {
+    vant::testing::TempProgramFolder folder;
+    set_program_log(program_path("\\VantNow.log"));
+    Gliders[1].PorOrdenador = -1;
+    udpPeer_DataArrival({registration_of(3, "Ann"), "10.0.0.7", 9231});   // 3 is 10.0.0.2's
+    ASSERT_EQ(NumClientes, 2);
+    EXPECT_EQ(Clientes[2].slot, 2);
+    EXPECT_EQ(Gliders[2].PorOrdenador, 0);
+    EXPECT_NE(Gliders[1].PorOrdenador, 0) << "the host's glider was handed over";
+    ASSERT_EQ(recorder->sent.size(), 1u);
+    EXPECT_EQ(recorder->sent[0].address, "10.0.0.7");
+    EXPECT_EQ(recorder->sent[0].bytes[0], 0x9E);
+
+    udpPeer_DataArrival({registration_of(3, "Bob"), "10.0.0.8", 9231});
+    ASSERT_EQ(NumClientes, 3);
+    EXPECT_EQ(Clientes[3].slot, 4);
+    for (int k = 0; k < 3; ++k) udpPeer_DataArrival({registration_of(3, "Cid"), "10.0.0.9", 9231});
+    udpPeer_DataArrival({registration_of(0, "Dan"), "10.0.0.10", 9231});
+    EXPECT_EQ(NumClientes, 3) << "a registration with no place left a record";
+    EXPECT_EQ(recorder->sent.size(), 2u);
+    EXPECT_EQ(Gliders[1].PorOrdenador, -1);
+    set_program_log({});
+    const std::string log = folder.read("VantNow.log");
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
+    EXPECT_NE(log.find("A registration from 10.0.0.9 refused: the session has no free place."), std::string::npos) << log;
+}
+
+// A flying client silent for 15 s of the host's clock is gone: its glider leaves the players and
+// its place is free, the pilot is told once; the players heard from stay and get the relays. The
+// one that left is taken again when it registers anew. One answered but not yet flying (loading
+// its world) is given a minute.
+TEST_F(LinkSafetyTest, AClientSilentFor15SecondsIsGoneAndTakenAgainWhenItComesBack) {
+    vant::testing::TempProgramFolder folder;
+    set_program_log(program_path("\\VantNow.log"));
+    udpPeer_DataArrival({registration_of(4, "Bob"), "10.0.0.5", 9231});
+    udpPeer_DataArrival({registration_of(2, "Cid"), "10.0.0.6", 9231});   // answered, then silent
+    ASSERT_EQ(NumClientes, 3);
+    Clientes[1].pilot = "Ann";
+    int told = 0;
+    for (uint32_t t = 1000; t <= 40000; t += 500) {
+        NowMs = t;
+        if (t <= 16000) udpPeer_DataArrival({state_of(3, 100), "10.0.0.2", 9231});   // Ann falls silent after 16 s
+        udpPeer_DataArrival({{0xAA, 0}, "10.0.0.5", 9231});
+        MensajeRecibido.clear();
+        Refresca_Players();
+        if (MensajeRecibido == "Ann has left the session") {
+            ++told;
+            EXPECT_GT(t, 31000u);
+            EXPECT_LE(t, 31500u);
+        }
+    }
+    EXPECT_EQ(told, 1);
+    ASSERT_EQ(NumClientes, 2);
+    EXPECT_EQ(Clientes[1].address, "10.0.0.5");
+    EXPECT_EQ(Clientes[1].slot, 4);
+    EXPECT_EQ(Clientes[2].address, "10.0.0.6") << "a client loading its world was dropped";
+    EXPECT_NE(Gliders[3].PorOrdenador, 0) << "Ann's place is not free";
+    EXPECT_NE(Gliders[3].Terminado, 0);
+    recorder->sent.clear();
+    for (int block = 0; block < 3; ++block) Refresca_Players();   // Bob is due every other block
+    for (const auto& sent : recorder->sent) EXPECT_NE(sent.address, "10.0.0.2");
+    EXPECT_FALSE(recorder->sent.empty());
+    NowMs = 61500;   // a minute after Cid's answer
+    Refresca_Players();
+    EXPECT_EQ(NumClientes, 1);
+    EXPECT_EQ(MensajeRecibido, "Cid has left the session");
+
+    udpPeer_DataArrival({registration_of(3, "Ann"), "10.0.0.2", 9231});
+    ASSERT_EQ(NumClientes, 2);
+    EXPECT_EQ(Clientes[2].slot, 3);
+    EXPECT_EQ(Gliders[3].PorOrdenador, 0);
+    EXPECT_EQ(Gliders[3].Terminado, 0);
+    set_program_log({});
+    const std::string log = folder.read("VantNow.log");
+    EXPECT_NE(log.find("Ann has left the session: nothing has come from 10.0.0.2 for 15 s."), std::string::npos) << log;
+}
+
+// Each sender's refusal of each kind is logged once, however often it comes: another sender or
+// another kind is logged too.
+TEST_F(LinkSafetyTest, TheLogSaysEachRefusalOncePerSenderAndKind) {
+    vant::testing::TempProgramFolder folder;
+    set_program_log(program_path("\\VantNow.log"));
+    const std::vector<uint8_t> evil = registration_of(4, std::string("Evil\x1B", 5));
+    const std::vector<uint8_t> bad_chat = {0xA2, 'h', 0x07, 13};
+    std::vector<uint8_t> bad_join(140, ' ');
+    bad_join[0] = 0x9F;
+    std::memcpy(&bad_join[1], "0002", 4);
+    bad_join[131] = 0x01;
+    for (int k = 0; k < 3; ++k) {
+        udpPeer_DataArrival({evil, "10.0.0.7", 9231});
+        udpPeer_DataArrival({evil, "10.0.0.8", 9231});
+        udpPeer_DataArrival({bad_chat, "10.0.0.2", 9231});
+        udpPeer_DataArrival({bad_join, "10.0.0.7", 9231});
+    }
+    set_program_log({});
+    const std::string log = folder.read("VantNow.log");
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 4) << log;
+    for (const char* line : {"A registration from 10.0.0.7 refused", "A registration from 10.0.0.8 refused",
+                             "A chat line from 10.0.0.2 refused", "A join request from 10.0.0.7 refused"})
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
 }
 
 // The client tells its pilot once that the host has gone silent, however many blocks it stays

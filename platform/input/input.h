@@ -34,14 +34,18 @@ constexpr int Back = 0x08, Tab = 0x09, Return = 0x0D, Shift = 0x10, Control = 0x
 // Apart from that, a key pressed on the keyboard is held until its real release, whatever a
 // handler released meanwhile: what a control held down for seconds asks, not the auto-repeat's
 // rhythm.
+//
+// Keys typed as text (a chat line) are no commands: ignore_until_released() drops every latch and
+// makes every key still held on the keyboard read up until its real release, auto-repeats
+// included. A key only injected (a joystick button) is no typed key and stays as it is.
 class KeyTable {
 public:
     bool is_down(int vk) const {
-        if (vk < 0 || vk >= 256) return false;
+        if (vk < 0 || vk >= 256 || ignored_[vk]) return false;
         if (latched_[vk]) read_[vk] = true;
         return down_[vk] || latched_[vk];
     }
-    bool is_held(int vk) const { return vk >= 0 && vk < 256 && held_[vk]; }
+    bool is_held(int vk) const { return vk >= 0 && vk < 256 && held_[vk] && !ignored_[vk]; }
     void press(int vk) { if (vk >= 0 && vk < 256) down_[vk] = true; }
     void release(int vk) {
         if (vk >= 0 && vk < 256) down_[vk] = latched_[vk] = false;
@@ -50,10 +54,16 @@ public:
     void press_from_keyboard(int vk) {
         if (vk < 0 || vk >= 256) return;
         down_[vk] = latched_[vk] = held_[vk] = true;
-        read_[vk] = false;
+        read_[vk] = ignored_[vk] = false;
     }
     void release_from_keyboard(int vk) {
-        if (vk >= 0 && vk < 256) down_[vk] = held_[vk] = false;
+        if (vk >= 0 && vk < 256) down_[vk] = held_[vk] = ignored_[vk] = false;
+    }
+    void ignore_until_released() {
+        for (size_t i = 0; i < ignored_.size(); ++i) {
+            if (held_[i]) ignored_[i] = true;
+            latched_[i] = read_[i] = false;
+        }
     }
     void next_pass() {
         for (size_t i = 0; i < latched_.size(); ++i)
@@ -64,10 +74,11 @@ public:
         latched_.fill(false);
         held_.fill(false);
         read_.fill(false);
+        ignored_.fill(false);
     }
 
 private:
-    std::array<bool, 256> down_{}, latched_{}, held_{};
+    std::array<bool, 256> down_{}, latched_{}, held_{}, ignored_{};
     mutable std::array<bool, 256> read_{};
 };
 
@@ -135,6 +146,8 @@ public:
     // Down on the keyboard since its press, whatever a handler released since.
     bool key_held(int vk) const { return keys_.is_held(vk); }
     void send_key(int vk, bool up) { up ? keys_.release(vk) : keys_.press(vk); }
+    // Every key now down or waiting to be read reads up until the keyboard lets it go.
+    void ignore_keys_until_released() { keys_.ignore_until_released(); }
     // Typed characters (Windows-1252; 8 Backspace, 9 Tab, 13 Enter, 27 Esc) go to this handler
     // at the yield points, like the window's key-press event.
     void set_key_press_handler(std::function<void(uint8_t ch)> handler) { on_char_ = std::move(handler); }

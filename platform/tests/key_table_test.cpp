@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/input/scripted_input.h"
@@ -45,7 +46,8 @@ struct TableCase {
     const char* what;
     std::vector<std::pair<char, int>> steps;   // 'd' key-down event, 'r' repeat, 'u' key-up event,
                                                // 's' synthetic release, 'i' injected key-down,
-                                               // 'k' the key handler reads the key, 'p' next pass
+                                               // 'k' the key handler reads the key, 'p' next pass,
+                                               // 't' the keys so far were typed as text
     bool down_after;
 };
 
@@ -71,6 +73,13 @@ TEST(KeyTable, PressRepeatReleaseInjectionAndTaps) {
         {"a repeat then the release does not act again",
          {{'d', 0x45}, {'k', 0x45}, {'p', 0}, {'r', 0x45}, {'u', 0x45}}, false},
         {"a held key stays down across passes", {{'d', 0x45}, {'k', 0x45}, {'p', 0}, {'k', 0x45}, {'p', 0}}, true},
+        // Keys typed into a chat line.
+        {"a typed tap is never read", {{'d', 0x45}, {'u', 0x45}, {'t', 0}, {'p', 0}}, false},
+        {"a typed key still held reads up", {{'d', 0x45}, {'t', 0}, {'p', 0}}, false},
+        {"its auto-repeat reads up too", {{'d', 0x45}, {'t', 0}, {'r', 0x45}}, false},
+        {"let go and pressed again it acts", {{'d', 0x45}, {'t', 0}, {'u', 0x45}, {'d', 0x45}}, true},
+        {"a key pressed after the text acts", {{'t', 0}, {'d', 0x45}}, true},
+        {"an injected key is no typed key", {{'i', 0x78}, {'t', 0}}, true},
     };
     for (const TableCase& c : cases) {
         SdlInput input;
@@ -86,9 +95,15 @@ TEST(KeyTable, PressRepeatReleaseInjectionAndTaps) {
             case 'i': input.send_key(key, false); break;
             case 'k': (void)input.key_down(key); break;
             case 'p': input.next_pass(); break;
+            case 't': input.ignore_keys_until_released(); break;
             }
         }
         EXPECT_EQ(input.key_down(key), c.down_after) << c.what;
+        // An arrow reads held as well as down: a typed one must read neither.
+        const bool typed = std::any_of(c.steps.begin(), c.steps.end(), [](const auto& s) { return s.first == 't'; });
+        if (typed && !c.down_after) {
+            EXPECT_FALSE(input.key_held(key)) << c.what;
+        }
     }
 }
 

@@ -115,6 +115,7 @@ ProgramRun run_program(const fs::path& home, const std::string& script_text, con
             if (line.starts_with("message ")) {
                 run.messages.push_back(line.substr(8, line.size() - 9));
                 run.message_states.push_back(run.states.size());
+                if (options.on_message) options.on_message(run.messages.back());
             }
             if (line.starts_with("timing ")) {
                 std::istringstream words(line.substr(7));

@@ -54,6 +54,8 @@ struct RunOptions {
     std::function<void(const State&)> on_state;
     // Called with each caption line as it arrives.
     std::function<void(const std::string&)> on_caption;
+    // Called with each message line as it arrives.
+    std::function<void(const std::string&)> on_message;
 };
 
 // The program inherits the test's display (the test command runs under xvfb).

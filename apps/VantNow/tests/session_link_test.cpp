@@ -23,6 +23,14 @@ namespace {
 
 using namespace vant_run;
 
+// A host flies on its script's clock no faster than the wall clock, as its clients' clocks run:
+// flat out, a host's 15 s would pass while a client drew a few frames, and the client would be
+// taken for gone.
+const std::string kHostScript = "step 20\nseed 1\ndraw 50\nrealtime\n";
+// A client whose clock is held to its host's keeps to the wall clock too: flat out, it would run
+// ahead of the host between two relays.
+const std::string kPacedClientScript = "step 20\nseed 2\ndraw 50\nrealtime\n";
+
 // The club's host flying from 11:00 on `home`, and a client on a copy of `world` whose own order
 // starts at `client_start`, joining it at `host_address` once it flies under `client_script`;
 // both must end cleanly.
@@ -32,7 +40,7 @@ HostAndClient fly_host_and_client(const fs::path& home, const fs::path& world, c
     const fs::path client_home = home_beside(home, world, "client");
     prepare_network_flight(home, 1, "", 1, "#2025-06-21 11:00:00#");
     prepare_network_flight(client_home, 2, host_address, 2, client_start);
-    HostAndClient both = run_host_and_client(home, "step 20\nseed 1\ndraw 50\n" + state_lines(10, 200000, 10),
+    HostAndClient both = run_host_and_client(home, kHostScript + state_lines(10, 200000, 10),
                                              client_home, client_script, client_limit_seconds + 120,
                                              client_limit_seconds);
     fs::remove_all(client_home);
@@ -82,10 +90,17 @@ void expect_host_clock(const ProgramRun& host, const ProgramRun& client, size_t 
     }
 }
 
+// The client's pilot looks at the host's glider from outside once flying: F10 (the tower view),
+// F10 again (the next glider, the host's, flown by the computer) and F3. A client measures its lag
+// on the computer's gliders within 600 m of its viewer alone, and the host's glider keeps some
+// 700 m from the client's, so from its own glider the client might never measure it. The same key
+// again within 0.3 s is taken for a repeat: the presses are 0.8 s apart.
+const std::string kWatchHostsGlider = std::string("key 110 0x79\nkey 150 0x79\nkey 190 ") + kF3 + "\n";
+
 TEST_F(VantNowRun, AClientsSessionClockFollowsItsHostsOnLoopback) {
     // The client joins a host in flight and leaves in the air, without ending the day (N).
     const auto [host, client] = fly_host_and_client(home_, world_, "#2025-06-21 09:00:00#",
-                                                    "step 20\nseed 2\ndraw 50\n" + state_lines(100, 800, 50) +
+                                                    kPacedClientScript + state_lines(100, 800, 50) + kWatchHostsGlider +
                                                         "key 820 " + kEsc + "\nkey 826 " + kY + "\nkey 832 0x4E\n");
     ASSERT_EQ(client.status, 0);
     ASSERT_EQ(host.status, 0);
@@ -168,10 +183,10 @@ TEST_F(VantNowRun, SecondProgramsOnTakenPortsEndNamingThemWhileTheFirstFlyOn) {
             }
             ::kill(client_pid, SIGTERM);
         };
-        client = run_program(client_home, "step 20\nseed 2\ndraw 50\n" + state_lines(50, 200000, 50), client_options);
+        client = run_program(client_home, kPacedClientScript + state_lines(50, 200000, 50), client_options);
         ::kill(host_pid, SIGTERM);
     };
-    const ProgramRun host = run_program(home_, "step 20\nseed 1\ndraw 50\n" + state_lines(10, 200000, 10), host_options);
+    const ProgramRun host = run_program(home_, kHostScript + state_lines(10, 200000, 10), host_options);
     for (const fs::path& p : {client_home, second_homes[0], second_homes[1]}) fs::remove_all(p);
 
     const uint16_t ports[2] = {own_.host_port, own_.client_port};
@@ -525,6 +540,7 @@ bool printable(const std::string& text) {
 struct PeerRecord {
     int slot = 0;
     std::string texts[4];   // pilot, address, state, glider
+    float figures[4] = {};  // glide ratio, mass, wing area, power
 };
 std::vector<PeerRecord> read_peer_records(const std::string& bytes) {
     std::vector<PeerRecord> records;
@@ -546,7 +562,9 @@ std::vector<PeerRecord> read_peer_records(const std::string& bytes) {
         for (int t = 0; t < 3; ++t) r.texts[t] = text();
         take(8);
         r.texts[3] = text();
-        take(18);
+        const std::string figures = take(16);
+        if (figures.size() == 16) std::memcpy(r.figures, figures.data(), 16);
+        take(2);
         records.push_back(r);
     }
     return records;
@@ -558,6 +576,7 @@ std::vector<PeerRecord> read_peer_records(const std::string& bytes) {
 // The first is no player and puts nothing on any screen or in "\Results\IPs.dat"; the second is
 // a player that keeps its first slot, so that no computer glider is handed over and put back on
 // its base; its chat lines reach a real client that joins later, those with control bytes do not.
+// The host's log says each refusal once per sender and kind.
 TEST_F(VantNowRun, AStrangersBytesStayOffTheScreensAndItsAskedSlotsMoveNoGliderOnLoopback) {
     const fs::path client_home = home_beside(home_, world_, "client");
     prepare_network_flight(home_, 1, "", 1, "#2025-06-21 11:00:00#");
@@ -573,7 +592,8 @@ TEST_F(VantNowRun, AStrangersBytesStayOffTheScreensAndItsAskedSlotsMoveNoGliderO
     ProgramRun client;
     RunOptions host_options;
     host_options.limit_seconds = 400;
-    host_options.on_state = [&](const State&) { host_flies = true; };
+    std::atomic<size_t> host_states{0};
+    host_options.on_state = [&](const State&) { host_flies = true; ++host_states; };
     host_options.alongside = [&](int host_pid) {
         wait_for([&] { return host_flies.load(); }, 60);
         {
@@ -590,24 +610,42 @@ TEST_F(VantNowRun, AStrangersBytesStayOffTheScreensAndItsAskedSlotsMoveNoGliderO
             }
             stranger.send_to(own_.host_port, chat(binary_chat));
         }
+        // The player with proper names stays in the session while the client flies: a player
+        // silent for 15 s has left it.
+        std::atomic<bool> stay{true};
+        std::thread keep_alive([&] {
+            LoopbackPeer stranger("127.0.0.3", 0);
+            while (stay) {
+                stranger.send_to(own_.host_port, {0xAA, 0});
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            }
+        });
         RunOptions client_options;
         client_options.limit_seconds = 300;
         client_options.on_state = [&](const State&) { ++client_states; };
+        std::atomic<bool> hello_shown{false};
+        client_options.on_message = [&](const std::string& m) { hello_shown = hello_shown || m == "hello from a stranger"; };
         client_options.alongside = [&](int client_pid) {
             if (wait_for([&] { return client_states >= 2; }, 120)) {
                 LoopbackPeer stranger("127.0.0.3", 0), binary("127.0.0.2", 0);
                 stranger.send_to(own_.host_port, chat(binary_chat));
                 binary.send_to(own_.host_port, chat(binary_chat));
                 stranger.send_to(own_.host_port, chat("hello from a stranger"));
+                // The host relays it on the wall clock; the client may fly many passes meanwhile.
                 const size_t now = client_states;
-                wait_for([&] { return client_states >= now + 8; }, 120);
+                wait_for([&] { return hello_shown && client_states >= now + 8; }, 30);
             }
             ::kill(client_pid, SIGTERM);
         };
         client = run_program(client_home, "step 20\nseed 2\ndraw 50\n" + state_lines(50, 200000, 50), client_options);
+        // The host writes its peers when its flight is long enough to resume (a track of three
+        // fixes): 20 s of its clock, a state line every 0.2 s; the client is still listed then.
+        wait_for([&] { return host_states >= 100; }, 10);
         ::kill(host_pid, SIGTERM);
+        stay = false;
+        keep_alive.join();
     };
-    const ProgramRun host = run_program(home_, "step 20\nseed 1\ndraw 50\n" + state_lines(10, 200000, 10), host_options);
+    const ProgramRun host = run_program(home_, kHostScript + state_lines(10, 200000, 10), host_options);
     fs::remove_all(client_home);
     EXPECT_EQ(host.status, 0) << host.stderr_text;
     EXPECT_EQ(client.status, 0) << client.stderr_text;
@@ -630,21 +668,170 @@ TEST_F(VantNowRun, AStrangersBytesStayOffTheScreensAndItsAskedSlotsMoveNoGliderO
 
     const std::vector<PeerRecord> peers = read_peer_records(read_file(home_ / "Results" / "IPs.dat"));
     ASSERT_FALSE(peers.empty()) << "no peer file";
-    bool stranger_listed = false;
+    bool stranger_listed = false, client_listed = false;
     for (const PeerRecord& r : peers) {
         SCOPED_TRACE("peer " + r.texts[1]);
         for (const std::string& t : r.texts) EXPECT_TRUE(printable(t)) << "a control byte in '" << t << "'";
         EXPECT_NE(r.texts[1], "127.0.0.2") << "the sender of control bytes became a player";
+        if (r.texts[1] == "127.0.0.1") {
+            // The real client's Club15 as the lobby shows it: glide ratio 37.4, 330 kg on 10.5 m2
+            // (31.4 kg/m2), no engine.
+            client_listed = true;
+            EXPECT_EQ(r.texts[3], "Club15");
+            EXPECT_NEAR(r.figures[0], 37.4, 0.05);
+            EXPECT_NEAR(r.figures[1], 330, 0.5);
+            EXPECT_NEAR(r.figures[2], 10.5, 0.05);
+            EXPECT_EQ(r.figures[3], 0);
+        }
         if (r.texts[1] != "127.0.0.3") continue;
         stranger_listed = true;
         EXPECT_EQ(r.texts[0], "Stranger");
         EXPECT_EQ(r.slot, slots[0]);
     }
     EXPECT_TRUE(stranger_listed);
+    EXPECT_TRUE(client_listed);
+    // Each refusal once per sender and kind: the four registrations of 127.0.0.2 make one line, and
+    // the player's two binary chat lines, another kind from another sender, one more.
     const std::string log = read_file(home_ / "VantNow.log");
-    EXPECT_NE(log.find("A registration from 127.0.0.2 refused: it holds characters that are not printable."),
-              std::string::npos)
-        << log;
+    const auto lines_with = [&log](const std::string& line) {
+        size_t n = 0;
+        for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(lines_with("A registration from 127.0.0.2 refused: it holds characters that are not printable."), 1u) << log;
+    EXPECT_EQ(lines_with("A chat line from 127.0.0.3 refused: it holds characters that are not printable."), 1u) << log;
+}
+
+// A host's pilot types the chat line "osarq" (Tab, the letters, Enter), whose letters are keys of
+// the players' line, accelerated time, automatic flight, a relaunch and the ballast: the line goes
+// on the message line and nothing else changes, then or later. O pressed after the line switches
+// the players' line as before.
+TEST_F(VantNowRun, AChatLineIsOnlyTextOnLoopback) {
+    prepare_network_flight(home_, 1, "", 1, "#2025-06-21 11:00:00#");
+    const std::string script = "step 20\nseed 1\ndraw 50\nstate 100\ntype 110 \\tosarq\\r\nstate 200\nstate 300\n"
+                               "key 310 0x4F\nstate 330\n";
+    const ProgramRun run = run_to_last_state(home_, script, 4, 240);
+    ASSERT_EQ(run.status, 0) << run.stderr_text;
+    ASSERT_EQ(run.states.size(), 4u) << run.stderr_text;
+    for (const char* what : {"view", "players_line", "accelerated", "automatic", "ready", "dumping_ballast"}) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(run.states[1][what], run.states[0][what]) << "changed by the line";
+        EXPECT_EQ(run.states[2][what], run.states[0][what]) << "changed after the line";
+    }
+    EXPECT_NE(run.states[3]["players_line"], run.states[2]["players_line"]) << "O after the line did nothing";
+    EXPECT_TRUE(std::any_of(run.messages.begin(), run.messages.end(), [](const std::string& m) { return m.starts_with("osarq ("); }))
+        << ::testing::PrintToString(run.messages);
+}
+
+// A host on the computer (no stick, no key touched) with room for two clients: a real client whose
+// roster number another player holds is answered; the host is then full, and a registration gets
+// no answer until the client ends, when the host says it has left (within 20 s) and the next
+// joiner takes its place. A real client joining the full host is told so on its waiting screen
+// within 35 s.
+TEST_F(VantNowRun, EveryJoinerIsAnsweredOrToldAndAPlayerWhoLeftFreesItsPlaceOnLoopback) {
+    const fs::path client_home = home_beside(home_, world_, "client"), late_home = home_beside(home_, world_, "late");
+    prepare_network_flight(home_, 1, "", 1, "#2025-06-21 11:00:00#");
+    set_line(home_ / "Vant.ini", 25, "3");   // at most three competitors: the host and two clients
+    prepare_network_flight(client_home, 2, "127.0.0.1", 2, "#2025-06-21 09:00:00#");
+    prepare_network_flight(late_home, 2, "127.0.0.1", 3, "#2025-06-21 09:00:00#");
+    using Clock = std::chrono::steady_clock;
+    constexpr char kNoPlace[] = "A registration from 127.0.0.3 refused: the session has no free place.";
+    const auto seconds_since = [](Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); };
+
+    std::atomic<bool> host_flies{false}, stay{true};
+    std::atomic<size_t> client_states{0};
+    // When the client's program had ended, and when the host said a player had left.
+    std::atomic<Clock::time_point> client_stopped{Clock::time_point{}}, client_ended{Clock::time_point{}},
+        said_left{Clock::time_point{}};
+    int keeper_slot = -1, next_slot = -1;
+    bool full_refused = false;
+    std::string host_log;
+    double told_full_after = -1;
+    ProgramRun client, late;
+    std::thread keep_alive;
+    RunOptions host_options;
+    host_options.limit_seconds = 500;
+    host_options.on_state = [&](const State&) { host_flies = true; };
+    host_options.on_message = [&](const std::string& m) {
+        if (m.ends_with(" has left the session") && said_left.load() == Clock::time_point{}) said_left = Clock::now();
+    };
+    host_options.alongside = [&](int host_pid) {
+        // A peer of the test holds the client's port of its address only while it waits for an
+        // answer: a real client takes that port on every address.
+        if (wait_for([&] { return host_flies.load(); }, 60)) {
+            LoopbackPeer keeper("127.0.0.2", own_.client_port);
+            keeper.send_to(own_.host_port, registration(2, "Keeper"));
+            keeper_slot = assigned_slot(keeper.receive(0x9E, 20));
+        }
+        // The keeper goes on talking, as a player in flight does; so, once in, does the next joiner.
+        keep_alive = std::thread([&] {
+            LoopbackPeer talk("127.0.0.2", 0), talk_next("127.0.0.3", 0);
+            while (stay) {
+                talk.send_to(own_.host_port, {0xAA, 0});
+                if (next_slot >= 2) talk_next.send_to(own_.host_port, {0xAA, 0});
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            }
+        });
+        RunOptions client_options;
+        client_options.limit_seconds = 300;
+        client_options.on_state = [&](const State&) { ++client_states; };
+        client_options.alongside = [&](int client_pid) {
+            if (wait_for([&] { return client_states >= 2; }, 150)) {
+                LoopbackPeer("127.0.0.3", 0).send_to(own_.host_port, registration(0, "Next"));
+                std::this_thread::sleep_for(std::chrono::seconds(1));
+                host_log = read_file(home_ / "VantNow.log");
+                full_refused = host_log.find(kNoPlace) != std::string::npos;
+            }
+            client_stopped = Clock::now();
+            ::kill(client_pid, SIGTERM);
+        };
+        client = run_program(client_home, "step 20\nseed 2\ndraw 50\n" + state_lines(50, 200000, 50), client_options);
+        client_ended = Clock::now();
+        {
+            // Registering every second, as a waiting client does every 2 s.
+            LoopbackPeer next("127.0.0.3", own_.client_port);
+            for (int k = 0; k < 40 && next_slot < 2; ++k) {
+                next.send_to(own_.host_port, registration(0, "Next"));
+                next_slot = assigned_slot(next.receive(0x9E, 1));
+            }
+        }
+        RunOptions late_options;
+        late_options.limit_seconds = 120;
+        const Clock::time_point late_start = Clock::now();
+        late_options.on_caption = [&](const std::string& c) {
+            if (c.find("may be full or not there") != std::string::npos && told_full_after < 0)
+                told_full_after = seconds_since(late_start);
+        };
+        late_options.alongside = [&](int late_pid) {
+            wait_for([&] { return told_full_after >= 0; }, 60);
+            ::kill(late_pid, SIGTERM);
+        };
+        late = run_program(late_home, "step 20\nseed 3\n", late_options);
+        ::kill(host_pid, SIGTERM);
+    };
+    const ProgramRun host = run_program(home_, kHostScript + state_lines(10, 400000, 10), host_options);
+    stay = false;
+    if (keep_alive.joinable()) keep_alive.join();
+    for (const fs::path& p : {client_home, late_home}) fs::remove_all(p);
+    EXPECT_EQ(host.status, 0) << host.stderr_text;
+    EXPECT_EQ(client.status, 0) << client.stderr_text;
+    EXPECT_EQ(late.status, 0) << late.stderr_text;
+    ASSERT_FALSE(host.states.empty());
+    for (const State& s : host.states) EXPECT_EQ(s["automatic"], 1) << "the host's glider left the computer";
+
+    EXPECT_GE(keeper_slot, 2);
+    EXPECT_GE(client_states.load(), 2u) << "the client with the keeper's number was never answered";
+    EXPECT_TRUE(full_refused) << "a third joiner was answered by a full host: " << host_log
+                              << ::testing::PrintToString(host.messages);
+    ASSERT_NE(said_left.load(), Clock::time_point{}) << "never said to have left: " << ::testing::PrintToString(host.messages);
+    EXPECT_GT(said_left.load(), client_stopped.load()) << "a player was said gone while all flew";
+    EXPECT_LE(std::chrono::duration<double>(said_left.load() - client_ended.load()).count(), 20);
+    EXPECT_GE(next_slot, 2) << "the place of the client that left was not taken";
+    EXPECT_GE(told_full_after, 0) << ::testing::PrintToString(late.captions);
+    EXPECT_LE(told_full_after, 35);
+    ASSERT_FALSE(late.captions.empty());
+    EXPECT_EQ(late.captions.back(), "No answer from the host 127.0.0.1, UDP port " + std::to_string(own_.host_port) +
+                                        " for 30 s: it may be full or not there. Press Esc to leave.");
 }
 
 // A real client flies with its host until the host ends: the client says once, on the message
@@ -677,7 +864,7 @@ TEST_F(VantNowRun, AClientIsToldOnceThatItsHostHasLeftAndFliesOnOnLoopback) {
         };
         client = run_program(client_home, "step 20\nseed 2\ndraw 50\n" + state_lines(50, 200000, 50), client_options);
     };
-    const ProgramRun host = run_program(home_, "step 20\nseed 1\ndraw 50\n" + state_lines(10, 200000, 10), host_options);
+    const ProgramRun host = run_program(home_, kHostScript + state_lines(10, 200000, 10), host_options);
     const std::string log = read_file(client_home / "VantNow.log");
     fs::remove_all(client_home);
     EXPECT_EQ(host.status, 0) << host.stderr_text;
