@@ -315,12 +315,12 @@ Field pick_field(const Pass& p) {
     const bool picked = horizontal_distance_to(g, g.Objetivo.x, g.Objetivo.z) <= kFarthestField;
     Field best = field_at(p, picked ? g.Objetivo.x : g.Posicion.x, picked ? g.Objetivo.z : g.Posicion.z);
     if (!picked) best.arrival = -1e9f;
-    const bool keep = picked && best.arrival > 0;
+    const bool keep = picked && best.arrival > 0, kept_level = best.slope < kLevelField;
     for (int k = 0; k < 16; ++k) {
         const float a = static_cast<float>(k) * 3.14159265f / 8;
         for (const float d : {kFarthestField / 3, 2 * kFarthestField / 3, kFarthestField}) {
             const Field f = field_at(p, g.Posicion.x + d * std::sin(a), g.Posicion.z + d * std::cos(a));
-            const bool better = keep ? level_field(f) && best.slope >= kLevelField
+            const bool better = keep ? !kept_level && level_field(f) && (!level_field(best) || f.arrival > best.arrival)
                                      : better_field(f, best) && (f.slope < best.slope - 0.01f || f.arrival > best.arrival + 20);
             if (better) best = f;
         }
