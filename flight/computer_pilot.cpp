@@ -346,7 +346,7 @@ void fly_to_field(const Pass& p) {
         steer(p, field.p.x + kFieldCircle * to_field.z / distance, field.p.y + p.h, field.p.z - kFieldCircle * to_field.x / distance);
         return;
     }
-    if (p.h < kLandingHeight && !headed && distance < p.h * kLandingGlide / 2) {
+    if (p.h < kLandingHeight && !headed && distance < p.h * kLandingGlide) {
         // Too near to turn in: straight on, away from it, for room to turn back onto a straight
         // final; turning for its middle from here the glider only circles it on down.
         steer(p, g.Posicion.x + kFarthestField * g.EjeFrontal.x, field.p.y + p.h, g.Posicion.z + kFarthestField * g.EjeFrontal.z);
