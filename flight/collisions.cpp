@@ -13,7 +13,25 @@ V3 wing_root(const Glider& g, int16_t type) {
 
 float det3(V3 a, V3 b, V3 c) { return dot(a, cross(b, c)); }
 
+constexpr float kAtRest = 2;      // m/s: a glider rolling slower than this is at rest
+constexpr float kWingRoom = 5;    // m between the wing tips
+
 }  // namespace
+
+AtRestInLane flight::glider_at_rest_in_lane(int16_t index, V3 from, V3 along, float reach) {
+    AtRestInLane nearest;
+    const V3 side{-along.z, 0, along.x};
+    for (int32_t i = 1; i <= NumGliders && Gliders.contains(i); ++i) {
+        const Glider& o = Gliders[i];
+        if (i == index || o.Terminado != 0 || o.EnTierra == 0 || o.VelocidadAire > kAtRest) continue;
+        const V3 d{o.Posicion.x - from.x, 0, o.Posicion.z - from.z};
+        const float ahead = dot(d, along), across = dot(d, side);
+        const float room = type_of(glider_at(index)).SemiEnvergadura + type_of(o).SemiEnvergadura + kWingRoom;
+        if (ahead <= 0 || ahead > reach || std::fabs(across) > room) continue;
+        if (nearest.glider == 0 || ahead < nearest.ahead) nearest = {ahead, across, room, static_cast<int16_t>(i)};
+    }
+    return nearest;
+}
 
 int16_t Choque_Alas(int16_t glider) {
     const Glider& own = glider_at(1);

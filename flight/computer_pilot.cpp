@@ -268,18 +268,23 @@ bool land_at_nearest_airfield(const Pass& p) {
 }
 
 // A field to land in: low, with no airfield within reach, the glider picks the most level ground
-// it reaches with height to spare for the approach, ahead or behind, and turns to it; with none
-// level enough, the lowest ground it reaches, away from rising ground. Once near it and low, and
-// headed for it, it lands there.
+// it reaches with height to spare for the approach, ahead or behind; with none level enough, the
+// lowest ground it reaches, away from rising ground. It keeps the field it picked while it can
+// still reach it (a nearer point ahead always looks higher reached, and chasing it led the glider
+// away from every field, to land wherever it was), giving it up only for a level one when it is
+// not level itself. High over the field it circles it, losing height; low down it flies out and
+// turns back to it, and lands once it is headed for it within the glide of its height.
 constexpr float kFieldHeight = 150;         // m above the ground: a field is picked from here down
 constexpr float kFieldGlideShare = 0.5f;    // of the best glide, counted on the way to a field
 constexpr float kFieldArrival = 50;         // m above the field at least, for the approach
 constexpr float kFieldSide = 80;            // m: the field's level is read this far round its middle
 constexpr float kLevelField = 0.05f;        // rise per metre: level enough to land on
-constexpr float kLandingHeight = 60;        // m: near the field from here down it lands
-constexpr float kFieldNear = 600;           // m from the field's middle
+constexpr float kLandingHeight = 60;        // m: from here down it turns to the field and lands
 constexpr float kMustLand = 25;             // m: whatever lies ahead, it lands from here down
 constexpr float kFarthestField = 1200;      // m
+constexpr float kFieldCircle = 250;         // m: the radius of the circle flown over the field
+constexpr float kLandingGlide = 8;          // m flown a metre of height on the landing glide
+constexpr float kHeadedForField = 0.96f;    // cosine: within 16 degrees of the field's middle
 
 struct Field {
     V3 p;
@@ -296,39 +301,58 @@ Field field_at(const Pass& p, float x, float z) {
     return f;
 }
 
+bool level_field(const Field& f) { return f.slope < kLevelField && f.arrival > kFieldArrival; }
+
 // Level fields first, the one reached highest among them; else the highest arrival anywhere.
 bool better_field(const Field& a, const Field& b) {
-    const bool a_level = a.slope < kLevelField && a.arrival > kFieldArrival;
-    const bool b_level = b.slope < kLevelField && b.arrival > kFieldArrival;
-    if (a_level != b_level) return a_level;
+    if (level_field(a) != level_field(b)) return level_field(a);
     return a.arrival > b.arrival;
 }
 
-void fly_to_field(const Pass& p) {
+Field pick_field(const Pass& p) {
     Glider& g = *p.g;
-    // The field already picked is kept while it stays as good as any; a target farther than the
-    // fields looked at is none.
+    // A target farther than the fields looked at is none.
     const bool picked = horizontal_distance_to(g, g.Objetivo.x, g.Objetivo.z) <= kFarthestField;
     Field best = field_at(p, picked ? g.Objetivo.x : g.Posicion.x, picked ? g.Objetivo.z : g.Posicion.z);
     if (!picked) best.arrival = -1e9f;
+    const bool keep = picked && best.arrival > 0, kept_level = best.slope < kLevelField;
     for (int k = 0; k < 16; ++k) {
         const float a = static_cast<float>(k) * 3.14159265f / 8;
         for (const float d : {kFarthestField / 3, 2 * kFarthestField / 3, kFarthestField}) {
             const Field f = field_at(p, g.Posicion.x + d * std::sin(a), g.Posicion.z + d * std::cos(a));
-            if (better_field(f, best) && (f.slope < best.slope - 0.01f || f.arrival > best.arrival + 20)) best = f;
+            const bool better = keep ? !kept_level && level_field(f) && (!level_field(best) || f.arrival > best.arrival)
+                                     : better_field(f, best) && (f.slope < best.slope - 0.01f || f.arrival > best.arrival + 20);
+            if (better) best = f;
         }
     }
+    return best;
+}
+
+void fly_to_field(const Pass& p) {
+    Glider& g = *p.g;
+    const Field field = pick_field(p);
     g.ObjetivoTermica = g.EnTermica = kFalse;
     g.TiempoCrucero = 0;
-    g.Objetivo = {best.p.x, best.p.y, best.p.z};
-    const V3 to_field = best.p - vec(g.Posicion);
+    g.Objetivo = {field.p.x, field.p.y, field.p.z};
+    const V3 to_field = field.p - vec(g.Posicion);
     const float distance = std::hypot(to_field.x, to_field.z);
-    const bool headed = distance > 0 && (to_field.x * g.EjeFrontal.x + to_field.z * g.EjeFrontal.z) > 0.5f * distance;
-    if (p.h < kMustLand || (p.h < kLandingHeight && distance < kFieldNear && headed)) {
+    const bool headed = distance > 0 && (to_field.x * g.EjeFrontal.x + to_field.z * g.EjeFrontal.z) > kHeadedForField * distance;
+    if (p.h < kMustLand || (p.h < kLandingHeight && headed && distance < p.h * kLandingGlide + kFieldSide)) {
         g.PuntoTarea = -9;
         return;
     }
-    steer(p, best.p.x, best.p.y + p.h, best.p.z);
+    if (p.h >= kLandingHeight && distance < 2 * kFieldCircle && distance > 0) {
+        // Round the field: toward the point of the circle square across the line to its middle.
+        steer(p, field.p.x + kFieldCircle * to_field.z / distance, field.p.y + p.h, field.p.z - kFieldCircle * to_field.x / distance);
+        return;
+    }
+    if (p.h < kLandingHeight && !headed && distance < p.h * kLandingGlide) {
+        // Too near to turn in: straight on, away from it, for room to turn back onto a straight
+        // final; turning for its middle from here the glider only circles it on down.
+        steer(p, g.Posicion.x + kFarthestField * g.EjeFrontal.x, field.p.y + p.h, g.Posicion.z + kFarthestField * g.EjeFrontal.z);
+        return;
+    }
+    steer(p, field.p.x, field.p.y + p.h, field.p.z);
 }
 
 // States -1 and above, in their order of priority.

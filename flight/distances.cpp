@@ -46,15 +46,31 @@ void retire(int16_t i) {
     if (GliderObjetivo == i) GliderObjetivo = 0;
 }
 
-void taxi_home(int16_t i, Point2 p) {
+constexpr float kTaxiLookAhead = 40;   // m
+
+// Round a glider standing in the way home, not through it: the taxiing glider makes for the
+// point abeam of it, on the side it is already nearer to, with its wings clear.
+Point2 taxi_aim(int16_t i, const Glider& g, Point2 home, float distance) {
+    const V3 to_home{(home.x - g.Posicion.x) / distance, 0, (home.z - g.Posicion.z) / distance};
+    const AtRestInLane way = glider_at_rest_in_lane(i, vec(g.Posicion), to_home, std::min(distance, kTaxiLookAhead));
+    if (way.glider == 0) return home;
+    const Glider& o = glider_at(way.glider);
+    const float away = way.across > 0 ? -1.0f : 1.0f;
+    const float beside = way.room + 1;
+    return {o.Posicion.x - away * beside * to_home.z, o.Posicion.z + away * beside * to_home.x};
+}
+
+void taxi_home(int16_t i, Point2 home) {
     Glider& g = glider_at(i);
-    const float dx = p.x - g.Posicion.x, dz = p.z - g.Posicion.z;
-    const float d = std::hypot(dx, dz);
-    if (d > 2000 || Pausa != 0) return;
-    if (d <= 50 || DeltaT <= 0) {
+    const float to_home = std::hypot(home.x - g.Posicion.x, home.z - g.Posicion.z);
+    if (to_home > 2000 || Pausa != 0) return;
+    if (to_home <= 50 || DeltaT <= 0) {
         retire(i);
         return;
     }
+    const Point2 p = taxi_aim(i, g, home, to_home);
+    const float dx = p.x - g.Posicion.x, dz = p.z - g.Posicion.z;
+    const float d = std::max(std::hypot(dx, dz), 0.1f);
     const float before = std::hypot(g.EjeFrontal.x, g.EjeFrontal.z);
     float fx = (g.EjeFrontal.x / DeltaT + dx / d) / (1 / DeltaT + 1);
     float fz = (g.EjeFrontal.z / DeltaT + dz / d) / (1 / DeltaT + 1);

@@ -70,6 +70,16 @@ struct StepState {
     bool wing_halves = false;               // W
 };
 
+// The nearest glider standing on the field (slower than 2 m/s, not yet taken off it) whose wings
+// reach into a lane of the glider `index`: the lane runs from `from` along the level unit `along`
+// for `reach` m and is as wide as both wings and room between the tips. `across` is its distance
+// from the lane's middle, positive to the side of (-along.z, 0, along.x). None: `glider` 0.
+struct AtRestInLane {
+    float ahead = 0, across = 0, room = 0;
+    int16_t glider = 0;
+};
+AtRestInLane glider_at_rest_in_lane(int16_t index, V3 from, V3 along, float reach);
+
 // The pilot's eye position along the fuselage of a type ("[z_pilot]").
 float own_pilot_position(int16_t type);
 

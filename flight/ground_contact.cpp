@@ -246,34 +246,11 @@ void ground_roll(int16_t index, Glider& g, const AircraftDef& t, const Contact& 
 // A landed computer glider keeps clear of a glider at rest ahead of it on the field: from where it
 // would run into it at its own braking, it steers to the side away from it and brakes harder, and
 // it stops short of it when it cannot pass.
-constexpr float kAtRest = 2;            // m/s: a glider rolling slower than this is at rest
 constexpr float kRollingBrake = 2;      // m/s^2 of a landed glider's own braking, at the least
 constexpr float kAvoidingBrake = 3;     // m/s^2 more while keeping clear
 constexpr float kTurnRate = 0.5f;       // rad/s of heading
-constexpr float kWingRoom = 5;          // m between the wing tips
 constexpr float kLookAhead = 30;        // m beyond the stopping distance
 constexpr float kStopShort = 15;        // m: nearer than this it stands
-
-struct InTheWay {
-    float ahead = 0, across = 0;
-    bool found = false;
-};
-
-InTheWay glider_at_rest_ahead(int16_t index, const Glider& g, float speed) {
-    InTheWay nearest;
-    const V3 f = normalize(V3{g.EjeFrontal.x, 0, g.EjeFrontal.z}), right{-f.z, 0, f.x};
-    const float reach = speed * speed / (2 * kRollingBrake) + kLookAhead;
-    for (int32_t i = 1; i <= NumGliders && Gliders.contains(i); ++i) {
-        const Glider& o = Gliders[i];
-        if (i == index || o.Terminado != 0 || o.EnTierra == 0 || o.VelocidadAire > kAtRest) continue;
-        const V3 d{o.Posicion.x - g.Posicion.x, 0, o.Posicion.z - g.Posicion.z};
-        const float ahead = dot(d, f), across = dot(d, right);
-        const float room = type_of(g).SemiEnvergadura + type_of(o).SemiEnvergadura + kWingRoom;
-        if (ahead <= 0 || ahead > reach || std::fabs(across) > room) continue;
-        if (!nearest.found || ahead < nearest.ahead) nearest = {ahead, across, true};
-    }
-    return nearest;
-}
 
 }  // namespace
 
@@ -282,15 +259,15 @@ void keep_clear_while_rolling(int16_t glider) {
     if (g.PorOrdenador == 0 || g.EnTierra == 0 || g.Estrellado != 0 || g.ClaseMotor > 1 || g.Remolcador != 0) return;
     const float speed = std::hypot(g.Velocidad.x, g.Velocidad.z);
     if (speed < 0.1f) return;
-    const InTheWay way = glider_at_rest_ahead(glider, g, speed);
-    if (!way.found) return;
+    const V3 f = normalize(V3{g.EjeFrontal.x, 0, g.EjeFrontal.z}), right{-f.z, 0, f.x};
+    const AtRestInLane way = glider_at_rest_in_lane(glider, vec(g.Posicion), f, speed * speed / (2 * kRollingBrake) + kLookAhead);
+    if (way.glider == 0) return;
     if (way.ahead < kStopShort) {
         store(g.Velocidad, {});
         g.VelocidadAire = 0;
         return;
     }
     // Away from the glider: to the left of one on the right, and the other way round.
-    const V3 f = normalize(V3{g.EjeFrontal.x, 0, g.EjeFrontal.z}), right{-f.z, 0, f.x};
     const V3 turned = normalize(f + (way.across >= 0 ? -1.0f : 1.0f) * kTurnRate * DeltaT * right);
     const float level = std::hypot(g.EjeFrontal.x, g.EjeFrontal.z);
     g.EjeFrontal.x = turned.x * level;

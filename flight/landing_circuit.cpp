@@ -127,9 +127,28 @@ V3 final_approach(Glider& g, const Circuit& c, float extra) {
     return target;
 }
 
-V3 touchdown(Glider& g, const Circuit& c) {
+// The landing lane, along the launch direction through the touch-down point, moved sideways
+// past the gliders standing in it (the gliders landed before, the own glider among them), so
+// that the glider touches down and rolls out beside them and not onto them. Its wings clear
+// each by the room of the lane.
+constexpr float kRollOut = 300;   // m of float and roll beyond the touch-down point
+constexpr float kLaneMargin = 1;  // m beyond the room
+
+V3 clear_lane(int16_t index, const Glider& g, const Circuit& c, V3 target) {
+    for (int tries = 0; tries < 3; ++tries) {
+        const float before = std::max(dot(target - vec(g.Posicion), c.d), 0.0f);
+        const AtRestInLane way = glider_at_rest_in_lane(index, target - c.d * before, c.d, before + kRollOut);
+        if (way.glider == 0) break;
+        const float shift = way.across >= 0 ? way.across - way.room - kLaneMargin : way.across + way.room + kLaneMargin;
+        target = target + c.q * shift;
+    }
+    return target;
+}
+
+V3 touchdown(int16_t index, Glider& g, const Circuit& c) {
     lower_gear(g);
     V3 target = TipoVuelo == 8 ? c.p - c.d * 130 : c.p + c.d * 200 + c.q * 50;
+    target = clear_lane(index, g, c, target);
     if (horizontal_distance(g, target) < 150) g.PuntoTarea = -9;
     return target;
 }
@@ -166,7 +185,7 @@ void fly_landing_circuit(int16_t glider, int16_t decide_only) {
     } else if (g.PuntoTarea == -7) {
         target = final_approach(g, c, extra);
     } else {
-        target = touchdown(g, c);
+        target = touchdown(glider, g, c);
         target_altitude = c.elevation;
     }
     g.Objetivo = {target.x, target_altitude, target.z};

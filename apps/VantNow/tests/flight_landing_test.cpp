@@ -1,6 +1,7 @@
 // The computer pilot down to the ground: the own glider left on "Automatic" flares onto its home
-// field and stays whole at rest there while the others land round it, and on a competition day
-// it does not meet rising ground at flying speed.
+// field and stays whole at rest there while the others land and taxi round it, and on a
+// competition day it lands in a field, gently, and does not meet rising ground at flying speed.
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,11 +12,12 @@ namespace {
 
 using namespace vant_run;
 
-// A state line every 5 s of a 20 ms clock up to `last_yield`, drawing once.
-std::string automatic_flight(int last_yield) {
+// A state line every 5 s of a clock of `step_ms` up to `last_yield`, drawing once.
+std::string automatic_flight(int seed, int step_ms, int last_yield) {
+    const int every = 5000 / step_ms;
     std::ostringstream script;
-    script << "step 20\nseed 9\ndraw 1000000\n";
-    for (int at = 250; at <= last_yield; at += 250) script << "state " << at << "\n";
+    script << "step " << step_ms << "\nseed " << seed << "\ndraw 1000000\n";
+    for (int at = every; at <= last_yield; at += every) script << "state " << at << "\n";
     return script.str();
 }
 
@@ -26,48 +28,85 @@ const State* first_touchdown(const std::vector<State>& states) {
     return nullptr;
 }
 
+struct Day {
+    int seed;
+    int step_ms;
+    int minutes;
+};
+
+void PrintTo(const Day& day, std::ostream* os) { *os << "seed " << day.seed << " at " << day.step_ms << " ms"; }
+
+// The yield of the first state line where `name` is not 0, or -1.
+double first_yield_with(const std::vector<State>& states, const std::string& name) {
+    for (const State& s : states)
+        if (s[name] != 0) return s["yield"];
+    return -1;
+}
+
+std::string day_name(const ::testing::TestParamInfo<Day>& info) {
+    return "Seed" + std::to_string(info.param.seed) + "At" + std::to_string(info.param.step_ms) + "ms";
+}
+
+ProgramRun fly_automatic(const fs::path& home, const Day& day) {
+    const int last = day.minutes * 60000 / day.step_ms;
+    const int states = last / (5000 / day.step_ms);
+    ProgramRun run = run_to_last_state(home, automatic_flight(day.seed, day.step_ms, last), static_cast<size_t>(states));
+    EXPECT_EQ(run.status, 0) << run.stderr_text;
+    EXPECT_EQ(run.states.size(), static_cast<size_t>(states));
+    return run;
+}
+
+class QuickFlightOnAutomatic : public VantNowRun, public ::testing::WithParamInterface<Day> {};
+
 // The quick flight, left to the computer: it comes home and lands with a flare, under a walking
-// pace of sink, and lies whole for the five minutes after, while the computer gliders come in
-// and roll out round it.
-TEST_F(VantNowRun, TheQuickFlightOnAutomaticFlaresOntoTheFieldAndStaysWholeAtRest) {
+// pace of sink, and lies whole for the quarter of an hour after, while the computer gliders come
+// in, roll out and taxi to the hangars round it. On seed 5 one of them touched down on it where it
+// stood; on seed 1 one taxied into it, 12 s after its own landing, and was wrecked.
+TEST_P(QuickFlightOnAutomatic, FlaresOntoTheFieldAndStaysWholeAtRest) {
     set_line(home_ / "Vant.ini", 2, "320");
     set_line(home_ / "Vant.ini", 3, "240");
-    constexpr int kLast = 45000;   // 15 minutes
-    const ProgramRun run = run_to_last_state(home_, automatic_flight(kLast), kLast / 250);
-    ASSERT_EQ(run.status, 0) << run.stderr_text;
-    ASSERT_EQ(run.states.size(), static_cast<size_t>(kLast / 250));
+    const ProgramRun run = fly_automatic(home_, GetParam());
+    ASSERT_FALSE(run.states.empty());
     const State* first = first_touchdown(run.states);
-    ASSERT_NE(first, nullptr) << "the glider did not land in 15 minutes";
+    ASSERT_NE(first, nullptr) << "the glider did not land";
     const State& down = *first;
     EXPECT_EQ(down["automatic"], 1);
     EXPECT_LT(down["touchdown_sink"], 1.5) << "at " << down["touchdown_kmh"] << " km/h";
     EXPECT_LT(down["home_distance"], 1500) << "not at home";
     const State& last = run.states.back();
-    EXPECT_GE(last["session_seconds"] - down["session_seconds"], 300);
+    EXPECT_GE(last["session_seconds"] - down["session_seconds"], 900);
     EXPECT_EQ(last["touchdowns"], 1);
-    for (const State& s : run.states) {
-        EXPECT_EQ(s["crashed"], 0) << "at yield " << s["yield"];
-        EXPECT_EQ(s["ai_crashed"], 0) << "at yield " << s["yield"];
-    }
+    EXPECT_GE(last["ai_landed"], 5);
+    EXPECT_EQ(first_yield_with(run.states, "crashed"), -1) << "the own glider crashed";
+    EXPECT_EQ(first_yield_with(run.states, "ai_crashed"), -1) << "a computer glider crashed";
 }
 
-// Day 1 of "VantiaCup" on "Automatic" for 36 minutes: low over rising ground the computer picks
-// a field while it still has the height, and it does not arrive on the ground at flying speed
-// unless that is counted as the crash it is.
-TEST_F(VantNowRun, TheCompetitionDayOnAutomaticDoesNotMeetRisingGroundAtFlyingSpeed) {
+INSTANTIATE_TEST_SUITE_P(Seeds, QuickFlightOnAutomatic,
+                         ::testing::Values(Day{1, 20, 30}, Day{5, 66, 30}, Day{9, 20, 30}), day_name);
+
+class CompetitionDayOnAutomatic : public VantNowRun, public ::testing::WithParamInterface<Day> {};
+
+// Day 1 of "VantiaCup" on "Automatic" until the computer has come down in a field: low over
+// hilly ground it picks a field while it still has the height, keeps it, circles down over it and
+// lands there with a flare; it does not arrive on the ground at flying speed unless that is
+// counted as the crash it is. On seed 13 it chased a point always 400 m ahead and, on a wings-level
+// final begun 60 degrees off any field, met an upslope at 92 km/h and 2.6 m/s of sink.
+TEST_P(CompetitionDayOnAutomatic, LandsInAFieldAndDoesNotMeetRisingGroundAtFlyingSpeed) {
     write_task_order(home_, 10, 1, "VantiaCup.txt", "VantiaCup", "Competitions", {{50000, 16000}, {30000, 52000}},
                      "3.915,1.425");
-    constexpr int kLast = 108000;
-    const ProgramRun run = run_to_last_state(home_, automatic_flight(kLast), kLast / 250);
-    ASSERT_EQ(run.status, 0) << run.stderr_text;
-    ASSERT_EQ(run.states.size(), static_cast<size_t>(kLast / 250));
+    const ProgramRun run = fly_automatic(home_, GetParam());
     const State* first = first_touchdown(run.states);
-    ASSERT_NE(first, nullptr) << "the glider did not come down in 36 minutes";
+    ASSERT_NE(first, nullptr) << "the glider did not come down";
     const State& down = *first;
     if (down["crashed"] == 0) {
         EXPECT_LE(down["touchdown_kmh"], 95) << "at yield " << down["yield"];
     }
-    for (const State& s : run.states) EXPECT_EQ(s["ai_crashed"], 0) << "at yield " << s["yield"];
+    EXPECT_LT(down["touchdown_sink"], 1.5) << "at " << down["touchdown_kmh"] << " km/h";
+    EXPECT_EQ(down["crashed"], 0);
+    EXPECT_EQ(first_yield_with(run.states, "ai_crashed"), -1) << "a computer glider crashed";
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, CompetitionDayOnAutomatic, ::testing::Values(Day{9, 20, 36}, Day{13, 66, 72}),
+                         day_name);
 
 }  // namespace
