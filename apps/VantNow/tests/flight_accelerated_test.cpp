@@ -61,16 +61,19 @@ void prepare_quick_flight(const fs::path& home) {
 // Left to the computer ("Automatic") from its air start 1.3 km from the field and sped up at
 // once: the own glider glides home and circles there, never standing in the air (under a metre
 // between state lines) for more than 20 s of flight; time runs at its pace again before the ground, and
-// within a glide of home the circuit lands it on its airfield, unhurt. At rest there the pilot
-// sees the cockpit as at the start, before time ran fast.
+// within a glide of home the circuit lands it on its airfield, unhurt. S pressed again on the
+// circuit, the final and the roll-out changes nothing: time runs at its pace, and the glider rolls
+// out on its heading. At rest there the pilot sees the cockpit as at the start, before time ran
+// fast.
 TEST_F(VantNowRun, OnAutomaticInAcceleratedTimeTheOwnGliderNeverHangsAndLandsAtHome) {
     prepare_quick_flight(home_);
-    constexpr int kStates = 300;
+    constexpr int kStates = 300, kSAgain = 1500;
     // State lines 30 steps (12 s of accelerated flight) apart: a glider hopping to and fro across
     // one point, a step each way, is back on the same spot at each.
     std::ostringstream script;
     script << "step 60\nseed 3\ndraw 500\ncapture 8\nkey 10 " << kS << "\ncapture " << 10 * kStates - 5 << "\n"
            << state_lines(10, 10 * kStates, 10);
+    for (int y = kSAgain; y < 10 * kStates - 10; y += 20) script << "key " << y << " " << kS << "\n";
     RunOptions options;
     options.end_signal = SIGTERM;
     options.end_signal_at_state = kStates;
@@ -91,6 +94,15 @@ TEST_F(VantNowRun, OnAutomaticInAcceleratedTimeTheOwnGliderNeverHangsAndLandsAtH
     }
     EXPECT_TRUE(accelerated);
     EXPECT_LE(longest_still_s, 20) << "standing in the air up to yield " << still_at;
+    for (size_t k = 1; k < run.states.size(); ++k) {
+        const State &a = run.states[k - 1], &b = run.states[k];
+        if (a["yield"] < kSAgain - 10) continue;
+        SCOPED_TRACE(b["yield"]);
+        EXPECT_NEAR(b["session_seconds"] - a["session_seconds"], 0.6, 0.05) << "10 steps of the 60 ms clock";
+        if (airborne(a) || airborne(b)) continue;
+        EXPECT_LT(std::fabs(turn_between(a["heading_deg"], b["heading_deg"])), 20);
+        EXPECT_LT(a["speed_kmh"] - b["speed_kmh"], 40) << "stopped dead";
+    }
     ASSERT_TRUE(within_reach);
     const State& last = run.states.back();
     EXPECT_EQ(last["on_ground"], 1) << "still flying " << last["agl"] << " m up";
