@@ -52,6 +52,24 @@ CockpitPicture cockpit_picture(const Bitmap& shot) {
             green_spread(shot, 0, h / 8, w, h * 3 / 8)};
 }
 
+// The pilot of roster line `line` of the roster the flight order names (its seventh line), as the
+// roster gives it: the fifth field, without its quotes.
+std::string roster_pilot(const fs::path& home, size_t line) {
+    auto line_of = [](const std::string& text, size_t n) {
+        std::istringstream in(text);
+        std::string l;
+        for (size_t k = 0; k < n && std::getline(in, l); ++k) {}
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        return l;
+    };
+    std::string roster = line_of(read_file(home / "Flight.txt"), 7);
+    roster = roster.substr(1, roster.size() - 2);
+    std::istringstream fields(line_of(read_file(home / "Pilots" / roster), line));
+    std::string field;
+    for (int k = 0; k < 5; ++k) std::getline(fields, field, ',');
+    return field.substr(1, field.size() - 2);
+}
+
 // The quick flight in a small window, drawing only now and then.
 void prepare_quick_flight(const fs::path& home) {
     set_line(home / "Vant.ini", 2, "320");
@@ -108,6 +126,11 @@ TEST_F(VantNowRun, OnAutomaticInAcceleratedTimeTheOwnGliderNeverHangsAndLandsAtH
     EXPECT_EQ(last["on_ground"], 1) << "still flying " << last["agl"] << " m up";
     EXPECT_EQ(last["crashed"], 0);
     EXPECT_LT(last["home_distance"], 1000) << "landed in a field";
+    // The quick flight's order names no pilot: the message of the landing names the roster's.
+    const std::string pilot = roster_pilot(home_, 1);
+    ASSERT_FALSE(pilot.empty());
+    const std::string landed = "# # #  " + pilot + "(1) landed";
+    EXPECT_NE(std::find(run.messages.begin(), run.messages.end(), landed), run.messages.end()) << landed;
 
     const std::vector<fs::path> shots = screenshots(home_);
     ASSERT_EQ(shots.size(), 2u);
