@@ -190,6 +190,9 @@ void Modelo_Vuelo(int16_t glider);
 
 // ground_contact.cpp
 void Contacto_Suelo(int16_t glider);
+// The height along the up axis of the point a glider rests on: its main wheel, or with the gear
+// up its belly, 0.2 m above the wheel.
+float resting_contact_height(const Glider& g);
 // A landed computer glider rolling out steers and brakes clear of the gliders at rest on the field.
 void keep_clear_while_rolling(int16_t glider);
 

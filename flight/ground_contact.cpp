@@ -304,6 +304,11 @@ void keep_clear_while_rolling(int16_t glider) {
     g.VelocidadAire = std::min(g.VelocidadAire, slower);
 }
 
+float resting_contact_height(const Glider& g) {
+    const float wheel = GliderTypes.contains(g.Tipo) ? type_of(g).AlturaRueda : 0.0f;
+    return g.PosicionTren == 0 ? wheel + 0.2f : wheel;
+}
+
 void Contacto_Suelo(int16_t glider) {
     Glider& g = glider_at(glider);
     const AircraftDef& t = type_of(g);
@@ -313,9 +318,8 @@ void Contacto_Suelo(int16_t glider) {
     }
     Contact c;
     c.w = DistanciaRueda[g.Tipo];
-    c.wheel_height = t.AlturaRueda;
+    c.wheel_height = resting_contact_height(g);
     if (g.PosicionTren == 0) {
-        c.wheel_height += 0.2f;
         c.clearance = 0.2f;
         if (g.ClaseMotor > 1 && g.EnTierra != 0 && g.Estrellado == 0) crash_with_smoke(glider, g);
     }
