@@ -48,6 +48,10 @@ struct FlightHooks {
     std::function<void(const PeriodicEffect& effect)> periodic_effect;
     std::function<void()> Pone_Camara;        // the session's camera placement
     std::function<void()> InitializeGround;   // the terrain window's full ground build
+    // The session's end of accelerated time: the ground window back to its size, rebuilt round
+    // the camera, the gliders set down as time runs at its pace again. Without it the flight core
+    // only clears `TiempoAcelerado`.
+    std::function<void()> end_accelerated_time;
 };
 extern FlightHooks flight_hooks;
 
@@ -68,7 +72,7 @@ extern int16_t engine_torque_held;  // input-mode flag of the key handling: skip
 extern int16_t force_feedback_available;
 extern int16_t VistaSuave;
 extern int16_t Pausa;
-extern int16_t TiempoAcelerado;     // accelerated time; ground contact ends it for the own glider
+extern int16_t TiempoAcelerado;     // accelerated time; ground contact ends it for the own glider (flight_hooks)
 extern int16_t CameraGlider;        // glider the camera shows
 extern int16_t GliderObjetivo;      // glider the target view follows, 0 none
 extern float SuavizadoCamara;
@@ -186,6 +190,9 @@ void Modelo_Vuelo(int16_t glider);
 
 // ground_contact.cpp
 void Contacto_Suelo(int16_t glider);
+// The height along the up axis of the point a glider rests on: its main wheel, or with the gear
+// up its belly, 0.2 m above the wheel.
+float resting_contact_height(const Glider& g);
 // A landed computer glider rolling out steers and brakes clear of the gliders at rest on the field.
 void keep_clear_while_rolling(int16_t glider);
 

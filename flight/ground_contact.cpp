@@ -27,8 +27,14 @@ float point_height(const Glider& g, float behind, float up, float side) {
     return p.y - ground_under(p);
 }
 
+// A crash or touch-down of the own glider ends accelerated time the way every other end does: left
+// to clearing the flag, the picture kept the narrow ground window of accelerated time.
 void end_accelerated_time_for(int16_t index) {
-    if (is_own(index)) TiempoAcelerado = 0;
+    if (!is_own(index) || TiempoAcelerado == 0) return;
+    if (flight_hooks.end_accelerated_time)
+        flight_hooks.end_accelerated_time();
+    else
+        TiempoAcelerado = 0;
 }
 
 void crash_with_smoke(int16_t index, Glider& g) {
@@ -114,10 +120,8 @@ void nose_tail_and_tips(int16_t index, Glider& g, const AircraftDef& t, Contact&
     const float front = point_height(g, c.w + t.PosicionDelantera, t.AlturaDelantera, 0) + c.clearance;
     if (front < -0.01f && g.Estrellado == 0) {
         if (g.ClaseMotor == 2 && g.EnTierra == 0 && g.VelocidadAire > 1 && t.DisposicionTren > 0 && front < -0.4f) {
-            if (is_own(index)) {
-                if (CameraGlider == 1) play_sound(kSoundCrash);
-                TiempoAcelerado = 0;
-            }
+            if (is_own(index) && CameraGlider == 1) play_sound(kSoundCrash);
+            end_accelerated_time_for(index);
             g.Estrellado = kTrue;
             crash_sound_at(g.ClaseMotor, g.Posicion.x, g.CotaSuelo + 1, g.Posicion.z);
             add_trail(index, -1, 0, 0, 0);
@@ -277,6 +281,11 @@ void keep_clear_while_rolling(int16_t glider) {
     g.VelocidadAire = std::min(g.VelocidadAire, slower);
 }
 
+float resting_contact_height(const Glider& g) {
+    const float wheel = GliderTypes.contains(g.Tipo) ? type_of(g).AlturaRueda : 0.0f;
+    return g.PosicionTren == 0 ? wheel + 0.2f : wheel;
+}
+
 void Contacto_Suelo(int16_t glider) {
     Glider& g = glider_at(glider);
     const AircraftDef& t = type_of(g);
@@ -286,9 +295,8 @@ void Contacto_Suelo(int16_t glider) {
     }
     Contact c;
     c.w = DistanciaRueda[g.Tipo];
-    c.wheel_height = t.AlturaRueda;
+    c.wheel_height = resting_contact_height(g);
     if (g.PosicionTren == 0) {
-        c.wheel_height += 0.2f;
         c.clearance = 0.2f;
         if (g.ClaseMotor > 1 && g.EnTierra != 0 && g.Estrellado == 0) crash_with_smoke(glider, g);
     }

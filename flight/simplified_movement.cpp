@@ -112,6 +112,9 @@ void tow_climb(int16_t index, Glider& g, BaseDef& b) {
 void hook_up_and_move_queue(int16_t index, Glider& g, BaseDef& b) {
     store(g.Posicion, vec(b.tow_lineup));
     const int16_t h = place_value(b.launch_queue, 1);
+    // Only a glider waiting on the field is hooked: one on the cable or already free still holds
+    // its place for a moment, and hooked it was pulled back from the air onto a second launch.
+    if (h > 0 && Gliders.contains(h) && (glider_at(h).EnTierra == 0 || glider_at(h).Remolcador != 0)) return;
     if (h > 0 && Gliders.contains(h)) {
         g.VelocidadObjetivo = type_of(g).VelCrucero;
         store(g.EjeFrontal, vec(b.launch_direction));
@@ -142,7 +145,8 @@ void free_tow_plane(int16_t index, Glider& g, BaseDef& b) {
         store(g.Velocidad, v);
         store(g.Posicion, vec(g.Posicion) + v * DeltaT);
         store(g.EjeFrontal, h);
-    } else if (b.called_tow_plane == 0) {
+    } else if (b.called_tow_plane == 0 && b.winch_flag == 0) {
+        // The winch launches the gliders of its airfield; its tow planes wait in their line.
         b.called_tow_plane = index;
         g.VelocidadObjetivo = 0.001f;
         store(g.Posicion, vec(b.tow_lineup));

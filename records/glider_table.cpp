@@ -29,10 +29,14 @@ bool move_own_glider_to_slot(int32_t slot) {
         exchange_gliders(1, slot);
     }
     Glider& own = Gliders[1];
-    own.Piloto = NombrePiloto;
+    name_own_pilot(own);
     own.Tipo = own_type;
     if (GliderTypes.contains(own_type)) own.Planeador = GliderTypes[own_type].Nombre;
     return true;
+}
+
+void name_own_pilot(Glider& own) {
+    if (!NombrePiloto.empty()) own.Piloto = NombrePiloto;
 }
 
 void reset_glider_table_globals() {

@@ -208,10 +208,13 @@ bool exchange_gliders(int32_t a, int32_t b);
 
 // A network client's own glider goes to the slot the host assigned: records 1 and MiPiloto are
 // exchanged back (restoring the roster's order), MiPiloto becomes slot, and records 1 and slot
-// are exchanged, so element 1 stays the own glider. The own glider then carries NombrePiloto,
+// are exchanged, so element 1 stays the own glider. The own glider then carries its pilot's name,
 // keeps its type and takes that type's name. A slot outside the players is refused (false,
 // nothing changed): the number comes from a peer.
 bool move_own_glider_to_slot(int32_t slot);
+// The own glider's pilot is the order's NombrePiloto; an order that names none (the quick flight)
+// leaves the roster line's pilot, whose name the messages about the glider then carry.
+void name_own_pilot(Glider& own);
 
 void reset_glider_table_globals();
 

@@ -35,7 +35,7 @@ void append_pilot(const std::string& line) {
     Glider& g = Gliders[NumGliders];
     g.Slot = NumGliders;
     read_roster_fields(line, g);
-    if (MiPiloto == NumGliders) g.Piloto = NombrePiloto;
+    if (MiPiloto == NumGliders) name_own_pilot(g);
     g.PorOrdenador = -1;
     g.Danos = 0;
 }

@@ -170,6 +170,9 @@ namespace {
 
 void start_accelerated_time(Glider& g) {
     if (!(g.VelocidadAire > 0.1f || g.AlturaSuelo > 20)) return;
+    // Handed back in its first step, the end would set the glider down where it is: one rolling
+    // out on its field stopped dead, or turned onto its runway at the touch-down.
+    if (own_glider_wants_time_back(g)) return;
     TiempoAcelerado = -1;
     // Time runs twenty times faster: a smaller window, rebuilt whole each time, keeps up.
     VentanaCeldas = VentanaCeldasReducida;

@@ -193,6 +193,8 @@ bool base_is_launching(const BaseDef& b) {
     return b.glider_on_winch != 0 || b.called_tow_plane != 0;
 }
 
+}  // namespace
+
 // Accelerated time hands the own glider back before the ground: in a launch or landing state, and
 // in free flight once it is down to circuit height (the height the computer pilot goes to land
 // from) or on the ground. Flown by the reduced movement, it would glide on into the ground and
@@ -204,8 +206,6 @@ bool own_glider_wants_time_back(const Glider& g) {
     if (g.PuntoTarea < -1) return true;
     return g.Remolcador == 0 && (g.EnTierra != 0 || g.AlturaSuelo < kCircuitHeight);
 }
-
-}  // namespace
 
 GliderSessionState& session_state_of(int32_t glider) {
     if (!EstadoGliders.contains(glider)) EstadoGliders.redim_preserve(std::max(glider, Gliders.upper()));

@@ -10,6 +10,8 @@
 
 namespace vant {
 
+struct Glider;
+
 // Per-glider state the session keeps beside the shared record. The propeller angle is the
 // glider drawers' AnguloHelice.
 struct GliderSessionState {
@@ -29,6 +31,8 @@ void step_gliders_normal();
 // circuit height in free flight or is on the ground; then the reduced step of every glider and
 // the bases with launch activity.
 void step_gliders_accelerated();
+// The own glider is one that accelerated time hands back (or would not take).
+bool own_glider_wants_time_back(const Glider& g);
 // assist_keys.cpp
 // Back to normal time: the ground rebuilt whole at once, tow traffic at its climbing speed.
 void end_accelerated_time();

@@ -26,9 +26,11 @@ constexpr float kLiftFadeTop = 150;
 // terrain commit changes the drawn mesh at once, and the aircraft slides to it instead of jumping.
 constexpr float kLiftRate = 15;
 
-// The glider stands on its main gear, tilted as its attitude says.
+// The glider stands on its main gear, tilted as its attitude says, or with the gear up on its
+// belly: set on its wheels, a glider landed gear up stood 0.2 m above the ground it rolls on, its
+// ground contact lifted off at once, and it hopped over the field until it stopped.
 float resting_altitude(const Glider& g) {
-    const float wheel_height = GliderTypes.contains(g.Tipo) ? GliderTypes[g.Tipo].AlturaRueda : 0.0f;
+    const float wheel_height = resting_contact_height(g);
     const float wheel_behind = DistanciaRueda.contains(g.Tipo) ? DistanciaRueda[g.Tipo] : 0.0f;
     return g.CotaSuelo - g.EjeVertical.y * wheel_height + wheel_behind * g.EjeFrontal.y;
 }

@@ -21,6 +21,7 @@
 #include "runtime/fatal.h"
 #include "runtime/paths.h"
 #include "session/frame_services.h"
+#include "session/glider_steps.h"
 #include "session/session.h"
 #include "terrain/terrain.h"
 #include "world/world.h"
@@ -118,6 +119,7 @@ void install_flight_services() {
     flight_hooks.Pone_Camara = Pone_Camara;
     flight_hooks.Reproduce_Sonido = [](int16_t slot) { Reproduce_Sonido(slot); };
     flight_hooks.Sonido_Distancia = Sonido_Distancia;
+    flight_hooks.end_accelerated_time = end_accelerated_time;
 }
 
 void install_vantnow_services(SimulatorWindow& window) {
@@ -148,7 +150,7 @@ std::vector<std::string> empty_hooks() {
     if (!event_pump_hook_installed()) empty.emplace_back("event pump");
     if (!fatal_error_hook_installed()) empty.emplace_back("fatal error");
     NEED(flight_hooks, Reproduce_Sonido); NEED(flight_hooks, Sonido_Distancia); NEED(flight_hooks, periodic_effect);
-    NEED(flight_hooks, Pone_Camara); NEED(flight_hooks, InitializeGround);
+    NEED(flight_hooks, Pone_Camara); NEED(flight_hooks, InitializeGround); NEED(flight_hooks, end_accelerated_time);
     need(empty, on_terrain_grid_sized, "on_terrain_grid_sized");
     NEED(flight_core_services, anade_estela); NEED(flight_core_services, anade_estela2);
     NEED(terrain_hooks, Recupera_3DInit);

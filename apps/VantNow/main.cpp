@@ -366,6 +366,9 @@ void print_state(size_t at, int ground_commits, const TouchdownWatch& touchdown)
                 touchdown.touchdown_kmh);
     // How far the camera is from the own glider, and how often the ground round it was rebuilt.
     std::printf(" camera_distance %.1f ground_commits %d", own.DistanciaCamara, ground_commits);
+    // The half-width of the ground window the picture draws round the camera, in cells: narrowed
+    // in accelerated time, whole again when time runs at its pace.
+    std::printf(" cell_window %d", VentanaCeldas);
     // The ground the picture draws under the own glider (the mesh round the camera) and how far
     // the glider is drawn above its flight position to sit on it.
     std::printf(" drawn_ground %.2f flight_ground %.2f drawn_lift %.2f", Altura_Terreno1(own.Posicion.x, own.Posicion.y, own.Posicion.z),

@@ -227,15 +227,20 @@ TEST_F(AssistKeys, KeepSpeedKeyWalksItsStates) {
     EXPECT_EQ(ViewMode, 0) << "back to the front view";
 }
 
+// Where accelerated time would hand the glider back in its first step (free and below circuit
+// height, rolling out, in a landing state) it does not start: its end would set the glider down.
 TEST_F(AssistKeys, AcceleratedTimeOnlyWhereAndWhenItIsAllowed) {
-    struct Case { const char* what; int16_t kind; int16_t net; float airspeed; float agl; int16_t want; };
+    struct Case { const char* what; int16_t kind; int16_t net; float airspeed; float agl; int16_t tow; int16_t task; int16_t want; };
     const Case cases[] = {
-        {"standing on the ground", 9, 0, 0, 0, 0},
-        {"contest day in the air", 10, 0, 30, 600, -1},
-        {"rolling on the ground", 9, 0, 5, 0, -1},
-        {"training task", 3, 0, 30, 600, 0},
-        {"repeated flight", -10, 0, 30, 600, 0},
-        {"network session", 10, 1, 30, 600, 0},
+        {"standing on the ground", 9, 0, 0, 0, 0, 1, 0},
+        {"contest day in the air", 10, 0, 30, 600, 0, 1, -1},
+        {"rolling out on the ground", 9, 0, 5, 0, 0, 1, 0},
+        {"rolling behind the tow plane", 9, 0, 5, 0, 2, 0, -1},
+        {"free below circuit height", 9, 0, 30, 150, 0, 1, 0},
+        {"on the landing circuit", 9, 0, 30, 300, 0, -6, 0},
+        {"training task", 3, 0, 30, 600, 0, 1, 0},
+        {"repeated flight", -10, 0, 30, 600, 0, 1, 0},
+        {"network session", 10, 1, 30, 600, 0, 1, 0},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -245,6 +250,9 @@ TEST_F(AssistKeys, AcceleratedTimeOnlyWhereAndWhenItIsAllowed) {
         ModoRed = c.net;
         Gliders[1].VelocidadAire = c.airspeed;
         Gliders[1].AlturaSuelo = c.agl;
+        Gliders[1].EnTierra = c.agl > 0 ? 0 : -1;
+        Gliders[1].Remolcador = c.tow;
+        Gliders[1].PuntoTarea = c.task;
         pass({kS});
         EXPECT_EQ(TiempoAcelerado, c.want) << c.what;
         EXPECT_EQ(VentanaCeldas, c.want != 0 ? 30 : 104) << c.what;

@@ -110,6 +110,30 @@ TEST_F(LoopOrder, AcceleratedTimeEndsWhenTheOwnGliderLandsBeforeAnyGliderIsStepp
     EXPECT_EQ(TemporizadorSuelo, 0);
 }
 
+// A hard touch-down that the ground contact counts as a crash ends accelerated time as the
+// landing state does, the picture's whole ground window rebuilt at once; in normal time the same
+// crash leaves the ground as it is.
+TEST_F(LoopOrder, AnOwnCrashEndsAcceleratedTimeAsEveryOtherEndDoes) {
+    const Glider flying = Gliders[1];
+    for (const bool accelerated : {true, false}) {
+        SCOPED_TRACE(accelerated);
+        Gliders[1] = flying;
+        const size_t device_calls = device.calls.size();
+        TiempoAcelerado = accelerated ? -1 : 0;
+        VentanaCeldas = accelerated ? 2 * VentanaCeldasNormal : VentanaCeldasNormal;
+        Glider& g = Gliders[1];
+        g.Posicion.y = g.CotaSuelo;
+        g.AlturaSuelo = 0;
+        g.Velocidad = {0, -10, 25};
+        Contacto_Suelo(1);
+        EXPECT_NE(g.Estrellado, 0);
+        EXPECT_EQ(TiempoAcelerado, 0);
+        EXPECT_EQ(VentanaCeldas, VentanaCeldasNormal);
+        EXPECT_EQ(TemporizadorSuelo, 0);
+        EXPECT_EQ(device.calls.size() > device_calls, accelerated) << "the ground rebuilt only at the end of accelerated time";
+    }
+}
+
 TEST_F(LoopOrder, TheRunwayIsFreeAgainAtEachPassUntilATowPlaneRollsOut) {
     PistaOcupada = -1;   // a roll-out of an earlier pass
     run_passes(1);

@@ -57,7 +57,8 @@ TEST(VantNowServices, TheStartValuesLeaveTheUpwardHooksToTheInstallation) {
     reset_program_globals();
     const std::vector<std::string> empty = empty_hooks();
     for (const char* slot : {"flight_hooks.Reproduce_Sonido", "flight_hooks.Sonido_Distancia", "flight_hooks.Pone_Camara",
-                             "flight_hooks.InitializeGround", "on_terrain_grid_sized", "flight_core_services.anade_estela",
+                             "flight_hooks.InitializeGround", "flight_hooks.end_accelerated_time",
+                             "on_terrain_grid_sized", "flight_core_services.anade_estela",
                              "flight_core_services.anade_estela2", "aircraft_hooks.Render_Bar",
                              "aircraft_hooks.Init_ModelQuads", "aircraft_hooks.InitializePylon",
                              "terrain_scene_hooks.SolVector", "terrain_scene_hooks.restore_scene_lights"})

@@ -12,6 +12,9 @@ namespace {
 
 using namespace vant_run;
 
+constexpr const char* kLeft = "0x25";
+constexpr const char* kS = "0x53";   // accelerated time
+
 // A state line every 5 s of a clock of `step_ms` up to `last_yield`, drawing once.
 std::string automatic_flight(int seed, int step_ms, int last_yield) {
     const int every = 5000 / step_ms;
@@ -108,5 +111,38 @@ TEST_P(CompetitionDayOnAutomatic, LandsInAFieldAndDoesNotMeetRisingGroundAtFlyin
 
 INSTANTIATE_TEST_SUITE_P(Seeds, CompetitionDayOnAutomatic, ::testing::Values(Day{9, 20, 36}, Day{13, 66, 72}),
                          day_name);
+
+// Day 1 of "VantiaCup" flown by a pilot at the keyboard (one Left tap) who speeds time up and then
+// leaves the glider alone: handed back at circuit height it glides on straight, gear up, and
+// lands on an upslope far out. It rolls to rest there on its belly without leaving the ground
+// again once it is down to a walking pace of a few metres a second, and is not crashed: set on
+// its wheels after every pass it stood above the ground it rolled on, lifted off and hopped on
+// over the field, dozens of touch-downs to the stop.
+TEST_F(VantNowRun, AKeyboardPilotLandedGearUpOnAnUpslopeRollsToRestWithoutHopping) {
+    write_task_order(home_, 10, 1, "VantiaCup.txt", "VantiaCup", "Competitions", {{50000, 16000}, {30000, 52000}},
+                     "3.915,1.425");
+    constexpr int kLast = 4600;   // 5 minutes of 15 passes a second
+    std::ostringstream script;
+    script << "step 66\nseed 9\ndraw 1000000\nkey 30 " << kLeft << "\nkey 45 " << kS << "\n" << state_lines(25, kLast, 5);
+    const ProgramRun run = run_to_last_state(home_, script.str(), (kLast - 25) / 5 + 1);
+    ASSERT_EQ(run.status, 0) << run.stderr_text;
+    ASSERT_EQ(run.states.size(), static_cast<size_t>((kLast - 25) / 5 + 1));
+    const State* first = first_touchdown(run.states);
+    ASSERT_NE(first, nullptr) << "the glider did not land";
+    EXPECT_GT((*first)["home_distance"], 5000) << "not out in the country";
+    double slow_touchdowns = -1;
+    for (const State& s : run.states) {
+        if (s["touchdowns"] < 1) continue;
+        SCOPED_TRACE(s["yield"]);
+        EXPECT_EQ(s["crashed"], 0) << "at " << s["touchdown_kmh"] << " km/h";
+        if (slow_touchdowns < 0 && s["on_ground"] == 1 && s["speed_kmh"] < 40) slow_touchdowns = s["touchdowns"];
+        if (slow_touchdowns >= 0) {
+            EXPECT_EQ(s["on_ground"], 1);
+            EXPECT_EQ(s["touchdowns"], slow_touchdowns) << "a hop at " << s["speed_kmh"] << " km/h";
+        }
+    }
+    ASSERT_GE(slow_touchdowns, 1) << "never rolled slowly";
+    EXPECT_EQ(run.states.back()["speed_kmh"], 0);
+}
 
 }  // namespace

@@ -162,4 +162,33 @@ TEST_F(VantNowRun, WinchLaunchClimbsSteeplyOnTheCableAndReleasesAtTheTop) {
     EXPECT_GT(last["agl"], 200);
 }
 
+// Accelerated time pressed while the winch pulls the glider along the field: the launch plays out
+// on the cable, and once free the glider flies on. A tow plane of the airfield never takes it
+// (nor any glider on the winch's queue): hooked in the air, it was put back by the field onto a
+// second launch.
+TEST_F(VantNowRun, AcceleratedTimeOnTheWinchNeverPutsTheGliderOntoATow) {
+    prepare_ground_start(home_, true);
+    set_line(home_ / "Vant.ini", 7, "#FALSE#");
+    constexpr int kFast = 1600, kEnd = 1760;
+    const std::string keys = "key " + std::to_string(kFast) + " " + kS + "\n";
+    const ProgramRun run = run_program(home_, launch_script(kEnd, kFast - 20, 4, keys));
+    ASSERT_EQ(run.status, 0) << run.stderr_text;
+    ASSERT_GT(run.states.size(), 40u);
+
+    bool accelerated = false, free = false;
+    for (const State& s : run.states) {
+        SCOPED_TRACE(s["yield"]);
+        EXPECT_LE(s["tow"], 0) << "on a tow plane's rope";
+        EXPECT_EQ(s["crashed"], 0);
+        accelerated = accelerated || s["accelerated"] == 1;
+        if (s["tow"] == 0 && s["on_ground"] == 0) free = true;
+        if (free) {
+            EXPECT_EQ(s["tow"], 0);
+            EXPECT_GT(s["agl"], 150) << "back by the field";
+        }
+    }
+    EXPECT_TRUE(accelerated);
+    EXPECT_TRUE(free) << "never off the cable";
+}
+
 }  // namespace
