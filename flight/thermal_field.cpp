@@ -191,9 +191,8 @@ bool Termica_Cercana(int16_t glider, int16_t& i, int16_t& k, float& tx, float& t
     return found;
 }
 
-bool Busca_Termica_Limite(float x, float y, float z, float& tx, float& tz) {
-    const float e = horizontal_distance(x, z, PuntoVista.x, PuntoVista.z);
-    if (e > AlcanceActivo / 2) {
+bool Busca_Termica_Limite(int16_t glider, float x, float y, float z, float& tx, float& tz) {
+    if (Gliders.contains(glider) && far_from_viewer(glider, glider_at(glider))) {
         float strength = 0;
         return Ciclo_Termica(1, 30, x, y, z, tx, tz, strength) != 0;
     }

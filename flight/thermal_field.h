@@ -29,8 +29,9 @@ float Ciclo_Termica(float threshold, float glide_ratio, float x, float y, float 
 bool Termica_Glider(int16_t glider);
 // The nearest thermal for the lift: cell (0, 0 far from the viewer), centre and strength state.
 bool Termica_Cercana(int16_t glider, int16_t& i, int16_t& k, float& tx, float& tz, float& state);
-// The first strong thermal within 500 m of (x, z), else the nearest within five cells.
-bool Busca_Termica_Limite(float x, float y, float z, float& tx, float& tz);
+// For the glider's search round (x, z): the first strong thermal within 500 m of it, else the
+// nearest within five cells; far from the viewer, the map's (the own glider's is never far).
+bool Busca_Termica_Limite(int16_t glider, float x, float y, float z, float& tx, float& tz);
 
 void reset_thermal_field_globals();
 
