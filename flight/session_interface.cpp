@@ -59,7 +59,6 @@ void reset_flight_globals() {
     SuavizadoCamara = 0;
     MensajeHUD.clear();
     reset_flight_model_state();
-    reset_thermal_field_globals();
     reset_launch_schedule_globals();
     reset_session_gliders_globals();
     DistanciaCercano = DistanciaMotor1 = DistanciaMotor2 = 1e21f;

@@ -5,8 +5,6 @@
 namespace vant {
 using namespace flight;
 
-Vector3 PuntoVista;
-
 namespace flight {
 
 int32_t wrap_map_index(int32_t i) {
@@ -217,7 +215,5 @@ bool Busca_Termica_Limite(int16_t glider, float x, float y, float z, float& tx, 
     tz = chosen->z;
     return true;
 }
-
-void reset_thermal_field_globals() { PuntoVista = Vector3{}; }
 
 }  // namespace vant
