@@ -11,10 +11,10 @@ namespace {
 
 using namespace vant_run;
 
-// A state line every 5 s of a 20 ms clock up to `last_yield`, drawing once.
-std::string automatic_flight(int last_yield) {
+// A state line every 5 s of a 20 ms clock up to `last_yield`, drawing once, on the random seed `seed`.
+std::string automatic_flight(int last_yield, int seed = 9) {
     std::ostringstream script;
-    script << "step 20\nseed 9\ndraw 1000000\n";
+    script << "step 20\nseed " << seed << "\ndraw 1000000\n";
     for (int at = 250; at <= last_yield; at += 250) script << "state " << at << "\n";
     return script.str();
 }
@@ -51,14 +51,15 @@ TEST_F(VantNowRun, TheQuickFlightOnAutomaticFlaresOntoTheFieldAndStaysWholeAtRes
     }
 }
 
-// Day 1 of "VantiaCup" on "Automatic" for 36 minutes: low over rising ground the computer picks
-// a field while it still has the height, and it does not arrive on the ground at flying speed
-// unless that is counted as the crash it is.
+// Day 1 of "VantiaCup" on "Automatic" for 36 minutes (seed 4: it comes down after 23 minutes in
+// the fields 14 km out, where seed 9 now finds a thermal at 300 m and flies on for another
+// half hour): low over rising ground the computer picks a field while it still has the height,
+// and it does not arrive on the ground at flying speed unless that is counted as the crash it is.
 TEST_F(VantNowRun, TheCompetitionDayOnAutomaticDoesNotMeetRisingGroundAtFlyingSpeed) {
     write_task_order(home_, 10, 1, "VantiaCup.txt", "VantiaCup", "Competitions", {{50000, 16000}, {30000, 52000}},
                      "3.915,1.425");
     constexpr int kLast = 108000;
-    const ProgramRun run = run_to_last_state(home_, automatic_flight(kLast), kLast / 250);
+    const ProgramRun run = run_to_last_state(home_, automatic_flight(kLast, 4), kLast / 250);
     ASSERT_EQ(run.status, 0) << run.stderr_text;
     ASSERT_EQ(run.states.size(), static_cast<size_t>(kLast / 250));
     const State* first = first_touchdown(run.states);
