@@ -21,7 +21,7 @@ constexpr float kOutOfSight = 1e21f;
 // the view would change who avoids whom.
 float from_own(int16_t i) {
     const Glider& g = Gliders[i];
-    if (g.Terminado != 0 || (i <= NumGliders && left_out_with_only_players(i))) return kOutOfSight;
+    if (g.Terminado != 0 || left_out_with_only_players(i)) return kOutOfSight;
     return i == 1 ? 0.0f : length(vec(g.Posicion) - vec(Gliders[1].Posicion));
 }
 
