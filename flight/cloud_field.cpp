@@ -1,5 +1,5 @@
 // The cloud-and-thermal field: one cloud cell per square of a grid that drifts with the wind,
-// laid around the centre of the ground window from the periodic thermal pattern.
+// laid around the own glider from the periodic thermal pattern.
 #include "flight/flight_internal.h"
 
 namespace vant {
@@ -29,8 +29,8 @@ struct FieldOrigin {
     float fx = 0, fz = 0;
 };
 
-FieldOrigin field_origin() {
-    const float u = CentroSuelo[0] - DerivaNubesX, v = CentroSuelo[2] - DerivaNubesZ;
+FieldOrigin field_origin(const Vector3& centre) {
+    const float u = centre.x - DerivaNubesX, v = centre.z - DerivaNubesZ;
     const double a = std::floor(u / CeldaNubeX), b = std::floor(v / CeldaNubeZ);
     FieldOrigin o;
     o.fx = static_cast<float>((u - a * CeldaNubeX) / CeldaNubeX);
@@ -41,11 +41,12 @@ FieldOrigin field_origin() {
 }
 
 // Weather in force changes the strength: near the stratus point up to twice as strong,
-// elsewhere weakened where the weather term is high.
-void apply_weather(Tipo_Nube& n) {
+// elsewhere weakened where the weather term is high. The point is the one seen from the field's
+// centre, not the camera's, so that no view makes a thermal stronger.
+void apply_weather(Tipo_Nube& n, const float (&stratus)[2]) {
     float s2 = 2.5e11f;
-    if (CentroStratus[0] < 1e20f) {
-        const float dx = n.x - CentroStratus[0], dz = n.z - CentroStratus[1];
+    if (stratus[0] < 1e20f) {
+        const float dx = n.x - stratus[0], dz = n.z - stratus[1];
         s2 = dx * dx + dz * dz;
     }
     if (s2 < 2.5e11f) {
@@ -60,7 +61,13 @@ void apply_weather(Tipo_Nube& n) {
     }
 }
 
-void build_cell(int32_t di, int32_t dj, const FieldOrigin& o) {
+struct FieldCentre {
+    Vector3 place;
+    float stratus[2] = {1e21f, 1e21f};
+};
+
+void build_cell(int32_t di, int32_t dj, const FieldOrigin& o, const FieldCentre& f) {
+    const Vector3& centre = f.place;
     const int32_t p = PeriodoNubes, r = RadioNubes;
     const int32_t i = wrap_into(o.i0 + di, p), j = wrap_into(o.j0 + dj, p);
     Tipo_Nube& n = Nubes(di + r, dj + r);
@@ -68,8 +75,8 @@ void build_cell(int32_t di, int32_t dj, const FieldOrigin& o) {
         n.state = 0;
         return;
     }
-    n.x = (di - o.fx) * CeldaNubeX + CentroSuelo[0];
-    n.z = (dj - o.fz) * CeldaNubeZ + CentroSuelo[2];
+    n.x = (di - o.fx) * CeldaNubeX + centre.x;
+    n.z = (dj - o.fz) * CeldaNubeZ + centre.z;
     float y = 0;
     AlturasNubes(di + r, dj + r) = Altura_Suelo(n.x, y, n.z);
     if (EdadCampoNubes >= 30) {
@@ -88,7 +95,7 @@ void build_cell(int32_t di, int32_t dj, const FieldOrigin& o) {
     n.cell_j = static_cast<int16_t>(j);
     n.strength = FuerzaNubes(i, j) * 0.9f;
     n.front = 0;
-    if (MeteoActivo) apply_weather(n);
+    if (MeteoActivo) apply_weather(n, f.stratus);
     n.state = n.strength * 5 + 0.1f;
 }
 
@@ -127,19 +134,25 @@ int16_t iCloudsCluster(float x, float z) {
     return MapaClusters(i, j);
 }
 
+Vector3 cloud_field_centre() { return Gliders.contains(1) ? glider_at(1).Posicion : Vector3{}; }
+
 void Genera_Campo_Nubes() {
     if (PeriodoNubes <= 0 || CeldaNubeX <= 0 || CeldaNubeZ <= 0 || Nubes.empty()) return;
-    const FieldOrigin o = field_origin();
+    FieldCentre f;
+    f.place = cloud_field_centre();
+    if (MeteoActivo) stratus_point(f.place.x, f.place.z, f.stratus);
+    const Vector3& centre = f.place;
+    const FieldOrigin o = field_origin(centre);
     const int32_t r = RadioNubes;
     const int32_t reach = std::min<int32_t>(round_to_int32(TamCeldaX * VentanaCeldas / CeldaNubeX + 2), r);
     int16_t di = 0, dj = 0;
     do {
-        build_cell(di, dj, o);
+        build_cell(di, dj, o, f);
     } while (!Espiral_Paso(di, dj, reach));
 
     Tipo_Nube& corner = Nubes(0, 0);
-    corner.x = (-r - o.fx) * CeldaNubeX + CentroSuelo[0];
-    corner.z = (-r - o.fz) * CeldaNubeZ + CentroSuelo[2];
+    corner.x = (-r - o.fx) * CeldaNubeX + centre.x;
+    corner.z = (-r - o.fz) * CeldaNubeZ + centre.z;
     reattach_circling_gliders();
     EdadCampoNubes = 0;
 }

@@ -92,8 +92,8 @@ void go_home(const Pass& p) {
 // 500 s of wind, within 500 m; low down with nothing found the glider goes to land.
 void search_before_first_turnpoint(const Pass& p) {
     Glider& g = *p.g;
-    g.ObjetivoTermica = Busca_Termica_Limite(g.Posicion.x - VientoX * 500, g.Posicion.y, g.Posicion.z - VientoZ * 500,
-                                             g.Objetivo.x, g.Objetivo.z)
+    g.ObjetivoTermica = Busca_Termica_Limite(p.index, g.Posicion.x - VientoX * 500, g.Posicion.y,
+                                             g.Posicion.z - VientoZ * 500, g.Objetivo.x, g.Objetivo.z)
                             ? kTrue
                             : kFalse;
     if (g.ObjetivoTermica == 0 && p.h < 300) g.PuntoTarea = -2;

@@ -82,7 +82,6 @@ extern std::string MensajeHUD;      // in-flight message line
 extern float OjoSuelo[3];           // eye of the last full ground build; x = 0 asks for a rebuild
 extern float CentroSuelo[3];        // centre of the ground window
 extern int16_t MarcaTexturasSuelo;  // -1000 makes the next ground build redo the textures
-extern float CentroStratus[2];      // stratus point x, z; x >= 1e20 none
 // The camera as the session loop's camera placement leaves it each pass, for the terrain window.
 extern Vector3 CameraEye;           // m, world eye of the pass
 extern Vector3 OjoCamara;           // m, eye as placed; relative to ReferenciaCabina in the cockpit view
@@ -142,6 +141,12 @@ extern float DerivaNubesX, DerivaNubesZ;   // drift of the cloud field, m
 extern float EdadCampoNubes;               // s since the last build
 extern float TechoTermica;                 // height above ground where thermals end, m
 int16_t iCloudsCluster(float x, float z);
+// stratus_point.cpp
+// The point of the weather fronts' stratus seen from (x, z), or x >= 1e20 for none.
+void stratus_point(float x, float z, float (&point)[2]);
+// The point the field is laid round: the own glider, wherever the camera is, so that the lift it
+// meets and the clouds its computer pilot picks are the flight's own (the origin without one).
+Vector3 cloud_field_centre();
 void Genera_Campo_Nubes();
 
 // thermal_lift.cpp

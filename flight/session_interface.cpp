@@ -29,7 +29,6 @@ std::string MensajeHUD;
 float OjoSuelo[3] = {};
 float CentroSuelo[3] = {};
 int16_t MarcaTexturasSuelo = 0;
-float CentroStratus[2] = {1e20f, 1e20f};
 Vector3 CameraEye;
 Vector3 OjoCamara;
 Vector3 ReferenciaCabina;
@@ -53,7 +52,6 @@ void reset_flight_globals() {
     GliderObjetivo = DentroTermica = MarcaTexturasSuelo = 0;
     for (float& v : OjoSuelo) v = 0;
     for (float& v : CentroSuelo) v = 0;
-    CentroStratus[0] = CentroStratus[1] = 1e20f;
     CameraEye = OjoCamara = ReferenciaCabina = Vector3{};
     SueloBajoOjo = 0;
     FlyByCamera = TargetCamera = TowerCamera = 0;
@@ -61,7 +59,6 @@ void reset_flight_globals() {
     SuavizadoCamara = 0;
     MensajeHUD.clear();
     reset_flight_model_state();
-    reset_thermal_field_globals();
     reset_launch_schedule_globals();
     reset_session_gliders_globals();
     DistanciaCercano = DistanciaMotor1 = DistanciaMotor2 = 1e21f;

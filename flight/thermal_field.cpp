@@ -5,8 +5,6 @@
 namespace vant {
 using namespace flight;
 
-Vector3 PuntoVista;
-
 namespace flight {
 
 int32_t wrap_map_index(int32_t i) {
@@ -191,9 +189,8 @@ bool Termica_Cercana(int16_t glider, int16_t& i, int16_t& k, float& tx, float& t
     return found;
 }
 
-bool Busca_Termica_Limite(float x, float y, float z, float& tx, float& tz) {
-    const float e = horizontal_distance(x, z, PuntoVista.x, PuntoVista.z);
-    if (e > AlcanceActivo / 2) {
+bool Busca_Termica_Limite(int16_t glider, float x, float y, float z, float& tx, float& tz) {
+    if (Gliders.contains(glider) && far_from_viewer(glider, glider_at(glider))) {
         float strength = 0;
         return Ciclo_Termica(1, 30, x, y, z, tx, tz, strength) != 0;
     }
@@ -218,7 +215,5 @@ bool Busca_Termica_Limite(float x, float y, float z, float& tx, float& tz) {
     tz = chosen->z;
     return true;
 }
-
-void reset_thermal_field_globals() { PuntoVista = Vector3{}; }
 
 }  // namespace vant

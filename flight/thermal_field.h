@@ -1,8 +1,8 @@
 #pragma once
 // The thermal field as the gliders use it: which cell of the drifting cloud lattice a point lies
 // in, the thermal under or near a glider, and the searches of the computer pilots. Near the
-// viewer (within half of AlcanceActivo) they read the cloud grid Nubes; farther away the 6 x 6
-// strength maps ActividadNubes and FuerzaNubes directly. Every output argument is written only
+// viewer (within half of AlcanceActivo; the own glider always) they read the cloud grid Nubes;
+// farther away the 6 x 6 strength maps ActividadNubes and FuerzaNubes directly. Every output argument is written only
 // when something is found, so a caller that reads it regardless must set it first.
 #include <cstdint>
 
@@ -11,7 +11,6 @@
 namespace vant {
 
 // thermal_field.cpp
-extern Vector3 PuntoVista;   // viewpoint of the pass, world m; the camera placement keeps it
 
 // Map cell (1..PeriodoNubes) of the drifting lattice node nearest to (x, z); true when its
 // strength is above 0.
@@ -29,9 +28,8 @@ float Ciclo_Termica(float threshold, float glide_ratio, float x, float y, float 
 bool Termica_Glider(int16_t glider);
 // The nearest thermal for the lift: cell (0, 0 far from the viewer), centre and strength state.
 bool Termica_Cercana(int16_t glider, int16_t& i, int16_t& k, float& tx, float& tz, float& state);
-// The first strong thermal within 500 m of (x, z), else the nearest within five cells.
-bool Busca_Termica_Limite(float x, float y, float z, float& tx, float& tz);
-
-void reset_thermal_field_globals();
+// For the glider's search round (x, z): the first strong thermal within 500 m of it, else the
+// nearest within five cells; far from the viewer, the map's (the own glider's is never far).
+bool Busca_Termica_Limite(int16_t glider, float x, float y, float z, float& tx, float& tz);
 
 }  // namespace vant

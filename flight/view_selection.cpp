@@ -46,16 +46,18 @@ float start_distance(int16_t current) {
     return current > 0 && Gliders.contains(current) ? distance_from_own(current) + 1 : 0.0f;
 }
 
+// The own glider is never moved for a view, and the jump off a glider in the very same place
+// draws from the view's stream: a change of camera leaves the own flight and its draws alone.
 void push_clear(int32_t i, V3 c, float reach, float jump, float step) {
     Glider& g = Gliders[i];
-    if (i == CameraGlider || g.EnTierra != 0) return;
+    if (i == CameraGlider || is_own(i) || g.EnTierra != 0) return;
     const V3 v = c - vec(g.Posicion);
     const float d = length(v);
     if (!(d < reach)) return;
     if (d <= 0) {
-        g.Posicion.x += Rnd() * jump;
-        g.Posicion.y += Rnd() * jump;
-        g.Posicion.z += Rnd() * jump;
+        g.Posicion.x += picture_random() * jump;
+        g.Posicion.y += picture_random() * jump;
+        g.Posicion.z += picture_random() * jump;
     } else {
         store(g.Posicion, vec(g.Posicion) - v * (step / d));
     }

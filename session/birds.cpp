@@ -20,6 +20,11 @@ constexpr double kMoveAheadDays = 0.007;   // about 10 minutes
 constexpr float kBirdSpeed = 20;
 constexpr float kCheapMoveFraction = 0.6f;   // covers 12 m/s while its velocity reads 20
 
+// Birds are moved ahead in the cockpit view only, and a bird touches no aircraft: their draws
+// come from a stream of their own, so that the view never moves the flight's draws. Kept between
+// calls, as the flight's own stream is; the glider steps' reset starts it afresh.
+SeededRandom bird_draws;
+
 // The bird types file's first flag marks a soaring kind.
 bool is_soaring(const Glider& b) {
     const int32_t kind = b.Tipo - NumTipos;
@@ -37,7 +42,7 @@ void move_ahead(int16_t i, Glider& b) {
     const float dx = Ruta[own.PuntoTarea].x - own.Posicion.x, dz = Ruta[own.PuntoTarea].z - own.Posicion.z;
     const float d = std::hypot(dx, dz);
     if (d <= 0) return;
-    const float r1 = Rnd(), r2 = Rnd();
+    const float r1 = bird_draws.next(), r2 = bird_draws.next();
     b.Posicion.x = own.Posicion.x + dx / d * 2000 + 5000 * r1 + static_cast<float>(b.Tipo - NumTipos) * 100;
     b.Posicion.z = own.Posicion.z + dz / d * 2000 + 5000 * r2;
     b.Posicion.y = flight_ground_height(b.Posicion.x, b.Posicion.z) + 600;
@@ -109,6 +114,8 @@ void other_bird(int16_t i, Glider& b) {
 }
 
 }  // namespace
+
+void reset_bird_draws() { bird_draws = SeededRandom(); }
 
 void step_birds() {
     for (int i = NumGliders + 1; i <= NumGliders + NumAves && Gliders.contains(i); ++i) {

@@ -32,6 +32,7 @@ float AlturaVista = 0;
 float AlturaVistaSuave = 0;
 float CabezaX = 0, CabezaXRef = 0, DesvioCabeza = 0, DesvioCabezaPrevio = 0, RitmoCabeza = 0;
 Vector3 DesplazamientoOjo;
+Vector3 PuntoVista;
 float SueloVista = 0;
 bool mouse_moved_vertically = false;
 
@@ -207,7 +208,7 @@ void reset_camera_globals() {
     Candado = CandadoBase = CandadoRuta = VistaObjetivo = VistaTorre = false;
     VistaF4 = VistaF6 = VistaPasada = CamaraLibre = false;
     RitmoZoom = 0;
-    DesplazamientoOjo = PuntoPasada = {};
+    DesplazamientoOjo = PuntoPasada = PuntoVista = {};
     SueloVista = AlturaVista = AlturaVistaSuave = 0;
     CabezaX = CabezaXRef = DesvioCabeza = DesvioCabezaPrevio = RitmoCabeza = 0;
     mouse_moved_vertically = false;

@@ -1,8 +1,8 @@
 #pragma once
 // The camera of the flight session: the view state every renderer, sound and distance test reads,
 // and its placement once a pass. DireccionVista, PuntoCandado, GiroVista and InclinacionVista
-// live with the viewed-glider selection in flight/, PuntoVista with the thermal field, and
-// PosicionCamara with the snapshot; their meaning is kept here.
+// live with the viewed-glider selection in flight/ and PosicionCamara with the snapshot; their
+// meaning is kept here.
 #include <cstdint>
 
 #include "records/geometry.h"
@@ -32,6 +32,7 @@ extern float AlturaVistaSuave;    // m, smoothed AlturaVista; 0 restarts from th
 // the view step works out; the cockpit front view re-centres them.
 extern float CabezaX, CabezaXRef, DesvioCabeza, DesvioCabezaPrevio, RitmoCabeza;
 extern Vector3 DesplazamientoOjo; // base of the eye offset: the viewed glider in the cockpit, 0 outside
+extern Vector3 PuntoVista;        // viewpoint of the pass, world m
 extern float SueloVista;          // m, terrain under the eye
 extern bool mouse_moved_vertically;             // set by the view step for this pass
 

@@ -38,30 +38,46 @@ float cloud_strength(const Tipo_Nube& c) {
 
 // The clouds slide with the wind inside the grid; at a cell change the grid is rebuilt one cell
 // further, so the motion is continuous.
-void relay_live_clouds(float fx, float fz) {
+void relay_live_clouds(const Vector3& centre, float fx, float fz) {
     const int32_t r = RadioNubes;
     for (int32_t i = 0; i <= 2 * r; ++i)
         for (int32_t j = 0; j <= 2 * r; ++j) {
             if (!Nubes.contains(i, j)) continue;
             Tipo_Nube& c = Nubes(i, j);
             if (c.state <= 0) continue;
-            c.x = CentroSuelo[0] + (static_cast<float>(i - r) - fx) * CeldaNubeX;
-            c.z = CentroSuelo[2] + (static_cast<float>(j - r) - fz) * CeldaNubeZ;
+            c.x = centre.x + (static_cast<float>(i - r) - fx) * CeldaNubeX;
+            c.z = centre.z + (static_cast<float>(j - r) - fz) * CeldaNubeZ;
             c.strength = cloud_strength(c);
             c.state = c.strength * 5 + 0.01f;
         }
 }
 
+struct FieldCell {
+    float cx = 0, cz = 0;   // drifting-frame cell of the field's centre
+    float fx = 0, fz = 0;   // where in it, 0..1
+};
+
+FieldCell field_cell(const Vector3& centre) {
+    const float xr = centre.x - DerivaNubesX, zr = centre.z - DerivaNubesZ;
+    FieldCell c;
+    c.cx = std::floor(xr / CeldaNubeX);
+    c.cz = std::floor(zr / CeldaNubeZ);
+    c.fx = (xr - c.cx * CeldaNubeX) / CeldaNubeX;
+    c.fz = (zr - c.cz * CeldaNubeZ) / CeldaNubeZ;
+    return c;
+}
+
+void lay_field_at(const FieldCell& c) {
+    Genera_Campo_Nubes();
+    CeldaNubesX = static_cast<int16_t>(c.cx);
+    CeldaNubesZ = static_cast<int16_t>(c.cz);
+}
+
 void follow_grid_cell() {
-    const float xr = CentroSuelo[0] - DerivaNubesX, zr = CentroSuelo[2] - DerivaNubesZ;
-    const float cx = std::floor(xr / CeldaNubeX), cz = std::floor(zr / CeldaNubeZ);
-    const float fx = (xr - cx * CeldaNubeX) / CeldaNubeX, fz = (zr - cz * CeldaNubeZ) / CeldaNubeZ;
-    if (cx != CeldaNubesX || cz != CeldaNubesZ) {
-        Genera_Campo_Nubes();
-        CeldaNubesX = static_cast<int16_t>(cx);
-        CeldaNubesZ = static_cast<int16_t>(cz);
-    }
-    relay_live_clouds(fx, fz);
+    const Vector3 centre = cloud_field_centre();
+    const FieldCell c = field_cell(centre);
+    if (c.cx != CeldaNubesX || c.cz != CeldaNubesZ) lay_field_at(c);
+    relay_live_clouds(centre, c.fx, c.fz);
 }
 
 void ease_cloud_ground() {
@@ -80,6 +96,10 @@ void ease_cloud_ground() {
 }
 
 }  // namespace
+
+void lay_cloud_field() {
+    if (CeldaNubeX > 0 && CeldaNubeZ > 0) lay_field_at(field_cell(cloud_field_centre()));
+}
 
 void cloud_drift() {
     drift_thermal_targets();

@@ -1,4 +1,4 @@
-// Proximity of the gliders near the viewer, and the own glider's contacts with the others.
+// Proximity of the gliders near the own glider, and the own glider's contacts with the others.
 #include "flight/vector_math.h"
 #include "session/glider_steps.h"
 #include "session/session_internal.h"
@@ -11,19 +11,29 @@ int16_t TurnoProximidad = 0;
 
 namespace {
 
-constexpr float kNearViewer = 500;
+constexpr float kNearOwn = 500;
 constexpr float kTooClose = 20, kCloseInOneSecond = 10;
 constexpr float kDestroyed = 1000;
+constexpr float kOutOfSight = 1e21f;
+
+// How far glider i is from the own glider, as its cockpit measures the viewer's distance: the
+// round and the contacts are the own glider's neighbourhood whatever the camera looks at, or
+// the view would change who avoids whom.
+float from_own(int16_t i) {
+    const Glider& g = Gliders[i];
+    if (g.Terminado != 0 || left_out_with_only_players(i)) return kOutOfSight;
+    return i == 1 ? 0.0f : length(vec(g.Posicion) - vec(Gliders[1].Posicion));
+}
 
 void next_turn() { TurnoProximidad = next_turn_of(TurnoProximidad, NumGliders); }
 
-// One glider near the viewer and in the air, in round robin; the far and grounded ones passed
-// over on the way lose their flag.
+// One glider near the own glider and in the air, in round robin; the far and grounded ones
+// passed over on the way lose their flag.
 int16_t proximity_candidate() {
     for (int32_t n = 1; n <= NumGliders; ++n) {
         next_turn();
         Glider& g = Gliders[TurnoProximidad];
-        if (g.DistanciaCamara > kNearViewer || g.EnTierra != 0) {
+        if (from_own(TurnoProximidad) > kNearOwn || g.EnTierra != 0) {
             g.Proximidad = 0;
             continue;
         }
@@ -39,7 +49,7 @@ bool someone_close_to(int16_t chosen) {
     const int16_t first = Gliders[1].PorOrdenador != 0 ? 1 : 2;
     for (int i = first; i <= NumGliders; ++i) {
         const Glider& g = Gliders[i];
-        if (i == chosen || !(g.DistanciaCamara < kNearViewer) || g.Proximidad != 0) continue;
+        if (i == chosen || !(from_own(static_cast<int16_t>(i)) < kNearOwn) || g.Proximidad != 0) continue;
         const V3 d = vec(g.Posicion) - vec(c.Posicion);
         if (length(d) < kTooClose) return true;
         if (length(d - vec(c.Velocidad)) < kCloseInOneSecond) return true;
@@ -88,8 +98,9 @@ void proximity_round() {
 void own_contacts() {
     Glider& o = Gliders[1];
     o.Contacto = 0;
+    const float own_distance = from_own(1);
     for (int i = 2; i <= NumGliders; ++i)
-        if (Gliders[i].DistanciaCamara - o.DistanciaCamara < 20) contact_with(i);
+        if (from_own(static_cast<int16_t>(i)) - own_distance < 20) contact_with(i);
     if (NumVueltas > 0 && o.PuntoTarea > 1 && o.PuntoTarea < NumPuntosRuta &&
         Comprueba_Contacto_Vueltas(1, o.PuntoTarea) != 0) {
         crash(1);

@@ -41,6 +41,7 @@ void glider_systems(int16_t glider);
 void dump_ballast(int16_t glider);
 // birds.cpp
 void step_birds();
+void reset_bird_draws();
 // contacts.cpp
 void proximity_round();
 void own_contacts();

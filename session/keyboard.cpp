@@ -169,7 +169,6 @@ void camera_glider_changed() {
 }
 
 void tail() {
-    key_pass.relax = true;
     glance_release();
     if (ViewMode != key_pass.old_view) view_mode_changed();
     if (CameraGlider != key_pass.old_camera) camera_glider_changed();
@@ -207,9 +206,12 @@ void Accion_Tecla() {
     tail();
 }
 
+// The keyboard flies the glider in every step, also in a pass whose key left the list early (a
+// view key held past its repeat guard, the cockpit zoom): a key that only changes the view never
+// lets go of the bank the arrows left.
 void keyboard_flying_step() {
     if (key_pass.held_arrow != 0) arrow_ramp(key_pass.held_arrow);
-    if (!key_pass.relax || PilotajeTeclado == 0) return;
+    if (PilotajeTeclado == 0) return;
     centre_keyboard_elevator();
     hold_keyboard_bank();
 }

@@ -7,8 +7,8 @@
 namespace vant {
 
 // Once a pass, after the joystick's read: acts on the first key of the list that is down (or on
-// the exit prompt's answer), then leaves the keyboard flying to relax in the pass's steps, ends
-// released glances and redoes the camera when the view changed. Reads input_source; changes the view, control and HUD globals.
+// the exit prompt's answer), then ends released glances and redoes the camera when the view
+// changed. Reads input_source; changes the view, control and HUD globals.
 void Accion_Tecla();
 // Once a model step after the pass's keys: a held arrow moves the keyboard's roll command toward
 // its bank or its pitch command on, and with no arrow rolling the ailerons hold the bank the

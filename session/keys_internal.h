@@ -22,9 +22,6 @@ struct KeyPass {
     bool rolled = false;   // Left or Right moved the roll command
     // The arrow that acted: every model step of the pass moves the keyboard's commands on.
     int held_arrow = 0;
-    // The handler's tail ran: every model step of the pass eases the keyboard's pitch command back
-    // and holds the bank the arrows left.
-    bool relax = false;
 };
 extern KeyPass key_pass;
 

@@ -19,6 +19,7 @@ void reset_glider_steps_globals() {
     EstadoGliders.redim(0);
     TurnoProximidad = 0;
     reset_drawn_lifts();
+    reset_bird_draws();
 }
 
 void reset_session_globals() {

@@ -344,6 +344,7 @@ void place_camera_and_ground() {
     DireccionRender = Gliders[1].EjeFrontal;
     OrigenTexturas.x = -1000;   // forces a full ground build
     MarcaTexturasSuelo = -1000;
+    lay_cloud_field();   // before the ground, whose cloud shadows it casts
     InitializeGround();
 }
 

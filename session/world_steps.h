@@ -23,12 +23,15 @@ void staged_terrain_work();
 void record_camera_path();
 
 // cloud_drift.cpp
-extern int16_t CeldaNubesX, CeldaNubesZ;   // drifting-frame cell of CentroSuelo at the last rebuild
+extern int16_t CeldaNubesX, CeldaNubesZ;   // drifting-frame cell of the field's centre at the last rebuild
 // The shadow cross-fade is the terrain's (terrain/sky_textures.h): its clock RelojSombras (the
 // loop's CicloSombras), fade FundidoSombras (MezclaSombras) and the copies' ages
 // EdadTexturaShadow and EdadTexturaShadow_Ant (EdadSombra, EdadSombraAnt).
-// On every pass that is not paused; it runs the shadow fade step.
+// On every pass that is not paused; it runs the shadow fade step. The field follows the own
+// glider a cell at a time, never the camera: where the camera looks changes no thermal.
 void cloud_drift();
+// Lays the field afresh round the own glider; the start-up's, once the gliders are placed.
+void lay_cloud_field();
 
 // texture_passes.cpp
 // The tiles still lacking their composed texture are marked in the terrain window's TexturasSuelo;

@@ -231,7 +231,6 @@ void finish_full_rebuild() {
     Crea_GridBuffer();
     commit_terrain_lattice();
     SueloCambiado = true;
-    Genera_Campo_Nubes();
     remake_cloud_shadows();
     make_staging_spares(kFirstComposed, kLastFullSize, kFirstSmall, UltimaTexturaVentana);
 }
@@ -252,7 +251,6 @@ void commit_staged_rebuild() {
     TemporizadorSuelo = 0;
     call(terrain_hooks.Recupera_3DInit);
     commit_terrain_lattice();
-    Genera_Campo_Nubes();
     remake_cloud_shadows();
     SueloCambiado = true;
     commit_staged_terrain_window();

@@ -3,7 +3,7 @@
 namespace vant::flight::testing {
 namespace {
 
-// A field of radius 2 around the ground centre (5000, 5000) over ground rising 1 m per 50 m
+// A field of radius 2 around the own glider at (5000, 5000) over ground rising 1 m per 50 m
 // eastward; the 6 x 6 pattern active everywhere but at pattern cell (2, 3), strength 2.
 class CloudFieldTest : public FlightTest {
 protected:
@@ -25,8 +25,9 @@ protected:
         RadioNubes = 2;
         Nubes.redim(0, 4, 0, 4);
         AlturasNubes.redim(0, 4, 0, 4);
-        CentroSuelo[0] = 5000;
-        CentroSuelo[2] = 5000;
+        Gliders[1].Posicion = {5000, 800, 5000};
+        CentroSuelo[0] = -30000;   // the camera's ground window elsewhere: the field stays round the glider
+        CentroSuelo[2] = 12000;
         EdadCampoNubes = 40;
         BaseNubes = 1500;
         TechoTermica = 1300;
@@ -46,7 +47,7 @@ TEST_F(CloudFieldTest, NegativeCoordinatesWrapIntoTheLastRows) {
     EXPECT_EQ(iCloudsCluster(0, 0), 12 * 100 + 1);
 }
 
-TEST_F(CloudFieldTest, BuildsCellsAroundTheGroundCentre) {
+TEST_F(CloudFieldTest, BuildsCellsAroundTheOwnGlider) {
     Genera_Campo_Nubes();
     // u = 5000: a = 2, fx = 0.5, pattern origin (3, 3). Cell offset (1, -1) is pattern (4, 2).
     const Tipo_Nube& n = Nubes(3, 1);
@@ -77,13 +78,29 @@ TEST_F(CloudFieldTest, YoungThermalsRiseUpwind) {
     EXPECT_NEAR(AlturasNubes(3, 1), 6000.0f / 50, 1e-3);
 }
 
+// A cold front rising north to its low and a warm front coming south to it are opposed: the
+// stratus is where the own glider flies, (6000, 2000), and the cloud there (pattern cell (4, 2),
+// the centre cell) is twice as strong. The camera's own front point plays no part.
 TEST_F(CloudFieldTest, StratusDoublesTheStrengthAtItsPoint) {
     MeteoActivo = true;
-    CentroStratus[0] = 6000;
-    CentroStratus[1] = 2000;
+    EscalaX = EscalaZ = 1;
+    Meteo.redim(3);
+    NumMeteo = 3;
+    Meteo[1].type = 1;
+    Meteo[1].current_x = 10, Meteo[1].current_z = 10;
+    Meteo[2].type = 3, Meteo[2].owning_low = 1;
+    Meteo[2].current_x = 10, Meteo[2].current_z = -10;
+    Meteo[3].type = 4, Meteo[3].owning_low = 1;
+    Meteo[3].current_x = 10, Meteo[3].current_z = 30;
+    for (int e = 1; e <= 3; ++e) Meteo[e].points_used = 1;
+    Gliders[1].Posicion = {6000, 800, 2000};
     Genera_Campo_Nubes();
-    EXPECT_FLOAT_EQ(Nubes(3, 1).front, -0.0f);
-    EXPECT_FLOAT_EQ(Nubes(3, 1).strength, 3.6f);
+    EXPECT_FLOAT_EQ(Nubes(2, 2).x, 6000);
+    EXPECT_FLOAT_EQ(Nubes(2, 2).z, 2000);
+    EXPECT_EQ(Nubes(2, 2).cell_i, 4);
+    EXPECT_EQ(Nubes(2, 2).cell_j, 2);
+    EXPECT_FLOAT_EQ(Nubes(2, 2).front, -0.0f);
+    EXPECT_FLOAT_EQ(Nubes(2, 2).strength, 3.6f);
 }
 
 }  // namespace

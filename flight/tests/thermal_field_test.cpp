@@ -175,17 +175,23 @@ TEST_F(ThermalFieldTest, NearestThermalForTheLiftTakesAWeakOneWhenNearest) {
 TEST_F(ThermalFieldTest, LimitedSearchNearAndFarFromTheEye) {
     Nubes(5, 5).state = 3;   // (2000, 2000)
     Nubes(6, 6).state = 3;   // (4000, 4000)
+    Glider& g = glider_at_point(2, 21000, 0, 1000);
+    g.DistanciaCamara = 0;
     float tx = -1, tz = -1;
-    EXPECT_TRUE(Busca_Termica_Limite(3000, 0, 3500, tx, tz));   // no height test near the eye
+    EXPECT_TRUE(Busca_Termica_Limite(2, 3000, 0, 3500, tx, tz));   // no height test near the eye
     EXPECT_FLOAT_EQ(tx, 4000);
     // Far: from (21000, y, 1000) the corner (20000, 0) is map (5, 1), 1414.2 m away; at glide
     // ratio 30 it needs 1.1 x 1414.2 / 30 = 51.85 m above its floor of 300 m.
     ActividadNubes(5, 1) = 1;
     FuerzaNubes(5, 1) = 0.5f;
-    EXPECT_FALSE(Busca_Termica_Limite(21000, 350, 1000, tx, tz));
-    EXPECT_TRUE(Busca_Termica_Limite(21000, 352, 1000, tx, tz));
+    g.DistanciaCamara = 9000;
+    EXPECT_FALSE(Busca_Termica_Limite(2, 21000, 350, 1000, tx, tz));
+    EXPECT_TRUE(Busca_Termica_Limite(2, 21000, 352, 1000, tx, tz));
     EXPECT_FLOAT_EQ(tx, 20000);
     EXPECT_FLOAT_EQ(tz, 0);
+    // The own glider searches the field at any distance from the camera: it sees no map thermal.
+    Gliders[1].DistanciaCamara = 9000;
+    EXPECT_FALSE(Busca_Termica_Limite(1, 21000, 352, 1000, tx, tz));
 }
 
 TEST_F(ThermalFieldTest, SearchesWithoutFieldOrTypeDoNotFail) {
@@ -198,7 +204,7 @@ TEST_F(ThermalFieldTest, SearchesWithoutFieldOrTypeDoNotFail) {
     float tx = 0, tz = 0, s = 0;
     EXPECT_FALSE(Termica_Glider(2));
     EXPECT_FALSE(Termica_Cercana(2, i, k, tx, tz, s));
-    EXPECT_FALSE(Busca_Termica_Limite(1000, 1000, 1000, tx, tz));
+    EXPECT_FALSE(Busca_Termica_Limite(2, 1000, 1000, 1000, tx, tz));
     EXPECT_FALSE(Celda_Activa(1000, 1000, i, k));
     g.DistanciaCamara = 9000;
     EXPECT_FALSE(Termica_Glider(2));

@@ -108,11 +108,14 @@ TEST_F(ViewSelection, TheCockpitViewTurnsToThePadlockPoint) {
     EXPECT_NEAR(InclinacionVista, -pi / 2, 1e-5f);
 }
 
-// Viewed glider 2 at 500 m east. Glider 3 5 m beyond it moves to 20 m beyond; glider 1 on the same
-// spot jumps by the draws x 50 m; a bird 3 m away moves to 10 m away.
+// Viewed glider 2 at 500 m east. Glider 3 5 m beyond it moves to 20 m beyond; glider 6 on the same
+// spot jumps by the view's draws x 50 m; a bird 3 m away moves to 10 m away. The own glider on the
+// same spot stays where it flies, and the flight's draws are not touched.
 TEST_F(ViewSelection, OverlappingAircraftArePushedClearOfTheViewedGlider) {
-    ScriptedRandom draws{0.5f, 0.25f, 0.1f};
-    random_source = &draws;
+    ScriptedRandom flight_draws{0.75f, 0.5f};
+    random_source = &flight_draws;
+    ScriptedRandom view_draws{0.5f, 0.25f, 0.1f};
+    install_picture_random(&view_draws);
     CameraGlider = 2;
     for (int i = 1; i <= 7; ++i) east(i, 20000);
     east(1, 500);
@@ -120,16 +123,21 @@ TEST_F(ViewSelection, OverlappingAircraftArePushedClearOfTheViewedGlider) {
     east(3, 505);
     east(4, 503, true);
     east(5, 511);
+    east(6, 500);
     add_bird(503);
     Cambia_Camara();
-    EXPECT_FLOAT_EQ(Gliders[1].Posicion.x, 525);
-    EXPECT_FLOAT_EQ(Gliders[1].Posicion.y, 1012.5f);
-    EXPECT_FLOAT_EQ(Gliders[1].Posicion.z, 5);
+    reset_picture_random();
+    EXPECT_FLOAT_EQ(Gliders[1].Posicion.x, 500);
+    EXPECT_FLOAT_EQ(Gliders[1].Posicion.y, 1000);
+    EXPECT_FLOAT_EQ(Gliders[6].Posicion.x, 525);
+    EXPECT_FLOAT_EQ(Gliders[6].Posicion.y, 1012.5f);
+    EXPECT_FLOAT_EQ(Gliders[6].Posicion.z, 5);
     EXPECT_FLOAT_EQ(Gliders[2].Posicion.x, 500);
     EXPECT_FLOAT_EQ(Gliders[3].Posicion.x, 525);
     EXPECT_FLOAT_EQ(Gliders[4].Posicion.x, 503);   // on the ground: left alone
     EXPECT_FLOAT_EQ(Gliders[5].Posicion.x, 511);   // 11 m: clear already
     EXPECT_FLOAT_EQ(Gliders[8].Posicion.x, 513);
+    EXPECT_FLOAT_EQ(Rnd(), 0.75f) << "the flight's stream gave nothing to the view";
 }
 
 }  // namespace

@@ -251,9 +251,12 @@ TEST_F(GliderSteps, BallastDrainsAndTheValveClosesOnTheGround) {
     EXPECT_FLOAT_EQ(g.Lastre, 50);
 }
 
+// The round is the own glider's neighbourhood, as its cockpit measures it: the camera's
+// distances (here all far) play no part.
 TEST_F(GliderSteps, ProximityFlagsTheChosenGliderOnly) {
     Gliders[1].PorOrdenador = 0;
-    for (int i = 1; i <= 3; ++i) Gliders[i].DistanciaCamara = 100;
+    for (int i = 1; i <= 3; ++i) Gliders[i].DistanciaCamara = 9000;
+    Gliders[1].Posicion = {0, 1000, -100};
     Gliders[2].Posicion = {0, 1000, 0};
     Gliders[3].Posicion = {19, 1000, 0};
     proximity_round();   // turn 1 is the own glider: 2 is taken instead
@@ -274,12 +277,22 @@ TEST_F(GliderSteps, ProximityTurnWrapsAfterTheLastGlider) {
     }
 }
 
+// Glider 3, 495 m from the own glider, takes its turn; glider 2, 5 m ahead of it but exactly
+// 500 m from the own glider, is not near enough to count.
 TEST_F(GliderSteps, ProximityIgnoresGlidersExactlyFiveHundredMetresAway) {
-    for (int i = 1; i <= 3; ++i) Gliders[i].DistanciaCamara = 500;
-    Gliders[2].Posicion = {0, 1000, 0};
-    Gliders[3].Posicion = {5, 1000, 0};
+    Gliders[1].PorOrdenador = 0;
+    for (int i = 1; i <= 3; ++i) Gliders[i].DistanciaCamara = 0;
+    Gliders[1].Posicion = {0, 1000, 0};
+    Gliders[2].Posicion = {0, 1000, 500};
+    Gliders[3].Posicion = {0, 1000, 495};
+    TurnoProximidad = 2;
     proximity_round();
-    EXPECT_EQ(Gliders[2].Proximidad, 0);
+    EXPECT_EQ(TurnoProximidad, 3);
+    EXPECT_EQ(Gliders[3].Proximidad, 0);
+    Gliders[2].Posicion.z = 499;
+    TurnoProximidad = 2;
+    proximity_round();
+    EXPECT_EQ(Gliders[3].Proximidad, -1) << "499 m counts";
 }
 
 // The other's tail (4 m behind it) on the own nose (1 m ahead): a fuselage contact, which crashes
@@ -289,8 +302,9 @@ TEST_F(GliderSteps, AFuselageContactCrashesTheOtherAndSlowsTheOwnGlider) {
     Glider& other = Gliders[2];
     other.Posicion = {o.Posicion.x, o.Posicion.y, o.Posicion.z + 5};
     other.Velocidad = o.Velocidad = {10, 0, 30};
-    o.DistanciaCamara = other.DistanciaCamara = 0;
-    Gliders[3].DistanciaCamara = 1000;
+    o.DistanciaCamara = 2000;   // seen from the tower: the contact is the same
+    other.DistanciaCamara = 2004;
+    Gliders[3].Posicion.x = o.Posicion.x + 1000;
     own_contacts();
     EXPECT_EQ(other.Estrellado, -1);
     EXPECT_FLOAT_EQ(other.PenalizacionEntrenamiento, 1000);

@@ -112,7 +112,8 @@ TEST_F(WorldSteps, LiveCloudsAreReLaidWithTheirStrength) {
     FuerzaNubes.redim(1, 1, 1, 1);
     FuerzaNubes(1, 1) = 1;
     CeldaNubeX = CeldaNubeZ = 2000;
-    CentroSuelo[0] = CentroSuelo[2] = 10000;
+    Gliders[1].Posicion = {10000, 900, 10000};   // the field's centre, wherever the camera's ground is
+    CentroSuelo[0] = CentroSuelo[2] = -20000;
     CeldaNubesX = CeldaNubesZ = 5;   // the reference cell: no rebuild
     DeltaT = 0.001f;
     AzarPaso = 0;

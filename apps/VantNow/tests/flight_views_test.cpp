@@ -1,5 +1,7 @@
 // A view is only a view: the own glider flies the same whatever the camera looks at, on
 // "Automatic" and in the pilot's hands.
+#include <algorithm>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -16,57 +18,92 @@ const char* const kFlightValues[] = {"x",         "y",           "z",        "ag
                                      "bank_deg",  "pitch_deg",   "heading_deg", "on_ground", "crashed",        "automatic",
                                      "thermal_target", "in_thermal", "target_x", "target_z", "home_distance"};
 
-constexpr int kViewAt = 500, kLast = 1200;   // yields of the 20 ms clock
+constexpr int kViewAt = 500;   // yield of the 20 ms clock
 
-struct Flight {
+// How the own glider is flown, with nothing but the flight's own keys.
+struct Pilot {
     const char* name;
-    bool club;          // the club free flight on "Automatic", else the quick flight in the pilot's hands
-    std::string keys;   // what changes the view, at kViewAt
-    double camera_beyond;   // the camera's distance from the own glider after it, at least
+    bool club;           // the club free flight on "Automatic", else the quick flight in the pilot's hands
+    std::string keys;    // the pilot's own keys
+    int last;            // yield of the last state line
+    int every;           // yields between state lines
 };
 
-// The club free flight of roster entry 2 with the whole roster on "Automatic", or the world's
-// quick flight (the club's roster about it) handed to the pilot by a Left tap at 1 s; a state line
-// every half second.
-ProgramRun fly(const fs::path& world, const fs::path& home, const Flight& f, bool with_view) {
+// The club free flight of roster entry 2 with the whole roster on "Automatic", three minutes:
+// the thermals it met followed the camera, and from the tower it drifted apart after 2.2 minutes.
+const Pilot kClub{"club on Automatic", true, "", 9000, 50};
+// The world's quick flight (the club's roster about it) handed to the pilot by a Left tap at 1 s,
+// or turned by Left held for 2 s: the glider then holds its bank on the keys.
+const Pilot kTapped{"quick flight, a tap", false, "key 50 0x25\n", 1200, 25};
+std::string held(const char* vk, int from, int to) {
+    std::string text;
+    for (int y = from; y < to; ++y) text += "key " + std::to_string(y) + " " + vk + "\n";
+    return text;
+}
+const Pilot kTurning{"quick flight, a held turn", false, held("0x25", 50, 150), 1200, 25};
+
+struct ViewChange {
+    const char* name;
+    const Pilot* pilot;
+    std::string keys;        // what changes only the view, from kViewAt
+    double camera_beyond;    // the camera's distance from the own glider after it, at least (-1: not told)
+};
+
+std::string one_key(const char* vk) { return "key " + std::to_string(kViewAt) + " " + vk + "\n"; }
+
+ProgramRun fly(const fs::path& world, const fs::path& home, const Pilot& p, const std::string& view_keys) {
     fs::remove_all(home);
     fs::copy(world, home, fs::copy_options::recursive);
-    if (f.club)
+    if (p.club)
         write_task_order(home, 9, 2, "VantiaClub.txt", "VantiaClub", "Clubs", {{30000, 10000}, {22000, 30000}}, "2.41,1.39");
     std::ostringstream script;
-    script << "step 20\nseed " << (f.club ? 3 : 9) << "\ndraw 1000000\n" << (f.club ? "" : "key 50 0x25\n")
-           << state_lines(25, kLast, 25) << (with_view ? f.keys : "");
-    return run_to_last_state(home, script.str(), kLast / 25);
+    script << "step 20\nseed " << (p.club ? 3 : 9) << "\ndraw 1000000\n" << p.keys
+           << state_lines(p.every, p.last, p.every) << view_keys;
+    return run_to_last_state(home, script.str(), p.last / p.every);
 }
 
-// Each flight flown twice side by side, once with a key that only changes the view: from the tower
-// (F10, some 2 km off) the own glider on "Automatic" was flown as a far computer glider, on rails;
-// the outside views (F3, F4) changed the gusts it took.
+// Each pilot's flight flown once without a view change and once with each: from the tower (F10,
+// some 2 km off), a bird (H) or the next glider (N) the own glider on "Automatic" was flown as a
+// far computer glider, on rails, and then met thermals laid round the camera; the outside views
+// (F3, F4) changed the gusts it took; a view key held past its repeat guard (F3 held) or the
+// cockpit zoom (Ctrl+Z held) let go of the bank the keys held. The padlock (F8) only turns the eye.
 TEST_F(VantNowRun, TheOwnGliderFliesTheSameInEveryView) {
-    const std::vector<Flight> flights = {
-        {"club, tower view", true, "key " + std::to_string(kViewAt) + " 0x79\n", 1500},
-        {"quick flight, outside view", false, "key " + std::to_string(kViewAt) + " 0x72\n", 10},
-        {"quick flight, side view", false, "key " + std::to_string(kViewAt) + " 0x73\n", 10},
+    const std::vector<const Pilot*> pilots = {&kClub, &kTapped, &kTurning};
+    const std::vector<ViewChange> views = {
+        {"tower view", &kClub, one_key("0x79"), 1500},
+        {"a bird", &kClub, one_key("0x48"), 500},
+        {"the next glider", &kClub, one_key("0x4E"), 500},
+        {"outside view", &kTapped, one_key("0x72"), 10},
+        {"side view", &kTapped, one_key("0x73"), 10},
+        {"padlock", &kTurning, one_key("0x77"), -1},
+        {"outside view held", &kTurning, held("0x72", kViewAt, kViewAt + 200), -1},   // toggles as it repeats
+        {"cockpit zoom held", &kTurning, held("0x11", kViewAt, kViewAt + 200) + held("0x5A", kViewAt, kViewAt + 200), -1},
     };
-    std::vector<ProgramRun> plain(flights.size()), viewed(flights.size());
-    std::vector<std::thread> side_by_side;
-    for (size_t k = 0; k < flights.size(); ++k)
-        for (const bool with_view : {false, true})
-            side_by_side.emplace_back([&, k, with_view] {
-                const fs::path home = home_.string() + "_" + std::to_string(k) + (with_view ? "_view" : "");
-                (with_view ? viewed : plain)[k] = fly(world_, home, flights[k], with_view);
-            });
-    for (std::thread& t : side_by_side) t.join();
+    std::vector<ProgramRun> plain(pilots.size()), viewed(views.size());
+    // A few programs at a time: the test command runs other tests beside this one.
+    std::vector<std::function<void()>> runs;
+    for (size_t k = 0; k < pilots.size(); ++k)
+        runs.emplace_back([&, k] { plain[k] = fly(world_, home_.string() + "_plain" + std::to_string(k), *pilots[k], ""); });
+    for (size_t k = 0; k < views.size(); ++k)
+        runs.emplace_back([&, k] { viewed[k] = fly(world_, home_.string() + "_view" + std::to_string(k), *views[k].pilot, views[k].keys); });
+    constexpr size_t kAtOnce = 4;
+    for (size_t first = 0; first < runs.size(); first += kAtOnce) {
+        std::vector<std::thread> side_by_side;
+        for (size_t k = first; k < std::min(first + kAtOnce, runs.size()); ++k) side_by_side.emplace_back(runs[k]);
+        for (std::thread& t : side_by_side) t.join();
+    }
 
-    for (size_t k = 0; k < flights.size(); ++k) {
-        SCOPED_TRACE(flights[k].name);
-        const ProgramRun &a = plain[k], &b = viewed[k];
+    for (const ViewChange& v : views) {
+        SCOPED_TRACE(std::string(v.pilot->name) + ", " + v.name);
+        const size_t k = static_cast<size_t>(std::find(pilots.begin(), pilots.end(), v.pilot) - pilots.begin());
+        const ProgramRun &a = plain[k], &b = viewed[static_cast<size_t>(&v - views.data())];
         ASSERT_EQ(a.status, 0) << a.stderr_text;
         ASSERT_EQ(b.status, 0) << b.stderr_text;
         ASSERT_EQ(a.states.size(), b.states.size());
-        const State& after = b.states[kViewAt / 25];
-        EXPECT_GT(after["camera_distance"], flights[k].camera_beyond) << "the view did not change";
-        EXPECT_EQ(after["automatic"], flights[k].club ? 1 : 0);
+        ASSERT_EQ(a.states.size(), static_cast<size_t>(v.pilot->last / v.pilot->every));
+        const State& after = b.states[kViewAt / v.pilot->every];
+        EXPECT_GT(after["camera_distance"], v.camera_beyond) << "the view did not change";
+        EXPECT_EQ(after["automatic"], v.pilot->club ? 1 : 0);
         for (size_t n = 0; n < a.states.size(); ++n) {
             std::string differs;
             for (const char* value : kFlightValues)
