@@ -286,9 +286,10 @@ void print_state(size_t at, int ground_commits, const TouchdownWatch& touchdown)
         if (Gliders[i].ClaseMotor == 2 && Gliders[i].Base == own.Base) tug = static_cast<int16_t>(i);
     const Glider none;
     const Glider& tow_plane = tug > 0 ? Gliders[tug] : none;
-    std::printf(" tow %d tug_x %.1f tug_y %.1f tug_z %.1f tug_agl %.1f tug_state %d tug_crashed %d launch_state %d",
+    std::printf(" tow %d tug_x %.1f tug_y %.1f tug_z %.1f tug_agl %.1f tug_kmh %.1f tug_state %d tug_crashed %d "
+                "launch_state %d",
                 own.Remolcador, tow_plane.Posicion.x, tow_plane.Posicion.y, tow_plane.Posicion.z, tow_plane.AlturaSuelo,
-                tow_plane.PuntoTarea, tow_plane.Estrellado != 0, own.PuntoTarea);
+                tow_plane.VelocidadAire * 3.6, tow_plane.PuntoTarea, tow_plane.Estrellado != 0, own.PuntoTarea);
     // The own glider's soaring: its thermal target and whether it circles in one, and how far it
     // is from its home airfield (to tell a field landing from one back home).
     const bool has_base = own.Base >= 0 && own.Base < NumBases;
