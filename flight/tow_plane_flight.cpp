@@ -291,10 +291,14 @@ float elevator(Glider& t, const AircraftDef& ty, bool towing, float speed_kmh, f
         if ((t.AlturaSuelo >= s / 2 || va <= 10) && t.PuntoTarea != -8 && t.PuntoTarea != -9) {
             e = va > 0 ? (2 * e + (slope - t.Velocidad.y / va) * dt) / (dt + 2) : 0;
         } else {
-            // Low and fast, or on short final: power off and onto the glide slope.
+            // Low and fast, or on short final: power off and onto the glide slope. The nose goes
+            // down as the airspeed falls under the approach speed: held to its slope and sink
+            // alone, a plane that began its final high bled its speed away and stalled into the
+            // ground.
             t.Remolcando = 0;
             t.FuerzaMotor = 0;
-            e = (e + (slope - t.Velocidad.y / va - (t.Velocidad.y + 1) * 0.04f) * dt) / (dt + 1);
+            const float slow = s > 0 ? std::max(s - va, 0.0f) / s : 0;
+            e = (e + (slope - t.Velocidad.y / va - (t.Velocidad.y + 1) * 0.04f - slow) * dt) / (dt + 1);
         }
     }
     return clampf(e, -0.2f, 0.2f);

@@ -23,6 +23,8 @@
 //   timing           at the end, one line a pass on standard output, "timing <yield> <pass us>
 //                    <frame us> <rebuild us> <draws>", and "peak_memory_kb <n>" (the session's
 //                    VmHWM)
+// A directive's line with a value missing, not a number or one too many ends the run before the
+// start, with the line, on standard error and in the log (status 1).
 // Each caption line the window shows (the start-up's steps, a waiting client's) is printed too,
 // as "caption <text>", and each line put on the message line in flight (a chat line, a player's
 // start, the host's leaving, the training voice) as "message <text>", a byte that is no character as \xNN. A message box never waits in such a run: its text goes to standard error
@@ -31,6 +33,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -82,49 +85,78 @@ struct Script {
     bool realtime = false;
 };
 
-bool read_script(const char* path, Script& script) {
+// Reads a value of each of `values` from the rest of a script line; false when one is missing or
+// is not a number of its kind.
+template <typename... T>
+bool read_values(std::istringstream& words, T&... values) {
+    return static_cast<bool>((words >> ... >> values));
+}
+
+// A virtual key as the script writes it: decimal, or hexadecimal after 0x.
+bool read_key(std::istringstream& words, int& key) {
+    std::string text;
+    if (!(words >> text)) return false;
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text.c_str(), &end, 0);
+    if (errno != 0 || *end != '\0' || value < 0 || value > 0xFF) return false;
+    key = static_cast<int>(value);
+    return true;
+}
+
+// False when the file cannot be opened. A line whose directive lacks a value, holds one that is no
+// number of its kind or has more than its values leaves `fault` naming it (the first such line) and
+// the reading stops there: a run that guessed at the line would fly another flight than its script
+// says.
+bool read_script(const char* path, Script& script, std::string& fault) {
     std::ifstream in(path);
     if (!in) return false;
     std::string line;
-    while (std::getline(in, line)) {
+    for (int number = 1; std::getline(in, line); ++number) {
         std::istringstream words(line);
         std::string what;
         words >> what;
-        if (what == "step") words >> script.step_ms;
-        else if (what == "seed") words >> script.seed;
+        bool ok = true;
+        if (what == "step") ok = read_values(words, script.step_ms);
+        else if (what == "seed") ok = read_values(words, script.seed);
         else if (what == "key") {
             size_t at = 0;
-            std::string key;
-            words >> at >> key;
-            script.keys.emplace_back(at, static_cast<int>(std::stol(key, nullptr, 0)));
+            int key = 0;
+            ok = read_values(words, at) && read_key(words, key);
+            if (ok) script.keys.emplace_back(at, key);
         } else if (what == "type") {
             size_t at = 0;
-            words >> at;
+            ok = read_values(words, at);
             std::string text;
             words.get();
             std::getline(words, text);
-            script.typed.emplace_back(at, text);
+            if (ok) script.typed.emplace_back(at, text);
         } else if (what == "capture") {
             size_t at = 0;
-            words >> at;
-            script.captures.insert(at);
+            ok = read_values(words, at);
+            if (ok) script.captures.insert(at);
         } else if (what == "joystick") {
             script.joystick = true;
         } else if (what == "axis") {
             AxisMove move;
-            words >> move.at >> move.axis >> move.raw;
-            if (move.axis >= 1 && move.axis <= vant::kAxisNumbers) script.axes.push_back(move);
+            ok = read_values(words, move.at, move.axis, move.raw);
+            if (ok && move.axis >= 1 && move.axis <= vant::kAxisNumbers) script.axes.push_back(move);
         } else if (what == "draw") {
-            words >> script.draw_every;
+            ok = read_values(words, script.draw_every);
             script.draw_every = std::max<size_t>(script.draw_every, 1);
         } else if (what == "state") {
             size_t at = 0;
-            words >> at;
-            script.states.insert(at);
+            ok = read_values(words, at);
+            if (ok) script.states.insert(at);
         } else if (what == "timing") {
             script.timing = true;
         } else if (what == "realtime") {
             script.realtime = true;
+        }
+        if (!ok || !(words >> std::ws).eof()) {
+            fault = "VANT_SCRIPT " + std::string(path) + " line " + std::to_string(number) + " \"" + line +
+                    "\": a value is missing, is not a number or is one too many.";
+            return true;
         }
     }
     return true;
@@ -342,9 +374,10 @@ void print_state(size_t at, int ground_commits, const TouchdownWatch& touchdown)
         if (Gliders[i].ClaseMotor == 2 && Gliders[i].Base == own.Base) tug = static_cast<int16_t>(i);
     const Glider none;
     const Glider& tow_plane = tug > 0 ? Gliders[tug] : none;
-    std::printf(" tow %d tug_x %.1f tug_y %.1f tug_z %.1f tug_agl %.1f tug_state %d tug_crashed %d launch_state %d",
+    std::printf(" tow %d tug_x %.1f tug_y %.1f tug_z %.1f tug_agl %.1f tug_kmh %.1f tug_state %d tug_crashed %d "
+                "launch_state %d",
                 own.Remolcador, tow_plane.Posicion.x, tow_plane.Posicion.y, tow_plane.Posicion.z, tow_plane.AlturaSuelo,
-                tow_plane.PuntoTarea, tow_plane.Estrellado != 0, own.PuntoTarea);
+                tow_plane.VelocidadAire * 3.6, tow_plane.PuntoTarea, tow_plane.Estrellado != 0, own.PuntoTarea);
     // The own glider's soaring: its thermal target and whether it circles in one, and how far it
     // is from its home airfield (to tell a field landing from one back home).
     const bool has_base = own.Base >= 0 && own.Base < NumBases;
@@ -480,8 +513,9 @@ int main() {
     vant::reset_session_globals();
 
     Script script;
+    std::string script_fault;
     const char* script_path = std::getenv("VANT_SCRIPT");
-    const bool scripted = script_path != nullptr && read_script(script_path, script);
+    const bool scripted = script_path != nullptr && read_script(script_path, script, script_fault);
     vant::SteadyClock steady_clock;
     vant::FixedClock fixed_clock;
     fixed_clock.ms = 1000;
@@ -554,6 +588,7 @@ int main() {
 
     int status = 0;
     try {
+        if (!script_fault.empty()) vant::cannot_start(script_fault);
         vant::check_vantnow_services();
         vant::Form_Load();
         wait_for_host(window, [&](uint32_t ms) {

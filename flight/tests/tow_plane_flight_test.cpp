@@ -202,6 +202,24 @@ TEST_F(TowPlaneFlightTest, ShortFinalIsFlownPowerOffWithoutTheRope) {
     EXPECT_EQ(Gliders[6].PuntoTarea, -8);
 }
 
+// Power off on short final, the elevator holds the approach speed (30 m/s): under it the nose goes
+// down by the share of the speed missing, over it nothing is added. Level and straight at each
+// speed, the glide-slope part of the step is the same, so the difference is that share alone.
+TEST_F(TowPlaneFlightTest, ShortFinalLowersTheNoseBelowTheApproachSpeed) {
+    const auto elevator_at = [this](float airspeed) {
+        flying(6, 240, airspeed);
+        Gliders[6].Posicion.z = -2000;
+        Gliders[6].PuntoTarea = -8;
+        Pilota_Remolcador(6);
+        return Gliders[6].Profundidad;
+    };
+    struct Case { float airspeed; float missing_share; };
+    const Case cases[] = {{36, 0}, {30, 0}, {24, 0.2f}, {15, 0.5f}};
+    const float at_approach = elevator_at(30);
+    for (const Case& c : cases)
+        EXPECT_NEAR(elevator_at(c.airspeed) - at_approach, -c.missing_share * DeltaT / (DeltaT + 1), 1e-6f) << c.airspeed;
+}
+
 TEST_F(TowPlaneFlightTest, RollOutEndsBelowSevenMetresPerSecond) {
     struct Case { float airspeed; int16_t next; };
     const Case cases[] = {{7, -9}, {6.9f, -10}, {0, -10}};

@@ -59,12 +59,26 @@ ProgramRun fly_automatic(const fs::path& home, const Day& day) {
     return run;
 }
 
+// The tow plane of the own airfield lands again and again between its tows: it is never wrecked
+// and never slower in the air than an approach is flown. On seed 5 at 66 ms, 26 minutes in, it
+// began a final 240 m up, glided it with the power off while its speed bled from 130 to 41 km/h,
+// and fell the last 17 m stalled.
+void expect_tow_plane_flies_its_circuits(const std::vector<State>& states) {
+    for (const State& s : states) {
+        ASSERT_EQ(s["tug_crashed"], 0) << "the tow plane crashed by yield " << s["yield"];
+        if (s["tug_agl"] > 10) {
+            EXPECT_GT(s["tug_kmh"], 70) << "at yield " << s["yield"] << ", " << s["tug_agl"] << " m up";
+        }
+    }
+}
+
 class QuickFlightOnAutomatic : public VantNowRun, public ::testing::WithParamInterface<Day> {};
 
 // The quick flight, left to the computer: it comes home and lands with a flare, under a walking
 // pace of sink, and lies whole for the quarter of an hour after, while the computer gliders come
 // in, roll out and taxi to the hangars round it. On seed 5 one of them touched down on it where it
-// stood; on seed 1 one taxied into it, 12 s after its own landing, and was wrecked.
+// stood; on seed 1 one taxied into it, 12 s after its own landing, and was wrecked. The tow plane
+// flies its circuits meanwhile.
 TEST_P(QuickFlightOnAutomatic, FlaresOntoTheFieldAndStaysWholeAtRest) {
     set_line(home_ / "Vant.ini", 2, "320");
     set_line(home_ / "Vant.ini", 3, "240");
@@ -82,6 +96,7 @@ TEST_P(QuickFlightOnAutomatic, FlaresOntoTheFieldAndStaysWholeAtRest) {
     EXPECT_GE(last["ai_landed"], 5);
     EXPECT_EQ(first_yield_with(run.states, "crashed"), -1) << "the own glider crashed";
     EXPECT_EQ(first_yield_with(run.states, "ai_crashed"), -1) << "a computer glider crashed";
+    expect_tow_plane_flies_its_circuits(run.states);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, QuickFlightOnAutomatic,

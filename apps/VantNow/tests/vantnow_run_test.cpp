@@ -238,4 +238,26 @@ TEST_F(VantNowRun, AnUnusablePortSettingEndsTheStartWithItsReason) {
     EXPECT_NE(run.stderr_text.find("VANT_PORT_BASE=65535"), std::string::npos) << run.stderr_text;
 }
 
+// A script line whose directive lacks a value, or holds one that is no number, ends the run before
+// the start with a non-zero status and the line, on standard error and in the program's log: a bare
+// "key" ended the program with an uncaught exception, and the others flew a flight the script did not
+// say (a step of 0, a key at yield 0).
+TEST_F(VantNowRun, AMalformedScriptLineEndsTheRunWithTheLine) {
+    struct Case {
+        const char* line;
+    };
+    const Case cases[] = {{"key"}, {"key 300"}, {"key 300 Esc"}, {"key 300 0x1B0"}, {"step fast"},
+                          {"seed"}, {"capture x"}, {"axis 10 2"}, {"draw"}, {"state 1e"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        fresh_home();
+        const ProgramRun run =
+            run_program(home_, std::string("step 20\n") + c.line + "\nkey 300 " + kEsc + "\nkey 306 " + kY + "\n");
+        EXPECT_EQ(run.status, 1) << run.stderr_text;
+        const std::string reason = std::string("line 2 \"") + c.line + "\"";
+        EXPECT_NE(run.stderr_text.find(reason), std::string::npos) << run.stderr_text;
+        EXPECT_NE(read_file(home_ / "VantNow.log").find(reason), std::string::npos);
+    }
+}
+
 }  // namespace
