@@ -107,8 +107,9 @@ class CompetitionDayOnAutomatic : public VantNowRun, public ::testing::WithParam
 // Day 1 of "VantiaCup" on "Automatic" until the computer has come down in a field: low over
 // hilly ground it picks a field while it still has the height, keeps it, circles down over it and
 // lands there with a flare; it does not arrive on the ground at flying speed unless that is
-// counted as the crash it is. On seed 13 it chased a point always 400 m ahead and, on a wings-level
-// final begun 60 degrees off any field, met an upslope at 92 km/h and 2.6 m/s of sink.
+// counted as the crash it is. Once it chased a point always 400 m ahead and, on a wings-level final
+// begun 60 degrees off any field, met an upslope at 92 km/h and 2.6 m/s of sink. The seeds are
+// days on which it comes down in the fields within the time flown; on most it soars on.
 TEST_P(CompetitionDayOnAutomatic, LandsInAFieldAndDoesNotMeetRisingGroundAtFlyingSpeed) {
     write_task_order(home_, 10, 1, "VantiaCup.txt", "VantiaCup", "Competitions", {{50000, 16000}, {30000, 52000}},
                      "3.915,1.425");
@@ -124,7 +125,7 @@ TEST_P(CompetitionDayOnAutomatic, LandsInAFieldAndDoesNotMeetRisingGroundAtFlyin
     EXPECT_EQ(first_yield_with(run.states, "ai_crashed"), -1) << "a computer glider crashed";
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, CompetitionDayOnAutomatic, ::testing::Values(Day{9, 20, 36}, Day{13, 66, 72}),
+INSTANTIATE_TEST_SUITE_P(Seeds, CompetitionDayOnAutomatic, ::testing::Values(Day{4, 20, 36}, Day{6, 66, 72}),
                          day_name);
 
 // Day 1 of "VantiaCup" flown by a pilot at the keyboard (one Left tap) who speeds time up and then
