@@ -213,10 +213,11 @@ TEST_F(VantNowRun, TheFlyByViewShowsNoStrayLineAtTheHorizon) {
     ASSERT_EQ(run.status, 0) << run.stderr_text;
     const Bitmap shot = only_shot(home_, "frame_pictures_fly_by.bmp");
     ASSERT_EQ(shot.width, 1024);
-    // Right of the HUD's lines, the band of the view where the horizon lies.
+    // Right of the HUD's lines (the glider's number and its pilot's name), the band of the view
+    // where the horizon lies.
     long black = 0;
     for (int y = shot.height * 3 / 4; y < shot.height * 7 / 8; ++y)
-        for (int x = 60; x < shot.width; ++x) {
+        for (int x = shot.width / 4; x < shot.width; ++x) {
             const Pixel p = shot.at(x, y);
             black += std::max({p.r, p.g, p.b}) < 40 ? 1 : 0;
         }
