@@ -114,16 +114,9 @@ protected:
 // and then the keys are the lobby's: Esc closes it at once. Its headings stand over the figures of
 // the host's own line, and the main window has its own title back when the lobby is gone.
 TEST_F(LobbyWindows, TheHostsLobbyHasTheKeysAfterTheQuestionAndGivesBackTheTitle) {
-    folder.write("Clubs/VantiaClub.tmp", kClubTask);
-    start_and_log_in();
-    show_real_boxes();
+    QWidget* choice = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ask_who_without_a_server_list(choice));
     FVantMenu& m = *vant_menu;
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
-    ASSERT_NO_FATAL_FAILURE(open("Clubs", "VantiaClub"));
-    MiPiloto = 2;
-    click(m.LMultiplayer);
-    QWidget* choice = visible_window([](const QString& t) { return t == "    Who are you?"; });
-    ASSERT_NE(choice, nullptr);
 
     std::string asked;
     QTimer pilot;
