@@ -187,6 +187,8 @@ private:
     QRect task_plan_room() const;
     QRect task_text_rect(QSize* row = nullptr) const;   // row: one row's size, pixels
     void make_task_text();
+    bool stands_on_picture(const QObject* o) const;
+    void ink_on_picture(QLabel* label);
     QPixmap screen_picture_;
     QRect task_plan_;   // where the drawn task's scenery lies on the window; empty with no drawing
     bool unloaded_ = false;

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 #include "front/forms.h"
@@ -166,7 +167,34 @@ void FVantMenu::paint_screen(const std::string& backslash_path) {
     QPixmap picture;
     if (!picture.load(to_qt(program_path(backslash_path)))) return;
     screen_picture_ = picture;
+    for (QObject* o : children())
+        if (stands_on_picture(o)) ink_on_picture(static_cast<QLabel*>(o));
     update();
+}
+
+// The captions without a ground of their own: they stand on the screen's picture.
+bool FVantMenu::stands_on_picture(const QObject* o) const {
+    if (!o || o->parent() != this) return false;
+    if (o == Label1 || o == Label2 || o == Label5 || o == LMultiplayer || o == LBack || o == LGo) return true;
+    return std::find(Label4.begin() + 1, Label4.end(), o) != Label4.end();
+}
+
+// A caption on the picture takes the ink that reads best on the part of the picture behind it,
+// as paintEvent stretches the picture over the window: the pictures differ from club to club, and
+// a sky darkens toward the top.
+void FVantMenu::ink_on_picture(QLabel* label) {
+    if (screen_picture_.isNull() || label->width() <= 0 || label->height() <= 0) return;
+    const double sx = double(screen_picture_.width()) / std::max(1, width());
+    const double sy = double(screen_picture_.height()) / std::max(1, height() + px(350));
+    const QRect g = label->geometry();
+    const QRect behind = QRect(int(g.x() * sx), int(g.y() * sy), std::max(1, int(g.width() * sx)),
+                               std::max(1, int(g.height() * sy))) & screen_picture_.rect();
+    if (behind.isEmpty()) return;
+    const QColor ink = text_colour_on(screen_picture_.copy(behind));
+    if (label->palette().color(QPalette::WindowText) == ink) return;
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, ink);
+    label->setPalette(palette);
 }
 
 void FVantMenu::paintEvent(QPaintEvent*) {
@@ -226,6 +254,8 @@ static int index_in(const std::vector<QLabel*>& array, QObject* object) {
 
 bool FVantMenu::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if ((type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) && stands_on_picture(watched))
+        ink_on_picture(static_cast<QLabel*>(watched));
     if (type == QEvent::KeyPress) {
         // The window sees every key before its controls do.
         auto* widget = qobject_cast<QWidget*>(watched);

@@ -77,6 +77,7 @@ protected:
     void SetUp() override {
         if (qgetenv("DISPLAY").isEmpty()) GTEST_SKIP() << "no display";
         // The menu's own waits run on the real clock.
+        old_clock = clock_source;
         clock_source = &clock;
         MenuWindowFixture::SetUp();
         use_starter_world();
@@ -89,7 +90,7 @@ protected:
         MenuWindowFixture::TearDown();
         reset_map_globals();
         set_event_pump_hook(nullptr);
-        clock_source = nullptr;
+        clock_source = old_clock;   // the next test in this program waits on it
     }
 
     // Logs Demo in as a pilot does: the main menu is up.
@@ -237,6 +238,7 @@ protected:
         return t;
     }
     SteadyClock clock;
+    Clock* old_clock = nullptr;
 };
 
 // A club without a task: the pilot draws one on the map, closes it, and "Fly" flies that task.

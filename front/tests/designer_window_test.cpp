@@ -73,6 +73,7 @@ protected:
         reset_menu_globals();
         reset_setup_globals();
         folder.copy_world(VANT_STARTER_WORLD);
+        old_clock = clock_source;
         clock_source = &clock;
         random_source = &random;
         testing::use_own_instance();
@@ -92,7 +93,7 @@ protected:
         set_event_pump_hook(nullptr);
         menu_hooks.open_web_page = nullptr;
         set_message_box_hook(nullptr);
-        clock_source = nullptr;
+        clock_source = old_clock;   // the next test in this program waits on it
         random_source = nullptr;
         reset_menu_globals();
     }
@@ -150,6 +151,7 @@ protected:
 
     testing::TempProgramFolder folder;
     SteadyClock clock;
+    Clock* old_clock = nullptr;
     SeededRandom random{3};
     RecordedMessages messages;
     std::vector<std::string> pages;
@@ -388,6 +390,23 @@ TEST_F(DesignerWindow, ThePolarPlotAndTheDescriptionReadWhole) {
             EXPECT_GT(inked(t.rect), 5) << t.text.toStdString();
             for (const PolarPlot::Text& other : plot.line_names)
                 if (&other != &t) EXPECT_FALSE(t.rect.intersects(other.rect)) << t.text.toStdString();
+        }
+        // The figures of the polar are read whole beside one another, off the plot and its tick
+        // labels, and clear of the table and the sheet.
+        const std::vector<QWidget*> figures{d.LMinSpeed, d.LVymin, d.LCoef, d.LMDS, d.LVmin, d.LVmx, d.Check1};
+        for (QWidget* f : figures) {
+            if (!f->isVisible()) continue;
+            const std::string text = f->property("text").toString().toStdString();
+            EXPECT_GE(f->width(), f->sizeHint().width()) << text;
+            EXPECT_FALSE(f->geometry().intersects(plot.ground)) << text << " stands on the plot";
+            EXPECT_TRUE(d.rect().contains(f->geometry())) << text;
+            for (QWidget* list : {static_cast<QWidget*>(d.List1), static_cast<QWidget*>(d.List2)})
+                EXPECT_FALSE(f->geometry().intersects(list->geometry())) << text;
+            for (QWidget* other : figures) {
+                if (other == f || !other->isVisible()) continue;
+                EXPECT_FALSE(f->geometry().intersects(other->geometry()))
+                    << text << " / " << other->property("text").toString().toStdString();
+            }
         }
         // Every line of the sheet and its description fits the list's width.
         const QFontMetrics metrics(d.List2->font());

@@ -60,6 +60,26 @@ QRect text_area(const QWidget& w) {
     return ::testing::AssertionSuccess();
 }
 
+// How well a label's own ink reads on what lies behind it: the window grabbed with the label
+// and without it, and, of the pixels its text changes, the contrast most of them reach (a few
+// letters over a light patch of a dark picture do not make the text readable).
+double ink_contrast(QWidget& label) {
+    QWidget& window = *label.window();
+    const QRect area(label.mapTo(&window, QPoint(0, 0)), label.size());
+    const QImage with = window.grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+    label.hide();
+    const QImage without = window.grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+    label.show();
+    std::vector<double> ratios;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x)
+            if (with.pixel(x, y) != without.pixel(x, y))
+                ratios.push_back(contrast_ratio(QColor(with.pixel(x, y)), QColor(without.pixel(x, y))));
+    if (ratios.size() < 10) return 0;
+    std::sort(ratios.begin(), ratios.end());
+    return ratios[ratios.size() * 3 / 4];
+}
+
 QStringList items(const QListWidget& list) {
     QStringList lines;
     for (int i = 0; i < list.count(); ++i) lines << list.item(i)->text();
@@ -146,13 +166,17 @@ TEST_F(ReadablePages, TheResultsShowEveryValueWholeAndEveryLabelReadsOnThePictur
     EXPECT_GE(lines_seen, 2 * NumGliders) << "every pilot on a day page and with handicaps";
 }
 
-// The club's and the competition's rosters list every value whole at 800 x 600, the airfield
-// "Vantia Field" in the last column included, without a sideways scroll.
+// The club's and the competition's rosters list every value whole at 800 x 600 and in a larger
+// window, the airfield "Vantia Field" in the last column included, without a sideways scroll; the
+// hint over the list and the page's title read on the picture behind them.
 TEST_F(ReadablePages, TheRostersShowEveryValueWhole) {
     start_and_log_in();
     FVantMenu& m = *vant_menu;
+    for (const QSize size : {QSize(800, 600), QSize(1200, 900)})
     for (const char* branch : {"Clubs", "Competitions"}) {
-        SCOPED_TRACE(branch);
+        SCOPED_TRACE(std::string(branch) + " at " + std::to_string(size.width()));
+        m.resize(size);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m.size() == size; }, 5000));
         ASSERT_NO_FATAL_FAILURE(open(branch, std::string(branch) == "Clubs" ? "VantiaClub" : "VantiaCup"));
         click(entry(std::string(branch) == "Clubs" ? m.CLClub : m.CLCompetition, "Pilots"));
         ASSERT_TRUE(m.List1->isVisible());
@@ -162,7 +186,11 @@ TEST_F(ReadablePages, TheRostersShowEveryValueWhole) {
         EXPECT_TRUE(lines_whole(*m.List1, lines, 2));
         for (const QString& line : lines) EXPECT_TRUE(fields_apart(line, {"Vantia Field"})) << line.toStdString();
         EXPECT_LE(m.List1->geometry().right(), m.width()) << "the list stays inside the window";
-        keep(m.grab().toImage(), (std::string("roster_") + branch + ".png").c_str());
+        for (QLabel* label : {m.Label5, m.Label1}) {
+            ASSERT_TRUE(label->isVisible());
+            EXPECT_GE(ink_contrast(*label), 4.5) << label->text().toStdString();
+        }
+        keep(m.grab().toImage(), (std::string("roster_") + branch + "_" + std::to_string(size.width()) + ".png").c_str());
         click(m.LBack);
     }
 }

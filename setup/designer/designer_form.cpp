@@ -139,19 +139,14 @@ void FGliderDes::Form_Load() {
     const int line1_x1 = axis_x_ - int(0.01 * w), line1_x2 = int(0.97 * w);
     EscalaPolar = float(line1_x2 - line1_x1) / 130;
     const QFontMetrics fm(font());
-    const int x0 = axis_x_ + fm.horizontalAdvance(QStringLiteral("holaa"));
-    // The labels sit under the speed axis, a third of the way down the sink axis's span.
     axis_bottom_ = axis_y_ + 2300 / kTwipsPerPixel;
-    const int y0 = int(0.095 * h) + (int(0.095 * h) + axis_bottom_) / 3;
-    LMinSpeed->move(x0, y0);
-    LVymin->move(x0, y0 + 16);
-    LCoef->move(x0, y0 + 32);
-    LMDS->move(x0, y0 + 48);
-    LVmin->move(x0 + 148, y0 + 16);
-    LVmx->move(x0 + 148, y0 + 32);
     Label2->move((line1_x1 + line1_x2) / 2 - fm.horizontalAdvance(Label2->text()) / 2, axis_y_ - 2 * fm.height() - 20);
-    Check1->move(x0, y0 + 80);
     Check1->show();
+    place_figures();
+    // The figures stand between the plot and the table: the table gives way where the window is
+    // too low for both.
+    const int table_top = std::max(List1->y(), figures_ground(false).bottom() + 6);
+    List1->setGeometry(List1->x(), table_top, List1->width(), std::max(1, List1->y() + List1->height() - table_top));
     for (const GliderEntry& e : Muestra_Gliders()) Combo1->addItem(to_qt(e.name), e.x_model ? 1 : 0);
     Timer1->start();
 }
@@ -160,7 +155,7 @@ void FGliderDes::Timer1_Timer() {
     for (QWidget* wd : std::initializer_list<QWidget*>{P3D, List1, List2, Label2, LMinSpeed, LVymin, LCoef, LMDS, LVmin,
                                                        LVmx})
         wd->show();
-    for (QLabel* l : {LMinSpeed, LVymin, LCoef, LMDS, LVmin, LVmx}) l->resize(300, l->sizeHint().height());
+    place_figures();
     if (!P3D->device_ready()) {
         // The device could not be made (its message is shown): the designer goes, the menu stays.
         close();
@@ -309,7 +304,38 @@ void FGliderDes::show_polar() {
     LCoef->setText(to_qt(polar_view.LCoef));
     LVmx->setText(to_qt(polar_view.LVmx));
     Check1->setVisible(polar_view.check1_visible);
+    place_figures();
     update();
+}
+
+// The figures of the polar read whole under the plot, never over its curves: two columns as
+// wide as their texts, and the ballast option under them.
+void FGliderDes::place_figures() {
+    const int left = axis_x_ + 4, top = axis_bottom_ + 4;
+    const int row = QFontMetrics(LMinSpeed->font()).lineSpacing() + 2;
+    QLabel* const first_column[] = {LMinSpeed, LVymin, LCoef, LMDS};
+    int column_width = 0;
+    for (int i = 0; i < 4; ++i) {
+        QLabel* l = first_column[i];
+        l->resize(l->sizeHint());
+        l->move(left, top + i * row);
+        column_width = std::max(column_width, l->width());
+    }
+    const int second = left + column_width + QFontMetrics(LMinSpeed->font()).horizontalAdvance(QStringLiteral("    "));
+    LVmin->resize(LVmin->sizeHint());
+    LVmin->move(second, LVymin->y());
+    LVmx->resize(LVmx->sizeHint());
+    LVmx->move(second, LCoef->y());
+    Check1->resize(Check1->sizeHint());
+    Check1->move(left, top + 4 * row + 2);
+}
+
+QRect FGliderDes::figures_ground(bool shown_only) const {
+    QRect r;
+    for (const QWidget* w : std::initializer_list<const QWidget*>{LMinSpeed, LVymin, LCoef, LMDS, LVmin, LVmx, Check1})
+        if (!shown_only || !w->isHidden()) r |= w->geometry();
+    if (r.isEmpty()) return r;
+    return r.adjusted(-4, -2, 4, 2);
 }
 
 void FGliderDes::Timer2_Timer() {
@@ -489,6 +515,7 @@ void FGliderDes::paintEvent(QPaintEvent*) {
     const PolarPlot plot = polar_plot();
     // The plot stands on a plain ground of its own, whatever the picture behind the form.
     p.fillRect(plot.ground, Qt::white);
+    if (const QRect ground = figures_ground(true); !ground.isEmpty()) p.fillRect(ground, Qt::white);
     p.setPen(Qt::black);
     p.drawLine(axis_x_, int(0.095 * height()), axis_x_, axis_bottom_);
     p.drawLine(axis_x_ - int(0.01 * width()), axis_y_, int(0.97 * width()), axis_y_);

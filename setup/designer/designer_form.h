@@ -74,6 +74,9 @@ protected:
 private:
     void show_polar();
     void draw_frame();
+    void place_figures();
+    // Where the figures under the plot stand, on white: those shown, or every one of them.
+    QRect figures_ground(bool shown_only) const;
     bool load_model();
     void place_x_model();
     void reload_model();
