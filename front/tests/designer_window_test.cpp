@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QImage>
 #include <QLineEdit>
+#include <QLineF>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
@@ -385,9 +386,24 @@ TEST_F(DesignerWindow, ThePolarPlotAndTheDescriptionReadWhole) {
         }
         EXPECT_GE(curves, 1);
         ASSERT_EQ(plot.line_names.size(), polar_view.strokes.size()) << "a name for each line";
+        // Where each line runs inside the frame, sampled every half pixel.
+        const auto runs_through = [&](const QRect& r) {
+            for (const PolarStroke& s : polar_view.strokes)
+                for (size_t i = 1; i < s.points.size(); ++i) {
+                    const QPointF a = plot.at(s.points[i - 1].first, s.points[i - 1].second);
+                    const QPointF b = plot.at(s.points[i].first, s.points[i].second);
+                    const int n = 2 * std::max(1, int(QLineF(a, b).length()));
+                    for (int k = 0; k <= n; ++k) {
+                        const QPointF p = a + (b - a) * (double(k) / n);
+                        if (plot.lines_clip.contains(p.toPoint()) && QRectF(r).contains(p)) return true;
+                    }
+                }
+            return false;
+        };
         for (const PolarPlot::Text& t : plot.line_names) {
             EXPECT_TRUE(plot.lines_clip.contains(t.rect)) << t.text.toStdString();
             EXPECT_GT(inked(t.rect), 5) << t.text.toStdString();
+            EXPECT_FALSE(runs_through(t.rect)) << "a line runs through the name " << t.text.toStdString();
             for (const PolarPlot::Text& other : plot.line_names)
                 if (&other != &t) EXPECT_FALSE(t.rect.intersects(other.rect)) << t.text.toStdString();
         }

@@ -426,6 +426,60 @@ QRect name_beside(const QFontMetrics& fm, const QString& text, QPointF point, co
     return r;
 }
 
+// The pixels a stroke passes through where the lines are drawn, about one a pixel.
+std::vector<QPointF> stroke_pixels(const PolarPlot& plot, const PolarStroke& s) {
+    std::vector<QPointF> out;
+    for (size_t i = 0; i < s.points.size(); ++i) {
+        const QPointF b = plot.at(s.points[i].first, s.points[i].second);
+        const QPointF a = i == 0 ? b : plot.at(s.points[i - 1].first, s.points[i - 1].second);
+        const int steps = std::max(1, int(QLineF(a, b).length()));
+        for (int k = i == 0 ? steps : 1; k <= steps; ++k) {
+            const QPointF p = a + (b - a) * (double(k) / steps);
+            if (plot.lines_clip.contains(p.toPoint())) out.push_back(p);
+        }
+    }
+    return out;
+}
+
+// A place for a line's name beside its line, as near to where it would go first as may be: where
+// no line runs through the name and it meets no other name, inside the room of the lines. Empty
+// when there is none.
+QRect clear_place(const QFontMetrics& fm, const QString& text, QPointF first, const std::vector<QPointF>& line,
+                  const std::vector<std::vector<QPointF>>& lines, const std::vector<PolarPlot::Text>& taken,
+                  const QRect& room) {
+    std::vector<QPointF> candidates;
+    for (size_t i = 0; i < line.size(); i += 4) candidates.push_back(line[i]);
+    std::sort(candidates.begin(), candidates.end(), [&](const QPointF& a, const QPointF& b) {
+        return QLineF(a, first).length() < QLineF(b, first).length();
+    });
+    const QRect inside = room.adjusted(2, 2, -2, -2);
+    const auto clear = [&](const QRect& r) {
+        if (!inside.contains(r)) return false;
+        const QRectF apart = QRectF(r).adjusted(-1, -1, 1, 1);
+        for (const std::vector<QPointF>& l : lines)
+            for (const QPointF& p : l)
+                if (apart.contains(p)) return false;
+        for (const PolarPlot::Text& t : taken)
+            if (t.rect.intersects(r)) return false;
+        return true;
+    };
+    const QSize size(fm.horizontalAdvance(text) + 2, fm.height());
+    for (const QPointF& p : candidates) {
+        // On each of the four corners of the point: a falling line leaves the upper right and the
+        // lower left free, a level one the sides above and below.
+        const int x = int(p.x()), y = int(p.y());
+        QRect places[4] = {QRect(QPoint(0, 0), size), QRect(QPoint(0, 0), size), QRect(QPoint(0, 0), size),
+                           QRect(QPoint(0, 0), size)};
+        places[0].moveBottomRight(QPoint(x - 3, y - 3));
+        places[1].moveBottomLeft(QPoint(x + 3, y - 3));
+        places[2].moveTopLeft(QPoint(x + 3, y + 3));
+        places[3].moveTopRight(QPoint(x - 3, y + 3));
+        for (const QRect& r : places)
+            if (clear(r)) return r;
+    }
+    return {};
+}
+
 QString line_name(const PolarStroke& s) {
     switch (s.kind) {
         case StrokeKind::MinSink: return QStringLiteral("min. sink");
@@ -486,7 +540,10 @@ PolarPlot FGliderDes::polar_plot() const {
     }
     plot.ground = plot.frame.adjusted(-5, -fm.height() - 6, 0, 0);
     plot.lines_clip = plot.frame.adjusted(label_column, 1, 0, 0);
-    for (const PolarStroke& s : polar_view.strokes) {
+    std::vector<std::vector<QPointF>> lines;
+    for (const PolarStroke& s : polar_view.strokes) lines.push_back(stroke_pixels(plot, s));
+    for (size_t n = 0; n < polar_view.strokes.size(); ++n) {
+        const PolarStroke& s = polar_view.strokes[n];
         if (s.points.empty()) continue;
         QPointF anchor = plot.at(s.points.back().first, s.points.back().second);
         if (s.kind == StrokeKind::MinSink) anchor = QPointF(plot.lines_clip.left() + fm.horizontalAdvance(line_name(s)) + 8,
@@ -504,7 +561,9 @@ PolarPlot FGliderDes::polar_plot() const {
             const QString name = line_name(s);
             anchor = on + QPointF(fm.horizontalAdvance(name) + 8, fm.height() + 8);
         }
-        plot.line_names.push_back({line_name(s), name_beside(fm, line_name(s), anchor, plot.lines_clip)});
+        const QRect first = name_beside(fm, line_name(s), anchor, plot.lines_clip);
+        const QRect clear = clear_place(fm, line_name(s), first.center(), lines[n], lines, plot.line_names, plot.lines_clip);
+        plot.line_names.push_back({line_name(s), clear.isEmpty() ? first : clear});
     }
     return plot;
 }
