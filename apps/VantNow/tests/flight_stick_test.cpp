@@ -224,9 +224,9 @@ bool held_long(const Pressed& p) { return p.held_s > 2; }
 // its tail. Down held 5 s stands it on its tail, and there it is too slow for any angle of the
 // air to break it: it once broke up 700 m up at 20 km/h.
 TEST_F(VantNowRun, TheTugAnswersItsElevatorKeysAndComesBackToItsClimb) {
-    const std::vector<Pressed> flights = {{nullptr, 0, 20}, {kUp, 1, 20},   {kUp, 2, 20},        {kDown, 2, 20},
-                                          {kUp, 1, 66},     {kUp, 2, 66},   {kDown, 2, 66},      {kDown, 2, 20, 60},
-                                          {kDown, 5, 20},   {kDown, 5, 66}};
+    const std::vector<Pressed> flights = {{nullptr, 0, 20}, {kUp, 1, 20},   {kUp, 2, 20},   {kDown, 2, 20},
+                                          {nullptr, 0, 66}, {kUp, 1, 66},   {kUp, 2, 66},   {kDown, 2, 66},
+                                          {kDown, 2, 20, 60}, {kDown, 5, 20}, {kDown, 5, 66}};
     constexpr double kTapAt = 2, kFlownOn = 40;
     const std::vector<ProgramRun> runs = side_by_side<ProgramRun>(home_, flights.size(), [&](size_t k, const fs::path& home) {
         const Pressed& p = flights[k];
