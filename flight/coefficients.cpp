@@ -66,7 +66,11 @@ float Comprueba_Perdida(int16_t glider) {
         // A glider at rest on the ground has no flow over its wings: the angle read from the
         // step's rounding noise means nothing, and no air load can break the wing.
         const bool at_rest = g.EnTierra != 0 && g.VelocidadAire < 1;
-        if (a < -15 && !at_rest) break_up(glider, g);
+        // Nor can a flow slower than the stall speed, which lifts the aircraft by less than its
+        // weight whatever the angle: at the top of a zoom a tow plane pulled to the vertical slid
+        // back on its tail at 20 km/h and broke up, in the air 700 m up.
+        const bool too_slow_to_load = g.VelocidadAire < t.VelMinima;
+        if (a < -15 && !at_rest && !too_slow_to_load) break_up(glider, g);
         else if (a < -10) g.EnPerdida = kTrue;
     } else if (a < -2) {
         a = -2;

@@ -46,6 +46,7 @@ TEST_F(CoefficientsTest, OwnGliderBreaksUpBelowMinus15) {
     towplane.Remolcado = 1;
     Glider& g = Gliders[1];
     g.Remolcador = 3;
+    g.VelocidadAire = 30;
     g.AnguloAtaque = -15;
     Comprueba_Perdida(1);
     EXPECT_EQ(g.Estrellado, 0) << "exactly -15 only stalls";
@@ -72,6 +73,22 @@ TEST_F(CoefficientsTest, OwnGliderAtRestOnTheGroundDoesNotBreakUp) {
     EXPECT_EQ(g.PenalizacionEntrenamiento, 0);
     EXPECT_FALSE(recorded.played(kSoundCrash));
     g.VelocidadAire = 30;
+    Comprueba_Perdida(1);
+    EXPECT_EQ(g.Estrellado, -1);
+}
+
+// In the air too, a flow slower than the stall speed (the fixture's 20 m/s) lifts the aircraft by
+// less than its weight at any angle: a tail slide at the top of a zoom must not break it up, while
+// the same angle at the stall speed still does.
+TEST_F(CoefficientsTest, OwnAircraftSlowerThanItsStallSpeedDoesNotBreakUp) {
+    Glider& g = Gliders[1];
+    g.EnTierra = 0;
+    g.AnguloAtaque = -60;
+    g.VelocidadAire = 19.9f;
+    EXPECT_FLOAT_EQ(Comprueba_Perdida(1), 0.0001f) << "still stalled";
+    EXPECT_EQ(g.Estrellado, 0);
+    EXPECT_FALSE(recorded.played(kSoundCrash));
+    g.VelocidadAire = 20;
     Comprueba_Perdida(1);
     EXPECT_EQ(g.Estrellado, -1);
 }

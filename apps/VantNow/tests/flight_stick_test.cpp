@@ -211,16 +211,22 @@ struct Pressed {
     double at_s = 5;   // still fast from the computer's start, or at 60 s settled in its climb
 };
 
+// Held for seconds, a key flies a manoeuvre: Down held 5 s while fast pulls the tow plane up to the
+// vertical, where it stalls and slides back on its tail before the nose falls through.
+bool held_long(const Pressed& p) { return p.held_s > 2; }
+
 // The club's tow plane flown by its keys: a Left tap takes it from the computer, then Up (nose
 // down) or Down (nose up) held for a second or two, while it is still fast from the computer's
 // start or once it climbs steadily. The nose moves by tens of degrees, and let go
 // the tow plane comes back to its climb: its pitch within 45 degrees from the tap on, never more
 // than 150 m below where the key went down, and climbing again at the end. A key's elevator once
 // eased back over half a minute: Up held 2 s dived it into the ground, Down held 2 s stood it on
-// its tail.
+// its tail. Down held 5 s stands it on its tail, and there it is too slow for any angle of the
+// air to break it: it once broke up 700 m up at 20 km/h.
 TEST_F(VantNowRun, TheTugAnswersItsElevatorKeysAndComesBackToItsClimb) {
-    const std::vector<Pressed> flights = {{nullptr, 0, 20}, {kUp, 1, 20},   {kUp, 2, 20},        {kDown, 2, 20},
-                                          {kUp, 2, 66},     {kDown, 2, 66}, {kDown, 2, 20, 60}};
+    const std::vector<Pressed> flights = {{nullptr, 0, 20}, {kUp, 1, 20},   {kUp, 2, 20},   {kDown, 2, 20},
+                                          {nullptr, 0, 66}, {kUp, 1, 66},   {kUp, 2, 66},   {kDown, 2, 66},
+                                          {kDown, 2, 20, 60}, {kDown, 5, 20}, {kDown, 5, 66}};
     constexpr double kTapAt = 2, kFlownOn = 40;
     const std::vector<ProgramRun> runs = side_by_side<ProgramRun>(home_, flights.size(), [&](size_t k, const fs::path& home) {
         const Pressed& p = flights[k];
@@ -252,8 +258,10 @@ TEST_F(VantNowRun, TheTugAnswersItsElevatorKeysAndComesBackToItsClimb) {
             if (at_press < 0) at_press = s["y"];
             lowest = std::min(lowest, s["y"]);
         }
-        EXPECT_GE(least_pitch, -45);
-        EXPECT_LE(most_pitch, 45);
+        if (!held_long(p)) {
+            EXPECT_GE(least_pitch, -45);
+            EXPECT_LE(most_pitch, 45);
+        }
         EXPECT_LE(at_press - lowest, 150) << "height lost";
         const State& ten_s_before = run.states[run.states.size() - 41];
         EXPECT_GT(run.states.back()["y"], ten_s_before["y"] + 10) << "not climbing again";
