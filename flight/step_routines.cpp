@@ -108,7 +108,10 @@ void Campo_Viento_Terreno() {
     // Without wind there is no slope lift (and nothing to divide by).
     const bool calm = FuerzaViento == 0;
     for (int32_t i = 1; i <= Celdas_NX - 1; ++i)
-        for (int32_t k = 1; k <= Celdas_NZ - 1; ++k) Celdas(i, k).slope_wind = calm ? 0.0f : slope_lift(i, k);
+        for (int32_t k = 1; k <= Celdas_NZ - 1; ++k) {
+            CeldaTerreno& cell = Celdas(i, k);
+            cell.slope_wind = cell.own_slope_wind = calm ? 0.0f : slope_lift(i, k);
+        }
 }
 
 }  // namespace vant

@@ -21,7 +21,14 @@ Cell cell_of(float x, float z) {
 // Cells 1..dimension have all four neighbours in the table; nothing outside them is read.
 bool inside(Cell c) { return c.i >= 1 && c.i <= Celdas_NX && c.j >= 1 && c.j <= Celdas_NZ; }
 
-float& slope_value(Cell c) { return Celdas(c.i, c.j).slope_wind; }
+// Every gliding glider moves the value of the cell under it, and the other computer gliders are
+// flown by their distance from the camera: which of them wrote a cell, and when, depends on the
+// view. The own glider reads and writes a copy that only it moves, so that a view never reaches
+// its flight; it still leaves its trace in the cells the others read, as they always saw it.
+float& shared_slope_value(Cell c) { return Celdas(c.i, c.j).slope_wind; }
+float& slope_value(int16_t glider, Cell c) {
+    return is_own(glider) ? Celdas(c.i, c.j).own_slope_wind : shared_slope_value(c);
+}
 float cell_height(int32_t i, int32_t j) { return Celdas(i, j).height; }
 
 struct WalkRules {
@@ -40,7 +47,7 @@ bool sets_mark(const WalkRules& r, float s) { return r.analysis ? s > 0.1f : s <
 bool clears_mark(const WalkRules& r, float s) { return r.analysis ? s < -0.1f : s > 0.8f; }
 
 // Walk 1 or 2 along the terrain contour from (x, z), one cell per step.
-WalkEnd contour_walk(float x, float z, int walk, const WalkRules& rules) {
+WalkEnd contour_walk(int16_t glider, float x, float z, int walk, const WalkRules& rules) {
     WalkEnd end{x, z, 0};
     Cell c = cell_of(x, z);
     if (!inside(c)) return end;
@@ -55,7 +62,7 @@ WalkEnd contour_walk(float x, float z, int walk, const WalkRules& rules) {
         end.z += along.z * TamCeldaZ;
         if (!rules.analysis && end.steps > CeldasBusqueda) break;
         ++end.steps;
-        const float s = slope_value(c);
+        const float s = slope_value(glider, c);
         if (rules.analysis && s == 0) break;
         if (sets_mark(rules, s)) mark = true;
         if (clears_mark(rules, s)) {
@@ -86,16 +93,19 @@ float along_wind(const Glider& g, const V3& p) {
 }
 bool lies_downwind(const Glider& g, const V3& p) { return along_wind(g, p) >= 0; }
 
-void update_slope_value(Glider& g, Cell c) {
+void update_slope_value(int16_t glider, Glider& g, Cell c) {
     V3 n = normalize(vec(g.NormalSuelo));
     store(g.NormalSuelo, n);
     const float q = FuerzaViento != 0 ? dot(n, {VientoX, 0, VientoZ}) / FuerzaViento : 0.0f;
-    const float range = AlturaMaxTerreno - AlturaMinTerreno;
-    const float k = range != 0 ? (g.CotaSuelo - AlturaMinTerreno) / range : 0.0f;
+    // The glider's ground height within the whole terrain's: the extremes of the ground window
+    // drawn round the camera would make every glider's slope lift depend on the view.
+    const float range = AlturaMaxCeldas - AlturaMinCeldas;
+    const float k = range != 0 ? (g.CotaSuelo - AlturaMinCeldas) / range : 0.0f;
     float f = std::min((k + 2) * q / 3, 6.0f);
     if (f < 0) f = std::max(f, -6.0f) / 2;
-    float& s = slope_value(c);
-    s = (DeltaT * f + s) / (DeltaT + 1);
+    const auto lag = [f](float& s) { s = (DeltaT * f + s) / (DeltaT + 1); };
+    lag(shared_slope_value(c));
+    if (is_own(glider)) lag(slope_value(glider, c));
 }
 
 float slope_lift(int16_t glider, const Glider& g, float s) {
@@ -107,8 +117,8 @@ float slope_lift(int16_t glider, const Glider& g, float s) {
 
 void start_contour_search(int16_t index, Glider& g) {
     WalkRules rules;
-    const WalkEnd w1 = contour_walk(g.Posicion.x, g.Posicion.z, 1, rules);
-    const WalkEnd w2 = contour_walk(g.Posicion.x, g.Posicion.z, 2, rules);
+    const WalkEnd w1 = contour_walk(index, g.Posicion.x, g.Posicion.z, 1, rules);
+    const WalkEnd w2 = contour_walk(index, g.Posicion.x, g.Posicion.z, 2, rules);
     bool first;
     if (has_route(g)) first = !(w2.steps < w1.steps);
     else first = AzarPaso > 0.5f;
@@ -137,7 +147,7 @@ int16_t escape_to(int16_t index, Glider& g, V3 side, int16_t avoid_mode, float& 
     if (g.ModoBusqueda < 0) return kTrue;
     g.CuentaTermicas = 2;
     const Cell c = cell_of(g.Posicion.x, g.Posicion.z);
-    if (inside(c) && slope_value(c) > 0) {
+    if (inside(c) && slope_value(index, c) > 0) {
         Busca_Terreno(index);
         return kFalse;
     }
@@ -152,8 +162,8 @@ void Analiza_Terreno(int16_t glider) {
     if (g.TiempoCrucero > 0 && g.EnTermica == 0) g.TiempoCrucero -= DeltaT;
     const Cell c = cell_of(g.Posicion.x, g.Posicion.z);
     if (TamCeldaX <= 0 || !inside(c)) return;
-    update_slope_value(g, c);
-    const float s = slope_value(c);
+    update_slope_value(glider, g, c);
+    const float s = slope_value(glider, c);
     g.AscendenciaLadera = slope_lift(glider, g, s);
     g.TerrenoDelante = Terreno_Delante(glider);
     if (g.EnTermica != 0) {
@@ -234,8 +244,8 @@ void Busca_Ladera(int16_t glider, float ref_x, float ref_z, float& x, float& z) 
     Glider& g = glider_at(glider);
     WalkRules rules;
     rules.analysis = false;
-    const WalkEnd w1 = contour_walk(g.Posicion.x, g.Posicion.z, 1, rules);
-    const WalkEnd w2 = contour_walk(g.Posicion.x, g.Posicion.z, 2, rules);
+    const WalkEnd w1 = contour_walk(glider, g.Posicion.x, g.Posicion.z, 1, rules);
+    const WalkEnd w2 = contour_walk(glider, g.Posicion.x, g.Posicion.z, 2, rules);
     if (w1.steps == 3 && w2.steps == 3) {
         g.ModoBusqueda = 0;
         g.ObjetivoFijado = kTrue;

@@ -19,6 +19,7 @@ struct CeldaTerreno {
     int16_t diagonal = 0;        // 2 = split (i, j)-(i + 1, j + 1), 1 = split (i + 1, j)-(i, j + 1)
     int16_t cloud_factor = 0;    // its sign gates the cloud shadow over the cell
     float slope_wind = 0;        // written by the wind-over-terrain pass
+    float own_slope_wind = 0;    // the same as the own glider alone leaves it, which its flight reads
     int16_t first_structure = 0; // first structure lying on the cell; 0 = none
     Vector3 normal;              // cached unit normal; y = 0 means not computed yet
 };

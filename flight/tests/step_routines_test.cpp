@@ -154,6 +154,7 @@ TEST_F(StepRoutines, WindAndSlopeLiftOfTheTerrain) {
         EXPECT_NEAR(FuerzaViento, 10 / 3.331957f, 1e-5f);
         EXPECT_NEAR(Celdas(2, 2).slope_wind, c.want_lift, 1e-4f) << c.wind_x;
         EXPECT_NEAR(Celdas(1, 3).slope_wind, c.want_lift, 1e-4f);
+        EXPECT_EQ(Celdas(1, 3).own_slope_wind, Celdas(1, 3).slope_wind) << "the own glider's copy starts the same";
         EXPECT_EQ(Celdas(4, 2).slope_wind, 99);   // no neighbour beyond the last column
     }
     VientoX = 0;

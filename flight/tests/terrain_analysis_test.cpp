@@ -1,5 +1,7 @@
 #include <cmath>
+#include <functional>
 
+#include "flight/step_routines.h"
 #include "flight/tests/flight_fixture.h"
 
 namespace vant::flight::testing {
@@ -13,8 +15,8 @@ protected:
         flat_grid(20, 0);
         for (int i = 0; i <= 21; ++i)
             for (int j = 0; j <= 21; ++j) Celdas(i, j).height = 10.0f * i;
-        AlturaMinTerreno = 0;
-        AlturaMaxTerreno = 1000;
+        AlturaMinCeldas = 0;
+        AlturaMaxCeldas = 1000;
         CeldasBusqueda = 10;
         Glider& g = Gliders[2];
         g.Posicion = {5250, 2000, 5250};   // cell (10, 10)
@@ -58,6 +60,48 @@ TEST_F(TerrainAnalysisTest, SlopeValueLagsTowardTheWindOnTheSlope) {
     Celdas(10, 10).slope_wind = 0;
     Analiza_Terreno(2);
     EXPECT_NEAR(Celdas(10, 10).slope_wind, 0.02f * -0.8329893f / 1.02f, 1e-6);
+}
+
+// The own glider's slope lift comes from its own ground and the terrain alone: not from the
+// ground window drawn round the camera, nor from what another glider (flown by its distance from
+// the camera) left in the cell under it. The others still find the own glider's trace there.
+TEST_F(TerrainAnalysisTest, TheOwnGliderReadsOnlyItsOwnSlopeValues) {
+    VientoX = 10;
+    FuerzaViento = 10 / 3.331957f;
+    Campo_Viento_Terreno();   // rising eastward into the wind: the same value in every cell
+    const float load_value = Celdas(10, 10).own_slope_wind;
+    for (int i : {1, 2}) {
+        Glider& g = Gliders[i];
+        g.Posicion = {5250, 700, 5250};
+        g.AlturaSuelo = 150;
+        g.CotaSuelo = 500;
+        g.NormalSuelo = {0.6f, 0.8f, 0};
+        g.DistanciaCamara = 500;
+    }
+    // Alone, two passes: the value lags from its load value toward 1.6659785 (see above).
+    const float once = (0.02f * 1.6659785f + load_value) / 1.02f, twice = (0.02f * 1.6659785f + once) / 1.02f;
+    struct Case {
+        const char* name;
+        std::function<void()> between;
+    };
+    const Case cases[] = {
+        {"alone", [] {}},
+        {"another glider on a steeper slope in the cell", [] {
+             Gliders[2].NormalSuelo = {0.8f, 0.6f, 0};
+             for (int k = 0; k < 50; ++k) Analiza_Terreno(2);
+         }},
+        {"another ground window drawn", [] { AlturaMinTerreno = 400, AlturaMaxTerreno = 600; }},
+    };
+    for (const Case& c : cases) {
+        Celdas(10, 10).slope_wind = Celdas(10, 10).own_slope_wind = load_value;
+        Analiza_Terreno(1);
+        c.between();
+        Analiza_Terreno(1);
+        EXPECT_NEAR(Gliders[1].AscendenciaLadera, FuerzaViento * twice, 1e-5) << c.name;
+    }
+    Celdas(10, 10).slope_wind = Celdas(10, 10).own_slope_wind = load_value;
+    Analiza_Terreno(1);
+    EXPECT_NEAR(Celdas(10, 10).slope_wind, once, 1e-6) << "the own glider's trace, for the others";
 }
 
 TEST_F(TerrainAnalysisTest, GliderOutsideTheGridOnlyCountsDown) {

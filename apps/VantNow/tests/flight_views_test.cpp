@@ -27,11 +27,18 @@ struct Pilot {
     std::string keys;    // the pilot's own keys
     int last;            // yield of the last state line
     int every;           // yields between state lines
+    bool accelerated = false;   // time runs fast (S) when the view changes
 };
 
 // The club free flight of roster entry 2 with the whole roster on "Automatic", three minutes:
 // the thermals it met followed the camera, and from the tower it drifted apart after 2.2 minutes.
 const Pilot kClub{"club on Automatic", true, "", 9000, 50};
+// The same sped up (S) at 2 s: each pass flies 0.4 s, and the 3900 passes cover 26 minutes. Every
+// gliding glider moves the slope value of the terrain cell under it, and the own glider read what
+// the others, flown by their distance from the camera, had left there; every glider's slope value
+// also weighed its ground height against the ground window drawn round the camera. From the
+// tower the flight was 22 m off after 17 minutes.
+const Pilot kClubFast{"club on Automatic in accelerated time", true, "key 100 0x53\n", 4000, 50, true};
 // The world's quick flight (the club's roster about it) handed to the pilot by a Left tap at 1 s,
 // or turned by Left held for 2 s: the glider then holds its bank on the keys.
 const Pilot kTapped{"quick flight, a tap", false, "key 50 0x25\n", 1200, 25};
@@ -67,10 +74,12 @@ ProgramRun fly(const fs::path& world, const fs::path& home, const Pilot& p, cons
 // far computer glider, on rails, and then met thermals laid round the camera; the outside views
 // (F3, F4) changed the gusts it took; a view key held past its repeat guard (F3 held) or the
 // cockpit zoom (Ctrl+Z held) let go of the bank the keys held. The padlock (F8) only turns the eye.
+// In accelerated time the tower view reached the own glider's slope lift.
 TEST_F(VantNowRun, TheOwnGliderFliesTheSameInEveryView) {
-    const std::vector<const Pilot*> pilots = {&kClub, &kTapped, &kTurning};
+    const std::vector<const Pilot*> pilots = {&kClub, &kClubFast, &kTapped, &kTurning};
     const std::vector<ViewChange> views = {
         {"tower view", &kClub, one_key("0x79"), 1500},
+        {"tower view", &kClubFast, one_key("0x79"), 1500},
         {"a bird", &kClub, one_key("0x48"), 500},
         {"the next glider", &kClub, one_key("0x4E"), 500},
         {"outside view", &kTapped, one_key("0x72"), 10},
@@ -104,6 +113,7 @@ TEST_F(VantNowRun, TheOwnGliderFliesTheSameInEveryView) {
         const State& after = b.states[kViewAt / v.pilot->every];
         EXPECT_GT(after["camera_distance"], v.camera_beyond) << "the view did not change";
         EXPECT_EQ(after["automatic"], v.pilot->club ? 1 : 0);
+        EXPECT_EQ(after["accelerated"], v.pilot->accelerated ? 1 : 0);
         for (size_t n = 0; n < a.states.size(); ++n) {
             std::string differs;
             for (const char* value : kFlightValues)
