@@ -362,9 +362,15 @@ void centring_offsets() {
     }
 }
 
+// A pure glider already in the air. Those waiting in a launch queue stay there: drawn, one was
+// lifted from its place to the own glider's height, at rest and still counted on the ground; it
+// dropped onto the fields, and holding its place in the queue it was later pulled back to the
+// launch point and hooked to the tow plane, which then drove across the country with it.
+bool may_keep_company(const Glider& g) { return g.ClaseMotor == 0 && g.EnTierra == 0; }
+
 bool has_pure_glider_to_draw() {
     for (int i = 2; i <= NumGliders; ++i)
-        if (Gliders[i].ClaseMotor == 0) return true;
+        if (may_keep_company(Gliders[i])) return true;
     return false;
 }
 
@@ -377,7 +383,7 @@ void quick_flight_companion() {
         int16_t g = 0;
         do {
             g = static_cast<int16_t>(std::max(round_to_int32(NumGliders * Rnd()), 2));
-        } while (Gliders[g].ClaseMotor != 0);
+        } while (!may_keep_company(Gliders[g]));
         Glider& c = Gliders[g];
         do {
             c.Posicion.x = own.Posicion.x + 400 * (Rnd() - 0.5f);

@@ -126,7 +126,9 @@ void Engancha_Remolque(int16_t tow_plane) {
     BaseDef* b = base_of(*t);
     if (b == nullptr) return;
     const int16_t index = place_value(b->launch_queue, 1);
-    Glider* g = glider_or_null(index);
+    // Anything else at the head (a glider that landed or was retired and never flies again) was
+    // hooked and towed at the slack-taking power across the country without ever lifting off.
+    Glider* g = ready_at_launch_point(*b);
     if (g == nullptr) return;
     g->Remolcador = tow_plane;
     g->HoraLanzamiento = g->HoraUltimoVuelo = g->HoraSalida = g->HoraLlegada = FechaVuelo;

@@ -98,6 +98,35 @@ TEST_F(TowPlaneGroundTest, HookUpAtTheLineupPointOnceAligned) {
     }
 }
 
+// Only a glider waiting ready at the launch point goes on the rope; the tow plane otherwise waits
+// at the lineup point with its rope free.
+TEST_F(TowPlaneGroundTest, HooksOnlyAGliderWaitingReadyAtTheLaunchPoint) {
+    struct Case { const char* head; void (*set)(Glider&); bool hooks; };
+    const Case cases[] = {
+        {"waiting", [](Glider&) {}, true},
+        {"landed, following the own glider", [](Glider& g) { g.PuntoTarea = -11; }, false},
+        {"landed at the end of a circuit", [](Glider& g) { g.PuntoTarea = -9; }, false},
+        {"retired to the hangars", [](Glider& g) { g.Terminado = kTrue; }, false},
+        {"crashed", [](Glider& g) { g.Estrellado = kTrue; }, false},
+        {"airborne", [](Glider& g) { g.EnTierra = 0; }, false},
+        {"on the winch cable", [](Glider& g) { g.Remolcador = -1; }, false},
+        {"still taxiing up, 5.5 m short", [](Glider& g) { g.Posicion.z -= 5.5f; }, false},
+        {"4.5 m short", [](Glider& g) { g.Posicion.z -= 4.5f; }, true},
+    };
+    for (const Case& c : cases) {
+        Gliders[3] = Glider{};
+        queued_at(3, 1);
+        c.set(Gliders[3]);
+        const int16_t cable = Gliders[3].Remolcador;
+        Gliders[6].Remolcado = 0;
+        Gliders[6].PuntoTarea = -10;
+        Engancha_Remolque(6);
+        EXPECT_EQ(Gliders[6].Remolcado, c.hooks ? 3 : 0) << c.head;
+        EXPECT_EQ(Gliders[3].Remolcador, c.hooks ? 6 : cable) << c.head;
+        EXPECT_EQ(Gliders[6].PuntoTarea, c.hooks ? -20 : -10) << c.head;
+    }
+}
+
 TEST_F(TowPlaneGroundTest, NetworkClientHooksNothing) {
     ModoRed = 2;
     Engancha_Remolque(6);
