@@ -185,6 +185,28 @@ TEST_F(TowPlaneGroundTest, NoCallAtAWinchBaseOrForAMotorGlider) {
     }
 }
 
+// Called from 310 m behind the lineup point with the own glider landed and at rest in its way,
+// 100 m ahead: the tow plane taxis round it with its wings clear, then on to the lineup point.
+// Driven straight at the point it ran into the glider standing there and was wrecked.
+TEST_F(TowPlaneGroundTest, TaxisRoundAGliderAtRestInItsWay) {
+    Glider& own = Gliders[1];
+    own.EnTierra = kTrue;
+    own.VelocidadAire = 0;
+    own.Posicion = {1000, 200, 800};
+    base().called_tow_plane = 6;
+    place_tow_plane(1000, 700, {0, 0, 1});
+    float closest = 1e9f, lineup = 1e9f;
+    for (int pass = 0; pass < 6000 && Gliders[6].Remolcado == 0; ++pass) {
+        Rueda_Remolcador(6);
+        const Glider& t = Gliders[6];
+        closest = std::min(closest, std::hypot(t.Posicion.x - 1000, t.Posicion.z - 800));
+        lineup = std::min(lineup, std::hypot(t.Posicion.x - 1000, t.Posicion.z - 1010));
+    }
+    const float wings = GliderTypes[1].SemiEnvergadura + GliderTypes[Gliders[6].Tipo].SemiEnvergadura;
+    EXPECT_GT(closest, wings + 2) << "wing tips " << wings << " m from the middles";
+    EXPECT_LT(lineup, 6) << "never came to the lineup point";
+}
+
 }  // namespace
 }  // namespace vant::flight::testing
 
