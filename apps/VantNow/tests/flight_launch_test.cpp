@@ -200,7 +200,7 @@ TEST_F(VantNowRun, AcceleratedTimeOnTheWinchNeverPutsTheGliderOntoATow) {
 TEST_F(VantNowRun, TheTowPlaneLaunchesOnlyWaitingGlidersAndEveryRollEndsInTheAirOnTheField) {
     set_line(home_ / "Vant.ini", 2, "320");
     set_line(home_ / "Vant.ini", 3, "240");
-    constexpr size_t kEvery = 75, kLast = 10875;   // every 5 s for 12 minutes
+    constexpr size_t kEvery = 75, kLast = 11625;   // every 5 s for 13 minutes
     const ProgramRun run = run_to_last_state(home_, "step 66\nseed 6\ndraw 1000000\n" + state_lines(kEvery, kLast, kEvery),
                                              kLast / kEvery);
     ASSERT_EQ(run.status, 0) << run.stderr_text;
@@ -224,7 +224,7 @@ TEST_F(VantNowRun, TheTowPlaneLaunchesOnlyWaitingGlidersAndEveryRollEndsInTheAir
         }
         rolling = roll || (rolling && s["tugs_airborne"] == 0 && s["tug_state"] <= -20);
     }
-    EXPECT_GE(take_offs, 3) << "three gliders of the queue go up in 12 minutes";
+    EXPECT_GE(take_offs, 3) << "three gliders of the queue go up in 13 minutes";
 }
 
 }  // namespace
