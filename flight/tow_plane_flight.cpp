@@ -90,7 +90,8 @@ void abandon_take_off(Glider& t) {
 
 // With a glider on the rope, always at the tow speed.
 void fly_tow(int16_t index, Glider& t, const BaseDef& b) {
-    if (rolled_past_runway_end(t, b)) {
+    // A network client leaves the launch to the host's data, as it does the hook-up.
+    if (ModoRed != 2 && rolled_past_runway_end(t, b)) {
         abandon_take_off(t);
         return;
     }
