@@ -33,6 +33,17 @@ AtRestInLane flight::glider_at_rest_in_lane(int16_t index, V3 from, V3 along, fl
     return nearest;
 }
 
+V3 flight::taxi_way_round(int16_t index, V3 from, V3 to, float look_ahead) {
+    const float distance = std::hypot(to.x - from.x, to.z - from.z);
+    const V3 along{(to.x - from.x) / distance, 0, (to.z - from.z) / distance};
+    const AtRestInLane way = glider_at_rest_in_lane(index, from, along, std::min(distance, look_ahead));
+    if (way.glider == 0) return to;
+    const Glider& o = glider_at(way.glider);
+    const float away = way.across > 0 ? -1.0f : 1.0f;
+    const float beside = way.room + 1;
+    return {o.Posicion.x - away * beside * along.z, to.y, o.Posicion.z + away * beside * along.x};
+}
+
 int16_t Choque_Alas(int16_t glider) {
     const Glider& own = glider_at(1);
     const Glider& other = glider_at(glider);

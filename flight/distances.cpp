@@ -46,18 +46,11 @@ void retire(int16_t i) {
     if (GliderObjetivo == i) GliderObjetivo = 0;
 }
 
-constexpr float kTaxiLookAhead = 40;   // m
 
-// Round a glider standing in the way home, not through it: the taxiing glider makes for the
-// point abeam of it, on the side it is already nearer to, with its wings clear.
-Point2 taxi_aim(int16_t i, const Glider& g, Point2 home, float distance) {
-    const V3 to_home{(home.x - g.Posicion.x) / distance, 0, (home.z - g.Posicion.z) / distance};
-    const AtRestInLane way = glider_at_rest_in_lane(i, vec(g.Posicion), to_home, std::min(distance, kTaxiLookAhead));
-    if (way.glider == 0) return home;
-    const Glider& o = glider_at(way.glider);
-    const float away = way.across > 0 ? -1.0f : 1.0f;
-    const float beside = way.room + 1;
-    return {o.Posicion.x - away * beside * to_home.z, o.Posicion.z + away * beside * to_home.x};
+// Round a glider standing in the way home, not through it.
+Point2 taxi_aim(int16_t i, const Glider& g, Point2 home) {
+    const V3 p = taxi_way_round(i, vec(g.Posicion), {home.x, 0, home.z}, kTaxiLookAhead);
+    return {p.x, p.z};
 }
 
 void taxi_home(int16_t i, Point2 home) {
@@ -68,7 +61,7 @@ void taxi_home(int16_t i, Point2 home) {
         retire(i);
         return;
     }
-    const Point2 p = taxi_aim(i, g, home, to_home);
+    const Point2 p = taxi_aim(i, g, home);
     const float dx = p.x - g.Posicion.x, dz = p.z - g.Posicion.z;
     const float d = std::max(std::hypot(dx, dz), 0.1f);
     const float before = std::hypot(g.EjeFrontal.x, g.EjeFrontal.z);

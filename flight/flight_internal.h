@@ -80,6 +80,12 @@ struct AtRestInLane {
 };
 AtRestInLane glider_at_rest_in_lane(int16_t index, V3 from, V3 along, float reach);
 
+// Where aircraft `index`, taxiing from `from` to `to` (x and z), makes for: `to` itself, or, with
+// an aircraft at rest in its lane within `look_ahead` m, the point abeam of that one on the side
+// the taxiing one is already nearer to, its wings clear. `from` and `to` lie apart.
+V3 taxi_way_round(int16_t index, V3 from, V3 to, float look_ahead);
+constexpr float kTaxiLookAhead = 40;   // m: how far ahead a taxiing aircraft looks for one at rest
+
 // The pilot's eye position along the fuselage of a type ("[z_pilot]").
 float own_pilot_position(int16_t type);
 

@@ -28,6 +28,18 @@ inline void play_sound_if_viewed(int16_t index, int16_t sound) {
 
 inline float horizontal_distance(V3 a, V3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
+// A glider that can be launched: on the ground, whole, not retired to the hangars, on no rope
+// or cable, and waiting for its launch (a negative state is a landing, a companion's or a launch
+// already under way). One that landed, or that was retired while it still held a place, stands
+// wherever it came to rest and its pilot has gone.
+inline bool waiting_to_launch(const Glider& g) {
+    return g.EnTierra != 0 && g.Estrellado == 0 && g.Terminado == 0 && g.Remolcador == 0 && g.PuntoTarea >= 0;
+}
+
+// The glider at the head of airfield `b`'s launch queue, when it waits there, ready, at the launch
+// point: the only one a tow plane hooks.
+Glider* ready_at_launch_point(BaseDef& b);
+
 // The flag the types carry for flaps: any flap kind but 0.
 inline bool has_flaps(const AircraftDef& t) { return t.Flaps != 0; }
 

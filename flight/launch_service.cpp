@@ -48,6 +48,10 @@ void serve_winch(BaseDef& b) {
     }
 }
 
+// Gone from the queue for good: airborne, crashed, or retired to the hangars. Held at the head,
+// such a glider would keep the tow plane waiting at the lineup point for the rest of the day.
+bool gone_from_queue(const Glider& g) { return g.AlturaSuelo > 5 || g.Estrellado != 0 || g.Terminado != 0; }
+
 void serve_tow_base(BaseDef& b) {
     if (Glider* t = glider_or_null(b.called_tow_plane)) {
         if (t->AlturaSuelo > 5 || t->Estrellado != 0 ||
@@ -56,13 +60,14 @@ void serve_tow_base(BaseDef& b) {
     } else {
         b.called_tow_plane = 0;
     }
-    if (Glider* g = glider_or_null(place_value(b.launch_queue, 1)); g && g->AlturaSuelo > 5)
+    if (Glider* g = glider_or_null(place_value(b.launch_queue, 1)); g && gone_from_queue(*g))
         set_place(b.launch_queue, 1, 0);
 }
 
 // Closes the first gap of the queue by one glider's move: the nearest glider behind it taxis
-// towards the free place at 2.5 m/s and takes it once within 0.3 m. False when no glider waits
-// behind the gap.
+// towards the free place at 2.5 m/s and takes it once within 0.3 m. One that is no longer waiting
+// there (flown off, crashed or retired) loses its place instead of being pulled along the ground
+// to the launch point. False when no glider waits behind the gap.
 bool close_gap(BaseDef& b, int32_t i, int32_t last) {
     int32_t j = i + 1;
     while (j <= last && place_value(b.launch_queue, j) == 0) ++j;
@@ -73,7 +78,10 @@ bool close_gap(BaseDef& b, int32_t i, int32_t last) {
         set_place(b.launch_queue, j, 0);
         return true;
     }
-    if (g->EnTierra == 0) set_place(b.launch_queue, j, 0);
+    if (g->EnTierra == 0 || gone_from_queue(*g)) {
+        set_place(b.launch_queue, j, 0);
+        return true;
+    }
     Vector3 target;
     Punto_Cola(target, g->Base, static_cast<int16_t>(i));
     const float dx = target.x - g->Posicion.x, dz = target.z - g->Posicion.z;
@@ -123,6 +131,14 @@ void Atiende_Base(int16_t base) {
     if (b.winch_flag != 0) serve_winch(b);
     else serve_tow_base(b);
     serve_queue(b);
+}
+
+Glider* flight::ready_at_launch_point(BaseDef& b) {
+    // The places are 11 m apart: within half of that the glider is at the head, not beside it.
+    constexpr float kAtLaunchPoint = 5;
+    Glider* g = glider_or_null(place_value(b.launch_queue, 1));
+    if (g == nullptr || !waiting_to_launch(*g)) return nullptr;
+    return horizontal_distance(vec(g->Posicion), vec(b.queue_head)) <= kAtLaunchPoint ? g : nullptr;
 }
 
 void Pon_En_Cola(int16_t glider) {

@@ -368,7 +368,15 @@ bool has_pure_glider_to_draw() {
     return false;
 }
 
-// In a quick flight the best of five gliders drawn near the own glider keeps it company.
+// A glider drawn from a launch queue stays in its place: lifted to the own glider's height at
+// rest and still counted on the ground, it dropped onto the fields, and holding its place in the
+// queue it was later pulled back to the launch point and hooked to the tow plane, which then
+// drove across the country with it. The draws are the same either way, so that every other
+// placement, and the flight after it, stays as it was.
+bool waits_in_a_queue(const Glider& g) { return g.EnTierra != 0; }
+
+// In a quick flight the best of five gliders drawn near the own glider keeps it company; none
+// when every draw fell on a glider waiting to launch.
 void quick_flight_companion() {
     Glider& own = Gliders[1];
     if (!VueloRapido || own.EnTierra != 0 || NumGliders < 5 || !has_pure_glider_to_draw()) return;
@@ -378,15 +386,18 @@ void quick_flight_companion() {
         do {
             g = static_cast<int16_t>(std::max(round_to_int32(NumGliders * Rnd()), 2));
         } while (Gliders[g].ClaseMotor != 0);
-        Glider& c = Gliders[g];
+        const bool stays = waits_in_a_queue(Gliders[g]);
+        Vector3 at;
         do {
-            c.Posicion.x = own.Posicion.x + 400 * (Rnd() - 0.5f);
-            c.Posicion.z = own.Posicion.z + 400 * (Rnd() - 0.5f);
-            c.Posicion.y = own.Posicion.y + 70 * (Rnd() - 0.5f);
-        } while ((c.Posicion.x - own.Posicion.x) * (c.Posicion.x - own.Posicion.x) +
-                     (c.Posicion.z - own.Posicion.z) * (c.Posicion.z - own.Posicion.z) < 50);
+            at.x = own.Posicion.x + 400 * (Rnd() - 0.5f);
+            at.z = own.Posicion.z + 400 * (Rnd() - 0.5f);
+            at.y = own.Posicion.y + 70 * (Rnd() - 0.5f);
+        } while ((at.x - own.Posicion.x) * (at.x - own.Posicion.x) + (at.z - own.Posicion.z) * (at.z - own.Posicion.z) < 50);
+        if (stays) continue;
+        Gliders[g].Posicion = at;
         if (companion == 0 || type_at(g).FinezaMaxima > type_at(companion).FinezaMaxima) companion = g;
     }
+    if (companion == 0) return;
     Glider& c = Gliders[companion];
     c.PuntoTarea = kCompanionState;
     c.DesvioCentrado = {0, 0};

@@ -112,9 +112,10 @@ void tow_climb(int16_t index, Glider& g, BaseDef& b) {
 void hook_up_and_move_queue(int16_t index, Glider& g, BaseDef& b) {
     store(g.Posicion, vec(b.tow_lineup));
     const int16_t h = place_value(b.launch_queue, 1);
-    // Only a glider waiting on the field is hooked: one on the cable or already free still holds
-    // its place for a moment, and hooked it was pulled back from the air onto a second launch.
-    if (h > 0 && Gliders.contains(h) && (glider_at(h).EnTierra == 0 || glider_at(h).Remolcador != 0)) return;
+    // Only a glider waiting ready at the launch point is hooked: one on the cable or already free
+    // still holds its place for a moment, and hooked it was pulled back from the air onto a second
+    // launch.
+    if (h > 0 && Gliders.contains(h) && ready_at_launch_point(b) == nullptr) return;
     if (h > 0 && Gliders.contains(h)) {
         g.VelocidadObjetivo = type_of(g).VelCrucero;
         store(g.EjeFrontal, vec(b.launch_direction));

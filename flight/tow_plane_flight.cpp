@@ -60,13 +60,48 @@ bool thermal_for(int16_t glider) {
     return Termica_Glider(glider);
 }
 
+// The take-off roll (-20, and -22 until the wheels leave the ground) has passed the far end of the
+// runway. A field whose file gives it no length, or a very short one, still gives the roll the
+// room a tow plane needs with a glider behind it (about 300 m).
+constexpr float kLeastRunway = 800;   // m
+
+bool rolled_past_runway_end(const Glider& t, const BaseDef& b) {
+    if (t.EnTierra == 0 || (t.PuntoTarea != -20 && t.PuntoTarea != -22)) return false;
+    const V3 from_centre = vec(t.Posicion) - vec(b.position);   // the launch direction is level
+    return dot(from_centre, vec(b.launch_direction)) > std::max(b.runway_length, kLeastRunway) / 2;
+}
+
+// The take-off is abandoned as on any airfield: the tow plane closes the throttle and rolls out
+// with the rope dropped, then taxis back; the glider is pushed back to the end of the queue for
+// another try, when it still waits for one. Rolled on, a tow plane that never reached flying
+// speed drove for kilometres over the country with the glider on its rope.
+void abandon_take_off(Glider& t) {
+    const int16_t index = t.Remolcado;
+    Glider& g = glider_at(index);
+    g.Remolcador = 0;
+    t.Remolcado = 0;
+    t.Remolcando = 0;
+    t.PideSuelta = 0;
+    t.FuerzaMotor = 0;
+    t.PuntoTarea = -9;
+    if (BaseDef* b = base_of(g); b != nullptr && place_value(b->launch_queue, 1) == index) set_place(b->launch_queue, 1, 0);
+    if (waiting_to_launch(g)) Pon_En_Cola(index);
+}
+
 // With a glider on the rope, always at the tow speed.
 void fly_tow(int16_t index, Glider& t, const BaseDef& b) {
+    // A network client leaves the launch to the host's data, as it does the hook-up.
+    if (ModoRed != 2 && rolled_past_runway_end(t, b)) {
+        abandon_take_off(t);
+        return;
+    }
     const V3 pos = vec(t.Posicion);
     const V3 A = vec(b.tow_climb[0]), B = vec(b.tow_climb[1]), C = vec(b.tow_climb[2]);
     if (t.PuntoTarea >= -23 && t.PuntoTarea <= -20) {
         fly_to(index, kTowSpeedKmh, A);
-        if (A.y - 10 < t.Posicion.y || t.DistanciaPunto < 200) t.PuntoTarea = -24;
+        // Only once off the ground: a tow plane still on its roll that passed within reach of the
+        // first climb point took up the climb-out on the ground, where nothing lifts it off any more.
+        if (t.EnTierra == 0 && (A.y - 10 < t.Posicion.y || t.DistanciaPunto < 200)) t.PuntoTarea = -24;
         if (t.AlturaSuelo > 25 && type_of(t).TrenRetractil != 0 && t.PosicionTren >= 1.0f) {
             t.MovimientoTren = -1;
             if (is_own(index)) play_sound(kSoundGear);

@@ -25,6 +25,19 @@ void roll_forward(Glider& t, const V3& h) {
     t.Posicion.z += t.VelocidadRuedas * h.z * DeltaT;
 }
 
+// The heading `u` to steer for on the way to `to_target` (from the plane) becomes one round an
+// aircraft at rest in the lane ahead, the own glider landed on the runway among them: driven
+// straight at its place, the tow plane ran into a glider standing in its way and was wrecked.
+void steer_round_aircraft_at_rest(int16_t index, const Glider& t, V3 to_target, V3& u) {
+    if (to_target.x == 0 && to_target.z == 0) return;
+    const V3 from = vec(t.Posicion);
+    const V3 to = from + to_target;
+    const V3 p = taxi_way_round(index, from, to, kTaxiLookAhead);
+    if (p.x == to.x && p.z == to.z) return;
+    const V3 d{p.x - from.x, 0, p.z - from.z};
+    u = d * (1 / length(d));
+}
+
 // Speed lag of ten seconds towards target_ms.
 float taxi_speed(float v, float target_ms) { return (10 * v + target_ms * DeltaT) / (10 + DeltaT); }
 
@@ -44,7 +57,9 @@ void taxi_to_lineup(int16_t index, Glider& t, BaseDef& b, V3& h, V3& to_target) 
         if (h.x * d.x + h.z * d.z > 0.98f * std::hypot(h.x, h.z)) Engancha_Remolque(index);
         return;
     }
-    turn_towards(h, to_target.x / dist, to_target.z / dist);
+    V3 u{to_target.x / dist, 0, to_target.z / dist};
+    steer_round_aircraft_at_rest(index, t, to_target, u);
+    turn_towards(h, u.x, u.z);
     t.VelocidadRuedas = taxi_speed(t.VelocidadRuedas, dist <= 7 ? 2.0f : 5.0f);
     roll_forward(t, h);
 }
@@ -80,9 +95,11 @@ void taxi_to_line_place(int16_t index, Glider& t, BaseDef& b, V3& h, V3& to_targ
         }
         t.FuerzaMotor = 2000;
         t.FrenoRueda = kTrue;
+        V3 u{to_target.x / dist, 0, to_target.z / dist};
+        steer_round_aircraft_at_rest(index, t, to_target, u);
         t.VelocidadRuedas = taxi_speed(t.VelocidadRuedas, dist <= 7 ? 2.0f : 10.0f);
         roll_forward(t, h);
-        turn_towards(h, to_target.x / dist, to_target.z / dist);
+        turn_towards(h, u.x, u.z);
     } else if (horizontal > 0) {
         // Turning on the spot at about 1 rad/s; the second line uses the x just turned.
         h.x = h.x - DeltaT * h.z / horizontal;
@@ -126,7 +143,9 @@ void Engancha_Remolque(int16_t tow_plane) {
     BaseDef* b = base_of(*t);
     if (b == nullptr) return;
     const int16_t index = place_value(b->launch_queue, 1);
-    Glider* g = glider_or_null(index);
+    // Anything else at the head (a glider that landed or was retired and never flies again) was
+    // hooked and towed at the slack-taking power across the country without ever lifting off.
+    Glider* g = ready_at_launch_point(*b);
     if (g == nullptr) return;
     g->Remolcador = tow_plane;
     g->HoraLanzamiento = g->HoraUltimoVuelo = g->HoraSalida = g->HoraLlegada = FechaVuelo;

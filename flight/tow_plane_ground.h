@@ -14,7 +14,8 @@ namespace vant {
 void Rueda_Remolcador(int16_t tow_plane);
 
 // Hooks the first glider of the tow plane's launch queue to it and starts the take-off roll
-// (-20). Nothing on a network client or with the queue head empty.
+// (-20). Nothing on a network client, or when the head of the queue holds no glider waiting
+// ready at the launch point: the tow plane then waits where it is.
 void Engancha_Remolque(int16_t tow_plane);
 
 }  // namespace vant

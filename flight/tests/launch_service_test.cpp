@@ -162,6 +162,26 @@ TEST_F(LaunchServiceTest, TowedGliderLeavesTheHeadOnceAirborne) {
     EXPECT_EQ(queue(1), 0);
 }
 
+// A glider that will never launch (crashed, or retired to the hangars after a landing) gives its
+// place up, at the head and behind a gap alike, and is not pulled along the ground to the launch
+// point: held there, it was hooked and the tow plane drove off across the country with it.
+TEST_F(LaunchServiceTest, AGliderThatWillNotLaunchGivesItsPlaceUpWhereItStands) {
+    struct Case { const char* what; int16_t Glider::*flag; };
+    const Case cases[] = {{"crashed", &Glider::Estrellado}, {"retired", &Glider::Terminado}};
+    for (const Case& c : cases) {
+        for (int place : {1, 3}) {
+            base().launch_queue.items.assign(static_cast<size_t>(NumGliders), 0);
+            Gliders[3] = Gliders[4] = Glider{};
+            queued_at(3, place);
+            Gliders[3].*c.flag = kTrue;
+            const Vector3 stood = Gliders[3].Posicion;
+            Atiende_Base(0);
+            EXPECT_EQ(queue(place), 0) << c.what << " in place " << place;
+            EXPECT_EQ(Gliders[3].Posicion, stood) << c.what << " in place " << place;
+        }
+    }
+}
+
 TEST_F(LaunchServiceTest, MotorGliderAtTheHeadStartsItsEngine) {
     queued_at(3, 1);
     queued_at(4, 2);

@@ -159,8 +159,10 @@ TEST_F(SessionGlidersTest, CentringOffsetsGrowWithThePilotLevel) {
     }
 }
 
+// Every glider in the air (flight kind 8), so that each draw may keep the own glider company.
 TEST_F(SessionGlidersTest, QuickFlightGivesACompanionFromFiveGliders) {
     session(6);
+    TipoVuelo = 8;
     VueloRapido = true;
     Crea_Gliders();
     const Glider& own = Gliders[1];
@@ -182,6 +184,29 @@ TEST_F(SessionGlidersTest, QuickFlightGivesACompanionFromFiveGliders) {
     VueloRapido = true;
     Crea_Gliders();
     for (int i = 2; i <= 4; ++i) EXPECT_NE(Gliders[i].Piloto, "Pelk");
+}
+
+// Gliders 2 to 5 wait in the queue (h = 9 \ 2 = 4), 6 to 9 fly: a draw that falls on a waiting
+// glider leaves it in its place, at rest on the ground, and never makes it the companion. Lifted
+// to the own glider, one dropped onto the fields still holding its place and was later hooked.
+TEST_F(SessionGlidersTest, QuickFlightLeavesTheQueueAsItIs) {
+    for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+        SetUp();
+        random = SeededRandom{seed * 7919};
+        session(9);
+        VueloRapido = true;
+        Crea_Gliders();
+        SCOPED_TRACE(seed);
+        ASSERT_EQ(queued(), (std::vector<int16_t>{2, 3, 4, 5}));
+        for (int16_t k = 1; k <= 4; ++k) {
+            const Glider& g = Gliders[k + 1];
+            Vector3 place;
+            Punto_Cola(place, 0, k);
+            EXPECT_EQ(g.Posicion, place) << k + 1;
+            EXPECT_NE(g.Piloto, "Pelk") << k + 1;
+            EXPECT_EQ(g.PuntoTarea, 0) << k + 1;
+        }
+    }
 }
 
 TEST_F(SessionGlidersTest, QuickFlightWithoutPureGlidersSkipsTheCompanion) {

@@ -78,6 +78,50 @@ TEST_F(TowPlaneFlightTest, TakeOffRollLiftsOffHalfWayToTowSpeed) {
     }
 }
 
+// A roll that has not lifted the plane off by the far end of the runway (the airfield point plus
+// half the runway's length along d; 400 m for a field without a length) is given up: rope
+// dropped, power off, the landing roll's braking; the glider goes back to the queue when it still
+// waits to fly. Still on its wheels within 200 m of A (168 m here), the roll stays a roll.
+TEST_F(TowPlaneFlightTest, ATakeOffRollPastTheRunwayEndIsAbandoned) {
+    struct Case { float runway; float z; int16_t state; bool on_ground; bool retired; int16_t next; };
+    const Case cases[] = {
+        {0, 1399, -20, true, false, -20},     {0, 1401, -20, true, false, -9},
+        {1200, 1599, -20, true, false, -20},  {1200, 1601, -20, true, false, -9},
+        {1200, 1601, -22, true, false, -9},   {1200, 1601, -22, false, false, -22},
+        {1200, 1601, -20, true, true, -9},    {6000, 3300, -20, true, false, -20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.runway << " m, at " << c.z << " in " << c.state);
+        base().runway_length = c.runway;
+        base().launch_queue.items.assign(static_cast<size_t>(NumGliders), 0);
+        flying(6, 200.5f, 20);
+        Gliders[6].Posicion.z = c.z;
+        Gliders[6].EnTierra = c.on_ground ? kTrue : 0;
+        Gliders[6].AlturaSuelo = c.on_ground ? 0.5f : 3;
+        towing(c.state);
+        Glider& g = Gliders[3];
+        g.EnTierra = kTrue;
+        g.Terminado = c.retired ? kTrue : 0;
+        g.Posicion = {1000, 200, c.z - 50};
+        set_place(base().launch_queue, 1, 3);
+        Pilota_Remolcador(6);
+        const Glider& t = Gliders[6];
+        EXPECT_EQ(t.PuntoTarea, c.next);
+        const bool abandoned = c.next == -9;
+        EXPECT_EQ(t.Remolcado, abandoned ? 0 : 3);
+        EXPECT_EQ(g.Remolcador, abandoned ? 0 : 6);
+        if (!abandoned) continue;
+        EXPECT_EQ(t.Remolcando, 0);
+        EXPECT_FLOAT_EQ(t.FuerzaMotor, 0);
+        // Queued again at the head, at rest; a retired glider stays where it stopped.
+        EXPECT_EQ(queue(1), c.retired ? 0 : 3);
+        EXPECT_FLOAT_EQ(g.Posicion.z, c.retired ? c.z - 50 : 950);
+        if (!c.retired) {
+            EXPECT_FLOAT_EQ(g.VelocidadAire, 0);
+        }
+    }
+}
+
 // A leg ends 10 m below its point's altitude or within 200 m of it.
 TEST_F(TowPlaneFlightTest, ClimbOutPassesFromPointToPoint) {
     struct Case { int16_t state; V3 at; int16_t next; };

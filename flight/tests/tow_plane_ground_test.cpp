@@ -98,6 +98,35 @@ TEST_F(TowPlaneGroundTest, HookUpAtTheLineupPointOnceAligned) {
     }
 }
 
+// Only a glider waiting ready at the launch point goes on the rope; the tow plane otherwise waits
+// at the lineup point with its rope free.
+TEST_F(TowPlaneGroundTest, HooksOnlyAGliderWaitingReadyAtTheLaunchPoint) {
+    struct Case { const char* head; void (*set)(Glider&); bool hooks; };
+    const Case cases[] = {
+        {"waiting", [](Glider&) {}, true},
+        {"landed, following the own glider", [](Glider& g) { g.PuntoTarea = -11; }, false},
+        {"landed at the end of a circuit", [](Glider& g) { g.PuntoTarea = -9; }, false},
+        {"retired to the hangars", [](Glider& g) { g.Terminado = kTrue; }, false},
+        {"crashed", [](Glider& g) { g.Estrellado = kTrue; }, false},
+        {"airborne", [](Glider& g) { g.EnTierra = 0; }, false},
+        {"on the winch cable", [](Glider& g) { g.Remolcador = -1; }, false},
+        {"still taxiing up, 5.5 m short", [](Glider& g) { g.Posicion.z -= 5.5f; }, false},
+        {"4.5 m short", [](Glider& g) { g.Posicion.z -= 4.5f; }, true},
+    };
+    for (const Case& c : cases) {
+        Gliders[3] = Glider{};
+        queued_at(3, 1);
+        c.set(Gliders[3]);
+        const int16_t cable = Gliders[3].Remolcador;
+        Gliders[6].Remolcado = 0;
+        Gliders[6].PuntoTarea = -10;
+        Engancha_Remolque(6);
+        EXPECT_EQ(Gliders[6].Remolcado, c.hooks ? 3 : 0) << c.head;
+        EXPECT_EQ(Gliders[3].Remolcador, c.hooks ? 6 : cable) << c.head;
+        EXPECT_EQ(Gliders[6].PuntoTarea, c.hooks ? -20 : -10) << c.head;
+    }
+}
+
 TEST_F(TowPlaneGroundTest, NetworkClientHooksNothing) {
     ModoRed = 2;
     Engancha_Remolque(6);
@@ -154,6 +183,28 @@ TEST_F(TowPlaneGroundTest, NoCallAtAWinchBaseOrForAMotorGlider) {
         const float expected = c.winch ? 1 / 1.02f : 2 / 2.02f;
         EXPECT_NEAR(Gliders[6].VelocidadRuedas, expected, 1e-6);
     }
+}
+
+// Called from 310 m behind the lineup point with the own glider landed and at rest in its way,
+// 100 m ahead: the tow plane taxis round it with its wings clear, then on to the lineup point.
+// Driven straight at the point it ran into the glider standing there and was wrecked.
+TEST_F(TowPlaneGroundTest, TaxisRoundAGliderAtRestInItsWay) {
+    Glider& own = Gliders[1];
+    own.EnTierra = kTrue;
+    own.VelocidadAire = 0;
+    own.Posicion = {1000, 200, 800};
+    base().called_tow_plane = 6;
+    place_tow_plane(1000, 700, {0, 0, 1});
+    float closest = 1e9f, lineup = 1e9f;
+    for (int pass = 0; pass < 6000 && Gliders[6].Remolcado == 0; ++pass) {
+        Rueda_Remolcador(6);
+        const Glider& t = Gliders[6];
+        closest = std::min(closest, std::hypot(t.Posicion.x - 1000, t.Posicion.z - 800));
+        lineup = std::min(lineup, std::hypot(t.Posicion.x - 1000, t.Posicion.z - 1010));
+    }
+    const float wings = GliderTypes[1].SemiEnvergadura + GliderTypes[Gliders[6].Tipo].SemiEnvergadura;
+    EXPECT_GT(closest, wings + 2) << "wing tips " << wings << " m from the middles";
+    EXPECT_LT(lineup, 6) << "never came to the lineup point";
 }
 
 }  // namespace

@@ -191,4 +191,40 @@ TEST_F(VantNowRun, AcceleratedTimeOnTheWinchNeverPutsTheGliderOntoATow) {
     EXPECT_TRUE(free) << "never off the cable";
 }
 
+// The quick flight on "Automatic", seed 6 at 15 passes a second: the tow plane launches the
+// gliders waiting in the queue one after the other, each roll ending in the air within the
+// runway. Gliders of the queue were once drawn to keep the own glider company: lifted from their
+// places at rest, they dropped onto the fields, and one of them, landed and retired, was pulled
+// back to the launch point and hooked. The tow plane then took up the slack at 300 N for good,
+// never lifted off, and drove 5 km over the country with it on the rope.
+TEST_F(VantNowRun, TheTowPlaneLaunchesOnlyWaitingGlidersAndEveryRollEndsInTheAirOnTheField) {
+    set_line(home_ / "Vant.ini", 2, "320");
+    set_line(home_ / "Vant.ini", 3, "240");
+    constexpr size_t kEvery = 75, kLast = 11625;   // every 5 s for 13 minutes
+    const ProgramRun run = run_to_last_state(home_, "step 66\nseed 6\ndraw 1000000\n" + state_lines(kEvery, kLast, kEvery),
+                                             kLast / kEvery);
+    ASSERT_EQ(run.status, 0) << run.stderr_text;
+    ASSERT_EQ(run.states.size(), kLast / kEvery);
+    const State& first = run.states.front();
+    EXPECT_EQ(first["ai_landed"], 0) << "computer gliders down on the fields before anyone flew";
+    // The tow plane stands at the lineup point when the flight begins.
+    const double lineup_x = first["tug_x"], lineup_z = first["tug_z"];
+    int take_offs = 0;
+    bool rolling = false;
+    for (const State& s : run.states) {
+        SCOPED_TRACE(s["yield"]);
+        EXPECT_EQ(s["ai_crashed"], 0);
+        EXPECT_EQ(s["tugs_crashed"], 0);
+        const bool roll = (s["tug_state"] == -20 || s["tug_state"] == -22) && s["tug_agl"] < 5;
+        if (roll) {
+            // The runway ends 490 m ahead of the lineup point.
+            EXPECT_LT(horizontal(s["tug_x"] - lineup_x, s["tug_z"] - lineup_z), 600) << "on its roll, beyond the field";
+        } else if (rolling && s["tugs_airborne"] == 1) {
+            ++take_offs;
+        }
+        rolling = roll || (rolling && s["tugs_airborne"] == 0 && s["tug_state"] <= -20);
+    }
+    EXPECT_GE(take_offs, 3) << "three gliders of the queue go up in 13 minutes";
+}
+
 }  // namespace
