@@ -123,13 +123,31 @@ void flare(Glider& g, const AircraftDef& t) {
     g.VelocidadCompensada = v - nose_up * vt / 4;
 }
 
-float roll_demand(const Glider& g, V3 u, float distance) {
+// Wings level over the touch-down point, unless a glider at rest lies where this one floats and
+// rolls on: a final may end still turning toward it, and from flying speed the roll-out cannot
+// stop in time. It banks gently away, this low, until the way is clear.
+constexpr float kFloatLookAhead = 300;   // m along the path over the ground
+constexpr float kFloatRoll = 0.3f;       // the roll demand away from it
+
+float roll_clear_of_gliders_at_rest(int16_t index, const Glider& g) {
+    const float speed = std::hypot(g.Velocidad.x, g.Velocidad.z);
+    if (g.EnTierra != 0 || speed < 1) return 0;
+    const V3 along{g.Velocidad.x / speed, 0, g.Velocidad.z / speed};
+    const AtRestInLane way = glider_at_rest_in_lane(index, vec(g.Posicion), along, kFloatLookAhead);
+    if (way.glider == 0) return 0;
+    const V3 away = V3{-along.z, 0, along.x} * (way.across >= 0 ? -1.0f : 1.0f);
+    return -kFloatRoll * dot(away, vec(g.EjeLateral));
+}
+
+float roll_demand(int16_t index, const Glider& g, V3 u, float distance) {
     const int16_t state = g.PuntoTarea;
     const float across = dot(u, vec(g.EjeLateral));
     float s;
     if (state < -10 || state == -1) {
         s = -across;
-    } else if (state == -10 || state == -9) {
+    } else if (state == -9) {
+        s = roll_clear_of_gliders_at_rest(index, g);
+    } else if (state == -10) {
         s = 0;   // wings level on the landing roll
     } else if (g.ModoBusqueda != 0) {
         s = -across;
@@ -182,7 +200,7 @@ void Pilota_Viraje(int16_t glider, float x, float y, float z) {
     const bool landing = g.PuntoTarea == -9 || (g.PuntoTarea == -8 && wheel_height(g, t) < 2 * kFlareHeight);
     if (g.EnTierra == 0 && g.ClaseMotor < 2 && landing) flare(g, t);
 
-    const float roll = roll_demand(g, u, distance);
+    const float roll = roll_demand(glider, g, u, distance);
     if (g.EnTermica != 0 && g.PuntoTarea >= 0) g.Alerones = (0.17f * g.Alerones - 2 * roll * dt) / (dt + 0.17f);
     else g.Alerones = (0.1f * g.Alerones - roll * dt) / (0.1f + dt);
     g.Alerones = clampf(g.Alerones * g.VelocidadCompensada / v, -0.8f, 0.8f);

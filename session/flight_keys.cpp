@@ -193,7 +193,9 @@ KeyResult arrow_key(int vk) {
 
 void hold_keyboard_bank() {
     const Glider& g = own();
-    if (g.PorOrdenador != 0 || g.EnTierra != 0) {
+    // Accelerated time flies the glider on, wings level: an arrow that takes it back starts from
+    // there, not from the bank the keys held before time was sped up.
+    if (g.PorOrdenador != 0 || g.EnTierra != 0 || TiempoAcelerado != 0) {
         bank_trim = 0;
         arrow_press = ArrowPress{};
         held_bank = bank_to_hold(own_bank());

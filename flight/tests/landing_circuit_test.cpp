@@ -273,5 +273,39 @@ TEST_F(LandingCircuitTest, FlownCircuitEndsOnTheAirfield) {
     EXPECT_EQ(last_legs, (std::vector<int16_t>{-6, -7, -8, -9}));
 }
 
+// A final that ends 30 degrees off the axis floats and rolls on along its own line, wings level.
+// A glider at rest on that line beyond the touch-down point, but 30 m beside the axis lane, is
+// passed with the wings clear (both spans and 5 m between the tips, less a metre): the own
+// glider, standing there, was flown into at 85 km/h a metre over the ground.
+TEST_F(LandingCircuitTest, AFinalOffTheAxisFloatsAndRollsOutClearOfAGliderAtRest) {
+    GliderTypes[1].PendienteSust = {2.88f, 2.016f, 1.728f, 1.44f, -0.864f};
+    GliderTypes[1].ResistenciaBase = (2.88f - 2.6f) / 42;
+    const V3 aim{-50, 0, -200};   // P + 200 d + 50 q
+    const V3 line{std::sin(0.52f), 0, std::cos(0.52f)};
+    Glider& at_rest = Gliders[3];
+    at_rest.Posicion = {aim.x + 60 * line.x, 0.4f, aim.z + 60 * line.z};
+    at_rest.Velocidad = {};
+    at_rest.VelocidadAire = 0;
+    at_rest.EnTierra = kTrue;
+    at_rest.AlturaSuelo = 0;
+    Glider& g = place(-8, aim.x - 500 * line.x, 30, aim.z - 500 * line.z);
+    store(g.EjeFrontal, line);
+    g.EjeLateral = {line.z, 0, -line.x};
+    store(g.Velocidad, line * 30);
+    float nearest = 1e9f;
+    for (int pass = 0; pass < 30000 && (g.EnTierra == 0 || std::hypot(g.Velocidad.x, g.Velocidad.z) > 0.1f); ++pass) {
+        g.AlturaSuelo = g.Posicion.y;
+        g.NormalSuelo = {0, 1, 0};
+        Modelo_Vuelo(2);
+        g.AlturaSuelo = g.Posicion.y;
+        if (g.AlturaSuelo < 10) Contacto_Suelo(2);
+        if (g.EnTierra == 0) Pilota_Glider(2, 0);
+        nearest = std::min(nearest, std::hypot(g.Posicion.x - at_rest.Posicion.x, g.Posicion.z - at_rest.Posicion.z));
+    }
+    EXPECT_EQ(g.EnTierra, -1);
+    EXPECT_EQ(g.Estrellado, 0);
+    EXPECT_GT(nearest, 2 * 7.5f + 5 - 1) << "at " << g.Posicion.x << ", " << g.Posicion.z;
+}
+
 }  // namespace
 }  // namespace vant::flight::testing

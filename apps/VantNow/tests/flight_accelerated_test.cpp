@@ -6,6 +6,7 @@
 #include <csignal>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "program_run.h"
 
@@ -142,38 +143,45 @@ TEST_F(VantNowRun, OnAutomaticInAcceleratedTimeTheOwnGliderNeverHangsAndLandsAtH
     EXPECT_GT(at_rest.ground_grain, 0.5 * before.ground_grain) << "a flat plane through the canopy";
 }
 
-// A pilot at the keyboard (one Left tap) speeds time up: an arrow in accelerated time (Right held
-// a second) hands the glider back at once and turns it; sped up again, time runs at its pace again at circuit height
-// at the latest, never below 50 m over the ground nor on it.
+// A pilot at the keyboard (one Left tap, which takes over the computer's turn to the right) speeds
+// time up: an arrow in accelerated time (held a second) hands the glider back at once and turns it
+// that way from wings level; sped up again, time runs at its pace again at circuit height at the
+// latest, never below 50 m over the ground nor on it. Left once rolled the glider right first, to
+// the bank held before time was sped up, and then only to 11 degrees left.
 TEST_F(VantNowRun, AtTheKeyboardAcceleratedTimeEndsAtAnArrowAndBeforeTheGround) {
-    prepare_quick_flight(home_);
     constexpr int kTap = 30, kFast = 45, kArrow = 120, kFastAgain = 160, kStates = 140;
-    std::ostringstream script;
-    script << "step " << kStepMs << "\nseed 3\ndraw 500\nkey " << kTap << " " << kLeft << "\nkey " << kFast << " " << kS
-           << "\n" << hold_key(kStepMs, kArrow * kStepMs / 1000.0, 1, kRight) << "key " << kFastAgain << " " << kS << "\n"
-           << state_lines(5, 5 * kStates, 5);
-    const ProgramRun run = run_to_last_state(home_, script.str(), kStates);
-    ASSERT_EQ(run.states.size(), static_cast<size_t>(kStates)) << run.stderr_text;
+    for (const auto& [arrow, side] : {std::pair{kRight, 1}, std::pair{kLeft, -1}}) {
+        SCOPED_TRACE(side > 0 ? "Right" : "Left");
+        fresh_home();
+        prepare_quick_flight(home_);
+        std::ostringstream script;
+        script << "step " << kStepMs << "\nseed 3\ndraw 500\nkey " << kTap << " " << kLeft << "\nkey " << kFast << " "
+               << kS << "\n" << hold_key(kStepMs, kArrow * kStepMs / 1000.0, 1, arrow) << "key " << kFastAgain << " " << kS
+               << "\n" << state_lines(5, 5 * kStates, 5);
+        const ProgramRun run = run_to_last_state(home_, script.str(), kStates);
+        ASSERT_EQ(run.states.size(), static_cast<size_t>(kStates)) << run.stderr_text;
 
-    const auto at = [&](int yield) {
-        for (const State& s : run.states)
-            if (s["yield"] >= yield) return s;
-        return run.states.back();
-    };
-    EXPECT_EQ(at(kFast + 5)["automatic"], 0);
-    EXPECT_EQ(at(kFast + 5)["accelerated"], 1);
-    expect_ground_window_of_the_pace(run.states);
-    EXPECT_EQ(at(kArrow + 5)["accelerated"], 0) << "the arrow did nothing";
-    EXPECT_GT(at(kArrow + 20)["bank_deg"], 5) << "banked right";
-    EXPECT_EQ(at(kFastAgain + 5)["accelerated"], 1);
-    bool handed_back = false;
-    for (const State& s : run.states) {
-        if (s["yield"] < kFastAgain + 5) continue;
-        EXPECT_FALSE(s["accelerated"] == 1 && (s["agl"] < 50 || !airborne(s))) << "at yield " << s["yield"];
-        handed_back = handed_back || s["accelerated"] == 0;
+        const auto at = [&](int yield) {
+            for (const State& s : run.states)
+                if (s["yield"] >= yield) return s;
+            return run.states.back();
+        };
+        EXPECT_EQ(at(kFast + 5)["automatic"], 0);
+        EXPECT_EQ(at(kFast + 5)["accelerated"], 1);
+        expect_ground_window_of_the_pace(run.states);
+        EXPECT_EQ(at(kArrow + 5)["accelerated"], 0) << "the arrow did nothing";
+        EXPECT_GT(side * at(kArrow + 20)["bank_deg"], 5) << "banked the arrow's way";
+        EXPECT_GT(side * at(kArrow + 35)["bank_deg"], 20) << "held the arrow's bank";
+        EXPECT_EQ(at(kFastAgain + 5)["accelerated"], 1);
+        bool handed_back = false;
+        for (const State& s : run.states) {
+            if (s["yield"] < kFastAgain + 5) continue;
+            EXPECT_FALSE(s["accelerated"] == 1 && (s["agl"] < 50 || !airborne(s))) << "at yield " << s["yield"];
+            handed_back = handed_back || s["accelerated"] == 0;
+        }
+        EXPECT_TRUE(handed_back);
+        EXPECT_EQ(run.states.back()["crashed"], 0);
     }
-    EXPECT_TRUE(handed_back);
-    EXPECT_EQ(run.states.back()["crashed"], 0);
 }
 
 }  // namespace

@@ -77,8 +77,9 @@ class QuickFlightOnAutomatic : public VantNowRun, public ::testing::WithParamInt
 // The quick flight, left to the computer: it comes home and lands with a flare, under a walking
 // pace of sink, and lies whole for the quarter of an hour after, while the computer gliders come
 // in, roll out and taxi to the hangars round it. On seed 5 one of them touched down on it where it
-// stood; on seed 1 one taxied into it, 12 s after its own landing, and was wrecked. The tow plane
-// flies its circuits meanwhile.
+// stood; on seed 1 one taxied into it, 12 s after its own landing, and was wrecked; on seeds 6 and
+// 14 one ended its final turned 30 degrees across the runway and floated into it a metre up. The
+// tow plane flies its circuits meanwhile.
 TEST_P(QuickFlightOnAutomatic, FlaresOntoTheFieldAndStaysWholeAtRest) {
     set_line(home_ / "Vant.ini", 2, "320");
     set_line(home_ / "Vant.ini", 3, "240");
@@ -100,7 +101,9 @@ TEST_P(QuickFlightOnAutomatic, FlaresOntoTheFieldAndStaysWholeAtRest) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, QuickFlightOnAutomatic,
-                         ::testing::Values(Day{1, 20, 30}, Day{5, 66, 30}, Day{9, 20, 30}), day_name);
+                         ::testing::Values(Day{1, 20, 30}, Day{5, 66, 30}, Day{6, 66, 30}, Day{9, 20, 30},
+                                           Day{14, 20, 30}),
+                         day_name);
 
 class CompetitionDayOnAutomatic : public VantNowRun, public ::testing::WithParamInterface<Day> {};
 
@@ -128,18 +131,19 @@ TEST_P(CompetitionDayOnAutomatic, LandsInAFieldAndDoesNotMeetRisingGroundAtFlyin
 INSTANTIATE_TEST_SUITE_P(Seeds, CompetitionDayOnAutomatic, ::testing::Values(Day{4, 20, 36}, Day{6, 66, 72}),
                          day_name);
 
-// Day 1 of "VantiaCup" flown by a pilot at the keyboard (one Left tap) who speeds time up and then
-// leaves the glider alone: handed back at circuit height it glides on straight, gear up, and
-// lands on an upslope far out. It rolls to rest there on its belly without leaving the ground
-// again once it is down to a walking pace of a few metres a second, and is not crashed: set on
-// its wheels after every pass it stood above the ground it rolled on, lifted off and hopped on
-// over the field, dozens of touch-downs to the stop.
+// Day 1 of "VantiaCup" flown by a pilot at the keyboard (one Left tap) who speeds time up, is handed
+// the glider back wings level at circuit height, taps Left once more and leaves it circling down
+// gear up, to a landing on rising ground far out. It rolls to rest there on its belly without
+// leaving the ground again once it is down to a walking pace of a few metres a second, and is not
+// crashed: set on its wheels after every pass it stood above the ground it rolled on, lifted off
+// and hopped on over the field, dozens of touch-downs to the stop.
 TEST_F(VantNowRun, AKeyboardPilotLandedGearUpOnAnUpslopeRollsToRestWithoutHopping) {
     write_task_order(home_, 10, 1, "VantiaCup.txt", "VantiaCup", "Competitions", {{50000, 16000}, {30000, 52000}},
                      "3.915,1.425");
     constexpr int kLast = 4600;   // 5 minutes of 15 passes a second
     std::ostringstream script;
-    script << "step 66\nseed 9\ndraw 1000000\nkey 30 " << kLeft << "\nkey 45 " << kS << "\n" << state_lines(25, kLast, 5);
+    script << "step 66\nseed 9\ndraw 1000000\nkey 30 " << kLeft << "\nkey 45 " << kS << "\nkey 420 " << kLeft << "\n"
+           << state_lines(25, kLast, 5);
     const ProgramRun run = run_to_last_state(home_, script.str(), (kLast - 25) / 5 + 1);
     ASSERT_EQ(run.status, 0) << run.stderr_text;
     ASSERT_EQ(run.states.size(), static_cast<size_t>((kLast - 25) / 5 + 1));

@@ -635,6 +635,9 @@ TEST_F(VantNowRun, AStrangersBytesStayOffTheScreensAndItsAskedSlotsMoveNoGliderO
                 const size_t now = client_states;
                 wait_for([&] { return hello_shown && client_states >= now + 8; }, 30);
             }
+            // The client stays until the host's flight is long enough for its peers to be written
+            // (below): ended earlier, it could be silent for the 15 s that make a player gone.
+            wait_for([&] { return host_states >= 100; }, 60);
             ::kill(client_pid, SIGTERM);
         };
         client = run_program(client_home, "step 20\nseed 2\ndraw 50\n" + state_lines(50, 200000, 50), client_options);
