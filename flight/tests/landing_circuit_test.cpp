@@ -26,6 +26,22 @@ protected:
         return g;
     }
     void decide() { fly_landing_circuit(2, -1); }
+
+    // The lift slopes of a real glider, for a test that flies the flight model.
+    void fly_with_a_glider_polar() {
+        GliderTypes[1].PendienteSust = {2.88f, 2.016f, 1.728f, 1.44f, -0.864f};
+        GliderTypes[1].ResistenciaBase = (2.88f - 2.6f) / 42;
+    }
+    // One pass of the flight model and ground contact, the session loop's part done by hand:
+    // height above flat ground, the pilot while airborne.
+    void fly_pass(Glider& g) {
+        g.AlturaSuelo = g.Posicion.y;
+        g.NormalSuelo = {0, 1, 0};
+        Modelo_Vuelo(2);
+        g.AlturaSuelo = g.Posicion.y;
+        if (g.AlturaSuelo < 10) Contacto_Suelo(2);
+        if (g.EnTierra == 0) Pilota_Glider(2, 0);
+    }
 };
 
 TEST_F(LandingCircuitTest, HoldingCircuitCornersInTurnAndWrap) {
@@ -251,17 +267,11 @@ namespace {
 // by hand (height above flat ground, the pilot while airborne): from 600 m over the airfield the
 // glider holds, turns onto base and final, and touches down near its landing point unhurt.
 TEST_F(LandingCircuitTest, FlownCircuitEndsOnTheAirfield) {
-    GliderTypes[1].PendienteSust = {2.88f, 2.016f, 1.728f, 1.44f, -0.864f};
-    GliderTypes[1].ResistenciaBase = (2.88f - 2.6f) / 42;
+    fly_with_a_glider_polar();
     Glider& g = place(-2, 3000, 600, 3000);
     std::vector<int16_t> states{g.PuntoTarea};
     for (int pass = 0; pass < 40000 && g.EnTierra == 0; ++pass) {
-        g.AlturaSuelo = g.Posicion.y;
-        g.NormalSuelo = {0, 1, 0};
-        Modelo_Vuelo(2);
-        g.AlturaSuelo = g.Posicion.y;
-        if (g.AlturaSuelo < 10) Contacto_Suelo(2);
-        if (g.EnTierra == 0) Pilota_Glider(2, 0);
+        fly_pass(g);
         if (g.PuntoTarea != states.back()) states.push_back(g.PuntoTarea);
     }
     EXPECT_EQ(g.EnTierra, -1);
@@ -278,8 +288,7 @@ TEST_F(LandingCircuitTest, FlownCircuitEndsOnTheAirfield) {
 // passed with the wings clear (both spans and 5 m between the tips, less a metre): the own
 // glider, standing there, was flown into at 85 km/h a metre over the ground.
 TEST_F(LandingCircuitTest, AFinalOffTheAxisFloatsAndRollsOutClearOfAGliderAtRest) {
-    GliderTypes[1].PendienteSust = {2.88f, 2.016f, 1.728f, 1.44f, -0.864f};
-    GliderTypes[1].ResistenciaBase = (2.88f - 2.6f) / 42;
+    fly_with_a_glider_polar();
     const V3 aim{-50, 0, -200};   // P + 200 d + 50 q
     const V3 line{std::sin(0.52f), 0, std::cos(0.52f)};
     Glider& at_rest = Gliders[3];
@@ -294,12 +303,7 @@ TEST_F(LandingCircuitTest, AFinalOffTheAxisFloatsAndRollsOutClearOfAGliderAtRest
     store(g.Velocidad, line * 30);
     float nearest = 1e9f;
     for (int pass = 0; pass < 30000 && (g.EnTierra == 0 || std::hypot(g.Velocidad.x, g.Velocidad.z) > 0.1f); ++pass) {
-        g.AlturaSuelo = g.Posicion.y;
-        g.NormalSuelo = {0, 1, 0};
-        Modelo_Vuelo(2);
-        g.AlturaSuelo = g.Posicion.y;
-        if (g.AlturaSuelo < 10) Contacto_Suelo(2);
-        if (g.EnTierra == 0) Pilota_Glider(2, 0);
+        fly_pass(g);
         nearest = std::min(nearest, std::hypot(g.Posicion.x - at_rest.Posicion.x, g.Posicion.z - at_rest.Posicion.z));
     }
     EXPECT_EQ(g.EnTierra, -1);
