@@ -57,8 +57,17 @@ constexpr float kCrashImpact = 4;         // m/s into the ground, along its norm
 constexpr float kRisingGround = 0.02f;    // rise of the ground per metre along the path
 constexpr float kFlyingSpeed = 1.4f;      // times the type's least speed: no landing speed
 
+// The ground's normal as the session keeps it points into the ground (its y is negative on level
+// ground); the rules below read it pointing up. Read as it stands it was never taken for a
+// slope, and a glider flown into a hillside at 90 km/h was stopped there as if landed.
+V3 upward_ground_normal(const Glider& g) {
+    const V3 n = g.NormalSuelo.y < 0 ? -vec(g.NormalSuelo) : vec(g.NormalSuelo);
+    const float size = length(n);
+    return size > 0 && n.y > 0.1f * size ? n * (1 / size) : kUp;
+}
+
 bool crash_landing(const Glider& g, const AircraftDef& t) {
-    const V3 n = g.NormalSuelo.y > 0.1f ? normalize(vec(g.NormalSuelo)) : kUp;
+    const V3 n = upward_ground_normal(g);
     const V3 v = vec(g.Velocidad);
     if (-dot(v, n) > kCrashImpact) return true;
     const float over_ground = std::hypot(v.x, v.z);
@@ -102,6 +111,8 @@ void main_wheel(int16_t index, Glider& g, const AircraftDef& t, Contact& c) {
         if (g.EnTierra == 0) touch_down(index, g);
         g.Posicion.y -= 0.4f * h0;
     } else if (h0 < -0.1f) {
+        // Climbing, it meets rising ground: an arrival as much as a touch-down is.
+        if (g.EnTierra == 0) touch_down(index, g);
         g.EnTierra = kTrue;
         g.Posicion.y -= 0.4f * h0;
     } else if (is_own(index) || g.PorOrdenador != 0) {

@@ -391,7 +391,7 @@ void print_state(size_t at, int ground_commits, const TouchdownWatch& touchdown)
     std::printf(" bank_deg %.1f pitch_deg %.1f heading_deg %.1f", degrees(std::asin(std::clamp(-own.EjeLateral.y, -1.0f, 1.0f))),
                 degrees(std::asin(std::clamp(own.EjeFrontal.y, -1.0f, 1.0f))),
                 std::fmod(degrees(std::atan2(own.EjeFrontal.x, own.EjeFrontal.z)) + 360.0, 360.0));
-    std::printf(" speed_assist %d", own.CabeceoAutomatico != 0);
+    std::printf(" speed_assist %d type_least_kmh %.1f", own.CabeceoAutomatico != 0, type.VelMinima * 3.6);
     // What a key may switch besides the view and the flight: the players' line, the ballast dump
     // and the pilot's "ready" of a relaunch.
     std::printf(" players_line %d dumping_ballast %d ready %d", VerJugadores, own.VaciaLastre != 0, own.NuevoTramo != 0);

@@ -89,6 +89,33 @@ TEST_F(GroundContactTest, AHardTouchDownInAcceleratedTimeIsACrashAndEndsItsTow) 
     EXPECT_EQ(Gliders[3].PuntoTarea, -6);
 }
 
+// Ground met at 25 m/s, over level ground and a hillside rising 0.17 (0.25) along the path, with the
+// normal as the session keeps it (pointing into the ground): into the hillside the glider is
+// crashed, sinking or climbing onto it, whoever flies it; level, or the slope falling away, it
+// lands.
+TEST_F(GroundContactTest, FlyingIntoRisingGroundIsACrash) {
+    struct Case { const char* what; Vector3 normal; float vy, wheel_up; bool crashed; };
+    const Case cases[] = {
+        {"level", {0, -1, 0}, -1.5f, 0.05f, false},
+        {"rising along the path", {0, -1, 0.17f}, -1.5f, 0.05f, true},
+        {"climbing into it, steeper", {0, -1, 0.25f}, 0.5f, -0.2f, true},
+        {"falling away", {0, -1, -0.17f}, -1.5f, 0.05f, false},
+    };
+    for (int16_t i = 1; i <= 2; ++i) {
+        for (const Case& c : cases) {
+            Glider& g = Gliders[i];
+            g = Gliders[3];
+            g.PorOrdenador = i == 1 ? 0 : -1;
+            g.Posicion.y = 0.4f + c.wheel_up;
+            g.Velocidad = {0, c.vy, 25};
+            g.NormalSuelo = c.normal;
+            Contacto_Suelo(i);
+            EXPECT_EQ(g.EnTierra, -1) << c.what;
+            EXPECT_EQ(g.Estrellado != 0, c.crashed) << c.what << ", glider " << i;
+        }
+    }
+}
+
 TEST_F(GroundContactTest, PoweredAircraftLandingOutIsWrittenOff) {
     struct Case { float distance; bool crashed; };
     // 1,500,000 m^2 is about 1225 m from home.

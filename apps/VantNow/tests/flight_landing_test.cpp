@@ -4,6 +4,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "program_run.h"
@@ -13,7 +14,11 @@ namespace {
 using namespace vant_run;
 
 constexpr const char* kLeft = "0x25";
+constexpr const char* kRight = "0x27";
 constexpr const char* kS = "0x53";   // accelerated time
+constexpr const char* kBrakesOut = "0x42";
+constexpr const char* kBrakesIn = "0x56";
+constexpr const char* kTrimUp = "0x32";
 
 // A state line every 5 s of a clock of `step_ms` up to `last_yield`, drawing once.
 std::string automatic_flight(int seed, int step_ms, int last_yield) {
@@ -163,6 +168,52 @@ TEST_F(VantNowRun, AKeyboardPilotLandedGearUpOnAnUpslopeRollsToRestWithoutHoppin
     }
     ASSERT_GE(slow_touchdowns, 1) << "never rolled slowly";
     EXPECT_EQ(run.states.back()["speed_kmh"], 0);
+}
+
+// The own Club15 alone in the air, taken by a Left tap at 2 s from the computer: three Right taps
+// and two Left bring it round onto north, where the ground climbs from the flat of the airfield
+// onto the hills, 0.17 a metre; it goes down with full airbrakes and, from a few hundred metres
+// up, flies on straight with one step of them at its trimmed speed, or with none and trimmed
+// faster for 4 s. Both meet the hillside at flying speed, 91 and 162 km/h, and are crashed: the
+// hillside's normal was read upside down and the slope taken for level ground, so the first was
+// stopped within metres as if landed and the second bounced up the hill a dozen times.
+TEST_F(VantNowRun, FlownIntoAHillsideAtFlyingSpeedTheGliderIsCrashed) {
+    struct Into { const char* what; int brakes_left; bool trim; double least_kmh, most_kmh; };
+    const Into flights[] = {{"one airbrake step", 1, false, 80, 100}, {"trimmed faster", 0, true, 150, 175}};
+    constexpr int kFrom = 5400, kEvery = 25, kStates = 60;   // to 2 min 20 s of flight
+    std::vector<ProgramRun> runs(std::size(flights));
+    std::vector<std::thread> side_by_side;
+    for (size_t k = 0; k < std::size(flights); ++k)
+        side_by_side.emplace_back([&, k] {
+            const Into& f = flights[k];
+            const fs::path home = home_.string() + "_" + std::to_string(k);
+            prepare_alone_in_the_air(world_, home, 2);
+            std::ostringstream script;
+            script << "step 20\nseed 1\ndraw 1000000\nkey 100 " << kLeft << "\n";
+            for (const int at : {115, 135, 155, 175}) script << "key " << at << " " << kRight << "\n";
+            for (const int at : {310, 330}) script << "key " << at << " " << kLeft << "\n";
+            for (int k = 0; k < 4; ++k) script << "key " << 360 + 25 * k << " " << kBrakesOut << "\n";
+            const int level_at = f.trim ? 4500 : 5100;
+            for (int k = 1; k <= 4 - f.brakes_left; ++k) script << "key " << level_at + 25 * k << " " << kBrakesIn << "\n";
+            if (f.trim) script << hold_key(20, (level_at + 150) * 0.02, 4, kTrimUp);
+            script << state_lines(kFrom, kFrom + kEvery * (kStates - 1), kEvery);
+            runs[k] = run_to_last_state(home, script.str(), kStates);
+        });
+    for (std::thread& t : side_by_side) t.join();
+    for (size_t k = 0; k < std::size(flights); ++k) {
+        SCOPED_TRACE(flights[k].what);
+        const ProgramRun& run = runs[k];
+        ASSERT_EQ(run.status, 0) << run.stderr_text;
+        ASSERT_EQ(run.states.size(), static_cast<size_t>(kStates));
+        EXPECT_EQ(run.states.front()["on_ground"], 0);
+        const State* down = first_touchdown(run.states);
+        ASSERT_NE(down, nullptr) << "never met the ground";
+        EXPECT_GT((*down)["touchdown_kmh"], flights[k].least_kmh);
+        EXPECT_LT((*down)["touchdown_kmh"], flights[k].most_kmh);
+        EXPECT_GT((*down)["flight_ground"] - run.states.front()["flight_ground"], 20) << "not up in the hills";
+        EXPECT_EQ((*down)["crashed"], 1) << "at " << (*down)["touchdown_kmh"] << " km/h";
+        EXPECT_EQ(run.states.back()["crashed"], 1);
+    }
 }
 
 }  // namespace
