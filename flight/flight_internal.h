@@ -105,6 +105,16 @@ float speed_ahead(const Glider& g, float v);
 // Stage 9 of the step: the own human-flown glider's wing halves.
 void wing_half_model(Glider& g, StepState& s);
 
+// The landing flare that every pilot flies, the computer's and the speed hold of the keyboard's:
+// the height of the main wheel over the ground; whether it is low enough for the flare proper,
+// or for the round-out above it; and the rate in rad/s at which the flare raises the nose
+// (negative: lowers it) to sink as much as the wheel's height wants and hold off over the ground
+// while the speed goes.
+float wheel_height(const Glider& g, const AircraftDef& t);
+bool within_flare_height(const Glider& g, const AircraftDef& t);
+bool within_round_out_height(const Glider& g, const AircraftDef& t);
+float flare_nose_up(const Glider& g, const AircraftDef& t);
+
 // A tow by a tow plane ends: the tow plane lets go and goes back to its circuit (-6).
 void release_tow_plane_of(Glider& g);
 

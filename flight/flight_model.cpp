@@ -147,7 +147,21 @@ float speed_ahead(const Glider& g, float v) {
 // than an extra kMostHoldLoad would.
 constexpr float kMostHoldLoad = 2.5f * 9.8f;   // m/s2
 
+// The speed hold of a keyboard pilot lands the glider as the computer pilot does: from the
+// round-out height it raises the nose wherever the flare would, more than the hold itself does;
+// from the flare height down the flare alone flies it and holds it off while the speed goes. Held
+// to its speed, the glider met the ground at the sink of its glide, at full airbrakes hard enough
+// to break. The airbrakes stay the pilot's, and with them out it sinks faster than the computer
+// ever lets its glider: it rounds out from kRoundOutLead seconds of its sink above the ground.
+constexpr float kRoundOutLead = 2;   // s
+
 namespace {
+
+bool keyboard_round_out(const Glider& g, const AircraftDef& t) {
+    if (g.CabeceoAutomatico == 0 || g.EnTierra != 0 || g.Remolcador != 0 || g.EstadoMotor != 0 || g.ClaseMotor >= 2)
+        return false;
+    return within_round_out_height(g, t) || wheel_height(g, t) < -kRoundOutLead * g.Velocidad.y;
+}
 
 void pitch_increment(Glider& g, StepState& s) {
     const float v = s.v, vs = s.vs;
@@ -181,9 +195,16 @@ void pitch_increment(Glider& g, StepState& s) {
         if (v > vs) g.EnPerdida = kFalse;
     } else if (g.PorOrdenador != 0) {
         g.IncrementoCabeceo = (g.VelocidadCompensada - v) / s.vt * DeltaT * 4;   // seek the trimmed speed
-    } else if (g.AlturaSuelo > 1) {
-        const float most = kMostHoldLoad / v * DeltaT;
-        g.IncrementoCabeceo = clampf((g.VelocidadCompensada - speed_ahead(g, v)) / s.vt * DeltaT * 4, -most, most);
+    } else {
+        if (g.AlturaSuelo > 1) {
+            const float most = kMostHoldLoad / v * DeltaT;
+            g.IncrementoCabeceo = clampf((g.VelocidadCompensada - speed_ahead(g, v)) / s.vt * DeltaT * 4, -most, most);
+        }
+        const AircraftDef& t = type_of(g);
+        if (keyboard_round_out(g, t)) {
+            const float flare = -flare_nose_up(g, t) * DeltaT;
+            g.IncrementoCabeceo = within_flare_height(g, t) ? flare : std::min(flare, g.IncrementoCabeceo);
+        }
     }
 }
 

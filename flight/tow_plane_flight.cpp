@@ -158,10 +158,21 @@ void downwind_and_turn(int16_t index, Glider& t, const Circuit& c) {
     fly_to(index, v, target);
 }
 
+// A final that has left its aiming point behind is no final: flown on along the runway's line
+// and ever lower, it took the tow plane kilometres past its field into the hills. It joins the
+// circuit again. Far from the field the final never goes lower over the ground than a circuit.
+constexpr float kFinalFromAfar = 1500;     // m from the aiming point
+constexpr float kLeastFinalHeight = 150;   // m over the ground, farther than that
+
 void base_leg_and_final(int16_t index, Glider& t, const Circuit& c) {
     const AircraftDef& ty = type_of(t);
     if (t.Proximidad != 0) t.PuntoTarea = -6;
     const float dist = length(c.P0 - vec(t.Posicion));
+    if (dot(vec(t.Posicion) - c.P0, c.d) > 0 && dist > kFinalFromAfar) {
+        t.PuntoTarea = -6;
+        join_circuit(index, t, c);
+        return;
+    }
     // From the cross-country speed far out down to the approach speed 400 m from the aiming point.
     const float v = dist > 0 ? (400 * ty.VelReferencia + (dist - 400) * ty.VelTravesia) / dist * 3.6f
                              : ty.VelReferencia * 3.6f;
@@ -169,6 +180,8 @@ void base_leg_and_final(int16_t index, Glider& t, const Circuit& c) {
     V3 target = c.has_crossing ? c.I + c.d * (6 * v) : c.P0 - c.d * (dist - 1200);
     target.y = t.AlturaSuelo <= dist / 20 ? t.Posicion.y - 80 + (dist / 20 - t.AlturaSuelo) * 5
                                           : t.Posicion.y - 80;
+    if (dist > kFinalFromAfar && t.AlturaSuelo < kLeastFinalHeight)
+        target.y = std::max(target.y, t.Posicion.y + kLeastFinalHeight - t.AlturaSuelo);
     lower_gear_below_200m(index, t);
     fly_to(index, v, target);
 }

@@ -107,20 +107,12 @@ constexpr float kLoadGain = 0.04f;           // rad/s per m/s^2 of vertical acce
 constexpr float kHighestAngle = 12;          // degrees of attack: the nose goes down beyond it
 constexpr float kAngleGain = 0.05f;          // rad/s per degree beyond it
 
-float wheel_height(const Glider& g, const AircraftDef& t) { return std::max(g.AlturaSuelo + t.AlturaRueda, 0.0f); }
-
 void flare(Glider& g, const AircraftDef& t) {
-    const float wheel = wheel_height(g, t), v = g.VelocidadAire;
+    const float v = g.VelocidadAire;
     const float approach = kApproachFactor * t.VelMinima, shut = kHoldOffFactor * t.VelMinima;
-    const float sink_wanted = wheel > kFlareHeight
-        ? clampf(kApproachSink + kSinkPerSpeed * (approach - v), 0.5f, 6)
-        : std::min(kTouchdownSink + kFlareSinkPerMetre * std::max(wheel - kHoldOff, 0.0f), kApproachSink);
     if (has_airbrakes(g) && approach > shut) g.Aerofrenos = clampf((v - shut) / (approach - shut), 0, 1);
-    float nose_up = kSinkGain * (-sink_wanted - g.Velocidad.y) - kLoadGain * g.Aceleracion.y;
-    nose_up = std::min(nose_up, kAngleGain * (kHighestAngle - g.AnguloAtaque));
-    nose_up = clampf(nose_up, -0.2f, 0.5f);
     const float vt = t.VelCrucero > 0 ? t.VelCrucero : 1.0f;
-    g.VelocidadCompensada = v - nose_up * vt / 4;
+    g.VelocidadCompensada = v - flight::flare_nose_up(g, t) * vt / 4;
 }
 
 // Wings level over the touch-down point, unless a glider at rest lies where this one floats and
@@ -162,6 +154,24 @@ float roll_demand(int16_t index, const Glider& g, V3 u, float distance) {
 
 }  // namespace
 
+float flight::wheel_height(const Glider& g, const AircraftDef& t) { return std::max(g.AlturaSuelo + t.AlturaRueda, 0.0f); }
+
+bool flight::within_flare_height(const Glider& g, const AircraftDef& t) { return wheel_height(g, t) < kFlareHeight; }
+
+bool flight::within_round_out_height(const Glider& g, const AircraftDef& t) {
+    return wheel_height(g, t) < 2 * kFlareHeight;
+}
+
+float flight::flare_nose_up(const Glider& g, const AircraftDef& t) {
+    const float wheel = wheel_height(g, t), v = g.VelocidadAire;
+    const float approach = kApproachFactor * t.VelMinima;
+    const float sink_wanted = wheel > kFlareHeight
+        ? clampf(kApproachSink + kSinkPerSpeed * (approach - v), 0.5f, 6)
+        : std::min(kTouchdownSink + kFlareSinkPerMetre * std::max(wheel - kHoldOff, 0.0f), kApproachSink);
+    const float nose_up = kSinkGain * (-sink_wanted - g.Velocidad.y) - kLoadGain * g.Aceleracion.y;
+    return clampf(std::min(nose_up, kAngleGain * (kHighestAngle - g.AnguloAtaque)), -0.2f, 0.5f);
+}
+
 void Pilota_Viraje(int16_t glider, float x, float y, float z) {
     Glider& g = glider_at(glider);
     const float v = g.VelocidadAire;
@@ -197,7 +207,7 @@ void Pilota_Viraje(int16_t glider, float x, float y, float z) {
 
     airbrake_rules(g, low_final, brake);
     // Tow planes flare by their own rule.
-    const bool landing = g.PuntoTarea == -9 || (g.PuntoTarea == -8 && wheel_height(g, t) < 2 * kFlareHeight);
+    const bool landing = g.PuntoTarea == -9 || (g.PuntoTarea == -8 && within_round_out_height(g, t));
     if (g.EnTierra == 0 && g.ClaseMotor < 2 && landing) flare(g, t);
 
     const float roll = roll_demand(glider, g, u, distance);

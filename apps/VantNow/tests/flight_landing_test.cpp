@@ -1,6 +1,7 @@
 // The computer pilot down to the ground: the own glider left on "Automatic" flares onto its home
 // field and stays whole at rest there while the others land and taxi round it, and on a
 // competition day it lands in a field, gently, and does not meet rising ground at flying speed.
+#include <algorithm>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -213,6 +214,61 @@ TEST_F(VantNowRun, FlownIntoAHillsideAtFlyingSpeedTheGliderIsCrashed) {
         EXPECT_GT((*down)["flight_ground"] - run.states.front()["flight_ground"], 20) << "not up in the hills";
         EXPECT_EQ((*down)["crashed"], 1) << "at " << (*down)["touchdown_kmh"] << " km/h";
         EXPECT_EQ(run.states.back()["crashed"], 1);
+    }
+}
+
+// A keyboard pilot lands each type on the flat of its airfield, in the speed hold with 0, 2 and 4
+// steps of airbrakes: taken from the computer by a Left tap at 2 s it circles down at the bank it
+// had with the airbrakes full, rolls level toward the middle of the field with two Right taps
+// and, low over it, leaves the airbrakes at their steps. Held to its speed the glider met the
+// ground at the sink of its glide, 6 to 9 m/s with full airbrakes, and broke; now it rounds out
+// and holds off as the computer pilot's landing does, touching down softly and never crashed.
+TEST_F(VantNowRun, AKeyboardPilotInTheSpeedHoldRoundsOutOntoLevelGroundWithAnyAirbrakes) {
+    struct Landing { const char* type; int entry, brakes_at, level_at, set_at, steps; };
+    std::vector<Landing> landings;
+    for (const int steps : {0, 2, 4}) {
+        // Four steps' less low down with none left: a glider glides far on from there.
+        const int later = steps == 0 ? 200 : 0;
+        landings.push_back({"Trainer", 1, 120, 3230, 3450 + later, steps});
+        landings.push_back({"Club15", 2, 780, 4615, 5030 + later, steps});
+        landings.push_back({"Racer15", 6, 900, 4105, 4380 + later, steps});
+    }
+    constexpr int kEvery = 25, kLast = 11000;
+    std::vector<ProgramRun> runs(landings.size());
+    std::vector<std::thread> side_by_side;
+    for (size_t k = 0; k < landings.size(); ++k)
+        side_by_side.emplace_back([&, k] {
+            const Landing& l = landings[k];
+            const fs::path home = home_.string() + "_" + std::to_string(k);
+            prepare_alone_in_the_air(world_, home, l.entry);
+            std::ostringstream script;
+            script << "step 20\nseed 1\ndraw 1000000\nkey 100 " << kLeft << "\n";
+            for (int n = 0; n < 4; ++n) script << "key " << l.brakes_at + 25 * n << " " << kBrakesOut << "\n";
+            script << "key " << l.level_at << " " << kRight << "\nkey " << l.level_at + 20 << " " << kRight << "\n";
+            for (int n = 0; n < 4 - l.steps; ++n) script << "key " << l.set_at + 25 * n << " " << kBrakesIn << "\n";
+            script << state_lines(l.set_at, kLast, kEvery);
+            runs[k] = run_to_last_state(home, script.str(), (kLast - l.set_at) / kEvery + 1);
+        });
+    for (std::thread& t : side_by_side) t.join();
+    for (size_t k = 0; k < landings.size(); ++k) {
+        const Landing& l = landings[k];
+        SCOPED_TRACE(std::string(l.type) + " with " + std::to_string(l.steps) + " airbrake steps");
+        const ProgramRun& run = runs[k];
+        ASSERT_EQ(run.status, 0) << run.stderr_text;
+        ASSERT_EQ(run.states.size(), static_cast<size_t>((kLast - l.set_at) / kEvery + 1));
+        EXPECT_EQ(run.states.front()["on_ground"], 0);
+        EXPECT_EQ(run.states.front()["speed_assist"], 1);
+        // Every touch-down a state line sees, the first and the bounces after it.
+        const double most_sink = l.steps == 4 ? 2 : 1.5;
+        const auto hard = std::find_if(run.states.begin(), run.states.end(), [&](const State& s) {
+            return s["touchdowns"] >= 1 && (s["touchdown_sink"] >= most_sink || s["crashed"] != 0);
+        });
+        EXPECT_TRUE(hard == run.states.end()) << "down at " << (*hard)["touchdown_sink"] << " m/s and "
+                                              << (*hard)["touchdown_kmh"] << " km/h, crashed " << (*hard)["crashed"];
+        const State& last = run.states.back();
+        EXPECT_GE(last["touchdowns"], 1);
+        EXPECT_EQ(last["speed_kmh"], 0) << "not at rest";
+        EXPECT_NEAR(last["flight_ground"], run.states.front()["flight_ground"], 1) << "not on the level of the field";
     }
 }
 

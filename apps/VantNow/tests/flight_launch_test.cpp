@@ -227,4 +227,32 @@ TEST_F(VantNowRun, TheTowPlaneLaunchesOnlyWaitingGlidersAndEveryRollEndsInTheAir
     EXPECT_GE(take_offs, 3) << "three gliders of the queue go up in 13 minutes";
 }
 
+// The winch field's afternoon on seed 2 at 50 passes a second, the own glider waiting for the
+// winch: the field's tow plane, out with the glider it launched, flies back and lands on its field,
+// and no tow plane crashes in the quarter of an hour. It once turned onto a final that passed the
+// field more than a kilometre to the side, flew on along the runway's line and ever lower, and
+// met the rising ground of the hills 5.6 km beyond the field, 0.8 m over it at 97 km/h.
+TEST_F(VantNowRun, TheWinchFieldsTowPlaneFliesItsAfternoonAndComesBackWithoutMeetingTheHills) {
+    prepare_ground_start(home_, true);
+    set_line(home_ / "Vant.ini", 7, "#FALSE#");
+    constexpr size_t kEvery = 250, kLast = 45000;   // every 5 s for 15 minutes
+    const ProgramRun run = run_to_last_state(home_, "step 20\nseed 2\ndraw 1000000\n" + state_lines(kEvery, kLast, kEvery),
+                                             kLast / kEvery);
+    ASSERT_EQ(run.status, 0) << run.stderr_text;
+    ASSERT_EQ(run.states.size(), kLast / kEvery);
+    const State& first = run.states.front();
+    EXPECT_GT(first["tug_agl"], 100) << "the tow plane is not out";
+    const double field_x = first["x"], field_z = first["z"];   // the own glider waits on the field
+    double farthest = 0;
+    for (const State& s : run.states) {
+        ASSERT_EQ(s["tugs_crashed"], 0) << "at yield " << s["yield"] << ", the field's tow plane " << s["tug_agl"]
+                                        << " m up at " << s["tug_kmh"] << " km/h";
+        farthest = std::max(farthest, horizontal(s["tug_x"] - field_x, s["tug_z"] - field_z));
+    }
+    EXPECT_GT(farthest, 4000) << "never far out";
+    const State& last = run.states.back();
+    EXPECT_LT(last["tug_agl"], 2) << "not down";
+    EXPECT_LT(horizontal(last["tug_x"] - field_x, last["tug_z"] - field_z), 1500) << "not on its field";
+}
+
 }  // namespace
