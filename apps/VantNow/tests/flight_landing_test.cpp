@@ -139,16 +139,17 @@ INSTANTIATE_TEST_SUITE_P(Seeds, CompetitionDayOnAutomatic, ::testing::Values(Day
 
 // Day 1 of "VantiaCup" flown by a pilot at the keyboard (one Left tap) who speeds time up, is handed
 // the glider back wings level at circuit height, taps Left once more and leaves it circling down
-// gear up, to a landing on rising ground far out. It rolls to rest there on its belly without
-// leaving the ground again once it is down to a walking pace of a few metres a second, and is not
-// crashed: set on its wheels after every pass it stood above the ground it rolled on, lifted off
-// and hopped on over the field, dozens of touch-downs to the stop.
+// gear up, to a landing on gently rising ground far out. It rolls to rest there on its belly
+// without leaving the ground again once it is down to a walking pace of a few metres a second, and
+// is not crashed: set on its wheels after every pass it stood above the ground it rolled on, lifted
+// off and hopped on over the field, dozens of touch-downs to the stop. (Tapped 120 passes sooner, it
+// circles into a hillside rising 5 m/s under it at 92 km/h: a crash.)
 TEST_F(VantNowRun, AKeyboardPilotLandedGearUpOnAnUpslopeRollsToRestWithoutHopping) {
     write_task_order(home_, 10, 1, "VantiaCup.txt", "VantiaCup", "Competitions", {{50000, 16000}, {30000, 52000}},
                      "3.915,1.425");
     constexpr int kLast = 4600;   // 5 minutes of 15 passes a second
     std::ostringstream script;
-    script << "step 66\nseed 9\ndraw 1000000\nkey 30 " << kLeft << "\nkey 45 " << kS << "\nkey 420 " << kLeft << "\n"
+    script << "step 66\nseed 9\ndraw 1000000\nkey 30 " << kLeft << "\nkey 45 " << kS << "\nkey 540 " << kLeft << "\n"
            << state_lines(25, kLast, 5);
     const ProgramRun run = run_to_last_state(home_, script.str(), (kLast - 25) / 5 + 1);
     ASSERT_EQ(run.status, 0) << run.stderr_text;
