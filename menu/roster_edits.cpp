@@ -1,6 +1,7 @@
 // Roster edits: the own entry's glider type, competition ID, registration, colour and home
 // airfield written back into the roster file, with a backup of the unedited file, and the
 // restore of that backup.
+#include <cerrno>
 #include <algorithm>
 #include <cctype>
 
@@ -24,8 +25,7 @@ std::string lower(std::string s) {
 std::string roster_file() { return program_path("\\Pilots\\" + ListaPilotos); }
 
 void report_unwritten(const std::string& path) {
-    message_box("The list of pilots " + shown_path(path) + " could not be written; it is left as it was.",
-                MessageButtons::Ok);
+    say_not_written("The list of pilots", path, errno, "It is left as it was.");
 }
 
 }  // namespace

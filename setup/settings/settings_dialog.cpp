@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <cerrno>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -720,7 +721,7 @@ bool frmSelectDevice::cmdOk_Click() {
     const bool saved = Escribe_Ini();
     ServidorSesion = session_host;
     if (!saved) {
-        message_box("The settings could not be saved in " + shown_path("\\Vant.ini") + ".", MessageButtons::Ok);
+        say_not_written("The settings file", "\\Vant.ini", errno);
         return false;
     }
     applied_ = true;
