@@ -317,8 +317,8 @@ void finish_task(int32_t task_records) {
 
 }  // namespace
 
-// The name carries its extension; the file is written under a temporary name first.
-const FileNameUse kFlightRecordName{"flight record", kLongestTemporaryEnding, ""};
+// The file is written under a temporary name first.
+const FileNameUse kFlightRecordName{"flight record", std::string_view(".igc").size() + kLongestTemporaryEnding, ""};
 
 std::string igc_file_name(const std::string& answer) {
     const size_t slash = answer.find_last_of("/\\");
@@ -383,7 +383,8 @@ bool MSaveIGC_Click() {
     if (name.empty()) return false;
     // The file takes the name as typed or not at all: a letter or a character its name cannot
     // hold is said, never dropped or replaced.
-    if (const std::string why = file_name_refusal(name, letters_whole, kFlightRecordName); !why.empty()) {
+    const std::string_view typed_part = std::string_view(name).substr(0, name.size() - 4);   // less ".igc"
+    if (const std::string why = file_name_refusal(typed_part, letters_whole, kFlightRecordName); !why.empty()) {
         message_box(why);
         return false;
     }
