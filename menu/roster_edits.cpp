@@ -1,9 +1,9 @@
 // Roster edits: the own entry's glider type, competition ID, registration, colour and home
 // airfield written back into the roster file, with a backup of the unedited file, and the
 // restore of that backup.
-#include <cerrno>
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 
 #include "aircraft/preview/glider_preview.h"
 #include "menu/menu.h"

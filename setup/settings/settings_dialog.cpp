@@ -12,8 +12,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
