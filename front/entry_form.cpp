@@ -18,11 +18,6 @@ namespace vant {
 
 FEntry* entry_form = nullptr;
 
-namespace {
-const char* const kUnsafeNameMessage =
-    "This name cannot be used for a pilot book. Please leave out \\ / : \" , \"..\" and control characters.";
-}
-
 FEntry::FEntry() {
     entry_form = this;
     setWindowTitle("Application for Entry  ");
@@ -64,13 +59,15 @@ void FEntry::keyPressEvent(QKeyEvent* event) {
 }
 
 void FEntry::Command1_Click() {
-    const std::string name = from_qt(Text1->text());
-    if (name.empty()) return;
-    if (!pilot_name_acceptable(name)) {
-        message_box(kUnsafeNameMessage, MessageButtons::Ok);
+    if (Text1->text().isEmpty()) return;
+    // A name the files cannot keep whole would share another pilot's book, or have none and lose
+    // every flight: it is refused here, and the form stays for another.
+    std::string name;
+    if (const std::string why = typed_file_name(Text1->text(), kPilotName, name); !why.empty()) {
+        message_box(why, MessageButtons::Ok);
         return;
     }
-    log_in_pilot(name, FastQualification->isChecked());
+    if (!log_in_pilot(name, FastQualification->isChecked())) return;
     logged_in_ = true;
     if (FVantMenu* menu = vant_menu) {
         menu->show();
@@ -84,14 +81,15 @@ void FEntry::Command1_Click() {
 }
 
 void FEntry::Command2_Click() {
-    const std::string name = from_qt(Text1->text());
-    if (name.empty()) return;
+    if (Text1->text().isEmpty()) return;
+    std::string name;
+    const std::string why = typed_file_name(Text1->text(), kPilotName, name);
     if (is_demo_pilot(name)) {
         message_box("Sorry, Demo user can't be removed.", MessageButtons::OkCancel);
         return;
     }
-    if (!pilot_name_acceptable(name)) {
-        message_box(kUnsafeNameMessage, MessageButtons::Ok);
+    if (!why.empty()) {
+        message_box(why, MessageButtons::Ok);
         return;
     }
     if (message_box("Are you sure you want to remove " + name + "'s Pilot Book from your files?",

@@ -39,17 +39,36 @@ namespace {
 // Set once the menu is ending on a signal: a message asked on the way out has nobody to answer it.
 bool ending_on_signal = false;
 
+// A word wider than a line of the box: it may break after its "/" and "-" as Qt breaks them, and
+// a part still wider than the line where the line ends, at a zero-width space (not drawn).
+QString break_where_needed(const QString& word, const QFontMetrics& metrics, int widest) {
+    QString out, part;
+    for (const QChar c : word) {
+        if (!part.isEmpty() && metrics.horizontalAdvance(part + c) > widest) {
+            out += QChar(0x200B);
+            part.clear();
+        }
+        out += c;
+        part += c;
+        if (c == u'/' || c == u'-') part.clear();
+    }
+    return out;
+}
+
 // The box wraps its text where a line would break, and Qt breaks after a "/" or a "-" as well:
 // a file's path came apart over two lines. Inside a word that holds a "/", a word joiner after
-// each of them keeps the path whole; it is not drawn.
-QString keep_paths_whole(const QString& text) {
+// each of them keeps the path whole; it is not drawn. A word too wide for one line of the box
+// (widest pixels in its font) breaks instead: kept whole, it ran past the box's edge.
+QString keep_paths_whole(const QString& text, const QFontMetrics& metrics, int widest) {
     QString out;
     out.reserve(text.size());
     qsizetype word_start = 0;
     for (qsizetype i = 0; i <= text.size(); ++i) {
         if (i < text.size() && !text.at(i).isSpace()) continue;
         const QString word = text.mid(word_start, i - word_start);
-        if (word.contains(u'/')) {
+        if (metrics.horizontalAdvance(word) > widest) {
+            out += break_where_needed(word, metrics, widest);
+        } else if (word.contains(u'/')) {
             for (qsizetype k = 0; k < word.size(); ++k) {
                 out += word.at(k);
                 if ((word.at(k) == u'/' || word.at(k) == u'-') && k + 1 < word.size()) out += QChar(0x2060);
@@ -62,6 +81,10 @@ QString keep_paths_whole(const QString& text) {
     }
     return out;
 }
+
+// The width a box gives a line of its text before it wraps it: half the usable screen, 500
+// pixels at most. A box whose words all fit it is no wider than that.
+int box_line_width() { return std::min(usable_window_size().width() / 2, 500); }
 
 // A box sizes itself to its text and buttons; a short text gave a frame so narrow that the window
 // manager cut the title down to a few letters. Room for the title in a bold face (title bars
@@ -90,7 +113,7 @@ MessageAnswer show_message(std::string_view text, MessageButtons buttons, std::s
     // the last window's, which would end the program. The menu ends only by its own exit.
     box->setAttribute(Qt::WA_QuitOnClose, false);
     box->setWindowTitle(caption.empty() ? QString(kMenuCaption) : to_qt(std::string(caption)));
-    box->setText(keep_paths_whole(to_qt(std::string(text))));
+    box->setText(keep_paths_whole(to_qt(std::string(text)), QFontMetrics(box->font()), box_line_width()));
     switch (buttons) {
     case MessageButtons::Ok: box->setStandardButtons(QMessageBox::Ok); break;
     case MessageButtons::OkCancel: box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;

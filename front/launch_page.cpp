@@ -3,6 +3,7 @@
 // head tracking, and starts the simulator without waiting for it), resume and quick flight, and
 // the two timers that run beside a flight.
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 
 #include "front/forms.h"
@@ -75,8 +76,7 @@ void FVantMenu::LGo_Click() {
     CeldaNubeZ = 2100;
     if (!write_launch_order()) {
         // Without its order the simulator would fly the last one: nothing is started.
-        message_box("The flight order " + shown_path("\\Flight.txt") + " could not be written.",
-                    MessageButtons::Ok);
+        say_not_written("The flight order", "\\Flight.txt", errno);
         release();
         return;
     }

@@ -120,8 +120,9 @@ bool FVantMenu::Form_Load() {
     File2 = picture_folder_files();
     if (!MemoriaCompartida.create(shared_block_name) && MemoriaCompartida.held_elsewhere()) {
         // The simulator finds its block by its name alone: a second menu would take the first
-        // one's block and remove it at its end.
-        message_box(kAlreadyRunningMessage, MessageButtons::Ok);
+        // one's block and remove it at its end. It ends here, and says so as every end for an
+        // error does.
+        report_fatal(kAlreadyRunningMessage);
         return false;
     }
     if (!MemoriaCompartida.is_open()) {

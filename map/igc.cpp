@@ -1,10 +1,12 @@
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 
 #include "map/map.h"
 #include "map/planning.h"
+#include "menu/menu.h"
 #include "platform/ui/ui.h"
 #include "records/records.h"
 #include "runtime/atomic_file.h"
@@ -315,6 +317,9 @@ void finish_task(int32_t task_records) {
 
 }  // namespace
 
+// The file is written under a temporary name first.
+const FileNameUse kFlightRecordName{"flight record", std::string_view(".igc").size() + kLongestTemporaryEnding, ""};
+
 std::string igc_file_name(const std::string& answer) {
     const size_t slash = answer.find_last_of("/\\");
     std::string name = slash == std::string::npos ? answer : answer.substr(slash + 1);
@@ -323,7 +328,7 @@ std::string igc_file_name(const std::string& answer) {
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (lower.find(".igc") == std::string::npos) name += ".igc";
     else name = name.substr(0, name.find('.')) + ".igc";
-    return safe_file_name(name);
+    return name;
 }
 
 std::string igc_file_text() {
@@ -371,9 +376,18 @@ bool MSaveIGC_Click() {
     }
     if (NombreIGC.empty()) NombreIGC = NombreClub;
     std::string answer;
-    if (!map_input_box || !map_input_box("name = ", "", NombreIGC, answer) || answer.empty()) return false;
+    bool letters_whole = true;
+    if (!map_input_box || !map_input_box("name = ", "", NombreIGC, answer, letters_whole) || answer.empty())
+        return false;
     const std::string name = igc_file_name(answer);
     if (name.empty()) return false;
+    // The file takes the name as typed or not at all: a letter or a character its name cannot
+    // hold is said, never dropped or replaced.
+    const std::string_view typed_part = std::string_view(name).substr(0, name.size() - 4);   // less ".igc"
+    if (const std::string why = file_name_refusal(typed_part, letters_whole, kFlightRecordName); !why.empty()) {
+        message_box(why);
+        return false;
+    }
     NombreIGC = name;
     const std::string path = program_path("\\Results\\" + NombreIGC);
     if (Existe_Fichero(path) &&
@@ -383,7 +397,7 @@ bool MSaveIGC_Click() {
     std::error_code ec;
     std::filesystem::create_directories(program_path("\\Results"), ec);
     if (!replace_file(path, igc_file_text())) {
-        message_box("The flight record could not be written: " + shown_path(path));
+        say_not_written("The flight record", path, errno);
         return false;
     }
     message_box("The flight record was written: " + shown_path(path));

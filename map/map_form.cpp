@@ -298,11 +298,11 @@ FMapa* open_map_form(QWidget* main_window) {
 
 void install_map_screen() {
     map_input_box = [](std::string_view prompt, std::string_view title, const std::string& proposed,
-                       std::string& answer) {
+                       std::string& answer, bool& letters_whole) {
         bool ok = false;
         const QString text = QInputDialog::getText(QApplication::activeWindow(), to_qt(std::string(title)),
                                                    to_qt(std::string(prompt)), QLineEdit::Normal, to_qt(proposed), &ok);
-        answer = from_qt(text);
+        answer = from_qt(text, letters_whole);
         return ok;
     };
 }

@@ -1,10 +1,12 @@
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 
 #include "map/map.h"
 #include "map/planning.h"
+#include "menu/menu.h"
 #include "platform/ui/ui.h"
 #include "records/records.h"
 #include "runtime/atomic_file.h"
@@ -74,7 +76,7 @@ bool write_club_task() {
             std::to_string(static_cast<int32_t>(std::floor(VientoRumbo))) + "\r\n";
     const std::string path = club_task_path();
     if (replace_file(path, text)) return true;
-    message_box("The club task could not be written: " + shown_path(path));
+    say_not_written("The club task", path, errno);
     return false;
 }
 

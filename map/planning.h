@@ -60,9 +60,11 @@ extern bool Frame1Enabled, FTaskEnabled;
 extern int16_t WaypointElegido;   // List3 line last picked + 1; 0 none
 
 // Asks the user for a text: false when cancelled. Tests and the form install it; without it
-// every question is cancelled.
+// every question is cancelled. letters_whole is false when a typed letter had no place in
+// Windows-1252 (the answer holds "?" for it).
 using InputBoxHook = std::function<bool(std::string_view prompt, std::string_view title,
-                                        const std::string& default_answer, std::string& answer)>;
+                                        const std::string& default_answer, std::string& answer,
+                                        bool& letters_whole)>;
 extern InputBoxHook map_input_box;
 
 // "New" is offered in a club free flight only: elsewhere the drawing would overwrite a task

@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -28,7 +29,8 @@ void delete_file(const std::string& path) { std::remove(path.c_str()); }
 // The answer to a radius question replaces the radius only when it reads as more than 0.
 void ask_radius(std::string_view prompt, std::string_view title, float& radius) {
     std::string answer;
-    if (!map_input_box || !map_input_box(prompt, title, texto_numero(radius), answer)) return;
+    bool letters_whole = true;   // a number reads the same either way
+    if (!map_input_box || !map_input_box(prompt, title, texto_numero(radius), answer, letters_whole)) return;
     const double value = val(answer);
     if (value > 0) radius = static_cast<float>(value);
 }
@@ -146,7 +148,7 @@ bool Cambia_Cabecera() {
                            club_task_header_line() + "\r\n";
         for (size_t i = 4; i < lines.size(); ++i) text += lines[i] + "\r\n";
         if (!replace_file(path, text)) {
-            message_box("The club task could not be written: " + shown_path(path));
+            say_not_written("The club task", path, errno);
             InitializeWP();
             return true;
         }

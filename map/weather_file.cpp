@@ -1,4 +1,7 @@
+#include <cerrno>
+
 #include "map/weather.h"
+#include "menu/menu.h"
 #include "platform/ui/ui.h"
 #include "records/records.h"
 #include "runtime/atomic_file.h"
@@ -23,7 +26,7 @@ std::string weather_file_bytes() {
 bool MSave_Click() {
     const std::string path = real_path(CarpetaEscenario + "Weather.dat");
     if (replace_file(path, weather_file_bytes())) return true;
-    message_box("Problems writing " + shown_path(path));
+    say_not_written("The weather", path, errno);
     return false;
 }
 

@@ -22,6 +22,14 @@ namespace vant {
 // nowhere else.
 QString to_qt(const std::string& cp1252);
 std::string from_qt(const QString& text);
+// The same; whole is false when a letter had no place in the code page (it became "?").
+std::string from_qt(const QString& text, bool& whole);
+
+// A name the pilot typed that becomes a file name of use (menu.h): its Windows-1252 text in name,
+// and an empty return when the files keep it whole, else why not, in the words of the box that
+// refuses it.
+struct FileNameUse;
+std::string typed_file_name(const QString& typed, const FileNameUse& use, std::string& name);
 
 // The layout is written in twips, as the window sizes in "\Vant.ini" are; 15 to a pixel.
 constexpr int kTwipsPerPixel = 15;

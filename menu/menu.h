@@ -153,13 +153,32 @@ bool menu_hooks_complete();
 // The screen-state texts and start values above; test fixtures call it.
 void reset_menu_globals();
 
+// file_names.cpp
+// What a name the pilot types becomes: a file of what ("pilot book"), to whose name the program
+// adds at most longest_ending characters (its extension, the temporary name of a replacement),
+// and which cannot hold the characters also_refused either (a quoted value no double quote).
+struct FileNameUse {
+    const char* what;
+    size_t longest_ending;
+    const char* also_refused;
+};
+// Empty when every file made of name keeps it whole; else why not, as the box that refuses it
+// says: letters outside Windows-1252 (letters_whole false), nothing but blanks, a path separator,
+// "..", a control character or one of also_refused, or a name longer than the files can hold.
+std::string file_name_refusal(std::string_view name, bool letters_whole, const FileNameUse& use);
+// Says in a box that the file at path (of the program folder, or whole) could not be written, and
+// why in the system's own words (error: the errno of the failure); after, when given, follows.
+void say_not_written(std::string_view what, std::string_view path, int error, std::string_view after = {});
+
 // pilot_books.cpp
-// A typed name can become the book's file name and a quoted value: it is refused when it holds a
-// path separator, "..", a control character, a double quote or a comma, or is empty.
+// A pilot's name becomes the book's file name, the last flight order's and the resume snapshot's,
+// and a quoted value in each.
+extern const FileNameUse kPilotName;
+// The same rule for a name already in Windows-1252 (a book's name from the list).
 bool pilot_name_acceptable(std::string_view name);
 // The book's full path, "\PilotBooks\" & name & ".txt".
 std::string pilot_book_path(std::string_view name);
-// The names of the books in "\PilotBooks\", each up to its first ".", in file-list order.
+// The names of the books in "\PilotBooks\", each without its ".txt", in file-list order.
 std::vector<std::string> pilot_book_names();
 // Reads the header of NombrePiloto's book into NivelPiloto, ReservadoLibro and FechaVuelo; the
 // name on its first line is passed over. False when the book is missing or short; what was read
@@ -173,9 +192,11 @@ bool fast_qualification();
 // Deletes the book of name and its ".tmp" file; the built-in "Demo" book is never removed.
 bool remove_pilot_book(const std::string& name);
 bool is_demo_pilot(std::string_view name);   // exactly four letters "demo" in any case
-// The login's file work for a name already accepted: the pilot's last flight order becomes the
-// current one, the book is created or read, raised on fast qualification, and TipoVuelo set.
-void log_in_pilot(const std::string& typed_name, bool fast);
+// The login's file work for a name already accepted: the book is read, or created and read back,
+// the pilot's last flight order becomes the current one, the book is raised on fast
+// qualification, and TipoVuelo set. False, said in a box and with NombrePiloto empty, when a new
+// book could not be made to hold the name: nothing may be flown without a place to record it.
+bool log_in_pilot(const std::string& typed_name, bool fast);
 // The lines of NombrePiloto's book as the main window lists them, three per entry, or the single
 // line "No entry to the book".
 std::vector<std::string> pilot_book_lines();

@@ -3,10 +3,12 @@
 // appends. The menu creates, reads, raises and removes them.
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 
 #include "menu/menu.h"
+#include "platform/ui/ui.h"
 #include "records/records.h"
 #include "runtime/atomic_file.h"
 #include "runtime/dates.h"
@@ -39,13 +41,11 @@ std::string day_month_year(double days) {
 
 }  // namespace
 
-bool pilot_name_acceptable(std::string_view name) {
-    if (!is_safe_file_name(name) || name.find("..") != std::string_view::npos) return false;
-    return std::none_of(name.begin(), name.end(), [](char c) {
-        const auto u = static_cast<unsigned char>(c);
-        return u < 32 || u == 127 || c == '"' || c == ',';
-    });
-}
+// The longest file made of the name is the last flight order, "<name>Flight.txt", while it is
+// replaced.
+const FileNameUse kPilotName{"pilot book", std::string_view("Flight.txt").size() + kLongestTemporaryEnding, "\",,"};
+
+bool pilot_name_acceptable(std::string_view name) { return file_name_refusal(name, true, kPilotName).empty(); }
 
 bool is_demo_pilot(std::string_view name) { return name.size() == 4 && lower(name) == "demo"; }
 
@@ -62,7 +62,9 @@ std::vector<std::string> pilot_book_names() {
     }
     // The file list showed its names sorted without regard to letter case.
     std::sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) { return lower(a) < lower(b); });
-    for (std::string& name : files) name = name.substr(0, name.find('.'));
+    // Only the extension goes: a name with a point in it ("J. Lee") is listed whole, and the
+    // login opens the book it names.
+    for (std::string& name : files) name.resize(name.size() - 4);
     return files;
 }
 
@@ -123,15 +125,45 @@ bool remove_pilot_book(const std::string& name) {
     return removed;
 }
 
-void log_in_pilot(const std::string& typed_name, bool fast) {
+namespace {
+
+// A new book holds the pilot's name and gives it back, on its first line and in the login's list;
+// else it is no place to record a flight in, and is said and taken away.
+bool new_book_gives_back_its_name() {
+    const std::string path = pilot_book_path(NombrePiloto);
+    if (!create_pilot_book()) {
+        say_not_written("The pilot book", path, errno, "Nothing can be flown under this name.");
+        return false;
+    }
+    TextReader in;
+    std::string stored;
+    const std::vector<std::string> listed = pilot_book_names();
+    if (in.open(path) && in.input(stored) && stored == NombrePiloto &&
+        std::find(listed.begin(), listed.end(), NombrePiloto) != listed.end())
+        return true;
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    message_box("The pilot book " + shown_path(path) + " did not give back the name it was made for. Nothing "
+                "can be flown under this name.");
+    return false;
+}
+
+}  // namespace
+
+bool log_in_pilot(const std::string& typed_name, bool fast) {
     NombrePiloto = typed_name;
+    if (file_exists(pilot_book_path(NombrePiloto))) {
+        read_pilot_book_header();
+    } else if (!new_book_gives_back_its_name()) {
+        NombrePiloto.clear();
+        return false;
+    }
     const std::string last_order = program_path("\\Results\\" + NombrePiloto + "Flight.txt");
     std::string order;
     if (file_exists(last_order) && read_file(last_order, order)) replace_file(program_path("\\Flight.txt"), order);
-    if (file_exists(pilot_book_path(NombrePiloto))) read_pilot_book_header();
-    else create_pilot_book();
     if (fast) fast_qualification();
     TipoVuelo = static_cast<int16_t>(std::min(NivelPiloto + 1, 9));
+    return true;
 }
 
 std::vector<std::string> pilot_book_lines() {

@@ -3,6 +3,7 @@
 // restore of that backup.
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 
 #include "aircraft/preview/glider_preview.h"
 #include "menu/menu.h"
@@ -24,8 +25,7 @@ std::string lower(std::string s) {
 std::string roster_file() { return program_path("\\Pilots\\" + ListaPilotos); }
 
 void report_unwritten(const std::string& path) {
-    message_box("The list of pilots " + shown_path(path) + " could not be written; it is left as it was.",
-                MessageButtons::Ok);
+    say_not_written("The list of pilots", path, errno, "It is left as it was.");
 }
 
 }  // namespace

@@ -31,17 +31,28 @@ QString to_qt(const std::string& cp1252) {
 }
 
 std::string from_qt(const QString& text) {
+    bool whole = true;
+    return from_qt(text, whole);
+}
+
+std::string from_qt(const QString& text, bool& whole) {
+    // A letter typed as a base and a combining mark ("u" and the diaeresis) is the one letter of
+    // the code page ("\xFC") it composes to.
+    const QString composed = text.normalized(QString::NormalizationForm_C);
     std::string out;
-    out.reserve(static_cast<size_t>(text.size()));
-    for (QChar q : text) {
+    out.reserve(static_cast<size_t>(composed.size()));
+    whole = true;
+    for (QChar q : composed) {
         const char16_t u = q.unicode();
         char byte = '?';   // outside the code page
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+        bool found = u < 0x80 || (u >= 0xA0 && u <= 0xFF);
+        if (found) {
             byte = static_cast<char>(u);
         } else {
             for (unsigned b = 0x80; b < 0xA0; ++b)
-                if (cp1252_to_unicode(static_cast<uint8_t>(b)) == u) byte = static_cast<char>(b);
+                if (cp1252_to_unicode(static_cast<uint8_t>(b)) == u) byte = static_cast<char>(b), found = true;
         }
+        whole = whole && found;
         out.push_back(byte);
     }
     return out;

@@ -1,6 +1,7 @@
 #include "records/settings_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 
 #include "platform/ui/ui.h"
@@ -271,7 +272,10 @@ std::optional<std::string> session_host_in_settings_file() {
 
 // Refused, writing nothing, while the last read left a damaged file in place that it could not keep.
 bool Escribe_Ini() {
-    if (damaged_settings_in_place) return false;
+    if (damaged_settings_in_place) {
+        errno = EEXIST;   // the reason a refusal gives: the damaged file stands where the new one goes
+        return false;
+    }
     size_fixed_tables();
     if (NMEASentenceOn.empty()) NMEASentenceOn.redim(kSentences);
     TextWriter out;

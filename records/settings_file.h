@@ -85,7 +85,8 @@ extern int32_t AltoPantallaInicial;
 // "Vant.ini.bad.N", older copies kept) and a message says so.
 bool Lee_Ini();
 // Writes the 44 fields; the old file is replaced only once the new one is complete on disk.
-// False, writing nothing, while the last read left a damaged file in place that it could not keep.
+// False, writing nothing, while the last read left a damaged file in place that it could not keep;
+// errno says why it was not written.
 bool Escribe_Ini();
 // The session host (field 13) as the file now holds it; none when the file does not give it. The
 // menu's start-up puts its own default in ServidorSesion, which is not the pilot's to store.

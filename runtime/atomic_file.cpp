@@ -44,7 +44,10 @@ void sync_folder(const std::string& folder) {
 }  // namespace
 
 bool replace_file(const std::string& path, std::string_view bytes) {
-    if (path.empty() || path.back() == '/') return false;
+    if (path.empty() || path.back() == '/') {
+        errno = EISDIR;
+        return false;
+    }
     std::string temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
@@ -60,7 +63,10 @@ bool replace_file(const std::string& path, std::string_view bytes) {
     // rename refuses to put a file in place of a folder, so a folder at path survives too.
     ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
     if (!ok) {
+        // The failed step's errno is the reason the caller gives; the clean-up must not change it.
+        const int why = errno;
         ::unlink(temporary.c_str());
+        errno = why;
         return false;
     }
     sync_folder(folder_of(path));

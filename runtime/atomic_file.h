@@ -7,8 +7,13 @@
 
 namespace vant {
 
-// Writes bytes to path atomically; false (and the old file untouched) on any failure.
+// Writes bytes to path atomically; false (and the old file untouched) on any failure, with errno
+// saying why.
 bool replace_file(const std::string& path, std::string_view bytes);
+
+// The most the temporary file's name adds to the name of the file it replaces: ".tmp", a process
+// id (7 digits at most) and "-" and a counter (10 digits at most).
+constexpr size_t kLongestTemporaryEnding = 4 + 7 + 1 + 10;
 
 // Reads a whole file; false when it cannot be opened.
 bool read_file(const std::string& path, std::string& bytes);

@@ -8,8 +8,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -259,7 +261,8 @@ TEST_F(SettingsDialog, ASaveThatFailsIsReportedAndTheDialogStays) {
     ASSERT_EQ(settings_dialog, &d);
     EXPECT_TRUE(d.isVisible());
     ASSERT_EQ(messages.texts.size(), 1u);
-    EXPECT_EQ(messages.texts[0], "The settings could not be saved in " + folder.root().string() + "/Vant.ini.");
+    EXPECT_EQ(messages.texts[0], "The settings file " + folder.root().string() + "/Vant.ini could not be written: " +
+                                     std::strerror(EISDIR) + ".");
     d.cmdCancel->click();
     QApplication::processEvents();
     EXPECT_EQ(settings_dialog, nullptr);

@@ -83,7 +83,8 @@ TEST_F(PilotBooks, NamesThatCouldLeaveTheFolderOrBreakTheFileAreRefused) {
     };
     const Case cases[] = {{"Anna Lee", true}, {"J\xF6rg", true},   {"O'Neill", true}, {"", false},
                           {"../Vant", false}, {"a/b", false},      {"a\\b", false},   {"..", false},
-                          {"x..y", false},    {"say \"hi\"", false}, {"Lee, Anna", false}, {"tab\there", false}};
+                          {"x..y", false},    {"say \"hi\"", false}, {"Lee, Anna", false}, {"tab\there", false},
+                          {"   ", false},     {"J. Lee", true}};
     for (const Case& c : cases) EXPECT_EQ(pilot_name_acceptable(c.name), c.acceptable) << c.name;
     folder.write("Vant.txt", "keep");
     EXPECT_FALSE(remove_pilot_book("../Vant"));
@@ -116,7 +117,8 @@ TEST_F(PilotBooks, TheLoginListsEveryBookByItsName) {
     folder.write("PilotBooks/anna.txt", "");
     folder.write("PilotBooks/Zed.TXT", "");
     folder.write("PilotBooks/notes.doc", "");
-    EXPECT_EQ(pilot_book_names(), (std::vector<std::string>{"anna", "Demo", "Zed"}));
+    folder.write("PilotBooks/J. Lee.txt", "");
+    EXPECT_EQ(pilot_book_names(), (std::vector<std::string>{"anna", "Demo", "J. Lee", "Zed"}));
 }
 
 }  // namespace vant::test

@@ -3,9 +3,11 @@
 #include <QGridLayout>
 
 #include <algorithm>
+#include <cerrno>
 #include <cctype>
 
 #include "menu/forms.h"
+#include "menu/menu.h"
 #include "platform/ui/ui.h"
 #include "records/records.h"
 #include "runtime/conversions.h"
@@ -273,7 +275,7 @@ void FKeyDefinition::Command1_Click() {
                   static_cast<int16_t>(contains_ci(name, "Ctrl") ? 1 : 0));
     }
     if (!out.save(program_path("\\Keys.def"))) {
-        message_box("The key definitions could not be saved.", MessageButtons::Ok);
+        say_not_written("The key definitions", "\\Keys.def", errno);
         return;
     }
     accept();

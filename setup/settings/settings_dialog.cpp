@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -720,7 +721,7 @@ bool frmSelectDevice::cmdOk_Click() {
     const bool saved = Escribe_Ini();
     ServidorSesion = session_host;
     if (!saved) {
-        message_box("The settings could not be saved in " + shown_path("\\Vant.ini") + ".", MessageButtons::Ok);
+        say_not_written("The settings file", "\\Vant.ini", errno);
         return false;
     }
     applied_ = true;

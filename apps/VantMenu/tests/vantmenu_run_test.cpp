@@ -164,7 +164,9 @@ protected:
         fs::remove_all(home_);
     }
 
-    void start() {
+    void start() { pid_ = spawn("program.out"); }
+    // Another VantMenu on the same folder, block and ports, its output in the folder's file output.
+    pid_t spawn(const std::string& output_name) {
         const std::string home = "VANT_HOME=" + home_.string();
         std::vector<std::string> env{home};
         for (char** e = environ; *e; ++e)
@@ -174,12 +176,14 @@ protected:
         envp.push_back(nullptr);
         posix_spawn_file_actions_t files;
         posix_spawn_file_actions_init(&files);
-        const std::string output = (home_ / "program.out").string();
+        const std::string output = (home_ / output_name).string();
         posix_spawn_file_actions_addopen(&files, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_adddup2(&files, 1, 2);
         char* argv[] = {const_cast<char*>(VANTMENU_BINARY), nullptr};
-        ASSERT_EQ(posix_spawn(&pid_, VANTMENU_BINARY, &files, nullptr, argv, envp.data()), 0);
+        pid_t pid = -1;
+        EXPECT_EQ(posix_spawn(&pid, VANTMENU_BINARY, &files, nullptr, argv, envp.data()), 0);
         posix_spawn_file_actions_destroy(&files);
+        return pid;
     }
     bool ended() {
         if (pid_ <= 0) return true;
@@ -197,8 +201,8 @@ protected:
         return run_text("xdotool search --all --onlyvisible --pid " + std::to_string(pid_) + " --name \"^" + title +
                         "$\" 2>/dev/null");
     }
-    std::string output() const {
-        std::ifstream in(home_ / "program.out");
+    std::string output(const std::string& name = "program.out") const {
+        std::ifstream in(home_ / name);
         return {std::istreambuf_iterator<char>(in), {}};
     }
     // A damaged settings file: the program says so in a box before any window of its own.
@@ -372,6 +376,48 @@ TEST_F(VantMenuRun, TheMenuSharesItsBlockUnderTheNameItIsGiven) {
     ::kill(pid_, SIGTERM);
     ASSERT_TRUE(wait_until([&] { return ended(); }, 120));
     EXPECT_FALSE(fs::exists(block)) << "the block outlived the menu";
+}
+
+// A second VantMenu on the folder and block of one that runs is refused: in a box, and, as every
+// end of the program for an error, on standard error and in the program's log, with status 1.
+TEST_F(VantMenuRun, ASecondMenuIsRefusedInABoxOnStandardErrorAndInTheLog) {
+    const fs::path block = fs::path("/dev/shm") / own_.shared_block;
+    start();
+    ASSERT_TRUE(wait_until([&] { return fs::exists(block) || ended(); }, 120)) << output();
+    ASSERT_FALSE(ended()) << output();
+    const pid_t second = spawn("second.out");
+    ASSERT_GT(second, 0);
+    int status = 0;
+    bool second_ended = false;
+    const auto second_done = [&] {
+        second_ended = second_ended || ::waitpid(second, &status, WNOHANG) == second;
+        return second_ended;
+    };
+    // Its box waits for the pilot's OK; Return presses it.
+    std::string box;
+    ASSERT_TRUE(wait_until(
+        [&] {
+            box = run_text("xdotool search --all --onlyvisible --pid " + std::to_string(second) +
+                           " --name \"^Vant Menu$\" 2>/dev/null");
+            return !box.empty() || second_done();
+        },
+        120));
+    if (!box.empty()) type_and_return(box.substr(0, box.find('\n')));
+    if (!wait_until(second_done, 60)) {
+        ::kill(second, SIGKILL);
+        ::waitpid(second, &status, 0);
+        FAIL() << "the second menu still runs\n" << output("second.out");
+    }
+    EXPECT_FALSE(box.empty()) << "no box";
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string said = "Vant Menu is running already";
+    EXPECT_NE(output("second.out").find(said), std::string::npos) << "standard error: " << output("second.out");
+    EXPECT_NE(output("VantMenu.log").find(said), std::string::npos) << "the log: " << output("VantMenu.log");
+    EXPECT_FALSE(ended()) << "the first menu runs on";
+    EXPECT_TRUE(fs::exists(block)) << "and keeps its block";
+    ::kill(pid_, SIGTERM);
+    EXPECT_TRUE(wait_until([&] { return ended(); }, 120));
 }
 
 }  // namespace

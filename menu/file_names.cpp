@@ -1,0 +1,77 @@
+// Names the pilot types that the program makes file names of, and files that could not be
+// written: one rule for what a name may be, one form for saying why a file was not written.
+#include <QString>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+#include "menu/forms.h"
+#include "menu/menu.h"
+#include "platform/ui/ui.h"
+#include "runtime/paths.h"
+
+namespace vant {
+
+namespace {
+
+// The longest name the program folder's file system gives a file.
+size_t longest_file_name() {
+    errno = 0;
+    const long most = ::pathconf(program_folder().c_str(), _PC_NAME_MAX);
+    return most > 0 ? static_cast<size_t>(most) : NAME_MAX;
+}
+
+bool blank(std::string_view name) {
+    return std::all_of(name.begin(), name.end(), [](char c) { return c == ' ' || c == '\t'; });
+}
+
+bool holds_refused_character(std::string_view name, std::string_view also_refused) {
+    if (name.find("..") != std::string_view::npos) return true;
+    return std::any_of(name.begin(), name.end(), [also_refused](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return c == '/' || c == '\\' || c == ':' || u < 32 || u == 127 ||
+               also_refused.find(c) != std::string_view::npos;
+    });
+}
+
+}  // namespace
+
+std::string file_name_refusal(std::string_view name, bool letters_whole, const FileNameUse& use) {
+    const std::string start = "This name cannot be used for a " + std::string(use.what);
+    if (!letters_whole)
+        return start + ": it holds letters outside the Western European character set (Windows-1252) the "
+                       "program keeps its files in.";
+    if (name.empty() || blank(name)) return start + ": it holds nothing but blanks.";
+    if (holds_refused_character(name, use.also_refused)) {
+        std::string listed = "\\ / :";
+        for (char c : std::string_view(use.also_refused)) listed += std::string(" ") + c;
+        return start + ". Please leave out " + listed + " \"..\" and control characters.";
+    }
+    const size_t most = longest_file_name();
+    if (name.size() + use.longest_ending > most) {
+        const size_t room = most > use.longest_ending ? most - use.longest_ending : 0;
+        return start + ": it is " + std::to_string(name.size()) + " characters long, and the files named after it " +
+               "hold " + std::to_string(room) + " at most.";
+    }
+    return {};
+}
+
+std::string typed_file_name(const QString& typed, const FileNameUse& use, std::string& name) {
+    bool whole = true;
+    name = from_qt(typed, whole);
+    return file_name_refusal(name, whole, use);
+}
+
+void say_not_written(std::string_view what, std::string_view path, int error, std::string_view after) {
+    // The system's words come in the locale's encoding; the box takes Windows-1252.
+    const std::string reason = from_qt(QString::fromLocal8Bit(std::strerror(error)));
+    std::string text = std::string(what) + " " + shown_path(path) + " could not be written: " + reason + ".";
+    if (!after.empty()) text += " " + std::string(after);
+    message_box(text, MessageButtons::Ok);
+}
+
+}  // namespace vant
