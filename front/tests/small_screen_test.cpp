@@ -111,11 +111,12 @@ protected:
         // The keys go to the focus wherever the window manager left the activation.
         (void)QTest::qWaitForWindowActive(window, 2000);
         QWidget* focus = window->focusWidget() ? window->focusWidget() : window;
+        // Said before the key: the window may be gone after it.
+        const std::string what = "Return on " + name_of(focus) + " presses " + default_button->text().toStdString();
         QSignalSpy pressed(default_button, &QAbstractButton::clicked);
         QTest::keyClick(focus, Qt::Key_Return);
         QApplication::processEvents();
-        EXPECT_EQ(pressed.count(), 1) << "Return on " << name_of(focus) << " does not press "
-                                      << default_button->text().toStdString();
+        EXPECT_EQ(pressed.count(), 1) << what;
     }
     // A modal window runs a loop of its own: it is looked at from inside that loop, once shown.
     template <class Window>
