@@ -29,10 +29,11 @@ About::About() {
         layout->addWidget(w);
     connect(Command1, &QPushButton::clicked, this, [this] { close(); });
     connect(Command4, &QPushButton::clicked, this, [] { show_web_page(kProductSite); });
+    make_default(*Command1);
 }
 
 void About::keyPressEvent(QKeyEvent* event) {
-    close_on_escape(*this, event);
+    if (!press_default(*Command1, event)) close_on_escape(*this, event);
 }
 
 void About::closeEvent(QCloseEvent* event) {

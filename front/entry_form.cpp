@@ -41,6 +41,7 @@ FEntry::FEntry() {
     });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    make_default(*Command1);
     Muestra_Pilots();
 }
 
@@ -54,8 +55,7 @@ void FEntry::Muestra_Pilots() {
 }
 
 void FEntry::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) Command1_Click();
-    else QWidget::keyPressEvent(event);
+    if (!press_default(*Command1, event)) QWidget::keyPressEvent(event);
 }
 
 void FEntry::Command1_Click() {

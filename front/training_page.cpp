@@ -54,6 +54,8 @@ void FVantMenu::make_task_text() {
     LTaskAux = new QListWidget(this);
     LTaskAux->setItemDelegate(new TaskRowDelegate(LTaskAux));
     LTaskAux->setFrameShape(QFrame::NoFrame);
+    // A task file's listing lines its columns up with blanks.
+    LTaskAux->setFont(column_font());
     // It stands over the page's picture as the labels of a text would.
     LTaskAux->setStyleSheet("QListWidget { background: transparent; }");
     LTaskAux->viewport()->setAutoFillBackground(false);

@@ -32,11 +32,10 @@ public:
         auto* grid = new QGridLayout(this);
         Combo1 = new QComboBox();
         Combo1->setEditable(true);
-        QFont fixed("Courier New");
-        fixed.setStyleHint(QFont::TypeWriter);
+        const QFont fixed = column_font();
         Combo1->setFont(fixed);
         Combo1->setMinimumWidth(QFontMetrics(fixed).horizontalAdvance(QString(42, 'M')));
-        auto* CConnet = new QPushButton("Connect");
+        CConnet = new QPushButton("Connect");
         auto* CAdd = new QPushButton("Add List");
         auto* CRemove = new QPushButton("Remove");
         auto* CCancel = new QPushButton("Cancel");
@@ -50,13 +49,14 @@ public:
         connect(CAdd, &QPushButton::clicked, this, [this] { CAdd_Click(); });
         connect(CRemove, &QPushButton::clicked, this, [this] { CRemove_Click(); });
         connect(CCancel, &QPushButton::clicked, this, [this] { cancel(); });
+        make_default(*CConnet);
         Form_Load();
     }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {
         if (event->key() == Qt::Key_Escape) cancel();
-        else event->ignore();
+        else if (!press_default(*CConnet, event)) event->ignore();
     }
     // Closed any way but for a connection (Cancel, Esc, the title bar), the client's role ends.
     void closeEvent(QCloseEvent* event) override {
@@ -105,6 +105,7 @@ private:
         if (Combo1->count() == 0) Combo1->setEditText(QString());
     }
     QComboBox* Combo1;
+    QPushButton* CConnet;
     bool connecting_ = false;   // closing for the players' lobby of this address
 };
 

@@ -315,6 +315,7 @@ struct ScheduleFields {
 struct ScheduleOutcome {
     std::string message;   // shown in a box when not empty
     bool close = false;    // the form unloads (saved, or the list could not be read)
+    std::string reason;    // what the refused field takes and what it held, shown under message
 };
 // COk_Click's checks and save, for the record found by original_pilot and original_start (a new
 // one when original_pilot is empty).

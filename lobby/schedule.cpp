@@ -1,6 +1,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "lobby/lobby.h"
 #include "lobby/lobby_internal.h"
@@ -41,31 +44,56 @@ std::string upper(std::string s) {
     return s;
 }
 
+// The clubs or competitions there are: the files of the branch's folder without an extension.
+std::string names_in(const std::string& branch) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(program_path("\\" + branch), error))
+        if (entry.is_regular_file(error) && !entry.path().has_extension()) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    std::string text;
+    for (const std::string& n : names) text += (text.empty() ? "" : ", ") + n;
+    return text.empty() ? "none" : text;
+}
+
+ScheduleOutcome refused(const char* message, std::string reason) { return {message, false, std::move(reason)}; }
+
 }  // namespace
 
 ScheduleOutcome save_schedule(const ScheduleFields& f, const std::string& original_pilot, double original_start) {
-    if (f.branch != "Clubs" && f.branch != "Competitions") return {"Competitions/Clubs ?", false};
-    if (f.user.empty() || f.club.empty()) return {};
+    if (f.branch != "Clubs" && f.branch != "Competitions")
+        return refused("Competitions/Clubs ?", "The field under Pilot List takes \"Clubs\" or \"Competitions\", not \"" +
+                                                   f.branch + "\".");
+    if (f.user.empty()) return refused("", "The User field takes the name of the pilot who hosts the session.");
+    const std::string kind = f.branch == "Clubs" ? "club" : "competition";
+    if (f.club.empty())
+        return refused("", "The Scenery field takes the name of the " + kind + " the session flies in.");
     // The club name becomes a file name: only a plain one may.
     const std::string club_file = "\\" + f.branch + "\\" + f.club;
-    if (!plain_shared_name(f.club) || !Existe_Fichero(program_path(club_file))) return {"scenery doesn't exist", false};
+    if (!plain_shared_name(f.club) || !Existe_Fichero(program_path(club_file)))
+        return refused("scenery doesn't exist",
+                       "The Scenery field takes the name of a " + kind + ", not of its terrain: there is no " + kind +
+                           " \"" + f.club + "\". The " + f.branch + " here: " + names_in(f.branch) + ".");
     std::string text;
-    if (!read_file(program_path(club_file), text)) return {};
+    if (!read_file(program_path(club_file), text)) return refused("", "The file of " + f.club + " could not be read.");
     const std::vector<std::string> items = first_items(text, 3);
-    if (items.size() < 3) return {};
+    if (items.size() < 3) return refused("", "The file of " + f.club + " names no pilot lists or no terrain.");
     if (upper(items[1]).find(upper(trim_blanks(f.list))) == std::string::npos)
-        return {"pilot list doesn't match scenery", false};
+        return refused("pilot list doesn't match scenery", "The Pilot List field takes a pilot list of " + f.club +
+                                                               ": " + items[1] + ", not \"" + trim_blanks(f.list) + "\".");
     const size_t dot = items[2].find('.');
-    if (dot == std::string::npos) return {};
+    if (dot == std::string::npos)
+        return refused("", "The file of " + f.club + " names its terrain \"" + items[2] + "\" without its extension.");
     const std::string terrain_folder = items[2].substr(0, dot);
     if (!plain_shared_name(items[2]) || !plain_shared_name(terrain_folder) ||
         !Existe_Fichero(program_path("\\Terrain\\" + terrain_folder + "\\" + items[2])))
-        return {"terrain data not found", false};
+        return refused("terrain data not found", f.club + " is flown over \"" + items[2] +
+                                                     "\", which is not in the Terrain folder of this installation.");
 
     const ListRead read = Lee_Sesiones_Online();
-    if (read == ListRead::TooLong) return {"", true};   // the reader has said why
+    if (read == ListRead::TooLong) return {"", true, {}};   // the reader has said why
     if (read != ListRead::Complete && read != ListRead::NotOnServer)
-        return {"ERROR reading sessions file, impossible connection to server", true};
+        return {"ERROR reading sessions file, impossible connection to server", true, {}};
     int32_t k = scheduled_session(original_pilot, original_start);
     if (k == 0) {
         k = NumSesiones + 1;
@@ -85,7 +113,7 @@ ScheduleOutcome save_schedule(const ScheduleFields& f, const std::string& origin
     ServidorAgenda = f.address;   // the address this installation publishes under
     Publica_Sesiones_Online();
     Escribe_Ini();
-    return {"", true};
+    return {"", true, {}};
 }
 
 int32_t scheduled_session(const std::string& original_pilot, double original_start) {

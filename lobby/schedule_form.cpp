@@ -21,29 +21,42 @@ namespace {
 
 std::string date_text(double days) { return format_date(days, "yyyy-mm-dd") + " " + format_date(days, "hh:mm:ss"); }
 
+// The box of a refused save: the program's message, then what the field takes and what it held.
+std::string refusal_text(const ScheduleOutcome& out) {
+    if (out.message.empty() || out.reason.empty()) return out.message + out.reason;
+    return out.message + "\n\n" + out.reason;
+}
+
 class FSchedule : public QDialog {
 public:
     FSchedule() {
         setAttribute(Qt::WA_DeleteOnClose);
         auto* grid = new QGridLayout(this);
         int row = 0;
-        auto add = [&](const char* title, QLineEdit*& field) {
+        // Beside each field, what it takes: the Scenery field is the club's name, not its terrain's.
+        auto add = [&](const char* title, QLineEdit*& field, const char* name, const char* takes) {
             field = new QLineEdit();
+            field->setObjectName(name);
+            field->setToolTip(takes);
             if (title != nullptr) grid->addWidget(new QLabel(title), row, 0);
-            grid->addWidget(field, row++, 1);
+            grid->addWidget(field, row, 1);
+            grid->addWidget(new QLabel(takes), row++, 2);
         };
-        add("User", TUser);
-        add("IP =", TIP);
-        add("Local Time", TLocalTime);
-        add("GMT Time", TGMTTime);
-        add("Scenery", TScenery);
-        add("Pilot List", TPilotList);
-        add(nullptr, TTClub);
-        add("Communication", TCom);
+        add("User", TUser, "TUser", "the pilot who hosts");
+        add("IP =", TIP, "TIP", "the host's address");
+        add("Local Time", TLocalTime, "TLocalTime", "the start, yyyy-mm-dd hh:mm:ss");
+        add("GMT Time", TGMTTime, "TGMTTime", "the start in GMT");
+        add("Scenery", TScenery, "TScenery", "the club or competition");
+        add("Pilot List", TPilotList, "TPilotList", "a pilot list it names");
+        add(nullptr, TTClub, "TTClub", "Clubs or Competitions");
+        add("Communication", TCom, "TCom", "a note for the pilots");
+        for (QLineEdit* time : {TLocalTime, TGMTTime}) fit_whole(*time, "0000-00-00 00:00:00");
         COk = new QPushButton("OK");
+        COk->setObjectName("COk");
         auto* CCancel = new QPushButton("Cancel");
         grid->addWidget(COk, row, 0);
         grid->addWidget(CCancel, row, 1);
+        make_default(*COk);
         TGMTTime->setEnabled(false);
         connect(TLocalTime, &QLineEdit::textChanged, this, [this] { TLocalTime_Change(); });
         connect(COk, &QPushButton::clicked, this, [this] { COk_Click(); });
@@ -96,8 +109,13 @@ private:
         f.user = trimmed(TUser->text());
         f.address = Extrae_IP(trimmed(TIP->text()));
         double start = 0;
-        if (!parse_date_literal(trimmed(TGMTTime->text()), start)) {
+        // GMT Time keeps its last date while Local Time holds none: that date is not the pilot's.
+        double typed = 0;
+        if (!parse_date_literal(trimmed(TLocalTime->text()), typed) ||
+            !parse_date_literal(trimmed(TGMTTime->text()), start)) {
             unsetCursor();
+            message_box("The Local Time field takes the start as yyyy-mm-dd hh:mm:ss, not \"" +
+                        trimmed(TLocalTime->text()) + "\".");
             return;
         }
         f.start_gmt = start;
@@ -107,7 +125,7 @@ private:
         f.branch = trimmed(TTClub->text());
         const ScheduleOutcome out = save_schedule(f, PilotoOriginal, InicioOriginal);
         unsetCursor();
-        if (!out.message.empty()) message_box(out.message);
+        if (const std::string said = refusal_text(out); !said.empty()) message_box(said);
         if (out.close) close();
     }
 

@@ -38,8 +38,7 @@ public:
         setAttribute(Qt::WA_DeleteOnClose);
         setWindowTitle("   On-line Sessions");
         auto* grid = new QGridLayout(this);
-        QFont fixed("Courier New");
-        fixed.setStyleHint(QFont::TypeWriter);
+        const QFont fixed = column_font();
         List1 = new QListWidget();
         List1->setFont(fixed);
         List1->setStyleSheet("background: #c0c0c0");
@@ -58,6 +57,12 @@ public:
         auto* CCancel = new QPushButton("Cancel");
         TLocalTime = new QLineEdit();
         TGMTTime = new QLineEdit();
+        TLocalTime->setObjectName("TLocalTime");
+        TGMTTime->setObjectName("TGMTTime");
+        for (QLineEdit* time : {TLocalTime, TGMTTime}) {
+            time->setReadOnly(true);
+            fit_whole(*time, "00/00/0000 00:00:00");
+        }
         Label4 = new QLabel();
         Label5 = new QLabel();
         grid->addWidget(Label2, 0, 0, 1, 7);
@@ -78,6 +83,10 @@ public:
         Timer2->setInterval(1000);
         time_timer = new QTimer(this);
         time_timer->setInterval(100);
+        // The two clocks run while the dialog is open, as the pilot compares them with the list.
+        clock_timer = new QTimer(this);
+        clock_timer->setInterval(250);
+        connect(clock_timer, &QTimer::timeout, this, [this] { show_clocks(); });
         connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
         connect(Timer2, &QTimer::timeout, this, [this] { Timer2_Timer(); });
         connect(time_timer, &QTimer::timeout, this, [this] { Winsock1_DataArrival(); });
@@ -107,6 +116,7 @@ public:
             }
         });
         connect(CCancel, &QPushButton::clicked, this, [this] { close(); });
+        make_default(*CConnect);
         connect(List1, &QListWidget::itemDoubleClicked, this, [this] { List1_DblClick(); });
         connect(List1, &QListWidget::currentRowChanged, this, [this] {
             if (!ListAux->isHidden()) {
@@ -134,12 +144,14 @@ public:
     }
 
 protected:
-    // Esc is Cancel.
-    void keyPressEvent(QKeyEvent* event) override { close_on_escape(*this, event); }
+    // Esc is Cancel, Return Connect.
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!press_default(*CConnect, event)) close_on_escape(*this, event);
+    }
     void closeEvent(QCloseEvent* event) override {
         ftp_close();
         time_query.close();
-        for (QTimer* t : {Timer1, Timer2, time_timer}) t->stop();
+        for (QTimer* t : {Timer1, Timer2, time_timer, clock_timer}) t->stop();
         if (open_dialog == this) open_dialog = nullptr;
         if (lobby_hooks.set_menu_enabled_true) lobby_hooks.set_menu_enabled_true();
         // A join goes on in the players' lobby under the client's title; otherwise the role ends here.
@@ -168,11 +180,16 @@ private:
         } else if (!ServidorHora.empty() && time_query.start(ServidorHora, PuertoHora)) {
             time_timer->start();
         }
-        TLocalTime->setText(to_qt(date_time_text(clock_source->now_days())));
-        TGMTTime->setText(to_qt(date_time_text(Hora_GMT())));
+        show_clocks();
+        clock_timer->start();
         CPlane->setEnabled(RamaCarrera == "Join on-line");
         Timer2->start();
         Timer1->start();
+    }
+
+    void show_clocks() {
+        TLocalTime->setText(to_qt(date_time_text(clock_source->now_days())));
+        TGMTTime->setText(to_qt(date_time_text(Hora_GMT())));
     }
 
     void Winsock1_DataArrival() {
@@ -342,7 +359,7 @@ private:
     QPushButton *CConnect, *CAdd, *CDelete, *CPlane;
     QLineEdit *TLocalTime, *TGMTTime;
     QLabel *Label4, *Label5;
-    QTimer *Timer1, *Timer2, *time_timer;
+    QTimer *Timer1, *Timer2, *time_timer, *clock_timer;
     TimeQuery time_query;
     int16_t SegundosEspera = 0;
     bool joining_ = false;   // closing for a joined session's lobby

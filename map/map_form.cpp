@@ -56,11 +56,11 @@ FMapa::FMapa(const QString& title, QWidget* main_window) : main_window_(main_win
     CThArea->setCheckable(true);
     for (QPushButton* b : {CLeft, CRight, CUp, CDown, CZoomPlus, CZoomMinus, CThArea}) b->setFocusPolicy(Qt::NoFocus);
     List1 = new QListWidget(this);
-    List1->setFont(QFont("Courier New", 9));
+    List1->setFont(column_font(9));
     List2 = new QListWidget(this);
     List2->hide();
     List3 = new QListWidget(this);
-    List3->setFont(QFont("Courier New", 9));
+    List3->setFont(column_font(9));
     List3->hide();
     LPosicion = new QLabel(this);
     LongLat = new QLabel(this);

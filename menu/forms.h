@@ -11,6 +11,11 @@
 #include <string>
 
 class QColor;
+class QFont;
+class QLayout;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
 class QKeyEvent;
 class QPixmap;
 class QScreen;
@@ -77,6 +82,25 @@ QSize usable_window_size();
 // otherwise bury a window that still waits for the pilot); keep_above false leaves that out, for
 // a window shown while the main window still takes clicks.
 void place_window(QWidget& window, bool keep_above = true);
+
+// Return and Enter press a window's default button wherever the focus stands in it, as in a
+// dialog; a focused button takes them itself. make_default marks the button (and lets the
+// window's other buttons take Return when focused); press_default answers the window's key
+// event and is true when the key was Return or Enter.
+void make_default(QPushButton& button);
+bool press_default(QPushButton& button, const QKeyEvent* event);
+
+// A window whose controls may be taller than a small screen: they go into a scroll area, over
+// the row of buttons, which stays in sight. The window asks for the size the controls want
+// whole; place_window bounds it to the screen, and the controls then scroll.
+QScrollArea* scroll_page(QWidget& window, QWidget* page, QLayout* buttons);
+
+// Makes a text field wide enough to show sample whole (a date and time): no character of it
+// scrolls out of sight.
+void fit_whole(QLineEdit& field, const QString& sample);
+
+// The fixed-pitch face of the menu's text tables, whose columns are lined up with blanks.
+QFont column_font(double point_size = 0);
 
 // How well two colours read on each other: the ratio of their relative luminances (each plus
 // 0.05), 1 for equal colours up to 21 for black on white; text reads at 4.5 and above.

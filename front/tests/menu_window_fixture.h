@@ -3,12 +3,45 @@
 // window's tests start it with Inicia_Menu or make its forms themselves. Message boxes are
 // answered by the test, and web pages are recorded and not opened (the machine's browser, like
 // the screen the boxes would show on).
+#include <QApplication>
+#include <QRect>
+#include <QTest>
+
+#include <string>
+
 #include "front/forms.h"
 #include "front/install_menu.h"
 #include "menu/tests/menu_fixture.h"
 #include "testing/own_instance.h"
 
 namespace vant::test {
+
+// The frame the window manager gave a window once it stops moving: the window manager places a
+// window after the program shows it.
+inline QRect settled_frame(QWidget* window) {
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+    QRect last = window->frameGeometry();
+    for (int same = 0, i = 0; i < 200 && same < 4; ++i) {
+        QTest::qWait(25);
+        const QRect now = window->frameGeometry();
+        same = now == last ? same + 1 : 0;
+        last = now;
+    }
+    return last;
+}
+
+inline std::string text_of(const QRect& r) {
+    return std::to_string(r.width()) + " x " + std::to_string(r.height()) + " at " + std::to_string(r.x()) + ", " +
+           std::to_string(r.y());
+}
+
+// The shown top-level window of a kind, or null.
+template <class Window>
+Window* top_level() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* found = dynamic_cast<Window*>(w); found && found->isVisible()) return found;
+    return nullptr;
+}
 
 class MenuWindowFixture : public MenuFixture {
 protected:

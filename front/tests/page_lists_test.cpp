@@ -174,5 +174,34 @@ TEST_F(PageLists, TheLargestAcceptedTaskShowsAsOneList) {
     EXPECT_TRUE(entry(m.CLClub, "Fly")->isVisible());
 }
 
+// The competition's task listing as "Fly" shows it: the coordinates of every point stand under
+// their title, and each description under its own, to the pixel.
+TEST_F(PageLists, TheCompetitionsTaskListingLinesItsColumnsUp) {
+    start_and_log_in();
+    FVantMenu& m = *vant_menu;
+    ASSERT_NO_FATAL_FAILURE(open("Competitions", "VantiaCup"));
+    fly_with_first_glider(m, entry(m.CLCompetition, "Fly"));
+    ASSERT_TRUE(m.LGo->isVisible()) << (messages.texts.empty() ? "" : messages.texts.back());
+    const QFontMetrics metrics(m.LTaskAux->font());
+    const auto x_of = [&metrics](const QString& line, qsizetype column) { return metrics.horizontalAdvance(line.left(column)); };
+    QString titles;
+    int points = 0;
+    for (int i = 0; i < m.LTaskAux->count(); ++i) {
+        const QString line = m.LTaskAux->item(i)->text();
+        if (line.startsWith("Points:")) titles = line;
+        const QRegularExpressionMatch point = QRegularExpression("^\\d+\\) .*?([EW]\\d)[^k]*km *(\\S)?").match(line);
+        if (titles.isEmpty() || !point.hasMatch()) continue;
+        ++points;
+        EXPECT_EQ(x_of(line, point.capturedStart(1)), x_of(titles, titles.indexOf("Longitud/Latitud")))
+            << "the coordinates of \"" << line.toStdString() << "\"";
+        if (point.hasCaptured(2)) {
+            EXPECT_EQ(x_of(line, point.capturedStart(2)), x_of(titles, titles.indexOf("Description")))
+                << "the description of \"" << line.toStdString() << "\"";
+        }
+    }
+    EXPECT_GE(points, 3) << "the day's turnpoints and its finish";
+    keep(m.grab().toImage(), "menu_competition_task.png");
+}
+
 }  // namespace
 }  // namespace vant::test

@@ -24,32 +24,6 @@ QLabel* entry_of(const std::vector<QLabel*>& array, const QString& caption) {
     return nullptr;
 }
 
-// The frame the window manager gave a window once it stops moving: the window manager places a
-// window after the program shows it.
-QRect settled_frame(QWidget* window) {
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
-    QRect last = window->frameGeometry();
-    for (int same = 0, i = 0; i < 200 && same < 4; ++i) {
-        QTest::qWait(25);
-        const QRect now = window->frameGeometry();
-        same = now == last ? same + 1 : 0;
-        last = now;
-    }
-    return last;
-}
-
-std::string text_of(const QRect& r) {
-    return std::to_string(r.width()) + " x " + std::to_string(r.height()) + " at " + std::to_string(r.x()) + ", " +
-           std::to_string(r.y());
-}
-
-template <class Window>
-Window* top_level() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* found = dynamic_cast<Window*>(w); found && found->isVisible()) return found;
-    return nullptr;
-}
-
 class WindowPlacement : public MenuWindowFixture {
 protected:
     void SetUp() override {

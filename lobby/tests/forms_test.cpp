@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QDialog>
+#include <QLabel>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -11,6 +13,24 @@
 
 namespace vant::lobby_testing {
 namespace {
+
+// A field shows its whole text when, with the cursor at its end, the text still starts where it
+// starts with the cursor at its beginning: nothing of it has scrolled out of sight. The field
+// scrolls as it paints.
+::testing::AssertionResult reads_whole(QLineEdit* field) {
+    if (!field) return ::testing::AssertionFailure() << "no such field";
+    const QString text = field->text();
+    const auto cursor_at = [field](qsizetype position) {
+        field->setCursorPosition(static_cast<int>(position));
+        field->repaint();
+        return field->inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
+    };
+    const int start = cursor_at(0);
+    const int shown = cursor_at(text.size()) - start, needed = QFontMetrics(field->font()).horizontalAdvance(text);
+    if (shown >= needed - 1) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << field->objectName().toStdString() << " shows " << shown << " of the "
+                                         << needed << " pixels of \"" << text.toStdString() << "\"";
+}
 
 class LobbyFormsTest : public LobbyTest {
 protected:
@@ -145,6 +165,59 @@ TEST_F(LobbyFormsTest, WithoutAServerTheSessionsDialogSaysSo) {
     unload_sessions();
     QCoreApplication::processEvents();
     EXPECT_FALSE(sessions_loaded());
+}
+
+// "Add" on the sessions dialog: the scheduling form shows its times whole and says beside each
+// field what it takes. A Scenery it refuses (a terrain's name, with or without its extension)
+// is said with what the field takes and the clubs there are; Return is its OK.
+TEST_F(LobbyFormsTest, TheSchedulingFormShowsItsTimesWholeAndSaysWhatItsFieldsTake) {
+    folder.write("Clubs/Valley", "\"Valley club\",\"Club1 Club3\",\"Alps.trn\"\r\n");
+    folder.write("Clubs/Valley.tmp", "1\r\n");
+    NombreClub = "Valley";
+    RamaCarrera = "Clubs";
+    open_schedule(false);
+    QDialog* form = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) form = d;
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    auto* local = form->findChild<QLineEdit*>("TLocalTime");
+    ASSERT_NE(local, nullptr);
+    EXPECT_EQ(local->text(), "2026-12-12 10:30:00");
+    for (const char* time : {"TLocalTime", "TGMTTime"}) EXPECT_TRUE(reads_whole(form->findChild<QLineEdit*>(time)));
+    QStringList said;
+    for (const QLabel* l : form->findChildren<QLabel*>()) said << l->text();
+    EXPECT_TRUE(said.contains("the club or competition")) << said.join(" | ").toStdString();
+
+    auto* scenery = form->findChild<QLineEdit*>("TScenery");
+    ASSERT_NE(scenery, nullptr);
+    EXPECT_EQ(scenery->text(), "Valley");
+    for (const char* terrain : {"Alps", "Alps.trn"}) {
+        scenery->setText(terrain);
+        messages.texts.clear();
+        QTest::keyClick(scenery, Qt::Key_Return);
+        ASSERT_EQ(messages.texts.size(), 1u) << terrain;
+        EXPECT_EQ(messages.texts[0], "scenery doesn't exist\n\nThe Scenery field takes the name of a club, not of its "
+                                     "terrain: there is no club \"" + std::string(terrain) + "\". The Clubs here: Valley.");
+    }
+    form->close();
+}
+
+// The sessions dialog's clocks run while it is open, and show the date and time whole.
+TEST_F(LobbyFormsTest, TheSessionsDialogsClocksRunAndReadWhole) {
+    HoraValidada = true;
+    open_sessions();
+    QWidget* w = window("   On-line Sessions");
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    auto* local = w->findChild<QLineEdit*>("TLocalTime");
+    ASSERT_NE(local, nullptr);
+    EXPECT_EQ(local->text(), "12/12/2026 10:30:00");
+    clock.days += time_serial(0, 1, 5);
+    EXPECT_TRUE(QTest::qWaitFor([local] { return local->text() == "12/12/2026 10:31:05"; }, 5000))
+        << local->text().toStdString();
+    for (const char* time : {"TLocalTime", "TGMTTime"}) EXPECT_TRUE(reads_whole(w->findChild<QLineEdit*>(time)));
+    unload_sessions();
 }
 
 }  // namespace

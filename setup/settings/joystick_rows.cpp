@@ -125,6 +125,8 @@ bool frmSelectDevice::eventFilter(QObject* watched, QEvent* event) {
             cmdCancel_Click();
             return true;
         }
+        // And Return its OK.
+        if (press_default(*cmdOk, key)) return true;
         // The keys clear or re-read the row; they never edit the device's name.
         int code = 0;
         if (key->key() == Qt::Key_Backspace) code = 8;

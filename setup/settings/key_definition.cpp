@@ -215,6 +215,7 @@ FKeyDefinition::FKeyDefinition(QWidget* parent) : QDialog(parent) {
     grid->addWidget(Command2, kButtons, 1);
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    make_default(*Command1);
 }
 
 void FKeyDefinition::Lee_Readme() {

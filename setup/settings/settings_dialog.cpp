@@ -140,6 +140,8 @@ void open_settings_dialog() {
     if (settings_dialog) return;
     settings_dialog = new frmSelectDevice();
     settings_dialog->Form_Load();
+    // Its whole size where the screen has room; place_window bounds it where it has not.
+    settings_dialog->resize(settings_dialog->sizeHint());
     place_window(*settings_dialog);
     settings_dialog->show();
 }
@@ -147,7 +149,9 @@ void open_settings_dialog() {
 frmSelectDevice::frmSelectDevice() {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("  Game Configuration"));
-    auto* grid = new QGridLayout(this);
+    // The controls are taller than a small screen: they scroll, and OK and Cancel stay below them.
+    auto* page = new QWidget(this);
+    auto* grid = new QGridLayout(page);
 
     auto* frame1 = new QGroupBox(QStringLiteral("Rendering device"), this);
     frame1->setToolTip(QStringLiteral("Select graphic device"));
@@ -348,9 +352,17 @@ frmSelectDevice::frmSelectDevice() {
     cmdOk = new QPushButton(QStringLiteral("OK"), this);
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
     for (QWidget* w : std::initializer_list<QWidget*>{CWheelforGas, CFullDeviceList, CSwapTrimmerLever,
-                                                      CPadlockSpeed, CKeyDefinition, cmdOk, cmdCancel})
+                                                      CPadlockSpeed})
         bottom->addWidget(w);
+    bottom->addStretch(1);
     grid->addLayout(bottom, 4, 2, 2, 1);
+    auto* buttons = new QHBoxLayout();
+    buttons->addWidget(CKeyDefinition);
+    buttons->addStretch(1);
+    buttons->addWidget(cmdOk);
+    buttons->addWidget(cmdCancel);
+    scroll_page(*this, page, buttons);
+    make_default(*cmdOk);
 
     // Setting a control from code notifies like the pilot's own change, so loading runs these too.
     connect(cboAdapter, &QComboBox::currentIndexChanged, this, [this] { cboAdapter_Click(); });
@@ -734,7 +746,7 @@ void frmSelectDevice::cmdCancel_Click() { close(); }
 // Esc is Cancel, as on every other window of the menu.
 void frmSelectDevice::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) cmdCancel_Click();
-    else QWidget::keyPressEvent(event);
+    else if (!press_default(*cmdOk, event)) QWidget::keyPressEvent(event);
 }
 
 void frmSelectDevice::closeEvent(QCloseEvent* event) {

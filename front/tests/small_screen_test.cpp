@@ -1,0 +1,202 @@
+// A new pilot's first evening on the smallest screen the menu is made for, 800 x 600 with its
+// window manager: every window that evening opens lies inside the screen, every control of it can
+// be reached (scrolled to where the window scrolls), and Return presses its default button.
+// The test command's own desktop is larger: front.SmallScreen runs these tests on a desktop of
+// 800 x 600 of their own, and they skip on any other.
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "front/tests/menu_window_fixture.h"
+#include "map/map_form.h"
+#include "setup/designer/designer_form.h"
+#include "setup/settings/key_definition.h"
+#include "setup/settings/settings_dialog.h"
+#include "testing/installed_random.h"
+
+namespace vant::test {
+namespace {
+
+QLabel* entry_of(const std::vector<QLabel*>& array, const QString& caption) {
+    for (size_t i = 1; i < array.size(); ++i)
+        if (array[i]->text() == caption) return array[i];
+    return nullptr;
+}
+
+std::string name_of(const QWidget* w) {
+    const QString text = w->property("text").toString();
+    return w->metaObject()->className() + (text.isEmpty() ? std::string() : " \"" + text.toStdString() + "\"");
+}
+
+// Every control of a window the pilot can reach: inside the window, or inside a scroll area of it
+// once the area has scrolled it into sight.
+::testing::AssertionResult every_control_reachable(QWidget* window) {
+    for (QWidget* c : window->findChildren<QWidget*>()) {
+        const bool control = qobject_cast<QAbstractButton*>(c) || qobject_cast<QComboBox*>(c) ||
+                             qobject_cast<QLineEdit*>(c) || qobject_cast<QAbstractSlider*>(c) ||
+                             qobject_cast<QAbstractItemView*>(c);
+        if (!control || !c->isVisibleTo(window)) continue;
+        QRect seen = window->rect();
+        for (QWidget* p = c->parentWidget(); p && p != window; p = p->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(p); area && area->widget() && area->widget()->isAncestorOf(c)) {
+                const QRect in_page(c->mapTo(area->widget(), QPoint()), c->size());
+                area->ensureVisible(in_page.center().x(), in_page.center().y(), c->width() / 2 + 1, c->height() / 2 + 1);
+                QApplication::processEvents();
+                seen = QRect(area->viewport()->mapTo(window, QPoint()), area->viewport()->size());
+                break;
+            }
+        const QRect at(c->mapTo(window, QPoint()), c->size());
+        if (!seen.contains(at) || !window->rect().contains(seen))
+            return ::testing::AssertionFailure() << name_of(c) << " at " << text_of(at) << " is out of reach in "
+                                                 << text_of(seen) << " of a window of " << text_of(window->rect());
+    }
+    return ::testing::AssertionSuccess();
+}
+
+class SmallScreen : public MenuWindowFixture {
+protected:
+    void SetUp() override {
+        if (qgetenv("DISPLAY").isEmpty()) GTEST_SKIP() << "no display";
+        if (QGuiApplication::primaryScreen()->size() != QSize(800, 600))
+            GTEST_SKIP() << "runs on the 800 x 600 desktop of front.SmallScreen";
+        MenuWindowFixture::SetUp();
+        // A first start: no joystick axis (the login opens the settings), no window size stored.
+        folder.copy_world(VANT_STARTER_WORLD);
+        reset_records_globals();
+        EjesJoystick[1] = 0;
+        Windowed = true;
+        MenuIzquierda = 0;
+        MenuArriba = 0;
+        ASSERT_TRUE(Escribe_Ini());
+        reset_records_globals();
+    }
+    void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != vant_menu && w->isVisible()) w->close();
+        QTest::qWait(10);
+        MenuWindowFixture::TearDown();
+    }
+    void click(QWidget* w) {
+        ASSERT_NE(w, nullptr);
+        QTest::mouseClick(w, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+
+    // The window lies inside the screen with every control in reach; Return, where the focus
+    // stands when it opens, presses its default button (none for a window without one).
+    void expect_usable(QWidget* window, QAbstractButton* default_button, const char* name) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(window, nullptr);
+        const QRect frame = settled_frame(window);
+        const QRect area = window->screen()->availableGeometry();
+        EXPECT_TRUE(area.contains(frame)) << text_of(frame) << " on " << text_of(area);
+        EXPECT_TRUE(every_control_reachable(window));
+        // The screen as the pilot sees it, beside the test program, for a person to look at.
+        window->screen()->grabWindow(0).save(QCoreApplication::applicationDirPath() + "/small_screen_" +
+                                             QString(name).replace(' ', '_') + ".png");
+        if (!default_button) return;
+        window->activateWindow();
+        // The keys go to the focus wherever the window manager left the activation.
+        (void)QTest::qWaitForWindowActive(window, 2000);
+        QWidget* focus = window->focusWidget() ? window->focusWidget() : window;
+        // Said before the key: the window may be gone after it.
+        const std::string what = "Return on " + name_of(focus) + " presses " + default_button->text().toStdString();
+        QSignalSpy pressed(default_button, &QAbstractButton::clicked);
+        QTest::keyClick(focus, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(pressed.count(), 1) << what;
+    }
+    // A modal window runs a loop of its own: it is looked at from inside that loop, once shown.
+    template <class Window>
+    void when_shown(std::function<void(Window*)> look) {
+        auto* poll = new QTimer(vant_menu);
+        poll->setInterval(50);
+        QObject::connect(poll, &QTimer::timeout, [poll, look] {
+            Window* w = top_level<Window>();
+            if (!w) return;
+            poll->stop();
+            poll->deleteLater();
+            look(w);
+        });
+        poll->start();
+    }
+
+    vant::testing::InstalledRandom random;   // the designer's and the map's loads draw numbers
+};
+
+TEST_F(SmallScreen, EveryWindowOfAFirstEveningFitsAndAnswersReturn) {
+    ASSERT_TRUE(Inicia_Menu());
+    ASSERT_NE(entry_form, nullptr);
+    QTest::keyClicks(entry_form->Text1, "Demo");
+    expect_usable(entry_form, entry_form->Command1, "login");
+    QApplication::processEvents();
+    ASSERT_EQ(entry_form, nullptr) << "Return logs in";
+    FVantMenu& m = *vant_menu;
+    const QRect main_frame = settled_frame(&m);
+    EXPECT_TRUE(m.screen()->availableGeometry().contains(main_frame)) << "main window: " << text_of(main_frame);
+
+    // Without an axis the login opens the settings; Return there is OK, which saves them.
+    ASSERT_NE(settings_dialog, nullptr) << "the first login opens the settings";
+    const auto saved = std::filesystem::last_write_time(folder.root() / "Vant.ini");
+    expect_usable(settings_dialog, settings_dialog->cmdOk, "settings");
+    EXPECT_EQ(settings_dialog, nullptr) << "Return is its OK";
+    EXPECT_NE(std::filesystem::last_write_time(folder.root() / "Vant.ini"), saved) << "OK writes the settings";
+    EXPECT_TRUE(m.isEnabled());
+
+    // "Configuration" opens them again, and "Key Definition" the key mapping over them.
+    click(entry_of(m.CMenu, "Configuration"));
+    ASSERT_NE(settings_dialog, nullptr);
+    const auto keys_saved = std::filesystem::last_write_time(folder.root() / "Keys.def");
+    when_shown<FKeyDefinition>([this](FKeyDefinition* keys) { expect_usable(keys, keys->Command1, "key definition"); });
+    settings_dialog->CKeyDefinition->click();
+    EXPECT_EQ(top_level<FKeyDefinition>(), nullptr) << "Return is its Save";
+    EXPECT_NE(std::filesystem::last_write_time(folder.root() / "Keys.def"), keys_saved) << "Save writes the keys";
+    settings_dialog->cmdCancel->click();
+    EXPECT_TRUE(m.isEnabled());
+
+    // A box of the program's own, shown for real.
+    install_vantmenu();
+    when_shown<QMessageBox>([this](QMessageBox* box) { expect_usable(box, box->button(QMessageBox::Ok), "message box"); });
+    EXPECT_EQ(message_box("You must select a plane first", MessageButtons::OkCancel), MessageAnswer::Ok);
+    messages.install();
+
+    click(entry_of(m.CMenu, "About"));
+    About* about = top_level<About>();
+    expect_usable(about, about ? about->Command1 : nullptr, "About box");
+    QTest::qWait(10);
+    EXPECT_EQ(top_level<About>(), nullptr) << "Return is its OK";
+    EXPECT_TRUE(m.isEnabled());
+
+    click(entry_of(m.CMenu, "Planes"));
+    ASSERT_NE(glider_designer, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([] { return glider_designer->loaded(); }, 60000));
+    expect_usable(glider_designer, nullptr, "designer");
+    glider_designer->close();
+    ASSERT_TRUE(QTest::qWaitFor([] { return glider_designer == nullptr; }, 10000));
+
+    click(entry_of(m.CMenu, "Clubs"));
+    ASSERT_EQ(m.FClubs->count(), 1);
+    QTest::mouseClick(m.FClubs->viewport(), Qt::LeftButton, {}, m.FClubs->visualItemRect(m.FClubs->item(0)).center());
+    click(m.LGo);
+    click(entry_of(m.CLClub, "Map"));
+    FMapa* map = top_level<FMapa>();
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return map->loaded(); }, 30000));
+    expect_usable(map, nullptr, "map");
+    map->close();
+}
+
+}  // namespace
+}  // namespace vant::test
