@@ -132,9 +132,16 @@ float command_toward(float aim) {
     return std::clamp(kBankGain * error - kRateDamping * rate + bank_trim, -0.5f, 0.5f);
 }
 
-// The bank the keys hold once the arrow that rolled the glider comes up.
+// The bank the keys hold once the arrow that rolled the glider comes up. A tap that takes the
+// glider over is a tap from level, the keys having held nothing before it: the bank of the
+// glider itself was wherever the computer's roll had got to in the pass that read the key,
+// another at every pass rate and a minute later another heading, and so was any step of the
+// keys' banks next to it, as the computer rolls through the middle between two just when a
+// pilot takes over.
 float bank_after_press(const ArrowPress& p) {
-    if (p.taking_over || p.held_s > kTapSeconds + 0.001f) return bank_to_hold(own_bank());
+    const bool tap = p.held_s <= kTapSeconds + 0.001f;
+    if (p.taking_over && tap) return std::clamp(tapped_bank(0, p.side), -bank_limit(), bank_limit());
+    if (p.taking_over || !tap) return bank_to_hold(own_bank());
     return tapped_bank(p.bank_before, p.side);
 }
 

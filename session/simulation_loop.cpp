@@ -126,8 +126,8 @@ double scaled_ms(int32_t clock_ms) {
 int32_t whole_steps(double due_ms) { return static_cast<int32_t>(std::floor((due_ms + 1e-3) / kModelStepMs)); }
 
 // Spins, yielding each time, until the time since the last pass completes a model step; t is the
-// clock of the pass and `steps` the steps its time holds, at most kMaxStepsPerPass: what a slower
-// pass had beyond them is dropped, and the flight runs slower than the clock. False when the exit
+// clock of the pass and `steps` the steps its time holds, at most kMaxStepsPerPass: what a stall
+// had beyond them is dropped, and the flight runs slower than the clock. False when the exit
 // state passed 10 at the loop top.
 bool wait_for_pass(uint32_t& t, int32_t& steps) {
     for (;;) {

@@ -45,12 +45,14 @@ constexpr int32_t kTrackMs = 4000, kTrackAcceleratedMs = 2000;
 constexpr int32_t kWeatherMs = 60000;
 constexpr int32_t kSnapshotMs = 270000;
 // The flight advances in fixed steps of 20 ms of clock, as many as a pass's time holds; the
-// clamps, filters and chances of the flight were made for that step. Five at most a pass: the
-// flight keeps the clock down to 10 passes a second and runs slower below that, so that a slow
-// pass (a window drag, a ground rebuild) does not pile up steps.
+// clamps, filters and chances of the flight were made for that step. Twelve at most a pass: the
+// flight keeps the clock down to 5 passes a second with room for a pass's jitter, and runs slower
+// only below that, so that a stall (a window drag, a ground rebuild) does not pile up steps. A
+// step of the largest session costs a few milliseconds, so a pass of twelve never makes the next
+// pass slower still.
 constexpr int32_t kModelStepMs = 20;
 constexpr float kModelStepS = 0.02f;
-constexpr int32_t kMaxStepsPerPass = 5;
+constexpr int32_t kMaxStepsPerPass = 12;
 constexpr float kAcceleratedFactor = 20;   // a step flies 0.4 s in accelerated time
 
 // Runs the session: the set-up before the first pass, then passes until EstadoSalida exceeds 10,

@@ -184,10 +184,10 @@ struct StepCase {
     bool accelerated;
     float want;
 };
-// A stall flies five steps at most, 0.4 s each in accelerated time.
-constexpr StepCase kStepCases[] = {{300, false, 0.1f}, {300, true, 2.0f}, {40, false, 0.04f}, {40, true, 0.8f}};
+// A stall flies twelve steps at most, 0.4 s each in accelerated time.
+constexpr StepCase kStepCases[] = {{300, false, 0.24f}, {300, true, 4.8f}, {40, false, 0.04f}, {40, true, 0.8f}};
 
-TEST_F(LoopTiming, AStallFliesFiveStepsAtMostAndAcceleratedStepsAreTwentyTimesLonger) {
+TEST_F(LoopTiming, AStallFliesTwelveStepsAtMostAndAcceleratedStepsAreTwentyTimesLonger) {
     for (const StepCase& c : kStepCases) {
         start_clocks(1000);
         TiempoAcelerado = c.accelerated ? -1 : 0;
@@ -198,7 +198,7 @@ TEST_F(LoopTiming, AStallFliesFiveStepsAtMostAndAcceleratedStepsAreTwentyTimesLo
         EXPECT_FLOAT_EQ(DeltaT, c.want) << "stall " << c.stall_ms << " accelerated " << c.accelerated;
         EXPECT_NEAR((FechaVuelo - date) * 86400, c.want, 1e-4) << "stall " << c.stall_ms << " accelerated " << c.accelerated;
     }
-    // What a stall had beyond five steps is not carried on: the next quick pass flies one step.
+    // What a stall had beyond twelve steps is not carried on: the next quick pass flies one step.
     start_clocks(1000);
     TiempoAcelerado = 0;
     yield_ms = 300;
@@ -206,6 +206,23 @@ TEST_F(LoopTiming, AStallFliesFiveStepsAtMostAndAcceleratedStepsAreTwentyTimesLo
     yield_ms = 20;
     ASSERT_TRUE(run_one_pass());
     EXPECT_FLOAT_EQ(DeltaT, 0.02f);
+}
+
+// A slow machine's passes, of 140 ms and of 200 ms (5 a second), fly all their time: the flight's
+// clock and the session's time keep the clock's, with the odd 13 ms of a 133 ms pass carried on.
+TEST_F(LoopTiming, SlowPassesDownToFiveASecondKeepRealTime) {
+    for (const uint32_t pass_ms : {140u, 200u, 133u}) {
+        SCOPED_TRACE(pass_ms);
+        start_clocks(1000);
+        run_passes(1);   // whatever the last case carried over
+        yield_ms = pass_ms;
+        const uint32_t flight_clock = model_clock_ms;
+        const double date = FechaVuelo;
+        run_passes(3);
+        EXPECT_EQ(model_clock_ms - flight_clock, 3 * pass_ms / 20 * 20);
+        EXPECT_NEAR((FechaVuelo - date) * 86400, 3 * pass_ms / 20 * 0.02, 1e-4);
+        yield_ms = 1;
+    }
 }
 
 TEST_F(LoopTiming, AClientRunsItsClockFasterWhenItLags) {
