@@ -209,6 +209,23 @@ TEST_F(TowPlaneFlightTest, JoiningTheCircuit) {
     }
 }
 
+// A final that has left its aiming point (1000, 500) 1500 m or more behind joins the circuit
+// again; one before it, or just past it, flies on toward the field.
+TEST_F(TowPlaneFlightTest, AFinalPastItsAimingPointJoinsTheCircuitAgain) {
+    struct Case { V3 at; bool rejoins; };
+    const Case cases[] = {
+        {{2200, 600, 2000}, true},     // 1921 m past it, 1200 m beside the runway's line
+        {{1000, 600, -3000}, false},   // 3500 m before it
+        {{1000, 600, 1200}, false},    // 700 m past it
+    };
+    for (const Case& c : cases) {
+        Gliders[6].Posicion = {c.at.x, c.at.y, c.at.z};
+        Gliders[6].PuntoTarea = -7;
+        Pilota_Remolcador(6);
+        EXPECT_EQ(Gliders[6].PuntoTarea == -6, c.rejoins) << c.at.x << ", " << c.at.z;
+    }
+}
+
 TEST_F(TowPlaneFlightTest, SecondPlaneOnShortFinalGoesAroundWhileTheFirstRollsOut) {
     flying(5, 200.5f, 20);
     Gliders[5].EnTierra = kTrue;

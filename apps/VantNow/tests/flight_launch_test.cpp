@@ -26,6 +26,14 @@ std::string launch_script(int end, int first_state, int state_every, const std::
 
 double horizontal(double dx, double dz) { return std::sqrt(dx * dx + dz * dz); }
 
+// The flight prepared in `home` on a clock of `step_ms` a yield and `seed`, undrawn, with a state
+// line every `every` yields up to `last`, ended once the last has come.
+ProgramRun fly_undrawn(const fs::path& home, int step_ms, int seed, size_t every, size_t last) {
+    std::ostringstream script;
+    script << "step " << step_ms << "\nseed " << seed << "\ndraw 1000000\n" << state_lines(every, last, every);
+    return run_to_last_state(home, script.str(), last / every);
+}
+
 // The own glider is second in the queue: the tow plane first takes the glider ahead of it up,
 // flies its circuit, lands, taxis back and hooks the own glider up. Behind it the glider rolls,
 // lifts off and climbs on the rope with the tow plane ahead and above, until the release knob
@@ -201,8 +209,7 @@ TEST_F(VantNowRun, TheTowPlaneLaunchesOnlyWaitingGlidersAndEveryRollEndsInTheAir
     set_line(home_ / "Vant.ini", 2, "320");
     set_line(home_ / "Vant.ini", 3, "240");
     constexpr size_t kEvery = 75, kLast = 11625;   // every 5 s for 13 minutes
-    const ProgramRun run = run_to_last_state(home_, "step 66\nseed 6\ndraw 1000000\n" + state_lines(kEvery, kLast, kEvery),
-                                             kLast / kEvery);
+    const ProgramRun run = fly_undrawn(home_, 66, 6, kEvery, kLast);
     ASSERT_EQ(run.status, 0) << run.stderr_text;
     ASSERT_EQ(run.states.size(), kLast / kEvery);
     const State& first = run.states.front();
@@ -236,8 +243,7 @@ TEST_F(VantNowRun, TheWinchFieldsTowPlaneFliesItsAfternoonAndComesBackWithoutMee
     prepare_ground_start(home_, true);
     set_line(home_ / "Vant.ini", 7, "#FALSE#");
     constexpr size_t kEvery = 250, kLast = 45000;   // every 5 s for 15 minutes
-    const ProgramRun run = run_to_last_state(home_, "step 20\nseed 2\ndraw 1000000\n" + state_lines(kEvery, kLast, kEvery),
-                                             kLast / kEvery);
+    const ProgramRun run = fly_undrawn(home_, 20, 2, kEvery, kLast);
     ASSERT_EQ(run.status, 0) << run.stderr_text;
     ASSERT_EQ(run.states.size(), kLast / kEvery);
     const State& first = run.states.front();
