@@ -55,4 +55,10 @@ void decide_final_glides() {
     }
 }
 
+void follow_own_airborne_time() {
+    if (!Gliders.contains(1)) return;
+    Glider& own = Gliders[1];
+    if (own.EnTierra == 0) own.HoraUltimoVuelo = FechaVuelo;
+}
+
 }  // namespace vant

@@ -149,7 +149,10 @@ std::string hud_distance(float metres) {
 std::string hud_clock(double date) {
     double day_fraction = date - std::floor(date);
     int64_t seconds = static_cast<int64_t>(std::nearbyint(day_fraction * 86400.0)) % 86400;
-    return std::to_string(seconds / 3600) + ":" + std::to_string(seconds / 60 % 60) + ":" + std::to_string(seconds % 60);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", static_cast<int>(seconds / 3600),
+                  static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
+    return text;
 }
 
 void draw_hud_text(const OverlayTarget& target, const HudValues& v) {

@@ -41,7 +41,8 @@ struct HudValues {
 
 // "###0.0 Km" of metres, or miles of 1609 m with imperial units.
 std::string hud_distance(float metres);
-// The hours, minutes and seconds of the time of day without leading zeros ("9:5:7").
+// The hours, minutes and seconds of the time of day, two digits each ("09:05:07"): "11:17:3"
+// would read as half a minute later.
 std::string hud_clock(double date);
 // Draws the HUD lines in order, then the message lines and the labels.
 void draw_hud_text(const OverlayTarget& target, const HudValues& v);

@@ -1,12 +1,12 @@
 #include "frame/message_lines.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "flight/flight.h"
 #include "flight/session_controls.h"
 #include "flight/training_messages.h"
 #include "platform/gfx/font.h"
+#include "platform/gfx/image.h"
 #include "platform/gfx/sprite.h"
 #include "records/day_results.h"
 #include "records/settings_file.h"
@@ -29,10 +29,10 @@ void strip_line(const OverlayTarget& target, float y, const std::string& text) {
 
 }  // namespace
 
-uint32_t text_outline(uint32_t color) {
-    const uint32_t r = color >> 16 & 0xFF, g = color >> 8 & 0xFF, b = color & 0xFF;
-    if (std::max({r, g, b}) < 0x80) return 0;
-    return ((color >> 24) * 3 / 4) << 24;
+uint32_t text_backing(uint32_t color) {
+    constexpr uint32_t kBlack = 0xFF000000, kWhite = 0xFFFFFFFF, kOpacity = 0xE0000000;
+    const uint32_t ground = contrast_ratio(color, kBlack) >= contrast_ratio(color, kWhite) ? kBlack : kWhite;
+    return kOpacity | (ground & 0xFFFFFF);
 }
 
 int round_pixel(double v) { return static_cast<int>(std::nearbyint(v)); }
@@ -44,7 +44,7 @@ OverlayTarget make_overlay_target(int32_t width, int32_t height, Sprite& sprite,
     t.height = height;
     t.text = [&hud_font, &question_font](const OverlayText& line) {
         Font& font = line.font == OverlayFont::Hud ? hud_font : question_font;
-        font.draw_text(line.text, line.left, line.top, line.color, text_outline(line.color));
+        font.draw_text(line.text, line.left, line.top, line.color, 0, text_backing(line.color));
     };
     t.strip = [&sprite, strip_texture, width, height](float y) {
         // The band runs from x = 30 to two pixels short of the right edge, a fortieth of the

@@ -12,6 +12,7 @@
 
 #include "menu/forms.h"
 #include "platform/gfx/font.h"
+#include "platform/gfx/image.h"
 
 namespace vant {
 
@@ -77,15 +78,7 @@ QMargins main_window_frame() {
 
 }  // namespace
 
-static double relative_luminance(const QColor& c) {
-    const auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
-}
-
-double contrast_ratio(const QColor& a, const QColor& b) {
-    const double la = relative_luminance(a), lb = relative_luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+double contrast_ratio(const QColor& a, const QColor& b) { return contrast_ratio(a.rgb(), b.rgb()); }
 
 QColor text_colour_on(const QPixmap& picture) {
     if (picture.isNull()) return QColor(Qt::black);

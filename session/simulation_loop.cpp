@@ -230,6 +230,7 @@ void model_step() {
     else
         normal_pass();
     ground_step();
+    follow_own_airborne_time();
     decide_final_glides();
     structure_loads();
 }

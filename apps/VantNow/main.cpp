@@ -16,7 +16,8 @@
 //   capture <yield>  the program's screenshot routine saves the frame at that yield
 //   joystick         a joystick 1 with X, Y, Z and slider axes, all centred (5000)
 //   axis <yield> <axis> <raw>   from that yield joystick 1's axis (1 X .. 8 slider 1) reads raw
-//   state <yield>    one line on standard output: what the start-up built and the own glider
+//   state <yield>    one line on standard output: what the start-up built and the own glider;
+//                    then "clock <text>", the session's clock as the HUD writes it
 //   draw <n>         only every n-th pass draws a frame (1), and the pass before each capture
 //   realtime         the script's clock runs no faster than the wall clock: a yield ahead of it
 //                    waits (a host whose peers run on clocks of their own keeps their pace)
@@ -56,6 +57,7 @@
 #include "aircraft/aircraft.h"
 #include "flight/flight.h"
 #include "frame/frame_order.h"
+#include "frame/hud_text.h"
 #include "netlink/netlink.h"
 #include "records/records.h"
 #include "session/session.h"
@@ -408,7 +410,7 @@ void print_state(size_t at, int ground_commits, const TouchdownWatch& touchdown)
                 own.CotaSuelo, drawn_lift(1));
     print_computer_gliders();
     print_session_values();
-    std::printf("\n");
+    std::printf("\nclock %s\n", hud_clock(FechaVuelo).c_str());
     std::fflush(stdout);
 }
 

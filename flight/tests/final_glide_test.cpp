@@ -113,6 +113,28 @@ TEST_F(FinalGlideTest, NothingOnANetworkClientOrInALapTask) {
     EXPECT_EQ(g.HoraUltimoVuelo, 0);
 }
 
+// The own flight's end follows the clock wherever it flies: on tow or released before any task
+// point (0), on a network client, in a lap task; once down it keeps its landing time.
+TEST_F(FinalGlideTest, OwnAirborneTimeFollowsTheClockUntilItIsDown) {
+    struct Case { const char* name; int16_t task_point, modo_red, laps, on_ground; double want; };
+    const Case cases[] = {
+        {"on tow, no task under way", 0, 0, 0, 0, 45000.5},
+        {"released, on a network client", 0, 2, 0, 0, 45000.5},
+        {"in a lap task", 2, 1, 3, 0, 45000.5},
+        {"landed", 0, 0, 0, -1, 45000.25},
+    };
+    Glider& own = Gliders[1];
+    for (const Case& c : cases) {
+        own.HoraUltimoVuelo = 45000.25;
+        own.PuntoTarea = c.task_point;
+        own.EnTierra = c.on_ground;
+        ModoRed = c.modo_red;
+        NumVueltas = c.laps;
+        follow_own_airborne_time();
+        EXPECT_EQ(own.HoraUltimoVuelo, c.want) << c.name;
+    }
+}
+
 TEST_F(FinalGlideTest, TypeWithoutGlideRatioFliesAsSixteen) {
     // r = 1.1 x 10000/16 = 687.5: at 300 m above ground it goes to land even with height to spare.
     GliderTypes[1].FinezaMaxima = 0;

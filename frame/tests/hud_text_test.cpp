@@ -128,7 +128,7 @@ TEST_F(HudTextTest, ClockDataAndNameLinesAtAssistanceOne) {
     Gliders[1].ActualizadoRed = -1;
     auto texts = draw();
     ASSERT_EQ(texts.size(), 3u);
-    EXPECT_EQ(texts[0], (OverlayText{OverlayFont::Hud, "9:5:7", 30, 558, 0xFF112233}));
+    EXPECT_EQ(texts[0], (OverlayText{OverlayFont::Hud, "09:05:07", 30, 558, 0xFF112233}));
     EXPECT_EQ(texts[1], (OverlayText{OverlayFont::Hud, "90 Km/h   1.5 m/s   1200 m   90\xBA", 30, 540, 0xFF112233}));
     EXPECT_EQ(texts[2], (OverlayText{OverlayFont::Hud, "1   Ann (=)", 30, 516, 0xFF112233}));
 

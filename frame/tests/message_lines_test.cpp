@@ -10,6 +10,7 @@
 #include "flight/training_messages.h"
 #include "frame/frame.h"
 #include "platform/gfx/font.h"
+#include "platform/gfx/image.h"
 #include "platform/gfx/recording_device.h"
 #include "platform/gfx/sprite.h"
 #include "records/day_results.h"
@@ -117,14 +118,29 @@ TEST_F(MessageLinesTest, NoExitPromptAtZeroOrBelow) {
     EXPECT_TRUE(texts.empty());
 }
 
-// Readable on a bright sky: the HUD's light colours and the question's blue get a dark outline, the
-// dark text on the light message strip none.
-TEST(TextOutline, LightAndBlueTextsAreOutlinedTheStripsDarkTextIsNot) {
-    const std::pair<uint32_t, uint32_t> cases[] = {
-        {0xFFCCCCFF, 0xBF000000}, {0xFF0000FF, 0xBF000000}, {0xFFFF5555, 0xBF000000},
-        {0x80FFFFCC, 0x60000000}, {0xFF202020, 0}, {0xFF7F7F7F, 0},
+// Every colour a line over the flight takes (the plain, warning and right-hand lines, the message
+// strip's text, the question's blue and each colour of the HUD's colour key) reads at 4.5:1 or
+// better on its band laid over black and over white, and so over anything between: the band
+// blended as the device blends, alpha over what is behind.
+TEST(TextBacking, EveryOverlayColourReadsOnItsBandOverAnyPicture) {
+    const uint32_t colours[] = {0xFFCCCCFF, 0xFFFF5555, 0xFFFFCCCC, 0xFF202020, 0xFF0000FF, 0xFF111111,
+                                0xFF8080FF, 0xFF80C0FF, 0xFF80FFFF, 0xFFC0FFC0, 0xFFFFFF80, 0xFFFF80FF};
+    const auto over = [](uint32_t band, uint32_t behind) {
+        const uint32_t a = band >> 24;
+        uint32_t out = 0;
+        for (int shift : {0, 8, 16})
+            out |= ((band >> shift & 0xFF) * a + (behind >> shift & 0xFF) * (255 - a) + 127) / 255 << shift;
+        return out;
     };
-    for (const auto& [colour, outline] : cases) EXPECT_EQ(text_outline(colour), outline) << std::hex << colour;
+    for (const uint32_t colour : colours) {
+        const uint32_t band = text_backing(colour);
+        const uint32_t on_black = over(band, 0x000000), on_white = over(band, 0xFFFFFF);
+        EXPECT_GE(contrast_ratio(colour, on_black), 4.5) << std::hex << colour;
+        EXPECT_GE(contrast_ratio(colour, on_white), 4.5) << std::hex << colour;
+        // Both ends on one side of the text: no picture in between brings the band to its colour.
+        const double text = contrast_ratio(colour, 0), low = contrast_ratio(on_black, 0), high = contrast_ratio(on_white, 0);
+        EXPECT_EQ(low > text, high > text) << std::hex << colour;
+    }
 }
 
 TEST_F(MessageLinesTest, StripDrawsOneSpriteQuadOnTheDevice) {

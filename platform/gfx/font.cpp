@@ -23,6 +23,9 @@ std::vector<std::string> Font::face_files(bool bold) {
 
 namespace {
 
+// Texels of the solid block's side; its middle is sampled with point filtering.
+constexpr int kSolidBlock = 4;
+
 struct FreeType {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
@@ -57,7 +60,8 @@ std::unique_ptr<Font> Font::create(Device& device, float points, bool bold) {
     std::vector<Bitmap> bitmaps(256);
     int width = 512;
     while (width < 4 * pixels) width *= 2;
-    int pen_x = 1, pen_y = 1, row_height = 0;
+    // A solid block at the start of the first row: the band under a backed line samples it.
+    int pen_x = 1 + kSolidBlock + 1, pen_y = 1, row_height = kSolidBlock;
     for (int c = 32; c < 256; ++c) {
         uint32_t code = cp1252_to_unicode(static_cast<uint8_t>(c));
         if (code == 0 || FT_Load_Char(ft.face, code, FT_LOAD_RENDER) != 0) continue;
@@ -83,6 +87,8 @@ std::unique_ptr<Font> Font::create(Device& device, float points, bool bold) {
     atlas.height = round_up_to_power_of_two(pen_y + row_height + 1);
     atlas.has_alpha = true;
     atlas.pixels.assign(static_cast<size_t>(atlas.width) * atlas.height, 0x00FFFFFF);
+    for (int y = 1; y <= kSolidBlock; ++y)
+        for (int x = 1; x <= kSolidBlock; ++x) atlas.pixels[static_cast<size_t>(y) * width + x] = 0xFFFFFFFF;
     for (int c = 32; c < 256; ++c) {
         const Glyph& glyph = font->glyphs_[c];
         for (int y = 0; y < glyph.height; ++y)
@@ -115,11 +121,21 @@ struct ScreenVertex {
 };
 }  // namespace
 
-void Font::draw_text(std::string_view text, int left, int top, uint32_t colour, uint32_t outline) {
+void Font::draw_text(std::string_view text, int left, int top, uint32_t colour, uint32_t outline, uint32_t backing) {
     std::vector<ScreenVertex> v;
     const bool outlined = (outline >> 24) != 0;
-    v.reserve(text.size() * 6 * (outlined ? 9 : 1));
+    v.reserve(text.size() * 6 * (outlined ? 9 : 1) + 6);
     const float tw = static_cast<float>(texture_width_), th = static_cast<float>(texture_height_);
+    if ((backing >> 24) != 0 && !text.empty()) {
+        const int m = backing_margin();
+        const float x0 = static_cast<float>(left - m) - 0.5f, y0 = static_cast<float>(top - m) - 0.5f;
+        const float x1 = static_cast<float>(left + text_width(text) + m) - 0.5f;
+        const float y1 = static_cast<float>(top + line_height_ + m) - 0.5f;
+        const float u = (1 + kSolidBlock / 2.0f) / tw, w = (1 + kSolidBlock / 2.0f) / th;
+        const ScreenVertex a{x0, y0, 0, 1, backing, u, w}, b{x1, y0, 0, 1, backing, u, w};
+        const ScreenVertex c{x0, y1, 0, 1, backing, u, w}, d{x1, y1, 0, 1, backing, u, w};
+        v.insert(v.end(), {a, b, c, b, d, c});
+    }
     auto add_line = [&](int line_left, int line_top, uint32_t c) {
         int pen = line_left;
         const int baseline = line_top + ascender_;

@@ -1,6 +1,7 @@
 #pragma once
 // Text on the 3D device: a sans face rendered by FreeType into a glyph texture, drawn one line
 // at a time from its top-left corner, never clipped or wrapped. Text is Windows-1252.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,8 +26,12 @@ public:
     int text_width(std::string_view text) const;
     // Draws one line with its cell's top-left corner at (left, top) in back-buffer pixels, in
     // the ARGB colour (alpha blends), with a one-pixel outline in outline_argb unless its alpha
-    // is 0. Sets the states it needs and puts them back.
-    void draw_text(std::string_view text, int left, int top, uint32_t color_argb, uint32_t outline_argb = 0);
+    // is 0, over a band in backing_argb unless its alpha is 0. Sets the states it needs and puts
+    // them back.
+    void draw_text(std::string_view text, int left, int top, uint32_t color_argb, uint32_t outline_argb = 0,
+                   uint32_t backing_argb = 0);
+    // The band a backed line stands on: its cell widened by backing_margin() on every side.
+    int backing_margin() const { return std::max(2, line_height_ / 8); }
 
     // The face files tried in order; the first one that opens is used.
     static std::vector<std::string> face_files(bool bold);

@@ -1,4 +1,6 @@
 // Picture files into A8R8G8B8 images, colour keys and resizing.
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 
@@ -33,6 +35,23 @@ bool load_image_file(const std::string& path, Image& image) {
         return false;
     }
     return decode_image(bytes.data(), bytes.size(), image);
+}
+
+namespace {
+
+double relative_luminance(uint32_t rgb) {
+    const auto linear = [](uint32_t channel) {
+        const double v = channel / 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(rgb >> 16 & 0xFF) + 0.7152 * linear(rgb >> 8 & 0xFF) + 0.0722 * linear(rgb & 0xFF);
+}
+
+}  // namespace
+
+double contrast_ratio(uint32_t rgb_a, uint32_t rgb_b) {
+    const double la = relative_luminance(rgb_a), lb = relative_luminance(rgb_b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 void apply_color_key(Image& image, uint32_t key) {

@@ -33,6 +33,11 @@ bool read_file_bytes(const std::string& path, std::vector<uint8_t>& bytes);
 // Reads and decodes a file; false when it cannot be read or decoded.
 bool load_image_file(const std::string& path, Image& image);
 
+// How well two colours read on each other: the ratio of their relative luminances (each plus
+// 0.05), 1 for equal colours up to 21 for black on white; text reads at 4.5 and above. The words
+// are X8R8G8B8 in sRGB; alpha is not looked at.
+double contrast_ratio(uint32_t rgb_a, uint32_t rgb_b);
+
 // Opaque pixels equal to the key become transparent black (0x00000000). A key of 0 keys nothing.
 void apply_color_key(Image& image, uint32_t key_argb);
 // A new picture of the given size: with box filtering when filter is true (each destination

@@ -176,6 +176,36 @@ TEST_F(GfxTest, AnOutlinedLineIsRingedInTheOutlineColour) {
     EXPECT_GT(light, letters.count / 2);
 }
 
+// A backed line stands on a band in the backing colour, blended by its alpha over what is behind,
+// that covers the line's cell and a margin round it; the letters keep their own colour on it.
+TEST_F(GfxTest, ABackedLineStandsOnItsBand) {
+    auto font = Font::create(*dev, 15, true);
+    ASSERT_TRUE(font);
+    dev->clear(clear_flags::Target, kWhite, 1, 0);
+    font->draw_text("IH", 10, 20, kWhite, 0, 0xC0000000);
+    const int m = font->backing_margin();
+    ASSERT_GE(m, 2);
+    const Image shot = dev->read_pixels(0, 0, kSize, kSize);
+    Box band;
+    int letters = 0;
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x) {
+            const uint32_t p = shot.at(x, y);
+            if (p == kWhite) continue;
+            band.left = std::min(band.left, x), band.right = std::max(band.right, x);
+            band.top = std::min(band.top, y), band.bottom = std::max(band.bottom, y);
+        }
+    EXPECT_EQ(band.left, 10 - m);
+    EXPECT_EQ(band.right, 10 + font->text_width("IH") + m - 1);
+    EXPECT_EQ(band.top, 20 - m);
+    EXPECT_EQ(band.bottom, 20 + font->line_height() + m - 1);
+    // 255 x (1 - 192 / 255) = 63 on the margin; the letters' middles white.
+    EXPECT_TRUE(colour_near(shot.at(10 - m, 20 - m), 0xFF3F3F3F)) << std::hex << shot.at(10 - m, 20 - m);
+    for (int y = 20; y < 20 + font->line_height(); ++y)
+        for (int x = 10; x < 10 + font->text_width("IH"); ++x) letters += shot.at(x, y) == kWhite ? 1 : 0;
+    EXPECT_GT(letters, 20);
+}
+
 // 10 points at 96 dpi = 13.3 pixels: a line is at least that tall. Widths add up glyph by glyph.
 TEST_F(GfxTest, FontSizesAndMeasuredWidths) {
     auto font = Font::create(*dev, 10, false);

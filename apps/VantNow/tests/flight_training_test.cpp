@@ -8,11 +8,64 @@
 #include <string>
 #include <vector>
 
+#include "platform/gfx/image.h"
 #include "program_run.h"
 
 namespace {
 
 using namespace vant_run;
+
+// Seconds of the day of the launch and of the end of the last flight in a pilot book: its line's
+// fifth and sixth values, dates written as #yyyy-mm-dd hh:mm:ss#.
+std::pair<double, double> booked_times(const std::string& book) {
+    const size_t last = book.rfind("\r\n", book.size() - 3);
+    const std::string line = book.substr(last == std::string::npos ? 0 : last + 2);
+    std::vector<double> times;
+    for (size_t at = 0; (at = line.find('#', at)) != std::string::npos; ++at) {
+        const size_t end = line.find('#', at + 1);
+        if (end == std::string::npos) break;
+        const std::string date = line.substr(at + 1, end - at - 1);
+        const size_t colon = date.find(':');
+        if (colon != std::string::npos && colon >= 2)
+            times.push_back(std::stoi(date.substr(colon - 2, 2)) * 3600.0 + std::stoi(date.substr(colon + 1, 2)) * 60.0 +
+                            std::stoi(date.substr(colon + 4, 2)));
+        at = end;
+    }
+    if (times.size() < 3) return {-1, -1};
+    return {times[1], times[2]};
+}
+
+// How well a text drawn in `ink` reads in a shot, within a box: its letters are the pixels of its
+// own colour, and what stands behind them the pixels two and three pixels off the letters (the
+// pixel in between is their soft edge). Of those, the contrast nine in ten reach; 0 without letters.
+double contrast_around(const Bitmap& shot, Pixel ink, int x0, int y0, int x1, int y1) {
+    const auto is_ink = [&](int x, int y) {
+        const Pixel p = shot.at(x, y);
+        return std::abs(p.r - ink.r) <= 8 && std::abs(p.g - ink.g) <= 8 && std::abs(p.b - ink.b) <= 8;
+    };
+    const auto nearest_ink = [&](int x, int y) {
+        int nearest = 4;
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx)
+                if (x + dx >= 0 && x + dx < shot.width && y + dy >= 0 && y + dy < shot.height && is_ink(x + dx, y + dy))
+                    nearest = std::min(nearest, std::max(std::abs(dx), std::abs(dy)));
+        return nearest;
+    };
+    const uint32_t ink_rgb = static_cast<uint32_t>(ink.r << 16 | ink.g << 8 | ink.b);
+    std::vector<double> ratios;
+    int letters = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const int d = nearest_ink(x, y);
+            letters += d == 0 ? 1 : 0;
+            if (d < 2 || d > 3) continue;
+            const Pixel p = shot.at(x, y);
+            ratios.push_back(vant::contrast_ratio(ink_rgb, static_cast<uint32_t>(p.r << 16 | p.g << 8 | p.b)));
+        }
+    if (letters < 20 || ratios.empty()) return 0;
+    std::sort(ratios.begin(), ratios.end());
+    return ratios[ratios.size() / 10];
+}
 
 // Seconds of the day of the GPGGA fix of one "\NMEA.txt" (its hhmmss field); -1 without one.
 double gpgga_seconds(const std::string& file) {
@@ -76,6 +129,55 @@ TEST_F(VantNowRun, TrainingTakeOffIsToldOfItsTowAndFliesWithinTwoMinutes) {
         if (s["on_ground"] == 0 && s["tow"] > 0 && airborne_after < 0) airborne_after = s["session_seconds"] - start;
     EXPECT_GE(airborne_after, 0) << "never off the ground behind the tow plane";
     EXPECT_LE(airborne_after, 120);
+    // Ended on tow: booked from the hook-up to the end.
+    const std::string book = read_file(home_ / "PilotBooks" / "Demo.txt");
+    const auto [launch, end] = booked_times(book);
+    EXPECT_NEAR(launch, start, 15) << book;
+    EXPECT_NEAR(end, run.states.back()["session_seconds"], 2) << book;
+}
+
+// Training task 4 from the ground on tow, released at three minutes and ended in the air: the
+// HUD's clock reads two digits each, the book dates the flight from the hook-up to its end, and
+// the exit question reads on what stands behind it, in an outside view (asked and answered No)
+// and in the cockpit (answered Yes). Only the frames captured are drawn.
+TEST_F(VantNowRun, TrainingTaskFourReleasedAndEndedIsBookedWithItsTimes) {
+    prepare_training_flight(home_);
+    set_line(home_ / "Flight.txt", 4, "4");
+    // A 60 ms step: the session starts at 11:14:00 and the state line of yield 3052 shows it
+    // 3050 steps, 183 s, later.
+    const std::string script = std::string("step 60\nseed 3\ndraw 1000000\nstate 1\nstate 3010\nstate 3052\n") +
+                               "key 3017 0x20\nkey 3054 " + kF3 + "\nkey 3058 " + kEsc + "\ncapture 3061\n" +
+                               "key 3063 0x4E\nkey 3066 " + kF3 + "\nstate 3070\nkey 3072 " + kEsc + "\ncapture 3075\n" +
+                               "key 3077 " + kY + "\n";
+    const ProgramRun run = run_program(home_, script);
+    ASSERT_EQ(run.status, 0) << run.stderr_text;
+    ASSERT_EQ(run.states.size(), 4u);
+    ASSERT_EQ(run.clocks.size(), 4u);
+    EXPECT_EQ(run.states[0]["session_seconds"], 11 * 3600 + 14 * 60);
+    EXPECT_GT(run.states[1]["tow"], 0) << "on tow before the release";
+    EXPECT_EQ(run.states[2]["tow"], 0) << "released";
+    EXPECT_EQ(run.states[2]["on_ground"], 0);
+    EXPECT_NEAR(run.states[2]["session_seconds"], 11 * 3600 + 17 * 60 + 3, 0.1);
+    EXPECT_EQ(run.clocks[2], "11:17:03");
+
+    const std::string book = read_file(home_ / "PilotBooks" / "Demo.txt");
+    ASSERT_TRUE(book.ends_with("\"Failed training\"\r\n")) << book;
+    const auto [launch, end] = booked_times(book);
+    EXPECT_NEAR(launch, run.states[0]["session_seconds"], 15) << book;
+    EXPECT_NEAR(end, run.states[3]["session_seconds"], 2) << book;
+
+    const std::vector<fs::path> shots = screenshots(home_);
+    ASSERT_EQ(shots.size(), 2u);
+    keep_screenshot(shots[0], "question_outside.bmp");
+    keep_screenshot(shots[1], "question_cockpit.bmp");
+    for (const fs::path& shot : shots) {
+        SCOPED_TRACE(shot.filename().string());
+        const Bitmap picture = read_bitmap(shot);
+        ASSERT_EQ(picture.width, 640);
+        // The question in its blue about 0.4 of the height down, and the HUD's lines at the lower left.
+        EXPECT_GE(contrast_around(picture, {0, 0, 255}, 160, 150, 480, 240), 4.5) << "the exit question";
+        EXPECT_GE(contrast_around(picture, {204, 204, 255}, 20, 400, 320, 470), 4.5) << "the HUD lines";
+    }
 }
 
 // Training task 1 from its air start: a straight glide at a sane speed and sink, then half
@@ -125,6 +227,12 @@ TEST_F(VantNowRun, TrainingTaskOneGlidesStraightAndLandsInAField) {
     EXPECT_EQ(line_count(home_ / "PilotBooks" / "Demo.txt"), book_lines + 1);
     EXPECT_TRUE(book.ends_with("\"Training\"\r\n")) << book;
     EXPECT_TRUE(book.starts_with("\"Demo\"\r\n1\r\n")) << book;
+    // Booked from the air start to the touchdown, the last bounce's.
+    const auto up = std::find_if(run.states.rbegin(), run.states.rend(), [](const State& s) { return s["on_ground"] == 0; });
+    ASSERT_NE(up, run.states.rend());
+    const auto [launch, end] = booked_times(book);
+    EXPECT_NEAR(launch, run.states.front()["session_seconds"], 1) << book;
+    EXPECT_NEAR(end, (*up)["session_seconds"], 2) << book;
     EXPECT_FALSE(fs::exists(home_ / "Results" / "Demo.dat"));
     // The day track: the route's point count and passes, then a fix every 4 s from the air start to
     // where the glider stands.

@@ -117,6 +117,7 @@ ProgramRun run_program(const fs::path& home, const std::string& script_text, con
                 run.message_states.push_back(run.states.size());
                 if (options.on_message) options.on_message(run.messages.back());
             }
+            if (line.starts_with("clock ")) run.clocks.push_back(line.substr(6, line.size() - 7));
             if (line.starts_with("timing ")) {
                 std::istringstream words(line.substr(7));
                 double yield = 0, pass_us = 0;

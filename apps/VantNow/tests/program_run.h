@@ -28,6 +28,7 @@ struct ProgramRun {
     std::vector<State> states;
     std::vector<double> state_seconds;   // when each state line arrived, on the test's steady clock
     std::vector<std::string> nmea;   // "\NMEA.txt" as it stood at each state line
+    std::vector<std::string> clocks;   // the HUD's clock at each state line
     std::vector<std::string> captions;   // each caption line the window showed, in order
     std::vector<std::string> messages;   // each line put on the message line in flight, in order
     std::vector<double> pass_us;         // each "timing" line's time of a pass, in microseconds

@@ -67,10 +67,11 @@ TEST_F(VantNowRun, HudKeysPadlockPropellerAndFieldReachTheFrame) {
     // The frame-rate line at the upper left.
     EXPECT_LT(share(level1, 30, 26, 200, 44, hud_text), 0.01);
     EXPECT_GT(share(level2, 30, 26, 200, 44, hud_text), 0.04);
-    // The sprite variometer of level 2 at the lower left: its dark face. Without it, only the
-    // dark outlines of the HUD's text lines darken that corner.
-    EXPECT_LT(share(level1, 25, 384, 105, 464, dark), 0.2);
-    EXPECT_GT(share(level2, 25, 384, 105, 464, dark), 0.4);
+    // The sprite variometer of level 2 at the lower left: its dark face, above the rows where the
+    // HUD's text lines of level 1 stand on their dark bands (from 0.86 of the height, less the
+    // band's margin).
+    EXPECT_LT(share(level1, 25, 384, 105, 408, dark), 0.2);
+    EXPECT_GT(share(level2, 25, 384, 105, 408, dark), 0.4);
     // The propeller turns in front of the seat as a faint blur: it never tints the view red, with
     // the engine running or not (its turning is the state lines' "propeller" above).
     EXPECT_LT(share(level1, 20, 60, 620, 380, red), 0.01);
