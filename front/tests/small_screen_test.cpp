@@ -32,12 +32,6 @@
 namespace vant::test {
 namespace {
 
-QLabel* entry_of(const std::vector<QLabel*>& array, const QString& caption) {
-    for (size_t i = 1; i < array.size(); ++i)
-        if (array[i]->text() == caption) return array[i];
-    return nullptr;
-}
-
 std::string name_of(const QWidget* w) {
     const QString text = w->property("text").toString();
     return w->metaObject()->className() + (text.isEmpty() ? std::string() : " \"" + text.toStdString() + "\"");
