@@ -30,7 +30,7 @@ public:
         // and start where the list's text starts: past its frame and its items' margin.
         Label2 = new QLabel(to_qt(player_list_heading()));
         List1 = new QListWidget();
-        const QFont fixed = column_font();
+        const QFont fixed = column_font_for(82);
         List1->setFont(fixed);
         Label2->setFont(fixed);
         Label2->setIndent(List1->frameWidth() + List1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, List1) + 1);

@@ -38,7 +38,7 @@ public:
         setAttribute(Qt::WA_DeleteOnClose);
         setWindowTitle("   On-line Sessions");
         auto* grid = new QGridLayout(this);
-        const QFont fixed = column_font();
+        const QFont fixed = column_font_for(85);
         List1 = new QListWidget();
         List1->setFont(fixed);
         List1->setStyleSheet("background: #c0c0c0");

@@ -101,6 +101,9 @@ void fit_whole(QLineEdit& field, const QString& sample);
 
 // The fixed-pitch face of the menu's text tables, whose columns are lined up with blanks.
 QFont column_font(double point_size = 0);
+// The same face, made smaller where a line of `characters` would not fit the screen's usable
+// width with room to spare for the window's margins and a scroll bar.
+QFont column_font_for(int characters);
 
 // How well two colours read on each other: the ratio of their relative luminances (each plus
 // 0.05), 1 for equal colours up to 21 for black on white; text reads at 4.5 and above.

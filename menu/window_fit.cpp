@@ -78,4 +78,13 @@ QFont column_font(double point_size) {
     return font;
 }
 
+QFont column_font_for(int characters) {
+    QFont font = column_font();
+    const int room = usable_window_size().width() - 80;
+    const QString line(characters, QLatin1Char('M'));
+    while (font.pointSizeF() > 6 && QFontMetrics(font).horizontalAdvance(line) > room)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    return font;
+}
+
 }  // namespace vant

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <string>
+#include <vector>
 
 #include "front/forms.h"
 #include "front/install_menu.h"
@@ -33,6 +34,13 @@ inline QRect settled_frame(QWidget* window) {
 inline std::string text_of(const QRect& r) {
     return std::to_string(r.width()) + " x " + std::to_string(r.height()) + " at " + std::to_string(r.x()) + ", " +
            std::to_string(r.y());
+}
+
+// The label of a one-based label array (the menu's entries) with this caption, or null.
+inline QLabel* entry_of(const std::vector<QLabel*>& array, const QString& caption) {
+    for (size_t i = 1; i < array.size(); ++i)
+        if (array[i]->text() == caption) return array[i];
+    return nullptr;
 }
 
 // The shown top-level window of a kind, or null.

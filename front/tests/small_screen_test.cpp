@@ -7,6 +7,8 @@
 #include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QComboBox>
+#include <QDialog>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
@@ -20,6 +22,7 @@
 #include <string>
 
 #include "front/tests/menu_window_fixture.h"
+#include "lobby/forms.h"
 #include "map/map_form.h"
 #include "setup/designer/designer_form.h"
 #include "setup/settings/key_definition.h"
@@ -28,12 +31,6 @@
 
 namespace vant::test {
 namespace {
-
-QLabel* entry_of(const std::vector<QLabel*>& array, const QString& caption) {
-    for (size_t i = 1; i < array.size(); ++i)
-        if (array[i]->text() == caption) return array[i];
-    return nullptr;
-}
 
 std::string name_of(const QWidget* w) {
     const QString text = w->property("text").toString();
@@ -196,6 +193,22 @@ TEST_F(SmallScreen, EveryWindowOfAFirstEveningFitsAndAnswersReturn) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return map->loaded(); }, 30000));
     expect_usable(map, nullptr, "map");
     map->close();
+    QTest::qWait(10);
+    m.LBack_Click();
+    m.LBack_Click();
+
+    // The lobby: the sessions dialog, and over it the scheduling form its "Add" opens.
+    click(entry_of(m.CMenu, "Join on-line"));
+    QWidget* sessions = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowTitle() == "   On-line Sessions") sessions = w;
+    expect_usable(sessions, nullptr, "sessions");
+    open_schedule(false);
+    QDialog* schedule = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) schedule = d;
+    expect_usable(schedule, schedule ? schedule->findChild<QPushButton*>("COk") : nullptr, "scheduling");
+    if (schedule) schedule->close();
 }
 
 }  // namespace

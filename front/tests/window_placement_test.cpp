@@ -18,12 +18,6 @@
 namespace vant::test {
 namespace {
 
-QLabel* entry_of(const std::vector<QLabel*>& array, const QString& caption) {
-    for (size_t i = 1; i < array.size(); ++i)
-        if (array[i]->text() == caption) return array[i];
-    return nullptr;
-}
-
 class WindowPlacement : public MenuWindowFixture {
 protected:
     void SetUp() override {
