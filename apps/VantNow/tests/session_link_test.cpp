@@ -573,6 +573,13 @@ std::vector<uint8_t> registered(LoopbackPeer& peer, uint16_t host_port, const st
     return answer;
 }
 
+// How many times `line` stands in `text`.
+size_t times_in(const std::string& text, const std::string& line) {
+    size_t n = 0;
+    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
+    return n;
+}
+
 bool printable(const std::string& text) {
     for (unsigned char c : text)
         if (c < 32 || c == 127) return false;
@@ -739,13 +746,8 @@ TEST_F(VantNowRun, AStrangersBytesStayOffTheScreensAndItsAskedSlotsMoveNoGliderO
     // Each refusal once per sender and kind: the four registrations of 127.0.0.2 make one line, and
     // the player's two binary chat lines, another kind from another sender, one more.
     const std::string log = read_file(home_ / "VantNow.log");
-    const auto lines_with = [&log](const std::string& line) {
-        size_t n = 0;
-        for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++n;
-        return n;
-    };
-    EXPECT_EQ(lines_with("A registration from 127.0.0.2 refused: it holds characters that are not printable."), 1u) << log;
-    EXPECT_EQ(lines_with("A chat line from 127.0.0.3 refused: it holds characters that are not printable."), 1u) << log;
+    EXPECT_EQ(times_in(log, "A registration from 127.0.0.2 refused: it holds characters that are not printable."), 1u) << log;
+    EXPECT_EQ(times_in(log, "A chat line from 127.0.0.3 refused: it holds characters that are not printable."), 1u) << log;
 }
 
 // A host's pilot types the chat line "osarq" (Tab, the letters, Enter), whose letters are keys of
@@ -1009,20 +1011,15 @@ TEST_F(VantNowRun, SendersThatOnlyRegisterCannotKeepAJoinerOutOnLoopback) {
     EXPECT_GT(joiner_answered_after, kAgainFrom) << "the joiner was kept out";
     EXPECT_EQ(nameless_answers, 0u) << "a nameless registration was answered";
     const std::string log = read_file(home_ / "VantNow.log");
-    const auto lines_with = [&log](const std::string& line) {
-        size_t n = 0;
-        for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++n;
-        return n;
-    };
-    EXPECT_EQ(lines_with("A registration from 127.0.0.6 refused: the session has no free place."), 1u) << log;
+    EXPECT_EQ(times_in(log, "A registration from 127.0.0.6 refused: the session has no free place."), 1u) << log;
     for (const char* sender : {"127.0.0.7", "127.0.0.8"})
-        EXPECT_EQ(lines_with("A registration from " + std::string(sender) + " refused: it names no pilot."), 1u) << log;
+        EXPECT_EQ(times_in(log, "A registration from " + std::string(sender) + " refused: it names no pilot."), 1u) << log;
     for (int q = 0; q < 4; ++q) {
         const std::string sender = "127.0.0." + std::to_string(2 + q);
-        EXPECT_EQ(lines_with("Quiet " + std::to_string(q + 1) + " has left the session: " + sender +
-                             " has not flown within 60 s of joining."), 1u) << log;
-        EXPECT_EQ(lines_with("A registration from " + sender +
-                             " refused: it did not fly within the minute it was given to load its world."), 1u) << log;
+        EXPECT_EQ(times_in(log, "Quiet " + std::to_string(q + 1) + " has left the session: " + sender +
+                                    " has not flown within 60 s of joining."), 1u) << log;
+        EXPECT_EQ(times_in(log, "A registration from " + sender +
+                                    " refused: it did not fly within the minute it was given to load its world."), 1u) << log;
     }
 }
 
