@@ -21,6 +21,10 @@ constexpr uint32_t kStripModulation = 0xAAFFFFFF;
 constexpr uint32_t kStripTextColor = 0xFF202020;
 constexpr uint32_t kQuestionColor = 0xFF0000FF;
 constexpr int kLeft = 30;
+// The strip ends two pixels short of the right edge; a typed line keeps a little way off its end.
+constexpr int kRightMargin = 6;
+// Before the end of a typed line whose start is out of view.
+constexpr char kScrolledPrompt[] = "> ...";
 
 void strip_line(const OverlayTarget& target, float y, const std::string& text) {
     target.strip(y);
@@ -46,6 +50,9 @@ OverlayTarget make_overlay_target(int32_t width, int32_t height, Sprite& sprite,
         Font& font = line.font == OverlayFont::Hud ? hud_font : question_font;
         font.draw_text(line.text, line.left, line.top, line.color, 0, text_backing(line.color));
     };
+    t.text_width = [&hud_font, &question_font](OverlayFont font, std::string_view line) {
+        return (font == OverlayFont::Hud ? hud_font : question_font).text_width(line);
+    };
     t.strip = [&sprite, strip_texture, width, height](float y) {
         // The band runs from x = 30 to two pixels short of the right edge, a fortieth of the
         // screen high.
@@ -61,8 +68,24 @@ void Pone_Mensaje_Recibido(const OverlayTarget& target) {
     strip_line(target, static_cast<float>(0.93 * target.height), MensajeRecibido);
 }
 
+std::string typing_line_shown(const OverlayTarget& target, const std::string& typed) {
+    std::string whole = "> " + typed;
+    const int room = target.width - kRightMargin - kLeft;
+    const auto fits = [&](const std::string& line) { return target.text_width(OverlayFont::Hud, line) <= room; };
+    if (!target.text_width || typed.empty() || fits(whole)) return whole;
+    // The letters being typed are the ones the pilot looks at: the start gives way, as few of its
+    // characters as let the rest fit (the widths only add up, so the search may halve).
+    size_t low = 1, high = typed.size();
+    while (low < high) {
+        const size_t mid = low + (high - low) / 2;
+        if (fits(kScrolledPrompt + typed.substr(mid))) high = mid;
+        else low = mid + 1;
+    }
+    return kScrolledPrompt + typed.substr(low);
+}
+
 void Pone_Mensaje_Elaboracion(const OverlayTarget& target) {
-    strip_line(target, static_cast<float>(0.96 * target.height), "> " + TextoEscrito);
+    strip_line(target, static_cast<float>(0.96 * target.height), typing_line_shown(target, TextoEscrito));
 }
 
 void draw_message_lines(const OverlayTarget& target) {

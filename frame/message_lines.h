@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/gfx/device.h"
 
@@ -26,11 +27,13 @@ struct OverlayText {
 };
 
 // Where the overlays go. width and height are the back buffer's; strip draws the translucent
-// band behind a message line whose top edge is at y.
+// band behind a message line whose top edge is at y; text_width measures a line in a font, in
+// pixels (none: every line is taken to fit).
 struct OverlayTarget {
     int32_t width = 0, height = 0;
     std::function<void(const OverlayText&)> text;
     std::function<void(float y)> strip;
+    std::function<int(OverlayFont, std::string_view)> text_width;
 };
 
 // A target drawing with the frame's sprite and fonts; strip_texture is the light 256 x 256
@@ -48,8 +51,11 @@ int round_pixel(double v);
 
 // The posted/received message on its strip at 0.93 of the height.
 void Pone_Mensaje_Recibido(const OverlayTarget& target);
-// The chat line being typed, "> " and the text, on its strip at 0.96 of the height.
+// The chat line being typed, "> " and the text, on its strip at 0.96 of the height; a text too
+// long for the strip shows its end, after "> ...".
 void Pone_Mensaje_Elaboracion(const OverlayTarget& target);
+// What the typing strip shows of the typed text.
+std::string typing_line_shown(const OverlayTarget& target, const std::string& typed);
 // The message line and then the typing line, each while its time lasts.
 void draw_message_lines(const OverlayTarget& target);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -33,6 +34,7 @@ namespace vant {
 std::unique_ptr<DatagramPort> udpPeer;
 int32_t AvgPingHost = 0;
 bool SessionDataReceived = false;
+uint32_t RegistrationsSent = 0, SessionDataTaken = 0;
 namespace link {
 float IntervaloRed = 50;
 bool EnvioContinuo = false;
@@ -94,8 +96,9 @@ bool printable_from_peer(std::string_view text, const std::string& what, const s
     return false;
 }
 // The client has told its pilot that the host is silent; it says so again only after the host
-// has been heard once more.
+// has been heard once more. When it last registered in that silence (NowMs).
 bool told_host_left = false;
+uint32_t silence_registered_ms = 0;
 std::vector<uint8_t> chat_datagram() {
     std::vector<uint8_t> out{0xA2};
     out.insert(out.end(), LineaChat.begin(), LineaChat.end());
@@ -117,22 +120,46 @@ constexpr int16_t kFirstPlayerSlot = 2;
 // A client silent for as long as a client waits on its host before it takes the host for gone.
 constexpr uint32_t kPeerSilenceMs = 15000;
 // A client answered but not yet flying loads its world and says nothing meanwhile; a slow machine
-// takes a good deal longer than 15 s.
-constexpr uint32_t kStartingPeerSilenceMs = 60000;
-// When each client was last heard from (NowMs), and whether its state blocks have come, indexed
-// like Clientes.
+// takes a good deal longer than 15 s. The minute runs from its first answer whatever it sends
+// meanwhile: a place is held by flying, or senders that only register would keep joiners out.
+constexpr uint32_t kLoadWorldMs = 60000;
+// What the host knows of each client's hearing, indexed like Clientes (NowMs throughout).
 struct Hearing {
-    uint32_t ms = 0;
-    bool flying = false;
+    uint32_t ms = 0;            // last heard from
+    uint32_t given_ms = 0;      // when its minute to load its world began
+    uint32_t answered_ms = 0;   // when its registration was last answered
+    bool answered = false;
+    bool flying = false;        // its state blocks have come
 };
 std::vector<Hearing> heard;
 
+Hearing& hearing(int16_t k) {
+    if (heard.size() <= static_cast<size_t>(k)) heard.resize(static_cast<size_t>(k) + 1, Hearing{NowMs, NowMs});
+    return heard[static_cast<size_t>(k)];
+}
+
 void note_heard(int16_t k, bool state_block = false) {
     if (k < 1) return;
-    if (heard.size() <= static_cast<size_t>(k)) heard.resize(static_cast<size_t>(k) + 1, Hearing{NowMs});
-    Hearing& h = heard[static_cast<size_t>(k)];
+    Hearing& h = hearing(k);
     h.ms = NowMs;
     h.flying = h.flying || state_block;
+}
+
+// Senders that lost their place without having flown: their join requests are refused, and the
+// registrations of those whose registration was answered, or registering again would win them a
+// new minute, until a state block of theirs shows they fly (a slow machine that has loaded its
+// world at last) or they have been silent for a minute. A lobby's joiner whose place was kept by
+// its join request alone may still register: its simulator was slow to start.
+struct Unflown {
+    uint32_t ms = 0;    // last heard from
+    bool registered = false;
+};
+std::map<std::string, Unflown> unflown;
+constexpr size_t kMostUnflownKept = 256;
+
+void note_unflown(const std::string& address, bool registered) {
+    if (unflown.size() >= kMostUnflownKept && !unflown.contains(address)) unflown.erase(unflown.begin());
+    unflown[address] = {NowMs, registered};
 }
 
 // Record k leaves the table, and its rows of the relay tables with it.
@@ -148,8 +175,8 @@ void forget_peer(int16_t k) {
 }
 
 // The player's glider takes no further part and its place is free for the next joiner; the host's
-// pilot is told once, on the message line and in the log.
-void player_left(const Tipo_Cliente& c, uint32_t silent_ms) {
+// pilot is told once, on the message line and in the log, with why.
+void player_left(const Tipo_Cliente& c, const std::string& why) {
     const int16_t s = c.slot;
     if (s < kFirstPlayerSlot || s > NumGliders || !Gliders.contains(s)) return;   // it never flew
     Glider& g = Gliders[s];
@@ -159,22 +186,27 @@ void player_left(const Tipo_Cliente& c, uint32_t silent_ms) {
     MensajeNuevo = true;
     MensajeRecibido = pilot + " has left the session";
     TiempoMensaje = 5;
-    append_to_program_log(MensajeRecibido + ": nothing has come from " + c.address + " for " +
-                          std::to_string(silent_ms / 1000) + " s. Its glider " +
-                          std::to_string(s) + " leaves the session and its place is free.");
+    append_to_program_log(MensajeRecibido + ": " + why + ". Its glider " + std::to_string(s) +
+                          " leaves the session and its place is free.");
 }
 
 void drop_silent_peers() {
-    if (heard.size() <= static_cast<size_t>(NumClientes))
-        heard.resize(static_cast<size_t>(NumClientes) + 1, Hearing{NowMs});   // a resumed table: heard from now on
+    if (NumClientes > 0) hearing(NumClientes);   // a resumed table: heard from now on
     for (int16_t k = NumClientes; k >= 1; --k) {
-        const Hearing& h = heard[static_cast<size_t>(k)];
-        const uint32_t limit = h.flying ? kPeerSilenceMs : kStartingPeerSilenceMs;
-        if (NowMs - h.ms <= limit || !Clientes.contains(k)) continue;
-        const Tipo_Cliente gone = Clientes[k];
+        const Hearing h = heard[static_cast<size_t>(k)];
+        const bool gone = h.flying ? NowMs - h.ms > kPeerSilenceMs : NowMs - h.given_ms > kLoadWorldMs;
+        if (!gone || !Clientes.contains(k)) continue;
+        const Tipo_Cliente left = Clientes[k];
         forget_peer(k);
-        player_left(gone, limit);
+        if (h.flying) {
+            player_left(left, "nothing has come from " + left.address + " for " + std::to_string(kPeerSilenceMs / 1000) + " s");
+        } else {
+            note_unflown(left.address, h.answered);
+            player_left(left, left.address + " has not flown within " + std::to_string(kLoadWorldMs / 1000) +
+                                  " s of joining");
+        }
     }
+    std::erase_if(unflown, [](const auto& u) { return NowMs - u.second.ms > kLoadWorldMs; });
 }
 
 // --- host -------------------------------------------------------------------------------------
@@ -215,6 +247,16 @@ void host_registration(const Datagram& d) {
         try { return std::stof(text(from, 5)); } catch (...) { return 0.0f; }
     };
     if (!printable_from_peer(text(7, p + 14), "A registration", d.sender)) return;
+    // The pilot's name is how the other players know the glider, and how the host tells them it left.
+    if (trim_blanks(text(7, k1)).empty()) return log_refusal("A registration", d.sender, "it names no pilot.");
+    if (const auto u = unflown.find(d.sender); u != unflown.end() && u->second.registered)
+        return log_refusal("A registration", d.sender, "it did not fly within the minute it was given to load its world.");
+    // A client that hears nothing from its host registers every 2 s, and a host that was held up
+    // finds them all waiting at once: one answer is enough.
+    if (const int16_t known = known_peer(d.sender); known > 0) {
+        const Hearing& h = hearing(known);
+        if (h.answered && NowMs - h.answered_ms < kRegistrationEveryMs) return;
+    }
     int16_t s = b[2];
     if (s == 0 || s > NumGliders) s = Busca_Slot_Libre(0, kFirstPlayerSlot);
     if (s == MiPiloto) s = 2;
@@ -263,6 +305,10 @@ void host_registration(const Datagram& d) {
     g.Piloto = c.pilot;
     if (g.PorOrdenador && link_hooks.place_new_player) link_hooks.place_new_player(s);
     g.PorOrdenador = 0;
+    Hearing& h = hearing(k);
+    if (!h.answered) h.given_ms = NowMs;
+    h.answered = true;
+    h.answered_ms = NowMs;
     Envia_Ruta(s, d.sender);
 }
 
@@ -290,7 +336,7 @@ void host_join_request(const Datagram& d) {
     if (!printable_from_peer(chat_text(b), "A join request", d.sender)) return;
     n = slot_kept(d.sender, n);
     std::string address = d.sender;
-    const int16_t k = Busca_Cliente(n, address, 0, kFirstPlayerSlot);
+    const int16_t k = unflown.contains(d.sender) ? 0 : Busca_Cliente(n, address, 0, kFirstPlayerSlot);
     note_heard(k);
     std::string answer;
     if (k == 0) answer = "\x97" "ERROR Game full";
@@ -306,6 +352,10 @@ void host_join_request(const Datagram& d) {
 void host_arrival(const Datagram& d) {
     const std::vector<uint8_t>& b = d.bytes;
     if (Gliders.contains(1)) Gliders[1].UltimaRed = static_cast<int32_t>(NowMs);
+    if (const auto u = unflown.find(d.sender); u != unflown.end()) {
+        if (b[0] == 0xA1 && b.size() >= 94) unflown.erase(u);
+        else u->second.ms = NowMs;
+    }
     note_heard(known_peer(d.sender));
     switch (b[0]) {
     case 0x98: host_ping_echo(d); break;
@@ -424,6 +474,7 @@ void client_session_data(const Datagram& d) {
         for (int i = 1; i <= NumGliders; ++i) Punto_Ruta_Actual(i);
     const bool first = !SessionDataReceived;
     SessionDataReceived = true;
+    ++SessionDataTaken;
     if (first && link_hooks.start_session) link_hooks.start_session();
 }
 
@@ -481,18 +532,24 @@ void Recibe_Cliente(const Datagram& d) {
     }
 }
 
-void note_host_silence(bool silent) {
+bool note_host_silence(bool silent) {
     if (!silent) {
         told_host_left = false;
-        return;
+        return false;
     }
-    if (told_host_left) return;
+    if (told_host_left) {
+        if (NowMs - silence_registered_ms < kRegistrationEveryMs) return false;
+        silence_registered_ms = NowMs;
+        return true;
+    }
     told_host_left = true;
+    silence_registered_ms = NowMs;
     MensajeNuevo = true;
     MensajeRecibido = kHostLeftText;
     TiempoMensaje = 5;
     append_to_program_log(std::string(kHostLeftText) + ": nothing has come from " + ServidorSesion +
                           " for 15 s. The flight goes on alone; the host is asked to take it back.");
+    return true;
 }
 
 void udpPeer_DataArrival(const Datagram& d) {
@@ -531,7 +588,10 @@ std::vector<uint8_t> registration_datagram() {
         area = t.Superficie;
         power = t.Potencia;
     }
-    const std::string names[4] = {cut(NombrePiloto), cut(ListaPilotos), cut(NombreEscenario), cut(type_name)};
+    // The players know the pilot by name, and a host refuses a registration without one: an order
+    // that names no pilot (a quick flight) flies under the roster's name of the own glider.
+    const std::string pilot = NombrePiloto.empty() && Gliders.contains(1) ? Gliders[1].Piloto : NombrePiloto;
+    const std::string names[4] = {cut(pilot), cut(ListaPilotos), cut(NombreEscenario), cut(type_name)};
     std::vector<uint8_t> out{0xA0, 0, static_cast<uint8_t>(MiPiloto & 0xFF)};
     for (const std::string& n : names) out.push_back(static_cast<uint8_t>(n.size()));
     for (const std::string& n : names) out.insert(out.end(), n.begin(), n.end());
@@ -551,7 +611,9 @@ void Timer1_Timer() {
     poll_netlink();
     session_host.look_up_again();
     const std::string host = session_host.address();
-    if (!host.empty()) send_to(host, PuertoHost, registration_datagram());
+    if (host.empty()) return;
+    send_to(host, PuertoHost, registration_datagram());
+    ++RegistrationsSent;
 }
 
 void Envia_Datos() {
@@ -711,12 +773,15 @@ void reset_flight_link() {
     PuertoHost = kHostPort;
     AvgPingHost = 0;
     SessionDataReceived = false;
+    RegistrationsSent = SessionDataTaken = 0;
     IntervaloRed = 50;
     EnvioContinuo = false;
     TurnoComputador = 0;
     refusals_told.clear();
     heard.clear();
+    unflown.clear();
     told_host_left = false;
+    silence_registered_ms = 0;
     session_host.reset();
     UmbralRelevo.clear();
     AcumRelevo.clear();

@@ -20,6 +20,12 @@ extern uint16_t PuertoHost;      // kHostPort, 9232, likewise
 extern std::unique_ptr<DatagramPort> udpPeer;
 extern int32_t AvgPingHost;        // ms, the host's mean of its clients' round trips
 extern bool SessionDataReceived;   // a client has had the host's session data
+// How many registrations a client has sent and how many session data it has taken, as the test
+// runs' state lines tell them.
+extern uint32_t RegistrationsSent, SessionDataTaken;
+// A client registers every 2 s while it waits for its host or hears nothing from it; a host
+// answers a client's registration once in that time.
+inline constexpr uint32_t kRegistrationEveryMs = 2000;
 namespace link {
 extern float IntervaloRed;         // ms between network blocks; the session's load sets it for a network session
 extern bool EnvioContinuo;         // host: relay in every pass
@@ -49,8 +55,9 @@ void Recibe_Cliente(const Datagram& d);
 inline constexpr const char* kHostLeftText = "The host has left the session";
 // At each network block: whether the host has been silent past the point where the client
 // registers again. The first silent block tells the pilot once, on the message line and in the
-// log; a block with the host heard again lets it be told anew.
-void note_host_silence(bool silent);
+// log; a block with the host heard again lets it be told anew. True when the client registers
+// again in this block: at the first silent one, then every 2 s while the silence lasts.
+bool note_host_silence(bool silent);
 std::vector<uint8_t> registration_datagram();
 // Deletes the stored day files of the days after day, up to the current DiaCompeticion.
 void Borra_Dias(int16_t day);

@@ -145,7 +145,7 @@ void netlink_idle(uint32_t now_ms) {
     if (!join_timer_on) return;
     // A host name found since the last tick need not wait for the next one.
     const bool host_found = registration_waits_for_host && !session_host_address().empty();
-    if (host_found || last_registration_ms == 0 || now_ms - last_registration_ms >= 2000) {
+    if (host_found || last_registration_ms == 0 || now_ms - last_registration_ms >= kRegistrationEveryMs) {
         last_registration_ms = now_ms;
         with_link_state(Timer1_Timer);
         registration_waits_for_host = session_host_address().empty();

@@ -53,10 +53,9 @@ void client_block() {
             CuentaEnvio = static_cast<int32_t>(IntervaloRed);
     }
     // A client that has heard nothing about itself for 15 s takes its host for gone and registers
-    // again on every block.
+    // again, every 2 s as while it waited to join.
     const bool silent = since(NowMs, static_cast<uint32_t>(Gliders[1].UltimaRed)) > kReRegisterMs;
-    note_host_silence(silent);
-    if (silent) with_link_state(Timer1_Timer);
+    if (note_host_silence(silent)) with_link_state(Timer1_Timer);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@
 //   axis <yield> <axis> <raw>   from that yield joystick 1's axis (1 X .. 8 slider 1) reads raw
 //   state <yield>    one line on standard output: what the start-up built and the own glider;
 //                    then "clock <text>", the session's clock as the HUD writes it
-//   draw <n>         only every n-th pass draws a frame (1), and the pass before each capture
+//   draw <n>         only every n-th pass draws a frame (1), and the passes before each capture
 //   realtime         the script's clock runs no faster than the wall clock: a yield ahead of it
 //                    waits (a host whose peers run on clocks of their own keeps their pace)
 //   timing           at the end, one line a pass on standard output, "timing <yield> <pass us>
@@ -397,6 +397,8 @@ void print_state(size_t at, int ground_commits, const TouchdownWatch& touchdown)
     // What a key may switch besides the view and the flight: the players' line, the ballast dump
     // and the pilot's "ready" of a relaunch.
     std::printf(" players_line %d dumping_ballast %d ready %d", VerJugadores, own.VaciaLastre != 0, own.NuevoTramo != 0);
+    // A client's registrations to its host so far, and the host's session data it has taken.
+    std::printf(" registrations %u session_data %u", RegistrationsSent, SessionDataTaken);
     std::printf(" touchdowns %d touchdown_sink %.2f touchdown_kmh %.1f", touchdown.touchdowns, touchdown.touchdown_sink,
                 touchdown.touchdown_kmh);
     // How far the camera is from the own glider, and how often the ground round it was rebuilt.
@@ -580,8 +582,11 @@ int main() {
             touchdown.yield();
             if (script.states.erase(n) > 0 && vant::SimulacionArrancada) print_state(n, commits.commits, touchdown);
             print_new_message(shown_message);
-            // The pass after this yield draws when its frame is captured at the next one.
-            vant::skip_drawing = n % script.draw_every != 0 && !script.captures.contains(n + 1);
+            // The pass after this yield draws when its frame is captured at one of the next two: a
+            // pass with the chat line open yields twice, and its second yield would otherwise
+            // decide for the frame before the capture.
+            vant::skip_drawing = n % script.draw_every != 0 && !script.captures.contains(n + 1) &&
+                                 !script.captures.contains(n + 2);
         });
     }
     // Before the session starts any key ends the program; in flight the keys type the chat line.

@@ -79,6 +79,42 @@ TEST_F(MessageLinesTest, TypingLineShowsBelowTheMessageAndAloneWhenEmpty) {
     EXPECT_EQ(texts[0].text, "> gg");
 }
 
+// A typed line longer than its strip (x = 30 to W - 2) shows its end at every window width, after
+// "> ...", using most of the strip; a line that fits shows whole. Widths as a font gives them:
+// each character its own advance.
+TEST_F(MessageLinesTest, ALongTypedLineShowsItsEndAtEveryWidth) {
+    const auto width = [](OverlayFont, std::string_view line) {
+        int w = 0;
+        for (char c : line) w += c == 'W' ? 11 : 6;
+        return w;
+    };
+    std::string typed;
+    for (int k = 0; k < 199; ++k) typed += "abcdefghiW"[k % 10];
+    typed += 'Z';
+    TiempoEscritura = 4;
+    TextoEscrito = typed;
+    for (int32_t w : {320, 640, 1024, 1920, 2560}) {
+        SCOPED_TRACE(w);
+        texts.clear();
+        OverlayTarget t = target(w, 600);
+        t.text_width = width;
+        draw_message_lines(t);
+        ASSERT_EQ(texts.size(), 1u);
+        const std::string& shown = texts[0].text;
+        const int strip_end = w - 2 - 30;
+        if (width(OverlayFont::Hud, "> " + typed) <= strip_end - 11) {
+            EXPECT_EQ(shown, "> " + typed);
+            continue;
+        }
+        ASSERT_TRUE(shown.starts_with("> ...")) << shown;
+        EXPECT_TRUE(shown.ends_with("ghiZ")) << shown;
+        EXPECT_TRUE(typed.ends_with(shown.substr(5))) << shown;
+        EXPECT_LE(width(OverlayFont::Hud, shown), strip_end);
+        EXPECT_GT(width(OverlayFont::Hud, shown), strip_end - 2 * 11 - 6) << "more of the start gave way than needed";
+    }
+    EXPECT_EQ(typing_line_shown(target(320, 600), typed), "> " + typed) << "without a measure every line is whole";
+}
+
 TEST_F(MessageLinesTest, NothingShowsWhenBothTimesHaveRunOut) {
     TiempoMensaje = 0;
     TiempoEscritura = -0.1f;

@@ -335,8 +335,10 @@ TEST_F(LinkSafetyTest, ClientTakesRelaysOnlyFromItsHost) {
     EXPECT_EQ(Gliders[2].Piloto, "before");
 }
 
+// A client whose order names no pilot (a quick flight) registers under its own glider's roster
+// name, and is answered.
 TEST_F(LinkSafetyTest, RegistrationAnswersWithSessionData) {
-    NombrePiloto = "x";
+    NombrePiloto = "";
     ModoRed = 2;
     MiPiloto = 4;
     std::vector<uint8_t> reg = registration_datagram();
@@ -346,6 +348,7 @@ TEST_F(LinkSafetyTest, RegistrationAnswersWithSessionData) {
     udpPeer_DataArrival({reg, "10.0.0.7", 9231});
     ASSERT_EQ(NumClientes, 2);
     EXPECT_EQ(Clientes[2].slot, 4);
+    EXPECT_EQ(Clientes[2].pilot, "Pilot 1");
     ASSERT_EQ(recorder->sent.size(), 1u);
     EXPECT_EQ(recorder->sent[0].address, "10.0.0.7");
     EXPECT_EQ(recorder->sent[0].bytes[0], 0x9E);
@@ -401,7 +404,10 @@ TEST_F(LinkSafetyTest, APlayerAskingForAnotherSlotKeepsItsOwn) {
     const std::vector<uint8_t> ask2 = registration_datagram();
     ModoRed = 1;
     MiPiloto = 1;
-    for (const auto* ask : {&ask4, &ask2}) udpPeer_DataArrival({*ask, "10.0.0.2", 9231});
+    for (const auto* ask : {&ask4, &ask2}) {
+        udpPeer_DataArrival({*ask, "10.0.0.2", 9231});
+        NowMs += kRegistrationEveryMs;
+    }
     EXPECT_TRUE(placed.empty());
     EXPECT_EQ(Clientes[1].slot, 3);
     EXPECT_EQ(Gliders[3].PorOrdenador, 0);
@@ -478,7 +484,7 @@ TEST_F(LinkSafetyTest, AClientSilentFor15SecondsIsGoneAndTakenAgainWhenItComesBa
     for (uint32_t t = 1000; t <= 40000; t += 500) {
         NowMs = t;
         if (t <= 16000) udpPeer_DataArrival({state_of(3, 100), "10.0.0.2", 9231});   // Ann falls silent after 16 s
-        udpPeer_DataArrival({{0xAA, 0}, "10.0.0.5", 9231});
+        udpPeer_DataArrival({state_of(4, 100), "10.0.0.5", 9231});                     // Bob flies on
         MensajeRecibido.clear();
         Refresca_Players();
         if (MensajeRecibido == "Ann has left the session") {
@@ -499,6 +505,7 @@ TEST_F(LinkSafetyTest, AClientSilentFor15SecondsIsGoneAndTakenAgainWhenItComesBa
     for (const auto& sent : recorder->sent) EXPECT_NE(sent.address, "10.0.0.2");
     EXPECT_FALSE(recorder->sent.empty());
     NowMs = 61500;   // a minute after Cid's answer
+    udpPeer_DataArrival({state_of(4, 100), "10.0.0.5", 9231});
     Refresca_Players();
     EXPECT_EQ(NumClientes, 1);
     EXPECT_EQ(MensajeRecibido, "Cid has left the session");
@@ -514,11 +521,15 @@ TEST_F(LinkSafetyTest, AClientSilentFor15SecondsIsGoneAndTakenAgainWhenItComesBa
 }
 
 // Each sender's refusal of each kind is logged once, however often it comes: another sender or
-// another kind is logged too.
+// another kind is logged too. A registration naming no pilot, or only blanks, is refused so.
 TEST_F(LinkSafetyTest, TheLogSaysEachRefusalOncePerSenderAndKind) {
     vant::testing::TempProgramFolder folder;
     set_program_log(program_path("\\VantNow.log"));
     const std::vector<uint8_t> evil = registration_of(4, std::string("Evil\x1B", 5));
+    const std::vector<uint8_t> blank = registration_of(2, "   ");
+    std::vector<uint8_t> nameless = registration_of(4, "x");   // its name taken out: length 0
+    nameless[3] = 0;
+    nameless.erase(nameless.begin() + 7);
     const std::vector<uint8_t> bad_chat = {0xA2, 'h', 0x07, 13};
     std::vector<uint8_t> bad_join(140, ' ');
     bad_join[0] = 0x9F;
@@ -529,13 +540,90 @@ TEST_F(LinkSafetyTest, TheLogSaysEachRefusalOncePerSenderAndKind) {
         udpPeer_DataArrival({evil, "10.0.0.8", 9231});
         udpPeer_DataArrival({bad_chat, "10.0.0.2", 9231});
         udpPeer_DataArrival({bad_join, "10.0.0.7", 9231});
+        udpPeer_DataArrival({nameless, "10.0.0.9", 9231});
+        udpPeer_DataArrival({blank, "10.0.0.10", 9231});
+        NowMs += kRegistrationEveryMs;
     }
     set_program_log({});
+    EXPECT_EQ(NumClientes, 1) << "a refused sender became a player";
+    EXPECT_TRUE(recorder->sent.empty());
     const std::string log = folder.read("VantNow.log");
-    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 4) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 6) << log;
     for (const char* line : {"A registration from 10.0.0.7 refused", "A registration from 10.0.0.8 refused",
-                             "A chat line from 10.0.0.2 refused", "A join request from 10.0.0.7 refused"})
+                             "A chat line from 10.0.0.2 refused", "A join request from 10.0.0.7 refused",
+                             "A registration from 10.0.0.9 refused: it names no pilot.",
+                             "A registration from 10.0.0.10 refused: it names no pilot."})
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+}
+
+// The 0x9E answers the host sent to an address.
+size_t answers_to(const RecordingPort& port, const std::string& address) {
+    return static_cast<size_t>(std::count_if(port.sent.begin(), port.sent.end(), [&](const RecordingPort::Sent& d) {
+        return d.address == address && !d.bytes.empty() && d.bytes[0] == 0x9E;
+    }));
+}
+
+// A place is held by flying. Two senders that register every 2 s and never fly fill the host with
+// the flying Ann, and a joiner is refused; a minute after their first answer they lose their
+// places, however often they registered meanwhile, and registering on wins them none back: the
+// joiner, trying again 70 s on, is answered, and Ann, who flies, stays. A sender that flies at
+// last (a slow machine that has loaded its world) is taken again.
+TEST_F(LinkSafetyTest, SendersThatOnlyRegisterLoseTheirPlacesAMinuteAfterTheirAnswer) {
+    vant::testing::TempProgramFolder folder;
+    set_program_log(program_path("\\VantNow.log"));
+    const std::vector<uint8_t> quiet[2] = {registration_of(0, "Quiet one"), registration_of(0, "Quiet two")};
+    const std::string quiet_at[2] = {"10.0.0.3", "10.0.0.4"};
+    uint32_t places_freed_at = 0;
+    for (uint32_t t = 1000; t <= 72000; t += 500) {
+        NowMs = t;
+        udpPeer_DataArrival({state_of(3, 100), "10.0.0.2", 9231});
+        if (t % 2000 == 1000)
+            for (int q = 0; q < 2; ++q) udpPeer_DataArrival({quiet[q], quiet_at[q], 9231});
+        if (t == 21000 || t == 71000) udpPeer_DataArrival({registration_of(0, "Joiner"), "10.0.0.9", 9231});
+        Refresca_Players();
+        if (NumClientes < 3 && places_freed_at == 0) places_freed_at = t;
+        if (t == 21000) EXPECT_EQ(answers_to(*recorder, "10.0.0.9"), 0u) << "a full host answered";
+    }
+    for (int q = 0; q < 2; ++q) EXPECT_EQ(answers_to(*recorder, quiet_at[q]), 31u) << "one answer each 2 s until the minute ran out";
+    EXPECT_EQ(places_freed_at, 61500u);
+    EXPECT_EQ(answers_to(*recorder, "10.0.0.9"), 1u);
+    ASSERT_EQ(NumClientes, 2);
+    EXPECT_EQ(Clientes[1].address, "10.0.0.2");
+    EXPECT_EQ(Clientes[2].address, "10.0.0.9");
+
+    // A state block from a sender without a place moves nothing, but says it flies.
+    udpPeer_DataArrival({state_of(4, 100), quiet_at[0], 9231});
+    udpPeer_DataArrival({quiet[0], quiet_at[0], 9231});
+    udpPeer_DataArrival({quiet[1], quiet_at[1], 9231});
+    EXPECT_EQ(answers_to(*recorder, quiet_at[0]), 32u);
+    EXPECT_EQ(answers_to(*recorder, quiet_at[1]), 31u);
+    set_program_log({});
+    const std::string log = folder.read("VantNow.log");
+    for (const char* line : {"Quiet one has left the session: 10.0.0.3 has not flown within 60 s of joining.",
+                             "Quiet two has left the session: 10.0.0.4 has not flown within 60 s of joining."})
+        EXPECT_NE(log.find(line), std::string::npos) << log;
+    for (const std::string& a : quiet_at) {
+        const std::string refused = "A registration from " + a + " refused: it did not fly within the minute it was given to load its world.";
+        const size_t at = log.find(refused);
+        EXPECT_NE(at, std::string::npos) << log;
+        EXPECT_EQ(log.find(refused, at + 1), std::string::npos) << "said more than once: " << log;
+    }
+}
+
+// A client that hears nothing from its host registers every 2 s and a host answers it once in that
+// time: a host held up for a while finds the registrations all waiting and answers one.
+TEST_F(LinkSafetyTest, AHostAnswersAClientsRegistrationOnceEvery2Seconds) {
+    const std::vector<uint8_t> again = registration_of(3, "Ann");
+    udpPeer_DataArrival({again, "10.0.0.2", 9231});
+    for (int k = 0; k < 40; ++k) udpPeer_DataArrival({again, "10.0.0.2", 9231});
+    EXPECT_EQ(answers_to(*recorder, "10.0.0.2"), 1u);
+    NowMs += kRegistrationEveryMs - 1;
+    udpPeer_DataArrival({again, "10.0.0.2", 9231});
+    EXPECT_EQ(answers_to(*recorder, "10.0.0.2"), 1u);
+    NowMs += 1;
+    udpPeer_DataArrival({again, "10.0.0.2", 9231});
+    EXPECT_EQ(answers_to(*recorder, "10.0.0.2"), 2u);
+    EXPECT_EQ(Clientes[1].slot, 3);
 }
 
 // The client tells its pilot once that the host has gone silent, however many blocks it stays

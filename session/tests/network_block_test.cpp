@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "netlink/netlink.h"
 
@@ -117,6 +118,8 @@ TEST_F(NetworkBlock, ClientSendsItsEventsAfterItsState) {
     EXPECT_EQ(port->sent[1].bytes[0], kDamage);
 }
 
+// Past 15 s of silence a client registers again at once and then every 2 s, as while it waited
+// to join, not at every block; heard again and lost again, at once.
 TEST_F(NetworkBlock, ClientRegistersAgainAfterFifteenSecondsOfSilence) {
     ModoRed = 2;
     const uint8_t registration = registration_datagram().at(0);
@@ -132,6 +135,25 @@ TEST_F(NetworkBlock, ClientRegistersAgainAfterFifteenSecondsOfSilence) {
     Gliders[1].UltimaRed -= 1;
     network_steps(RelojRed + 51);
     EXPECT_EQ(registrations(), 1);
+    // Blocks 60 ms apart for 20 s, noting when each registration went.
+    std::vector<uint32_t> at{NowMs};
+    const auto block = [&] {
+        NowMs = RelojRed + 60;
+        const int before = registrations();
+        network_steps(NowMs);
+        if (registrations() > before) at.push_back(NowMs);
+    };
+    for (int k = 0; k < 333; ++k) block();
+    ASSERT_EQ(at.size(), 10u) << ::testing::PrintToString(at);
+    for (size_t k = 1; k < at.size(); ++k) {
+        EXPECT_GE(at[k] - at[k - 1], 2000u);
+        EXPECT_LE(at[k] - at[k - 1], 2060u);
+    }
+    Gliders[1].UltimaRed = static_cast<int32_t>(RelojRed + 60);
+    block();
+    Gliders[1].UltimaRed -= 15001;
+    block();
+    EXPECT_EQ(at.size(), 11u) << "lost again, it did not register at once";
 }
 
 // Each write of the NMEA file is seen by taking the file away after it.

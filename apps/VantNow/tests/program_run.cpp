@@ -154,6 +154,15 @@ ProgramRun run_program(const fs::path& home, const std::string& script_text, con
 HostAndClient run_host_and_client(const fs::path& host_home, const std::string& host_script,
                                   const fs::path& client_home, const std::string& client_script,
                                   int host_limit_seconds, int client_limit_seconds) {
+    RunOptions options;
+    options.limit_seconds = client_limit_seconds;
+    return run_host_and_client(host_home, host_script, client_home, client_script, host_limit_seconds, options, nullptr);
+}
+
+HostAndClient run_host_and_client(const fs::path& host_home, const std::string& host_script,
+                                  const fs::path& client_home, const std::string& client_script,
+                                  int host_limit_seconds, RunOptions client_options,
+                                  const std::function<void(int host_pid, int client_pid)>& meanwhile) {
     HostAndClient both;
     std::atomic<bool> host_flies{false};
     RunOptions host_options;
@@ -163,9 +172,12 @@ HostAndClient run_host_and_client(const fs::path& host_home, const std::string& 
         const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!host_flies && std::chrono::steady_clock::now() < give_up)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        RunOptions options;
-        options.limit_seconds = client_limit_seconds;
-        both.client = run_program(client_home, client_script, options);
+        if (meanwhile)
+            client_options.alongside = [&](int client_pid) {
+                meanwhile(host_pid, client_pid);
+                ::kill(client_pid, SIGTERM);
+            };
+        both.client = run_program(client_home, client_script, client_options);
         ::kill(host_pid, SIGTERM);
     };
     both.host = run_program(host_home, host_script, host_options);

@@ -71,6 +71,12 @@ struct HostAndClient {
 HostAndClient run_host_and_client(const fs::path& host_home, const std::string& host_script,
                                   const fs::path& client_home, const std::string& client_script,
                                   int host_limit_seconds, int client_limit_seconds);
+// The same with the client run under `client_options`; `meanwhile` runs beside the client, given
+// both process ids, and must return by itself: the client is then ended as a closed window ends it.
+HostAndClient run_host_and_client(const fs::path& host_home, const std::string& host_script,
+                                  const fs::path& client_home, const std::string& client_script,
+                                  int host_limit_seconds, RunOptions client_options,
+                                  const std::function<void(int host_pid, int client_pid)>& meanwhile);
 
 // The flight order of one end of a network session of the world's club, flown in a small window:
 // mode 1 hosts, mode 2 joins the host at `host_address` flying roster entry `entry`; `start` is

@@ -13,6 +13,8 @@
 #include <csignal>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -273,6 +275,16 @@ public:
         to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         send_to(to, bytes);
     }
+    // The markers of the datagrams waiting, read without waiting for more.
+    std::vector<uint8_t> waiting_markers() {
+        std::vector<uint8_t> markers;
+        for (pollfd p{socket_, POLLIN, 0}; ::poll(&p, 1, 0) > 0;) {
+            uint8_t bytes[2048];
+            if (::recv(socket_, bytes, sizeof bytes, 0) <= 0) break;
+            markers.push_back(bytes[0]);
+        }
+        return markers;
+    }
     // Waits up to `seconds` for a datagram that starts with `marker`; empty when none came.
     std::vector<uint8_t> receive(uint8_t marker, int seconds, sockaddr_in* from = nullptr) {
         const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
@@ -527,6 +539,46 @@ int assigned_slot(const std::vector<uint8_t>& session_data) {
     std::memcpy(&slot, &session_data[41], 4);
     return static_cast<int>(std::lround(slot));
 }
+// A player's state (0xA1) as a client in flight sends it: its glider of `slot` flying level 20 km
+// out, with its pilot and type names.
+std::vector<uint8_t> flying_state(int slot, const std::string& pilot) {
+    std::vector<uint8_t> d(94, 0);
+    d[0] = 0xA1;
+    d[2] = static_cast<uint8_t>(slot);
+    uint8_t* block = &d[2];   // block[1] is the block's first byte
+    block[1] = static_cast<uint8_t>(slot);
+    const float position[3] = {20000, 1500, 20000};
+    std::memcpy(&block[5], position, 12);
+    const int16_t velocity[3] = {0, 0, 250}, axes[6] = {0, 0, 1000, 0, 1000, 0};   // 25 m/s north; forward, up
+    std::memcpy(&block[17], velocity, 6);
+    std::memcpy(&block[23], axes, 12);
+    block[36] = block[37] = 128;   // airbrake and flaps in
+    block[56] = block[57] = 128;
+    std::memset(&block[62], ' ', 12);
+    std::memcpy(&block[62], pilot.data(), std::min<size_t>(pilot.size(), 12));
+    std::memset(&block[82], ' ', 10);
+    std::memcpy(&block[82], "Club15", 6);
+    std::memcpy(&block[76], velocity, 6);
+    return d;
+}
+// Until a host answers a registration with its session data, sending it again every second as a
+// client does every 2 s (a host answers a player once in that time); the data, or empty.
+std::vector<uint8_t> registered(LoopbackPeer& peer, uint16_t host_port, const std::vector<uint8_t>& registration,
+                                int seconds) {
+    std::vector<uint8_t> answer;
+    for (int k = 0; k < seconds && answer.empty(); ++k) {
+        peer.send_to(host_port, registration);
+        answer = peer.receive(0x9E, 1);
+    }
+    return answer;
+}
+
+// How many times `line` stands in `text`.
+size_t times_in(const std::string& text, const std::string& line) {
+    size_t n = 0;
+    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
+    return n;
+}
 
 bool printable(const std::string& text) {
     for (unsigned char c : text)
@@ -604,19 +656,17 @@ TEST_F(VantNowRun, AStrangersBytesStayOffTheScreensAndItsAskedSlotsMoveNoGliderO
             // The host answers on the client's port of the address that registered.
             LoopbackPeer stranger("127.0.0.3", own_.client_port);
             stranger_bound = stranger.bound();
-            for (uint8_t slot : {5, 6, 7, 8}) {
-                stranger.send_to(own_.host_port, registration(slot, "Stranger"));
-                slots.push_back(assigned_slot(stranger.receive(0x9E, 20)));
-            }
+            for (uint8_t slot : {5, 6, 7, 8})
+                slots.push_back(assigned_slot(registered(stranger, own_.host_port, registration(slot, "Stranger"), 20)));
             stranger.send_to(own_.host_port, chat(binary_chat));
         }
-        // The player with proper names stays in the session while the client flies: a player
-        // silent for 15 s has left it.
+        // The player with proper names flies while the client flies: a player silent for 15 s has
+        // left the session, and one that has not flown within a minute.
         std::atomic<bool> stay{true};
         std::thread keep_alive([&] {
             LoopbackPeer stranger("127.0.0.3", 0);
             while (stay) {
-                stranger.send_to(own_.host_port, {0xAA, 0});
+                stranger.send_to(own_.host_port, flying_state(slots[0], "Stranger"));
                 std::this_thread::sleep_for(std::chrono::milliseconds(500));
             }
         });
@@ -696,26 +746,29 @@ TEST_F(VantNowRun, AStrangersBytesStayOffTheScreensAndItsAskedSlotsMoveNoGliderO
     // Each refusal once per sender and kind: the four registrations of 127.0.0.2 make one line, and
     // the player's two binary chat lines, another kind from another sender, one more.
     const std::string log = read_file(home_ / "VantNow.log");
-    const auto lines_with = [&log](const std::string& line) {
-        size_t n = 0;
-        for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++n;
-        return n;
-    };
-    EXPECT_EQ(lines_with("A registration from 127.0.0.2 refused: it holds characters that are not printable."), 1u) << log;
-    EXPECT_EQ(lines_with("A chat line from 127.0.0.3 refused: it holds characters that are not printable."), 1u) << log;
+    EXPECT_EQ(times_in(log, "A registration from 127.0.0.2 refused: it holds characters that are not printable."), 1u) << log;
+    EXPECT_EQ(times_in(log, "A chat line from 127.0.0.3 refused: it holds characters that are not printable."), 1u) << log;
 }
 
 // A host's pilot types the chat line "osarq" (Tab, the letters, Enter), whose letters are keys of
 // the players' line, accelerated time, automatic flight, a relaunch and the ballast: the line goes
 // on the message line and nothing else changes, then or later. O pressed after the line switches
-// the players' line as before.
+// the players' line as before. Then, in a window 320 pixels wide (and 480 high, for letters big
+// enough to tell), the pilot types a line of 200 characters, 190 blanks and ten W: the strip being
+// typed on shows the W at its end, not the line's start (pictures before and after the W).
 TEST_F(VantNowRun, AChatLineIsOnlyTextOnLoopback) {
     prepare_network_flight(home_, 1, "", 1, "#2025-06-21 11:00:00#");
+    set_line(home_ / "Vant.ini", 3, "480");
+    const std::string long_line = std::string(190, ' ') + std::string(10, 'W');
     const std::string script = "step 20\nseed 1\ndraw 50\nstate 100\ntype 110 \\tosarq\\r\nstate 200\nstate 300\n"
-                               "key 310 0x4F\nstate 330\n";
-    const ProgramRun run = run_to_last_state(home_, script, 4, 240);
+                               "key 310 0x4F\nstate 330\ntype 340 \\t" + long_line + "\ncapture 721\ncapture 744\nstate 750\n";
+    RunOptions options;
+    options.limit_seconds = 240;
+    options.end_signal = SIGTERM;
+    options.end_signal_at_state = 5;
+    const ProgramRun run = run_program(home_, script, options);
     ASSERT_EQ(run.status, 0) << run.stderr_text;
-    ASSERT_EQ(run.states.size(), 4u) << run.stderr_text;
+    ASSERT_EQ(run.states.size(), 5u) << run.stderr_text;
     for (const char* what : {"view", "players_line", "accelerated", "automatic", "ready", "dumping_ballast"}) {
         SCOPED_TRACE(what);
         EXPECT_EQ(run.states[1][what], run.states[0][what]) << "changed by the line";
@@ -724,6 +777,24 @@ TEST_F(VantNowRun, AChatLineIsOnlyTextOnLoopback) {
     EXPECT_NE(run.states[3]["players_line"], run.states[2]["players_line"]) << "O after the line did nothing";
     EXPECT_TRUE(std::any_of(run.messages.begin(), run.messages.end(), [](const std::string& m) { return m.starts_with("osarq ("); }))
         << ::testing::PrintToString(run.messages);
+
+    // The W's dark ink on the translucent strip (at 0.96 of the height, a fortieth of it high), in
+    // the strip's right half: pixels clearly darker with the W typed than before, over the same
+    // cockpit panel.
+    const std::vector<fs::path> shots = screenshots(home_);
+    ASSERT_EQ(shots.size(), 2u);
+    Bitmap shot[2];
+    for (size_t k = 0; k < 2; ++k) {
+        keep_screenshot(shots[k], k == 0 ? "chat_line_blanks.bmp" : "chat_line_end.bmp");
+        shot[k] = read_bitmap(shots[k]);
+        ASSERT_EQ(shot[k].width, 320);
+    }
+    const auto light = [](const Pixel& p) { return (p.r * 3 + p.g * 6 + p.b) / 10; };
+    const int top = static_cast<int>(std::lround(0.96 * shot[1].height)), bottom = top + shot[1].height * 15 / 600;
+    long ink = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = shot[1].width / 2; x < shot[1].width - 2; ++x) ink += light(shot[1].at(x, y)) < light(shot[0].at(x, y)) - 30;
+    EXPECT_GT(ink, 300) << "the W at the line's end are not on the strip";
 }
 
 // A host on the computer (no stick, no key touched) with room for two clients: a real client whose
@@ -766,12 +837,13 @@ TEST_F(VantNowRun, EveryJoinerIsAnsweredOrToldAndAPlayerWhoLeftFreesItsPlaceOnLo
             keeper.send_to(own_.host_port, registration(2, "Keeper"));
             keeper_slot = assigned_slot(keeper.receive(0x9E, 20));
         }
-        // The keeper goes on talking, as a player in flight does; so, once in, does the next joiner.
+        // The keeper flies, as a player does; so, once in, does the next joiner: each holds its
+        // place past the minute a joiner is given to fly.
         keep_alive = std::thread([&] {
             LoopbackPeer talk("127.0.0.2", 0), talk_next("127.0.0.3", 0);
             while (stay) {
-                talk.send_to(own_.host_port, {0xAA, 0});
-                if (next_slot >= 2) talk_next.send_to(own_.host_port, {0xAA, 0});
+                talk.send_to(own_.host_port, flying_state(keeper_slot, "Keeper"));
+                if (next_slot >= 2) talk_next.send_to(own_.host_port, flying_state(next_slot, "Next"));
                 std::this_thread::sleep_for(std::chrono::milliseconds(500));
             }
         });
@@ -843,31 +915,21 @@ TEST_F(VantNowRun, AClientIsToldOnceThatItsHostHasLeftAndFliesOnOnLoopback) {
     const fs::path client_home = home_beside(home_, world_, "client");
     prepare_network_flight(home_, 1, "", 1, "#2025-06-21 11:00:00#");
     prepare_network_flight(client_home, 2, "127.0.0.1", 2, "#2025-06-21 09:00:00#");
-    std::atomic<bool> host_flies{false};
     std::atomic<size_t> client_states{0};
     size_t states_when_host_ended = 0;
-    ProgramRun client;
-    RunOptions host_options;
-    host_options.limit_seconds = 400;
-    host_options.on_state = [&](const State&) { host_flies = true; };
-    host_options.alongside = [&](int host_pid) {
-        wait_for([&] { return host_flies.load(); }, 60);
-        RunOptions client_options;
-        client_options.limit_seconds = 300;
-        client_options.on_state = [&](const State&) { ++client_states; };
-        client_options.alongside = [&](int client_pid) {
-            if (wait_for([&] { return client_states >= 3; }, 120)) {
-                ::kill(host_pid, SIGTERM);
-                states_when_host_ended = client_states;
-                // A state line a second of the client's clock: the 15 s in which the host may
-                // still answer, then as long again alone.
-                wait_for([&] { return client_states >= states_when_host_ended + 35; }, 200);
-            }
-            ::kill(client_pid, SIGTERM);
-        };
-        client = run_program(client_home, "step 20\nseed 2\ndraw 50\n" + state_lines(50, 200000, 50), client_options);
-    };
-    const ProgramRun host = run_program(home_, kHostScript + state_lines(10, 200000, 10), host_options);
+    RunOptions client_options;
+    client_options.limit_seconds = 300;
+    client_options.on_state = [&](const State&) { ++client_states; };
+    const auto [host, client] = run_host_and_client(
+        home_, kHostScript + state_lines(10, 200000, 10), client_home,
+        "step 20\nseed 2\ndraw 50\n" + state_lines(50, 200000, 50), 400, client_options, [&](int host_pid, int) {
+            if (!wait_for([&] { return client_states >= 3; }, 120)) return;
+            ::kill(host_pid, SIGTERM);
+            states_when_host_ended = client_states;
+            // A state line a second of the client's clock: the 15 s in which the host may still
+            // answer, then as long again alone.
+            wait_for([&] { return client_states >= states_when_host_ended + 35; }, 200);
+        });
     const std::string log = read_file(client_home / "VantNow.log");
     fs::remove_all(client_home);
     EXPECT_EQ(host.status, 0) << host.stderr_text;
@@ -885,6 +947,130 @@ TEST_F(VantNowRun, AClientIsToldOnceThatItsHostHasLeftAndFliesOnOnLoopback) {
     }
     const State &last = client.states.back(), &before = client.states[client.states.size() - 10];
     EXPECT_GT(std::hypot(last["x"] - before["x"], last["z"] - before["z"]), 100) << "the client's glider stands still";
+}
+
+// Four senders (127.0.0.2 to .5) register with a real host every 2 s of its clock and never fly:
+// they fill its places, and a joiner (127.0.0.6) is refused. A minute after their answers they
+// lose their places, however often they registered meanwhile, and registering on wins them none
+// back: the joiner, trying again from 70 s after them on, is answered. Registrations naming no
+// pilot, or only blanks, are refused and said once in the log for each sender. The host flies
+// undrawn on the wall clock; its state lines, one every 2 s of its clock, pace the senders.
+TEST_F(VantNowRun, SendersThatOnlyRegisterCannotKeepAJoinerOutOnLoopback) {
+    prepare_network_flight(home_, 1, "", 1, "#2025-06-21 11:00:00#");
+    set_line(home_ / "Vant.ini", 25, "5");   // the host and four players
+    constexpr double kLine = 100;             // yields of 20 ms between state lines: 2 s
+    constexpr double kRefusedAt = 10 * kLine, kAgainFrom = 35 * kLine, kGiveUpAt = 60 * kLine;   // after the first
+    std::atomic<double> latest{-1};   // the yield of the host's last state line
+    size_t quiet_answers[4] = {}, joiner_early = 0, nameless_answers = 0;
+    double joiner_answered_after = -1;
+    RunOptions options;
+    options.limit_seconds = 300;
+    options.on_state = [&](const State& s) { latest = s["yield"]; };
+    options.alongside = [&](int pid) {
+        std::vector<std::unique_ptr<LoopbackPeer>> quiet;
+        for (int q = 0; q < 4; ++q)
+            quiet.push_back(std::make_unique<LoopbackPeer>("127.0.0." + std::to_string(2 + q), own_.client_port));
+        LoopbackPeer joiner("127.0.0.6", own_.client_port), nameless("127.0.0.7", own_.client_port),
+            blank("127.0.0.8", own_.client_port);
+        const auto answers = [](LoopbackPeer& peer) {
+            const std::vector<uint8_t> markers = peer.waiting_markers();
+            return static_cast<size_t>(std::count(markers.begin(), markers.end(), 0x9E));
+        };
+        double first = -1, handled = -1;
+        bool tried_early = false;
+        while (wait_for([&] { return latest.load() > handled; }, 60)) {
+            handled = latest;
+            if (first < 0) first = handled;
+            const double after = handled - first;
+            nameless_answers += answers(nameless) + answers(blank);
+            if (after < 2 * kLine) {
+                nameless.send_to(own_.host_port, registration(0, ""));
+                blank.send_to(own_.host_port, registration(0, "   "));
+            }
+            for (int q = 0; q < 4; ++q) {
+                quiet_answers[q] += answers(*quiet[q]);
+                quiet[q]->send_to(own_.host_port, registration(0, "Quiet " + std::to_string(q + 1)));
+            }
+            const size_t joined = answers(joiner);
+            if (after <= kAgainFrom) joiner_early += joined;
+            else if (joined > 0) joiner_answered_after = after;
+            if (joiner_answered_after >= 0 || after > kGiveUpAt) break;
+            if ((after >= kRefusedAt && !tried_early) || after >= kAgainFrom) {
+                joiner.send_to(own_.host_port, registration(0, "Joiner"));
+                tried_early = true;
+            }
+        }
+        ::kill(pid, SIGTERM);
+    };
+    const ProgramRun host = run_program(home_, "step 20\nseed 1\ndraw 1000000\nrealtime\n" +
+                                                   state_lines(100, static_cast<size_t>(kGiveUpAt + 20 * kLine), 100),
+                                        options);
+    EXPECT_EQ(host.status, 0) << host.stderr_text;
+    for (size_t q = 0; q < 4; ++q) EXPECT_GE(quiet_answers[q], 1u) << "sender " << q + 1 << " never had a place";
+    EXPECT_EQ(joiner_early, 0u) << "the host was not full";
+    EXPECT_GT(joiner_answered_after, kAgainFrom) << "the joiner was kept out";
+    EXPECT_EQ(nameless_answers, 0u) << "a nameless registration was answered";
+    const std::string log = read_file(home_ / "VantNow.log");
+    EXPECT_EQ(times_in(log, "A registration from 127.0.0.6 refused: the session has no free place."), 1u) << log;
+    for (const char* sender : {"127.0.0.7", "127.0.0.8"})
+        EXPECT_EQ(times_in(log, "A registration from " + std::string(sender) + " refused: it names no pilot."), 1u) << log;
+    for (int q = 0; q < 4; ++q) {
+        const std::string sender = "127.0.0." + std::to_string(2 + q);
+        EXPECT_EQ(times_in(log, "Quiet " + std::to_string(q + 1) + " has left the session: " + sender +
+                                    " has not flown within 60 s of joining."), 1u) << log;
+        EXPECT_EQ(times_in(log, "A registration from " + sender +
+                                    " refused: it did not fly within the minute it was given to load its world."), 1u) << log;
+    }
+}
+
+// A real client flies with its host until the host is held up (stopped) for 20 s: past 15 s of
+// silence the client registers again every 2 s, not on every pass, and the host, going on, answers
+// the registrations it finds waiting once. Neither draws.
+TEST_F(VantNowRun, AClientWhoseHostIsHeldUpRegistersEvery2SecondsOnLoopback) {
+    const fs::path client_home = home_beside(home_, world_, "client");
+    prepare_network_flight(home_, 1, "", 1, "#2025-06-21 11:00:00#");
+    prepare_network_flight(client_home, 2, "127.0.0.1", 2, "#2025-06-21 09:00:00#");
+    std::mutex lock;
+    std::vector<State> client_states;
+    const auto client_lines = [&] {
+        std::lock_guard<std::mutex> hold(lock);
+        return client_states.size();
+    };
+    const auto last_client_state = [&] {
+        std::lock_guard<std::mutex> hold(lock);
+        return client_states.empty() ? State{} : client_states.back();
+    };
+    State before, held_up, after;
+    RunOptions client_options;
+    client_options.limit_seconds = 300;
+    client_options.on_state = [&](const State& s) {
+        std::lock_guard<std::mutex> hold(lock);
+        client_states.push_back(s);
+    };
+    const auto [host, client] = run_host_and_client(
+        home_, "step 20\nseed 1\ndraw 1000000\nrealtime\n" + state_lines(10, 200000, 10), client_home,
+        "step 20\nseed 2\ndraw 1000000\nrealtime\n" + state_lines(50, 200000, 50), 400, client_options,
+        [&](int host_pid, int) {
+            if (!wait_for([&] { return client_lines() >= 3; }, 120)) return;
+            before = last_client_state();
+            ::kill(host_pid, SIGSTOP);
+            std::this_thread::sleep_for(std::chrono::seconds(20));
+            held_up = last_client_state();
+            ::kill(host_pid, SIGCONT);
+            const size_t now = client_lines();
+            wait_for([&] { return client_lines() >= now + 5; }, 60);
+            after = last_client_state();
+        });
+    fs::remove_all(client_home);
+    EXPECT_EQ(host.status, 0) << host.stderr_text;
+    EXPECT_EQ(client.status, 0) << client.stderr_text;
+    ASSERT_GE(after["session_data"], 0) << "the client did not fly on after the host went on: " << client.stderr_text;
+    const double registrations = held_up["registrations"] - before["registrations"];
+    EXPECT_GE(registrations, 1) << "the client never took its host for gone";
+    EXPECT_LE(registrations, 12) << "registrations in the 20 s the host was held up";
+    const double answers = after["session_data"] - before["session_data"];
+    EXPECT_GE(answers, 1) << "the host never took the client back";
+    EXPECT_LE(answers, 2) << "session data the host answered with once it went on";
 }
 
 }  // namespace
