@@ -18,16 +18,24 @@ constexpr float kWingRoom = 5;    // m between the wing tips
 
 }  // namespace
 
+// Every rolling or landing aircraft asks this of every glider each step, and a club of thousands
+// stands mostly at rest on its field: the glider's place along the lane is looked at first, and
+// the types' spans only for one within reach.
 AtRestInLane flight::glider_at_rest_in_lane(int16_t index, V3 from, V3 along, float reach) {
     AtRestInLane nearest;
     const V3 side{-along.z, 0, along.x};
-    for (int32_t i = 1; i <= NumGliders && Gliders.contains(i); ++i) {
-        const Glider& o = Gliders[i];
-        if (i == index || o.Terminado != 0 || o.EnTierra == 0 || o.VelocidadAire > kAtRest) continue;
-        const V3 d{o.Posicion.x - from.x, 0, o.Posicion.z - from.z};
-        const float ahead = dot(d, along), across = dot(d, side);
-        const float room = type_of(glider_at(index)).SemiEnvergadura + type_of(o).SemiEnvergadura + kWingRoom;
-        if (ahead <= 0 || ahead > reach || std::fabs(across) > room) continue;
+    const int32_t last = std::min<int32_t>(NumGliders, Gliders.upper());
+    if (last < 1) return nearest;
+    const float own_span = type_of(glider_at(index)).SemiEnvergadura;
+    const Glider* const first = &Gliders[1];
+    for (int32_t i = 1; i <= last; ++i) {
+        const Glider& o = first[i - 1];
+        if (o.Terminado != 0 || o.EnTierra == 0) continue;
+        const float ahead = (o.Posicion.x - from.x) * along.x + (o.Posicion.z - from.z) * along.z;
+        if (ahead <= 0 || ahead > reach || i == index || o.VelocidadAire > kAtRest) continue;
+        const float across = (o.Posicion.x - from.x) * side.x + (o.Posicion.z - from.z) * side.z;
+        const float room = own_span + type_of(o).SemiEnvergadura + kWingRoom;
+        if (std::fabs(across) > room) continue;
         if (nearest.glider == 0 || ahead < nearest.ahead) nearest = {ahead, across, room, static_cast<int16_t>(i)};
     }
     return nearest;

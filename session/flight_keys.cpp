@@ -201,8 +201,11 @@ KeyResult arrow_key(int vk) {
 void hold_keyboard_bank() {
     const Glider& g = own();
     // Accelerated time flies the glider on, wings level: an arrow that takes it back starts from
-    // there, not from the bank the keys held before time was sped up.
+    // there, not from the bank the keys held before time was sped up, nor from the aileron they
+    // were rolling it with then (a tap that had just taken over rolled the glider back the other
+    // way for half a second after time ran at its pace again).
     if (g.PorOrdenador != 0 || g.EnTierra != 0 || TiempoAcelerado != 0) {
+        if (TiempoAcelerado != 0) AlabeoTeclado = 0;
         bank_trim = 0;
         arrow_press = ArrowPress{};
         held_bank = bank_to_hold(own_bank());

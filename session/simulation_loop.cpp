@@ -382,6 +382,10 @@ bool run_one_pass() {
     vario_tone(t);
     clear_key_repeat(t);
     Accion_Tecla();
+    // A view key that moved the camera far rebuilt the ground round it, and the rebuild stamps the
+    // clock it ended at: the steps of this pass fly on the pass's own clock all the same (the
+    // ground roll's bumps read it), whatever the camera did.
+    NowMs = t;
     if (Pausa == 0) {
         track_point(t, track_interval);
         resume_snapshot(t);
