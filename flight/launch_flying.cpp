@@ -23,12 +23,9 @@ float home_elevation(const Glider& g) {
     return b ? b->position.y : g.CotaSuelo;
 }
 
-}  // namespace
-
-void Pilota_Remolque(int16_t glider, float x, float y, float z) {
-    Glider* gp = glider_or_null(glider);
-    if (gp == nullptr) return;
-    Glider& g = *gp;
+// The elevator that holds the glider at height y behind its tow plane: the nose a little up,
+// less the height above y and the vertical acceleration.
+void tow_elevator(Glider& g, float y) {
     const float dt = DeltaT;
     const float dh = g.Posicion.y - y;
     const float a = g.Aceleracion.y;
@@ -38,7 +35,21 @@ void Pilota_Remolque(int16_t glider, float x, float y, float z) {
     else e = (2 * e + ((0.02f - g.EjeFrontal.y) * 5 - dh / 10 - a / 20) * dt) / (dt + 2);
     g.Profundidad = clampf(e, -0.2f, 0.2f);
     g.VelocidadCompensada = (1 - g.Profundidad) * g.VelocidadAire;
-    steer_ailerons_towards(g, {x, y, z});
+}
+
+}  // namespace
+
+void Pilota_Remolque(int16_t glider, float x, float y, float z) {
+    Glider* gp = glider_or_null(glider);
+    if (gp == nullptr) return;
+    tow_elevator(*gp, y);
+    steer_ailerons_towards(*gp, {x, y, z});
+}
+
+void hold_tow_position(int16_t glider) {
+    Glider* g = glider_or_null(glider);
+    const Glider* tow = g != nullptr && g->Remolcador > 0 ? glider_or_null(g->Remolcador) : nullptr;
+    if (tow != nullptr && tow->VelocidadAire > 0) tow_elevator(*g, tow->Posicion.y + 1);
 }
 
 void Pilota_Cable(int16_t glider) {
