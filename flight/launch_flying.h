@@ -8,8 +8,8 @@
 
 namespace vant {
 
-// Steering on aerotow towards (x, y, z), the tow plane's position raised by 1 m: elevator and
-// commanded airspeed to hold the tow position, ailerons to follow.
+// Steering on aerotow towards (x, y, z), a point by the tow plane: elevator and commanded
+// airspeed to hold the tow position, ailerons to follow.
 void Pilota_Remolque(int16_t glider, float x, float y, float z);
 
 // The elevator and commanded airspeed of the aerotow alone, toward the tow position behind the

@@ -410,7 +410,7 @@ void set_final_values() {
     GliderCercano = 0;
     GliderMotor1 = 0;
     DesplazaPanelX = 0.1f;
-    DesplazaPanelY = 0;
+    DesplazaPanelY = -0.1f;
     Ajusta_Panel();
     Lee_Panel();
     NowMs = clock_source != nullptr ? clock_source->milliseconds() : 0;
