@@ -18,7 +18,7 @@ constexpr const char* kTrimSlow = "0x31";
 constexpr const char* kTrimFast = "0x32";
 constexpr const char* kRopeBroke = "# # #  The tow rope broke";
 constexpr int kStepMs = 20;
-constexpr int kTakeOverS = 430;   // 54 m up, the tow plane 2 m above and 47 m ahead
+constexpr int kTakeOverS = 430;   // some 50 m up in Club15, 47 m behind the tow plane
 constexpr int kEndS = 600;
 constexpr int kFirstStateS = 380;  // on the field, hooked up or about to be
 
