@@ -13,10 +13,27 @@ void release_tow(Glider& towed, Glider& tow) {
     tow.PideSuelta = 0;
 }
 
+// A tow or a winch launch the pilot did not end: the own pilot is told, as he would see the
+// rope go, rather than find himself free by the sound of the wind.
+void tell_own_pilot(int16_t index, const char* what) {
+    if (is_own(index)) show_message(std::string("# # #  ") + what, 5);
+}
+
+// The rope is the flight's: it breaks here, from the ends' heights, whether or not any frame
+// draws it. Stretched further in height than this between the tow plane and its glider, the
+// rope goes; a glider let sink or climb far out of the tow position breaks it.
+constexpr float kRopeBreakHeight = 30;   // m
+// However hard the rope pulls, it turns the glider's nose no steeper than this toward the tow
+// plane: pulling at the glider's pitch alone, the rope yanked a glider fallen far below its tow
+// plane up through 60 degrees of pitch.
+constexpr float kSteepestRopePitch = 0.5f;   // sine of 30 degrees
+constexpr const char* kRopeGone = "The tow rope broke";
+
 void tow_plane(Glider& g, StepState& s) {
     const int16_t k = g.Remolcado;
     Glider& towed = glider_at(k);
     if (towed.Remolcador == 0 || g.Estrellado != 0) {
+        if (towed.Remolcador != 0) tell_own_pilot(k, kRopeGone);
         towed.Remolcador = 0;
         towed.PuntoTarea = -6;
         g.Remolcado = 0;
@@ -41,6 +58,7 @@ void tow_plane(Glider& g, StepState& s) {
         store(g.EjeLateral, lat);
         store(g.EjeVertical, cross(fwd, lat));
     } else if (g.Remolcado > 0 && s.v < s.vs) {
+        tell_own_pilot(k, kRopeGone);
         towed.Remolcador = 0;
         towed.PuntoTarea = -6;
         g.Remolcado = 0;
@@ -71,6 +89,7 @@ void winch(int16_t index, Glider& g, StepState& s) {
     if (g.PorOrdenador != 0) breaks = !(-d.y <= 0.75f && e >= 0);
     else breaks = base.cable_tension > 10 || e < 0.1f || g.Velocidad.y < -2;
     if (breaks) {
+        if (base.cable_tension > 10) tell_own_pilot(index, "The winch cable broke");
         g.Remolcador = 0;
         base.cable_tension = 0;
         play_sound(kSoundFree);
@@ -79,7 +98,6 @@ void winch(int16_t index, Glider& g, StepState& s) {
     if (g.AlturaSuelo < 10) g.VelocidadObjetivo = (g.VelocidadObjetivo + 27) / 2;
     s.cable_yaw = dot(d, vec(g.EjeLateral)) * base.cable_tension / 5000;
     s.cable_pitch = (0.64f - e) * base.cable_tension * 4;
-    (void)index;
 }
 
 float rope_pull(float distance, float m) {
@@ -119,16 +137,17 @@ void towed_glider(int16_t index, Glider& g, StepState& s) {
     V3 d = vec(tow.Posicion) - vec(g.Posicion);
     const float distance = length(d);
     const float w = dot(vec(tow.EjeFrontal), vec(g.Velocidad));
-    if (w - 1 < tow.VelocidadAire) {
-        if (distance > 75) {
-            g.PuntoTarea = -6;
-            if (Bases.contains(g.Base)) {
-                BaseDef& base = Bases[g.Base];
-                if (int16_t* head = queue_head(base); head && *head == index) *head = 0;
-            }
-            release_tow(g, tow);
-            return;
+    if (std::fabs(d.y) > kRopeBreakHeight || (w - 1 < tow.VelocidadAire && distance > 75)) {
+        g.PuntoTarea = -6;
+        if (Bases.contains(g.Base)) {
+            BaseDef& base = Bases[g.Base];
+            if (int16_t* head = queue_head(base); head && *head == index) *head = 0;
         }
+        release_tow(g, tow);
+        tell_own_pilot(index, kRopeGone);
+        return;
+    }
+    if (w - 1 < tow.VelocidadAire) {
         s.pull = rope_pull(distance, s.m);
     } else {
         s.pull = tow.VelocidadAire > 0 ? 10 / s.m : 0;
@@ -136,10 +155,15 @@ void towed_glider(int16_t index, Glider& g, StepState& s) {
     if (distance > 0) {
         s.cable_yaw = dot(d, vec(g.EjeLateral)) * s.pull / distance / 1000;
         s.cable_pitch = -s.pull * dot(d, vec(g.EjeVertical)) / distance / 500;
+        // A negative increment raises the nose.
+        const float pitch = g.EjeFrontal.y;
+        if ((s.cable_pitch < 0 && pitch > kSteepestRopePitch) || (s.cable_pitch > 0 && pitch < -kSteepestRopePitch))
+            s.cable_pitch = 0;
     }
     const float c = length(cross(d, vec(g.EjeFrontal)));
     if (c > 100 || dot(d, vec(g.EjeFrontal)) < 0) {
         release_tow(g, tow);
+        tell_own_pilot(index, kRopeGone);
     } else {
         aerotow_wake(index, g, tow, c, s);
     }

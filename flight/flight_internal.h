@@ -2,6 +2,7 @@
 // Helpers shared by the flight core's own files; no other folder includes this.
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "flight/flight.h"
 #include "runtime/conversions.h"
@@ -42,6 +43,12 @@ inline int16_t* queue_head(BaseDef& b) {
 }
 inline void crash_sound_at(float size, float x, float y, float z) {
     if (flight_hooks.Sonido_Distancia) flight_hooks.Sonido_Distancia(size, x, y, z);
+}
+
+// A line on the in-flight message line for `seconds`.
+inline void show_message(const std::string& text, float seconds) {
+    MensajeHUD = text;
+    TiempoMensaje = seconds;
 }
 
 inline float sign_of(float v) { return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f); }

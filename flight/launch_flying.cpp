@@ -23,12 +23,24 @@ float home_elevation(const Glider& g) {
     return b ? b->position.y : g.CotaSuelo;
 }
 
-}  // namespace
+// The height the own glider aims for on aerotow, over its tow plane's. Its pilot holds position by
+// the tow plane over the coaming: once climbing away the glider sits a little below the tow
+// plane, on its climbing path and clear above its wake (8 m below). Aimed a metre above it, as the
+// computer's gliders fly, the glider settled level with the rope's end, and from the seat the tow
+// plane stood behind the coaming and the compass. Near the ground it aims a metre above, lifting
+// off before its tow plane, and goes over to the tow position as it climbs.
+constexpr float kTowAim = -2, kTowAimNearGround = 1;   // m
+constexpr float kNearGround = 20, kClimbedAway = 60;    // m above the ground
 
-void Pilota_Remolque(int16_t glider, float x, float y, float z) {
-    Glider* gp = glider_or_null(glider);
-    if (gp == nullptr) return;
-    Glider& g = *gp;
+float tow_aim(int16_t glider, const Glider& g) {
+    if (!is_own(glider)) return kTowAimNearGround;
+    const float k = clampf((g.AlturaSuelo - kNearGround) / (kClimbedAway - kNearGround), 0, 1);
+    return kTowAimNearGround + k * (kTowAim - kTowAimNearGround);
+}
+
+// The elevator that holds the glider at height y behind its tow plane: the nose a little up,
+// less the height above y and the vertical acceleration.
+void tow_elevator(Glider& g, float y) {
     const float dt = DeltaT;
     const float dh = g.Posicion.y - y;
     const float a = g.Aceleracion.y;
@@ -38,7 +50,21 @@ void Pilota_Remolque(int16_t glider, float x, float y, float z) {
     else e = (2 * e + ((0.02f - g.EjeFrontal.y) * 5 - dh / 10 - a / 20) * dt) / (dt + 2);
     g.Profundidad = clampf(e, -0.2f, 0.2f);
     g.VelocidadCompensada = (1 - g.Profundidad) * g.VelocidadAire;
-    steer_ailerons_towards(g, {x, y, z});
+}
+
+}  // namespace
+
+void Pilota_Remolque(int16_t glider, float x, float y, float z) {
+    Glider* gp = glider_or_null(glider);
+    if (gp == nullptr) return;
+    tow_elevator(*gp, y);
+    steer_ailerons_towards(*gp, {x, y, z});
+}
+
+void hold_tow_position(int16_t glider) {
+    Glider* g = glider_or_null(glider);
+    const Glider* tow = g != nullptr && g->Remolcador > 0 ? glider_or_null(g->Remolcador) : nullptr;
+    if (tow != nullptr && tow->VelocidadAire > 0) tow_elevator(*g, tow->Posicion.y + tow_aim(glider, *g));
 }
 
 void Pilota_Cable(int16_t glider) {
@@ -118,7 +144,7 @@ void fly_on_cable(int16_t glider) {
     }
     Glider* tow = glider_or_null(g.Remolcador);
     if (tow == nullptr) return;
-    if (tow->VelocidadAire > 0) Pilota_Remolque(glider, tow->Posicion.x, tow->Posicion.y + 1, tow->Posicion.z);
+    if (tow->VelocidadAire > 0) Pilota_Remolque(glider, tow->Posicion.x, tow->Posicion.y + tow_aim(glider, g), tow->Posicion.z);
     if (tow->PideSuelta != 0) {
         g.TiempoSuelta += DeltaT;
         if (g.TiempoSuelta > 3) {

@@ -8,9 +8,14 @@
 
 namespace vant {
 
-// Steering on aerotow towards (x, y, z), the tow plane's position raised by 1 m: elevator and
-// commanded airspeed to hold the tow position, ailerons to follow.
+// Steering on aerotow towards (x, y, z), a point by the tow plane: elevator and commanded
+// airspeed to hold the tow position, ailerons to follow.
 void Pilota_Remolque(int16_t glider, float x, float y, float z);
+
+// The elevator and commanded airspeed of the aerotow alone, toward the tow position behind the
+// glider's tow plane as Pilota_Remolque holds it: what the own glider's speed hold flies while a
+// pilot flies it on the rope by the keys. Nothing when it hangs on no tow plane.
+void hold_tow_position(int16_t glider);
 
 // Steering on the winch cable: take-off roll, then a climb holding the nose at the cable angle.
 void Pilota_Cable(int16_t glider);

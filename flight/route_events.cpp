@@ -36,11 +36,6 @@ float distance_home(const Glider& g) {
     return horizontal(g.Posicion.x, g.Posicion.z, b.x, b.z);
 }
 
-void show_message(const std::string& text, float seconds) {
-    MensajeHUD = text;
-    TiempoMensaje = seconds;
-}
-
 std::string about(const Glider& g, const char* what) {
     return "# # #  " + g.Piloto + "(" + std::to_string(g.Slot) + ")" + what;
 }

@@ -132,15 +132,37 @@ float command_toward(float aim) {
     return std::clamp(kBankGain * error - kRateDamping * rate + bank_trim, -0.5f, 0.5f);
 }
 
+// On the rope, wings the keys leave level follow the tow plane: its bank, and a turn toward it by
+// kFollowGain times the angle it stands off the glider's track, no steeper than kFollowLimit.
+// Held level, a glider flew on straight while its tow plane turned, until the rope broke.
+constexpr float kFollowGain = 1.0f;
+constexpr float kFollowLimit = 25 * kPi / 180;
+
+float bank_behind(const Glider& tow_plane) {
+    const Glider& g = own();
+    const float dx = tow_plane.Posicion.x - g.Posicion.x, dz = tow_plane.Posicion.z - g.Posicion.z;
+    const float d = std::hypot(dx, dz), track = std::hypot(g.Velocidad.x, g.Velocidad.z);
+    if (d < 1 || track < 1) return 0;
+    // Positive when the tow plane stands to the right of the track.
+    const float off = std::asin(std::clamp((dx * g.Velocidad.z - dz * g.Velocidad.x) / (d * track), -1.0f, 1.0f));
+    const float tow_bank = std::atan2(-tow_plane.EjeLateral.y, tow_plane.EjeVertical.y);
+    return std::clamp(tow_bank + kFollowGain * off, -kFollowLimit, kFollowLimit);
+}
+
 // The bank the keys hold once the arrow that rolled the glider comes up. A tap that takes the
 // glider over is a tap from level, the keys having held nothing before it: the bank of the
 // glider itself was wherever the computer's roll had got to in the pass that read the key,
 // another at every pass rate and a minute later another heading, and so was any step of the
 // keys' banks next to it, as the computer rolls through the middle between two just when a
-// pilot takes over.
+// pilot takes over. On the rope it is level, which follows the tow plane: a glider held banked
+// there turns off the tow plane's track until the rope breaks.
 float bank_after_press(const ArrowPress& p) {
     const bool tap = p.held_s <= kTapSeconds + 0.001f;
-    if (p.taking_over && tap) return std::clamp(tapped_bank(0, p.side), -bank_limit(), bank_limit());
+    if (p.taking_over && tap) {
+        const Glider& g = own();
+        if (g.Remolcador > 0 && Gliders.contains(g.Remolcador)) return 0;
+        return std::clamp(tapped_bank(0, p.side), -bank_limit(), bank_limit());
+    }
     if (p.taking_over || !tap) return bank_to_hold(own_bank());
     return tapped_bank(p.bank_before, p.side);
 }
@@ -218,7 +240,9 @@ void hold_keyboard_bank() {
         arrow_press = ArrowPress{};
     }
     keys_not_flying = false;
-    AlabeoTeclado = command_toward(std::clamp(held_bank, -bank_limit(), bank_limit()));
+    float aim = std::clamp(held_bank, -bank_limit(), bank_limit());
+    if (aim == 0 && g.Remolcador > 0 && Gliders.contains(g.Remolcador)) aim = bank_behind(Gliders[g.Remolcador]);
+    AlabeoTeclado = command_toward(aim);
 }
 
 void reset_keyboard_bank() {

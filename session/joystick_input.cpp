@@ -212,6 +212,13 @@ float glider_branch(Glider& g, float y) {
         MantenerVelocidad = -1;
         // On the ground nothing changes; the stick force then uses the trimmed target speed.
         if (g.EnTierra != 0) return g.VelocidadCompensada;
+        // On the rope the tow plane sets the speed: held to its own trimmed speed the glider
+        // climbed out of the tow position, tens of metres above the tow plane, until the rope
+        // went. It holds the position the computer pilot holds there instead.
+        if (g.Remolcador > 0) {
+            hold_tow_position(1);
+            return g.VelocidadCompensada;
+        }
         g.Profundidad = std::clamp(lag(g.Profundidad, attitude, 0.1f), -0.2f, 0.2f);
         const float aoa = g.AnguloAtaque;
         if (aoa > 6) g.Profundidad = 0;

@@ -192,7 +192,7 @@ void Render_Cable_Torno(int16_t k) {
 
 void Render_Cable(int16_t i) {
     if (!Gliders.contains(i)) return;
-    Glider& tow = Gliders[i];
+    const Glider& tow = Gliders[i];
     const float v = tow.VelocidadAire;
     if (v == 0) return;
     const CableGeometry tg = cable_geometry(tow.Tipo);
@@ -204,15 +204,7 @@ void Render_Cable(int16_t i) {
     if (s == 0) {
         f = add(a, {-tow.Velocidad.x / v * 50 * 0.65f, -22.5f, -tow.Velocidad.z / v * 50 * 0.65f});
     } else {
-        Glider& towed = Gliders[s];
-        f = aerotow_hook(towed, towed_back);
-        if (std::fabs(a.y - f.y) > 30) {
-            // Stretched too far in height: the rope breaks, and is drawn once more to the hook.
-            tow.Remolcado = 0;
-            tow.PuntoTarea = -6;
-            tow.Remolcando = 0;
-            towed.Remolcador = 0;
-        }
+        f = aerotow_hook(Gliders[s], towed_back);
     }
     const float d = std::sqrt((f.x - a.x) * (f.x - a.x) + (f.z - a.z) * (f.z - a.z));
     if (d == 0) return;

@@ -2,7 +2,7 @@
 // The launch cables: the aerotow rope from a tow plane to its glider (or hanging free after the
 // release) and the winch cable from an airfield's winch to its glider (or to its free end under
 // a small parachute), drawn as chains of thin strips, sagging when the ends are close. Drawing
-// also moves a free winch cable's end with the wind and breaks a tow stretched 30 m in height.
+// also moves a free winch cable's end with the wind; whether a rope holds is the flight's alone.
 #include <cstdint>
 
 #include "platform/gfx/device.h"

@@ -50,6 +50,48 @@ TEST_F(CablesTest, RopeBreaksBeyond75Metres) {
     EXPECT_EQ(Gliders[3].PuntoTarea, -6);
 }
 
+// The rope's ends 30 m apart in height break it in the flight step, whatever a frame draws; the
+// own glider's pilot is told on the message line, a computer glider's break says nothing.
+TEST_F(CablesTest, RopeStretchedOver30MetresInHeightBreaksAndTheOwnPilotIsTold) {
+    struct Case { int16_t glider; float below, up_to_nose; bool breaks; };
+    const Case cases[] = {{2, 29.9f, 0, false}, {2, 30.1f, 0, true}, {1, 30.1f, 0, true}, {1, -30.1f, 0, true},
+                          {1, 29.9f, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.glider << " " << c.below);
+        Glider& towed = Gliders[c.glider];
+        towed.Remolcador = 3;
+        towed.PuntoTarea = 0;
+        Gliders[3].Remolcado = c.glider;
+        towed.Posicion = {Gliders[3].Posicion.x, Gliders[3].Posicion.y - c.below, Gliders[3].Posicion.z - 45};
+        MensajeHUD.clear();
+        TiempoMensaje = 0;
+        StepState s = step_for(c.glider);
+        cable_phase(towed, s);
+        EXPECT_EQ(towed.Remolcador == 0, c.breaks);
+        EXPECT_EQ(Gliders[3].Remolcado == 0, c.breaks);
+        EXPECT_EQ(towed.PuntoTarea, c.breaks ? -6 : 0);
+        const bool told = MensajeHUD == "# # #  The tow rope broke" && TiempoMensaje > 0;
+        EXPECT_EQ(told, c.breaks && c.glider == 1);
+    }
+}
+
+// Taut below its tow plane the rope raises the glider's nose, but no steeper than 30 degrees.
+TEST_F(CablesTest, RopeRaisesTheNoseNoSteeperThan30Degrees) {
+    // The tow plane 36 degrees above the glider's horizon, 49.4 m away.
+    Gliders[2].Posicion = {Gliders[3].Posicion.x, Gliders[3].Posicion.y - 29, Gliders[3].Posicion.z - 40};
+    for (const float pitch_deg : {20.0f, 31.0f}) {
+        const float a = pitch_deg * 3.14159265f / 180;
+        Gliders[2].EjeFrontal = {0, std::sin(a), std::cos(a)};
+        Gliders[2].EjeVertical = {0, std::cos(a), -std::sin(a)};
+        StepState s = step_for(2);
+        cable_phase(Gliders[2], s);
+        ASSERT_EQ(Gliders[2].Remolcador, 3);
+        EXPECT_NEAR(s.pull, 5000.0f / 450, 1e-4);
+        if (pitch_deg < 30) EXPECT_LT(s.cable_pitch, 0) << "the nose up toward the tow plane";
+        else EXPECT_EQ(s.cable_pitch, 0);
+    }
+}
+
 TEST_F(CablesTest, OverrunningGliderFeelsOnlyASmallPull) {
     Gliders[3].Posicion.z = Gliders[2].Posicion.z + 60;
     Gliders[2].Velocidad = {0, 0, 31.01f};   // more than 1 m/s faster along the tow plane's heading

@@ -116,7 +116,9 @@ TEST_F(CablesTest, WinchHookIsAtTheMainWheelAndFollowsThePanelInTheCockpit) {
     EXPECT_NEAR(last.m[3][2], 0.8f * 99.5f, 1e-3);
 }
 
-TEST_F(CablesTest, RopeStretched31MInHeightBreaksAndThenHangsFree) {
+// Drawing decides nothing of the tow: a rope stretched 31 m in height is drawn to the hook and
+// left whole (the flight breaks it); once let go it hangs free 32.5 m behind and 22.5 m below.
+TEST_F(CablesTest, RopeStretched31MInHeightIsDrawnWholeAndHangsFreeOnceLetGo) {
     Glider& tow = Gliders[2];
     Glider& towed = Gliders[1];
     tow.Posicion = {0, 531, 0};
@@ -128,16 +130,19 @@ TEST_F(CablesTest, RopeStretched31MInHeightBreaksAndThenHangsFree) {
     towed.Remolcador = 2;
     towed.DistanciaCamara = 50;          // n = round(110 / 13 + 3) = round(11.46) = 11
     Render_Cable(2);
-    EXPECT_EQ(tow.Remolcado, 0);
-    EXPECT_EQ(tow.PuntoTarea, -6);
-    EXPECT_EQ(tow.Remolcando, 0);
-    EXPECT_EQ(towed.Remolcador, 0);
+    EXPECT_EQ(tow.Remolcado, 1);
+    EXPECT_EQ(tow.PuntoTarea, 0);
+    EXPECT_EQ(tow.Remolcando, -1);
+    EXPECT_EQ(towed.Remolcador, 2);
     EXPECT_EQ(draws(), 11u);
+    Matrix last = device.draw_states.back().matrix(TransformState::World);
+    EXPECT_NEAR(last.m[3][2], -60 * 10.0f / 11, 1e-3);
     // Free: 32.5 m behind and 22.5 m below, in five strips.
+    tow.Remolcado = 0;
     device.forget_calls();
     Render_Cable(2);
     EXPECT_EQ(draws(), 5u);
-    const Matrix last = device.draw_states.back().matrix(TransformState::World);
+    last = device.draw_states.back().matrix(TransformState::World);
     EXPECT_NEAR(last.m[3][2], -32.5f * 4 / 5, 1e-3);
     EXPECT_NEAR(last.m[3][1], 531 - 22.5f * 4 / 5, 1e-3);
 }

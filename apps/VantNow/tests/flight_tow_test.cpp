@@ -1,0 +1,157 @@
+// The aerotow from the club's field behind the tow plane, the pilot's own: taken over from the
+// automatic flight with an arrow on the rope, banked and back, trimmed, drawn or not; flown with
+// a stick centred from the start; and the tow plane as the pilot sees it from the seat.
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "program_run.h"
+
+namespace {
+
+using namespace vant_run;
+
+constexpr const char* kRight = "0x27";
+constexpr const char* kLeft = "0x25";
+constexpr const char* kTrimSlow = "0x31";
+constexpr const char* kTrimFast = "0x32";
+constexpr const char* kRopeBroke = "# # #  The tow rope broke";
+constexpr int kStepMs = 20;
+constexpr int kTakeOverS = 430;   // some 50 m up in Club15, 47 m behind the tow plane
+constexpr int kEndS = 600;
+constexpr int kFirstStateS = 380;  // on the field, hooked up or about to be
+
+// The yield whose keys the pass at `seconds` of the session reads, and whose state line shows it.
+int yield_at(double seconds) { return static_cast<int>(seconds * 1000 / kStepMs) + 2; }
+
+struct TowCase {
+    const char* what;
+    int entry;                                         // in the club's roster
+    std::vector<std::pair<double, const char*>> taps;  // session seconds, key
+    bool trims = false;      // the speed keys pushed on the rope: slower 2 s, then faster 6 s
+    bool stick = false;      // joystick 1 on the controls, centred, the glider the pilot's from the start
+    size_t draw_every = 1000000;
+    bool pictures = false;   // captures from the seat, flown on "Automatic"
+};
+
+const std::vector<std::pair<double, const char*>> kTakeOver = {{kTakeOverS, kRight}};
+const std::vector<std::pair<double, const char*>> kBankAndBack = {{kTakeOverS, kRight}, {435, kRight}, {440, kLeft}};
+constexpr double kCaptures[] = {450, 460, 470};   // 80 m up and more
+
+std::string script_of(const TowCase& c) {
+    std::string s = "step " + std::to_string(kStepMs) + "\nseed 1\ndraw " + std::to_string(c.draw_every) + "\n";
+    if (c.stick) s += "joystick\n";
+    for (const auto& [at, key] : c.taps) s += "key " + std::to_string(yield_at(at)) + " " + key + "\n";
+    if (c.trims) {
+        s += hold_key(kStepMs, kTakeOverS + 10 - 0.04, 2, kTrimSlow);
+        s += hold_key(kStepMs, kTakeOverS + 20 - 0.04, 6, kTrimFast);
+    }
+    if (c.pictures)
+        for (double at : kCaptures) s += "capture " + std::to_string(yield_at(at)) + "\n";
+    for (int t = kFirstStateS; t <= kEndS; ++t) s += "state " + std::to_string(yield_at(t)) + "\n";
+    s += "key " + std::to_string(yield_at(kEndS) + 8) + " " + kEsc + "\nkey " + std::to_string(yield_at(kEndS) + 14) + " " + kY + "\n";
+    return s;
+}
+
+struct Towed {
+    ProgramRun run;
+    std::vector<int> tow_plane_shown;   // per capture: pixels of the tow plane's wing tips over the panel
+};
+
+// The tow plane's orange wing tips in the middle band of the picture above the panel, either side
+// of the yaw string. Hidden behind the coaming and the compass, at most a tip's edge peeped over
+// the rim: a few pixels.
+bool wing_tip(const Pixel& p) { return p.r > 180 && p.g > 80 && p.g < 170 && p.b < 90; }
+
+int wing_tip_pixels(const Bitmap& bmp) {
+    const int w = bmp.width, h = bmp.height, top = h / 3, bottom = h / 3 + h * 128 / 480, string = w * 15 / 640;
+    const auto count = [&](int x0, int x1) {
+        return static_cast<int>(std::lround(share(bmp, x0, top, x1, bottom, wing_tip) * (x1 - x0) * (bottom - top)));
+    };
+    return count(w / 4, w / 2 - string) + count(w / 2 + string, 3 * w / 4);
+}
+
+Towed fly(const fs::path& world, const fs::path& beside, const TowCase& c) {
+    const fs::path home = home_beside(beside, world, std::to_string(c.entry) + "_" + std::to_string(c.draw_every) + (c.stick ? "s" : "") +
+                                                        (c.trims ? "t" : "") + std::to_string(c.taps.size()));
+    prepare_ground_start(home, false);
+    set_line(home / "Flight.txt", 5, std::to_string(c.entry));
+    if (c.stick) {
+        set_line(home / "Vant.ini", 16, "1,1,1,1");
+        set_line(home / "Vant.ini", 17, "1,2,3,7");
+    }
+    Towed towed;
+    towed.run = run_program(home, script_of(c));
+    for (const fs::path& shot : screenshots(home)) towed.tow_plane_shown.push_back(wing_tip_pixels(read_bitmap(shot)));
+    fs::remove_all(home);
+    return towed;
+}
+
+bool said(const ProgramRun& run, const std::string& text) {
+    for (const std::string& m : run.messages)
+        if (m == text) return true;
+    return false;
+}
+
+int seconds_of(const State& s) { return static_cast<int>((s["yield"] - 2) * kStepMs / 1000); }
+
+TEST_F(VantNowRun, AnAerotowTakenOverByThePilotStaysOnTheRopeAndTheRopeIsTheFlights) {
+    const TowCase cases[] = {
+        {"Trainer, an arrow tap", 1, kTakeOver},
+        {"Club15, an arrow tap", 2, kTakeOver},
+        {"Racer15, an arrow tap", 6, kTakeOver},
+        {"Club15, banked 15 degrees and back", 2, kBankAndBack},
+        {"Club15, the speed keys, never drawn", 2, kTakeOver, true},
+        {"Club15, the speed keys, drawn every 50th pass", 2, kTakeOver, true, false, 50},
+        {"Club15, a stick centred from the start", 2, {}, false, true},
+        {"Trainer on Automatic, seen from the seat", 1, {}, false, false, 1000000, true},
+        {"Club15 on Automatic, seen from the seat", 2, {}, false, false, 1000000, true},
+        {"Racer15 on Automatic, seen from the seat", 6, {}, false, false, 1000000, true},
+    };
+    std::vector<Towed> flown;
+    for (const TowCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        flown.push_back(fly(world_, home_, c));
+        const ProgramRun& run = flown.back().run;
+        ASSERT_EQ(run.status, 0) << run.stderr_text;
+        ASSERT_EQ(run.states.size(), static_cast<size_t>(kEndS - kFirstStateS + 1));
+        bool towed = false;
+        for (const State& s : run.states) {
+            SCOPED_TRACE(seconds_of(s));
+            EXPECT_EQ(s["crashed"], 0);
+            if (s["tow"] > 0 && s["on_ground"] == 0) {
+                towed = true;
+                // However the rope pulls, the glider's nose stays within 30 degrees.
+                EXPECT_LE(std::fabs(s["pitch_deg"]), 30);
+            }
+            if (c.stick || c.taps.empty() || seconds_of(s) <= kTakeOverS) continue;
+            // Flown by the keys, it stays in the tow position to the end.
+            EXPECT_GT(s["tow"], 0) << "off the rope";
+            if (s["tow"] <= 0) break;
+            EXPECT_EQ(s["automatic"], 0);
+            EXPECT_LE(std::fabs(s["y"] - s["tug_y"]), 20);
+            EXPECT_LT(std::hypot(s["x"] - s["tug_x"], s["z"] - s["tug_z"]), 80);
+        }
+        EXPECT_TRUE(towed);
+        if (c.stick) {
+            // Let sink far below the tow plane, the glider breaks the rope, and the pilot is told.
+            EXPECT_EQ(run.states.back()["tow"], 0);
+            EXPECT_TRUE(said(run, kRopeBroke));
+        } else {
+            EXPECT_FALSE(said(run, kRopeBroke));
+        }
+        // From the seat the tow plane stands over the panel, in the middle of the picture.
+        if (c.pictures) {
+            ASSERT_EQ(flown.back().tow_plane_shown.size(), std::size(kCaptures));
+            for (int shown : flown.back().tow_plane_shown) EXPECT_GT(shown, 5);
+        }
+    }
+    // Drawing decides nothing of the tow: the rope drawn or not, the flight is the same.
+    const std::vector<State>& never = flown[4].run.states;
+    const std::vector<State>& drawn = flown[5].run.states;
+    ASSERT_EQ(never.size(), drawn.size());
+    for (size_t i = 0; i < never.size(); ++i) EXPECT_EQ(never[i].values, drawn[i].values) << seconds_of(never[i]);
+}
+
+}  // namespace
