@@ -35,6 +35,60 @@ function(vant_test_program target)
   endif()
 endfunction()
 
+# A test program of many files reads GoogleTest's headers once, precompiled, instead of once in
+# every file: they are a quarter of the compile of a small test file. A compiler cache does not
+# keep what is compiled with a precompiled header, so a tree built through one goes without.
+function(vant_test_headers target)
+  if(NOT CMAKE_CXX_COMPILER_LAUNCHER)
+    target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <filesystem> <map> <sstream> <string> <vector>)
+  endif()
+endfunction()
+
+# The long tests and their seconds on two cores: ctest starts the costliest first, so that each
+# runs beside the short ones instead of after them with a core idle. A fresh tree has no times of
+# earlier runs for ctest to go by; these are what it has. Call it after the gtest_discover_tests
+# whose TEST_LISTs it names; a name no program lists any more is passed over.
+#
+#   vant_test_costs(LISTS test_list... COSTS "Suite.Test seconds"...)
+function(vant_test_costs)
+  cmake_parse_arguments(ARG "" "" "LISTS;COSTS" ${ARGN})
+  set(text "set(vant_listed")
+  foreach(list ${ARG_LISTS})
+    string(APPEND text " \${${list}}")
+  endforeach()
+  string(APPEND text ")\n")
+  foreach(entry ${ARG_COSTS})
+    string(REGEX MATCH "^([^ ]+) ([0-9]+)$" matched "${entry}")
+    if(NOT matched)
+      message(FATAL_ERROR "vant_test_costs: \"${entry}\" is not \"Suite.Test seconds\"")
+    endif()
+    string(APPEND text "set([==[vant_cost_${CMAKE_MATCH_1}]==] ${CMAKE_MATCH_2})\n")
+  endforeach()
+  # A parameterised test's name goes on with its parameter after "  # GetParam() = ".
+  string(APPEND text [==[
+foreach(test IN LISTS vant_listed)
+  string(REGEX REPLACE "  # GetParam.*" "" plain "${test}")
+  if(DEFINED "vant_cost_${plain}")
+    set_tests_properties("${test}" PROPERTIES COST "${vant_cost_${plain}}")
+  endif()
+endforeach()
+]==])
+  get_property(count DIRECTORY PROPERTY TEST_INCLUDE_FILES)
+  list(LENGTH count count)
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/test_costs_${count}.cmake)
+  file(WRITE ${script} "${text}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+endfunction()
+
+# A test that writes thousands of files keeps its temporary folders in memory where the machine
+# has it: every file is synced to its disk as it is written, and on disk those syncs were most of
+# such a test's time (a fuzz target of 3000 runs waited 80 s on them and ran 7 s).
+function(vant_test_in_memory test)
+  if(IS_DIRECTORY /dev/shm)
+    set_tests_properties(${test} PROPERTIES ENVIRONMENT TMPDIR=/dev/shm)
+  endif()
+endfunction()
+
 function(vant_folder name)
   cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
@@ -55,6 +109,7 @@ function(vant_folder name)
   if(test_sources)
     add_executable(${name}_tests ${test_sources})
     vant_test_program(${name}_tests)
+    vant_test_headers(${name}_tests)
     target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_DEPS} vant_testing GTest::gmock GTest::gtest_main)
     target_compile_definitions(${name}_tests PRIVATE VANT_TEST_DATA="${dir}/tests/data")
     gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
@@ -73,6 +128,7 @@ function(vant_folder name)
     else()
       target_link_libraries(${name}_${fuzz_name} PRIVATE vant_fuzz_driver)
       add_test(NAME ${name}.${fuzz_name} COMMAND ${name}_${fuzz_name} --runs=3000 --seeds=${seed_dir})
+      vant_test_in_memory(${name}.${fuzz_name})
     endif()
   endforeach()
 

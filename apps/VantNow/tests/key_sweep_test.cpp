@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -144,28 +145,38 @@ ProgramRun run_client_beside_host(const fs::path& client_home, const fs::path& h
     return client;
 }
 
-// The client's kind holds the link's ports, so the whole table runs as a loopback test.
+// The client's kind holds the link's ports, so the whole table runs as a loopback test. The other
+// kinds fly side by side, each from a copy of the world of its own; the client and its host fly
+// after them, alone, as a session on a pilot's machine does.
 TEST_F(VantNowRun, NoKeyEndsAFlightOfAnyKindOnLoopback) {
-    const fs::path host_home = home_.string() + "_host";
+    constexpr size_t kCount = std::size(kKinds);
+    std::vector<fs::path> homes;
+    std::vector<fs::file_time_type> settings_before;
+    std::vector<Sweep> sweeps;
     for (const FlightKind& kind : kKinds) {
-        SCOPED_TRACE(kind.name);
-        fresh_home();
-        kind.prepare(home_);
-        small_window(home_);
-        const auto settings_before = fs::last_write_time(home_ / "Vant.ini");
-        const Sweep sweep = sweep_script(kind.client);
-        ProgramRun run;
-        if (kind.client) {
-            fs::remove_all(host_home);
-            fs::copy(world_, host_home, fs::copy_options::recursive);
-            run = run_client_beside_host(home_, host_home, sweep.script);
-            fs::remove_all(host_home);
-        } else {
-            run = run_program(home_, sweep.script);
-        }
-        EXPECT_EQ(run.status, 0) << run.stderr_text;
-        EXPECT_EQ(run.states.size(), static_cast<size_t>(sweep.rounds)) << "the flight ended before the sweep did";
-        expect_session_files(home_, kind.day, kind.contest, settings_before);
+        homes.push_back(home_beside(home_, world_, std::to_string(homes.size())));
+        kind.prepare(homes.back());
+        small_window(homes.back());
+        settings_before.push_back(fs::last_write_time(homes.back() / "Vant.ini"));
+        sweeps.push_back(sweep_script(kind.client));
+    }
+    std::vector<ProgramRun> runs(kCount);
+    std::vector<std::thread> side_by_side;
+    for (size_t k = 0; k < kCount; ++k)
+        if (!kKinds[k].client) side_by_side.emplace_back([&, k] { runs[k] = run_program(homes[k], sweeps[k].script); });
+    for (std::thread& t : side_by_side) t.join();
+    for (size_t k = 0; k < kCount; ++k) {
+        if (!kKinds[k].client) continue;
+        const fs::path host_home = home_beside(home_, world_, "host");
+        runs[k] = run_client_beside_host(homes[k], host_home, sweeps[k].script);
+        fs::remove_all(host_home);
+    }
+    for (size_t k = 0; k < kCount; ++k) {
+        SCOPED_TRACE(kKinds[k].name);
+        EXPECT_EQ(runs[k].status, 0) << runs[k].stderr_text;
+        EXPECT_EQ(runs[k].states.size(), static_cast<size_t>(sweeps[k].rounds)) << "the flight ended before the sweep did";
+        expect_session_files(homes[k], kKinds[k].day, kKinds[k].contest, settings_before[k]);
+        fs::remove_all(homes[k]);
     }
 }
 

@@ -219,38 +219,31 @@ fs::path VantNowRun::world_;
 
 namespace {
 
-// What the world was made by: the generator's size and time, so a rebuilt generator makes it anew.
-std::string generator_stamp() {
-    const fs::path generator = VANT_STARTER_BINARY;
+// The build's starter world, stamped when it was last made: a world made anew is copied anew.
+std::string world_stamp() {
     std::error_code error;
-    const auto size = fs::file_size(generator, error);
-    const auto time = fs::last_write_time(generator, error).time_since_epoch().count();
-    return std::to_string(size) + " " + std::to_string(time);
+    return std::to_string(fs::last_write_time(VANT_STARTER_WORLD ".stamp", error).time_since_epoch().count());
 }
 
 }  // namespace
 
-// The generator takes seconds, and every test runs in a process of its own: one world beside the
-// test binary serves them all, made by the first test that finds none (or one of an older
-// generator) while the others wait for it; each test copies it.
+// Every test runs in a process of its own: one copy of the build's starter world beside the test
+// binary, with the quick flight as its flight order, serves them all, made by the first test that
+// finds none (or one of an older world) while the others wait for it; each test copies it.
 void VantNowRun::SetUpTestSuite() {
     const fs::path shared = fs::path(VANTNOW_SHOTS_DIR) / "starter_world";
     const int lock = ::open((shared.string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     ASSERT_GE(lock, 0);
     ASSERT_EQ(::flock(lock, LOCK_EX), 0);
     const fs::path stamp = shared / "generator.stamp";
-    if (!fs::exists(stamp) || read_file(stamp) != generator_stamp()) {
+    if (!fs::exists(stamp) || read_file(stamp) != world_stamp()) {
         const fs::path fresh = shared.string() + ".new";
         fs::remove_all(fresh);
-        const std::string command = "'" VANT_STARTER_BINARY "' '" + fresh.string() + "' >/dev/null";
-        const int status = std::system(command.c_str());
-        if (status == 0) {
-            fs::copy_file(fresh / "QuickFlight.txt", fresh / "Flight.txt");
-            write_file(fresh / "generator.stamp", generator_stamp());
-            fs::remove_all(shared);
-            fs::rename(fresh, shared);
-        }
-        EXPECT_EQ(status, 0);
+        fs::copy(VANT_STARTER_WORLD, fresh, fs::copy_options::recursive);
+        fs::copy_file(fresh / "QuickFlight.txt", fresh / "Flight.txt");
+        write_file(fresh / "generator.stamp", world_stamp());
+        fs::remove_all(shared);
+        fs::rename(fresh, shared);
     }
     ::flock(lock, LOCK_UN);
     ::close(lock);
