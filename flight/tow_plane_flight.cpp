@@ -88,6 +88,25 @@ void abandon_take_off(Glider& t) {
     if (waiting_to_launch(g)) Pon_En_Cola(index);
 }
 
+// The computer's pilots release 3 s after the tow plane rocks its wings; a person is given longer.
+constexpr float kLongestWaitForRelease = 15;   // s
+
+void let_rope_go(Glider& t) {
+    const int16_t towed = t.Remolcado;
+    if (Gliders.contains(towed)) {
+        Glider& g = Gliders[towed];
+        g.Remolcador = 0;
+        g.TiempoSuelta = 0;
+        if (is_own(towed)) {
+            play_sound(kSoundFree);
+            show_message("# # #  The tow plane let the rope go", 5);
+        }
+    }
+    t.Remolcado = 0;
+    t.PideSuelta = 0;
+    t.PuntoTarea = -6;
+}
+
 // With a glider on the rope, always at the tow speed.
 void fly_tow(int16_t index, Glider& t, const BaseDef& b) {
     // A network client leaves the launch to the host's data, as it does the hook-up.
@@ -120,8 +139,15 @@ void fly_tow(int16_t index, Glider& t, const BaseDef& b) {
         if (release - 15 < t.Posicion.y) t.PuntoTarea = -6;
     } else if (t.PideSuelta != 0) {
         fly_to(index, kTowSpeedKmh, {pos.x + t.Velocidad.x, pos.y + 2 * DeltaT, pos.z + t.Velocidad.z});
+        // A pilot who has not released when the wings have rocked this long is let go: the tow
+        // plane did not wait for him, and turned for home with his glider still on the rope.
+        t.TiempoSuelta += DeltaT;
+        if (t.TiempoSuelta > kLongestWaitForRelease) let_rope_go(t);
     } else if (thermal_for(t.Remolcado)) {
-        if (ModoRed != 2) t.PideSuelta = kTrue;
+        if (ModoRed != 2) {
+            t.PideSuelta = kTrue;
+            t.TiempoSuelta = 0;
+        }
         const V3 d = vec(b.launch_direction);
         fly_to(index, kTowSpeedKmh, {pos.x + 100 * d.x, pos.y, pos.z + 100 * d.z});
         t.PuntoTarea = -6;

@@ -1,6 +1,7 @@
 // The aerotow from the club's field behind the tow plane, the pilot's own: taken over from the
 // automatic flight with an arrow on the rope, banked and back, trimmed, drawn or not; flown with
-// a stick centred from the start; and the tow plane as the pilot sees it from the seat.
+// a stick centred from the start, let go by the tow plane when the pilot does not release; and the
+// tow plane as the pilot sees it from the seat.
 #include <cmath>
 #include <string>
 #include <utility>
@@ -17,9 +18,11 @@ constexpr const char* kLeft = "0x25";
 constexpr const char* kTrimSlow = "0x31";
 constexpr const char* kTrimFast = "0x32";
 constexpr const char* kRopeBroke = "# # #  The tow rope broke";
+constexpr const char* kLetGo = "# # #  The tow plane let the rope go";
 constexpr int kStepMs = 20;
 constexpr int kTakeOverS = 430;   // some 50 m up in Club15, 47 m behind the tow plane
-constexpr int kEndS = 600;
+constexpr int kEndS = 650;
+constexpr int kReleaseHeightS = 600;  // the tow plane rocks its wings for the release after this
 constexpr int kFirstStateS = 380;  // on the field, hooked up or about to be
 
 // The yield whose keys the pass at `seconds` of the session reads, and whose state line shows it.
@@ -116,7 +119,7 @@ TEST_F(VantNowRun, AnAerotowTakenOverByThePilotStaysOnTheRopeAndTheRopeIsTheFlig
         const ProgramRun& run = flown.back().run;
         ASSERT_EQ(run.status, 0) << run.stderr_text;
         ASSERT_EQ(run.states.size(), static_cast<size_t>(kEndS - kFirstStateS + 1));
-        bool towed = false;
+        bool towed = false, let_go = false;
         for (const State& s : run.states) {
             SCOPED_TRACE(seconds_of(s));
             EXPECT_EQ(s["crashed"], 0);
@@ -126,14 +129,20 @@ TEST_F(VantNowRun, AnAerotowTakenOverByThePilotStaysOnTheRopeAndTheRopeIsTheFlig
                 EXPECT_LE(std::fabs(s["pitch_deg"]), 30);
             }
             if (c.stick || c.taps.empty() || seconds_of(s) <= kTakeOverS) continue;
-            // Flown by the keys, it stays in the tow position to the end.
-            EXPECT_GT(s["tow"], 0) << "off the rope";
-            if (s["tow"] <= 0) break;
+            // Flown by the keys, it stays in the tow position until the tow plane, past its
+            // release height, lets a pilot go who does not release.
+            if (s["tow"] <= 0) {
+                EXPECT_GT(seconds_of(s), kReleaseHeightS) << "off the rope";
+                EXPECT_TRUE(said(run, kLetGo)) << "off the rope unsaid";
+                let_go = true;
+                break;
+            }
             EXPECT_EQ(s["automatic"], 0);
             EXPECT_LE(std::fabs(s["y"] - s["tug_y"]), 20);
             EXPECT_LT(std::hypot(s["x"] - s["tug_x"], s["z"] - s["tug_z"]), 80);
         }
         EXPECT_TRUE(towed);
+        if (!c.stick && !c.taps.empty()) EXPECT_TRUE(let_go) << "still on the rope behind a tow plane that asked for the release";
         if (c.stick) {
             // Let sink far below the tow plane, the glider breaks the rope, and the pilot is told.
             EXPECT_EQ(run.states.back()["tow"], 0);
