@@ -48,6 +48,9 @@ endfunction()
 # runs beside the short ones instead of after them with a core idle. A fresh tree has no times of
 # earlier runs for ctest to go by; these are what it has. Call it after the gtest_discover_tests
 # whose TEST_LISTs it names; a name no program lists any more is passed over.
+# Each of them also takes four of ctest's slots (all of them where it is given fewer): most fly
+# several programs side by side, and the costliest started together, a sanitized program each
+# flight, ran the machine out of memory.
 #
 #   vant_test_costs(LISTS test_list... COSTS "Suite.Test seconds"...)
 function(vant_test_costs)
@@ -69,7 +72,7 @@ function(vant_test_costs)
 foreach(test IN LISTS vant_listed)
   string(REGEX REPLACE "  # GetParam.*" "" plain "${test}")
   if(DEFINED "vant_cost_${plain}")
-    set_tests_properties("${test}" PROPERTIES COST "${vant_cost_${plain}}")
+    set_tests_properties("${test}" PROPERTIES COST "${vant_cost_${plain}}" PROCESSORS 4)
   endif()
 endforeach()
 ]==])

@@ -98,6 +98,8 @@ TEST_F(KeptNames, TheLoginBooksANameWholeOrRefusesItInABox) {
         SCOPED_TRACE(c.typed.left(40).toStdString());
         NombrePiloto.clear();
         if (!entry_form) new FEntry();
+        // A login hides the form; the next pilot types into it shown again, as after a log-out.
+        entry_form->show();
         const size_t books_before = files_in(books), boxes_before = messages.texts.size();
         entry_form->Text1->clear();
         type_into(entry_form->Text1, c.typed);
