@@ -1,4 +1,6 @@
 // Proximity of the gliders near the own glider, and the own glider's contacts with the others.
+#include <cmath>
+
 #include "flight/vector_math.h"
 #include "session/glider_steps.h"
 #include "session/session_internal.h"
@@ -25,6 +27,13 @@ float from_own(int16_t i) {
     return i == 1 ? 0.0f : length(vec(g.Posicion) - vec(Gliders[1].Posicion));
 }
 
+constexpr float kContactReach = 20;
+
+bool beyond_on_an_axis(const Glider& g, const Glider& o, float reach) {
+    return std::fabs(g.Posicion.x - o.Posicion.x) >= reach || std::fabs(g.Posicion.y - o.Posicion.y) >= reach ||
+           std::fabs(g.Posicion.z - o.Posicion.z) >= reach;
+}
+
 void next_turn() { TurnoProximidad = next_turn_of(TurnoProximidad, NumGliders); }
 
 // One glider near the own glider and in the air, in round robin; the far and grounded ones
@@ -33,7 +42,9 @@ int16_t proximity_candidate() {
     for (int32_t n = 1; n <= NumGliders; ++n) {
         next_turn();
         Glider& g = Gliders[TurnoProximidad];
-        if (from_own(TurnoProximidad) > kNearOwn || g.EnTierra != 0) {
+        // The ground test first: most of a large club stands on its field, and it spares them the
+        // distance.
+        if (g.EnTierra != 0 || from_own(TurnoProximidad) > kNearOwn) {
             g.Proximidad = 0;
             continue;
         }
@@ -99,8 +110,12 @@ void own_contacts() {
     Glider& o = Gliders[1];
     o.Contacto = 0;
     const float own_distance = from_own(1);
-    for (int i = 2; i <= NumGliders; ++i)
-        if (from_own(static_cast<int16_t>(i)) - own_distance < 20) contact_with(i);
+    for (int i = 2; i <= NumGliders; ++i) {
+        // Every step asks this of every glider: one 20 m or more away along any axis is at least
+        // that far in all, so the distance itself is worked out only for the few near by.
+        if (own_distance == 0 && beyond_on_an_axis(Gliders[i], o, kContactReach)) continue;
+        if (from_own(static_cast<int16_t>(i)) - own_distance < kContactReach) contact_with(i);
+    }
     if (NumVueltas > 0 && o.PuntoTarea > 1 && o.PuntoTarea < NumPuntosRuta &&
         Comprueba_Contacto_Vueltas(1, o.PuntoTarea) != 0) {
         crash(1);
