@@ -44,15 +44,18 @@ function(vant_test_headers target)
   endif()
 endfunction()
 
-# The long tests and their seconds on two cores: ctest starts the costliest first, so that each
-# runs beside the short ones instead of after them with a core idle. A fresh tree has no times of
-# earlier runs for ctest to go by; these are what it has. Call it after the gtest_discover_tests
-# whose TEST_LISTs it names; a name no program lists any more is passed over.
-# Each of them also takes four of ctest's slots (all of them where it is given fewer): most fly
-# several programs side by side, and the costliest started together, a sanitized program each
-# flight, ran the machine out of memory.
+# The long tests, their seconds on two cores and the programs each flies at once: ctest starts the
+# costliest first, so that each runs beside the short ones instead of after them with a core idle.
+# A fresh tree has no times of earlier runs for ctest to go by; these are what it has. Call it
+# after the gtest_discover_tests whose TEST_LISTs it names; a name no program lists any more is
+# passed over.
+# Each takes one of ctest's slots for every program it flies side by side (all of them where it
+# flies more than the run has): a sanitized program each flight takes half a gigabyte and more, and
+# the costliest started together ran an 8-core machine of 24 GiB out of memory. So no more programs
+# fly at once than the run has slots, or than the one test that flies the most, while a test that
+# flies one program at a time leaves the second of two cores to the rest.
 #
-#   vant_test_costs(LISTS test_list... COSTS "Suite.Test seconds"...)
+#   vant_test_costs(LISTS test_list... COSTS "Suite.Test seconds programs"...)
 function(vant_test_costs)
   cmake_parse_arguments(ARG "" "" "LISTS;COSTS" ${ARGN})
   set(text "set(vant_listed")
@@ -61,18 +64,19 @@ function(vant_test_costs)
   endforeach()
   string(APPEND text ")\n")
   foreach(entry ${ARG_COSTS})
-    string(REGEX MATCH "^([^ ]+) ([0-9]+)$" matched "${entry}")
+    string(REGEX MATCH "^([^ ]+) ([0-9]+) ([1-9][0-9]*)$" matched "${entry}")
     if(NOT matched)
-      message(FATAL_ERROR "vant_test_costs: \"${entry}\" is not \"Suite.Test seconds\"")
+      message(FATAL_ERROR "vant_test_costs: \"${entry}\" is not \"Suite.Test seconds programs\"")
     endif()
     string(APPEND text "set([==[vant_cost_${CMAKE_MATCH_1}]==] ${CMAKE_MATCH_2})\n")
+    string(APPEND text "set([==[vant_programs_${CMAKE_MATCH_1}]==] ${CMAKE_MATCH_3})\n")
   endforeach()
   # A parameterised test's name goes on with its parameter after "  # GetParam() = ".
   string(APPEND text [==[
 foreach(test IN LISTS vant_listed)
   string(REGEX REPLACE "  # GetParam.*" "" plain "${test}")
   if(DEFINED "vant_cost_${plain}")
-    set_tests_properties("${test}" PROPERTIES COST "${vant_cost_${plain}}" PROCESSORS 4)
+    set_tests_properties("${test}" PROPERTIES COST "${vant_cost_${plain}}" PROCESSORS "${vant_programs_${plain}}")
   endif()
 endforeach()
 ]==])
