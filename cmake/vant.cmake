@@ -49,11 +49,13 @@ endfunction()
 # A fresh tree has no times of earlier runs for ctest to go by; these are what it has. Call it
 # after the gtest_discover_tests whose TEST_LISTs it names; a name no program lists any more is
 # passed over.
-# Each takes one of ctest's slots for every program it flies side by side (all of them where it
-# flies more than the run has): a sanitized program each flight takes half a gigabyte and more, and
-# the costliest started together ran an 8-core machine of 24 GiB out of memory. So no more programs
-# fly at once than the run has slots, or than the one test that flies the most, while a test that
-# flies one program at a time leaves the second of two cores to the rest.
+# Each takes one of ctest's slots for every program it flies flat out side by side (all of them
+# where it flies more than the run has): a sanitized program each flight takes half a gigabyte and
+# more, and the costliest started together ran an 8-core machine of 24 GiB out of memory. So no
+# more programs fly flat out at once than the run has slots, or than the one test that flies the
+# most, while a test that flies one at a time leaves the second of two cores to the rest. A network
+# session's host held to the wall clock takes little of a core and is not counted: the loopback
+# tests run one at a time, so at most one such host flies beyond the slots.
 #
 #   vant_test_costs(LISTS test_list... COSTS "Suite.Test seconds programs"...)
 function(vant_test_costs)
