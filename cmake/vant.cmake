@@ -44,6 +44,21 @@ function(vant_test_headers target)
   endif()
 endfunction()
 
+# The menu's front end and its dialogs read Qt's widget headers in most of their files, and those
+# files are the costliest of the build: such a folder and its tests read them once, precompiled, as
+# the test programs read GoogleTest's (and not through a compiler cache either). A folder where
+# few files read them is better off without: each file would load the headers it does not need.
+function(vant_qt_headers name)
+  if(NOT CMAKE_CXX_COMPILER_LAUNCHER)
+    set(qt <QApplication> <QWidget> <QDialog> <QLabel> <QLineEdit> <QPushButton> <QComboBox> <QListWidget>
+           <QScrollBar> <QGridLayout> <QKeyEvent> <QMouseEvent> <QTimer> <QPainter> <QImage>)
+    target_precompile_headers(${name} PRIVATE ${qt} <map> <string> <vector>)
+    if(TARGET ${name}_tests)
+      target_precompile_headers(${name}_tests PRIVATE ${qt} <QTest>)
+    endif()
+  endif()
+endfunction()
+
 # The long tests, their seconds on two cores and the programs each flies at once: ctest starts the
 # costliest first, so that each runs beside the short ones instead of after them with a core idle.
 # A fresh tree has no times of earlier runs for ctest to go by; these are what it has. Call it
