@@ -106,6 +106,7 @@ constexpr float kSinkGain = 0.12f;           // rad/s of nose-up per m/s of sink
 constexpr float kLoadGain = 0.04f;           // rad/s per m/s^2 of vertical acceleration: damping
 constexpr float kHighestAngle = 12;          // degrees of attack: the nose goes down beyond it
 constexpr float kAngleGain = 0.05f;          // rad/s per degree beyond it
+constexpr float kFloatHeight = 1;            // m of wheel height: below it the hold-off keeps the least speed
 constexpr float kLeastSpeedGain = 0.05f;     // rad/s of nose-down per m/s below the least speed
 
 void flare(Glider& g, const AircraftDef& t) {
@@ -173,7 +174,7 @@ float flight::flare_nose_up(const Glider& g, const AircraftDef& t) {
     // Over falling ground the wheel's height never shrinks, and holding it the glider floated on
     // far below the speed it can fly at: the hold-off goes toward the least speed, not past it.
     float most = kAngleGain * (kHighestAngle - g.AnguloAtaque);
-    if (v < t.VelMinima) most = std::min(most, -kLeastSpeedGain * (t.VelMinima - v));
+    if (v < t.VelMinima && wheel < kFloatHeight) most = std::min(most, -kLeastSpeedGain * (t.VelMinima - v));
     return clampf(std::min(nose_up, most), -0.2f, 0.5f);
 }
 
