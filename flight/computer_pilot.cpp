@@ -254,13 +254,16 @@ void racing(const Pass& p) {
 }
 
 // Low down the nearest airfield becomes home; within gliding range the glider goes to land there.
-// Out of range it flies on (the turn control looks for a field near the ground).
+// Out of range it flies on (the turn control looks for a field near the ground). The range counts
+// the height over the airfield as well as over the ground below: over a valley below the field's
+// level the glider reached for a field above its glide.
 bool land_at_nearest_airfield(const Pass& p) {
     Glider& g = *p.g;
     g.Base = Base_Cercana(p.index);
     if (g.Base >= NumBases || !Bases.contains(g.Base)) return false;
     const Vector3& b = Bases[g.Base].position;
-    if (horizontal_distance_to(g, b.x, b.z) / p.t->FinezaMaxima < p.h) {
+    const float height = std::min(p.h, g.Posicion.y - b.y);
+    if (horizontal_distance_to(g, b.x, b.z) / p.t->FinezaMaxima < height) {
         g.PuntoTarea = -2;
         return true;
     }

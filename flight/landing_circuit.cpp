@@ -15,6 +15,11 @@ struct Circuit {
 
 float horizontal_distance(const Glider& g, V3 p) { return std::hypot(p.x - g.Posicion.x, p.z - g.Posicion.z); }
 
+// The legs are flown by the height over the landing point, not over the ground below: coming back
+// over hills the ground is nearer, and a glider counting from it turned onto a final kilometres
+// out and landed in the hills.
+float height_over_field(const Glider& g, const Circuit& c) { return g.Posicion.y - c.p.y; }
+
 Circuit circuit_of(const Glider& g) {
     Circuit c;
     const bool has_airfield = g.Base >= 0 && g.Base < NumBases && g.Base <= Bases.upper();
@@ -57,11 +62,17 @@ V3 holding_circuit(Glider& g, const Circuit& c) {
     return corner;
 }
 
+// Over ground well above the field's level the height over the field is no height to lose: with
+// the airbrakes out there a glider coming back over the hills sank to a few metres over them.
+constexpr float kBaseLegHigh = 140;   // m
+constexpr float kHighGround = 30;     // m of ground above the landing point's level
+
 V3 base_leg(Glider& g, const Circuit& c, float extra) {
     const V3 target = c.p - c.d * (extra + 600) + c.q * 600;
-    const float h = g.AlturaSuelo;
+    const float h = height_over_field(g, c);
     const V3 f = vec(g.EjeFrontal);
-    if (h >= 140) {
+    const bool over_high_ground = g.AlturaSuelo < kBaseLegHigh && h - g.AlturaSuelo > kHighGround;
+    if (h >= kBaseLegHigh) {
         if (horizontal_distance(g, target) < 150) g.Aerofrenos = 1;
     } else if (h >= 60) {
         // Turning onto the centre line has begun.
@@ -70,8 +81,8 @@ V3 base_leg(Glider& g, const Circuit& c, float extra) {
             g.Aerofrenos = 0;
         }
     }
-    if (g.Posicion.y - c.p.y > 250 && TieneAerofrenos.contains(g.Tipo) && TieneAerofrenos[g.Tipo] != 0)
-        g.Aerofrenos = 1;
+    if (h > 250 && TieneAerofrenos.contains(g.Tipo) && TieneAerofrenos[g.Tipo] != 0) g.Aerofrenos = 1;
+    if (over_high_ground) g.Aerofrenos = 0;
     return target;
 }
 
@@ -83,7 +94,7 @@ void lower_gear(Glider& g) {
 // closes in, and hold the airbrakes against the height left.
 V3 final_approach(Glider& g, const Circuit& c, float extra) {
     lower_gear(g);
-    const float h = g.AlturaSuelo;
+    const float h = height_over_field(g, c);
     float distance = horizontal_distance(g, c.p);
     const float along = dot(vec(g.EjeFrontal), c.d);
     V3 target = c.p - c.d * (extra + 600) + c.q * 300;

@@ -106,6 +106,8 @@ constexpr float kSinkGain = 0.12f;           // rad/s of nose-up per m/s of sink
 constexpr float kLoadGain = 0.04f;           // rad/s per m/s^2 of vertical acceleration: damping
 constexpr float kHighestAngle = 12;          // degrees of attack: the nose goes down beyond it
 constexpr float kAngleGain = 0.05f;          // rad/s per degree beyond it
+constexpr float kFloatHeight = 1;            // m of wheel height: below it the hold-off keeps the least speed
+constexpr float kLeastSpeedGain = 0.05f;     // rad/s of nose-down per m/s below the least speed
 
 void flare(Glider& g, const AircraftDef& t) {
     const float v = g.VelocidadAire;
@@ -169,7 +171,11 @@ float flight::flare_nose_up(const Glider& g, const AircraftDef& t) {
         ? clampf(kApproachSink + kSinkPerSpeed * (approach - v), 0.5f, 6)
         : std::min(kTouchdownSink + kFlareSinkPerMetre * std::max(wheel - kHoldOff, 0.0f), kApproachSink);
     const float nose_up = kSinkGain * (-sink_wanted - g.Velocidad.y) - kLoadGain * g.Aceleracion.y;
-    return clampf(std::min(nose_up, kAngleGain * (kHighestAngle - g.AnguloAtaque)), -0.2f, 0.5f);
+    // Over falling ground the wheel's height never shrinks, and holding it the glider floated on
+    // far below the speed it can fly at: the hold-off goes toward the least speed, not past it.
+    float most = kAngleGain * (kHighestAngle - g.AnguloAtaque);
+    if (v < t.VelMinima && wheel < kFloatHeight) most = std::min(most, -kLeastSpeedGain * (t.VelMinima - v));
+    return clampf(std::min(nose_up, most), -0.2f, 0.5f);
 }
 
 void Pilota_Viraje(int16_t glider, float x, float y, float z) {

@@ -326,5 +326,41 @@ TEST_F(FlightModelTest, StallBuffetsTheOwnGlidersJoystick) {
     EXPECT_EQ(recorded.effects.size(), 1u) << "only the own glider";
 }
 
+// A keyboard pilot's speed hold rounds the glider out and holds it off toward its least speed.
+// Over level ground it touches down softly; over ground falling away as fast as it sinks the
+// wheel's height never shrinks, and the hold-off raised the nose on and on: the glider floated
+// far below the least speed it can fly at. It holds off toward that speed, not past it.
+TEST_F(FlightModelTest, TheKeyboardHoldOffNeverFloatsBelowTheLeastSpeed) {
+    GliderTypes[1].PendienteSust = {2.88f, 2.016f, 1.728f, 1.44f, -0.864f};
+    GliderTypes[1].ResistenciaBase = (2.88f - 2.6f) / 42;
+    const AircraftDef& t = GliderTypes[1];
+    for (const bool falling : {false, true}) {
+        SCOPED_TRACE(falling ? "falling ground" : "level ground");
+        reset_flight_model_state();
+        set_gliders(1);
+        Glider& g = Gliders[1];
+        g.CabeceoAutomatico = -1;
+        g.VelocidadCompensada = 1.3f * t.VelMinima;
+        g.Posicion.y = 3 - t.AlturaRueda;   // the wheel 3 m up
+        g.NormalSuelo = {0, 1, 0};
+        DeltaT = 0.02f;
+        float least = 1e9f, sink = 0;
+        for (float time = 0; time < 120 && g.EnTierra == 0; time += DeltaT) {
+            g.AlturaSuelo = falling ? std::max(g.Posicion.y, 0.3f - t.AlturaRueda) : g.Posicion.y;
+            sink = -g.Velocidad.y;
+            Modelo_Vuelo(1);
+            g.AlturaSuelo = falling ? std::max(g.Posicion.y, 0.3f - t.AlturaRueda) : g.Posicion.y;
+            if (!falling && g.AlturaSuelo < 10) Contacto_Suelo(1);
+            if (g.EnTierra == 0) least = std::min(least, g.VelocidadAire);
+        }
+        EXPECT_EQ(g.Estrellado, 0);
+        EXPECT_GT(least, 0.95f * t.VelMinima);
+        if (!falling) {
+            EXPECT_NE(g.EnTierra, 0) << "never touched down";
+            EXPECT_LT(sink, 1.5f);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vant::flight::testing

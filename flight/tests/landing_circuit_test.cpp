@@ -123,6 +123,29 @@ TEST_F(LandingCircuitTest, BaseLegTurnsOntoTheFinalBetween60And140Metres) {
     EXPECT_EQ(g.Aerofrenos, 0);
 }
 
+// Back over hills 4 km out, 250 m over the field and 100 m over the ground below: the legs go by the
+// height over the field. The base leg does not turn onto a final there, and keeps its airbrakes
+// shut so near the hills; a final does not begin its touch-down there.
+TEST_F(LandingCircuitTest, OverHillsTheLegsGoByTheHeightOverTheField) {
+    Glider& g = place(-6, -600, 250, -5000);
+    g.AlturaSuelo = 100;
+    g.EjeFrontal = {1, 0, 0};
+    g.Aerofrenos = 1;
+    decide();
+    EXPECT_EQ(g.PuntoTarea, -6);
+    EXPECT_EQ(g.Aerofrenos, 0);
+    place(-7, 0, 250, -5000);
+    g.AlturaSuelo = 30;
+    g.EjeFrontal = {0, 0, 1};
+    decide();
+    EXPECT_EQ(g.PuntoTarea, -7);
+    // Over the field's own level the same heights over the ground are its circuit's heights.
+    place(-6, -600, 100, -1245);
+    g.EjeFrontal = {1, 0, 0};
+    decide();
+    EXPECT_EQ(g.PuntoTarea, -7);
+}
+
 // On the final 500 m before P and 100 m left of the centre line: D = 509.9, w = 75.5, the
 // offset line crosses at F0 = (-75.5, -900), D2 = 24.5; heading north (c = 1) the target lies
 // 1000 m beyond F0; 509.9/30 = 17.0 < 100/3.5: too high, airbrakes out.

@@ -273,4 +273,62 @@ TEST_F(VantNowRun, AKeyboardPilotInTheSpeedHoldRoundsOutOntoLevelGroundWithAnyAi
     }
 }
 
+// The own Club15 alone on the winch, left to the computer: off the cable it glides out over the
+// hills north-east of the field, turns for home once low and flies its circuit back. The pilot
+// takes the keys on the final toward the field, some 120 m over it, shuts the airbrakes and sets
+// two or four steps of them, and lands in the speed hold: softly, on the field's level, not
+// crashed. The circuit once counted its heights from the hills below it: it turned onto a "final"
+// 4 km out and 250 m over the field and flew into a hillside, and the keys taken there met it at
+// flying speed.
+TEST_F(VantNowRun, AKeyboardPilotTakesTheFinalHomeAfterAWinchLaunchAndLandsWithAnyAirbrakes) {
+    struct Landing { int steps; double most_sink; };
+    const Landing landings[] = {{2, 1.5}, {4, 2}};
+    constexpr int kTakeOver = 14000, kEvery = 25, kLast = 18000;
+    std::vector<ProgramRun> runs(std::size(landings));
+    std::vector<std::thread> side_by_side;
+    for (size_t k = 0; k < std::size(landings); ++k)
+        side_by_side.emplace_back([&, k] {
+            const fs::path home = home_.string() + "_" + std::to_string(k);
+            prepare_alone_in_the_air(world_, home, 2);
+            prepare_ground_start(home, true);
+            set_line(home / "Vant.ini", 2, "320");
+            set_line(home / "Vant.ini", 3, "240");
+            std::ostringstream script;
+            script << "step 20\nseed 1\ndraw 1000000\nkey " << kTakeOver << " " << kLeft << "\n";
+            for (int n = 0; n < 4; ++n) script << "key " << kTakeOver + 25 * (n + 1) << " " << kBrakesIn << "\n";
+            for (int n = 0; n < landings[k].steps; ++n) script << "key " << kTakeOver + 150 + 25 * n << " " << kBrakesOut << "\n";
+            script << state_lines(kTakeOver, kLast, kEvery);
+            runs[k] = run_to_last_state(home, script.str(), (kLast - kTakeOver) / kEvery + 1);
+        });
+    for (std::thread& t : side_by_side) t.join();
+    for (size_t k = 0; k < std::size(landings); ++k) {
+        SCOPED_TRACE(std::to_string(landings[k].steps) + " airbrake steps");
+        const ProgramRun& run = runs[k];
+        ASSERT_EQ(run.status, 0) << run.stderr_text;
+        ASSERT_EQ(run.states.size(), static_cast<size_t>((kLast - kTakeOver) / kEvery + 1));
+        // Taken on the computer's final, toward the field and about 120 m over it.
+        const State& taken = run.states.front();
+        EXPECT_EQ(taken["automatic"], 1);
+        EXPECT_EQ(taken["on_ground"], 0);
+        EXPECT_EQ(taken["launch_state"], -7) << "not on final";
+        EXPECT_LT(taken["home_distance"], 3000);
+        EXPECT_NEAR(taken["y"] - taken["field_elevation"], 120, 30);
+        EXPECT_LT(run.states[8]["home_distance"], taken["home_distance"]) << "not toward the field";
+        EXPECT_EQ(run.states[8]["automatic"], 0);
+        EXPECT_EQ(run.states[8]["speed_assist"], 1);
+        const auto hard = std::find_if(run.states.begin(), run.states.end(), [&](const State& s) {
+            return s["touchdowns"] > taken["touchdowns"] &&
+                   (s["touchdown_sink"] >= landings[k].most_sink || s["crashed"] != 0);
+        });
+        EXPECT_TRUE(hard == run.states.end()) << "down at " << (*hard)["touchdown_sink"] << " m/s and "
+                                              << (*hard)["touchdown_kmh"] << " km/h, crashed " << (*hard)["crashed"];
+        const State& last = run.states.back();
+        EXPECT_GT(last["touchdowns"], taken["touchdowns"]);
+        EXPECT_EQ(last["crashed"], 0);
+        EXPECT_EQ(last["speed_kmh"], 0) << "not at rest";
+        EXPECT_LT(last["home_distance"], 1500) << "not on the field";
+        EXPECT_NEAR(last["flight_ground"], last["field_elevation"], 2) << "not on the field's level";
+    }
+}
+
 }  // namespace
