@@ -4,14 +4,17 @@
 
 namespace vant::flight {
 
-namespace {
-
-void release_tow(Glider& towed, Glider& tow) {
-    towed.Remolcador = 0;
+void part_from_rope(Glider& tow, Glider* towed) {
+    if (towed != nullptr) {
+        towed->Remolcador = 0;
+        towed->TiempoSuelta = 0;
+    }
     tow.Remolcado = 0;
-    tow.PuntoTarea = -6;
     tow.PideSuelta = 0;
+    tow.PuntoTarea = -6;
 }
+
+namespace {
 
 // A tow or a winch launch the pilot did not end: the own pilot is told, as he would see the
 // rope go, rather than find himself free by the sound of the wind.
@@ -143,7 +146,7 @@ void towed_glider(int16_t index, Glider& g, StepState& s) {
             BaseDef& base = Bases[g.Base];
             if (int16_t* head = queue_head(base); head && *head == index) *head = 0;
         }
-        release_tow(g, tow);
+        part_from_rope(tow, &g);
         tell_own_pilot(index, kRopeGone);
         return;
     }
@@ -162,7 +165,7 @@ void towed_glider(int16_t index, Glider& g, StepState& s) {
     }
     const float c = length(cross(d, vec(g.EjeFrontal)));
     if (c > 100 || dot(d, vec(g.EjeFrontal)) < 0) {
-        release_tow(g, tow);
+        part_from_rope(tow, &g);
         tell_own_pilot(index, kRopeGone);
     } else {
         aerotow_wake(index, g, tow, c, s);

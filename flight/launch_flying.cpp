@@ -148,12 +148,8 @@ void fly_on_cable(int16_t glider) {
     if (tow->PideSuelta != 0) {
         g.TiempoSuelta += DeltaT;
         if (g.TiempoSuelta > 3) {
-            tow->Remolcado = 0;
-            tow->PuntoTarea = -6;
-            tow->PideSuelta = 0;
-            g.Remolcador = 0;
+            part_from_rope(*tow, &g);
             play_sound(kSoundFree);
-            g.TiempoSuelta = 0;
         }
     }
 }

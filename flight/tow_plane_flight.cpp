@@ -93,18 +93,12 @@ constexpr float kLongestWaitForRelease = 15;   // s
 
 void let_rope_go(Glider& t) {
     const int16_t towed = t.Remolcado;
-    if (Gliders.contains(towed)) {
-        Glider& g = Gliders[towed];
-        g.Remolcador = 0;
-        g.TiempoSuelta = 0;
-        if (is_own(towed)) {
-            play_sound(kSoundFree);
-            show_message("# # #  The tow plane let the rope go", 5);
-        }
+    Glider* g = Gliders.contains(towed) ? &Gliders[towed] : nullptr;
+    part_from_rope(t, g);
+    if (g != nullptr && is_own(towed)) {
+        play_sound(kSoundFree);
+        show_message("# # #  The tow plane let the rope go", 5);
     }
-    t.Remolcado = 0;
-    t.PideSuelta = 0;
-    t.PuntoTarea = -6;
 }
 
 // With a glider on the rope, always at the tow speed.

@@ -149,14 +149,19 @@ float bank_behind(const Glider& tow_plane) {
     return std::clamp(tow_bank + kFollowGain * off, -kFollowLimit, kFollowLimit);
 }
 
-// The bank the keys hold once the arrow that rolled the glider comes up. On the rope a tap that
-// takes the glider over holds level, which follows the tow plane: a glider held banked there turns
-// off the tow plane's track until the rope breaks.
+// The bank the keys hold once the arrow that rolled the glider comes up. A tap that takes the
+// glider over is a tap from level, the keys having held nothing before it: the bank of the
+// glider itself was wherever the computer's roll had got to in the pass that read the key,
+// another at every pass rate and a minute later another heading, and so was any step of the
+// keys' banks next to it, as the computer rolls through the middle between two just when a
+// pilot takes over. On the rope it is level, which follows the tow plane: a glider held banked
+// there turns off the tow plane's track until the rope breaks.
 float bank_after_press(const ArrowPress& p) {
     const bool tap = p.held_s <= kTapSeconds + 0.001f;
     if (p.taking_over && tap) {
         const Glider& g = own();
         if (g.Remolcador > 0 && Gliders.contains(g.Remolcador)) return 0;
+        return std::clamp(tapped_bank(0, p.side), -bank_limit(), bank_limit());
     }
     if (p.taking_over || !tap) return bank_to_hold(own_bank());
     return tapped_bank(p.bank_before, p.side);

@@ -172,8 +172,9 @@ TEST_F(VantNowRun, AKeyboardPilotLandedGearUpOnAnUpslopeRollsToRestWithoutHoppin
     EXPECT_EQ(run.states.back()["speed_kmh"], 0);
 }
 
-// The own Club15 alone in the air, taken by a Left tap at 2 s from the computer: three Right taps
-// and two Left bring it round onto north, where the ground climbs from the flat of the airfield
+// The own Club15 alone in the air, taken by a Left tap at 2 s from the computer and a second Left
+// tap into the keys' 30 degrees, as the computer circled it: Right taps and two Left bring it
+// round onto north, where the ground climbs from the flat of the airfield
 // onto the hills, 0.17 a metre; it goes down with full airbrakes and, from a few hundred metres
 // up, flies on straight with one step of them at its trimmed speed, or with none and trimmed
 // faster for 4 s. Both meet the hillside at flying speed, 91 and 162 km/h, and are crashed: the
@@ -191,7 +192,7 @@ TEST_F(VantNowRun, FlownIntoAHillsideAtFlyingSpeedTheGliderIsCrashed) {
             const fs::path home = home_.string() + "_" + std::to_string(k);
             prepare_alone_in_the_air(world_, home, 2);
             std::ostringstream script;
-            script << "step 20\nseed 1\ndraw 1000000\nkey 100 " << kLeft << "\n";
+            script << "step 20\nseed 1\ndraw 1000000\nkey 100 " << kLeft << "\nkey 105 " << kLeft << "\n";
             for (const int at : {115, 135, 155, 175}) script << "key " << at << " " << kRight << "\n";
             for (const int at : {310, 330}) script << "key " << at << " " << kLeft << "\n";
             for (int k = 0; k < 4; ++k) script << "key " << 360 + 25 * k << " " << kBrakesOut << "\n";
@@ -219,11 +220,12 @@ TEST_F(VantNowRun, FlownIntoAHillsideAtFlyingSpeedTheGliderIsCrashed) {
 }
 
 // A keyboard pilot lands each type on the flat of its airfield, in the speed hold with 0, 2 and 4
-// steps of airbrakes: taken from the computer by a Left tap at 2 s it circles down at the bank it
-// had with the airbrakes full, rolls level toward the middle of the field with two Right taps
-// and, low over it, leaves the airbrakes at their steps. Held to its speed the glider met the
-// ground at the sink of its glide, 6 to 9 m/s with full airbrakes, and broke; now it rounds out
-// and holds off as the computer pilot's landing does, touching down softly and never crashed.
+// steps of airbrakes: taken from the computer by a Left tap at 2 s and a second into the keys' 30
+// degrees, the bank the computer circled it at, it circles down with the airbrakes full, rolls
+// level toward the middle of the field with two Right taps and, low over it, leaves the airbrakes
+// at their steps. Held to its speed the glider met the ground at the sink of its glide, 6 to 9 m/s
+// with full airbrakes, and broke; now it rounds out and holds off as the computer pilot's landing
+// does, touching down softly and never crashed.
 TEST_F(VantNowRun, AKeyboardPilotInTheSpeedHoldRoundsOutOntoLevelGroundWithAnyAirbrakes) {
     struct Landing { const char* type; int entry, brakes_at, level_at, set_at, steps; };
     std::vector<Landing> landings;
@@ -243,7 +245,7 @@ TEST_F(VantNowRun, AKeyboardPilotInTheSpeedHoldRoundsOutOntoLevelGroundWithAnyAi
             const fs::path home = home_.string() + "_" + std::to_string(k);
             prepare_alone_in_the_air(world_, home, l.entry);
             std::ostringstream script;
-            script << "step 20\nseed 1\ndraw 1000000\nkey 100 " << kLeft << "\n";
+            script << "step 20\nseed 1\ndraw 1000000\nkey 100 " << kLeft << "\nkey 105 " << kLeft << "\n";
             for (int n = 0; n < 4; ++n) script << "key " << l.brakes_at + 25 * n << " " << kBrakesOut << "\n";
             script << "key " << l.level_at << " " << kRight << "\nkey " << l.level_at + 20 << " " << kRight << "\n";
             for (int n = 0; n < 4 - l.steps; ++n) script << "key " << l.set_at + 25 * n << " " << kBrakesIn << "\n";

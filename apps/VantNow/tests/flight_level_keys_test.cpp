@@ -1,12 +1,14 @@
 // A keyboard pilot comes out of a turn and flies straight with the arrow keys alone: taps of the
 // other arrow, or the other arrow held and let go near level, take a 45-degree turn back to level,
 // and there the glider stays, on its heading. A reversal from one 45-degree turn into the other
-// reaches the keys' bank and flies one path on the clocks of fast and slow machines.
+// reaches the keys' bank and flies one path on the clocks of fast and slow machines. A tap that
+// takes the glider from the computer holds one of the keys' banks, whatever the pass rate.
 #include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "program_run.h"
@@ -190,6 +192,57 @@ TEST_F(VantNowRun, AReversalReachesTheKeysBankAndFliesOnePathAtAnyPassRate) {
         ASSERT_NEAR(a["session_seconds"], b["session_seconds"], 0.04) << "the state lines are at other flight times";
         EXPECT_LE(std::fabs(turn_between(a["heading_deg"], b["heading_deg"])), 10)
             << a["heading_deg"] << " and " << b["heading_deg"] << " degrees a minute after the release";
+    }
+}
+
+struct TakeOver {
+    const char* type;
+    int entry;
+    double tap_s;   // of the clock: Left for 0.1 s
+    int step_ms;
+};
+
+// A tap of Left taken while the computer rolls the aircraft (the Club15 at 1 s, the tow plane at
+// 2 s): the bank the keys then hold was wherever the roll had got to in the pass that read the
+// key, 17 to 22 degrees, and the tow plane levelled at slow pass rates and held 10 degrees at fast
+// ones. Now the keys hold a step of 15 degrees, and on clocks of 10, 20, 66 and 150 ms a pass a
+// minute later the aircraft is on one heading, within 10 degrees of the 20 ms clock's.
+TEST_F(VantNowRun, ATapThatTakesOverHoldsOneOfTheKeysBanksAtAnyPassRate) {
+    std::vector<TakeOver> flights;
+    for (const auto& [type, entry, at] : {std::tuple{"Club15", 2, 1.0}, {"Tug", 10, 2.0}})
+        for (const int step : {10, 20, 66, 150}) flights.push_back({type, entry, at, step});
+    constexpr int kHeldAfterMs = 10000, kMinuteOnMs = 60000;
+    std::vector<int> entries;
+    std::vector<std::string> scripts;
+    for (const TakeOver& f : flights) {
+        const int tap_ms = static_cast<int>(f.tap_s * 1000);
+        entries.push_back(f.entry);
+        scripts.push_back("step " + std::to_string(f.step_ms) + "\nseed 1\ndraw 1000000\n" +
+                          hold_key(f.step_ms, f.tap_s, 0.1, kLeft) + "state " +
+                          std::to_string(yield_after_flight(f.step_ms, tap_ms + kHeldAfterMs)) + "\nstate " +
+                          std::to_string(yield_after_flight(f.step_ms, tap_ms + kMinuteOnMs)) + "\n");
+    }
+    const std::vector<ProgramRun> runs =
+        fly_side_by_side(world_, home_, entries, scripts, std::vector<size_t>(flights.size(), 2));
+
+    for (size_t k = 0; k < flights.size(); ++k) {
+        const TakeOver& f = flights[k];
+        const ProgramRun& run = runs[k];
+        SCOPED_TRACE(std::string(f.type) + " at " + std::to_string(f.step_ms) + " ms");
+        ASSERT_EQ(run.status, 0) << run.stderr_text;
+        ASSERT_EQ(run.states.size(), 2u);
+        const State &held = run.states[0], &later = run.states[1];
+        EXPECT_EQ(held["automatic"], 0) << "the tap did not hand the aircraft to the pilot";
+        EXPECT_EQ(later["crashed"], 0);
+        const double bank = held["bank_deg"];
+        EXPECT_NEAR(bank, std::round(bank / 15) * 15, 3) << "degrees of bank held, no step of the keys";
+        const size_t base = k - k % 4 + 1;   // the same aircraft at 20 ms
+        // A minute of a 15-degree turn is near a whole circle: the bank tells it from level.
+        EXPECT_NEAR(bank, runs[base].states[0]["bank_deg"], 3) << "degrees of bank held";
+        ASSERT_NEAR(later["session_seconds"], runs[base].states[1]["session_seconds"], 0.1)
+            << "the state lines are at other flight times";
+        EXPECT_LE(std::fabs(turn_between(runs[base].states[1]["heading_deg"], later["heading_deg"])), 10)
+            << runs[base].states[1]["heading_deg"] << " and " << later["heading_deg"] << " degrees a minute after the tap";
     }
 }
 
