@@ -325,11 +325,13 @@ struct CommitCounter {
 };
 
 // How the own glider last met the ground: its sink and airspeed at the last pass it was still in
-// the air, and how many times it has touched down.
+// the air, and how many times it has touched down. The hardest of them is kept as well: state
+// lines a few passes apart would miss a hard touch-down followed by a gentle bounce.
 struct TouchdownWatch {
     bool seen = false, airborne = false;
     double sink = 0, kmh = 0;         // of the last pass in the air
     double touchdown_sink = 0, touchdown_kmh = 0;
+    double hardest_sink = 0, hardest_kmh = 0;
     int touchdowns = 0;
     void yield() {
         if (!vant::SimulacionArrancada || !vant::Gliders.contains(1)) return;
@@ -338,6 +340,10 @@ struct TouchdownWatch {
         if (seen && airborne && !up) {
             touchdown_sink = sink;
             touchdown_kmh = kmh;
+            if (touchdowns == 0 || sink > hardest_sink) {
+                hardest_sink = sink;
+                hardest_kmh = kmh;
+            }
             ++touchdowns;
         }
         seen = true;
@@ -399,8 +405,9 @@ void print_state(size_t at, int ground_commits, const TouchdownWatch& touchdown)
     std::printf(" players_line %d dumping_ballast %d ready %d", VerJugadores, own.VaciaLastre != 0, own.NuevoTramo != 0);
     // A client's registrations to its host so far, and the host's session data it has taken.
     std::printf(" registrations %u session_data %u", RegistrationsSent, SessionDataTaken);
-    std::printf(" touchdowns %d touchdown_sink %.2f touchdown_kmh %.1f", touchdown.touchdowns, touchdown.touchdown_sink,
-                touchdown.touchdown_kmh);
+    std::printf(" touchdowns %d touchdown_sink %.2f touchdown_kmh %.1f hardest_touchdown_sink %.2f hardest_touchdown_kmh %.1f",
+                touchdown.touchdowns, touchdown.touchdown_sink, touchdown.touchdown_kmh, touchdown.hardest_sink,
+                touchdown.hardest_kmh);
     // How far the camera is from the own glider, and how often the ground round it was rebuilt.
     std::printf(" camera_distance %.1f ground_commits %d", own.DistanciaCamara, ground_commits);
     // The half-width of the ground window the picture draws round the camera, in cells: narrowed

@@ -261,13 +261,13 @@ TEST_F(VantNowRun, AKeyboardPilotInTheSpeedHoldRoundsOutOntoLevelGroundWithAnyAi
         ASSERT_EQ(run.states.size(), static_cast<size_t>((kLast - l.set_at) / kEvery + 1));
         EXPECT_EQ(run.states.front()["on_ground"], 0);
         EXPECT_EQ(run.states.front()["speed_assist"], 1);
-        // Every touch-down a state line sees, the first and the bounces after it.
+        // Every touch-down, the first and the bounces after it, seen between the state lines too.
         const double most_sink = l.steps == 4 ? 2 : 1.5;
         const auto hard = std::find_if(run.states.begin(), run.states.end(), [&](const State& s) {
-            return s["touchdowns"] >= 1 && (s["touchdown_sink"] >= most_sink || s["crashed"] != 0);
+            return s["touchdowns"] >= 1 && (s["hardest_touchdown_sink"] >= most_sink || s["crashed"] != 0);
         });
-        EXPECT_TRUE(hard == run.states.end()) << "down at " << (*hard)["touchdown_sink"] << " m/s and "
-                                              << (*hard)["touchdown_kmh"] << " km/h, crashed " << (*hard)["crashed"];
+        EXPECT_TRUE(hard == run.states.end()) << "down at " << (*hard)["hardest_touchdown_sink"] << " m/s and "
+                                              << (*hard)["hardest_touchdown_kmh"] << " km/h, crashed " << (*hard)["crashed"];
         const State& last = run.states.back();
         EXPECT_GE(last["touchdowns"], 1);
         EXPECT_EQ(last["speed_kmh"], 0) << "not at rest";
@@ -320,10 +320,10 @@ TEST_F(VantNowRun, AKeyboardPilotTakesTheFinalHomeAfterAWinchLaunchAndLandsWithA
         EXPECT_EQ(run.states[8]["speed_assist"], 1);
         const auto hard = std::find_if(run.states.begin(), run.states.end(), [&](const State& s) {
             return s["touchdowns"] > taken["touchdowns"] &&
-                   (s["touchdown_sink"] >= landings[k].most_sink || s["crashed"] != 0);
+                   (s["hardest_touchdown_sink"] >= landings[k].most_sink || s["crashed"] != 0);
         });
-        EXPECT_TRUE(hard == run.states.end()) << "down at " << (*hard)["touchdown_sink"] << " m/s and "
-                                              << (*hard)["touchdown_kmh"] << " km/h, crashed " << (*hard)["crashed"];
+        EXPECT_TRUE(hard == run.states.end()) << "down at " << (*hard)["hardest_touchdown_sink"] << " m/s and "
+                                              << (*hard)["hardest_touchdown_kmh"] << " km/h, crashed " << (*hard)["crashed"];
         const State& last = run.states.back();
         EXPECT_GT(last["touchdowns"], taken["touchdowns"]);
         EXPECT_EQ(last["crashed"], 0);
