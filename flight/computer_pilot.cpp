@@ -294,13 +294,25 @@ struct Field {
     float slope = 0, arrival = 0;
 };
 
-Field field_at(const Pass& p, float x, float z) {
+// The field's middle and the height it is reached at; its slope takes four more ground heights,
+// read only where the slope can still count.
+Field field_middle(const Pass& p, float x, float z) {
     Field f;
     f.p = {x, flight_ground_height(x, z), z};
-    for (const auto& [dx, dz] : {std::pair{kFieldSide, 0.0f}, {-kFieldSide, 0.0f}, {0.0f, kFieldSide}, {0.0f, -kFieldSide}})
-        f.slope = std::max(f.slope, std::fabs(flight_ground_height(x + dx, z + dz) - f.p.y) / kFieldSide);
     const float glide = std::max(kFieldGlideShare * p.t->FinezaMaxima, 1.0f);
     f.arrival = p.g->Posicion.y - f.p.y - horizontal_distance_to(*p.g, x, z) / glide;
+    return f;
+}
+
+void read_slope(Field& f) {
+    const float x = f.p.x, z = f.p.z;
+    for (const auto& [dx, dz] : {std::pair{kFieldSide, 0.0f}, {-kFieldSide, 0.0f}, {0.0f, kFieldSide}, {0.0f, -kFieldSide}})
+        f.slope = std::max(f.slope, std::fabs(flight_ground_height(x + dx, z + dz) - f.p.y) / kFieldSide);
+}
+
+Field field_at(const Pass& p, float x, float z) {
+    Field f = field_middle(p, x, z);
+    read_slope(f);
     return f;
 }
 
@@ -319,11 +331,16 @@ Field pick_field(const Pass& p) {
     Field best = field_at(p, picked ? g.Objetivo.x : g.Posicion.x, picked ? g.Objetivo.z : g.Posicion.z);
     if (!picked) best.arrival = -1e9f;
     const bool keep = picked && best.arrival > 0, kept_level = best.slope < kLevelField;
+    // Every low glider asks this each step: a level field kept needs no look round, and beside a
+    // kept one only a level field counts, which one reached too low never is, whatever its slope.
+    if (keep && kept_level) return best;
     for (int k = 0; k < 16; ++k) {
         const float a = static_cast<float>(k) * 3.14159265f / 8;
         for (const float d : {kFarthestField / 3, 2 * kFarthestField / 3, kFarthestField}) {
-            const Field f = field_at(p, g.Posicion.x + d * std::sin(a), g.Posicion.z + d * std::cos(a));
-            const bool better = keep ? !kept_level && level_field(f) && (!level_field(best) || f.arrival > best.arrival)
+            Field f = field_middle(p, g.Posicion.x + d * std::sin(a), g.Posicion.z + d * std::cos(a));
+            if (keep && !(f.arrival > kFieldArrival)) continue;
+            read_slope(f);
+            const bool better = keep ? level_field(f) && (!level_field(best) || f.arrival > best.arrival)
                                      : better_field(f, best) && (f.slope < best.slope - 0.01f || f.arrival > best.arrival + 20);
             if (better) best = f;
         }

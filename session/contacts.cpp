@@ -60,7 +60,11 @@ bool someone_close_to(int16_t chosen) {
     const int16_t first = Gliders[1].PorOrdenador != 0 ? 1 : 2;
     for (int i = first; i <= NumGliders; ++i) {
         const Glider& g = Gliders[i];
-        if (i == chosen || !(from_own(static_cast<int16_t>(i)) < kNearOwn) || g.Proximidad != 0) continue;
+        // One a round's reach away along an axis is out of it: most of a club of thousands is, and
+        // is passed over without its distance.
+        if (i == chosen || g.Proximidad != 0 || beyond_on_an_axis(g, Gliders[1], kNearOwn) ||
+            !(from_own(static_cast<int16_t>(i)) < kNearOwn))
+            continue;
         const V3 d = vec(g.Posicion) - vec(c.Posicion);
         if (length(d) < kTooClose) return true;
         if (length(d - vec(c.Velocidad)) < kCloseInOneSecond) return true;
