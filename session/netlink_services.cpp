@@ -87,14 +87,19 @@ void place_new_player(int16_t s) {
     g.ObjetivoTermica = 0;
 }
 
+// A snap of the viewed glider since the ground was last rebuilt for one.
+bool ground_after_snap = false;
+
 // The viewed glider jumped: the camera and the ground jump with it (but not the fly-by camera,
-// which stays where the glider passes).
+// which stays where the glider passes). The ground is rebuilt once the datagrams waiting are
+// read: watched from the tower or far behind its host, every block of the glider snaps it, and a
+// rebuild for each would read the port slower than the host fills it, each block older than the
+// last, the client's clock held back by them and the glider snapped again by their age.
 void camera_follows_snap(int16_t glider) {
     if (glider != CameraGlider || VistaPasada) return;
     AlturaVistaSuave = 0;
     Pone_Camara();
-    OrigenTexturas.x = -1000;
-    InitializeGround();
+    ground_after_snap = true;
 }
 
 void damage_trails(int16_t glider, int16_t bits) {
@@ -112,6 +117,13 @@ void with_link_state(void (*step)()) {
     sync_from_loop();
     step();
     sync_to_loop();
+}
+
+void ground_follows_snaps() {
+    if (!ground_after_snap) return;
+    ground_after_snap = false;
+    OrigenTexturas.x = -1000;
+    InitializeGround();
 }
 
 void install_netlink_services() {

@@ -63,12 +63,14 @@ void client_block() {
 void network_steps(uint32_t t) {
     nmea_output(t);
     host_ping_round(t);
-    if (!(static_cast<double>(since(t, RelojRed)) > IntervaloRed || RedCadaPaso)) return;
-    RelojRed = t;
-    if (ModoRed == 1)
-        host_block();
-    else if (ModoRed == 2)
-        client_block();
+    if (static_cast<double>(since(t, RelojRed)) > IntervaloRed || RedCadaPaso) {
+        RelojRed = t;
+        if (ModoRed == 1)
+            host_block();
+        else if (ModoRed == 2)
+            client_block();
+    }
+    ground_follows_snaps();
 }
 
 }  // namespace vant
