@@ -77,7 +77,7 @@ float Comprueba_Perdida(int16_t glider) {
     }
     if (g.EnPerdida != 0 || a > 15) return 0.0001f;
     if (a < 0) return a * t.PendienteSust[0];
-    float c = lift_integral(t, a) * (1 + 0.3f * g.Flaps) * (1 - 0.5f * g.Aerofrenos);
+    float c = lift_integral(t, a) * (1 + 0.3f * g.Flaps) * (1 - kAirbrakeLiftLoss * g.Aerofrenos);
     if (g.AlturaSuelo < 5) c *= 1.1f;   // ground effect
     return c;
 }

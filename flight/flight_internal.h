@@ -121,6 +121,12 @@ float wheel_height(const Glider& g, const AircraftDef& t);
 bool within_flare_height(const Glider& g, const AircraftDef& t);
 bool within_round_out_height(const Glider& g, const AircraftDef& t);
 float flare_nose_up(const Glider& g, const AircraftDef& t);
+// The share of the wing's lift the airbrakes take when full; the least speed a glider can fly at
+// with its airbrakes as they stand; and the approach speed a pilot flies with them, that much above
+// it, that leaves the round-out the lift to stop the sink.
+constexpr float kAirbrakeLiftLoss = 0.5f;
+float least_speed_with_airbrakes(const Glider& g, const AircraftDef& t);
+float approach_speed_with_airbrakes(const Glider& g, const AircraftDef& t);
 
 // A tow by a tow plane ends: the tow plane lets go and goes back to its circuit (-6).
 void release_tow_plane_of(Glider& g);

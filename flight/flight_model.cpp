@@ -155,7 +155,18 @@ constexpr float kMostHoldLoad = 2.5f * 9.8f;   // m/s2
 // ever lets its glider: it rounds out from kRoundOutLead seconds of its sink above the ground.
 constexpr float kRoundOutLead = 2;   // s
 
+// Near the ground the hold flies the approach as a pilot does who adds speed for the airbrakes:
+// full, they take half the lift, and held to its trimmed speed the glider came down to the
+// round-out too slow to stop its sink, at 3 m/s onto level ground. It flies at least the approach
+// speed of its airbrakes as they stand from kApproachHeight of wheel height down.
+constexpr float kApproachHeight = 100;   // m
+
 namespace {
+
+float held_speed(const Glider& g, const AircraftDef& t) {
+    if (wheel_height(g, t) > kApproachHeight || g.Aerofrenos <= 0) return g.VelocidadCompensada;
+    return std::max(g.VelocidadCompensada, approach_speed_with_airbrakes(g, t));
+}
 
 bool keyboard_round_out(const Glider& g, const AircraftDef& t) {
     if (g.CabeceoAutomatico == 0 || g.EnTierra != 0 || g.Remolcador != 0 || g.EstadoMotor != 0 || g.ClaseMotor >= 2)
@@ -196,11 +207,11 @@ void pitch_increment(Glider& g, StepState& s) {
     } else if (g.PorOrdenador != 0) {
         g.IncrementoCabeceo = (g.VelocidadCompensada - v) / s.vt * DeltaT * 4;   // seek the trimmed speed
     } else {
+        const AircraftDef& t = type_of(g);
         if (g.AlturaSuelo > 1) {
             const float most = kMostHoldLoad / v * DeltaT;
-            g.IncrementoCabeceo = clampf((g.VelocidadCompensada - speed_ahead(g, v)) / s.vt * DeltaT * 4, -most, most);
+            g.IncrementoCabeceo = clampf((held_speed(g, t) - speed_ahead(g, v)) / s.vt * DeltaT * 4, -most, most);
         }
-        const AircraftDef& t = type_of(g);
         if (keyboard_round_out(g, t)) {
             const float flare = -flare_nose_up(g, t) * DeltaT;
             g.IncrementoCabeceo = within_flare_height(g, t) ? flare : std::min(flare, g.IncrementoCabeceo);

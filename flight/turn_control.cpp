@@ -164,6 +164,14 @@ bool flight::within_round_out_height(const Glider& g, const AircraftDef& t) {
     return wheel_height(g, t) < 2 * kFlareHeight;
 }
 
+float flight::least_speed_with_airbrakes(const Glider& g, const AircraftDef& t) {
+    return t.VelMinima / std::sqrt(1 - kAirbrakeLiftLoss * clampf(g.Aerofrenos, 0, 1));
+}
+
+float flight::approach_speed_with_airbrakes(const Glider& g, const AircraftDef& t) {
+    return kApproachFactor * least_speed_with_airbrakes(g, t);
+}
+
 float flight::flare_nose_up(const Glider& g, const AircraftDef& t) {
     const float wheel = wheel_height(g, t), v = g.VelocidadAire;
     const float approach = kApproachFactor * t.VelMinima;
