@@ -176,13 +176,16 @@ TEST_F(VantNowRun, AKeyboardPilotLandedGearUpOnAnUpslopeRollsToRestWithoutHoppin
 // tap into the keys' 30 degrees, as the computer circled it: Right taps and two Left bring it
 // round onto north, where the ground climbs from the flat of the airfield
 // onto the hills, 0.17 a metre; it goes down with full airbrakes and, from a few hundred metres
-// up, flies on straight with one step of them at its trimmed speed, or with none and trimmed
-// faster for 4 s. Both meet the hillside at flying speed, 91 and 162 km/h, and are crashed: the
+// up, flies on straight at its trimmed speed with none or one step of them, or with none and
+// trimmed faster for 4 s. Each meets the hillside at flying speed, 91 to 162 km/h, and is crashed: the
 // hillside's normal was read upside down and the slope taken for level ground, so the first was
 // stopped within metres as if landed and the second bounced up the hill a dozen times.
 TEST_F(VantNowRun, FlownIntoAHillsideAtFlyingSpeedTheGliderIsCrashed) {
     struct Into { const char* what; int brakes_left; bool trim; double least_kmh, most_kmh; };
-    const Into flights[] = {{"one airbrake step", 1, false, 80, 100}, {"trimmed faster", 0, true, 150, 175}};
+    // With the airbrakes out the speed hold adds their approach speed below 100 m, as a pilot would.
+    const Into flights[] = {{"no airbrakes", 0, false, 80, 100},
+                            {"one airbrake step", 1, false, 95, 115},
+                            {"trimmed faster", 0, true, 150, 175}};
     constexpr int kFrom = 5400, kEvery = 25, kStates = 60;   // to 2 min 20 s of flight
     std::vector<ProgramRun> runs(std::size(flights));
     std::vector<std::thread> side_by_side;
