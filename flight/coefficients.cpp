@@ -51,11 +51,7 @@ float control_and_gear_factors(const Glider& g, const AircraftDef& t, float c) {
 }  // namespace
 
 void flight::release_tow_plane_of(Glider& g) {
-    if (g.Remolcador > 0 && Gliders.contains(g.Remolcador)) {
-        Glider& tow = glider_at(g.Remolcador);
-        tow.Remolcado = 0;
-        tow.PuntoTarea = -6;
-    }
+    if (g.Remolcador > 0 && Gliders.contains(g.Remolcador)) part_from_rope(glider_at(g.Remolcador), nullptr);
 }
 
 float Comprueba_Perdida(int16_t glider) {

@@ -130,9 +130,5 @@ float approach_speed_with_airbrakes(const Glider& g, const AircraftDef& t);
 
 // A tow by a tow plane ends: the tow plane lets go and goes back to its circuit (-6).
 void release_tow_plane_of(Glider& g);
-// The rope goes from both hooks, whoever lets it go or however it breaks: the tow plane asks for
-// no release any more and goes back to its circuit (-6), and the glider, `towed` (none when its
-// record has gone), waits for the next release asked of it from the start.
-void part_from_rope(Glider& tow, Glider* towed);
 
 }  // namespace vant::flight

@@ -28,4 +28,11 @@ void fly_self_launch(int16_t glider);
 // tow plane with the release 3 s after the tow plane asks for it.
 void fly_on_cable(int16_t glider);
 
+namespace flight {
+// The rope goes from both hooks, whoever lets it go or however it breaks: the tow plane asks for
+// no release any more and goes back to its circuit (-6), and the glider, `towed` (none when its
+// record has gone), waits for the next release asked of it from the start.
+void part_from_rope(Glider& tow, Glider* towed);
+}  // namespace flight
+
 }  // namespace vant

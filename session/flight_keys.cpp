@@ -462,11 +462,10 @@ void release_tow() {
     RecorridoPomo = 1.0f;
     const int16_t k = g.Remolcador;
     if (k > 0 && Gliders.contains(k)) {
+        // Through the one release: the tow plane that rocked its wings for it stops asking.
         Glider& tug = Gliders[k];
-        tug.Remolcado = 0;
-        tug.PuntoTarea = -6;
+        flight::part_from_rope(tug, &g);
         tug.EnTermica = 0;
-        g.Remolcador = 0;
     } else if (k < 0) {
         g.Remolcador = 0;
     }

@@ -110,13 +110,17 @@ TEST_F(FlightKeys, SpaceOnTheGroundBrakesOnlyForItsOwnPass) {
     EXPECT_EQ(Gliders[1].FrenoRueda, 0);
 }
 
+// Released while the tow plane rocks its wings for it: the tow plane stops asking, or it rocked on
+// and its next tow found a release already asked for, without looking for a thermal.
 TEST_F(FlightKeys, SpaceInTheAirReleasesTheTow) {
     Gliders[2].Remolcado = 1;
+    Gliders[2].PideSuelta = -1;
     Gliders[1].Remolcador = 2;
     pass({vk::Space});
     EXPECT_EQ(Gliders[1].Remolcador, 0);
     EXPECT_EQ(Gliders[2].Remolcado, 0);
     EXPECT_EQ(Gliders[2].PuntoTarea, -6);
+    EXPECT_EQ(Gliders[2].PideSuelta, 0);
     EXPECT_EQ(RecorridoPomo, 1.0f);
     sound.calls.clear();
     RecorridoPomo = 0;
