@@ -1,5 +1,9 @@
 // Contact tests of the own glider: wing against wing, nose against tail, and the wing against a
 // pylon of a lap race. They change nothing; the session loop applies the consequences.
+#include <bit>
+#include <cassert>
+#include <vector>
+
 #include "flight/flight_internal.h"
 
 namespace vant {
@@ -16,28 +20,268 @@ float det3(V3 a, V3 b, V3 c) { return dot(a, cross(b, c)); }
 constexpr float kAtRest = 2;      // m/s: a glider rolling slower than this is at rest
 constexpr float kWingRoom = 5;    // m between the wing tips
 
+// A lane of a rolling, taxiing or landing aircraft, and a glider judged for it by its record: its
+// place along the lane first, and the types' spans only for one within reach.
+struct Lane {
+    V3 from, along, side;
+    float reach = 0, own_span = 0;
+    int16_t index = 0;
+};
+
+// The nearest by its place along the lane, and of two as near the first in the table, whatever
+// order they are judged in.
+void judge(const Lane& lane, int32_t i, const Glider& o, AtRestInLane& nearest) {
+    if (o.Terminado != 0 || o.EnTierra == 0) return;
+    const float ahead = (o.Posicion.x - lane.from.x) * lane.along.x + (o.Posicion.z - lane.from.z) * lane.along.z;
+    if (ahead <= 0 || ahead > lane.reach || i == lane.index || o.VelocidadAire > kAtRest) return;
+    const float across = (o.Posicion.x - lane.from.x) * lane.side.x + (o.Posicion.z - lane.from.z) * lane.side.z;
+    const float room = lane.own_span + type_of(o).SemiEnvergadura + kWingRoom;
+    if (std::fabs(across) > room) return;
+    if (nearest.glider == 0 || ahead < nearest.ahead || (ahead == nearest.ahead && i < nearest.glider))
+        nearest = {ahead, across, room, static_cast<int16_t>(i)};
+}
+
+// The gliders' places, packed and sorted into squares of the ground, while the session steps its
+// gliders one after another: a club of thousands asks hundreds of lanes a step (every tow plane
+// in its line), and going through every record for each was most of its step. Only the gliders
+// of the squares under the lane, widened by the widest wings, are judged, and judged by their
+// records: the packed places need only be true, and they are true at every question of the round:
+// all written as it begins, the glider stepping (the only one whose own step moves it) written
+// again before each question, and wherever one glider's step moves another (the rope, the launch
+// queue) that one written again there. They are kept between rounds, so that only a glider that
+// changed its square is sorted again.
+constexpr float kSquare = 64;                   // m, a power of two: the scaling is exact
+constexpr float kFarthestPlace = 1.0e9f;        // m: beyond this (or not a number) a place is nowhere
+constexpr uint64_t kNowhere = ~uint64_t{0};
+constexpr int64_t kMostSquares = 64;            // a longer lane goes through every packed place
+
+// The gliders of each square, found by the square's key: open addressing in one compact table,
+// so that a look reads a line or two where a node-based map ran through scattered memory. A
+// square left empty keeps its place until the round begins with too many of them.
+class Squares {
+public:
+    void clear() {
+        keys_.assign(1024, kFree);
+        lists_of_.assign(keys_.size(), 0);
+        lists_.clear();
+    }
+    size_t count() const { return lists_.size(); }
+    const std::vector<int32_t>* find(uint64_t key) const {
+        if (keys_.empty()) return nullptr;
+        const size_t at = probe(key);
+        return keys_[at] == key ? &lists_[lists_of_[at]] : nullptr;
+    }
+    std::vector<int32_t>& operator[](uint64_t key) {
+        if (2 * (lists_.size() + 1) > keys_.size()) grow();
+        const size_t at = probe(key);
+        if (keys_[at] != key) {
+            keys_[at] = key;
+            lists_of_[at] = static_cast<uint32_t>(lists_.size());
+            lists_.emplace_back();
+        }
+        return lists_[lists_of_[at]];
+    }
+
+private:
+    static constexpr uint64_t kFree = 0;   // no square's key, nor kNowhere
+    size_t probe(uint64_t key) const {
+        const size_t mask = keys_.size() - 1;
+        // The product's top bits are mixed from every bit of the key.
+        size_t at = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - std::countr_zero(keys_.size())));
+        while (keys_[at] != kFree && keys_[at] != key) at = (at + 1) & mask;
+        return at;
+    }
+    void grow() {
+        std::vector<uint64_t> keys = std::move(keys_);
+        std::vector<uint32_t> lists_of = std::move(lists_of_);
+        keys_.assign(std::max<size_t>(1024, 2 * keys.size()), kFree);
+        lists_of_.assign(keys_.size(), 0);
+        for (size_t k = 0; k < keys.size(); ++k) {
+            if (keys[k] == kFree) continue;
+            const size_t at = probe(keys[k]);
+            keys_[at] = keys[k];
+            lists_of_[at] = lists_of[k];
+        }
+    }
+    std::vector<uint64_t> keys_;
+    std::vector<uint32_t> lists_of_;
+    std::vector<std::vector<int32_t>> lists_;
+};
+
+struct PackedPlaces {
+    bool live = false;
+    int16_t stepping = 0;
+    float widest = 0;                               // the widest half span of all types
+    std::vector<float> x, z;                        // [i - 1] for glider i
+    std::vector<uint64_t> square;                   // [i - 1]: the square it is sorted into
+    std::vector<uint32_t> slot;                     // [i - 1]: its place in that square's list
+    Squares squares;
+    int32_t nowhere = 0;                            // gliders whose place is nowhere
+};
+PackedPlaces packed;
+
+int32_t players_in_table() { return std::min<int32_t>(NumGliders, Gliders.upper()); }
+
+int64_t square_row(float v) { return static_cast<int64_t>(std::floor(v * (1 / kSquare))); }
+
+// Rows lie within 2^24 of 0 either way: the offset keeps a square's key between 0 and kNowhere.
+uint64_t square_key(int64_t column, int64_t row) {
+    constexpr int64_t kOffset = int64_t{1} << 30;
+    return static_cast<uint64_t>(column + kOffset) << 32 | static_cast<uint64_t>(row + kOffset);
+}
+
+uint64_t square_of(float x, float z) {
+    if (!(std::fabs(x) <= kFarthestPlace && std::fabs(z) <= kFarthestPlace)) return kNowhere;
+    return square_key(square_row(x), square_row(z));
+}
+
+void leave_square(size_t k) {
+    std::vector<int32_t>& list = packed.squares[packed.square[k]];
+    const int32_t last = list.back();
+    list[packed.slot[k]] = last;
+    packed.slot[static_cast<size_t>(last - 1)] = packed.slot[k];
+    list.pop_back();
+    if (packed.square[k] == kNowhere) --packed.nowhere;
+}
+
+void enter_square(size_t k, uint64_t square) {
+    std::vector<int32_t>& list = packed.squares[square];
+    packed.square[k] = square;
+    packed.slot[k] = static_cast<uint32_t>(list.size());
+    list.push_back(static_cast<int32_t>(k + 1));
+    if (square == kNowhere) ++packed.nowhere;
+}
+
+bool same_bits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+
+void repack(size_t k, const Glider& g) {
+    packed.x[k] = g.Posicion.x;
+    packed.z[k] = g.Posicion.z;
+    const uint64_t square = square_of(g.Posicion.x, g.Posicion.z);
+    if (square == packed.square[k]) return;
+    leave_square(k);
+    enter_square(k, square);
+}
+
+void pack(int32_t i) {
+    if (i >= 1 && i <= static_cast<int32_t>(packed.x.size())) repack(static_cast<size_t>(i - 1), Gliders[i]);
+}
+
+// Most stand where the last round left them: their records are only read.
+void pack_all() {
+    const size_t n = packed.x.size();
+    if (n == 0) return;
+    const Glider* const first = &Gliders[1];
+    for (size_t k = 0; k < n; ++k) {
+        const Glider& g = first[k];
+        if (!same_bits(packed.x[k], g.Posicion.x) || !same_bits(packed.z[k], g.Posicion.z)) repack(k, g);
+    }
+}
+
+void pack_afresh(int32_t count) {
+    packed.squares.clear();
+    packed.nowhere = 0;
+    packed.x.assign(static_cast<size_t>(count), 0);
+    packed.z.assign(packed.x.size(), 0);
+    packed.square.assign(packed.x.size(), 0);
+    packed.slot.assign(packed.x.size(), 0);
+    for (size_t k = 0; k < packed.x.size(); ++k) {
+        const Glider& g = Gliders[static_cast<int32_t>(k + 1)];
+        packed.x[k] = g.Posicion.x;
+        packed.z[k] = g.Posicion.z;
+        enter_square(k, square_of(g.Posicion.x, g.Posicion.z));
+    }
+}
+
+[[maybe_unused]] bool packed_places_hold() {
+    for (size_t k = 0; k < packed.x.size(); ++k) {
+        const Glider& g = Gliders[static_cast<int32_t>(k + 1)];
+        if (!same_bits(packed.x[k], g.Posicion.x) || !same_bits(packed.z[k], g.Posicion.z) ||
+            packed.square[k] != square_of(g.Posicion.x, g.Posicion.z) ||
+            packed.squares.find(packed.square[k]) == nullptr ||
+            packed.squares.find(packed.square[k])->at(packed.slot[k]) != static_cast<int32_t>(k + 1))
+            return false;
+    }
+    return true;
+}
+
+// A metre round the packed lane takes any rounding of its arithmetic; the record decides.
+constexpr float kPackedSlack = 1;
+
+void judge_packed_place(const Lane& lane, float wide, size_t k, AtRestInLane& nearest) {
+    const float dx = packed.x[k] - lane.from.x, dz = packed.z[k] - lane.from.z;
+    const float ahead = dx * lane.along.x + dz * lane.along.z;
+    if (ahead <= -kPackedSlack || ahead > lane.reach + kPackedSlack) return;
+    if (std::fabs(dx * lane.side.x + dz * lane.side.z) > wide) return;
+    const int32_t i = static_cast<int32_t>(k + 1);
+    judge(lane, i, Gliders[i], nearest);
+}
+
+AtRestInLane judge_packed(const Lane& lane) {
+    pack(packed.stepping);
+    pack(lane.index);
+    assert(packed_places_hold());
+    AtRestInLane nearest;
+    const float wide = lane.own_span + packed.widest + kWingRoom + kPackedSlack;
+    const V3 end = lane.from + lane.along * lane.reach;
+    const float margin = wide + kPackedSlack;
+    const float x0 = std::min(lane.from.x, end.x) - margin, x1 = std::max(lane.from.x, end.x) + margin;
+    const float z0 = std::min(lane.from.z, end.z) - margin, z1 = std::max(lane.from.z, end.z) + margin;
+    const bool someone_nowhere = packed.nowhere > 0;
+    // The squares under the lane are found from a level unit `along`; any other goes through all.
+    const float level = lane.along.x * lane.along.x + lane.along.z * lane.along.z;
+    const bool boxed = !someone_nowhere && std::fabs(level - 1) < 1e-3f && square_of(x0, z0) != kNowhere &&
+                       square_of(x1, z1) != kNowhere &&
+                       (square_row(x1) - square_row(x0) + 1) * (square_row(z1) - square_row(z0) + 1) <= kMostSquares;
+    if (!boxed) {
+        for (size_t k = 0; k < packed.x.size(); ++k) judge_packed_place(lane, wide, k, nearest);
+        return nearest;
+    }
+    for (int64_t cx = square_row(x0); cx <= square_row(x1); ++cx) {
+        for (int64_t cz = square_row(z0); cz <= square_row(z1); ++cz) {
+            const std::vector<int32_t>* square = packed.squares.find(square_key(cx, cz));
+            if (square == nullptr) continue;
+            for (int32_t i : *square) judge_packed_place(lane, wide, static_cast<size_t>(i - 1), nearest);
+        }
+    }
+    return nearest;
+}
+
 }  // namespace
 
-// Every rolling or landing aircraft asks this of every glider each step, and a club of thousands
-// stands mostly at rest on its field: the glider's place along the lane is looked at first, and
-// the types' spans only for one within reach.
-AtRestInLane flight::glider_at_rest_in_lane(int16_t index, V3 from, V3 along, float reach) {
-    AtRestInLane nearest;
-    const V3 side{-along.z, 0, along.x};
-    const int32_t last = std::min<int32_t>(NumGliders, Gliders.upper());
-    if (last < 1) return nearest;
-    const float own_span = type_of(glider_at(index)).SemiEnvergadura;
-    const Glider* const first = &Gliders[1];
-    for (int32_t i = 1; i <= last; ++i) {
-        const Glider& o = first[i - 1];
-        if (o.Terminado != 0 || o.EnTierra == 0) continue;
-        const float ahead = (o.Posicion.x - from.x) * along.x + (o.Posicion.z - from.z) * along.z;
-        if (ahead <= 0 || ahead > reach || i == index || o.VelocidadAire > kAtRest) continue;
-        const float across = (o.Posicion.x - from.x) * side.x + (o.Posicion.z - from.z) * side.z;
-        const float room = own_span + type_of(o).SemiEnvergadura + kWingRoom;
-        if (std::fabs(across) > room) continue;
-        if (nearest.glider == 0 || ahead < nearest.ahead) nearest = {ahead, across, room, static_cast<int16_t>(i)};
+GliderRound::GliderRound() {
+    const int32_t last = std::max(players_in_table(), 0);
+    // Squares flown through and left empty pile up over a long afternoon: sorted afresh then.
+    if (static_cast<size_t>(last) != packed.x.size() || packed.squares.count() > 4 * packed.x.size() + 1024) {
+        pack_afresh(last);
+    } else {
+        pack_all();
     }
+    packed.widest = 0;
+    for (int32_t t = GliderTypes.lower(); t <= GliderTypes.upper(); ++t)
+        packed.widest = std::max(packed.widest, GliderTypes[t].SemiEnvergadura);
+    packed.stepping = 0;
+    packed.live = true;
+}
+
+GliderRound::~GliderRound() { packed.live = false; }
+
+void GliderRound::stepping(int16_t glider) {
+    pack(packed.stepping);
+    packed.stepping = glider;
+}
+
+void glider_moved(int16_t glider) {
+    if (packed.live) pack(glider);
+}
+
+AtRestInLane flight::glider_at_rest_in_lane(int16_t index, V3 from, V3 along, float reach) {
+    const int32_t last = players_in_table();
+    if (last < 1) return {};
+    const Lane lane{from, along, {-along.z, 0, along.x}, reach, type_of(glider_at(index)).SemiEnvergadura, index};
+    if (packed.live && static_cast<size_t>(last) == packed.x.size()) return judge_packed(lane);
+    AtRestInLane nearest;
+    for (int32_t i = 1; i <= last; ++i) judge(lane, i, Gliders[i], nearest);
     return nearest;
 }
 

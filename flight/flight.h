@@ -208,6 +208,19 @@ void Modelo_Vuelo_Simple(int16_t glider);
 int16_t Choque_Alas(int16_t glider);
 int16_t Choque_Fuselaje(int16_t glider);
 int16_t Comprueba_Contacto_Vueltas(int16_t glider, int16_t point);
+// The session's round of glider steps, one glider after another: while it lasts, the look for a
+// glider at rest in an aircraft's lane reads the gliders' places packed. `stepping` names the
+// glider whose step comes next; a step that moves another glider's place (x or z) says so with
+// `glider_moved`, or that glider would be looked for where it stood.
+class GliderRound {
+public:
+    GliderRound();
+    ~GliderRound();
+    GliderRound(const GliderRound&) = delete;
+    GliderRound& operator=(const GliderRound&) = delete;
+    void stepping(int16_t glider);
+};
+void glider_moved(int16_t glider);
 
 // Start-up values of every global above (hooks emptied too); test fixtures call it.
 void reset_flight_globals();

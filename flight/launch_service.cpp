@@ -92,6 +92,7 @@ bool close_gap(BaseDef& b, int32_t i, int32_t last) {
     } else {
         g->Posicion.x += dx / d * 2.5f * DeltaT;
         g->Posicion.z += dz / d * 2.5f * DeltaT;
+        glider_moved(index);
         g->VelocidadRuedas = 2.5f;
     }
     return true;
@@ -152,6 +153,7 @@ void Pon_En_Cola(int16_t glider) {
     if (k > last) return;
     set_place(b->launch_queue, k, glider);
     Punto_Cola(g->Posicion, g->Base, static_cast<int16_t>(k));
+    glider_moved(glider);
     g->EnTierra = kTrue;
     g->AlturaSuelo = 0;
     g->PuntoTarea = 0;
@@ -183,6 +185,7 @@ void Aparca_Remolcador(int16_t tow_plane) {
     const V3 d = vec(b->launch_direction);
     const V3 head = vec(b->tow_line_head);
     t->Posicion = {head.x - 30.0f * static_cast<float>(k - 1) * d.x, head.y, head.z - 30.0f * static_cast<float>(k - 1) * d.z};
+    glider_moved(tow_plane);
     t->EnTierra = kTrue;
     t->AlturaSuelo = 0;
     t->VelocidadCompensada = 1.0f;

@@ -48,6 +48,7 @@ void carry_towed_glider(Glider& plane) {
     Glider& t = glider_at(plane.Remolcado);
     const V3 f = vec(plane.EjeFrontal);
     t.Posicion = {plane.Posicion.x - kRope * f.x, plane.Posicion.y, plane.Posicion.z - kRope * f.z};
+    glider_moved(plane.Remolcado);
     t.EjeFrontal = plane.EjeFrontal;
     const V3 lateral = normalize(V3{f.z, 0, -f.x});
     store(t.EjeLateral, lateral);
@@ -127,7 +128,10 @@ void hook_up_and_move_queue(int16_t index, Glider& g, BaseDef& b) {
     for (int k = 1; k <= NumGliders - 1; ++k) {
         const int16_t moved = place_value(b.launch_queue, k + 1);
         set_place(b.launch_queue, k, moved);
-        if (moved > 0 && Gliders.contains(moved)) Punto_Cola(glider_at(moved).Posicion, g.Base, k);
+        if (moved > 0 && Gliders.contains(moved)) {
+            Punto_Cola(glider_at(moved).Posicion, g.Base, k);
+            glider_moved(moved);
+        }
     }
     // The last place has moved up too; left as it was it would hold its glider twice.
     set_place(b.launch_queue, NumGliders, 0);

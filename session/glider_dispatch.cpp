@@ -213,7 +213,9 @@ GliderSessionState& session_state_of(int32_t glider) {
 }
 
 void step_gliders_normal() {
+    GliderRound round;
     for (int i = 1; i <= NumGliders && Gliders.contains(i); ++i) {
+        round.stepping(static_cast<int16_t>(i));
         Glider& g = Gliders[i];
         if (left_out_with_only_players(i)) continue;
         glider_systems(i);

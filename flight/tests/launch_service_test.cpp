@@ -224,5 +224,35 @@ TEST_F(LaunchServiceTest, TowLinePlaceClosesGapsAndTakesTheFirstFree) {
     EXPECT_EQ(Puesto_Remolcador(4), 0);   // full
 }
 
+// While the session steps its gliders one after another, the look into a taxiing aircraft's lane
+// reads the gliders' places packed as the round began. A glider that a step puts somewhere else
+// (another's step: back into the launch queue, into the tow line; or its own) is looked for where
+// it now stands: aircraft 5 taxis north from 20 m short of where it was put.
+TEST_F(LaunchServiceTest, ARoundOfStepsLooksForAGliderWhereAStepPutIt) {
+    struct Case { const char* what; int16_t stepping, moved; void (*move)(); float x; };
+    const Case cases[] = {
+        {"put back in the queue by a tow plane's step", 6, 3, [] { Pon_En_Cola(3); }, 1000},
+        {"parked in the tow line", 2, 6, [] { Aparca_Remolcador(6); }, 970},
+        {"moved by its own step", 3, 3, [] { Gliders[3].Posicion = {1000, 200, 950}; }, 1000},
+    };
+    for (const Case& c : cases) {
+        for (int16_t i : {3, 6}) {
+            Glider& g = Gliders[i];
+            g.Posicion = {1500, 200, 1500};
+            g.EnTierra = kTrue;
+            g.Velocidad = {};
+            g.VelocidadAire = 0;
+        }
+        base().launch_queue.items.assign(base().launch_queue.items.size(), 0);
+        base().tow_line.items.assign(2, 0);
+        GliderRound round;
+        round.stepping(c.stepping);
+        c.move();
+        const AtRestInLane way = glider_at_rest_in_lane(5, {c.x, 200, 930}, {0, 0, 1}, 40);
+        EXPECT_EQ(way.glider, c.moved) << c.what;
+        EXPECT_NEAR(way.ahead, 20, 1e-3) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace vant::flight::testing
