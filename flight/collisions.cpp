@@ -122,7 +122,13 @@ PackedPlaces packed;
 
 int32_t players_in_table() { return std::min<int32_t>(NumGliders, Gliders.upper()); }
 
-int64_t square_row(float v) { return static_cast<int64_t>(std::floor(v * (1 / kSquare))); }
+// The row of squares a place lies in, for a place within kFarthestPlace: rounded down by hand,
+// since a baseline build calls the library for std::floor, thousands of times a step here.
+int64_t square_row(float v) {
+    const float s = v * (1 / kSquare);
+    const auto t = static_cast<int64_t>(s);
+    return static_cast<float>(t) > s ? t - 1 : t;
+}
 
 // Rows lie within 2^24 of 0 either way: the offset keeps a square's key between 0 and kNowhere.
 uint64_t square_key(int64_t column, int64_t row) {
@@ -155,6 +161,7 @@ void enter_square(size_t k, uint64_t square) {
 bool same_bits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
 
 void repack(size_t k, const Glider& g) {
+    if (same_bits(packed.x[k], g.Posicion.x) && same_bits(packed.z[k], g.Posicion.z)) return;
     packed.x[k] = g.Posicion.x;
     packed.z[k] = g.Posicion.z;
     const uint64_t square = square_of(g.Posicion.x, g.Posicion.z);
@@ -172,10 +179,7 @@ void pack_all() {
     const size_t n = packed.x.size();
     if (n == 0) return;
     const Glider* const first = &Gliders[1];
-    for (size_t k = 0; k < n; ++k) {
-        const Glider& g = first[k];
-        if (!same_bits(packed.x[k], g.Posicion.x) || !same_bits(packed.z[k], g.Posicion.z)) repack(k, g);
-    }
+    for (size_t k = 0; k < n; ++k) repack(k, first[k]);
 }
 
 void pack_afresh(int32_t count) {
@@ -231,14 +235,15 @@ AtRestInLane judge_packed(const Lane& lane) {
     // The squares under the lane are found from a level unit `along`; any other goes through all.
     const float level = lane.along.x * lane.along.x + lane.along.z * lane.along.z;
     const bool boxed = !someone_nowhere && std::fabs(level - 1) < 1e-3f && square_of(x0, z0) != kNowhere &&
-                       square_of(x1, z1) != kNowhere &&
-                       (square_row(x1) - square_row(x0) + 1) * (square_row(z1) - square_row(z0) + 1) <= kMostSquares;
-    if (!boxed) {
+                       square_of(x1, z1) != kNowhere;
+    const int64_t cx0 = boxed ? square_row(x0) : 0, cx1 = boxed ? square_row(x1) : 0;
+    const int64_t cz0 = boxed ? square_row(z0) : 0, cz1 = boxed ? square_row(z1) : 0;
+    if (!boxed || (cx1 - cx0 + 1) * (cz1 - cz0 + 1) > kMostSquares) {
         for (size_t k = 0; k < packed.x.size(); ++k) judge_packed_place(lane, wide, k, nearest);
         return nearest;
     }
-    for (int64_t cx = square_row(x0); cx <= square_row(x1); ++cx) {
-        for (int64_t cz = square_row(z0); cz <= square_row(z1); ++cz) {
+    for (int64_t cx = cx0; cx <= cx1; ++cx) {
+        for (int64_t cz = cz0; cz <= cz1; ++cz) {
             const std::vector<int32_t>* square = packed.squares.find(square_key(cx, cz));
             if (square == nullptr) continue;
             for (int32_t i : *square) judge_packed_place(lane, wide, static_cast<size_t>(i - 1), nearest);
