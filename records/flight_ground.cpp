@@ -27,6 +27,10 @@ namespace {
 
 constexpr int32_t kFileSide = 32;   // samples per row and rows per elevation tile file
 
+// Tiles kept beyond the scenery's on every side: the cells' border row lies beyond the last tile,
+// and gliders fly out over the edges and back. Farther out a sample is worked out each time.
+constexpr int32_t kMarginTiles = 8;
+
 int32_t floor_div(int32_t a, int32_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0); }
 
 // What the ground was worked out for; any change of these starts it afresh.
@@ -75,11 +79,11 @@ bool grid_ready(const GroundShape& s) {
 void size_memo(const GroundShape& s) {
     memo = GroundMemo{};
     memo.shape = s;
-    // The scenery's tiles and one more on every side: the cells' border row lies beyond the last
-    // tile, and a glider may cross it.
-    memo.last_x = (s.nx + 1) / s.t + 1;
-    memo.last_z = (s.nz + 1) / s.t + 1;
-    memo.tiles.resize(static_cast<size_t>(memo.last_x + 2) * static_cast<size_t>(memo.last_z + 2));
+    memo.first_tile = -kMarginTiles;
+    memo.last_x = (s.nx + 1) / s.t + kMarginTiles;
+    memo.last_z = (s.nz + 1) / s.t + kMarginTiles;
+    memo.tiles.resize(static_cast<size_t>(memo.last_x - memo.first_tile + 1) *
+                      static_cast<size_t>(memo.last_z - memo.first_tile + 1));
 }
 
 // The elevation file of tile (tx, tz), when the scenery has one there; read on first use.
@@ -163,18 +167,27 @@ float flattened(int32_t i, int32_t j, float h) {
 
 float finished_sample(int32_t i, int32_t j) { return flattened(i, j, raw_sample(i, j)); }
 
-float sample(int32_t i, int32_t j) {
-    const int32_t m = memo.shape.m;
-    const int32_t tx = floor_div(i, m), tz = floor_div(j, m);
+// The finished samples of tile (tx, tz), worked out on first use; null for a tile beyond the
+// kept ones.
+const float* tile_heights(int32_t tx, int32_t tz) {
     TileMemo* tile = memo.at(tx, tz);
-    if (tile == nullptr) return finished_sample(i, j);
+    if (tile == nullptr) return nullptr;
+    const int32_t m = memo.shape.m;
     if (tile->heights.empty()) {
         tile->heights.resize(static_cast<size_t>(m) * static_cast<size_t>(m));
         for (int32_t a = 0; a < m; ++a)
             for (int32_t b = 0; b < m; ++b)
                 tile->heights[static_cast<size_t>(a * m + b)] = finished_sample(tx * m + a, tz * m + b);
     }
-    return tile->heights[static_cast<size_t>((i - tx * m) * m + (j - tz * m))];
+    return tile->heights.data();
+}
+
+float sample(int32_t i, int32_t j) {
+    const int32_t m = memo.shape.m;
+    const int32_t tx = floor_div(i, m), tz = floor_div(j, m);
+    const float* heights = tile_heights(tx, tz);
+    if (heights == nullptr) return finished_sample(i, j);
+    return heights[(i - tx * m) * m + (j - tz * m)];
 }
 
 float ground_at(float x, float z, Vector3* normal) {
@@ -188,10 +201,22 @@ float ground_at(float x, float z, Vector3* normal) {
     const float fu = (x - s.cell) / step, fv = (z - s.cell) / step;
     const int32_t i = static_cast<int32_t>(std::floor(fu)), j = static_cast<int32_t>(std::floor(fv));
     TerrainSquare sq;
-    sq.h00 = sample(i, j);
-    sq.h10 = sample(i + 1, j);
-    sq.h01 = sample(i, j + 1);
-    sq.h11 = sample(i + 1, j + 1);
+    // Mostly the square's four samples lie in one tile, looked up once.
+    const int32_t tx = floor_div(i, s.m), tz = floor_div(j, s.m);
+    const int32_t a = i - tx * s.m, b = j - tz * s.m;
+    const float* heights = a + 1 < s.m && b + 1 < s.m ? tile_heights(tx, tz) : nullptr;
+    if (heights != nullptr) {
+        const float* h = heights + a * s.m + b;
+        sq.h00 = h[0];
+        sq.h10 = h[s.m];
+        sq.h01 = h[1];
+        sq.h11 = h[s.m + 1];
+    } else {
+        sq.h00 = sample(i, j);
+        sq.h10 = sample(i + 1, j);
+        sq.h01 = sample(i, j + 1);
+        sq.h11 = sample(i + 1, j + 1);
+    }
     sq.u = x - (s.cell + static_cast<float>(i) * step);
     sq.v = z - (s.cell + static_cast<float>(j) * step);
     sq.side = step;
