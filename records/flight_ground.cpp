@@ -7,6 +7,7 @@
 // filling, the airfields flattened as the mesh flattens them), one unit square at a time. Where
 // the picture draws its finest mesh, near the camera and round the airfields, both give the same
 // ground.
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -57,6 +58,7 @@ struct TileMemo {
 
 struct GroundMemo {
     GroundShape shape;
+    int32_t tile_shift = -1;         // log2 of the samples per tile, when that is a power of two
     int32_t first_tile = -1;         // tiles first_tile..last_x and ..last_z are kept
     int32_t last_x = -2, last_z = -2;
     std::vector<TileMemo> tiles;
@@ -79,6 +81,7 @@ bool grid_ready(const GroundShape& s) {
 void size_memo(const GroundShape& s) {
     memo = GroundMemo{};
     memo.shape = s;
+    if ((s.m & (s.m - 1)) == 0) memo.tile_shift = std::countr_zero(static_cast<uint32_t>(s.m));
     memo.first_tile = -kMarginTiles;
     memo.last_x = (s.nx + 1) / s.t + kMarginTiles;
     memo.last_z = (s.nz + 1) / s.t + kMarginTiles;
@@ -96,6 +99,10 @@ const std::vector<int16_t>* elevation_file(int32_t tx, int32_t tz) {
         tile->file = read_elevation_tile(tx * s.t + 1, tz * s.t + 1, s.m, tile->samples) ? 1 : -1;
     return tile->file > 0 ? &tile->samples : nullptr;
 }
+
+// The tile of sample n along either axis. The samples per tile are a power of two in every setting
+// written, and a shift then floors the quotient without a divide.
+int32_t tile_of(int32_t n) { return memo.tile_shift >= 0 ? n >> memo.tile_shift : floor_div(n, memo.shape.m); }
 
 // Cell-point heights as the lattice takes them: 0 off the cells' table.
 float cell_point(int32_t c, int32_t d) {
@@ -135,7 +142,7 @@ float gap_height(float h0, float h1, int32_t n, const Along& a) {
 // filled along z on the cell columns first and then along x.
 float raw_sample(int32_t i, int32_t j) {
     const int32_t m = memo.shape.m;
-    const int32_t tx = floor_div(i, m), tz = floor_div(j, m);
+    const int32_t tx = tile_of(i), tz = tile_of(j);
     if (const std::vector<int16_t>* file = elevation_file(tx, tz))
         return (*file)[static_cast<size_t>((i - tx * m) * m + (j - tz * m))];
     const Along ax = along(i), az = along(j);
@@ -184,7 +191,7 @@ const float* tile_heights(int32_t tx, int32_t tz) {
 
 float sample(int32_t i, int32_t j) {
     const int32_t m = memo.shape.m;
-    const int32_t tx = floor_div(i, m), tz = floor_div(j, m);
+    const int32_t tx = tile_of(i), tz = tile_of(j);
     const float* heights = tile_heights(tx, tz);
     if (heights == nullptr) return finished_sample(i, j);
     return heights[(i - tx * m) * m + (j - tz * m)];
@@ -202,7 +209,7 @@ float ground_at(float x, float z, Vector3* normal) {
     const int32_t i = static_cast<int32_t>(std::floor(fu)), j = static_cast<int32_t>(std::floor(fv));
     TerrainSquare sq;
     // Mostly the square's four samples lie in one tile, looked up once.
-    const int32_t tx = floor_div(i, s.m), tz = floor_div(j, s.m);
+    const int32_t tx = tile_of(i), tz = tile_of(j);
     const int32_t a = i - tx * s.m, b = j - tz * s.m;
     const float* heights = a + 1 < s.m && b + 1 < s.m ? tile_heights(tx, tz) : nullptr;
     if (heights != nullptr) {
