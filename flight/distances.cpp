@@ -148,10 +148,16 @@ void Distancia_Gliders() {
     GliderMotor1 = GliderMotor2 = 0;
     landed_gliders();
     const int32_t last = std::min<int32_t>(NumGliders + NumAves, Gliders.upper());
-    for (int i = 1; i <= last; ++i) measure(i);
-    for (int j = 1; j <= NumGliders; ++j) {
+    // The second engine is looked for among the running ones only, noted while they are at hand:
+    // measuring changes no engine.
+    std::vector<int16_t> engines;
+    for (int i = 1; i <= last; ++i) {
+        if (i <= NumGliders && engine_heard(glider_at(i))) engines.push_back(static_cast<int16_t>(i));
+        measure(static_cast<int16_t>(i));
+    }
+    for (const int16_t j : engines) {
         const Glider& g = glider_at(j);
-        if (j == GliderMotor1 || !engine_heard(g)) continue;
+        if (j == GliderMotor1) continue;
         if (g.DistanciaCamara < DistanciaMotor2) {
             DistanciaMotor2 = g.DistanciaCamara + 1;
             GliderMotor2 = j;

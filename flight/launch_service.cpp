@@ -1,4 +1,6 @@
 // The launch service of the airfields: launch queues, tow lines and the winch.
+#include <cstring>
+
 #include "flight/launch_internal.h"
 
 namespace vant {
@@ -14,6 +16,26 @@ int32_t last_queue_place(const BaseDef& b) {
 }
 int32_t tow_line_places(int16_t base) {
     return NumRemolcadores.contains(base) ? NumRemolcadores[base] : 0;
+}
+
+// Every tow plane on the ground looks through its airfield's tow line each step, so the line is
+// scanned four places at a time: each place a 16-bit lane of a 64-bit word.
+constexpr uint64_t kLaneTops = 0x8000800080008000u, kLaneRests = 0x7FFF7FFF7FFF7FFFu;
+uint64_t four_places(const int16_t* p) {
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+// The top bit of each lane of `w` that is not zero; the sum carries within the lane only.
+uint64_t filled_lanes(uint64_t w) { return (((w & kLaneRests) + kLaneRests) | w) & kLaneTops; }
+
+// The first of places[0..count) that holds `value`, or count.
+int64_t find_place(const int16_t* places, int64_t count, int16_t value) {
+    const uint64_t wanted = 0x0001000100010001u * static_cast<uint16_t>(value);
+    int64_t k = 0;
+    while (k + 4 <= count && filled_lanes(four_places(places + k) ^ wanted) == kLaneTops) k += 4;
+    while (k < count && places[k] != value) ++k;
+    return k;
 }
 
 // The winch winds in at 10 m/s while nobody hangs on it; once the cable is in, the first glider
@@ -205,22 +227,33 @@ int16_t Puesto_Remolcador(int16_t tow_plane) {
     if (t == nullptr) return 0;
     BaseDef* b = base_of(*t);
     if (b == nullptr) return 0;
-    const int32_t n = tow_line_places(t->Base);
-    for (int32_t i = 1; i <= n - 1; ++i) {
-        if (place_value(b->tow_line, i) == 0 && place_in(b->tow_line, i + 1)) {
-            set_place(b->tow_line, i, place_value(b->tow_line, i + 1));
-            set_place(b->tow_line, i + 1, 0);
+    // Places first..last are those both in the line and in its array; any other place reads as
+    // empty and takes no plane.
+    DynArray<int16_t>& line = b->tow_line;
+    const int64_t first = std::max<int64_t>(1, line.lower);
+    const int64_t last =
+        std::min<int64_t>(tow_line_places(t->Base), line.lower + static_cast<int64_t>(line.items.size()) - 1);
+    if (first > last) return 0;
+    int16_t* const place = line.items.data() + (first - line.lower);   // place[k] is place first + k
+    const int64_t count = last - first + 1;
+    // Moving up into a place before the array's first only empties the first place held.
+    if (first > 1) place[0] = 0;
+    // Nothing moves before the first empty place with a plane right behind it.
+    int64_t k = 0;
+    while (k + 4 < count && (~filled_lanes(four_places(place + k)) & filled_lanes(four_places(place + k + 1))) == 0)
+        k += 4;
+    for (; k + 1 < count; ++k) {
+        if (place[k] == 0) {
+            place[k] = place[k + 1];
+            place[k + 1] = 0;
         }
     }
-    for (int32_t i = 1; i <= n; ++i)
-        if (place_value(b->tow_line, i) == tow_plane) return static_cast<int16_t>(i);
-    for (int32_t i = 1; i <= n; ++i) {
-        if (int16_t* p = place_in(b->tow_line, i); p && *p == 0) {
-            *p = tow_plane;
-            return static_cast<int16_t>(i);
-        }
-    }
-    return 0;
+    const int64_t held = find_place(place, count, tow_plane);
+    if (held < count) return static_cast<int16_t>(first + held);
+    const int64_t free_place = find_place(place, count, 0);
+    if (free_place == count) return 0;
+    place[free_place] = tow_plane;
+    return static_cast<int16_t>(first + free_place);
 }
 
 void Punto_Cola(Vector3& point, int16_t base, int16_t slot) {

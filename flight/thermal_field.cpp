@@ -114,11 +114,13 @@ float Ciclo_Termica(float threshold, float glide_ratio, float x, float y, float 
         const int32_t i = wrap_map_index(i0 + di), k = wrap_map_index(k0 + dk);
         if (!(FuerzaNubes(i, k) > threshold / 5)) continue;
         const float cx = x0 + di * CeldaNubeX, cz = z0 + dk * CeldaNubeZ;
-        float ground_y = 0;
-        const float h = Altura_Suelo(cx, ground_y, cz) + 300;
         const float d = horizontal_distance(x, z, cx, cz);
         const float need = glide_need(1.1f, d, glide_ratio);
-        if (!reachable(y - h, need) || !(need < best)) continue;
+        // The ground under the cell matters only to a cell that would do better.
+        if (!(need < best)) continue;
+        float ground_y = 0;
+        const float h = Altura_Suelo(cx, ground_y, cz) + 300;
+        if (!reachable(y - h, need)) continue;
         tx = cx;
         tz = cz;
         best = need;

@@ -7,6 +7,7 @@
 // filling, the airfields flattened as the mesh flattens them), one unit square at a time. Where
 // the picture draws its finest mesh, near the camera and round the airfields, both give the same
 // ground.
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -26,6 +27,10 @@ namespace vant {
 namespace {
 
 constexpr int32_t kFileSide = 32;   // samples per row and rows per elevation tile file
+
+// Tiles kept beyond the scenery's on every side: the cells' border row lies beyond the last tile,
+// and gliders fly out over the edges and back. Farther out a sample is worked out each time.
+constexpr int32_t kMarginTiles = 8;
 
 int32_t floor_div(int32_t a, int32_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0); }
 
@@ -53,6 +58,7 @@ struct TileMemo {
 
 struct GroundMemo {
     GroundShape shape;
+    int32_t tile_shift = -1;         // log2 of the samples per tile, when that is a power of two
     int32_t first_tile = -1;         // tiles first_tile..last_x and ..last_z are kept
     int32_t last_x = -2, last_z = -2;
     std::vector<TileMemo> tiles;
@@ -75,11 +81,12 @@ bool grid_ready(const GroundShape& s) {
 void size_memo(const GroundShape& s) {
     memo = GroundMemo{};
     memo.shape = s;
-    // The scenery's tiles and one more on every side: the cells' border row lies beyond the last
-    // tile, and a glider may cross it.
-    memo.last_x = (s.nx + 1) / s.t + 1;
-    memo.last_z = (s.nz + 1) / s.t + 1;
-    memo.tiles.resize(static_cast<size_t>(memo.last_x + 2) * static_cast<size_t>(memo.last_z + 2));
+    if ((s.m & (s.m - 1)) == 0) memo.tile_shift = std::countr_zero(static_cast<uint32_t>(s.m));
+    memo.first_tile = -kMarginTiles;
+    memo.last_x = (s.nx + 1) / s.t + kMarginTiles;
+    memo.last_z = (s.nz + 1) / s.t + kMarginTiles;
+    memo.tiles.resize(static_cast<size_t>(memo.last_x - memo.first_tile + 1) *
+                      static_cast<size_t>(memo.last_z - memo.first_tile + 1));
 }
 
 // The elevation file of tile (tx, tz), when the scenery has one there; read on first use.
@@ -92,6 +99,10 @@ const std::vector<int16_t>* elevation_file(int32_t tx, int32_t tz) {
         tile->file = read_elevation_tile(tx * s.t + 1, tz * s.t + 1, s.m, tile->samples) ? 1 : -1;
     return tile->file > 0 ? &tile->samples : nullptr;
 }
+
+// The tile of sample n along either axis. The samples per tile are a power of two in every setting
+// written, and a shift then floors the quotient without a divide.
+int32_t tile_of(int32_t n) { return memo.tile_shift >= 0 ? n >> memo.tile_shift : floor_div(n, memo.shape.m); }
 
 // Cell-point heights as the lattice takes them: 0 off the cells' table.
 float cell_point(int32_t c, int32_t d) {
@@ -131,7 +142,7 @@ float gap_height(float h0, float h1, int32_t n, const Along& a) {
 // filled along z on the cell columns first and then along x.
 float raw_sample(int32_t i, int32_t j) {
     const int32_t m = memo.shape.m;
-    const int32_t tx = floor_div(i, m), tz = floor_div(j, m);
+    const int32_t tx = tile_of(i), tz = tile_of(j);
     if (const std::vector<int16_t>* file = elevation_file(tx, tz))
         return (*file)[static_cast<size_t>((i - tx * m) * m + (j - tz * m))];
     const Along ax = along(i), az = along(j);
@@ -163,18 +174,27 @@ float flattened(int32_t i, int32_t j, float h) {
 
 float finished_sample(int32_t i, int32_t j) { return flattened(i, j, raw_sample(i, j)); }
 
-float sample(int32_t i, int32_t j) {
-    const int32_t m = memo.shape.m;
-    const int32_t tx = floor_div(i, m), tz = floor_div(j, m);
+// The finished samples of tile (tx, tz), worked out on first use; null for a tile beyond the
+// kept ones.
+const float* tile_heights(int32_t tx, int32_t tz) {
     TileMemo* tile = memo.at(tx, tz);
-    if (tile == nullptr) return finished_sample(i, j);
+    if (tile == nullptr) return nullptr;
+    const int32_t m = memo.shape.m;
     if (tile->heights.empty()) {
         tile->heights.resize(static_cast<size_t>(m) * static_cast<size_t>(m));
         for (int32_t a = 0; a < m; ++a)
             for (int32_t b = 0; b < m; ++b)
                 tile->heights[static_cast<size_t>(a * m + b)] = finished_sample(tx * m + a, tz * m + b);
     }
-    return tile->heights[static_cast<size_t>((i - tx * m) * m + (j - tz * m))];
+    return tile->heights.data();
+}
+
+float sample(int32_t i, int32_t j) {
+    const int32_t m = memo.shape.m;
+    const int32_t tx = tile_of(i), tz = tile_of(j);
+    const float* heights = tile_heights(tx, tz);
+    if (heights == nullptr) return finished_sample(i, j);
+    return heights[(i - tx * m) * m + (j - tz * m)];
 }
 
 float ground_at(float x, float z, Vector3* normal) {
@@ -188,10 +208,22 @@ float ground_at(float x, float z, Vector3* normal) {
     const float fu = (x - s.cell) / step, fv = (z - s.cell) / step;
     const int32_t i = static_cast<int32_t>(std::floor(fu)), j = static_cast<int32_t>(std::floor(fv));
     TerrainSquare sq;
-    sq.h00 = sample(i, j);
-    sq.h10 = sample(i + 1, j);
-    sq.h01 = sample(i, j + 1);
-    sq.h11 = sample(i + 1, j + 1);
+    // Mostly the square's four samples lie in one tile, looked up once.
+    const int32_t tx = tile_of(i), tz = tile_of(j);
+    const int32_t a = i - tx * s.m, b = j - tz * s.m;
+    const float* heights = a + 1 < s.m && b + 1 < s.m ? tile_heights(tx, tz) : nullptr;
+    if (heights != nullptr) {
+        const float* h = heights + a * s.m + b;
+        sq.h00 = h[0];
+        sq.h10 = h[s.m];
+        sq.h01 = h[1];
+        sq.h11 = h[s.m + 1];
+    } else {
+        sq.h00 = sample(i, j);
+        sq.h10 = sample(i + 1, j);
+        sq.h01 = sample(i, j + 1);
+        sq.h11 = sample(i + 1, j + 1);
+    }
     sq.u = x - (s.cell + static_cast<float>(i) * step);
     sq.v = z - (s.cell + static_cast<float>(j) * step);
     sq.side = step;

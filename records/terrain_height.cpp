@@ -98,7 +98,9 @@ CellAnswer cell_square(float x, float y, float z, TerrainSquare& sq, float& heig
 // The main diagonal joins the corners of h00 and h11; the mesh splits along the other one when
 // the main diagonal would cut through the higher corners.
 bool main_diagonal_by_heights(const TerrainSquare& sq) {
-    return !(std::fmax(sq.h00, sq.h11) > std::fmax(sq.h10, sq.h01));
+    // std::fmax without its library call: the larger, or the one that is a number.
+    const auto larger = [](float a, float b) { return a >= b || std::isnan(b) ? a : b; };
+    return !(larger(sq.h00, sq.h11) > larger(sq.h10, sq.h01));
 }
 
 // Height of the plane through the triangle under the point, and that triangle's downward normal.
