@@ -1,5 +1,6 @@
 #include "frame/message_lines.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "flight/flight.h"
@@ -25,6 +26,33 @@ constexpr int kLeft = 30;
 constexpr int kRightMargin = 6;
 // Before the end of a typed line whose start is out of view.
 constexpr char kScrolledPrompt[] = "> ...";
+
+// A message too long for its strip wraps onto strips above it, each this fraction of the height
+// higher (the typing strip's below it), up to a few; beyond them its start gives way, "..." before.
+constexpr size_t kMostMessageLines = 4;
+constexpr double kMessageLineStep = 0.03;
+constexpr char kCutStart[] = "...";
+
+int strip_room(const OverlayTarget& target) { return target.width - kRightMargin - kLeft; }
+
+// whole_lead and the text when they fit on a strip; otherwise cut_lead and as much of the text's
+// end as fits after it. The letters at the end are the ones last typed or that say who wrote
+// them: the start gives way, as few of its characters as let the rest fit (the widths only add
+// up, so the search may halve).
+std::string end_that_fits(const OverlayTarget& target, std::string_view whole_lead, std::string_view cut_lead,
+                          std::string_view text) {
+    const auto fits = [&](std::string_view lead, std::string_view part) {
+        return target.text_width(OverlayFont::Hud, std::string(lead).append(part)) <= strip_room(target);
+    };
+    if (!target.text_width || text.empty() || fits(whole_lead, text)) return std::string(whole_lead).append(text);
+    size_t low = 1, high = text.size();
+    while (low < high) {
+        const size_t mid = low + (high - low) / 2;
+        if (fits(cut_lead, text.substr(mid))) high = mid;
+        else low = mid + 1;
+    }
+    return std::string(cut_lead).append(text.substr(low));
+}
 
 void strip_line(const OverlayTarget& target, float y, const std::string& text) {
     target.strip(y);
@@ -64,24 +92,57 @@ OverlayTarget make_overlay_target(int32_t width, int32_t height, Sprite& sprite,
     return t;
 }
 
+std::vector<std::string> message_lines_shown(const OverlayTarget& target, const std::string& message) {
+    const size_t room = static_cast<size_t>(std::max(strip_room(target), 1));
+    const auto fits = [&](std::string_view line) { return target.text_width(OverlayFont::Hud, line) <= static_cast<int>(room); };
+    // A glyph is a pixel wide at least, so the lines shown hold no more characters than this: a
+    // line of any length costs no more to lay out than one that fills them.
+    const size_t most_shown = kMostMessageLines * room;
+    if (!target.text_width || (message.size() <= most_shown && fits(message))) return {message};
+    std::string_view rest = message;
+    bool cut = rest.size() > most_shown;
+    if (cut) rest.remove_prefix(rest.size() - most_shown);
+    std::vector<std::string> lines;
+    for (;;) {
+        rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));   // the blanks where it wraps
+        if (rest.empty()) break;
+        // As many characters as fit (the widths only add up, so the search may halve), one at least.
+        size_t low = 1, high = std::min(rest.size(), room);
+        while (low < high) {
+            const size_t mid = low + (high - low + 1) / 2;
+            if (fits(rest.substr(0, mid))) low = mid;
+            else high = mid - 1;
+        }
+        size_t end = low;
+        // A word that would run on from the line goes to the next one whole, unless it is too wide
+        // for a line of its own: then it fills this one and runs on.
+        if (end < rest.size() && rest[end] != ' ')
+            if (const size_t blank = rest.substr(0, end).find_last_of(' '); blank != std::string_view::npos) {
+                const std::string_view word = rest.substr(blank + 1, rest.find(' ', blank + 1) - blank - 1);
+                if (fits(word)) end = blank;
+            }
+        const std::string_view line = rest.substr(0, end);
+        lines.emplace_back(line.substr(0, line.find_last_not_of(' ') + 1));
+        rest.remove_prefix(end);
+    }
+    if (lines.size() > kMostMessageLines) {
+        lines.erase(lines.begin(), lines.end() - kMostMessageLines);
+        cut = true;
+    }
+    if (cut && !lines.empty()) lines.front() = end_that_fits(target, kCutStart, kCutStart, lines.front());
+    return lines;
+}
+
 void Pone_Mensaje_Recibido(const OverlayTarget& target) {
-    strip_line(target, static_cast<float>(0.93 * target.height), MensajeRecibido);
+    const std::vector<std::string> lines = message_lines_shown(target, MensajeRecibido);
+    for (size_t k = 0; k < lines.size(); ++k) {
+        const double above = static_cast<double>(lines.size() - 1 - k);
+        strip_line(target, static_cast<float>((0.93 - kMessageLineStep * above) * target.height), lines[k]);
+    }
 }
 
 std::string typing_line_shown(const OverlayTarget& target, const std::string& typed) {
-    std::string whole = "> " + typed;
-    const int room = target.width - kRightMargin - kLeft;
-    const auto fits = [&](const std::string& line) { return target.text_width(OverlayFont::Hud, line) <= room; };
-    if (!target.text_width || typed.empty() || fits(whole)) return whole;
-    // The letters being typed are the ones the pilot looks at: the start gives way, as few of its
-    // characters as let the rest fit (the widths only add up, so the search may halve).
-    size_t low = 1, high = typed.size();
-    while (low < high) {
-        const size_t mid = low + (high - low) / 2;
-        if (fits(kScrolledPrompt + typed.substr(mid))) high = mid;
-        else low = mid + 1;
-    }
-    return kScrolledPrompt + typed.substr(low);
+    return end_that_fits(target, "> ", kScrolledPrompt, typed);
 }
 
 void Pone_Mensaje_Elaboracion(const OverlayTarget& target) {

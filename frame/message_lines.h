@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/gfx/device.h"
 
@@ -49,8 +50,13 @@ uint32_t text_backing(uint32_t color);
 // Nearest whole pixel, halves to even.
 int round_pixel(double v);
 
-// The posted/received message on its strip at 0.93 of the height.
+// The posted/received message on its strip at 0.93 of the height; one too long for the strip
+// wraps onto strips above it, so that its end and who wrote it show.
 void Pone_Mensaje_Recibido(const OverlayTarget& target);
+// The message's lines, top to bottom, each fitting its strip: wrapped at blanks (within a word
+// only where it is wider than the strip), at most four, the first after "..." when the start of
+// the message gives way.
+std::vector<std::string> message_lines_shown(const OverlayTarget& target, const std::string& message);
 // The chat line being typed, "> " and the text, on its strip at 0.96 of the height; a text too
 // long for the strip shows its end, after "> ...".
 void Pone_Mensaje_Elaboracion(const OverlayTarget& target);

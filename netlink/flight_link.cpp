@@ -25,6 +25,7 @@
 #include "runtime/blanks.h"
 #include "runtime/conversions.h"
 #include "runtime/dates.h"
+#include "runtime/letter_case.h"
 #include "flight/route_events.h"
 #include "platform/ui/ui.h"
 #include "runtime/plausible.h"
@@ -145,21 +146,47 @@ void note_heard(int16_t k, bool state_block = false) {
     h.flying = h.flying || state_block;
 }
 
-// Senders that lost their place without having flown: their join requests are refused, and the
-// registrations of those whose registration was answered, or registering again would win them a
-// new minute, until a state block of theirs shows they fly (a slow machine that has loaded its
-// world at last) or they have been silent for a minute. A lobby's joiner whose place was kept by
-// its join request alone may still register: its simulator was slow to start.
-struct Unflown {
-    uint32_t ms = 0;    // last heard from
-    bool registered = false;
-};
-std::map<std::string, Unflown> unflown;
+// Senders that lost their place without having flown, by address, and when each was last heard
+// (NowMs). A pilot whose machine was slow to load its world, or who started his program again,
+// registers on from there and is given a place again, with a fresh minute; but a newcomer who
+// waits for a place is given it first, or senders that only register would keep joiners out,
+// taking back every place they lose. A state block of theirs (a slow machine that has loaded its
+// world at last) or a minute of silence forgets them.
+std::map<std::string, uint32_t> unflown;
 constexpr size_t kMostUnflownKept = 256;
 
-void note_unflown(const std::string& address, bool registered) {
+void note_unflown(const std::string& address) {
     if (unflown.size() >= kMostUnflownKept && !unflown.contains(address)) unflown.erase(unflown.begin());
-    unflown[address] = {NowMs, registered};
+    unflown[address] = NowMs;
+}
+
+// When a sender that has not lost a place here was last refused for want of one (NowMs). A joiner
+// registers every 2 s: one refused this recently still waits, even with a registration lost.
+uint32_t newcomer_refused_ms = 0;
+bool newcomer_refused = false;
+constexpr uint32_t kNewcomerWaitsMs = 5000;
+
+void note_refused_for_want_of_place(const std::string& sender) {
+    if (unflown.contains(sender)) return;
+    newcomer_refused = true;
+    newcomer_refused_ms = NowMs;
+}
+
+// A sender that lost its place without flying, and holds none, gives way to a newcomer still
+// waiting.
+bool gives_way_to_newcomer(const std::string& sender) {
+    return unflown.contains(sender) && known_peer(sender) == 0 && newcomer_refused &&
+           NowMs - newcomer_refused_ms <= kNewcomerWaitsMs;
+}
+
+// Whether a pilot of the session other than the sender's goes by that name: the host's own, or a
+// player's at another address. The players know each other by name alone, and the host tells
+// them by it who has left.
+bool pilot_in_session(std::string_view pilot, const std::string& sender) {
+    if (Gliders.contains(1) && same_name(Gliders[1].Piloto, pilot)) return true;
+    for (int k = 1; k <= NumClientes && Clientes.contains(k); ++k)
+        if (Clientes[k].address != sender && same_name(Clientes[k].pilot, pilot)) return true;
+    return false;
 }
 
 // Record k leaves the table, and its rows of the relay tables with it.
@@ -201,12 +228,12 @@ void drop_silent_peers() {
         if (h.flying) {
             player_left(left, "nothing has come from " + left.address + " for " + std::to_string(kPeerSilenceMs / 1000) + " s");
         } else {
-            note_unflown(left.address, h.answered);
+            note_unflown(left.address);
             player_left(left, left.address + " has not flown within " + std::to_string(kLoadWorldMs / 1000) +
                                   " s of joining");
         }
     }
-    std::erase_if(unflown, [](const auto& u) { return NowMs - u.second.ms > kLoadWorldMs; });
+    std::erase_if(unflown, [](const auto& u) { return NowMs - u.second > kLoadWorldMs; });
 }
 
 // --- host -------------------------------------------------------------------------------------
@@ -249,8 +276,11 @@ void host_registration(const Datagram& d) {
     if (!printable_from_peer(text(7, p + 14), "A registration", d.sender)) return;
     // The pilot's name is how the other players know the glider, and how the host tells them it left.
     if (trim_blanks(text(7, k1)).empty()) return log_refusal("A registration", d.sender, "it names no pilot.");
-    if (const auto u = unflown.find(d.sender); u != unflown.end() && u->second.registered)
-        return log_refusal("A registration", d.sender, "it did not fly within the minute it was given to load its world.");
+    if (pilot_in_session(text(7, k1), d.sender))
+        return log_refusal("A registration", d.sender, "the pilot it names is already in the session.");
+    if (gives_way_to_newcomer(d.sender))
+        return log_refusal("A registration", d.sender,
+                           "it did not fly within the minute it was given to load its world, and a newcomer waits for a place.");
     // A client that hears nothing from its host registers every 2 s, and a host that was held up
     // finds them all waiting at once: one answer is enough.
     if (const int16_t known = known_peer(d.sender); known > 0) {
@@ -268,6 +298,7 @@ void host_registration(const Datagram& d) {
     // A registration that gets no answer leaves no record: the place stays free for the next.
     const auto unanswered = [&] {
         if (k > records_before) forget_peer(k);
+        note_refused_for_want_of_place(d.sender);
         log_refusal("A registration", d.sender, "the session has no free place.");
     };
     if (k == 0 || s < kFirstPlayerSlot || s > NumGliders) return unanswered();
@@ -309,6 +340,7 @@ void host_registration(const Datagram& d) {
     if (!h.answered) h.given_ms = NowMs;
     h.answered = true;
     h.answered_ms = NowMs;
+    unflown.erase(d.sender);
     Envia_Ruta(s, d.sender);
 }
 
@@ -336,12 +368,16 @@ void host_join_request(const Datagram& d) {
     if (!printable_from_peer(chat_text(b), "A join request", d.sender)) return;
     n = slot_kept(d.sender, n);
     std::string address = d.sender;
-    const int16_t k = unflown.contains(d.sender) ? 0 : Busca_Cliente(n, address, 0, kFirstPlayerSlot);
+    const int16_t k = gives_way_to_newcomer(d.sender) ? 0 : Busca_Cliente(n, address, 0, kFirstPlayerSlot);
     note_heard(k);
     std::string answer;
-    if (k == 0) answer = "\x97" "ERROR Game full";
-    else if (trim_blanks(std::string(b.begin() + 30, b.begin() + 60)) != trim_blanks(ListaPilotos)) answer = "\x97" "ERROR wrong pilot list";
-    else {
+    if (k == 0) {
+        note_refused_for_want_of_place(d.sender);
+        answer = "\x97" "ERROR Game full";
+    } else if (trim_blanks(std::string(b.begin() + 30, b.begin() + 60)) != trim_blanks(ListaPilotos)) {
+        answer = "\x97" "ERROR wrong pilot list";
+    } else {
+        unflown.erase(d.sender);
         std::string scenery;
         for (size_t i = 131; i < b.size() && b[i] != 13; ++i) scenery.push_back(static_cast<char>(b[i]));
         answer = trim_blanks(scenery) != trim_blanks(NombreEscenario) ? "\x97" "ERROR wrong scenery" : "\x9C" "READY";
@@ -354,7 +390,7 @@ void host_arrival(const Datagram& d) {
     if (Gliders.contains(1)) Gliders[1].UltimaRed = static_cast<int32_t>(NowMs);
     if (const auto u = unflown.find(d.sender); u != unflown.end()) {
         if (b[0] == 0xA1 && b.size() >= 94) unflown.erase(u);
-        else u->second.ms = NowMs;
+        else u->second = NowMs;
     }
     note_heard(known_peer(d.sender));
     switch (b[0]) {
@@ -780,6 +816,8 @@ void reset_flight_link() {
     refusals_told.clear();
     heard.clear();
     unflown.clear();
+    newcomer_refused = false;
+    newcomer_refused_ms = 0;
     told_host_left = false;
     silence_registered_ms = 0;
     session_host.reset();

@@ -10,6 +10,7 @@
 #include "records/scenery_objects.h"
 #include "records/waits_and_messages.h"
 #include "runtime/paths.h"
+#include "runtime/letter_case.h"
 
 namespace vant {
 
@@ -34,24 +35,6 @@ namespace {
 
 constexpr float kNewTypeGearLayout = 0.006f;
 const char* const kFallbackType = kFallbackGliderType;
-
-// Letter case folded in the single-byte code page the names are kept in: ASCII, the accented
-// capitals 0xC0..0xDE (but the multiplication sign), and the four capitals Windows-1252 keeps
-// at 0x8A, 0x8C, 0x8E and 0x9F.
-char fold_case(char c) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    if (u >= 'A' && u <= 'Z') return static_cast<char>(u + 32);
-    if (u >= 0xC0 && u <= 0xDE && u != 0xD7) return static_cast<char>(u + 32);
-    if (u == 0x8A || u == 0x8C || u == 0x8E) return static_cast<char>(u + 16);
-    if (u == 0x9F) return static_cast<char>(0xFF);
-    return c;
-}
-
-std::string lower_case(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = fold_case(c);
-    return out;
-}
 
 bool contains_ignoring_case(std::string_view text, std::string_view part) {
     return lower_case(text).find(lower_case(part)) != std::string::npos;

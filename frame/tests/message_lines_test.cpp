@@ -115,6 +115,67 @@ TEST_F(MessageLinesTest, ALongTypedLineShowsItsEndAtEveryWidth) {
     EXPECT_EQ(typing_line_shown(target(320, 600), typed), "> " + typed) << "without a measure every line is whole";
 }
 
+// A received line longer than its strip wraps at blanks onto strips above it, 0.03 of the height
+// apart, the last at 0.93: every line fits, none could have taken the next one's first word, and
+// the words read as they came, ending with who wrote it. A word wider than the strip breaks within
+// itself; a line too long for four strips shows its end, after "...". Widths as the typed line's.
+TEST_F(MessageLinesTest, ALongReceivedLineWrapsAndEndsWithItsSender) {
+    const auto width = [](OverlayFont, std::string_view line) {
+        int w = 0;
+        for (char c : line) w += c == 'W' ? 11 : 6;
+        return w;
+    };
+    const auto words_of = [](const std::string& text) {
+        std::string out;
+        for (size_t at = 0; (at = text.find_first_not_of(' ', at)) != std::string::npos;) {
+            const size_t end = std::min(text.find(' ', at), text.size());
+            out += (out.empty() ? "" : " ") + text.substr(at, end - at);
+            at = end;
+        }
+        return out;
+    };
+    std::string chatter;
+    for (int k = 0; k < 400; ++k) chatter += std::string(k % 3 == 0 ? "Wind " : "thermal ") + std::to_string(k) + " ";
+    struct Case { std::string message; size_t lines; bool cut; };
+    const Case cases[] = {
+        {"hello (Cleo)", 1, false},
+        {chatter.substr(0, chatter.rfind(' ', 100) + 1) + "(Cleo)", 3, false},
+        {std::string(190, ' ') + "WWWWWWWWWW (Cleo)", 1, false},
+        {"look " + std::string(60, 'W') + " (Cleo)", 3, false},
+        {chatter + "(Cleo)", 4, true},
+    };
+    MensajeNuevo = true;
+    TiempoMensaje = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        texts.clear();
+        strips.clear();
+        MensajeRecibido = c.message;
+        OverlayTarget t = target(320, 600);
+        t.text_width = width;
+        draw_message_lines(t);
+        ASSERT_EQ(texts.size(), c.lines) << ::testing::PrintToString(texts.empty() ? std::string() : texts[0].text + " / " + texts.back().text);
+        ASSERT_EQ(strips.size(), c.lines);
+        std::string shown;
+        for (size_t k = 0; k < c.lines; ++k) {
+            const float row = 558.0f - 18.0f * static_cast<float>(c.lines - 1 - k);
+            EXPECT_NEAR(strips[k], row, 0.01f);
+            EXPECT_EQ(texts[k].top, round_pixel(row));
+            EXPECT_LE(width(OverlayFont::Hud, texts[k].text), 320 - 36) << texts[k].text;
+            if (k + 1 < c.lines && texts[k + 1].text.find(' ') != std::string::npos)
+                EXPECT_GT(width(OverlayFont::Hud, texts[k].text + " " + texts[k + 1].text.substr(0, texts[k + 1].text.find(' '))), 320 - 36)
+                    << "the next line's first word would have fitted";
+            shown += texts[k].text + (texts[k].text.back() == 'W' && k + 1 < c.lines ? "" : " ");
+        }
+        EXPECT_TRUE(texts.back().text.ends_with("(Cleo)")) << texts.back().text;
+        EXPECT_EQ(texts.front().text.starts_with("..."), c.cut);
+        if (c.cut) shown = shown.substr(3);
+        EXPECT_TRUE(words_of(c.message).ends_with(words_of(shown))) << shown;
+        if (!c.cut) EXPECT_EQ(words_of(shown), words_of(c.message));
+    }
+    EXPECT_EQ(message_lines_shown(target(320, 600), chatter), std::vector<std::string>{chatter}) << "without a measure every line is whole";
+}
+
 TEST_F(MessageLinesTest, NothingShowsWhenBothTimesHaveRunOut) {
     TiempoMensaje = 0;
     TiempoEscritura = -0.1f;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <map>
 
 #include <chrono>
 #include <thread>
@@ -341,14 +342,16 @@ TEST_F(LinkSafetyTest, RegistrationAnswersWithSessionData) {
     NombrePiloto = "";
     ModoRed = 2;
     MiPiloto = 4;
+    Gliders[1].Piloto = "Roster name";   // the client's own glider, here in the host's table
     std::vector<uint8_t> reg = registration_datagram();
+    Gliders[1].Piloto = "Pilot 1";
     ModoRed = 1;
     MiPiloto = 1;
     Dificultad = 1;
     udpPeer_DataArrival({reg, "10.0.0.7", 9231});
     ASSERT_EQ(NumClientes, 2);
     EXPECT_EQ(Clientes[2].slot, 4);
-    EXPECT_EQ(Clientes[2].pilot, "Pilot 1");
+    EXPECT_EQ(Clientes[2].pilot, "Roster name");
     ASSERT_EQ(recorder->sent.size(), 1u);
     EXPECT_EQ(recorder->sent[0].address, "10.0.0.7");
     EXPECT_EQ(recorder->sent[0].bytes[0], 0x9E);
@@ -402,6 +405,9 @@ TEST_F(LinkSafetyTest, APlayerAskingForAnotherSlotKeepsItsOwn) {
     const std::vector<uint8_t> ask4 = registration_datagram();
     MiPiloto = 2;
     const std::vector<uint8_t> ask2 = registration_datagram();
+    NombrePiloto = "Bea";
+    MiPiloto = 4;
+    const std::vector<uint8_t> other_asks4 = registration_datagram();
     ModoRed = 1;
     MiPiloto = 1;
     for (const auto* ask : {&ask4, &ask2}) {
@@ -419,7 +425,7 @@ TEST_F(LinkSafetyTest, APlayerAskingForAnotherSlotKeepsItsOwn) {
         std::memcpy(&slot, sent.bytes.data() + 41, 4);
         EXPECT_EQ(slot, 3.0f);
     }
-    udpPeer_DataArrival({ask4, "10.0.0.9", 9231});
+    udpPeer_DataArrival({other_asks4, "10.0.0.9", 9231});
     ASSERT_EQ(NumClientes, 2);
     EXPECT_EQ(Clientes[2].slot, 4);
     EXPECT_EQ(placed, std::vector<int16_t>{4});
@@ -563,51 +569,112 @@ size_t answers_to(const RecordingPort& port, const std::string& address) {
     }));
 }
 
+// How many times `line` stands in `text`.
+size_t times_in(const std::string& text, const std::string& line) {
+    size_t n = 0;
+    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
+    return n;
+}
+
 // A place is held by flying. Two senders that register every 2 s and never fly fill the host with
-// the flying Ann, and a joiner is refused; a minute after their first answer they lose their
-// places, however often they registered meanwhile, and registering on wins them none back: the
-// joiner, trying again 70 s on, is answered, and Ann, who flies, stays. A sender that flies at
-// last (a slow machine that has loaded its world) is taken again.
-TEST_F(LinkSafetyTest, SendersThatOnlyRegisterLoseTheirPlacesAMinuteAfterTheirAnswer) {
+// the flying Ann, and a joiner registering every 2 s is refused; a minute after their first answer
+// they lose their places, however often they registered meanwhile. The joiner, who held no place,
+// is answered first; a sender that registers on is then answered again while a place is free (a
+// pilot whose machine was slow, or who started his program again), with a fresh minute that it
+// loses too. While a newcomer waits, the one that flies at last (a state block of its own) is
+// answered before the one that still only registers.
+TEST_F(LinkSafetyTest, SendersThatOnlyRegisterLoseTheirPlacesAtTheirMinuteAndJoinersComeFirst) {
     vant::testing::TempProgramFolder folder;
     set_program_log(program_path("\\VantNow.log"));
     const std::vector<uint8_t> quiet[2] = {registration_of(0, "Quiet one"), registration_of(0, "Quiet two")};
     const std::string quiet_at[2] = {"10.0.0.3", "10.0.0.4"};
-    uint32_t places_freed_at = 0;
-    for (uint32_t t = 1000; t <= 72000; t += 500) {
+    const std::vector<uint8_t> joiner = registration_of(0, "Joiner"), late = registration_of(0, "Late");
+    std::map<std::string, std::vector<uint32_t>> answered;   // when each address was answered
+    size_t seen = 0;
+    int16_t joiner_slot = 0;
+    for (uint32_t t = 1000; t <= 130000; t += 500) {
+        NowMs = t;
+        udpPeer_DataArrival({state_of(3, 100), "10.0.0.2", 9231});
+        if (joiner_slot > 0) udpPeer_DataArrival({state_of(joiner_slot, 100), "10.0.0.9", 9231});
+        if (t % 2000 == 1000) {
+            if (t == 129000) udpPeer_DataArrival({state_of(2, 100), quiet_at[1], 9231});   // its world loaded at last
+            for (int q = 0; q < 2; ++q) udpPeer_DataArrival({quiet[q], quiet_at[q], 9231});
+            if (t >= 21000 && joiner_slot == 0) udpPeer_DataArrival({joiner, "10.0.0.9", 9231});
+            if (t >= 101000) udpPeer_DataArrival({late, "10.0.0.10", 9231});
+        }
+        Refresca_Players();
+        for (; seen < recorder->sent.size(); ++seen) {
+            const RecordingPort::Sent& sent = recorder->sent[seen];
+            if (sent.bytes.empty() || sent.bytes[0] != 0x9E) continue;
+            answered[sent.address].push_back(t);
+            float slot = 0;
+            if (sent.address == "10.0.0.9") std::memcpy(&slot, sent.bytes.data() + 41, 4);
+            if (slot >= 2) joiner_slot = static_cast<int16_t>(slot);
+        }
+    }
+    const auto answers_between = [&](const std::string& address, uint32_t from, uint32_t to) {
+        const std::vector<uint32_t>& times = answered[address];
+        return std::count_if(times.begin(), times.end(), [&](uint32_t t) { return t >= from && t <= to; });
+    };
+    const auto first_answer_after = [&](const std::string& address, uint32_t after) {
+        for (uint32_t t : answered[address])
+            if (t > after) return t;
+        return 0u;
+    };
+    for (const std::string& a : quiet_at) EXPECT_EQ(answers_between(a, 1000, 61000), 31) << a << ": one answer each 2 s until the minute ran out";
+    EXPECT_EQ(first_answer_after("10.0.0.9", 0), 63000u) << "the joiner was not answered first";
+    EXPECT_EQ(first_answer_after(quiet_at[0], 61500), 67000u) << "not answered again while a place was free";
+    EXPECT_EQ(answers_between(quiet_at[0], 127500, 130000), 0) << "the fresh minute did not run out";
+    EXPECT_EQ(first_answer_after(quiet_at[1], 61500), 129000u) << "the full host answered, or not once it flew";
+    EXPECT_TRUE(answered["10.0.0.10"].empty());
+    ASSERT_EQ(NumClientes, 3);
+    set_program_log({});
+    const std::string log = folder.read("VantNow.log");
+    EXPECT_EQ(times_in(log, "Quiet one has left the session: 10.0.0.3 has not flown within 60 s of joining."), 2u) << log;
+    EXPECT_EQ(times_in(log, "Quiet two has left the session: 10.0.0.4 has not flown within 60 s of joining."), 1u) << log;
+    for (const std::string& a : quiet_at)
+        EXPECT_EQ(times_in(log, "A registration from " + a + " refused: it did not fly within the minute it was given to "
+                                "load its world, and a newcomer waits for a place."), 1u) << log;
+    for (const char* a : {"10.0.0.4", "10.0.0.9", "10.0.0.10"})
+        EXPECT_EQ(times_in(log, "A registration from " + std::string(a) + " refused: the session has no free place."), 1u) << log;
+}
+
+// One name, one pilot: a registration naming the host's own pilot or a player at another address,
+// letter case and blanks aside, is refused, however often it comes, and said once a sender in the
+// log; the player renewing its own registration, or another name, is answered. A minute on, the
+// one that held a place without flying is said to have left, and no other.
+TEST_F(LinkSafetyTest, ARegistrationNamingAPilotOfTheSessionIsRefused) {
+    vant::testing::TempProgramFolder folder;
+    set_program_log(program_path("\\VantNow.log"));
+    set_gliders(5);
+    Gliders[1].Piloto = "Anna";
+    Gliders[3].PorOrdenador = 0;
+    Clientes[1].pilot = "Jos\xE9 Cleo";
+    struct Case { const char* pilot; const char* address; bool answered; };
+    const Case cases[] = {{"Anna", "10.0.0.7", false},          {"  aNNA ", "10.0.0.8", false},
+                          {"JOS\xC9 CLEO", "10.0.0.9", false}, {"Jos\xE9 Cleo", "10.0.0.2", true},
+                          {"Anna Maria", "10.0.0.10", true},     {"Jose Cleo", "10.0.0.11", true}};
+    std::vector<std::string> said;
+    for (uint32_t t = 1000; t <= 64000; t += 500) {
         NowMs = t;
         udpPeer_DataArrival({state_of(3, 100), "10.0.0.2", 9231});
         if (t % 2000 == 1000)
-            for (int q = 0; q < 2; ++q) udpPeer_DataArrival({quiet[q], quiet_at[q], 9231});
-        if (t == 21000 || t == 71000) udpPeer_DataArrival({registration_of(0, "Joiner"), "10.0.0.9", 9231});
+            for (const Case& c : cases) udpPeer_DataArrival({registration_of(0, c.pilot), c.address, 9231});
+        MensajeRecibido.clear();
         Refresca_Players();
-        if (NumClientes < 3 && places_freed_at == 0) places_freed_at = t;
-        if (t == 21000) EXPECT_EQ(answers_to(*recorder, "10.0.0.9"), 0u) << "a full host answered";
+        if (!MensajeRecibido.empty()) said.push_back(MensajeRecibido);
     }
-    for (int q = 0; q < 2; ++q) EXPECT_EQ(answers_to(*recorder, quiet_at[q]), 31u) << "one answer each 2 s until the minute ran out";
-    EXPECT_EQ(places_freed_at, 61500u);
-    EXPECT_EQ(answers_to(*recorder, "10.0.0.9"), 1u);
-    ASSERT_EQ(NumClientes, 2);
-    EXPECT_EQ(Clientes[1].address, "10.0.0.2");
-    EXPECT_EQ(Clientes[2].address, "10.0.0.9");
-
-    // A state block from a sender without a place moves nothing, but says it flies.
-    udpPeer_DataArrival({state_of(4, 100), quiet_at[0], 9231});
-    udpPeer_DataArrival({quiet[0], quiet_at[0], 9231});
-    udpPeer_DataArrival({quiet[1], quiet_at[1], 9231});
-    EXPECT_EQ(answers_to(*recorder, quiet_at[0]), 32u);
-    EXPECT_EQ(answers_to(*recorder, quiet_at[1]), 31u);
+    for (const Case& c : cases) EXPECT_EQ(answers_to(*recorder, c.address) > 0, c.answered) << c.pilot;
+    EXPECT_FALSE(said.empty());
+    for (const std::string& m : said) EXPECT_TRUE(m == "Anna Maria has left the session" || m == "Jose Cleo has left the session") << m;
     set_program_log({});
     const std::string log = folder.read("VantNow.log");
-    for (const char* line : {"Quiet one has left the session: 10.0.0.3 has not flown within 60 s of joining.",
-                             "Quiet two has left the session: 10.0.0.4 has not flown within 60 s of joining."})
-        EXPECT_NE(log.find(line), std::string::npos) << log;
-    for (const std::string& a : quiet_at) {
-        const std::string refused = "A registration from " + a + " refused: it did not fly within the minute it was given to load its world.";
-        const size_t at = log.find(refused);
-        EXPECT_NE(at, std::string::npos) << log;
-        EXPECT_EQ(log.find(refused, at + 1), std::string::npos) << "said more than once: " << log;
-    }
+    EXPECT_EQ(times_in(log, " has left the session"), 2u) << log;
+    for (const char* a : {"Anna Maria has left the session: 10.0.0.10 ", "Jose Cleo has left the session: 10.0.0.11 "})
+        EXPECT_EQ(times_in(log, a), 1u) << log;
+    for (const char* a : {"10.0.0.7", "10.0.0.8", "10.0.0.9"})
+        EXPECT_EQ(times_in(log, "A registration from " + std::string(a) + " refused: the pilot it names is already in the session."), 1u) << log;
+    EXPECT_EQ(times_in(log, "refused"), 3u) << log;
 }
 
 // A client that hears nothing from its host registers every 2 s and a host answers it once in that
