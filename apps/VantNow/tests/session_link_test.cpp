@@ -950,22 +950,31 @@ TEST_F(VantNowRun, AClientIsToldOnceThatItsHostHasLeftAndFliesOnOnLoopback) {
 }
 
 // Four senders (127.0.0.2 to .5) register with a real host every 2 s of its clock and never fly:
-// they fill its places, and a joiner (127.0.0.6) is refused. A minute after their answers they
-// lose their places, however often they registered meanwhile, and registering on wins them none
-// back: the joiner, trying again from 70 s after them on, is answered. Registrations naming no
-// pilot, or only blanks, are refused and said once in the log for each sender. The host flies
-// undrawn on the wall clock; its state lines, one every 2 s of its clock, pace the senders.
-TEST_F(VantNowRun, SendersThatOnlyRegisterCannotKeepAJoinerOutOnLoopback) {
+// they fill its places, and a joiner (127.0.0.6), registering as often from 20 s after them on, is
+// refused. A minute after their answers they lose their places, however often they registered
+// meanwhile: the joiner, who held none, is answered first, and then the senders registering on
+// (pilots whose machines were slow, or who started their programs again) are answered again while
+// places are free, each within 30 s. Registrations naming no pilot, or only blanks, are refused and
+// said once in the log for each sender. The host flies undrawn on the wall clock; its state lines,
+// one every 2 s of its clock, pace the senders.
+TEST_F(VantNowRun, SendersThatOnlyRegisterLetAJoinerInFirstAndAreLetBackInOnLoopback) {
     prepare_network_flight(home_, 1, "", 1, "#2025-06-21 11:00:00#");
     set_line(home_ / "Vant.ini", 25, "5");   // the host and four players
     constexpr double kLine = 100;             // yields of 20 ms between state lines: 2 s
-    constexpr double kRefusedAt = 10 * kLine, kAgainFrom = 35 * kLine, kGiveUpAt = 60 * kLine;   // after the first
+    constexpr double kJoinFrom = 10 * kLine, kGiveUpAt = 60 * kLine;   // after the first
     std::atomic<double> latest{-1};   // the yield of the host's last state line
-    size_t quiet_answers[4] = {}, joiner_early = 0, nameless_answers = 0;
-    double joiner_answered_after = -1;
+    // The host's last state line before it first said one had left (all four were answered at
+    // once, and lose their places at once), and the first line an answer came to each after that.
+    std::atomic<double> lost_at{-1};
+    double back_at[4] = {-1, -1, -1, -1};
+    size_t quiet_answers[4] = {}, nameless_answers = 0;
+    double joiner_answered_at = -1;
     RunOptions options;
     options.limit_seconds = 300;
     options.on_state = [&](const State& s) { latest = s["yield"]; };
+    options.on_message = [&](const std::string& m) {
+        if (m.starts_with("Quiet ") && m.ends_with(" has left the session") && lost_at < 0) lost_at = latest.load();
+    };
     options.alongside = [&](int pid) {
         std::vector<std::unique_ptr<LoopbackPeer>> quiet;
         for (int q = 0; q < 4; ++q)
@@ -977,7 +986,6 @@ TEST_F(VantNowRun, SendersThatOnlyRegisterCannotKeepAJoinerOutOnLoopback) {
             return static_cast<size_t>(std::count(markers.begin(), markers.end(), 0x9E));
         };
         double first = -1, handled = -1;
-        bool tried_early = false;
         while (wait_for([&] { return latest.load() > handled; }, 60)) {
             handled = latest;
             if (first < 0) first = handled;
@@ -987,18 +995,18 @@ TEST_F(VantNowRun, SendersThatOnlyRegisterCannotKeepAJoinerOutOnLoopback) {
                 nameless.send_to(own_.host_port, registration(0, ""));
                 blank.send_to(own_.host_port, registration(0, "   "));
             }
+            size_t back = 0;
             for (int q = 0; q < 4; ++q) {
-                quiet_answers[q] += answers(*quiet[q]);
+                const size_t n = answers(*quiet[q]);
+                quiet_answers[q] += n;
+                // An answer sent just before the place was lost may come with the next line.
+                if (n > 0 && lost_at >= 0 && handled >= lost_at + 2 * kLine && back_at[q] < 0) back_at[q] = handled;
+                back += back_at[q] >= 0 ? 1 : 0;
                 quiet[q]->send_to(own_.host_port, registration(0, "Quiet " + std::to_string(q + 1)));
             }
-            const size_t joined = answers(joiner);
-            if (after <= kAgainFrom) joiner_early += joined;
-            else if (joined > 0) joiner_answered_after = after;
-            if (joiner_answered_after >= 0 || after > kGiveUpAt) break;
-            if ((after >= kRefusedAt && !tried_early) || after >= kAgainFrom) {
-                joiner.send_to(own_.host_port, registration(0, "Joiner"));
-                tried_early = true;
-            }
+            if (joiner_answered_at < 0 && answers(joiner) > 0) joiner_answered_at = handled;
+            if (back >= 3 || after > kGiveUpAt) break;
+            if (after >= kJoinFrom && joiner_answered_at < 0) joiner.send_to(own_.host_port, registration(0, "Joiner"));
         }
         ::kill(pid, SIGTERM);
     };
@@ -1007,9 +1015,20 @@ TEST_F(VantNowRun, SendersThatOnlyRegisterCannotKeepAJoinerOutOnLoopback) {
                                         options);
     EXPECT_EQ(host.status, 0) << host.stderr_text;
     for (size_t q = 0; q < 4; ++q) EXPECT_GE(quiet_answers[q], 1u) << "sender " << q + 1 << " never had a place";
-    EXPECT_EQ(joiner_early, 0u) << "the host was not full";
-    EXPECT_GT(joiner_answered_after, kAgainFrom) << "the joiner was kept out";
     EXPECT_EQ(nameless_answers, 0u) << "a nameless registration was answered";
+    const double lost = lost_at;
+    ASSERT_GE(lost, 0) << "no sender lost its place: " << ::testing::PrintToString(host.messages);
+    EXPECT_GT(joiner_answered_at, lost) << "the joiner was answered by a full host";
+    EXPECT_LE(joiner_answered_at, lost + 3 * kLine) << "the joiner was kept out of a free place";
+    size_t back = 0;
+    for (int q = 0; q < 4; ++q) {
+        SCOPED_TRACE("sender " + std::to_string(q + 1));
+        if (back_at[q] < 0) continue;
+        ++back;
+        EXPECT_GT(back_at[q], joiner_answered_at) << "answered before the joiner";
+        EXPECT_LE(back_at[q], lost + 15 * kLine) << "not answered within 30 s of losing its place";
+    }
+    EXPECT_EQ(back, 3u) << "the three free places were not given back";
     const std::string log = read_file(home_ / "VantNow.log");
     EXPECT_EQ(times_in(log, "A registration from 127.0.0.6 refused: the session has no free place."), 1u) << log;
     for (const char* sender : {"127.0.0.7", "127.0.0.8"})
@@ -1018,9 +1037,95 @@ TEST_F(VantNowRun, SendersThatOnlyRegisterCannotKeepAJoinerOutOnLoopback) {
         const std::string sender = "127.0.0." + std::to_string(2 + q);
         EXPECT_EQ(times_in(log, "Quiet " + std::to_string(q + 1) + " has left the session: " + sender +
                                     " has not flown within 60 s of joining."), 1u) << log;
-        EXPECT_EQ(times_in(log, "A registration from " + sender +
-                                    " refused: it did not fly within the minute it was given to load its world."), 1u) << log;
+        EXPECT_LE(times_in(log, "A registration from " + sender + " refused: it did not fly within the minute it was "
+                                    "given to load its world, and a newcomer waits for a place."), 1u) << log;
     }
+}
+
+// One name, one pilot: strangers (127.0.0.2 and .3) register every 2 s of a real host's clock under
+// its own pilot's name, in other letter case and with blanks around it. They are never answered,
+// each is said once in the log, and in the minute and more that follows the host never says its
+// pilot has left. The host flies flat out, undrawn; its state lines pace the strangers.
+TEST_F(VantNowRun, ARegistrationUnderTheHostsPilotsNameIsRefusedOnLoopback) {
+    prepare_network_flight(home_, 1, "", 1, "#2025-06-21 11:00:00#");
+    set_line(home_ / "Flight.txt", 6, "\"Anna\"");
+    constexpr size_t kLines = 40;   // of 2 s each, past the minute a place is held without flying
+    std::atomic<double> latest{-1};
+    size_t answers = 0;
+    RunOptions options;
+    options.limit_seconds = 240;
+    options.end_signal = SIGTERM;
+    options.end_signal_at_state = kLines;
+    options.on_state = [&](const State& s) { latest = s["yield"]; };
+    options.alongside = [&](int) {
+        LoopbackPeer strangers[2] = {{"127.0.0.2", own_.client_port}, {"127.0.0.3", own_.client_port}};
+        const std::vector<uint8_t> asks[2] = {registration(0, "ANNA"), registration(0, "  anna ")};
+        double handled = -1;
+        while (handled < 100.0 * kLines && wait_for([&] { return latest.load() > handled; }, 60)) {
+            handled = latest;
+            for (int k = 0; k < 2; ++k) {
+                const std::vector<uint8_t> markers = strangers[k].waiting_markers();
+                answers += static_cast<size_t>(std::count(markers.begin(), markers.end(), 0x9E));
+                strangers[k].send_to(own_.host_port, asks[k]);
+            }
+        }
+    };
+    const ProgramRun host = run_program(home_, "step 20\nseed 1\ndraw 1000000\n" + state_lines(100, 100 * kLines, 100), options);
+    EXPECT_EQ(host.status, 0) << host.stderr_text;
+    EXPECT_EQ(host.states.size(), kLines);
+    EXPECT_EQ(answers, 0u) << "a stranger under the host's pilot's name was answered";
+    for (const std::string& m : host.messages) EXPECT_FALSE(m.ends_with("has left the session")) << m;
+    const std::string log = read_file(home_ / "VantNow.log");
+    for (const char* sender : {"127.0.0.2", "127.0.0.3"})
+        EXPECT_EQ(times_in(log, "A registration from " + std::string(sender) +
+                                    " refused: the pilot it names is already in the session."), 1u) << log;
+}
+
+// A stand-in host sends a real client a chat line far longer than its window (320 pixels wide),
+// once from Cleo and then the same line from Dave: the pictures of the message line where it ends
+// (its strip at 0.93 of the height) differ, so who wrote it can be read. The client flies on the
+// wall clock, so that each line shows at its capture.
+TEST_F(VantNowRun, ALongReceivedChatLineShowsWhoWroteItOnLoopback) {
+    prepare_network_flight(home_, 2, "127.0.0.1", 2, "#2025-06-21 09:00:00#");
+    set_line(home_ / "Vant.ini", 3, "480");
+    std::string said;
+    for (int k = 0; k < 14; ++k) said += std::string(k % 3 == 0 ? "wind " : "thermal ") + std::to_string(k) + " ";
+    StandInHost host(own_.host_port);
+    ASSERT_TRUE(host.bound()) << "the host's port " << own_.host_port << " is taken";
+    std::atomic<size_t> states{0};
+    RunOptions options;
+    options.limit_seconds = 240;
+    options.end_signal = SIGTERM;
+    options.end_signal_at_state = 3;
+    options.on_state = [&](const State&) { ++states; };
+    options.alongside = [&](int) {
+        if (!host.answer_registration(session_data(session_singles(2, 14)), 60)) return;
+        for (const char* pilot : {"Cleo", "Dave"}) {
+            const size_t now = states;
+            if (!wait_for([&] { return states > now; }, 120)) return;
+            host.send(chat(said + "(" + pilot + ")"));
+        }
+    };
+    const ProgramRun client = run_program(home_, "step 20\nseed 2\ndraw 50\nrealtime\nstate 100\ncapture 200\nstate 210\n"
+                                                 "capture 320\nstate 330\n", options);
+    ASSERT_EQ(client.status, 0) << client.stderr_text;
+    for (const char* pilot : {"Cleo", "Dave"})
+        EXPECT_NE(std::find(client.messages.begin(), client.messages.end(), said + "(" + pilot + ")"), client.messages.end())
+            << ::testing::PrintToString(client.messages);
+    const std::vector<fs::path> shots = screenshots(home_);
+    ASSERT_EQ(shots.size(), 2u);
+    Bitmap shot[2];
+    for (size_t k = 0; k < 2; ++k) {
+        keep_screenshot(shots[k], k == 0 ? "chat_received_cleo.bmp" : "chat_received_dave.bmp");
+        shot[k] = read_bitmap(shots[k]);
+        ASSERT_EQ(shot[k].width, 320);
+    }
+    const auto light = [](const Pixel& p) { return (p.r * 3 + p.g * 6 + p.b) / 10; };
+    const int top = static_cast<int>(std::lround(0.93 * shot[0].height)), bottom = top + shot[0].height * 15 / 600;
+    long differ = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 30; x < shot[0].width - 2; ++x) differ += std::abs(light(shot[0].at(x, y)) - light(shot[1].at(x, y))) > 60;
+    EXPECT_GT(differ, 40) << "the line's end reads the same whoever wrote it";
 }
 
 // A real client flies with its host until the host is held up (stopped) for 20 s: past 15 s of
