@@ -61,12 +61,6 @@ void strip_line(const OverlayTarget& target, float y, const std::string& text) {
 
 }  // namespace
 
-uint32_t text_backing(uint32_t color) {
-    constexpr uint32_t kBlack = 0xFF000000, kWhite = 0xFFFFFFFF, kOpacity = 0xE0000000;
-    const uint32_t ground = contrast_ratio(color, kBlack) >= contrast_ratio(color, kWhite) ? kBlack : kWhite;
-    return kOpacity | (ground & 0xFFFFFF);
-}
-
 int round_pixel(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 OverlayTarget make_overlay_target(int32_t width, int32_t height, Sprite& sprite, Font& hud_font,

@@ -42,11 +42,6 @@ struct OverlayTarget {
 OverlayTarget make_overlay_target(int32_t width, int32_t height, Sprite& sprite, Font& hud_font,
                                   Font& question_font, TextureHandle strip_texture);
 
-// What a line stands on, so that it reads on any sky, cloud, ground or cockpit behind it: a band
-// of black or of white, whichever the text's colour stands out from more (the HUD's light
-// colours on black, the question's blue and the dark texts on white), seven eighths opaque.
-uint32_t text_backing(uint32_t color);
-
 // Nearest whole pixel, halves to even.
 int round_pixel(double v);
 

@@ -103,8 +103,7 @@ void FVantMenu::LGo_Click() {
         release();
         return;
     }
-    simulator_pid = pid;
-    SimEnMarcha = true;
+    simulator_started(pid);
     release();
     if (RamaCarrera == "Competitions") {
         Label1->hide();

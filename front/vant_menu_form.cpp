@@ -77,6 +77,8 @@ FVantMenu::FVantMenu() {
     for (QListWidget** list : {&FClubs, &FCompetitions, &List1, &List2, &List3, &LBook}) {
         *list = new QListWidget(this);
         (*list)->hide();
+        // A training task's roster is greyed: the pilot reads which glider he flies.
+        readable_when_greyed(**list);
     }
     // The book and the roster are lines of fixed columns: they need a fixed-pitch font.
     LBook->setFont(QFont("DejaVu Sans Mono"));

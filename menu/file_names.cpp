@@ -12,6 +12,7 @@
 #include "menu/forms.h"
 #include "menu/menu.h"
 #include "platform/ui/ui.h"
+#include "runtime/atomic_file.h"
 #include "runtime/paths.h"
 
 namespace vant {
@@ -69,7 +70,7 @@ std::string typed_file_name(const QString& typed, const FileNameUse& use, std::s
 void say_not_written(std::string_view what, std::string_view path, int error, std::string_view after) {
     // The system's words come in the locale's encoding; the box takes Windows-1252.
     const std::string reason = from_qt(QString::fromLocal8Bit(std::strerror(error)));
-    std::string text = std::string(what) + " " + shown_path(path) + " could not be written: " + reason + ".";
+    std::string text = not_written_text(what, path, reason);
     if (!after.empty()) text += " " + std::string(after);
     message_box(text, MessageButtons::Ok);
 }

@@ -108,6 +108,9 @@ QFont column_font_for(int characters);
 // How well two colours read on each other: the ratio of their relative luminances (each plus
 // 0.05), 1 for equal colours up to 21 for black on white; text reads at 4.5 and above.
 double contrast_ratio(const QColor& a, const QColor& b);
+// A greyed widget still reads: its disabled text (and a selected line's) is moved from the style's
+// grey toward its enabled ink until it reads at 4.5:1 or better on its disabled ground.
+void readable_when_greyed(QWidget& widget);
 // Black or white, whichever reads better on the picture's mean colour: the colour of texts that
 // stand on it. Black without a picture (on the window's own grey).
 QColor text_colour_on(const QPixmap& picture);

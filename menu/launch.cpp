@@ -1,15 +1,20 @@
 // The launch's career side: the simulator to start and whether it still runs, the flight order
 // and the resume snapshot. The main window's "Go" is in front/launch_page.cpp.
+#include <QString>
+
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
+#include "menu/forms.h"
 #include "menu/menu.h"
 #include "platform/process/process.h"
 #include "platform/ui/ui.h"
 #include "records/records.h"
+#include "runtime/atomic_file.h"
 #include "runtime/paths.h"
 #include "runtime/text_file.h"
 
@@ -59,6 +64,40 @@ void remember_launched_glider() {
     else launched_days.push_back({NombreClub, DiaCompeticion, std::move(g)});
 }
 
+// How the simulator last started ended, and how long its log was when it started.
+ProgramEnd simulator_end;
+uintmax_t simulator_log_size = 0;
+
+// What the simulator wrote to its log since it was started: why its flight's result was not kept.
+std::string simulator_said() {
+    std::string log;
+    if (!read_file(program_path("\\VantNow.log"), log) || log.size() <= simulator_log_size) return {};
+    log.erase(0, simulator_log_size);
+    // Its other lines of the flight (a peer's, a type's missing data) are not about the result.
+    const size_t heading = log.rfind(kResultNotKeptText);
+    if (heading != std::string::npos) log.erase(0, heading);
+    while (!log.empty() && (log.back() == '\r' || log.back() == '\n')) log.pop_back();
+    return log;
+}
+
+// A flight the menu started that left no result, or not all of it, is said: a simulator that
+// could not write it has said why in its own log, and one that was killed could not say anything.
+void say_lost_result() {
+    if (!simulator_end.collected) return;
+    std::string text;
+    if (simulator_end.signal != 0) {
+        text = "The flight left no result: the simulator was ended by signal " + std::to_string(simulator_end.signal) +
+               " (" + from_qt(QString::fromLocal8Bit(strsignal(simulator_end.signal))) + ").";
+    } else if (simulator_end.exit_status == kExitResultNotKept) {
+        const std::string said = simulator_said();
+        text = said.empty() ? "The flight's result could not all be kept: the simulator says why in " +
+                                  shown_path("\\VantNow.log") + "."
+                            : said;
+    }
+    simulator_end = ProgramEnd{};
+    if (!text.empty()) say_everywhere(text);
+}
+
 std::string own_executable_folder() {
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -73,8 +112,17 @@ void delete_resume_snapshot() {
     std::filesystem::remove(program_path("\\Results\\" + safe_file_name(NombrePiloto + ".dat")), ignored);
 }
 
+void simulator_started(pid_t pid) {
+    simulator_pid = pid;
+    SimEnMarcha = true;
+    simulator_end = ProgramEnd{};
+    std::error_code none;
+    const uintmax_t size = std::filesystem::file_size(program_path("\\VantNow.log"), none);
+    simulator_log_size = none ? 0 : size;
+}
+
 bool simulator_running() {
-    if (simulator_pid > 0 && program_running(simulator_pid)) return true;
+    if (simulator_pid > 0 && program_running(simulator_pid, &simulator_end)) return true;
     simulator_pid = -1;
     return false;
 }
@@ -82,6 +130,7 @@ bool simulator_running() {
 bool take_flight_end() {
     if (!SimEnMarcha || simulator_running()) return false;
     SimEnMarcha = false;
+    say_lost_result();
     return true;
 }
 
@@ -118,6 +167,10 @@ const FlownGlider* launched_glider(const std::string& club, int16_t day) {
     return nullptr;
 }
 
-void reset_launched_gliders() { launched_days.clear(); }
+void reset_launched_gliders() {
+    launched_days.clear();
+    simulator_end = ProgramEnd{};
+    simulator_log_size = 0;
+}
 
 }  // namespace vant

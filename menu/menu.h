@@ -47,10 +47,13 @@ extern bool RepiteVuelo;             // the next flight order carries the flight
 // True while the simulator this menu started still runs; once it has ended it is collected and
 // simulator_pid cleared. One flight at a time: every launch asks this first.
 bool simulator_running();
+// The simulator the menu started runs as pid: one flight at a time is watched to its end.
+void simulator_started(pid_t pid);
 // True once, when the flight the menu launched has ended and the menu has not yet refreshed for
 // it (SimEnMarcha is then cleared). While the simulator still flies it is false: a window manager
 // lets the pilot reach the menu mid-flight, and a refresh then would read the day before the
-// flight wrote it and let the flight's end pass unseen.
+// flight wrote it and let the flight's end pass unseen. A flight that left no result, or could
+// not keep all of it, is said then (a box, standard error and the menu's log).
 bool take_flight_end();
 extern const char* const kFlightRunningMessage;
 // The simulator to start: "VantNow" beside this program's own executable when there is one,
@@ -74,7 +77,7 @@ FlownGlider flown_glider_of(const Glider& g, int16_t entry);
 // The own glider of the last flight this run launched on a club's or competition's day (the day
 // whose track the simulator keeps under that club's name and day); none when there was none.
 const FlownGlider* launched_glider(const std::string& club, int16_t day);
-void reset_launched_gliders();   // the run's launches forgotten (reset_menu_globals calls it)
+void reset_launched_gliders();   // the run's launches and their ends forgotten (reset_menu_globals calls it)
 
 // nmea_relay.cpp
 extern SerialPort MSComm1;           // the relay's port while a flight may run

@@ -263,8 +263,12 @@ DayTable day_table(int16_t day, int16_t class_index, const std::string& class_na
             for (size_t k = 0; k < kTextColumns; ++k) put_at(line, kDayColumns[k] + columns.shift(k), texts[k]);
             if (r.Salida > 0) {
                 put_at(line, 59 + after, time_text(r.Salida, true));
-                if (split_date(r.Tiempo).hour > 9) put_at(line, 67 + after, time_text(r.Tiempo, true));
-                else put_at(line, 68 + after, time_text(r.Tiempo, false));
+                // A pilot who did not finish has no time: his distance and speed are the day's
+                // estimate, not a task flown in a time.
+                if (r.Tiempo > 0) {
+                    const bool two_digits = split_date(r.Tiempo).hour > 9;
+                    put_at(line, (two_digits ? 67 : 68) + after, time_text(r.Tiempo, two_digits));
+                }
             }
             put_at(line, 76 + after, Formatea_Numero(r.Km, "###0.0"));
             put_at(line, 84 + after, Formatea_Numero(r.Kmh, "##0.0"));

@@ -80,6 +80,29 @@ QMargins main_window_frame() {
 
 double contrast_ratio(const QColor& a, const QColor& b) { return contrast_ratio(a.rgb(), b.rgb()); }
 
+void readable_when_greyed(QWidget& widget) {
+    QPalette palette = widget.palette();
+    // A little over 4.5, as the letters' soft edges lie between the two.
+    constexpr double kReadable = 4.7;
+    const auto readable = [&palette](QPalette::ColorRole text, QPalette::ColorRole ground) {
+        const QColor base = palette.color(QPalette::Disabled, ground);
+        const QColor grey = palette.color(QPalette::Disabled, text);
+        QColor ink = palette.color(QPalette::Active, text);
+        // An enabled ink that reads no better on the greyed ground: black or white then.
+        if (contrast_ratio(ink, base) < kReadable)
+            ink = contrast_ratio(base, Qt::white) >= contrast_ratio(base, Qt::black) ? QColor(Qt::white) : QColor(Qt::black);
+        QColor shown = grey;
+        for (int step = 1; step <= 16 && contrast_ratio(shown, base) < kReadable; ++step) {
+            const auto mix = [step](int from, int to) { return from + (to - from) * step / 16; };
+            shown = QColor(mix(grey.red(), ink.red()), mix(grey.green(), ink.green()), mix(grey.blue(), ink.blue()));
+        }
+        palette.setColor(QPalette::Disabled, text, shown);
+    };
+    readable(QPalette::Text, QPalette::Base);
+    readable(QPalette::HighlightedText, QPalette::Highlight);
+    widget.setPalette(palette);
+}
+
 QColor text_colour_on(const QPixmap& picture) {
     if (picture.isNull()) return QColor(Qt::black);
     const QColor mean(picture.toImage().scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).pixel(0, 0));

@@ -129,7 +129,7 @@ std::string Titulo_Vuelo(int16_t kind) {
     return title_by_kind(kind, own, gain);
 }
 
-bool Anota_Libro() {
+bool Anota_Libro(UnkeptFiles* unkept) {
     const std::string club = club_first_word();
     const std::string title = Titulo_Vuelo(static_cast<int16_t>(std::abs(TipoVuelo)));
     const double now = clock_source->now_days();
@@ -141,10 +141,12 @@ bool Anota_Libro() {
     TextWriter line;
     line.write(DateItem{now}, own.Planeador, own.Matricula, club, DateItem{own.HoraLanzamiento},
                DateItem{own.HoraUltimoVuelo}, title);
-    return files::append_to_file(files::pilot_book_path(NombrePiloto), line.bytes());
+    const std::string book = files::pilot_book_path(NombrePiloto);
+    const bool written = files::append_to_file(book, line.bytes());
+    return unkept != nullptr ? unkept->check(written, "The flight's line in the pilot book", book) : written;
 }
 
-bool Informe_Dia(const ClassList& classes) {
+bool Informe_Dia(const ClassList& classes, UnkeptFiles* unkept) {
     if (!Gliders.contains(1)) return false;
     TextWriter out;
     out.print_line("Day " + std::to_string(DiaCompeticion));
@@ -171,7 +173,9 @@ bool Informe_Dia(const ClassList& classes) {
         out.print_line("        Player order " + std::to_string(own_place(&own_class)) + "   (" + own_class + ")");
         out.print_line("");
     }
-    return files::append_to_file(files::results_path(NombreClub, ".txt"), out.bytes());
+    const std::string report = files::results_path(NombreClub, ".txt");
+    const bool written = files::append_to_file(report, out.bytes());
+    return unkept != nullptr ? unkept->check(written, "The day report", report) : written;
 }
 
 }  // namespace vant

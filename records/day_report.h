@@ -5,6 +5,7 @@
 #include <string>
 
 #include "records/day_results.h"
+#include "records/unkept_files.h"
 
 namespace vant {
 
@@ -12,9 +13,9 @@ namespace vant {
 // The title of a flight of the given kind (possibly empty); sets the own glider's training penalty.
 std::string Titulo_Vuelo(int16_t kind);
 // Appends the flight's line to the pilot book (created when missing); nothing for an empty title.
-// False when nothing was written.
-bool Anota_Libro();
-// Appends the day report; false when it could not be written.
-bool Informe_Dia(const ClassList& classes);
+// False when nothing was written; a line that could not be written is noted in unkept when given.
+bool Anota_Libro(UnkeptFiles* unkept = nullptr);
+// Appends the day report; false when it could not be written (noted in unkept when given).
+bool Informe_Dia(const ClassList& classes, UnkeptFiles* unkept = nullptr);
 
 }  // namespace vant

@@ -1,6 +1,7 @@
 #include "records/day_results.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -56,9 +57,11 @@ void put_record(std::string& file, int32_t number, const Tipo_Resultado& record)
 }
 
 // A day that is begun but not completed stays marked with the day before.
-void mark_day_not_done() {
+void mark_day_not_done(UnkeptFiles& noted) {
     std::string file;
-    if (!read_file(results_file(), file) || file.size() < kResultRecordBytes) return;
+    if (!noted.check(read_file(results_file(), file), "The day's results", results_file()) ||
+        file.size() < kResultRecordBytes)
+        return;
     BinaryReader in(std::string_view(file).substr(0, kResultRecordBytes));
     Tipo_Resultado header = ResultadoActual;
     in.get(header);
@@ -66,7 +69,7 @@ void mark_day_not_done() {
     ResultadoActual = header;
     ResultadoActual.Dia = static_cast<int16_t>(DiaCompeticion - 1);
     put_record(file, 1, ResultadoActual);
-    replace_file(results_file(), file);
+    noted.check(replace_file(results_file(), file), "The day's results", results_file());
 }
 
 void set_day_header() {
@@ -100,7 +103,12 @@ float lap_length() {
     return length;
 }
 
-void score_dogfight(const ClassList& classes) {
+void write_day(const ClassList& classes, UnkeptFiles& noted) {
+    noted.check(Escribe_Resultado(), "The day's results", results_file());
+    Informe_Dia(classes, &noted);
+}
+
+void score_dogfight(const ClassList& classes, UnkeptFiles& noted) {
     set_day_header();
     const float lap = lap_length();
     for (int32_t i = 1; i <= NumGliders && Gliders.contains(i); ++i) {
@@ -110,11 +118,10 @@ void score_dogfight(const ClassList& classes) {
         if (g.Estrellado) g.Puntos = g.Puntos < 1 ? int16_t{-1} : static_cast<int16_t>(g.Puntos - 1);
     }
     ResultadoActual.Distancia[0] = lap;
-    Escribe_Resultado();
-    Informe_Dia(classes);
+    write_day(classes, noted);
 }
 
-void score_lap_race(const ClassList& classes) {
+void score_lap_race(const ClassList& classes, UnkeptFiles& noted) {
     set_day_header();
     const float lap = lap_length();
     for (int32_t i = 1; i <= NumGliders && Gliders.contains(i); ++i) {
@@ -136,11 +143,10 @@ void score_lap_race(const ClassList& classes) {
         }
     }
     ResultadoActual.Distancia[0] = NumVueltas * lap;
-    Escribe_Resultado();
-    Informe_Dia(classes);
+    write_day(classes, noted);
 }
 
-void score_contest_day(const ClassList& classes) {
+void score_contest_day(const ClassList& classes, UnkeptFiles& noted) {
     set_day_header();
     Longitud_Tarea();
     for (size_t k = 0; k < classes.size(); ++k) {
@@ -150,16 +156,16 @@ void score_contest_day(const ClassList& classes) {
         ResultadoActual.PuntosMax[k] = PuntosMaximos;
         ResultadoActual.Factor[k] = FactorDia;
     }
-    Escribe_Resultado();
-    Informe_Dia(classes);
+    write_day(classes, noted);
 }
 
 // The book's header takes the new level; the flight lines stay as they are.
-bool raise_pilot_level() {
+bool raise_pilot_level(UnkeptFiles& noted) {
     if (NombrePiloto.empty()) return false;   // no pilot, no book (see Anota_Libro)
     const std::string path = files::pilot_book_path(NombrePiloto);
+    constexpr std::string_view kLevel = "The pilot's new level in the pilot book";
     std::string old_book;
-    if (!read_file(path, old_book)) return false;
+    if (!noted.check(read_file(path, old_book), kLevel, path)) return false;
     TextReader in;
     in.open_bytes(old_book);
     std::string ignored;
@@ -170,13 +176,13 @@ bool raise_pilot_level() {
     book.write(0.0f);
     book.write(DateItem{FechaVuelo});
     book.print(std::string_view(old_book).substr(std::min(in.position(), old_book.size())));
-    return replace_file(path, book.bytes());
+    return noted.check(replace_file(path, book.bytes()), kLevel, path);
 }
 
-void score_training() {
+void score_training(UnkeptFiles& noted) {
     if (Gliders[1].PenalizacionEntrenamiento != 0) return;
     NivelPiloto = static_cast<int16_t>(std::abs(TipoVuelo));
-    raise_pilot_level();
+    raise_pilot_level(noted);
     // A passed task is not offered for resuming.
     std::error_code ignored;
     std::filesystem::remove(snapshot_file(), ignored);
@@ -207,13 +213,17 @@ void estimate_unfinished(const Glider& g, const AircraftDef& type, float task_le
     }
 }
 
-void task_result(Glider& g, float task_length) {
+void task_result(int32_t i, float task_length) {
+    Glider& g = Gliders[i];
     const AircraftDef& type = GliderTypes[g.Tipo];
+    // The own glider is the pilot's also while the computer flies it for him ("Automatic"): ended
+    // in the air it gets a pilot's estimate and stays unfinished, with no finish time of its own.
+    const bool computer_flown = g.PorOrdenador != 0 && i != 1;
     float d = g.DistanciaRecorrida;
     float t = seconds_between(g.HoraSalida, g.HoraLlegada);
     if (t <= 0) t = seconds_between(g.HoraSalida, g.HoraUltimoVuelo);
     if (g.TareaTerminada) d = task_length;
-    else if (!g.PorOrdenador && ModoRed != 0) t = 0;
+    else if (!computer_flown && ModoRed != 0) t = 0;
     else estimate_unfinished(g, type, task_length, d, t);
     g.DistanciaRecorrida = std::min(d, task_length);
     if (t <= 0) {
@@ -222,7 +232,7 @@ void task_result(Glider& g, float task_length) {
     }
     g.VelocidadTarea = task_length / t;
     g.DistanciaRecorrida = task_length;
-    if (!g.TareaTerminada && g.PorOrdenador) {
+    if (!g.TareaTerminada && computer_flown) {
         if (g.VelocidadTarea > 1.25 * type.VelTravesia)
             g.VelocidadTarea = static_cast<float>(1.25 * type.VelTravesia * (1 + (0.5 - Rnd()) / 5));
         if (g.VelocidadTarea > 0) g.HoraLlegada = g.HoraSalida + task_length / g.VelocidadTarea / 3600.0 / 24.0;
@@ -249,7 +259,10 @@ bool Escribe_Resultado() {
     for (int32_t i = 1; i <= NumGliders && Gliders.contains(i); ++i) {
         const int32_t number = result_record_number(DiaCompeticion, NumGliders, i);
         // A day before the first would overwrite the header or fall before the file.
-        if (number < 2 || static_cast<size_t>(number) * kResultRecordBytes > kLargestResultsFile) return false;
+        if (number < 2 || static_cast<size_t>(number) * kResultRecordBytes > kLargestResultsFile) {
+            errno = EFBIG;
+            return false;
+        }
         fill_glider_fields(Gliders[i]);
         put_record(file, number, ResultadoActual);
     }
@@ -269,7 +282,7 @@ void Longitud_Tarea() {
     for (int32_t i = 1; i <= NumGliders && Gliders.contains(i); ++i) {
         Glider& g = Gliders[i];
         if (g.NumPuntos == 0 || !GliderTypes.contains(g.Tipo)) continue;
-        task_result(g, DistanciaTarea);
+        task_result(i, DistanciaTarea);
     }
 }
 
@@ -326,20 +339,25 @@ void Puntos_Dia(const std::string& class_name) {
     }
 }
 
-void Resultados_Dia() {
+void Resultados_Dia(UnkeptFiles* unkept) {
     Espera(10);
-    if (!file_exists(snapshot_file()) || VueloRapido || !Gliders.contains(1)) return;
+    UnkeptFiles ignored;
+    UnkeptFiles& noted = unkept != nullptr ? *unkept : ignored;
+    // The snapshot stands for a session worth scoring; one that could not be written still does,
+    // and the flight is booked and scored without it.
+    const bool flown = file_exists(snapshot_file()) || noted.holds(snapshot_file());
+    if (!flown || VueloRapido || !Gliders.contains(1)) return;
     const ClassList classes = class_list();
     const int16_t kind = static_cast<int16_t>(std::abs(TipoVuelo));
-    if ((kind == kContestDay || kind == kDogfight) && file_exists(results_file())) mark_day_not_done();
+    if ((kind == kContestDay || kind == kDogfight) && file_exists(results_file())) mark_day_not_done(noted);
     const bool own_on_ground = Gliders[1].EnTierra != 0;
     if ((kind == 6 || kind == 7 || kind == 9) && !own_on_ground) return;
     if (!own_on_ground && kind == kContestDay && EstadoSalida == kAnsweredNoToEndOfDay) return;
-    Anota_Libro();
-    if (kind == kDogfight) score_dogfight(classes);
-    else if (NumVueltas >= 1) score_lap_race(classes);
-    else if (kind == kContestDay) score_contest_day(classes);
-    else score_training();
+    Anota_Libro(&noted);
+    if (kind == kDogfight) score_dogfight(classes, noted);
+    else if (NumVueltas >= 1) score_lap_race(classes, noted);
+    else if (kind == kContestDay) score_contest_day(classes, noted);
+    else score_training(noted);
 }
 
 void reset_day_results_globals() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "records/unkept_files.h"
 #include "runtime/binary_record.h"
 #include "runtime/table.h"
 
@@ -61,7 +62,9 @@ extern int16_t EstadoSalida;               // exit state of the session: 97 / 98
 extern int16_t NivelPiloto;                // the pilot's level: the last training task passed
 
 // The end of a session: pilot-book line, scoring by flight kind, results file and day report.
-void Resultados_Dia();
+// Each of those files that could not be written is noted in unkept when given; a snapshot noted
+// there as not written still lets the flight be booked and scored.
+void Resultados_Dia(UnkeptFiles* unkept = nullptr);
 // Writes the header from ResultadoActual, then one record per glider; false when the file could
 // not be written.
 bool Escribe_Resultado();

@@ -147,7 +147,7 @@ std::string snapshot_bytes() {
     return out.bytes();
 }
 
-bool Guarda_Sesion(bool extras) {
+bool Guarda_Sesion(bool extras, UnkeptFiles* unkept) {
     if (NumGliders < 2 || !Gliders.contains(2) || Gliders[2].Tipo == 0) return true;
     bool ok = Escribe_Panel();
     const std::string path = files::results_path(NombrePiloto, ".dat");
@@ -157,9 +157,11 @@ bool Guarda_Sesion(bool extras) {
         std::filesystem::remove(path, ignored);
         return ok;
     }
-    ok = replace_file(path, snapshot_bytes()) && ok;
+    UnkeptFiles ignored;
+    UnkeptFiles& noted = unkept != nullptr ? *unkept : ignored;
+    ok = noted.check(replace_file(path, snapshot_bytes()), "The flight's resume snapshot", path) && ok;
     if (extras) {
-        ok = Escribe_Traza_Dia() && ok;
+        ok = noted.check(Escribe_Traza_Dia(), "The day's track", day_track_path(DiaCompeticion)) && ok;
         ok = Escribe_Clientes() && ok;
         ok = Escribe_Ips() && ok;
     }

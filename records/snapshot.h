@@ -10,6 +10,7 @@
 #include "records/flight_order.h"
 #include "records/geometry.h"
 #include "records/glider_table.h"
+#include "records/unkept_files.h"
 #include "runtime/table.h"
 
 namespace vant {
@@ -56,8 +57,9 @@ extern Vector3 PosicionCamara;            // camera position, kept by the sessio
 std::string snapshot_bytes();
 // With at least two gliders: writes the panel layout and, with 3 fixes or more, replaces the
 // snapshot (with extras also the day track, the peer table and the peer list); with fewer fixes
-// the old snapshot is deleted. False when a file could not be written.
-bool Guarda_Sesion(bool extras);
+// the old snapshot is deleted. False when a file could not be written; the snapshot and the day
+// track that could not be are noted in unkept when given (the session's end says them).
+bool Guarda_Sesion(bool extras, UnkeptFiles* unkept = nullptr);
 // Reads the snapshot back. A missing, short or damaged file changes nothing but NumGliders,
 // which becomes 0 so that the start-up builds the session afresh.
 bool Lee_Sesion_Guardada();

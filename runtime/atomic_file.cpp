@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <string>
 
+#include "runtime/paths.h"
+
 namespace vant {
 
 namespace {
@@ -96,6 +98,10 @@ bool read_file(const std::string& path, std::string& bytes) {
     ::close(fd);
     bytes = std::move(out);
     return true;
+}
+
+std::string not_written_text(std::string_view what, std::string_view path, std::string_view reason) {
+    return std::string(what) + " " + shown_path(path) + " could not be written: " + std::string(reason) + ".";
 }
 
 }  // namespace vant

@@ -15,6 +15,10 @@ bool replace_file(const std::string& path, std::string_view bytes);
 // id (7 digits at most) and "-" and a counter (10 digits at most).
 constexpr size_t kLongestTemporaryEnding = 4 + 7 + 1 + 10;
 
+// How a file that could not be written is said: "<what> <path as shown> could not be written:
+// <reason>." (what starts the sentence, reason is the system's).
+std::string not_written_text(std::string_view what, std::string_view path, std::string_view reason);
+
 // Reads a whole file; false when it cannot be opened.
 bool read_file(const std::string& path, std::string& bytes);
 

@@ -1,6 +1,7 @@
 #include "session/session_end.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "aircraft/aircraft.h"
 #include "platform/gfx/device.h"
@@ -20,24 +21,35 @@
 
 namespace vant {
 
-void Form_Unload() {
-    Guarda_Sesion(true);
-    Escribe_Traza_Terreno();
-    TerminaVantNow();
-}
+namespace {
 
-void TerminaVantNow(int status) {
+[[noreturn]] void end_session(int status, UnkeptFiles unkept) {
     Descarga_Todo();
     startup_hooks.activate_window("VantMenu");
     startup_hooks.maximize_window();
     pump_events();
     // A run that never started its session (an unusable flight order, a client that gave up
     // waiting) has no day to score: no results and no pilot-book line are written for it.
-    if (SimulacionArrancada) Resultados_Dia();
+    if (SimulacionArrancada) Resultados_Dia(&unkept);
+    if (!unkept.said.empty()) {
+        say_everywhere(std::string(kResultNotKeptText) + "\r\n" + unkept.text());
+        if (status == 0) status = kExitResultNotKept;
+    }
     restore_settings_start_values();
     Escribe_Ini();
     end_program(status);
 }
+
+}  // namespace
+
+void Form_Unload() {
+    UnkeptFiles unkept;
+    Guarda_Sesion(true, &unkept);
+    Escribe_Traza_Terreno();
+    end_session(0, std::move(unkept));
+}
+
+void TerminaVantNow(int status) { end_session(status, {}); }
 
 void end_for_error(const std::string& why) {
     report_fatal(why);

@@ -11,7 +11,10 @@ namespace vant {
 // TerminaVantNow.
 [[noreturn]] void Form_Unload();
 // The program's only normal end; every step is tried even when an earlier one failed. status is
-// the process's exit status (0 a normal end).
+// the process's exit status (0 a normal end). A file of the flight's result that could not be
+// written (the snapshot, the day's track, the results, the day report, the pilot book's line or
+// level) is said with the system's reason, on standard error, in the log and in a box, and a
+// normal end then ends with kExitResultNotKept, by which the menu knows it.
 [[noreturn]] void TerminaVantNow(int status = 0);
 // An end for an error that still runs the session end: says why (message box, standard error,
 // the program's log), then TerminaVantNow with a non-zero status.

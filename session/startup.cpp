@@ -392,12 +392,15 @@ void objects() {
 }
 
 // Step 27: the text fonts, numbered as the renderers address them: 1 the HUD, 2 the references,
-// 3 the other labels, 4 the flight computer, 5 the exit question.
+// 3 the other labels, 4 the flight computer, 5 the exit question. The labels are read over the
+// flight as the HUD's lines are, at the HUD's size: smaller, a label of 7/600 was some 8 pixels
+// high on a 640 x 480 window.
 void create_fonts() {
     const float h = static_cast<float>(ScreenHeight);
-    create_text_font(1, h * 10 / 600, true);
-    create_text_font(2, h * 9 / 600, true);
-    create_text_font(3, h * 7 / 600, false);
+    const float hud_points = h * 10 / 600;
+    create_text_font(1, hud_points, true);
+    create_text_font(2, hud_points, true);
+    create_text_font(3, hud_points, true);
     create_text_font(4, 10, false);
     create_text_font(5, 14, false);
     built(FuenteHUD && FuenteReferencias && FuenteEtiquetas && FuenteComputador && FuentePregunta, "text fonts");

@@ -1,8 +1,10 @@
 #include "world/labels.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "flight/flight.h"
+#include "platform/gfx/image.h"
 #include "records/records.h"
 #include "world/frame_values.h"
 
@@ -15,7 +17,8 @@ std::unique_ptr<Font> FuenteEtiquetas, FuenteReferencias;
 
 namespace {
 
-constexpr uint32_t kReferenceColour = 0xFF40A040, kPlayerColour = 0xFF6060FF, kComputerColour = 0xFFFF6060;
+// Each reads at 4.5:1 or better on its band (text_backing) over any sky or ground.
+constexpr uint32_t kReferenceColour = 0xFF40A040, kPlayerColour = 0xFF8080FF, kComputerColour = 0xFFFF6060;
 
 struct V {
     float x, y, z;
@@ -32,12 +35,17 @@ V normalize(V a) {
 
 void draw(Font* font, const std::string& text, const LabelPlace& at, uint32_t colour) {
     if (!font) return;
-    font->draw_text(text, static_cast<int>(std::nearbyint(at.x)), static_cast<int>(std::nearbyint(at.y)), colour);
+    // On the band the HUD's lines stand on: a label is read over sky, cloud and ground alike.
+    font->draw_text(text, static_cast<int>(std::nearbyint(at.x)), static_cast<int>(std::nearbyint(at.y)), colour, 0,
+                    text_backing(colour));
 }
+
+// A line's height with the band under it.
+int drawn_height(const Font* font) { return font ? font->line_height() + font->backing_margin() : 0; }
 
 }  // namespace
 
-LabelPlace place_label(const Vector3& p, const Vector3& up, int text_width) {
+LabelPlace place_label(const Vector3& p, const Vector3& up, int text_width, int text_height) {
     LabelPlace at;
     if (!Gliders.contains(1)) return at.shown = false, at;
     const float w = static_cast<float>(AnchoPantalla), h = static_cast<float>(AltoPantalla);
@@ -58,14 +66,16 @@ LabelPlace place_label(const Vector3& p, const Vector3& up, int text_width) {
     at.y = h / 2 - sy;
     if (at.x > 0.98f * w) at.x = w - static_cast<float>(text_width), at.clamped = true;
     else if (at.x < 0.01f * w) at.x = 0.01f * w, at.clamped = true;
-    if (at.y > 0.98f * h) at.y = 0.98f * h, at.clamped = true;
+    // Pinned to the bottom, the whole line stays on the screen.
+    const float lowest = std::min(0.98f * h, h - static_cast<float>(text_height));
+    if (at.y > lowest) at.y = lowest, at.clamped = true;
     else if (at.y < 0.01f * h) at.y = 0.01f * h, at.clamped = true;
     return at;
 }
 
 void Pone_One_Label(int16_t flag, const Vector3& p, const Vector3& up, const std::string& text) {
     Font* font = FuenteEtiquetas.get();
-    const LabelPlace at = place_label(p, up, font ? font->text_width(text) : 0);
+    const LabelPlace at = place_label(p, up, font ? font->text_width(text) : 0, drawn_height(font));
     if (!at.shown) return;
     if (VerEtiquetas != 0 || at.clamped || EtiquetaForzada != 0)
         draw(font, text, at, flag == 0 ? kPlayerColour : kComputerColour);
@@ -78,7 +88,7 @@ void Pone_GeographicalReference(const Vector3& p, const Vector3& up, const std::
     Vector3 raised = p;
     raised.y += d / 40;
     Font* font = FuenteReferencias.get();
-    const LabelPlace at = place_label(raised, up, font ? font->text_width(name) : 0);
+    const LabelPlace at = place_label(raised, up, font ? font->text_width(name) : 0, drawn_height(font));
     if (at.shown && !at.clamped && EtiquetaForzada == 0) draw(font, name, at, kReferenceColour);
 }
 

@@ -17,17 +17,18 @@ namespace vant {
 extern int16_t BaseObjetivo;
 extern int16_t EtiquetaForzada;   // the frame held the padlocked cockpit view at its lowest pitch
 extern float AnguloVision;   // field-of-view angle, rad
-// Created by the session start-up: 7/600 and 9/600 of the back-buffer height in points.
+// Created by the session start-up at the HUD's size: 10/600 of the back-buffer height in points.
 extern std::unique_ptr<Font> FuenteEtiquetas, FuenteReferencias;
 
 // Where a label for world point p lands on the AnchoPantalla x AltoPantalla display, seen from
 // the own glider along CamaraDir with the up axis `up`. shown is false when p lies in the plane
-// across the view through the eye; clamped when it was pinned to the screen border.
+// across the view through the eye; clamped when it was pinned to the screen border, where a line
+// text_height high stays whole on the screen.
 struct LabelPlace {
     float x = 0, y = 0;
     bool clamped = false, shown = true;
 };
-LabelPlace place_label(const Vector3& p, const Vector3& up, int text_width);
+LabelPlace place_label(const Vector3& p, const Vector3& up, int text_width, int text_height = 0);
 
 void Pone_Labels();
 void Pone_GeographicalReference(const Vector3& p, const Vector3& up, const std::string& name);

@@ -1210,5 +1210,30 @@ TEST_F(ClubMap, EachMapOpensFramedOnItsTask) {
     }
 }
 
+// A flight the menu started with "\Results" a file where its folder should be: the simulator could
+// not keep the flight's snapshot and track, and when the menu notices the flight's end it says so
+// too, in a box and in its log, with the simulator's words and reasons.
+TEST_F(ClubMap, AFlightWhoseResultCouldNotBeKeptIsSaidByTheMenu) {
+    vant::testing::InstalledRandom random;
+    place_real_simulator();
+    FVantMenu& m = open_club();
+    ASSERT_NO_FATAL_FAILURE(prepare_flight(m));
+    ASSERT_TRUE(m.LGo->isVisible()) << (messages.texts.empty() ? "" : messages.texts.back());
+    std::filesystem::remove_all(folder.root() / "Results");
+    folder.write("Results", "a file where the folder should be\r\n");
+    messages.texts.clear();
+    QTest::mouseClick(m.LGo, Qt::LeftButton);
+    ASSERT_GT(simulator_pid, 0) << (messages.texts.empty() ? "" : messages.texts[0]);
+    // The menu notices the end itself, as it does when no focus comes back to it.
+    for (int i = 0; i < 18000 && SimEnMarcha; ++i) QTest::qWait(10);
+    ASSERT_FALSE(SimEnMarcha) << folder.read("flight.out");
+    const std::string said = "Demo.dat could not be written: Not a directory.";
+    ASSERT_FALSE(messages.texts.empty()) << "no box\n" << folder.read("flight.out");
+    EXPECT_NE(messages.texts.back().find("The flight's result could not all be kept."), std::string::npos)
+        << messages.texts.back();
+    EXPECT_NE(messages.texts.back().find(said), std::string::npos) << messages.texts.back();
+    EXPECT_NE(folder.read("VantMenu.log").find(said), std::string::npos) << folder.read("VantMenu.log");
+}
+
 }  // namespace
 }  // namespace vant::test

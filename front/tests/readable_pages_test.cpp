@@ -195,6 +195,32 @@ TEST_F(ReadablePages, TheRostersShowEveryValueWhole) {
     }
 }
 
+// A trainee's club roster is greyed (the training glider is chosen for him), and still reads: its
+// lines, the chosen one's too, at 4.5:1 or better on the greyed list.
+TEST_F(ReadablePages, TheGreyedRosterOfATraineeReads) {
+    folder.write("PilotBooks/Eva.txt", "\"Eva\"\r\n0\r\n0\r\n#2026-06-01 10:00:00#\r\n");
+    start_and_log_in("Eva");
+    FVantMenu& m = *vant_menu;
+    ASSERT_NO_FATAL_FAILURE(open("Clubs", "VantiaClub"));
+    ASSERT_EQ(TipoVuelo, 1);
+    click(entry(m.CLClub, "Pilots"));
+    ASSERT_TRUE(m.List1->isVisible());
+    ASSERT_FALSE(m.List1->isEnabled()) << "the trainee does not choose";
+    ASSERT_GT(m.List1->count(), 1);
+    QApplication::processEvents();
+    const QImage shot = m.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    keep(shot, "roster_training.png");
+    bool chosen_seen = false;
+    for (int row = 0; row < m.List1->count(); ++row) {
+        chosen_seen = chosen_seen || m.List1->item(row)->isSelected();
+        const QRect line = m.List1->visualItemRect(m.List1->item(row));
+        const QRect area(m.List1->viewport()->mapTo(&m, line.topLeft()), line.size());
+        EXPECT_GE(text_contrast(shot, area), 4.5) << m.List1->item(row)->text().toStdString()
+                                                  << (m.List1->item(row)->isSelected() ? " (chosen)" : "");
+    }
+    EXPECT_TRUE(chosen_seen) << "the training glider is marked";
+}
+
 // A pilot who has passed two training tasks opens the starter competition: the box says what
 // takes a pilot into a competition and which training tasks are still to pass.
 TEST_F(ReadablePages, TheQualificationBoxSaysWhatIsMissing) {

@@ -130,6 +130,21 @@ TEST_F(Results, DayTableRanksByScoreThenSpeedAndListsNonStartersWithoutTimes) {
     EXPECT_TRUE(day_table(1, 1, "standard class").lines.empty());
 }
 
+// A pilot who ended the day in the air has the day's estimate of distance and speed, and his points,
+// but no time: he did not finish.
+TEST_F(Results, AnUnfinishedPilotShowsHisStartAndNoTime) {
+    ResultsFileBuilder file(date_serial(2026, 6, 1), 1);
+    file.day_values(1, 123300, 1, 1000);
+    PilotDay own = started(87, "D-1111", "Anna Berg", "Germany", "ASW28", kStandard, at_time(11, 0, 55));
+    own.km = 123.3f;
+    own.kmh = 124.7f;
+    file.pilot(1, 1, own);
+    write(file);
+    const DayTable table = day_table(1, 1, kStandard);
+    ASSERT_EQ(table.lines.size(), 1u);
+    EXPECT_EQ(table.lines[0], "  1    87   D-1111  Anna Berg    Germany ASW28       11:00:55          123.3  124.7");
+}
+
 TEST_F(Results, NegativeScoresRankBelowSmallerNegativeOnesAndUnreadableKeysLast) {
     ResultsFileBuilder file(date_serial(2026, 6, 1), 4);
     PilotDay damaged = started(5, "D", "Dan", "X", "G", kStandard);

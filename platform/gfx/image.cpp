@@ -54,6 +54,12 @@ double contrast_ratio(uint32_t rgb_a, uint32_t rgb_b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+uint32_t text_backing(uint32_t color) {
+    constexpr uint32_t kBlack = 0xFF000000, kWhite = 0xFFFFFFFF, kOpacity = 0xE0000000;
+    const uint32_t ground = contrast_ratio(color, kBlack) >= contrast_ratio(color, kWhite) ? kBlack : kWhite;
+    return kOpacity | (ground & 0xFFFFFF);
+}
+
 void apply_color_key(Image& image, uint32_t key) {
     if (key == 0) return;
     for (uint32_t& p : image.pixels) {

@@ -38,6 +38,11 @@ bool load_image_file(const std::string& path, Image& image);
 // are X8R8G8B8 in sRGB; alpha is not looked at.
 double contrast_ratio(uint32_t rgb_a, uint32_t rgb_b);
 
+// What a line of text over the flight stands on, so that it reads on any sky, cloud, ground or
+// cockpit behind it: a band of black or of white, whichever the text's colour (ARGB) stands out
+// from more (light colours on black, dark ones on white), seven eighths opaque.
+uint32_t text_backing(uint32_t color);
+
 // Opaque pixels equal to the key become transparent black (0x00000000). A key of 0 keys nothing.
 void apply_color_key(Image& image, uint32_t key_argb);
 // A new picture of the given size: with box filtering when filter is true (each destination

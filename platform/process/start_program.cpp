@@ -29,11 +29,16 @@ pid_t start_program(const std::string& path) {
     return rc == 0 ? pid : -1;
 }
 
-bool program_running(pid_t pid) {
+bool program_running(pid_t pid, ProgramEnd* ended) {
     if (pid <= 0) return false;
     int status = 0;
     const pid_t r = waitpid(pid, &status, WNOHANG);
     if (r == 0) return true;
+    if (r == pid && ended != nullptr) {
+        ended->collected = true;
+        ended->exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 0;
+        ended->signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    }
     return false;   // ended (now collected) or not our child
 }
 

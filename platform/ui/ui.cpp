@@ -13,8 +13,8 @@ std::function<void()> event_pump_hook;
 std::function<bool(const std::string&)> frame_bitmap_hook;
 std::string last_text;
 std::string program_log;
-// Messages already printed and logged because no box could show them.
-unsigned unshown_messages = 0;
+// The text of the end for an error whose box is up: standard error and the log have it already.
+std::string said_before_box;
 
 }  // namespace
 
@@ -37,13 +37,13 @@ MessageAnswer closing_answer(MessageButtons buttons) {
 
 MessageAnswer answer_unshown_message(std::string_view text, MessageButtons buttons) {
     // Lines may come joined by CR LF; the log adds its own line end.
+    if (!said_before_box.empty() && text == said_before_box) return closing_answer(buttons);
     std::string body;
     for (char c : text)
         if (c != '\r') body += c;
     std::fprintf(stderr, "%s\n", body.c_str());
     std::fflush(stderr);
     append_to_program_log(body);
-    ++unshown_messages;
     return closing_answer(buttons);
 }
 
@@ -61,15 +61,19 @@ bool append_to_program_log(std::string_view line) {
     return static_cast<bool>(log);
 }
 
-void report_fatal(std::string_view text, bool already_shown) {
-    const unsigned unshown_before = unshown_messages;
-    if (!already_shown && message_box_hook) message_box_hook(text, MessageButtons::Ok, {});
-    // A box that could not be shown has said it on standard error and in the log already.
-    if (unshown_messages != unshown_before) return;
+void say_everywhere(std::string_view text, bool already_shown) {
+    // Said before the box, which may wait for somebody who is not at the screen.
     std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
     std::fflush(stderr);
     append_to_program_log(text);
+    if (already_shown || !message_box_hook) return;
+    // A box that cannot be shown would say it again.
+    said_before_box.assign(text);
+    message_box_hook(text, MessageButtons::Ok, {});
+    said_before_box.clear();
 }
+
+void report_fatal(std::string_view text, bool already_shown) { say_everywhere(text, already_shown); }
 
 bool message_box_hook_installed() { return static_cast<bool>(message_box_hook); }
 bool event_pump_hook_installed() { return static_cast<bool>(event_pump_hook); }

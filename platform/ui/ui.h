@@ -31,8 +31,10 @@ const std::string& last_message_text();
 void set_program_log(std::string path);
 // Appends one line to the program's log; false when there is no log or it cannot be written.
 bool append_to_program_log(std::string_view line);
-// Says why the program ends for an error: in a message box unless already_shown (the box is
-// skipped, never the rest), always on standard error and appended to the program's log.
+// Says a text on standard error and in the program's log and then, unless already_shown, in a
+// message box: said before the box, which may wait for somebody who is not at the screen.
+void say_everywhere(std::string_view text, bool already_shown = false);
+// Says why the program ends for an error, as say_everywhere does.
 void report_fatal(std::string_view text, bool already_shown = false);
 
 // Hands control to the window's event queue once (DoEvents). Without a hook it does nothing.

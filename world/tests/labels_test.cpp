@@ -56,6 +56,8 @@ TEST_F(LabelsTest, PlacementProjectsAndPinsToTheBorder) {
     }
     // Behind the viewer the label is always pinned.
     EXPECT_TRUE(place_label({50, 20, -1000}, {0, 1, 0}, 30).clamped);
+    // Pinned to the bottom, a line 20 high stays whole: 480 - 20, above 0.98 x 480.
+    EXPECT_FLOAT_EQ(place_label({0, -2000, 1000}, {0, 1, 0}, 30, 20).y, 460);
 }
 
 TEST_F(LabelsTest, TargetsAreLabelledOnlyAtTheBorder) {

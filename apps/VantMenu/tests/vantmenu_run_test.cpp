@@ -379,7 +379,8 @@ TEST_F(VantMenuRun, TheMenuSharesItsBlockUnderTheNameItIsGiven) {
 }
 
 // A second VantMenu on the folder and block of one that runs is refused: in a box, and, as every
-// end of the program for an error, on standard error and in the program's log, with status 1.
+// end of the program for an error, on standard error and in the program's log, with status 1. Those
+// two have it while the box still waits: nobody may be at the screen to answer it.
 TEST_F(VantMenuRun, ASecondMenuIsRefusedInABoxOnStandardErrorAndInTheLog) {
     const fs::path block = fs::path("/dev/shm") / own_.shared_block;
     start();
@@ -402,7 +403,14 @@ TEST_F(VantMenuRun, ASecondMenuIsRefusedInABoxOnStandardErrorAndInTheLog) {
             return !box.empty() || second_done();
         },
         120));
-    if (!box.empty()) type_and_return(box.substr(0, box.find('\n')));
+    const std::string said = "Vant Menu is running already";
+    if (!box.empty()) {
+        EXPECT_NE(output("second.out").find(said), std::string::npos) << "standard error before the box is answered: "
+                                                                      << output("second.out");
+        EXPECT_NE(output("VantMenu.log").find(said), std::string::npos) << "the log before the box is answered: "
+                                                                        << output("VantMenu.log");
+        type_and_return(box.substr(0, box.find('\n')));
+    }
     if (!wait_until(second_done, 60)) {
         ::kill(second, SIGKILL);
         ::waitpid(second, &status, 0);
@@ -411,7 +419,6 @@ TEST_F(VantMenuRun, ASecondMenuIsRefusedInABoxOnStandardErrorAndInTheLog) {
     EXPECT_FALSE(box.empty()) << "no box";
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
-    const std::string said = "Vant Menu is running already";
     EXPECT_NE(output("second.out").find(said), std::string::npos) << "standard error: " << output("second.out");
     EXPECT_NE(output("VantMenu.log").find(said), std::string::npos) << "the log: " << output("VantMenu.log");
     EXPECT_FALSE(ended()) << "the first menu runs on";

@@ -1,5 +1,6 @@
 // Sessions with the computer gliders of the starter world: a club free flight and a competition
 // day flown to the finish.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -160,6 +161,35 @@ TEST_F(VantNowRun, ACompetitionDayFlownToTheFinishWritesResultsReportAndBook) {
     EXPECT_NE(read_file(home_ / "PilotBooks" / "Demo.txt").find("\"VantiaCup\""), std::string::npos);
 }
 
+// Day 1 of "VantiaCup" ended in the air after 55 s, before the start line, with the computer
+// flying the own glider ("Automatic"): the end of the day gives the pilot the task's distance and
+// an estimated speed, and the points they make, but he did not finish: no time in his record.
+TEST_F(VantNowRun, AContestDayEndedInTheAirBeforeTheStartKeepsTheEstimateButNoTime) {
+    write_task_order(home_, 10, 1, "VantiaCup.txt", "VantiaCup", "Competitions", {{50000, 16000}, {30000, 52000}},
+                     "3.915,1.425");
+    // A 60 ms step: 55 s is yield 917. The second Y answers the question a contest day asks of a
+    // pilot still in the air.
+    const std::string script = std::string("step 60\nseed 5\ndraw 1000\nstate 915\nkey 920 ") + kEsc + "\nkey 926 " +
+                               kY + "\nkey 932 " + kY + "\n";
+    const ProgramRun run = run_program(home_, script);
+    ASSERT_EQ(run.status, 0) << run.stderr_text;
+    ASSERT_EQ(run.states.size(), 1u);
+    EXPECT_EQ(run.states[0]["on_ground"], 0);
+    EXPECT_EQ(run.states[0]["own_finished"], 0);
+    EXPECT_EQ(run.states[0]["automatic"], 1);
+
+    const std::string results = read_file(home_ / "Results" / "VantiaCup.dat");
+    ASSERT_EQ(results.size(), 13 * kResultBytes);
+    const ResultRecord header = result_record(results, 1);
+    const ResultRecord own = result_record(results, 2);
+    EXPECT_EQ(own.task_time_days, 0) << "a time of " << own.task_time_days * 24 * 3600 << " s";
+    EXPECT_NEAR(own.km, header.task_length_m / 1000, 0.5) << "the task's distance";
+    EXPECT_GT(own.kmh, 40) << "an estimated speed";
+    EXPECT_LT(own.kmh, 200);
+    EXPECT_GT(own.points, 0);
+    EXPECT_LE(own.points, header.max_points[0]);
+}
+
 // Day 1 of "VantiaCup" from the air start with time twenty times faster (key S) for two minutes:
 // the computer pilot flies the own glider from thermal to thermal, and the day track it leaves
 // (a fix every 2 s of the clock, some 40 s of the day) shows where it was: no two fixes further
@@ -205,6 +235,37 @@ TEST_F(VantNowRun, AcceleratedTimeLeavesATrackWithoutJumps) {
         EXPECT_LE(metres, never_exceed_ms * seconds + 1) << "fix " << k << ": " << metres << " m in " << seconds << " s";
     }
     EXPECT_GT(travelled, 10000) << "the glider went on with the task";
+}
+
+// The label of the task point a contest day starts with ("Wp-1", in red), pinned to the cockpit's
+// border where the point lies off the view: it stands whole on the screen, on the band the HUD's
+// lines stand on and at their size, so it reads at 4.5:1 on sky and ground, its letters as tall as
+// the HUD's.
+TEST_F(VantNowRun, TheTaskPointsLabelReadsOnItsBandAtTheHudsSize) {
+    write_task_order(home_, 10, 1, "VantiaCup.txt", "VantiaCup", "Competitions", {{50000, 16000}, {30000, 52000}},
+                     "3.915,1.425");
+    const std::string script =
+        std::string("step 60\nseed 3\ndraw 1000\ncapture 40\nkey 45 ") + kEsc + "\nkey 51 " + kY + "\nkey 57 " + kY + "\n";
+    const ProgramRun run = run_program(home_, script);
+    ASSERT_EQ(run.status, 0) << run.stderr_text;
+    const std::vector<fs::path> shots = screenshots(home_);
+    ASSERT_EQ(shots.size(), 1u);
+    keep_screenshot(shots[0], "task_point_label.bmp");
+    const Bitmap picture = read_bitmap(shots[0]);
+    const Pixel red{255, 96, 96};
+    // The label's letters: the pixels of its own red, and the rows they take.
+    int top = picture.height, bottom = -1;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const Pixel p = picture.at(x, y);
+            if (std::abs(p.r - red.r) <= 8 && std::abs(p.g - red.g) <= 8 && std::abs(p.b - red.b) <= 8)
+                top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    ASSERT_GE(bottom, top) << "no label in the cockpit";
+    EXPECT_GE(bottom - top + 1, 9) << "letters from row " << top << " to " << bottom;
+    EXPECT_LT(bottom, picture.height - 2) << "the label stays whole on the screen";
+    EXPECT_GE(contrast_around(picture, red, 0, std::max(0, top - 4), picture.width, std::min(picture.height, bottom + 5)),
+              4.5);
 }
 
 }  // namespace

@@ -35,38 +35,6 @@ std::pair<double, double> booked_times(const std::string& book) {
     return {times[1], times[2]};
 }
 
-// How well a text drawn in `ink` reads in a shot, within a box: its letters are the pixels of its
-// own colour, and what stands behind them the pixels two and three pixels off the letters (the
-// pixel in between is their soft edge). Of those, the contrast nine in ten reach; 0 without letters.
-double contrast_around(const Bitmap& shot, Pixel ink, int x0, int y0, int x1, int y1) {
-    const auto is_ink = [&](int x, int y) {
-        const Pixel p = shot.at(x, y);
-        return std::abs(p.r - ink.r) <= 8 && std::abs(p.g - ink.g) <= 8 && std::abs(p.b - ink.b) <= 8;
-    };
-    const auto nearest_ink = [&](int x, int y) {
-        int nearest = 4;
-        for (int dy = -3; dy <= 3; ++dy)
-            for (int dx = -3; dx <= 3; ++dx)
-                if (x + dx >= 0 && x + dx < shot.width && y + dy >= 0 && y + dy < shot.height && is_ink(x + dx, y + dy))
-                    nearest = std::min(nearest, std::max(std::abs(dx), std::abs(dy)));
-        return nearest;
-    };
-    const uint32_t ink_rgb = static_cast<uint32_t>(ink.r << 16 | ink.g << 8 | ink.b);
-    std::vector<double> ratios;
-    int letters = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            const int d = nearest_ink(x, y);
-            letters += d == 0 ? 1 : 0;
-            if (d < 2 || d > 3) continue;
-            const Pixel p = shot.at(x, y);
-            ratios.push_back(vant::contrast_ratio(ink_rgb, static_cast<uint32_t>(p.r << 16 | p.g << 8 | p.b)));
-        }
-    if (letters < 20 || ratios.empty()) return 0;
-    std::sort(ratios.begin(), ratios.end());
-    return ratios[ratios.size() / 10];
-}
-
 // Seconds of the day of the GPGGA fix of one "\NMEA.txt" (its hhmmss field); -1 without one.
 double gpgga_seconds(const std::string& file) {
     const size_t at = file.find("$GPGGA,");
@@ -328,6 +296,31 @@ TEST_F(VantNowRun, TrainingTaskOneGlidesStraightAndLandsInAField) {
     EXPECT_GT(share(cockpit, w / 2 - 100, h / 2 + 110, w / 2 + 100, h / 2 + 190,
                     [](const Pixel& p) { return std::abs(p.r - p.b) < 30 && std::abs(p.g - p.b) < 30; }), 0.8);
     EXPECT_GT(share(cockpit, 20, h - 80, 260, h - 20, [](const Pixel& p) { return p.b > 200 && p.r > 150; }), 0.01);
+}
+
+// Training task 1 flown with "\Results" a file where its folder should be: the snapshot and the day
+// track cannot be written there, and that is said with the system's reason on standard error and in
+// the log (the box of a run without a person); the flight is still booked in the pilot book, which
+// can be written, and the run ends with the status by which the menu knows it.
+TEST_F(VantNowRun, ATrainingFlightWhoseResultCannotBeWrittenSaysSoAndIsStillBooked) {
+    prepare_training_flight(home_);
+    fs::remove_all(home_ / "Results");
+    write_file(home_ / "Results", "a file where the folder should be\r\n");
+    const size_t book_lines = line_count(home_ / "PilotBooks" / "Demo.txt");
+    // Some 18 s of flight: four fixes of the track, a flight worth a snapshot.
+    const std::string script = std::string("step 60\nseed 3\ndraw 1000\nstate 290\nkey 300 ") + kEsc + "\nkey 306 " + kY + "\n";
+    const ProgramRun run = run_program(home_, script);
+    EXPECT_EQ(run.status, 2) << run.stderr_text;
+    ASSERT_EQ(run.states.size(), 1u) << run.stderr_text;
+    const std::string log = read_file(home_ / "VantNow.log");
+    for (const char* said : {"The flight's result could not all be kept.", "The flight's resume snapshot ",
+                             "Demo.dat could not be written: Not a directory.", "The day's track ",
+                             "VantiaClub.1 could not be written: Not a directory."}) {
+        EXPECT_NE(run.stderr_text.find(said), std::string::npos) << said << " on standard error:\n" << run.stderr_text;
+        EXPECT_NE(log.find(said), std::string::npos) << said << " in the log:\n" << log;
+    }
+    EXPECT_EQ(line_count(home_ / "PilotBooks" / "Demo.txt"), book_lines + 1) << "the flight is booked";
+    EXPECT_EQ(read_file(home_ / "Results"), "a file where the folder should be\r\n");
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/gfx/image.h"
+
 namespace vant_run {
 
 double State::operator[](const std::string& name) const {
@@ -309,6 +311,35 @@ std::vector<fs::path> screenshots(const fs::path& home) {
 void keep_screenshot(const fs::path& shot, const std::string& name) {
     std::error_code ignored;
     fs::copy_file(shot, fs::path(VANTNOW_SHOTS_DIR) / name, fs::copy_options::overwrite_existing, ignored);
+}
+
+double contrast_around(const Bitmap& shot, Pixel ink, int x0, int y0, int x1, int y1) {
+    const auto is_ink = [&](int x, int y) {
+        const Pixel p = shot.at(x, y);
+        return std::abs(p.r - ink.r) <= 8 && std::abs(p.g - ink.g) <= 8 && std::abs(p.b - ink.b) <= 8;
+    };
+    const auto nearest_ink = [&](int x, int y) {
+        int nearest = 4;
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx)
+                if (x + dx >= 0 && x + dx < shot.width && y + dy >= 0 && y + dy < shot.height && is_ink(x + dx, y + dy))
+                    nearest = std::min(nearest, std::max(std::abs(dx), std::abs(dy)));
+        return nearest;
+    };
+    const uint32_t ink_rgb = static_cast<uint32_t>(ink.r << 16 | ink.g << 8 | ink.b);
+    std::vector<double> ratios;
+    int letters = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const int d = nearest_ink(x, y);
+            letters += d == 0 ? 1 : 0;
+            if (d < 2 || d > 3) continue;
+            const Pixel p = shot.at(x, y);
+            ratios.push_back(vant::contrast_ratio(ink_rgb, static_cast<uint32_t>(p.r << 16 | p.g << 8 | p.b)));
+        }
+    if (letters < 20 || ratios.empty()) return 0;
+    std::sort(ratios.begin(), ratios.end());
+    return ratios[ratios.size() / 10];
 }
 
 bool sky_blue(const Pixel& p) { return p.b > p.r + 20 && p.b > 100; }

@@ -123,6 +123,10 @@ std::vector<fs::path> screenshots(const fs::path& home);
 // Kept beside the test binary for a person to look at.
 void keep_screenshot(const fs::path& shot, const std::string& name);
 
+// How well a text drawn in `ink` reads in a shot, within a box: its letters are the pixels of its
+// own colour, and what stands behind them the pixels two and three pixels off the letters (the
+// pixel in between is their soft edge). Of those, the contrast nine in ten reach; 0 without letters.
+double contrast_around(const Bitmap& shot, Pixel ink, int x0, int y0, int x1, int y1);
 bool sky_blue(const Pixel& p);
 bool whitish(const Pixel& p);
 bool grass(const Pixel& p);
