@@ -216,12 +216,14 @@ TEST_F(MessageLinesTest, NoExitPromptAtZeroOrBelow) {
 }
 
 // Every colour a line over the flight takes (the plain, warning and right-hand lines, the message
-// strip's text, the question's blue and each colour of the HUD's colour key) reads at 4.5:1 or
+// strip's text, the question's blue, each colour of the HUD's colour key and the labels' blue, red
+// and green) reads at 4.5:1 or
 // better on its band laid over black and over white, and so over anything between: the band
 // blended as the device blends, alpha over what is behind.
 TEST(TextBacking, EveryOverlayColourReadsOnItsBandOverAnyPicture) {
     const uint32_t colours[] = {0xFFCCCCFF, 0xFFFF5555, 0xFFFFCCCC, 0xFF202020, 0xFF0000FF, 0xFF111111,
-                                0xFF8080FF, 0xFF80C0FF, 0xFF80FFFF, 0xFFC0FFC0, 0xFFFFFF80, 0xFFFF80FF};
+                                0xFF8080FF, 0xFF80C0FF, 0xFF80FFFF, 0xFFC0FFC0, 0xFFFFFF80, 0xFFFF80FF,
+                                0xFFFF6060, 0xFF40A040};
     const auto over = [](uint32_t band, uint32_t behind) {
         const uint32_t a = band >> 24;
         uint32_t out = 0;
