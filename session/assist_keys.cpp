@@ -291,6 +291,8 @@ void relaunch(Glider& g) {
     g.Profundidad = g.Alerones = g.Timon = g.Compensador = 0;
     NumTraza = 0;
     start_in_steady_flight(1);
+    reset_keyboard_bank();
+    AlabeoTeclado = ProfundidadTeclado = 0;
     // Whoever flew the glider flies it on. Automatic flight cleared would leave a pilot without a
     // stick to nobody (in a network session A cannot switch it on again): with the ailerons and
     // elevator at rest it rolled over into a spiral dive and broke up within seconds. The keys
@@ -301,8 +303,6 @@ void relaunch(Glider& g) {
         if (g.ClaseMotor < 2 && g.PuntoTarea >= 0) Busca_Termica(1, 0, 0);
     } else {
         hand_controls_back(g);
-        reset_keyboard_bank();
-        AlabeoTeclado = ProfundidadTeclado = 0;
     }
     force_camera_change();
 }
