@@ -191,6 +191,11 @@ struct OwnFlightState {
 extern OwnFlightState own_flight;
 extern float VibracionCabina;
 void reset_flight_model_state();
+// A glider put back in the air, in steady flight along its axes at its airspeed (a relaunch):
+// nothing of the flight before carries into its next step, neither the ground, a crash, a stall
+// nor the contact, nor the filtered airflow, load and vario, the rates and the speed its pilot
+// sought. The own glider's wing halves and control lags start anew too.
+void start_in_steady_flight(int16_t glider);
 void Modelo_Vuelo(int16_t glider);
 
 // ground_contact.cpp

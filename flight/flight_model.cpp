@@ -14,6 +14,26 @@ void reset_flight_model_state() {
     EsperaTraqueteo = 0;
 }
 
+void start_in_steady_flight(int16_t glider) {
+    using namespace flight;
+    Glider& g = glider_at(glider);
+    g.EnTierra = g.Estrellado = g.Contacto = g.EnPerdida = kFalse;
+    g.EnTermica = kFalse;
+    g.VelocidadSimetrica = g.VelocidadPlana = g.VelocidadEnviada = g.Velocidad;
+    g.VelocidadLateral = g.Aceleracion = Vector3{};
+    g.DireccionSustentacion = g.EjeVertical;
+    g.AnguloAtaqueFiltrado = g.AnguloDerrape = 0;
+    g.AnguloAtaque = type_of(g).Incidencia;
+    g.CargaVertical = g.Deslizamiento = g.Variometro = 0;
+    g.IncrementoGuinada = g.IncrementoCabeceo = g.IncrementoAlabeo = 0;
+    g.VelocidadCompensada = g.VelocidadObjetivo = g.VelocidadAire;
+    g.VelocidadRuedas = g.GuinadaSuelo = g.DesplazamientoVertical = 0;
+    g.FrenoRueda = kFalse;
+    g.PosicionAnterior = g.remote_vector_1 = g.Posicion;
+    g.remote_vector_2 = g.EjeFrontal;
+    if (is_own(glider)) reset_flight_model_state();
+}
+
 namespace flight {
 
 float own_pilot_position(int16_t type) { return PosicionPiloto[type].x; }

@@ -40,6 +40,10 @@ float RetrasoCliente = 0;
 namespace {
 
 constexpr float kMaxReceivedSpeed = 1500;   // m/s
+// A block that puts a glider farther than this from where it is shown moved it (a relaunch over
+// its home field), and it is shown there at once: eased over from where it stood, it was seen for
+// seconds climbing out of the field it had landed on, hundreds of metres from where it flew.
+constexpr float kMostShownGap = 300;   // m
 
 // Session slots (the block's byte 1) whose implausible number the log has already told of: a peer
 // that keeps sending one does so some twenty times a second, and one line says it.
@@ -403,6 +407,7 @@ void Escribe_Datos_B(int32_t length_bytes, double time) {
         g.VelocidadAire = 0;
     } else {
         const float R = g.DistanciaCamara;
+        const float gap = length(sub(P, g.Posicion));
         auto approach = [&](Vector3& from) {
             Vector3 d = sub(P, from);
             float l = length(d);
@@ -427,7 +432,7 @@ void Escribe_Datos_B(int32_t length_bytes, double time) {
             g.VelocidadEnviada = W;
             if (link_hooks.glider_snapped) link_hooks.glider_snapped(static_cast<int16_t>(i));
         };
-        if (E > 2000 || R > 600) {
+        if (E > 2000 || R > 600 || gap > kMostShownGap) {
             snap();
         } else if (!g.PorOrdenador) {
             if (std::fabs(e.y) < 30 && tc < 6) {

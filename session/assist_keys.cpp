@@ -238,6 +238,7 @@ bool needs_relaunch(const Glider& g) {
 
 void relaunch(Glider& g) {
     const AircraftDef& t = own_type();
+    const bool computer_flown = g.PorOrdenador != 0;
     if (TipoVuelo != 20 && Bases.contains(g.Base)) g.Posicion = Bases[g.Base].position;
     if (t.TrenRetractil != 0) g.PosicionTren = 0;
     const float v = t.VelCrucero;
@@ -266,7 +267,7 @@ void relaunch(Glider& g) {
         if (t.TipoMotor >= 2) Anade_Estela(glider, flag, x, y, z);
         if (t.TipoMotor == 1) g.EstadoMotor = 0;
     }
-    g.Terminado = g.ObjetivoTermica = g.EnPerdida = g.PorOrdenador = 0;
+    g.Terminado = g.ObjetivoTermica = 0;
     g.Lastre = t.CapacidadAgua;
     g.Flaps = g.Aerofrenos = 0;
     g.Vueltas = 0;
@@ -289,6 +290,20 @@ void relaunch(Glider& g) {
     g.IncrementoGuinada = g.IncrementoCabeceo = g.IncrementoAlabeo = 0;
     g.Profundidad = g.Alerones = g.Timon = g.Compensador = 0;
     NumTraza = 0;
+    start_in_steady_flight(1);
+    reset_keyboard_bank();
+    AlabeoTeclado = ProfundidadTeclado = 0;
+    // Whoever flew the glider flies it on. Automatic flight cleared would leave a pilot without a
+    // stick to nobody (in a network session A cannot switch it on again): with the ailerons and
+    // elevator at rest it rolled over into a spiral dive and broke up within seconds. The keys
+    // start from wings level, the speed hold from the new speed.
+    if (computer_flown) {
+        g.TiempoCrucero = 0;
+        g.ObjetivoFijado = 0;
+        if (g.ClaseMotor < 2 && g.PuntoTarea >= 0) Busca_Termica(1, 0, 0);
+    } else {
+        hand_controls_back(g);
+    }
     force_camera_change();
 }
 

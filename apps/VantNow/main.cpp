@@ -399,7 +399,14 @@ void print_state(size_t at, int ground_commits, const TouchdownWatch& touchdown)
     std::printf(" bank_deg %.1f pitch_deg %.1f heading_deg %.1f", degrees(std::asin(std::clamp(-own.EjeLateral.y, -1.0f, 1.0f))),
                 degrees(std::asin(std::clamp(own.EjeFrontal.y, -1.0f, 1.0f))),
                 std::fmod(degrees(std::atan2(own.EjeFrontal.x, own.EjeFrontal.z)) + 360.0, 360.0));
-    std::printf(" speed_assist %d type_least_kmh %.1f", own.CabeceoAutomatico != 0, type.VelMinima * 3.6);
+    std::printf(" speed_assist %d type_least_kmh %.1f stalled %d", own.CabeceoAutomatico != 0, type.VelMinima * 3.6,
+                own.EnPerdida != 0);
+    // On a host, the first client's glider where the host shows it.
+    const bool client_shown = ModoRed == 1 && NumClientes >= 1 && Clientes.contains(1) && Gliders.contains(Clientes[1].slot) &&
+                              Clientes[1].slot > 1;
+    const Vector3 client_at = client_shown ? Gliders[Clientes[1].slot].Posicion : Vector3{-1e9f, -1e9f, -1e9f};
+    std::printf(" client_slot %d client_x %.1f client_y %.1f client_z %.1f camera_glider %d",
+                client_shown ? Clientes[1].slot : 0, client_at.x, client_at.y, client_at.z, CameraGlider);
     // What a key may switch besides the view and the flight: the players' line, the ballast dump
     // and the pilot's "ready" of a relaunch.
     std::printf(" players_line %d dumping_ballast %d ready %d", VerJugadores, own.VaciaLastre != 0, own.NuevoTramo != 0);

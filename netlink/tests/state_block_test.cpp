@@ -285,6 +285,49 @@ TEST_F(StateBlockTest, ReceivedPlayerStateIsHeldToSaneSpeedRunsItsEngineAndAnnou
     EXPECT_EQ(snapped, std::vector<int16_t>{2});
 }
 
+// A glider shown near the viewer that a block puts hundreds of metres from where it is shown (a
+// relaunch 600 m over the field it stood on) is shown there at once, human- or computer-flown; a
+// step such as it flies between two blocks is eased as before.
+TEST_F(StateBlockTest, AGliderMovedFarFromWhereItIsShownIsShownWhereItIs) {
+    struct Case { const char* what; int16_t computer; int16_t on_ground; Vector3 shown; bool snap; };
+    const Case cases[] = {
+        {"player relaunched from the field", 0, -1, {0, 300, 0}, true},
+        {"player 500 m along", 0, 0, {500, 900, 100}, true},
+        {"computer glider relaunched", -1, -1, {0, 300, 0}, true},
+        {"player flying on", 0, 0, {0, 900, 80}, false},
+        {"computer glider flying on", -1, 0, {0, 900, 80}, false},
+    };
+    ModoRed = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Glider& g = Gliders[2];
+        g.PorOrdenador = c.computer;
+        g.ActualizadoRed = -1;
+        g.EnTierra = 0;
+        g.Posicion = {0, 900, 100};
+        g.EjeFrontal = {0, 0, 1};
+        g.EjeVertical = {0, 1, 0};
+        g.Velocidad = g.VelocidadEnviada = {0, 0, 30};
+        Prepara_Datos_B(2);
+        g.Posicion = g.remote_vector_1 = c.shown;
+        g.EnTierra = c.on_ground;
+        g.VelocidadAire = 30;
+        g.DistanciaCamara = 50;
+        std::vector<int16_t> snapped;
+        link_hooks.glider_snapped = [&](int16_t i) { snapped.push_back(i); };
+        DeltaT = 0.02f;
+        Escribe_Datos_B(LongDatosB, 0);
+        link_hooks.glider_snapped = nullptr;
+        EXPECT_EQ(snapped, c.snap ? std::vector<int16_t>{2} : std::vector<int16_t>{});
+        if (c.snap) {
+            EXPECT_EQ(g.Posicion, (Vector3{0, 900, 100}));
+            EXPECT_EQ(g.remote_vector_1, (Vector3{0, 900, 100}));
+        } else {
+            EXPECT_LT(std::fabs(g.Posicion.z - 100), 20);
+        }
+    }
+}
+
 // Each glider's block carries its own velocity: one at or over 1500 m/s goes at 1500 m/s along its
 // own direction, one with no direction as none; never what the glider packed before left.
 TEST_F(StateBlockTest, EachBlockCarriesItsOwnGlidersCappedVelocity) {

@@ -318,5 +318,56 @@ TEST_F(AssistKeys, RelaunchHeights) {
     }
 }
 
+// R on a glider that landed or crashed in a network session: nothing of the flight before is
+// left (ground, crash, stall and contact flags, the wing halves' stall latches, the filtered
+// airflow and load, the rates, the speed sought), the glider flies level at its type's typical
+// speed, and whoever flew it flies it on: the computer, or the keys with both assists and wings
+// level (no roll axis), or the stick.
+TEST_F(AssistKeys, ARelaunchLeavesNothingOfTheLastFlightAndWhoeverFlewItFliesItOn) {
+    struct Case { const char* what; int16_t computer; int16_t roll_axis; int16_t crashed; };
+    const Case cases[] = {{"computer, landed", -1, 0, 0}, {"computer, crashed", -1, 0, -1},
+                          {"keys, landed", 0, 0, 0}, {"stick, crashed", 0, 1, -1}};
+    for (const Case& c : cases) {
+        SetUp();
+        SCOPED_TRACE(c.what);
+        ModoRed = 1;
+        OpcionesEjes[1] = c.roll_axis;
+        PilotajeTeclado = 0;
+        Glider& g = Gliders[1];
+        g.PorOrdenador = c.computer;
+        g.TimonAutomatico = g.CabeceoAutomatico = 0;
+        g.AlturaSuelo = 0.3f;
+        g.EnTierra = -1;
+        g.Estrellado = c.crashed;
+        g.EnPerdida = -1;
+        g.AnguloAtaqueFiltrado = 14;
+        g.CargaVertical = 30;
+        g.Variometro = -30;
+        g.VelocidadCompensada = 8;
+        own_flight.PerdidaSemialaA = own_flight.PerdidaSemialaB = -1;
+        own_flight.VelocidadAlabeo = 2;
+        AlabeoTeclado = 0.5f;
+        pass({kR});
+        EXPECT_EQ(g.EnTierra, 0);
+        EXPECT_EQ(g.Estrellado, 0);
+        EXPECT_EQ(g.EnPerdida, 0);
+        EXPECT_EQ(g.AnguloAtaqueFiltrado, 0);
+        EXPECT_EQ(g.CargaVertical, 0);
+        EXPECT_EQ(g.Variometro, 0);
+        EXPECT_EQ(own_flight.PerdidaSemialaA, 0);
+        EXPECT_EQ(own_flight.PerdidaSemialaB, 0);
+        EXPECT_EQ(own_flight.VelocidadAlabeo, 0);
+        EXPECT_EQ(g.VelocidadAire, GliderTypes[MiAvion].VelCrucero);
+        EXPECT_EQ(g.VelocidadCompensada, g.VelocidadAire);
+        EXPECT_EQ(g.EjeFrontal, (Vector3{0, 0, 1}));
+        EXPECT_EQ(g.EjeVertical, (Vector3{0, 1, 0}));
+        EXPECT_EQ(g.PorOrdenador, c.computer);
+        EXPECT_EQ(AlabeoTeclado, 0);
+        const bool keys = c.computer == 0 && c.roll_axis == 0;
+        EXPECT_EQ(PilotajeTeclado != 0, keys);
+        EXPECT_EQ(g.CabeceoAutomatico != 0, keys);
+    }
+}
+
 }  // namespace
 }  // namespace vant::session_testing
