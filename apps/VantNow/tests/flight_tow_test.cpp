@@ -2,7 +2,9 @@
 // automatic flight with an arrow on the rope, banked and back, trimmed, drawn or not; flown with
 // a stick centred from the start, let go by the tow plane when the pilot does not release; and the
 // tow plane as the pilot sees it from the seat.
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -161,6 +163,97 @@ TEST_F(VantNowRun, AnAerotowTakenOverByThePilotStaysOnTheRopeAndTheRopeIsTheFlig
     const std::vector<State>& drawn = flown[5].run.states;
     ASSERT_EQ(never.size(), drawn.size());
     for (size_t i = 0; i < never.size(); ++i) EXPECT_EQ(never[i].values, drawn[i].values) << seconds_of(never[i]);
+}
+
+// From the seat on a tow taken with one arrow tap on the field, 12 s, 60 s and 200 s after the
+// glider's lift-off, every type in the small window and one in a large: the tow plane stands over
+// the panel, above the coaming by some rows. Once the glider flew its tow nose-high, 6 m under the
+// tow plane at 9 degrees of pitch, or swung up to 19 degrees and over the tow plane just after its
+// lift-off, and the tow plane hid behind the coaming (or showed its wing tips at its edge).
+struct SeatCase {
+    const char* what;
+    int entry;
+    int lift_off_s;   // the glider's lift-off on its tow, in session seconds
+    int width, height;
+};
+
+// The first row of the coaming from the top, beside the panel on both sides: dark grey for six
+// rows down.
+int coaming_top(const Bitmap& bmp) {
+    const auto dark = [](const Pixel& p) {
+        return std::max({p.r, p.g, p.b}) < 100 && std::abs(p.r - p.g) < 20 && std::abs(p.g - p.b) < 20;
+    };
+    int top = bmp.height;
+    for (const int x : {bmp.width / 8, bmp.width * 7 / 8})
+        for (int y = bmp.height / 4; y + 6 < bmp.height; ++y) {
+            bool solid = true;
+            for (int k = 0; k < 6 && solid; ++k) solid = dark(bmp.at(x, y + k));
+            if (solid) {
+                top = std::min(top, y);
+                break;
+            }
+        }
+    return top;
+}
+
+// Pixels of the tow plane's orange in the middle half of the picture that stand over the coaming
+// by at least 10 rows of 480: a wing tip peeping over its edge is not the tow plane in view.
+int tow_plane_over_coaming(const Bitmap& bmp) {
+    const int top = coaming_top(bmp) - 10 * bmp.height / 480;
+    int n = 0;
+    for (int y = bmp.height / 4; y < top; ++y)
+        for (int x = bmp.width / 4; x < bmp.width * 3 / 4; ++x) n += wing_tip(bmp.at(x, y)) ? 1 : 0;
+    return n;
+}
+
+TEST_F(VantNowRun, FromTheSeatTheTowPlaneStandsOverThePanelFromLiftOffOn) {
+    const SeatCase cases[] = {
+        {"Trainer", 1, 409, 640, 480},
+        {"Club15", 2, 401, 640, 480},
+        {"Racer15", 6, 409, 640, 480},
+        {"Club15 in a large window", 2, 401, 1024, 768},
+    };
+    constexpr int kTapS = 100, kAfter[] = {12, 60, 200};
+    for (const SeatCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path home = home_beside(home_, world_, "seat_" + std::to_string(c.entry) + "_" + std::to_string(c.width));
+        prepare_ground_start(home, false);
+        set_line(home / "Flight.txt", 5, std::to_string(c.entry));
+        set_line(home / "Vant.ini", 2, std::to_string(c.width));
+        set_line(home / "Vant.ini", 3, std::to_string(c.height));
+        const int end = c.lift_off_s + kAfter[2] + 5;
+        std::string script = "step " + std::to_string(kStepMs) + "\nseed 1\ndraw 1000000\nkey " +
+                             std::to_string(yield_at(kTapS)) + " " + kRight + "\n";
+        for (int after : kAfter) script += "capture " + std::to_string(yield_at(c.lift_off_s + after)) + "\n";
+        for (int t = c.lift_off_s - 5; t <= end; ++t) script += "state " + std::to_string(yield_at(t)) + "\n";
+        script += "key " + std::to_string(yield_at(end) + 8) + " " + kEsc + "\nkey " + std::to_string(yield_at(end) + 14) + " " + kY + "\n";
+        const ProgramRun run = run_program(home, script);
+        ASSERT_EQ(run.status, 0) << run.stderr_text;
+        ASSERT_FALSE(run.states.empty());
+        // The captures are timed from the lift-off the flight shows.
+        int lift_off = -1;
+        for (const State& s : run.states) {
+            EXPECT_EQ(s["automatic"], 0);
+            if (lift_off < 0 && s["tow"] > 0 && s["on_ground"] == 0) lift_off = seconds_of(s);
+            if (lift_off < 0 || s["tow"] <= 0) continue;
+            SCOPED_TRACE(seconds_of(s));
+            // The tow position: under the tow plane, above its wake.
+            EXPECT_LE(s["y"] - s["tug_y"], 1.5);
+            EXPECT_GE(s["y"] - s["tug_y"], -7.5);
+        }
+        EXPECT_NEAR(lift_off, c.lift_off_s, 1);
+        const std::vector<fs::path> shots = screenshots(home);
+        ASSERT_EQ(shots.size(), std::size(kAfter));
+        for (size_t i = 0; i < shots.size(); ++i) {
+            const Bitmap bmp = read_bitmap(shots[i]);
+            ASSERT_EQ(bmp.width, c.width);
+            const int shown = tow_plane_over_coaming(bmp);
+            keep_screenshot(shots[i], "tow_from_the_seat_" + std::to_string(c.entry) + "_" + std::to_string(c.width) + "_" +
+                                          std::to_string(kAfter[i]) + ".bmp");
+            EXPECT_GE(shown, 4 * c.height / 480) << kAfter[i] << " s after the lift-off";
+        }
+        fs::remove_all(home);
+    }
 }
 
 }  // namespace
