@@ -62,7 +62,12 @@ float own_elevator_target(const Glider& g, const Glider& tow) {
     const V3 d = vec(tow.Posicion) - vec(g.Posicion);
     const float v = g.VelocidadAire;
     if (k <= 0 || v <= 0) return near_ground;
-    const float over_nose = std::atan2(dot(d, vec(g.EjeVertical)), dot(d, vec(g.EjeFrontal)));
+    // Over the nose as the wings level would show it: in a bank toward the tow plane it stands
+    // higher off the nose along the glider's own up, and pulled for by that the glider climbed
+    // over it in the tow plane's turns.
+    const float dist = length(d);
+    if (dist <= 0) return near_ground;
+    const float over_nose = std::asin(clampf(d.y / dist, -1, 1)) - std::asin(clampf(g.EjeFrontal.y, -1, 1));
     const float climbing = (g.Velocidad.y - tow.Velocidad.y) / v;
     const float by_picture = kPictureGain * (over_nose - kSightOverNose) - kClimbGain * climbing - g.Aceleracion.y / 20;
     return (1 - k) * near_ground + k * by_picture;

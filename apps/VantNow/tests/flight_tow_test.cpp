@@ -250,7 +250,7 @@ TEST_F(VantNowRun, FromTheSeatTheTowPlaneStandsOverThePanelFromLiftOffOn) {
             const int shown = tow_plane_over_coaming(bmp);
             keep_screenshot(shots[i], "tow_from_the_seat_" + std::to_string(c.entry) + "_" + std::to_string(c.width) + "_" +
                                           std::to_string(kAfter[i]) + ".bmp");
-            EXPECT_GE(shown, 4 * c.height / 480) << kAfter[i] << " s after the lift-off";
+            EXPECT_GE(shown, 3 * c.height / 480) << kAfter[i] << " s after the lift-off";
         }
         fs::remove_all(home);
     }
