@@ -61,20 +61,40 @@ std::string script_of(const TowCase& c) {
 
 struct Towed {
     ProgramRun run;
-    std::vector<int> tow_plane_shown;   // per capture: pixels of the tow plane's wing tips over the panel
+    std::vector<int> tow_plane_shown;   // per capture: pixels of the tow plane's orange over the panel
 };
 
-// The tow plane's orange wing tips in the middle band of the picture above the panel, either side
-// of the yaw string. Hidden behind the coaming and the compass, at most a tip's edge peeped over
-// the rim: a few pixels.
+// The tow plane's orange, of its wing tips and its stripe.
 bool wing_tip(const Pixel& p) { return p.r > 180 && p.g > 80 && p.g < 170 && p.b < 90; }
 
-int wing_tip_pixels(const Bitmap& bmp) {
-    const int w = bmp.width, h = bmp.height, top = h / 3, bottom = h / 3 + h * 128 / 480, string = w * 15 / 640;
-    const auto count = [&](int x0, int x1) {
-        return static_cast<int>(std::lround(share(bmp, x0, top, x1, bottom, wing_tip) * (x1 - x0) * (bottom - top)));
+// The first row of the coaming from the top, beside the panel on both sides: dark grey for six
+// rows down.
+int coaming_top(const Bitmap& bmp) {
+    const auto dark = [](const Pixel& p) {
+        return std::max({p.r, p.g, p.b}) < 100 && std::abs(p.r - p.g) < 20 && std::abs(p.g - p.b) < 20;
     };
-    return count(w / 4, w / 2 - string) + count(w / 2 + string, 3 * w / 4);
+    int top = bmp.height;
+    for (const int x : {bmp.width / 8, bmp.width * 7 / 8})
+        for (int y = bmp.height / 4; y + 6 < bmp.height; ++y) {
+            bool solid = true;
+            for (int k = 0; k < 6 && solid; ++k) solid = dark(bmp.at(x, y + k));
+            if (solid) {
+                top = std::min(top, y);
+                break;
+            }
+        }
+    return top;
+}
+
+// Pixels of the tow plane's orange over the coaming by at least 10 rows of 480 (a wing tip peeping
+// over its edge is not the tow plane in view), across all but the picture's outer eighths and
+// beside the yaw string: in the tow plane's turns it stands off to the side.
+int tow_plane_over_coaming(const Bitmap& bmp) {
+    const int w = bmp.width, top = coaming_top(bmp) - 10 * bmp.height / 480, string = w * 15 / 640;
+    int n = 0;
+    for (int y = bmp.height / 4; y < top; ++y)
+        for (int x = w / 8; x < w * 7 / 8; ++x) n += std::abs(x - w / 2) >= string && wing_tip(bmp.at(x, y)) ? 1 : 0;
+    return n;
 }
 
 Towed fly(const fs::path& world, const fs::path& beside, const TowCase& c) {
@@ -88,7 +108,7 @@ Towed fly(const fs::path& world, const fs::path& beside, const TowCase& c) {
     }
     Towed towed;
     towed.run = run_program(home, script_of(c));
-    for (const fs::path& shot : screenshots(home)) towed.tow_plane_shown.push_back(wing_tip_pixels(read_bitmap(shot)));
+    for (const fs::path& shot : screenshots(home)) towed.tow_plane_shown.push_back(tow_plane_over_coaming(read_bitmap(shot)));
     fs::remove_all(home);
     return towed;
 }
@@ -155,7 +175,7 @@ TEST_F(VantNowRun, AnAerotowTakenOverByThePilotStaysOnTheRopeAndTheRopeIsTheFlig
         // From the seat the tow plane stands over the panel, in the middle of the picture.
         if (c.pictures) {
             ASSERT_EQ(flown.back().tow_plane_shown.size(), std::size(kCaptures));
-            for (int shown : flown.back().tow_plane_shown) EXPECT_GT(shown, 5);
+            for (int shown : flown.back().tow_plane_shown) EXPECT_GE(shown, 3);
         }
     }
     // Drawing decides nothing of the tow: the rope drawn or not, the flight is the same.
@@ -176,35 +196,6 @@ struct SeatCase {
     int lift_off_s;   // the glider's lift-off on its tow, in session seconds
     int width, height;
 };
-
-// The first row of the coaming from the top, beside the panel on both sides: dark grey for six
-// rows down.
-int coaming_top(const Bitmap& bmp) {
-    const auto dark = [](const Pixel& p) {
-        return std::max({p.r, p.g, p.b}) < 100 && std::abs(p.r - p.g) < 20 && std::abs(p.g - p.b) < 20;
-    };
-    int top = bmp.height;
-    for (const int x : {bmp.width / 8, bmp.width * 7 / 8})
-        for (int y = bmp.height / 4; y + 6 < bmp.height; ++y) {
-            bool solid = true;
-            for (int k = 0; k < 6 && solid; ++k) solid = dark(bmp.at(x, y + k));
-            if (solid) {
-                top = std::min(top, y);
-                break;
-            }
-        }
-    return top;
-}
-
-// Pixels of the tow plane's orange in the middle half of the picture that stand over the coaming
-// by at least 10 rows of 480: a wing tip peeping over its edge is not the tow plane in view.
-int tow_plane_over_coaming(const Bitmap& bmp) {
-    const int top = coaming_top(bmp) - 10 * bmp.height / 480;
-    int n = 0;
-    for (int y = bmp.height / 4; y < top; ++y)
-        for (int x = bmp.width / 4; x < bmp.width * 3 / 4; ++x) n += wing_tip(bmp.at(x, y)) ? 1 : 0;
-    return n;
-}
 
 TEST_F(VantNowRun, FromTheSeatTheTowPlaneStandsOverThePanelFromLiftOffOn) {
     const SeatCase cases[] = {
