@@ -42,11 +42,10 @@ void tow_elevator(Glider& g, float y) { set_tow_elevator(g, elevator_target(g, g
 
 // The own glider's pilot flies the tow by the picture he knows. On the roll and within a few
 // metres of the ground he holds the glider a metre above the tow plane's height, clear of the
-// runway. Climbing
-// away he keeps the tow plane where he sees it, a little over the nose (kSightOverNose), and his
-// climb with the tow plane's: from the seat it stands over the coaming and the compass, whatever
-// attitude the type flies at on the rope, and the glider settles a few metres below the tow
-// plane, on its climbing path and above its wake. Aimed at a height under the tow plane with the
+// runway. Climbing away he keeps the tow plane where he sees it, a little over the nose
+// (kSightOverNose), and his climb with the tow plane's: from the seat it stands over the coaming
+// and the compass, whatever attitude the type flies at on the rope, and the glider settles a few
+// metres below the tow plane, on its climbing path and above its wake. Aimed at a height under the tow plane with the
 // nose held near level, as the computer's gliders fly, a glider climbing nose-high sat lower than
 // its aim by its pitch, with the tow plane behind the coaming.
 constexpr float kTowAimNearGround = 1;                 // m over the tow plane
