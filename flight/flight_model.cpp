@@ -230,7 +230,10 @@ void pitch_increment(Glider& g, StepState& s) {
         const AircraftDef& t = type_of(g);
         if (g.AlturaSuelo > 1) {
             const float most = kMostHoldLoad / v * DeltaT;
-            g.IncrementoCabeceo = clampf((held_speed(g, t) - speed_ahead(g, v)) / s.vt * DeltaT * 4, -most, most);
+            // On the rope the hold leads no change of speed: the rope's jerks come and go within
+            // a second, and led they swung the nose up and down by tens of degrees.
+            const float ahead = g.Remolcador > 0 ? v : speed_ahead(g, v);
+            g.IncrementoCabeceo = clampf((held_speed(g, t) - ahead) / s.vt * DeltaT * 4, -most, most);
         }
         if (keyboard_round_out(g, t)) {
             const float flare = -flare_nose_up(g, t) * DeltaT;

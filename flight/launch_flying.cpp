@@ -23,33 +23,53 @@ float home_elevation(const Glider& g) {
     return b ? b->position.y : g.CotaSuelo;
 }
 
-// The height the own glider aims for on aerotow, over its tow plane's. Its pilot holds position by
-// the tow plane over the coaming: once climbing away the glider sits a little below the tow
-// plane, on its climbing path and clear above its wake (8 m below). Aimed a metre above it, as the
-// computer's gliders fly, the glider settled level with the rope's end, and from the seat the tow
-// plane stood behind the coaming and the compass. Near the ground it aims a metre above, lifting
-// off before its tow plane, and goes over to the tow position as it climbs.
-constexpr float kTowAim = -2, kTowAimNearGround = 1;   // m
-constexpr float kNearGround = 20, kClimbedAway = 60;    // m above the ground
-
-float tow_aim(int16_t glider, const Glider& g) {
-    if (!is_own(glider)) return kTowAimNearGround;
-    const float k = clampf((g.AlturaSuelo - kNearGround) / (kClimbedAway - kNearGround), 0, 1);
-    return kTowAimNearGround + k * (kTowAim - kTowAimNearGround);
-}
-
 // The elevator that holds the glider at height y behind its tow plane: the nose a little up,
 // less the height above y and the vertical acceleration.
-void tow_elevator(Glider& g, float y) {
-    const float dt = DeltaT;
+float elevator_target(const Glider& g, const Glider* tow, float y) {
     const float dh = g.Posicion.y - y;
     const float a = g.Aceleracion.y;
-    const Glider* tow = glider_or_null(g.Remolcador);
-    float e = g.Profundidad;
-    if (tow && tow->PuntoTarea == -20) e = (2 * e - (5 * g.EjeFrontal.y + dh / 10 + a / 20) * dt) / (dt + 2);
-    else e = (2 * e + ((0.02f - g.EjeFrontal.y) * 5 - dh / 10 - a / 20) * dt) / (dt + 2);
-    g.Profundidad = clampf(e, -0.2f, 0.2f);
+    if (tow && tow->PuntoTarea == -20) return -(5 * g.EjeFrontal.y + dh / 10 + a / 20);
+    return (0.02f - g.EjeFrontal.y) * 5 - dh / 10 - a / 20;
+}
+
+void set_tow_elevator(Glider& g, float target) {
+    const float dt = DeltaT;
+    g.Profundidad = clampf((2 * g.Profundidad + target * dt) / (dt + 2), -0.2f, 0.2f);
     g.VelocidadCompensada = (1 - g.Profundidad) * g.VelocidadAire;
+}
+
+void tow_elevator(Glider& g, float y) { set_tow_elevator(g, elevator_target(g, glider_or_null(g.Remolcador), y)); }
+
+// The own glider's pilot flies the tow by the picture he knows. On the roll and within a few
+// metres of the ground he holds the glider a metre above the tow plane's height, clear of the
+// runway. Climbing away he keeps the tow plane where he sees it, a little over the nose
+// (kSightOverNose), and his climb with the tow plane's: from the seat it stands over the coaming
+// and the compass, whatever attitude the type flies at on the rope, and the glider settles a few
+// metres below the tow plane, on its climbing path and above its wake. Aimed at a height under the tow plane with the
+// nose held near level, as the computer's gliders fly, a glider climbing nose-high sat lower than
+// its aim by its pitch, with the tow plane behind the coaming.
+constexpr float kTowAimNearGround = 1;                 // m over the tow plane
+constexpr float kNearGround = 3, kClimbedAway = 8;     // m above the ground
+constexpr float kSightOverNose = 0.02f;                // rad, a degree
+// As firmly as the computer's law holds its height (a tenth per metre over the rope's 47 m) and its
+// nose (5 per unit of pitch), here the picture and the climb against the tow plane's.
+constexpr float kPictureGain = 4.7f, kClimbGain = 5;
+
+float own_elevator_target(const Glider& g, const Glider& tow) {
+    const float near_ground = elevator_target(g, &tow, tow.Posicion.y + kTowAimNearGround);
+    const float k = tow.PuntoTarea == -20 ? 0.0f : clampf((g.AlturaSuelo - kNearGround) / (kClimbedAway - kNearGround), 0, 1);
+    const V3 d = vec(tow.Posicion) - vec(g.Posicion);
+    const float v = g.VelocidadAire;
+    if (k <= 0 || v <= 0) return near_ground;
+    // Over the nose as the wings level would show it: in a bank toward the tow plane it stands
+    // higher off the nose along the glider's own up, and pulled for by that the glider climbed
+    // over it in the tow plane's turns.
+    const float dist = length(d);
+    if (dist <= 0) return near_ground;
+    const float over_nose = std::asin(clampf(d.y / dist, -1, 1)) - std::asin(clampf(g.EjeFrontal.y, -1, 1));
+    const float climbing = (g.Velocidad.y - tow.Velocidad.y) / v;
+    const float by_picture = kPictureGain * (over_nose - kSightOverNose) - kClimbGain * climbing - g.Aceleracion.y / 20;
+    return (1 - k) * near_ground + k * by_picture;
 }
 
 }  // namespace
@@ -57,14 +77,16 @@ void tow_elevator(Glider& g, float y) {
 void Pilota_Remolque(int16_t glider, float x, float y, float z) {
     Glider* gp = glider_or_null(glider);
     if (gp == nullptr) return;
-    tow_elevator(*gp, y);
+    const Glider* tow = gp->Remolcador > 0 ? glider_or_null(gp->Remolcador) : nullptr;
+    if (is_own(glider) && tow != nullptr) set_tow_elevator(*gp, own_elevator_target(*gp, *tow));
+    else tow_elevator(*gp, y);
     steer_ailerons_towards(*gp, {x, y, z});
 }
 
 void hold_tow_position(int16_t glider) {
     Glider* g = glider_or_null(glider);
     const Glider* tow = g != nullptr && g->Remolcador > 0 ? glider_or_null(g->Remolcador) : nullptr;
-    if (tow != nullptr && tow->VelocidadAire > 0) tow_elevator(*g, tow->Posicion.y + tow_aim(glider, *g));
+    if (tow != nullptr && tow->VelocidadAire > 0) set_tow_elevator(*g, own_elevator_target(*g, *tow));
 }
 
 void Pilota_Cable(int16_t glider) {
@@ -144,7 +166,7 @@ void fly_on_cable(int16_t glider) {
     }
     Glider* tow = glider_or_null(g.Remolcador);
     if (tow == nullptr) return;
-    if (tow->VelocidadAire > 0) Pilota_Remolque(glider, tow->Posicion.x, tow->Posicion.y + tow_aim(glider, g), tow->Posicion.z);
+    if (tow->VelocidadAire > 0) Pilota_Remolque(glider, tow->Posicion.x, tow->Posicion.y + 1, tow->Posicion.z);
     if (tow->PideSuelta != 0) {
         g.TiempoSuelta += DeltaT;
         if (g.TiempoSuelta > 3) {

@@ -301,6 +301,32 @@ void ground_and_configuration(Glider& t, const AircraftDef& ty, bool towing) {
     }
 }
 
+// On its way to the circuit from afar a tow plane holds its height over the ground by what lies
+// ahead as well as under it: a rise it meets within kLookAhead seconds counts as ground under it,
+// less the height it climbs on the way there (kClimbPerMetre). By the ground under it alone, one
+// flying home from far out at some 235 m met an edge of the country rising 250 m within 200 m and
+// flew into it. Round its field, where it flies its circuits over the level ground, it goes by the
+// ground under it as before.
+constexpr float kLookAhead = 60;                  // s of flight
+constexpr int kLookAheadSamples = 12;
+constexpr float kClimbPerMetre = 0.05f;
+constexpr float kRoundTheField = 4000;            // m from the airfield's point
+
+float height_over_ground_ahead(const Glider& t) {
+    float least = t.AlturaSuelo;
+    if (const BaseDef* b = base_of(t);
+        b != nullptr && std::hypot(t.Posicion.x - b->position.x, t.Posicion.z - b->position.z) < kRoundTheField)
+        return least;
+    const float vx = t.Velocidad.x, vz = t.Velocidad.z;
+    for (int k = 1; k <= kLookAheadSamples; ++k) {
+        const float s = kLookAhead * static_cast<float>(k) / kLookAheadSamples;
+        const float x = t.Posicion.x + vx * s, z = t.Posicion.z + vz * s;
+        const float metres = std::hypot(vx, vz) * s;
+        least = std::min(least, t.Posicion.y - flight_ground_height(x, z) + kClimbPerMetre * metres);
+    }
+    return least;
+}
+
 // Height of the reference point when the aircraft stands on its main wheel.
 float on_wheels_height(const Glider& t, const AircraftDef& ty) {
     return t.CotaSuelo - wheel_offset(ty) * t.EjeVertical.y;
@@ -339,7 +365,7 @@ float elevator(Glider& t, const AircraftDef& ty, bool towing, float speed_kmh, f
     } else if (t.PuntoTarea == -6) {
         dy = clampf(dy, -25, 25);
         if (std::fabs(t.CargaVertical) > 30) e = e / (dt + 1);
-        else e = (2 * e + (-t.EjeFrontal.y - (t.AlturaSuelo - speed_kmh - dy) / 1000) * dt) / (dt + 2);
+        else e = (2 * e + (-t.EjeFrontal.y - (height_over_ground_ahead(t) - speed_kmh - dy) / 1000) * dt) / (dt + 2);
     } else if (t.AlturaSuelo + wheel_offset(ty) < 4) {
         t.Remolcando = 0;
         t.PuntoTarea = -9;

@@ -261,4 +261,29 @@ TEST_F(VantNowRun, TheWinchFieldsTowPlaneFliesItsAfternoonAndComesBackWithoutMee
     EXPECT_LT(horizontal(last["tug_x"] - field_x, last["tug_z"] - field_z), 1500) << "not on its field";
 }
 
+// The winch field's afternoon on seeds whose tow plane starts far out, 19-24 km beyond the edge of
+// the country over ground at 0 m, and flies home at some 235 m over it: where the ground rises
+// 250 m within 200 m at the edge, it climbs over it in time. It once flew on at its height over the
+// ground under it and met the rise between 126 s and 172 s, on every clock.
+TEST_F(VantNowRun, TheWinchFieldsTowPlaneFlyingHomeFromFarOutClimbsOverTheRisingGround) {
+    constexpr size_t kEvery = 100, kLast = 10000;   // every 2 s for 200 s
+    for (const int seed : {7, 8, 18}) {
+        SCOPED_TRACE(seed);
+        fresh_home();
+        prepare_ground_start(home_, true);
+        set_line(home_ / "Vant.ini", 7, "#FALSE#");
+        const ProgramRun run = fly_undrawn(home_, 20, seed, kEvery, kLast);
+        ASSERT_EQ(run.status, 0) << run.stderr_text;
+        ASSERT_EQ(run.states.size(), kLast / kEvery);
+        const State& first = run.states.front();
+        const double field_x = first["x"], field_z = first["z"];   // the own glider waits on the field
+        EXPECT_GT(horizontal(first["tug_x"] - field_x, first["tug_z"] - field_z), 15000) << "the tow plane is not far out";
+        for (const State& s : run.states) {
+            ASSERT_EQ(s["tugs_crashed"], 0) << "at yield " << s["yield"] << ", the field's tow plane " << s["tug_agl"]
+                                            << " m up at " << s["tug_kmh"] << " km/h";
+            EXPECT_GT(s["tug_agl"], 50) << "at yield " << s["yield"];
+        }
+    }
+}
+
 }  // namespace

@@ -2,7 +2,9 @@
 // automatic flight with an arrow on the rope, banked and back, trimmed, drawn or not; flown with
 // a stick centred from the start, let go by the tow plane when the pilot does not release; and the
 // tow plane as the pilot sees it from the seat.
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,20 +61,40 @@ std::string script_of(const TowCase& c) {
 
 struct Towed {
     ProgramRun run;
-    std::vector<int> tow_plane_shown;   // per capture: pixels of the tow plane's wing tips over the panel
+    std::vector<int> tow_plane_shown;   // per capture: pixels of the tow plane's orange over the panel
 };
 
-// The tow plane's orange wing tips in the middle band of the picture above the panel, either side
-// of the yaw string. Hidden behind the coaming and the compass, at most a tip's edge peeped over
-// the rim: a few pixels.
+// The tow plane's orange, of its wing tips and its stripe.
 bool wing_tip(const Pixel& p) { return p.r > 180 && p.g > 80 && p.g < 170 && p.b < 90; }
 
-int wing_tip_pixels(const Bitmap& bmp) {
-    const int w = bmp.width, h = bmp.height, top = h / 3, bottom = h / 3 + h * 128 / 480, string = w * 15 / 640;
-    const auto count = [&](int x0, int x1) {
-        return static_cast<int>(std::lround(share(bmp, x0, top, x1, bottom, wing_tip) * (x1 - x0) * (bottom - top)));
+// The first row of the coaming from the top, beside the panel on both sides: dark grey for six
+// rows down.
+int coaming_top(const Bitmap& bmp) {
+    const auto dark = [](const Pixel& p) {
+        return std::max({p.r, p.g, p.b}) < 100 && std::abs(p.r - p.g) < 20 && std::abs(p.g - p.b) < 20;
     };
-    return count(w / 4, w / 2 - string) + count(w / 2 + string, 3 * w / 4);
+    int top = bmp.height;
+    for (const int x : {bmp.width / 8, bmp.width * 7 / 8})
+        for (int y = bmp.height / 4; y + 6 < bmp.height; ++y) {
+            bool solid = true;
+            for (int k = 0; k < 6 && solid; ++k) solid = dark(bmp.at(x, y + k));
+            if (solid) {
+                top = std::min(top, y);
+                break;
+            }
+        }
+    return top;
+}
+
+// Pixels of the tow plane's orange over the coaming by at least 10 rows of 480 (a wing tip peeping
+// over its edge is not the tow plane in view), across all but the picture's outer eighths and
+// beside the yaw string: in the tow plane's turns it stands off to the side.
+int tow_plane_over_coaming(const Bitmap& bmp) {
+    const int w = bmp.width, top = coaming_top(bmp) - 10 * bmp.height / 480, string = w * 15 / 640;
+    int n = 0;
+    for (int y = bmp.height / 4; y < top; ++y)
+        for (int x = w / 8; x < w * 7 / 8; ++x) n += std::abs(x - w / 2) >= string && wing_tip(bmp.at(x, y)) ? 1 : 0;
+    return n;
 }
 
 Towed fly(const fs::path& world, const fs::path& beside, const TowCase& c) {
@@ -86,7 +108,7 @@ Towed fly(const fs::path& world, const fs::path& beside, const TowCase& c) {
     }
     Towed towed;
     towed.run = run_program(home, script_of(c));
-    for (const fs::path& shot : screenshots(home)) towed.tow_plane_shown.push_back(wing_tip_pixels(read_bitmap(shot)));
+    for (const fs::path& shot : screenshots(home)) towed.tow_plane_shown.push_back(tow_plane_over_coaming(read_bitmap(shot)));
     fs::remove_all(home);
     return towed;
 }
@@ -153,7 +175,7 @@ TEST_F(VantNowRun, AnAerotowTakenOverByThePilotStaysOnTheRopeAndTheRopeIsTheFlig
         // From the seat the tow plane stands over the panel, in the middle of the picture.
         if (c.pictures) {
             ASSERT_EQ(flown.back().tow_plane_shown.size(), std::size(kCaptures));
-            for (int shown : flown.back().tow_plane_shown) EXPECT_GT(shown, 5);
+            for (int shown : flown.back().tow_plane_shown) EXPECT_GE(shown, 3);
         }
     }
     // Drawing decides nothing of the tow: the rope drawn or not, the flight is the same.
@@ -161,6 +183,68 @@ TEST_F(VantNowRun, AnAerotowTakenOverByThePilotStaysOnTheRopeAndTheRopeIsTheFlig
     const std::vector<State>& drawn = flown[5].run.states;
     ASSERT_EQ(never.size(), drawn.size());
     for (size_t i = 0; i < never.size(); ++i) EXPECT_EQ(never[i].values, drawn[i].values) << seconds_of(never[i]);
+}
+
+// From the seat on a tow taken with one arrow tap on the field, 12 s, 60 s and 200 s after the
+// glider's lift-off, every type in the small window and one in a large: the tow plane stands over
+// the panel, above the coaming by some rows. Once the glider flew its tow nose-high, 6 m under the
+// tow plane at 9 degrees of pitch, or swung up to 19 degrees and over the tow plane just after its
+// lift-off, and the tow plane hid behind the coaming (or showed its wing tips at its edge).
+struct SeatCase {
+    const char* what;
+    int entry;
+    int lift_off_s;   // the glider's lift-off on its tow, in session seconds
+    int width, height;
+};
+
+TEST_F(VantNowRun, FromTheSeatTheTowPlaneStandsOverThePanelFromLiftOffOn) {
+    const SeatCase cases[] = {
+        {"Trainer", 1, 409, 640, 480},
+        {"Club15", 2, 401, 640, 480},
+        {"Racer15", 6, 409, 640, 480},
+        {"Club15 in a large window", 2, 401, 1024, 768},
+    };
+    constexpr int kTapS = 100, kAfter[] = {12, 60, 200};
+    for (const SeatCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path home = home_beside(home_, world_, "seat_" + std::to_string(c.entry) + "_" + std::to_string(c.width));
+        prepare_ground_start(home, false);
+        set_line(home / "Flight.txt", 5, std::to_string(c.entry));
+        set_line(home / "Vant.ini", 2, std::to_string(c.width));
+        set_line(home / "Vant.ini", 3, std::to_string(c.height));
+        const int end = c.lift_off_s + kAfter[2] + 5;
+        std::string script = "step " + std::to_string(kStepMs) + "\nseed 1\ndraw 1000000\nkey " +
+                             std::to_string(yield_at(kTapS)) + " " + kRight + "\n";
+        for (int after : kAfter) script += "capture " + std::to_string(yield_at(c.lift_off_s + after)) + "\n";
+        for (int t = c.lift_off_s - 5; t <= end; ++t) script += "state " + std::to_string(yield_at(t)) + "\n";
+        script += "key " + std::to_string(yield_at(end) + 8) + " " + kEsc + "\nkey " + std::to_string(yield_at(end) + 14) + " " + kY + "\n";
+        const ProgramRun run = run_program(home, script);
+        ASSERT_EQ(run.status, 0) << run.stderr_text;
+        ASSERT_FALSE(run.states.empty());
+        // The captures are timed from the lift-off the flight shows.
+        int lift_off = -1;
+        for (const State& s : run.states) {
+            EXPECT_EQ(s["automatic"], 0);
+            if (lift_off < 0 && s["tow"] > 0 && s["on_ground"] == 0) lift_off = seconds_of(s);
+            if (lift_off < 0 || s["tow"] <= 0) continue;
+            SCOPED_TRACE(seconds_of(s));
+            // The tow position: under the tow plane, above its wake.
+            EXPECT_LE(s["y"] - s["tug_y"], 1.5);
+            EXPECT_GE(s["y"] - s["tug_y"], -7.5);
+        }
+        EXPECT_NEAR(lift_off, c.lift_off_s, 1);
+        const std::vector<fs::path> shots = screenshots(home);
+        ASSERT_EQ(shots.size(), std::size(kAfter));
+        for (size_t i = 0; i < shots.size(); ++i) {
+            const Bitmap bmp = read_bitmap(shots[i]);
+            ASSERT_EQ(bmp.width, c.width);
+            const int shown = tow_plane_over_coaming(bmp);
+            keep_screenshot(shots[i], "tow_from_the_seat_" + std::to_string(c.entry) + "_" + std::to_string(c.width) + "_" +
+                                          std::to_string(kAfter[i]) + ".bmp");
+            EXPECT_GE(shown, 3 * c.height / 480) << kAfter[i] << " s after the lift-off";
+        }
+        fs::remove_all(home);
+    }
 }
 
 }  // namespace
