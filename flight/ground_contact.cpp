@@ -93,13 +93,20 @@ void touch_down(int16_t index, Glider& g) {
     }
 }
 
+// A powered aircraft, and a glider on the rope or the cable or under power, rolls as its engine or
+// its launch drives it on its field; the rules below are for a glider rolling free, landed anywhere.
+bool rolls_as_glider(const Glider& g) { return g.ClaseMotor < 2 && g.Remolcador == 0 && g.FuerzaMotor == 0; }
+
+// Not moving away from the ground under the wheel: rolling up a slope is rolling on it, not a climb.
+bool staying_on_the_ground(const Glider& g) {
+    return rolls_as_glider(g) ? sink_toward_ground(g) >= -kAlongTheGround : g.Velocidad.y <= 0;
+}
+
 void main_wheel(int16_t index, Glider& g, const AircraftDef& t, Contact& c) {
     const float h0 = g.Posicion.y - c.w * g.EjeFrontal.y + c.wheel_height * g.EjeVertical.y - g.CotaSuelo;
     if (g.Estrellado != 0 && g.EnTierra != 0) {
         g.Posicion.y = g.CotaSuelo - CentroVerticalModelo[g.Tipo] * g.EjeVertical.y / 2 + c.w * g.EjeFrontal.y;
-    } else if (h0 < 0.1f && sink_toward_ground(g) >= -kAlongTheGround) {
-        // Touching or just above, and not moving away from the ground: rolling up a slope is
-        // rolling on it, not a climb.
+    } else if (h0 < 0.1f && staying_on_the_ground(g)) {
         if (g.EnTierra == 0) touch_down(index, g);
         g.Posicion.y -= 0.4f * h0;
     } else if (h0 < -0.1f) {
@@ -207,12 +214,13 @@ void steer_by_rudder(Glider& g, float s) {
 constexpr float kMostRollingBrake = 4;   // m/s^2
 constexpr float kGravity = 9.8f;         // m/s^2
 
-float after_friction(float speed, float friction) {
-    return std::max(speed * friction, speed - kMostRollingBrake * DeltaT);
+float after_friction(const Glider& g, float speed, float friction) {
+    const float shared = speed * friction;
+    return rolls_as_glider(g) ? std::max(shared, speed - kMostRollingBrake * DeltaT) : shared;
 }
 
 float uphill_slowing(const Glider& g, V3 level_direction) {
-    const float rise = ground_rise_along(g, level_direction);
+    const float rise = rolls_as_glider(g) ? ground_rise_along(g, level_direction) : 0.0f;
     return rise > 0 ? kGravity * rise / std::sqrt(1 + rise * rise) * DeltaT : 0.0f;
 }
 
@@ -235,13 +243,13 @@ float rolling_speed(int16_t index, Glider& g, const AircraftDef& t, const Contac
         g.GuinadaSuelo = 0;
     }
     if (g.PorOrdenador == 0) {
-        const float s = after_friction(horizontal, c.friction);
+        const float s = after_friction(g, horizontal, c.friction);
         steer_by_rudder(g, s);
         return s;
     }
-    if (g.VelocidadAire < t.VelMinima / 2) return after_friction(horizontal, c.friction);
+    if (g.VelocidadAire < t.VelMinima / 2) return horizontal * c.friction;
     const float k = squared_distance_home(g) > 200000 ? 0.015f : 0.005f;
-    return horizontal - std::min(t.VelReferencia * t.VelReferencia * k, kMostRollingBrake) * DeltaT;
+    return horizontal - t.VelReferencia * t.VelReferencia * k * DeltaT;
 }
 
 void ground_roll(int16_t index, Glider& g, const AircraftDef& t, const Contact& c) {
@@ -259,7 +267,7 @@ void ground_roll(int16_t index, Glider& g, const AircraftDef& t, const Contact& 
     if (g.FuerzaMotor == 0) s = std::max(s - uphill_slowing(g, dir), 0.0f);
     // The speed goes along the ground: kept level, a glider rolling up a slope drove into it at
     // every step, and its touch-down after a bounce was judged as if it had flown into the hill.
-    store(g.Velocidad, s * (dir + ground_rise_along(g, dir) * kUp));
+    store(g.Velocidad, s * (rolls_as_glider(g) ? dir + ground_rise_along(g, dir) * kUp : dir));
     if (g.Estrellado != 0 || Pausa != 0) g.VelocidadAire = 0;
 
     const float vmin = t.VelMinima > 0 ? t.VelMinima : 1.0f;

@@ -191,15 +191,12 @@ TEST_F(GroundContactTest, FrictionRules) {
     }
 }
 
-// Landed at flying speed, on the wheel, with its brake or on the belly, and a computer's glider
-// braking out in a field, a glider rolls out over a second of 20 ms steps slowing by less than half
-// a g: the shares a step took 8 g off a belly landing at 30 m/s, and it stood within metres.
+// Landed at flying speed by its pilot, on the wheel, with its brake or on the belly, a glider rolls
+// out over a second of 20 ms steps slowing by less than half a g: the shares a step took 8 g off a
+// belly landing at 30 m/s, and it stood within metres.
 TEST_F(GroundContactTest, FromFlyingSpeedTheGroundTakesLessThanHalfAG) {
     struct Case { const char* what; int16_t brake; float gear; int16_t computer; };
-    const Case cases[] = {{"on the wheel", 0, 1, 0},
-                          {"wheel brake", -1, 1, 0},
-                          {"on the belly", 0, 0, 0},
-                          {"computer-flown, out in a field", 0, 1, -1}};
+    const Case cases[] = {{"on the wheel", 0, 1, 0}, {"wheel brake", -1, 1, 0}, {"on the belly", 0, 0, 0}};
     for (const Case& c : cases) {
         Glider& g = Gliders[1];
         g = Gliders[3];

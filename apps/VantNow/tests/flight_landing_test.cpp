@@ -32,6 +32,17 @@ std::string automatic_flight(int seed, int step_ms, int last_yield) {
     return script.str();
 }
 
+// Each flight in a thread of its own: the program runs are independent and the test waits for the
+// slowest only.
+template <typename Fly>
+std::vector<ProgramRun> side_by_side(size_t flights, Fly fly) {
+    std::vector<ProgramRun> runs(flights);
+    std::vector<std::thread> threads;
+    for (size_t k = 0; k < flights; ++k) threads.emplace_back([&, k] { runs[k] = fly(k); });
+    for (std::thread& t : threads) t.join();
+    return runs;
+}
+
 // The state line of the first touch-down, or none.
 const State* first_touchdown(const std::vector<State>& states) {
     for (const State& s : states)
@@ -189,25 +200,21 @@ TEST_F(VantNowRun, FlownIntoAHillsideAtFlyingSpeedTheGliderIsCrashed) {
                             {"one airbrake step", 1, false, 85, 115},
                             {"trimmed faster", 0, true, 150, 175}};
     constexpr int kFrom = 5400, kEvery = 25, kStates = 60;   // to 2 min 20 s of flight
-    std::vector<ProgramRun> runs(std::size(flights));
-    std::vector<std::thread> side_by_side;
-    for (size_t k = 0; k < std::size(flights); ++k)
-        side_by_side.emplace_back([&, k] {
-            const Into& f = flights[k];
-            const fs::path home = home_.string() + "_" + std::to_string(k);
-            prepare_alone_in_the_air(world_, home, 2);
-            std::ostringstream script;
-            script << "step 20\nseed 1\ndraw 1000000\nkey 100 " << kLeft << "\nkey 105 " << kLeft << "\n";
-            for (const int at : {115, 135, 155, 175}) script << "key " << at << " " << kRight << "\n";
-            for (const int at : {310, 330}) script << "key " << at << " " << kLeft << "\n";
-            for (int k = 0; k < 4; ++k) script << "key " << 360 + 25 * k << " " << kBrakesOut << "\n";
-            const int level_at = f.trim ? 4500 : 5100;
-            for (int k = 1; k <= 4 - f.brakes_left; ++k) script << "key " << level_at + 25 * k << " " << kBrakesIn << "\n";
-            if (f.trim) script << hold_key(20, (level_at + 150) * 0.02, 4, kTrimUp);
-            script << state_lines(kFrom, kFrom + kEvery * (kStates - 1), kEvery);
-            runs[k] = run_to_last_state(home, script.str(), kStates);
-        });
-    for (std::thread& t : side_by_side) t.join();
+    const std::vector<ProgramRun> runs = side_by_side(std::size(flights), [&](size_t k) {
+        const Into& f = flights[k];
+        const fs::path home = home_.string() + "_" + std::to_string(k);
+        prepare_alone_in_the_air(world_, home, 2);
+        std::ostringstream script;
+        script << "step 20\nseed 1\ndraw 1000000\nkey 100 " << kLeft << "\nkey 105 " << kLeft << "\n";
+        for (const int at : {115, 135, 155, 175}) script << "key " << at << " " << kRight << "\n";
+        for (const int at : {310, 330}) script << "key " << at << " " << kLeft << "\n";
+        for (int k = 0; k < 4; ++k) script << "key " << 360 + 25 * k << " " << kBrakesOut << "\n";
+        const int level_at = f.trim ? 4500 : 5100;
+        for (int k = 1; k <= 4 - f.brakes_left; ++k) script << "key " << level_at + 25 * k << " " << kBrakesIn << "\n";
+        if (f.trim) script << hold_key(20, (level_at + 150) * 0.02, 4, kTrimUp);
+        script << state_lines(kFrom, kFrom + kEvery * (kStates - 1), kEvery);
+        return run_to_last_state(home, script.str(), kStates);
+    });
     for (size_t k = 0; k < std::size(flights); ++k) {
         SCOPED_TRACE(flights[k].what);
         const ProgramRun& run = runs[k];
@@ -244,16 +251,12 @@ TEST_F(VantNowRun, MetAtFlyingSpeedRisingGroundIsACrashOrALandingThatRollsOut) {
     struct Into { const char* type; int entry; double trim_down_s; };
     const Into flights[] = {{"Club15", 2, 0.6}, {"Club15", 2, 0.7}, {"Racer15", 6, 0.2}};
     constexpr int kFrom = 29000, kLast = 34500, kStates = (kLast - kFrom) / 25 + 1;
-    std::vector<ProgramRun> runs(std::size(flights));
-    std::vector<std::thread> side_by_side;
-    for (size_t k = 0; k < std::size(flights); ++k)
-        side_by_side.emplace_back([&, k] {
-            const fs::path home = home_.string() + "_" + std::to_string(k);
-            prepare_alone_in_the_air(world_, home, flights[k].entry);
-            const std::string trim = hold_key(20, 30, flights[k].trim_down_s, kTrimDown);
-            runs[k] = run_to_last_state(home, level_toward_the_hills(trim, kFrom, kLast), kStates);
-        });
-    for (std::thread& t : side_by_side) t.join();
+    const std::vector<ProgramRun> runs = side_by_side(std::size(flights), [&](size_t k) {
+        const fs::path home = home_.string() + "_" + std::to_string(k);
+        prepare_alone_in_the_air(world_, home, flights[k].entry);
+        const std::string trim = hold_key(20, 30, flights[k].trim_down_s, kTrimDown);
+        return run_to_last_state(home, level_toward_the_hills(trim, kFrom, kLast), kStates);
+    });
     for (size_t k = 0; k < std::size(flights); ++k) {
         const Into& f = flights[k];
         SCOPED_TRACE(std::string(f.type) + ", \"1\" held " + std::to_string(f.trim_down_s) + " s");
@@ -287,19 +290,15 @@ TEST_F(VantNowRun, TheSpeedHoldRoundsOutOntoRisingGroundWithAirbrakesWithoutDivi
     struct Into { const char* what; std::vector<int> brakes_at; int from, last; };
     const Into flights[] = {{"one step over the hills", {2000}, 10000, 21000},
                             {"two steps low with the ground rising ahead", {27075, 27090}, 26000, 29500}};
-    std::vector<ProgramRun> runs(std::size(flights));
-    std::vector<std::thread> side_by_side;
-    for (size_t k = 0; k < std::size(flights); ++k)
-        side_by_side.emplace_back([&, k] {
-            const Into& f = flights[k];
-            const fs::path home = home_.string() + "_" + std::to_string(k);
-            prepare_alone_in_the_air(world_, home, 2);
-            std::string brakes;
-            for (const int at : f.brakes_at) brakes += "key " + std::to_string(at) + " " + kBrakesOut + "\n";
-            runs[k] = run_to_last_state(home, level_toward_the_hills(brakes, f.from, f.last),
-                                        static_cast<size_t>((f.last - f.from) / 25 + 1));
-        });
-    for (std::thread& t : side_by_side) t.join();
+    const std::vector<ProgramRun> runs = side_by_side(std::size(flights), [&](size_t k) {
+        const Into& f = flights[k];
+        const fs::path home = home_.string() + "_" + std::to_string(k);
+        prepare_alone_in_the_air(world_, home, 2);
+        std::string brakes;
+        for (const int at : f.brakes_at) brakes += "key " + std::to_string(at) + " " + kBrakesOut + "\n";
+        return run_to_last_state(home, level_toward_the_hills(brakes, f.from, f.last),
+                                 static_cast<size_t>((f.last - f.from) / 25 + 1));
+    });
     for (size_t k = 0; k < std::size(flights); ++k) {
         const Into& f = flights[k];
         SCOPED_TRACE(f.what);
@@ -345,22 +344,18 @@ TEST_F(VantNowRun, AKeyboardPilotInTheSpeedHoldRoundsOutOntoLevelGroundWithAnyAi
         landings.push_back({"Racer15", 6, 900, 4105, 4380 + later, steps});
     }
     constexpr int kEvery = 25, kLast = 11000;
-    std::vector<ProgramRun> runs(landings.size());
-    std::vector<std::thread> side_by_side;
-    for (size_t k = 0; k < landings.size(); ++k)
-        side_by_side.emplace_back([&, k] {
-            const Landing& l = landings[k];
-            const fs::path home = home_.string() + "_" + std::to_string(k);
-            prepare_alone_in_the_air(world_, home, l.entry);
-            std::ostringstream script;
-            script << "step 20\nseed 1\ndraw 1000000\nkey 100 " << kLeft << "\nkey 105 " << kLeft << "\n";
-            for (int n = 0; n < 4; ++n) script << "key " << l.brakes_at + 25 * n << " " << kBrakesOut << "\n";
-            script << "key " << l.level_at << " " << kRight << "\nkey " << l.level_at + 20 << " " << kRight << "\n";
-            for (int n = 0; n < 4 - l.steps; ++n) script << "key " << l.set_at + 25 * n << " " << kBrakesIn << "\n";
-            script << state_lines(l.set_at, kLast, kEvery);
-            runs[k] = run_to_last_state(home, script.str(), (kLast - l.set_at) / kEvery + 1);
-        });
-    for (std::thread& t : side_by_side) t.join();
+    const std::vector<ProgramRun> runs = side_by_side(landings.size(), [&](size_t k) {
+        const Landing& l = landings[k];
+        const fs::path home = home_.string() + "_" + std::to_string(k);
+        prepare_alone_in_the_air(world_, home, l.entry);
+        std::ostringstream script;
+        script << "step 20\nseed 1\ndraw 1000000\nkey 100 " << kLeft << "\nkey 105 " << kLeft << "\n";
+        for (int n = 0; n < 4; ++n) script << "key " << l.brakes_at + 25 * n << " " << kBrakesOut << "\n";
+        script << "key " << l.level_at << " " << kRight << "\nkey " << l.level_at + 20 << " " << kRight << "\n";
+        for (int n = 0; n < 4 - l.steps; ++n) script << "key " << l.set_at + 25 * n << " " << kBrakesIn << "\n";
+        script << state_lines(l.set_at, kLast, kEvery);
+        return run_to_last_state(home, script.str(), (kLast - l.set_at) / kEvery + 1);
+    });
     for (size_t k = 0; k < landings.size(); ++k) {
         const Landing& l = landings[k];
         SCOPED_TRACE(std::string(l.type) + " with " + std::to_string(l.steps) + " airbrake steps");
@@ -394,23 +389,19 @@ TEST_F(VantNowRun, AKeyboardPilotTakesTheFinalHomeAfterAWinchLaunchAndLandsWithA
     struct Landing { int steps; double most_sink; };
     const Landing landings[] = {{2, 1.5}, {4, 2}};
     constexpr int kTakeOver = 14000, kEvery = 25, kLast = 18000;
-    std::vector<ProgramRun> runs(std::size(landings));
-    std::vector<std::thread> side_by_side;
-    for (size_t k = 0; k < std::size(landings); ++k)
-        side_by_side.emplace_back([&, k] {
-            const fs::path home = home_.string() + "_" + std::to_string(k);
-            prepare_alone_in_the_air(world_, home, 2);
-            prepare_ground_start(home, true);
-            set_line(home / "Vant.ini", 2, "320");
-            set_line(home / "Vant.ini", 3, "240");
-            std::ostringstream script;
-            script << "step 20\nseed 1\ndraw 1000000\nkey " << kTakeOver << " " << kLeft << "\n";
-            for (int n = 0; n < 4; ++n) script << "key " << kTakeOver + 25 * (n + 1) << " " << kBrakesIn << "\n";
-            for (int n = 0; n < landings[k].steps; ++n) script << "key " << kTakeOver + 150 + 25 * n << " " << kBrakesOut << "\n";
-            script << state_lines(kTakeOver, kLast, kEvery);
-            runs[k] = run_to_last_state(home, script.str(), (kLast - kTakeOver) / kEvery + 1);
-        });
-    for (std::thread& t : side_by_side) t.join();
+    const std::vector<ProgramRun> runs = side_by_side(std::size(landings), [&](size_t k) {
+        const fs::path home = home_.string() + "_" + std::to_string(k);
+        prepare_alone_in_the_air(world_, home, 2);
+        prepare_ground_start(home, true);
+        set_line(home / "Vant.ini", 2, "320");
+        set_line(home / "Vant.ini", 3, "240");
+        std::ostringstream script;
+        script << "step 20\nseed 1\ndraw 1000000\nkey " << kTakeOver << " " << kLeft << "\n";
+        for (int n = 0; n < 4; ++n) script << "key " << kTakeOver + 25 * (n + 1) << " " << kBrakesIn << "\n";
+        for (int n = 0; n < landings[k].steps; ++n) script << "key " << kTakeOver + 150 + 25 * n << " " << kBrakesOut << "\n";
+        script << state_lines(kTakeOver, kLast, kEvery);
+        return run_to_last_state(home, script.str(), (kLast - kTakeOver) / kEvery + 1);
+    });
     for (size_t k = 0; k < std::size(landings); ++k) {
         SCOPED_TRACE(std::to_string(landings[k].steps) + " airbrake steps");
         const ProgramRun& run = runs[k];
