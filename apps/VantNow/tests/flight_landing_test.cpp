@@ -32,17 +32,6 @@ std::string automatic_flight(int seed, int step_ms, int last_yield) {
     return script.str();
 }
 
-// Each flight in a thread of its own: the program runs are independent and the test waits for the
-// slowest only.
-template <typename Fly>
-std::vector<ProgramRun> side_by_side(size_t flights, Fly fly) {
-    std::vector<ProgramRun> runs(flights);
-    std::vector<std::thread> threads;
-    for (size_t k = 0; k < flights; ++k) threads.emplace_back([&, k] { runs[k] = fly(k); });
-    for (std::thread& t : threads) t.join();
-    return runs;
-}
-
 // The state line of the first touch-down, or none.
 const State* first_touchdown(const std::vector<State>& states) {
     for (const State& s : states)
