@@ -112,6 +112,16 @@ float speed_ahead(const Glider& g, float v);
 // Stage 9 of the step: the own human-flown glider's wing halves.
 void wing_half_model(Glider& g, StepState& s);
 
+// The ground under a glider as the session last looked it up: its unit normal pointing up (kept
+// unscaled and pointing into the ground), and how much it rises per metre along a level unit
+// direction (negative where it falls).
+V3 upward_ground_normal(const Glider& g);
+float ground_rise_along(const Glider& g, V3 level_direction);
+// How fast the wheel closes on the ground under it: its sink, and over rising ground what the
+// ground rises under its path as well, where it rises no more than `steepest` a metre. Over
+// falling ground, or steeper rising ground, it is the sink alone.
+float sink_toward_ground(const Glider& g, float steepest = 1e9f);
+
 // The landing flare that every pilot flies, the computer's and the speed hold of the keyboard's:
 // the height of the main wheel over the ground; whether it is low enough for the flare proper,
 // or for the round-out above it; and the rate in rad/s at which the flare raises the nose
@@ -121,6 +131,9 @@ float wheel_height(const Glider& g, const AircraftDef& t);
 bool within_flare_height(const Glider& g, const AircraftDef& t);
 bool within_round_out_height(const Glider& g, const AircraftDef& t);
 float flare_nose_up(const Glider& g, const AircraftDef& t);
+// Ground rising more than this a metre along the path is a hillside, no landing ground: the flare
+// rounds out onto gentler slopes only.
+constexpr float kSteepestField = 0.15f;
 // The share of the wing's lift the airbrakes take when full; the least speed a glider can fly at
 // with its airbrakes as they stand; and the approach speed a pilot flies with them, that much above
 // it, that leaves the round-out the lift to stop the sink.

@@ -172,13 +172,15 @@ constexpr float kMostHoldLoad = 2.5f * 9.8f;   // m/s2
 // from the flare height down the flare alone flies it and holds it off while the speed goes. Held
 // to its speed, the glider met the ground at the sink of its glide, at full airbrakes hard enough
 // to break. The airbrakes stay the pilot's, and with them out it sinks faster than the computer
-// ever lets its glider: it rounds out from kRoundOutLead seconds of its sink above the ground.
+// ever lets its glider: it rounds out from kRoundOutLead seconds of its closing on the ground above
+// it, its sink and over a slope it can land on the ground's rise under its path.
 constexpr float kRoundOutLead = 2;   // s
 
 // Near the ground the hold flies the approach as a pilot does who adds speed for the airbrakes:
 // full, they take half the lift, and held to its trimmed speed the glider came down to the
 // round-out too slow to stop its sink, at 3 m/s onto level ground. It flies at least the approach
-// speed of its airbrakes as they stand from kApproachHeight of wheel height down.
+// speed of its airbrakes as they stand from kApproachHeight of wheel height down, no more than the
+// round-out needs.
 constexpr float kApproachHeight = 100;   // m
 
 namespace {
@@ -191,7 +193,7 @@ float held_speed(const Glider& g, const AircraftDef& t) {
 bool keyboard_round_out(const Glider& g, const AircraftDef& t) {
     if (g.CabeceoAutomatico == 0 || g.EnTierra != 0 || g.Remolcador != 0 || g.EstadoMotor != 0 || g.ClaseMotor >= 2)
         return false;
-    return within_round_out_height(g, t) || wheel_height(g, t) < -kRoundOutLead * g.Velocidad.y;
+    return within_round_out_height(g, t) || wheel_height(g, t) < kRoundOutLead * sink_toward_ground(g, kSteepestField);
 }
 
 void pitch_increment(Glider& g, StepState& s) {

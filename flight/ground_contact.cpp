@@ -56,24 +56,14 @@ float squared_distance_home(const Glider& g) {
 constexpr float kCrashImpact = 4;         // m/s into the ground, along its normal
 constexpr float kRisingGround = 0.02f;    // rise of the ground per metre along the path
 constexpr float kFlyingSpeed = 1.4f;      // times the type's least speed: no landing speed
-
-// The ground's normal as the session keeps it points into the ground (its y is negative on level
-// ground); the rules below read it pointing up. Read as it stands it was never taken for a
-// slope, and a glider flown into a hillside at 90 km/h was stopped there as if landed.
-V3 upward_ground_normal(const Glider& g) {
-    const V3 n = g.NormalSuelo.y < 0 ? -vec(g.NormalSuelo) : vec(g.NormalSuelo);
-    const float size = length(n);
-    return size > 0 && n.y > 0.1f * size ? n * (1 / size) : kUp;
-}
+constexpr float kAlongTheGround = 0.001f; // m/s away from the ground that is still rolling on it
 
 bool crash_landing(const Glider& g, const AircraftDef& t) {
-    const V3 n = upward_ground_normal(g);
     const V3 v = vec(g.Velocidad);
-    if (-dot(v, n) > kCrashImpact) return true;
+    if (-dot(v, upward_ground_normal(g)) > kCrashImpact) return true;
     const float over_ground = std::hypot(v.x, v.z);
     if (over_ground <= kFlyingSpeed * t.VelMinima) return false;
-    const float rise = -(n.x * v.x + n.z * v.z) / over_ground / n.y;
-    return rise > kRisingGround;
+    return ground_rise_along(g, V3{v.x, 0, v.z} * (1 / over_ground)) > kRisingGround;
 }
 
 void crash_on_touch_down(int16_t index, Glider& g) {
@@ -103,11 +93,20 @@ void touch_down(int16_t index, Glider& g) {
     }
 }
 
+// A powered aircraft, and a glider on the rope or the cable or under power, rolls as its engine or
+// its launch drives it on its field; the rules below are for a glider rolling free, landed anywhere.
+bool rolls_as_glider(const Glider& g) { return g.ClaseMotor < 2 && g.Remolcador == 0 && g.FuerzaMotor == 0; }
+
+// Not moving away from the ground under the wheel: rolling up a slope is rolling on it, not a climb.
+bool staying_on_the_ground(const Glider& g) {
+    return rolls_as_glider(g) ? sink_toward_ground(g) >= -kAlongTheGround : g.Velocidad.y <= 0;
+}
+
 void main_wheel(int16_t index, Glider& g, const AircraftDef& t, Contact& c) {
     const float h0 = g.Posicion.y - c.w * g.EjeFrontal.y + c.wheel_height * g.EjeVertical.y - g.CotaSuelo;
     if (g.Estrellado != 0 && g.EnTierra != 0) {
         g.Posicion.y = g.CotaSuelo - CentroVerticalModelo[g.Tipo] * g.EjeVertical.y / 2 + c.w * g.EjeFrontal.y;
-    } else if (h0 < 0.1f && g.Velocidad.y <= 0) {
+    } else if (h0 < 0.1f && staying_on_the_ground(g)) {
         if (g.EnTierra == 0) touch_down(index, g);
         g.Posicion.y -= 0.4f * h0;
     } else if (h0 < -0.1f) {
@@ -207,6 +206,24 @@ void steer_by_rudder(Glider& g, float s) {
     g.EjeFrontal.z += g.EjeLateral.z * g.Timon * DeltaT * s / 20;
 }
 
+// The ground takes a share of a glider's rolling speed each step, the wheel's, its brake's or the
+// belly's; from flying speed that share was several g, and a glider landed fast on its belly, or
+// on a slope met at flying speed, stood within metres as if it had hit a wall. The wheel, its
+// brake and the belly on grass take no more than kMostRollingBrake; up a slope the weight's share
+// along it comes on top. Down one it is left out: the roll still ends.
+constexpr float kMostRollingBrake = 4;   // m/s^2
+constexpr float kGravity = 9.8f;         // m/s^2
+
+float after_friction(const Glider& g, float speed, float friction) {
+    const float shared = speed * friction;
+    return rolls_as_glider(g) ? std::max(shared, speed - kMostRollingBrake * DeltaT) : shared;
+}
+
+float uphill_slowing(const Glider& g, V3 level_direction) {
+    const float rise = rolls_as_glider(g) ? ground_rise_along(g, level_direction) : 0.0f;
+    return rise > 0 ? kGravity * rise / std::sqrt(1 + rise * rise) * DeltaT : 0.0f;
+}
+
 float rolling_speed(int16_t index, Glider& g, const AircraftDef& t, const Contact& c) {
     const float horizontal = std::hypot(g.Velocidad.x, g.Velocidad.z);
     if (g.FuerzaMotor != 0) {
@@ -226,7 +243,7 @@ float rolling_speed(int16_t index, Glider& g, const AircraftDef& t, const Contac
         g.GuinadaSuelo = 0;
     }
     if (g.PorOrdenador == 0) {
-        const float s = horizontal * c.friction;
+        const float s = after_friction(g, horizontal, c.friction);
         steer_by_rudder(g, s);
         return s;
     }
@@ -237,7 +254,7 @@ float rolling_speed(int16_t index, Glider& g, const AircraftDef& t, const Contac
 
 void ground_roll(int16_t index, Glider& g, const AircraftDef& t, const Contact& c) {
     if (std::fabs(g.VelocidadLateral.y) > 1 || g.Velocidad.y < -9) hard_contact(index, g);
-    const float s = rolling_speed(index, g, t, c);
+    float s = rolling_speed(index, g, t, c);
     if (g.EjeFrontal.x == 0 && g.EjeFrontal.z == 0) {
         store(g.EjeFrontal, {1, 0, 0});
         store(g.EjeVertical, kUp);
@@ -247,7 +264,10 @@ void ground_roll(int16_t index, Glider& g, const AircraftDef& t, const Contact& 
     // be able to start rolling from rest, when its airspeed of this step is still 0.
     const bool standing = g.FuerzaMotor == 0 && g.VelocidadAire == 0;
     const V3 dir = standing ? V3{} : normalize(V3{g.EjeFrontal.x, 0, g.EjeFrontal.z});
-    store(g.Velocidad, s * dir);
+    if (g.FuerzaMotor == 0) s = std::max(s - uphill_slowing(g, dir), 0.0f);
+    // The speed goes along the ground: kept level, a glider rolling up a slope drove into it at
+    // every step, and its touch-down after a bounce was judged as if it had flown into the hill.
+    store(g.Velocidad, s * (rolls_as_glider(g) ? dir + ground_rise_along(g, dir) * kUp : dir));
     if (g.Estrellado != 0 || Pausa != 0) g.VelocidadAire = 0;
 
     const float vmin = t.VelMinima > 0 ? t.VelMinima : 1.0f;
@@ -268,6 +288,27 @@ constexpr float kLookAhead = 30;        // m beyond the stopping distance
 constexpr float kStopShort = 15;        // m: nearer than this it stands
 
 }  // namespace
+
+// The ground's normal as the session keeps it points into the ground (its y is negative on level
+// ground); the rules read it pointing up. Read as it stands it was never taken for a slope, and a
+// glider flown into a hillside at 90 km/h was stopped there as if landed.
+V3 flight::upward_ground_normal(const Glider& g) {
+    const V3 n = g.NormalSuelo.y < 0 ? -vec(g.NormalSuelo) : vec(g.NormalSuelo);
+    const float size = length(n);
+    return size > 0 && n.y > 0.1f * size ? n * (1 / size) : kUp;
+}
+
+float flight::ground_rise_along(const Glider& g, V3 level_direction) {
+    const V3 n = upward_ground_normal(g);
+    return -(n.x * level_direction.x + n.z * level_direction.z) / n.y;
+}
+
+float flight::sink_toward_ground(const Glider& g, float steepest) {
+    const float over_ground = std::hypot(g.Velocidad.x, g.Velocidad.z);
+    if (over_ground <= 0) return -g.Velocidad.y;
+    const float rise = ground_rise_along(g, V3{g.Velocidad.x, 0, g.Velocidad.z} * (1 / over_ground));
+    return rise > 0 && rise <= steepest ? rise * over_ground - g.Velocidad.y : -g.Velocidad.y;
+}
 
 void keep_clear_while_rolling(int16_t glider) {
     Glider& g = glider_at(glider);

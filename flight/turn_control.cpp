@@ -100,6 +100,11 @@ constexpr float kHoldOff = 0.3f;             // m of wheel height: held level th
 constexpr float kTouchdownSink = 0.1f;       // m/s: the sink wanted at the hold-off
 constexpr float kApproachSink = 3;           // m/s at the approach speed
 constexpr float kApproachFactor = 1.3f;      // the approach speed in the type's least speeds
+// The keyboard's speed hold with the airbrakes out: the margin over the least speed they leave
+// that a glider trimmed clean has, 1.2 times, gives the round-out its lift. The computer's approach
+// speed on top of that was speed the landing did not need: with a step or two out low over the
+// hills the hold dived for it and met the rising ground at flying speed.
+constexpr float kAirbrakeApproachFactor = 1.2f;
 constexpr float kHoldOffFactor = 1.05f;      // the airbrakes are shut at this speed, in least speeds
 constexpr float kSinkPerSpeed = 1;           // m/s more sink for each m/s slower than the approach speed
 constexpr float kSinkGain = 0.12f;           // rad/s of nose-up per m/s of sink too many
@@ -169,7 +174,7 @@ float flight::least_speed_with_airbrakes(const Glider& g, const AircraftDef& t) 
 }
 
 float flight::approach_speed_with_airbrakes(const Glider& g, const AircraftDef& t) {
-    return kApproachFactor * least_speed_with_airbrakes(g, t);
+    return kAirbrakeApproachFactor * least_speed_with_airbrakes(g, t);
 }
 
 float flight::flare_nose_up(const Glider& g, const AircraftDef& t) {
@@ -178,7 +183,12 @@ float flight::flare_nose_up(const Glider& g, const AircraftDef& t) {
     const float sink_wanted = wheel > kFlareHeight
         ? clampf(kApproachSink + kSinkPerSpeed * (approach - v), 0.5f, 6)
         : std::min(kTouchdownSink + kFlareSinkPerMetre * std::max(wheel - kHoldOff, 0.0f), kApproachSink);
-    const float nose_up = kSinkGain * (-sink_wanted - g.Velocidad.y) - kLoadGain * g.Aceleracion.y;
+    // Over rising ground the wheel closes on it faster than the glider sinks: flown by its sink,
+    // the flare still lowered the nose toward a slope coming up under it and met it at flying
+    // speed. It rounds out onto a slope a glider can land on as onto level ground; a hillside
+    // steeper than that is no landing ground, and it is not flown up it.
+    const float nose_up =
+        kSinkGain * (sink_toward_ground(g, kSteepestField) - sink_wanted) - kLoadGain * g.Aceleracion.y;
     // Over falling ground the wheel's height never shrinks, and holding it the glider floated on
     // far below the speed it can fly at: the hold-off goes toward the least speed, not past it.
     float most = kAngleGain * (kHighestAngle - g.AnguloAtaque);

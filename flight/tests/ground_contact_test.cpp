@@ -33,7 +33,8 @@ TEST_F(GroundContactTest, TouchDownRollsOutWithFriction) {
     EXPECT_EQ(g.Estrellado, 0);
     // The wheel 0.05 m up keeps 60% of it: 0.45 - 0.4 x 0.05.
     EXPECT_NEAR(g.Posicion.y, 0.43f, 1e-5);
-    EXPECT_NEAR(g.Velocidad.z, 25 * 0.994f, 1e-4);
+    EXPECT_LT(g.Velocidad.z, 25);
+    EXPECT_GT(g.Velocidad.z, 25 - 0.5f * 9.8f * DeltaT) << "the wheel takes less than half a g";
     EXPECT_EQ(g.Velocidad.y, 0);
     EXPECT_TRUE(recorded.sounds.empty());
 }
@@ -156,15 +157,18 @@ TEST_F(GroundContactTest, LandedMessageShowsOnceFor4Seconds) {
     EXPECT_EQ(MensajeHUD, "") << "hidden computer gliders land quietly";
 }
 
+// Each rule's share of the speed a step, seen at a long step and at speeds where the share is
+// less than the most the ground takes.
 TEST_F(GroundContactTest, FrictionRules) {
     struct Case { const char* what; int16_t brake; float gear; int16_t winch; float air; float factor; };
     const Case cases[] = {
         {"rolling", 0, 1, 0, 25, 0.994f},
-        {"brake", -1, 1, 0, 25, 0.98f},
-        {"brake below 5.5 m/s", -1, 1, 0, 5, 0.9f},
+        {"brake", -1, 1, 0, 10, 0.98f},
+        {"brake below 5.5 m/s", -1, 1, 0, 3, 0.9f},
         {"on the winch cable", 0, 1, -1, 25, 1.0f},
-        {"gear up beats everything", -1, 0, -1, 25, 0.93f},
+        {"gear up beats everything", -1, 0, -1, 5, 0.93f},
     };
+    DeltaT = 0.1f;
     for (const Case& c : cases) {
         Glider& g = Gliders[1];
         g.EnTierra = -1;
@@ -187,6 +191,64 @@ TEST_F(GroundContactTest, FrictionRules) {
     }
 }
 
+// Landed at flying speed by its pilot, on the wheel, with its brake or on the belly, a glider rolls
+// out over a second of 20 ms steps slowing by less than half a g: the shares a step took 8 g off a
+// belly landing at 30 m/s, and it stood within metres.
+TEST_F(GroundContactTest, FromFlyingSpeedTheGroundTakesLessThanHalfAG) {
+    struct Case { const char* what; int16_t brake; float gear; int16_t computer; };
+    const Case cases[] = {{"on the wheel", 0, 1, 0}, {"wheel brake", -1, 1, 0}, {"on the belly", 0, 0, 0}};
+    for (const Case& c : cases) {
+        Glider& g = Gliders[1];
+        g = Gliders[3];
+        g.PorOrdenador = c.computer;
+        g.EnTierra = -1;
+        g.Posicion.y = c.gear == 0 ? 0.2f : 0.4f;
+        g.Velocidad = {0, 0, 30};
+        g.VelocidadAire = 30;
+        g.FrenoRueda = c.brake;
+        g.PosicionTren = c.gear;
+        for (int step = 0; step < 50; ++step) {
+            Contacto_Suelo(1);
+            g.VelocidadAire = horizontal(g);   // as the flight model reads it from the velocity
+        }
+        EXPECT_EQ(g.EnTierra, -1) << c.what;
+        EXPECT_LT(horizontal(g), 30) << c.what;
+        EXPECT_GT(horizontal(g), 30 - 0.5f * 9.8f) << c.what;
+    }
+}
+
+// Rolling north up ground rising 0.1 a metre, the glider goes along the ground, stays on it and
+// slows by the weight's share along the slope as well; rolling down it, that share is left out.
+// Kept level, its speed drove into the slope at every step, it was taken for climbing off the
+// ground, and its next touch-down was judged as if it had flown into the hill.
+TEST_F(GroundContactTest, UpASlopeTheRollFollowsTheGroundAndSlows) {
+    struct Case { const char* what; float normal_z; bool uphill; };
+    const Case cases[] = {{"uphill", 0.1f, true}, {"downhill", -0.1f, false}};
+    float speed_after[2] = {};
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const Case& c = cases[k];
+        Glider& g = Gliders[1];
+        g = Gliders[3];
+        g.PorOrdenador = 0;
+        g.NormalSuelo = {0, -1, c.normal_z};   // as the session keeps it: into the ground
+        g.EnTierra = -1;
+        g.Posicion.y = 0.4f;
+        g.Velocidad = {0, 0, 20};
+        g.VelocidadAire = 20;
+        for (int step = 0; step < 50; ++step) {
+            Contacto_Suelo(1);
+            ASSERT_EQ(g.EnTierra, -1) << c.what << " left the ground at step " << step;
+            g.Posicion.y = 0.4f;   // the session sets it back on the ground under it each pass
+            g.VelocidadAire = std::hypot(horizontal(g), g.Velocidad.y);
+        }
+        EXPECT_EQ(g.Estrellado, 0) << c.what;
+        EXPECT_NEAR(g.Velocidad.y, (c.uphill ? 0.1f : -0.1f) * horizontal(g), 1e-3) << c.what;
+        speed_after[k] = horizontal(g);
+    }
+    // A second up a 0.1 slope takes 9.8 x 0.0995 m/s more than the same roll down it.
+    EXPECT_NEAR(speed_after[1] - speed_after[0], 9.8f * 0.0995f, 0.05f);
+}
+
 TEST_F(GroundContactTest, PoweredAircraftWithGearUpCrashesOnTheGround) {
     Glider& g = Gliders[2];
     g.ClaseMotor = 2;
@@ -203,22 +265,22 @@ TEST_F(GroundContactTest, TailContactNearTheViewerLowersTheNose) {
     g.DistanciaCamara = 100;
     g.EnTierra = -1;
     g.Posicion.y = 0.4f;
-    g.Velocidad = {0, 0, 20};
-    g.VelocidadAire = 20;
+    g.Velocidad = {0, 0, 5};
+    g.VelocidadAire = 5;
     g.EjeFrontal = {0, 0.2f, 0.9797959f};
     g.EjeVertical = {0, 0.9797959f, -0.2f};
     Contacto_Suelo(1);
     EXPECT_LT(g.EjeFrontal.y, 0.2f);
-    EXPECT_NEAR(horizontal(g), 20 * 0.99f, 1e-4);
+    EXPECT_NEAR(horizontal(g), 5 * 0.99f, 1e-4);
     Gliders[3] = g;
     Gliders[3].DistanciaCamara = 250;
     Gliders[3].EjeFrontal = {0, 0.2f, 0.9797959f};
     Gliders[3].EjeVertical = {0, 0.9797959f, -0.2f};
-    Gliders[3].Velocidad = {0, 0, 20};
-    Gliders[3].VelocidadAire = 20;
+    Gliders[3].Velocidad = {0, 0, 5};
+    Gliders[3].VelocidadAire = 5;
     Gliders[3].PorOrdenador = 0;
     Contacto_Suelo(3);
-    EXPECT_NEAR(horizontal(Gliders[3]), 20 * 0.994f, 1e-4) << "beyond 200 m no prop-up";
+    EXPECT_NEAR(horizontal(Gliders[3]), 5 * 0.994f, 1e-4) << "beyond 200 m no prop-up";
 }
 
 // A tow plane at rest whose engine has just pushed it forward (0.008 m/s after one step) keeps

@@ -41,17 +41,6 @@ ProgramRun fly_hands_off(const fs::path& world, const fs::path& home, int seed, 
     return run_to_last_state(home, script, static_cast<size_t>(states), 540);
 }
 
-// Each flight in a thread of its own: the program runs are independent and the test waits for the
-// slowest only.
-template <typename Fly>
-std::vector<ProgramRun> side_by_side(size_t flights, Fly fly) {
-    std::vector<ProgramRun> runs(flights);
-    std::vector<std::thread> threads;
-    for (size_t k = 0; k < flights; ++k) threads.emplace_back([&, k] { runs[k] = fly(k); });
-    for (std::thread& t : threads) t.join();
-    return runs;
-}
-
 // The commits that rebuilt the mesh while the own glider stood over the hills, well above the
 // field's 300 m, with the camera more than 5 km away: those at which a ground taken from the mesh
 // would move the glider most.

@@ -2,6 +2,7 @@
 // field and stays whole at rest there while the others land and taxi round it, and on a
 // competition day it lands in a field, gently, and does not meet rising ground at flying speed.
 #include <algorithm>
+#include <cmath>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -20,6 +21,7 @@ constexpr const char* kS = "0x53";   // accelerated time
 constexpr const char* kBrakesOut = "0x42";
 constexpr const char* kBrakesIn = "0x56";
 constexpr const char* kTrimUp = "0x32";
+constexpr const char* kTrimDown = "0x31";
 
 // A state line every 5 s of a clock of `step_ms` up to `last_yield`, drawing once.
 std::string automatic_flight(int seed, int step_ms, int last_yield) {
@@ -182,30 +184,26 @@ TEST_F(VantNowRun, AKeyboardPilotLandedGearUpOnAnUpslopeRollsToRestWithoutHoppin
 // stopped within metres as if landed and the second bounced up the hill a dozen times.
 TEST_F(VantNowRun, FlownIntoAHillsideAtFlyingSpeedTheGliderIsCrashed) {
     struct Into { const char* what; int brakes_left; bool trim; double least_kmh, most_kmh; };
-    // With the airbrakes out the speed hold adds their approach speed below 100 m, as a pilot would.
+    // With the airbrakes out the speed hold adds the speed the round-out needs below 100 m.
     const Into flights[] = {{"no airbrakes", 0, false, 80, 100},
-                            {"one airbrake step", 1, false, 95, 115},
+                            {"one airbrake step", 1, false, 85, 115},
                             {"trimmed faster", 0, true, 150, 175}};
     constexpr int kFrom = 5400, kEvery = 25, kStates = 60;   // to 2 min 20 s of flight
-    std::vector<ProgramRun> runs(std::size(flights));
-    std::vector<std::thread> side_by_side;
-    for (size_t k = 0; k < std::size(flights); ++k)
-        side_by_side.emplace_back([&, k] {
-            const Into& f = flights[k];
-            const fs::path home = home_.string() + "_" + std::to_string(k);
-            prepare_alone_in_the_air(world_, home, 2);
-            std::ostringstream script;
-            script << "step 20\nseed 1\ndraw 1000000\nkey 100 " << kLeft << "\nkey 105 " << kLeft << "\n";
-            for (const int at : {115, 135, 155, 175}) script << "key " << at << " " << kRight << "\n";
-            for (const int at : {310, 330}) script << "key " << at << " " << kLeft << "\n";
-            for (int k = 0; k < 4; ++k) script << "key " << 360 + 25 * k << " " << kBrakesOut << "\n";
-            const int level_at = f.trim ? 4500 : 5100;
-            for (int k = 1; k <= 4 - f.brakes_left; ++k) script << "key " << level_at + 25 * k << " " << kBrakesIn << "\n";
-            if (f.trim) script << hold_key(20, (level_at + 150) * 0.02, 4, kTrimUp);
-            script << state_lines(kFrom, kFrom + kEvery * (kStates - 1), kEvery);
-            runs[k] = run_to_last_state(home, script.str(), kStates);
-        });
-    for (std::thread& t : side_by_side) t.join();
+    const std::vector<ProgramRun> runs = side_by_side(std::size(flights), [&](size_t k) {
+        const Into& f = flights[k];
+        const fs::path home = home_.string() + "_" + std::to_string(k);
+        prepare_alone_in_the_air(world_, home, 2);
+        std::ostringstream script;
+        script << "step 20\nseed 1\ndraw 1000000\nkey 100 " << kLeft << "\nkey 105 " << kLeft << "\n";
+        for (const int at : {115, 135, 155, 175}) script << "key " << at << " " << kRight << "\n";
+        for (const int at : {310, 330}) script << "key " << at << " " << kLeft << "\n";
+        for (int k = 0; k < 4; ++k) script << "key " << 360 + 25 * k << " " << kBrakesOut << "\n";
+        const int level_at = f.trim ? 4500 : 5100;
+        for (int k = 1; k <= 4 - f.brakes_left; ++k) script << "key " << level_at + 25 * k << " " << kBrakesIn << "\n";
+        if (f.trim) script << hold_key(20, (level_at + 150) * 0.02, 4, kTrimUp);
+        script << state_lines(kFrom, kFrom + kEvery * (kStates - 1), kEvery);
+        return run_to_last_state(home, script.str(), kStates);
+    });
     for (size_t k = 0; k < std::size(flights); ++k) {
         SCOPED_TRACE(flights[k].what);
         const ProgramRun& run = runs[k];
@@ -219,6 +217,101 @@ TEST_F(VantNowRun, FlownIntoAHillsideAtFlyingSpeedTheGliderIsCrashed) {
         EXPECT_GT((*down)["flight_ground"] - run.states.front()["flight_ground"], 20) << "not up in the hills";
         EXPECT_EQ((*down)["crashed"], 1) << "at " << (*down)["touchdown_kmh"] << " km/h";
         EXPECT_EQ(run.states.back()["crashed"], 1);
+    }
+}
+
+// The own glider alone in the air, flown by the keys: Left held 5 s from 1 s and Right tapped at
+// 20, 22 and 24 s bring it level on a heading of about 293 degrees, over the flat and on toward the
+// hills, where it glides straight on in the speed hold. `keys` adds more.
+std::string level_toward_the_hills(const std::string& keys, int first_state, int last_state) {
+    std::ostringstream script;
+    script << "step 20\nseed 1\ndraw 1000000\n" << hold_key(20, 1, 5, kLeft);
+    for (const int at : {1000, 1100, 1200}) script << "key " << at << " " << kRight << "\n";
+    script << keys << state_lines(first_state, last_state, 25);
+    return script.str();
+}
+
+// Flown level into rising ground in the hills after some ten minutes, the Club15 trimmed a little
+// slower by "1" held 0.6 or 0.7 s from 30 s, and the Racer15 with "1" held 0.2 s, meet it at flying
+// speed: 80 to 116 km/h. That is a crash, or a landing that rolls out as the wheel, the belly and
+// the slope allow, less than 6 m/s2 on the mean. Each "landed" and stood within 4 to 17 m: the
+// ground took a share of the speed at every step, 8 g from flying speed on the belly.
+TEST_F(VantNowRun, MetAtFlyingSpeedRisingGroundIsACrashOrALandingThatRollsOut) {
+    struct Into { const char* type; int entry; double trim_down_s; };
+    const Into flights[] = {{"Club15", 2, 0.6}, {"Club15", 2, 0.7}, {"Racer15", 6, 0.2}};
+    constexpr int kFrom = 29000, kLast = 34500, kStates = (kLast - kFrom) / 25 + 1;
+    const std::vector<ProgramRun> runs = side_by_side(std::size(flights), [&](size_t k) {
+        const fs::path home = home_.string() + "_" + std::to_string(k);
+        prepare_alone_in_the_air(world_, home, flights[k].entry);
+        const std::string trim = hold_key(20, 30, flights[k].trim_down_s, kTrimDown);
+        return run_to_last_state(home, level_toward_the_hills(trim, kFrom, kLast), kStates);
+    });
+    for (size_t k = 0; k < std::size(flights); ++k) {
+        const Into& f = flights[k];
+        SCOPED_TRACE(std::string(f.type) + ", \"1\" held " + std::to_string(f.trim_down_s) + " s");
+        const ProgramRun& run = runs[k];
+        ASSERT_EQ(run.status, 0) << run.stderr_text;
+        ASSERT_EQ(run.states.size(), static_cast<size_t>(kStates));
+        EXPECT_EQ(run.states.front()["on_ground"], 0);
+        const State* first = first_touchdown(run.states);
+        ASSERT_NE(first, nullptr) << "never met the ground";
+        const State& down = *first;
+        EXPECT_GT(down["touchdown_kmh"], 1.05 * down["type_least_kmh"]) << "not at flying speed";
+        EXPECT_GT(down["flight_ground"], 450) << "not in the hills";
+        const State& last = run.states.back();
+        if (last["crashed"] != 0) continue;
+        EXPECT_EQ(last["on_ground"], 1);
+        EXPECT_EQ(last["speed_kmh"], 0) << "not at rest";
+        // From the first state line on the ground, a little after the contact itself.
+        const double v = down["touchdown_kmh"] / 3.6;
+        EXPECT_GE(std::hypot(last["x"] - down["x"], last["z"] - down["z"]), v * v / (2 * 6))
+            << "landed at " << down["touchdown_kmh"] << " km/h";
+    }
+}
+
+// The Club15 flown as above, without the trim, opens one step of airbrakes at 40 s, high over the
+// flat, or two steps 48 m over the hills with the ground rising 12.5 % ahead, and glides straight
+// on into the hills in the speed hold: it rounds out onto the rising ground and lands, and is never
+// crashed. Near the ground it flies the speed its round-out needs and no dive for more: the hold
+// added the computer's approach speed for the airbrakes there, put the nose down to -12 degrees,
+// and met the slope at 103 to 105 km/h, crashed.
+TEST_F(VantNowRun, TheSpeedHoldRoundsOutOntoRisingGroundWithAirbrakesWithoutDivingForSpeed) {
+    struct Into { const char* what; std::vector<int> brakes_at; int from, last; };
+    const Into flights[] = {{"one step over the hills", {2000}, 10000, 21000},
+                            {"two steps low with the ground rising ahead", {27075, 27090}, 26000, 29500}};
+    const std::vector<ProgramRun> runs = side_by_side(std::size(flights), [&](size_t k) {
+        const Into& f = flights[k];
+        const fs::path home = home_.string() + "_" + std::to_string(k);
+        prepare_alone_in_the_air(world_, home, 2);
+        std::string brakes;
+        for (const int at : f.brakes_at) brakes += "key " + std::to_string(at) + " " + kBrakesOut + "\n";
+        return run_to_last_state(home, level_toward_the_hills(brakes, f.from, f.last),
+                                 static_cast<size_t>((f.last - f.from) / 25 + 1));
+    });
+    for (size_t k = 0; k < std::size(flights); ++k) {
+        const Into& f = flights[k];
+        SCOPED_TRACE(f.what);
+        const ProgramRun& run = runs[k];
+        ASSERT_EQ(run.status, 0) << run.stderr_text;
+        ASSERT_EQ(run.states.size(), static_cast<size_t>((f.last - f.from) / 25 + 1));
+        EXPECT_EQ(run.states.front()["on_ground"], 0);
+        const State* dive = nullptr;
+        for (const State& s : run.states) {
+            if (s["touchdowns"] >= 1) break;
+            if (s["yield"] > f.brakes_at.back() && s["agl"] <= 100 && s["pitch_deg"] <= -10) {
+                dive = &s;
+                break;
+            }
+        }
+        EXPECT_EQ(dive, nullptr) << "the nose at " << (*dive)["pitch_deg"] << " degrees at yield " << (*dive)["yield"]
+                                 << ", " << (*dive)["agl"] << " m up, " << (*dive)["speed_kmh"] << " km/h";
+        const auto crashed = std::find_if(run.states.begin(), run.states.end(), [](const State& s) { return s["crashed"] != 0; });
+        EXPECT_TRUE(crashed == run.states.end())
+            << "crashed at " << (*crashed)["touchdown_kmh"] << " km/h, " << (*crashed)["touchdown_sink"] << " m/s";
+        const State& last = run.states.back();
+        EXPECT_GE(last["touchdowns"], 1);
+        EXPECT_EQ(last["on_ground"], 1);
+        EXPECT_EQ(last["speed_kmh"], 0) << "not at rest";
     }
 }
 
@@ -240,22 +333,18 @@ TEST_F(VantNowRun, AKeyboardPilotInTheSpeedHoldRoundsOutOntoLevelGroundWithAnyAi
         landings.push_back({"Racer15", 6, 900, 4105, 4380 + later, steps});
     }
     constexpr int kEvery = 25, kLast = 11000;
-    std::vector<ProgramRun> runs(landings.size());
-    std::vector<std::thread> side_by_side;
-    for (size_t k = 0; k < landings.size(); ++k)
-        side_by_side.emplace_back([&, k] {
-            const Landing& l = landings[k];
-            const fs::path home = home_.string() + "_" + std::to_string(k);
-            prepare_alone_in_the_air(world_, home, l.entry);
-            std::ostringstream script;
-            script << "step 20\nseed 1\ndraw 1000000\nkey 100 " << kLeft << "\nkey 105 " << kLeft << "\n";
-            for (int n = 0; n < 4; ++n) script << "key " << l.brakes_at + 25 * n << " " << kBrakesOut << "\n";
-            script << "key " << l.level_at << " " << kRight << "\nkey " << l.level_at + 20 << " " << kRight << "\n";
-            for (int n = 0; n < 4 - l.steps; ++n) script << "key " << l.set_at + 25 * n << " " << kBrakesIn << "\n";
-            script << state_lines(l.set_at, kLast, kEvery);
-            runs[k] = run_to_last_state(home, script.str(), (kLast - l.set_at) / kEvery + 1);
-        });
-    for (std::thread& t : side_by_side) t.join();
+    const std::vector<ProgramRun> runs = side_by_side(landings.size(), [&](size_t k) {
+        const Landing& l = landings[k];
+        const fs::path home = home_.string() + "_" + std::to_string(k);
+        prepare_alone_in_the_air(world_, home, l.entry);
+        std::ostringstream script;
+        script << "step 20\nseed 1\ndraw 1000000\nkey 100 " << kLeft << "\nkey 105 " << kLeft << "\n";
+        for (int n = 0; n < 4; ++n) script << "key " << l.brakes_at + 25 * n << " " << kBrakesOut << "\n";
+        script << "key " << l.level_at << " " << kRight << "\nkey " << l.level_at + 20 << " " << kRight << "\n";
+        for (int n = 0; n < 4 - l.steps; ++n) script << "key " << l.set_at + 25 * n << " " << kBrakesIn << "\n";
+        script << state_lines(l.set_at, kLast, kEvery);
+        return run_to_last_state(home, script.str(), (kLast - l.set_at) / kEvery + 1);
+    });
     for (size_t k = 0; k < landings.size(); ++k) {
         const Landing& l = landings[k];
         SCOPED_TRACE(std::string(l.type) + " with " + std::to_string(l.steps) + " airbrake steps");
@@ -289,23 +378,19 @@ TEST_F(VantNowRun, AKeyboardPilotTakesTheFinalHomeAfterAWinchLaunchAndLandsWithA
     struct Landing { int steps; double most_sink; };
     const Landing landings[] = {{2, 1.5}, {4, 2}};
     constexpr int kTakeOver = 14000, kEvery = 25, kLast = 18000;
-    std::vector<ProgramRun> runs(std::size(landings));
-    std::vector<std::thread> side_by_side;
-    for (size_t k = 0; k < std::size(landings); ++k)
-        side_by_side.emplace_back([&, k] {
-            const fs::path home = home_.string() + "_" + std::to_string(k);
-            prepare_alone_in_the_air(world_, home, 2);
-            prepare_ground_start(home, true);
-            set_line(home / "Vant.ini", 2, "320");
-            set_line(home / "Vant.ini", 3, "240");
-            std::ostringstream script;
-            script << "step 20\nseed 1\ndraw 1000000\nkey " << kTakeOver << " " << kLeft << "\n";
-            for (int n = 0; n < 4; ++n) script << "key " << kTakeOver + 25 * (n + 1) << " " << kBrakesIn << "\n";
-            for (int n = 0; n < landings[k].steps; ++n) script << "key " << kTakeOver + 150 + 25 * n << " " << kBrakesOut << "\n";
-            script << state_lines(kTakeOver, kLast, kEvery);
-            runs[k] = run_to_last_state(home, script.str(), (kLast - kTakeOver) / kEvery + 1);
-        });
-    for (std::thread& t : side_by_side) t.join();
+    const std::vector<ProgramRun> runs = side_by_side(std::size(landings), [&](size_t k) {
+        const fs::path home = home_.string() + "_" + std::to_string(k);
+        prepare_alone_in_the_air(world_, home, 2);
+        prepare_ground_start(home, true);
+        set_line(home / "Vant.ini", 2, "320");
+        set_line(home / "Vant.ini", 3, "240");
+        std::ostringstream script;
+        script << "step 20\nseed 1\ndraw 1000000\nkey " << kTakeOver << " " << kLeft << "\n";
+        for (int n = 0; n < 4; ++n) script << "key " << kTakeOver + 25 * (n + 1) << " " << kBrakesIn << "\n";
+        for (int n = 0; n < landings[k].steps; ++n) script << "key " << kTakeOver + 150 + 25 * n << " " << kBrakesOut << "\n";
+        script << state_lines(kTakeOver, kLast, kEvery);
+        return run_to_last_state(home, script.str(), (kLast - kTakeOver) / kEvery + 1);
+    });
     for (size_t k = 0; k < std::size(landings); ++k) {
         SCOPED_TRACE(std::to_string(landings[k].steps) + " airbrake steps");
         const ProgramRun& run = runs[k];

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "program_files.h"
@@ -197,6 +198,17 @@ struct LastMinute {
     double flown_s = 0, least_kmh = 1e9, most_kmh = -1e9, mean_kmh = 0;
 };
 LastMinute last_minute(const std::vector<State>& states, size_t first);
+
+// Each flight in a thread of its own: the program runs are independent and the test waits for the
+// slowest only.
+template <typename Fly>
+std::vector<ProgramRun> side_by_side(size_t flights, Fly fly) {
+    std::vector<ProgramRun> runs(flights);
+    std::vector<std::thread> threads;
+    for (size_t k = 0; k < flights; ++k) threads.emplace_back([&, k] { runs[k] = fly(k); });
+    for (std::thread& t : threads) t.join();
+    return runs;
+}
 
 // A flight prepared in `home` run under `script`, ended as a closed window ends it once it has
 // printed `states` state lines; then `home` is removed.
