@@ -14,7 +14,7 @@ About::About() {
     setWindowTitle("About ");
     Image1 = new QLabel(this);
     QPixmap logo;
-    if (logo.load(to_qt(program_path("\\Pictures\\Vant.jpg"))))
+    if (logo.load(qt_path(program_path("\\Pictures\\Vant.jpg"))))
         Image1->setPixmap(logo.scaledToWidth(240, Qt::SmoothTransformation));
     Label4 = new QLabel("Vantoria", this);
     QFont big = Label4->font();

@@ -58,7 +58,7 @@ void Movie::Form_Load() {
         return;
     }
     make_player();
-    MediaPlayer1->setSource(QUrl::fromLocalFile(to_qt(title)));
+    MediaPlayer1->setSource(QUrl::fromLocalFile(qt_path(title)));
     show();
     MediaPlayer1->play();
 }
@@ -76,7 +76,7 @@ void Movie::Fin_Intro() {
         return;
     }
     make_player();
-    MediaPlayer1->setSource(QUrl::fromLocalFile(to_qt(start)));
+    MediaPlayer1->setSource(QUrl::fromLocalFile(qt_path(start)));
     show();
     Label1->show();
     MediaPlayer1->play();

@@ -164,7 +164,7 @@ void FVantMenu::list_screen(const std::string& bitmap, QListWidget* list, const 
     const int map_height = std::min(px(0.5 * h), LBack->y() - px(0.01 * h) - map_top);
     Image3->setGeometry(px(0.05 * w), map_top, px(0.6 * w), std::max(map_height, 1));
     // The whole globe, as the preview places its marker: the world map of the program's textures.
-    if (Image3->pixmap().isNull()) Image3->setPixmap(QPixmap(to_qt(program_path("\\Textures\\World.bmp"))));
+    if (Image3->pixmap().isNull()) Image3->setPixmap(QPixmap(qt_path(program_path("\\Textures\\World.bmp"))));
     Image3->show();
     // Beside the picture and as high as it, ending short of the window's right edge.
     const int list_left = px(0.69 * w);

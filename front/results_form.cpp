@@ -187,7 +187,7 @@ void FReport::Dibuja_Resultados() {
 
     Image1->setGeometry(0, 0, width(), height());
     QPixmap picture;
-    if (picture.load(to_qt(program_path("\\Pictures\\Results.jpg")))) Image1->setPixmap(picture);
+    if (picture.load(qt_path(program_path("\\Pictures\\Results.jpg")))) Image1->setPixmap(picture);
     Image1->lower();
     // The labels and the check box stand on the picture, not on the window's grey.
     QPalette on_picture = palette();

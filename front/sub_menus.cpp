@@ -318,7 +318,7 @@ void FVantMenu::show_site() {
         movie_view->setGeometry(px(0.15 * w), px(0.16 * h), px(0.5 * w), px(0.5 * w * 480 / 640));
         movie_view->show();
         movie_view->raise();
-        MediaPlayer1->setSource(QUrl::fromLocalFile(QString::fromStdString(movie)));
+        MediaPlayer1->setSource(QUrl::fromLocalFile(qt_path(movie)));
         MediaPlayer1->play();
         return;
     }

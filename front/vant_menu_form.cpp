@@ -168,7 +168,7 @@ void FVantMenu::give_back_after_dialog() {
 
 void FVantMenu::paint_screen(const std::string& backslash_path) {
     QPixmap picture;
-    if (!picture.load(to_qt(program_path(backslash_path)))) return;
+    if (!picture.load(qt_path(program_path(backslash_path)))) return;
     screen_picture_ = picture;
     for (QObject* o : children())
         if (stands_on_picture(o)) ink_on_picture(static_cast<QLabel*>(o));
@@ -398,7 +398,7 @@ void FVantMenu::Timer1_Timer() {
     Image2->hide();
     pump_events();
     QPixmap picture;
-    if (!picture.load(to_qt(program_path("\\Pictures\\" + name)))) return;
+    if (!picture.load(qt_path(program_path("\\Pictures\\" + name)))) return;
     Image2->setPixmap(picture);
     Image2->show();
 }
@@ -417,7 +417,7 @@ void FVantMenu::Coloca_Controles() {
     Image2->show();
     QPixmap main_picture;
     if (Existe_Fichero(program_path("\\Pictures\\Vant.jpg")) &&
-        main_picture.load(to_qt(program_path("\\Pictures\\Vant.jpg"))))
+        main_picture.load(qt_path(program_path("\\Pictures\\Vant.jpg"))))
         Image2->setPixmap(main_picture);
     Label2->clear();
     for (QWidget* c : std::initializer_list<QWidget*>{Image3, List1, List2, List3, ColorPalette1, LDescription})

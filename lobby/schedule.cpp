@@ -46,10 +46,8 @@ std::string upper(std::string s) {
 
 // The clubs or competitions there are: the files of the branch's folder without an extension.
 std::string names_in(const std::string& branch) {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(program_path("\\" + branch), error))
-        if (entry.is_regular_file(error) && !entry.path().has_extension()) names.push_back(entry.path().filename().string());
+    std::vector<std::string> names = folder_names(program_path("\\" + branch), FolderEntries::files);
+    std::erase_if(names, [](const std::string& n) { return std::filesystem::path(n).has_extension(); });
     std::sort(names.begin(), names.end());
     std::string text;
     for (const std::string& n : names) text += (text.empty() ? "" : ", ") + n;

@@ -382,13 +382,13 @@ bool MSaveIGC_Click() {
     const std::string name = igc_file_name(answer);
     if (name.empty()) return false;
     // The file takes the name as typed or not at all: a letter or a character its name cannot
-    // hold is said, never dropped or replaced.
-    const std::string_view typed_part = std::string_view(name).substr(0, name.size() - 4);   // less ".igc"
+    // hold is said, never dropped or replaced. Only the blanks round it go ("Tag2 " is "Tag2").
+    const std::string typed_part = without_outer_blanks(std::string_view(name).substr(0, name.size() - 4));
     if (const std::string why = file_name_refusal(typed_part, letters_whole, kFlightRecordName); !why.empty()) {
         message_box(why);
         return false;
     }
-    NombreIGC = name;
+    NombreIGC = typed_part + ".igc";
     const std::string path = program_path("\\Results\\" + NombreIGC);
     if (Existe_Fichero(path) &&
         message_box("file already exits, do you want to overwrite it?", MessageButtons::OkCancel) ==
@@ -407,14 +407,12 @@ bool MSaveIGC_Click() {
 void MReadIGC_Click() { File1Visible = true; }
 
 std::vector<std::string> igc_file_names() {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(program_path("\\Results"), ec)) {
-        const std::string name = entry.path().filename().string();
+    std::vector<std::string> names = folder_names(program_path("\\Results"), FolderEntries::files);
+    std::erase_if(names, [](const std::string& name) {
         std::string lower = name;
         for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (lower.size() > 4 && lower.ends_with(".igc") && entry.is_regular_file(ec)) names.push_back(name);
-    }
+        return lower.size() <= 4 || !lower.ends_with(".igc");
+    });
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -13,6 +13,7 @@
 #include "menu/menu.h"
 #include "platform/ui/ui.h"
 #include "runtime/atomic_file.h"
+#include "runtime/code_page.h"
 #include "runtime/paths.h"
 
 namespace vant {
@@ -26,9 +27,7 @@ size_t longest_file_name() {
     return most > 0 ? static_cast<size_t>(most) : NAME_MAX;
 }
 
-bool blank(std::string_view name) {
-    return std::all_of(name.begin(), name.end(), [](char c) { return c == ' ' || c == '\t'; });
-}
+bool blank(char c) { return c == ' ' || c == '\t' || c == '\xA0'; }
 
 bool holds_refused_character(std::string_view name, std::string_view also_refused) {
     if (name.find("..") != std::string_view::npos) return true;
@@ -41,29 +40,38 @@ bool holds_refused_character(std::string_view name, std::string_view also_refuse
 
 }  // namespace
 
+std::string without_outer_blanks(std::string_view name) {
+    while (!name.empty() && blank(name.front())) name.remove_prefix(1);
+    while (!name.empty() && blank(name.back())) name.remove_suffix(1);
+    return std::string(name);
+}
+
 std::string file_name_refusal(std::string_view name, bool letters_whole, const FileNameUse& use) {
     const std::string start = "This name cannot be used for a " + std::string(use.what);
     if (!letters_whole)
         return start + ": it holds letters outside the Western European character set (Windows-1252) the "
                        "program keeps its files in.";
-    if (name.empty() || blank(name)) return start + ": it holds nothing but blanks.";
+    if (std::all_of(name.begin(), name.end(), blank)) return start + ": it holds nothing but blanks.";
     if (holds_refused_character(name, use.also_refused)) {
         std::string listed = "\\ / :";
         for (char c : std::string_view(use.also_refused)) listed += std::string(" ") + c;
         return start + ". Please leave out " + listed + " \"..\" and control characters.";
     }
-    const size_t most = longest_file_name();
-    if (name.size() + use.longest_ending > most) {
+    // The file system counts the bytes of the name's UTF-8, two or three for a letter past ASCII.
+    const size_t most = longest_file_name(), bytes = file_name_in_utf8(name).size();
+    if (bytes + use.longest_ending > most) {
         const size_t room = most > use.longest_ending ? most - use.longest_ending : 0;
-        return start + ": it is " + std::to_string(name.size()) + " characters long, and the files named after it " +
-               "hold " + std::to_string(room) + " at most.";
+        const std::string length = std::to_string(name.size()) + " characters long" +
+                                   (bytes == name.size() ? "" : ", " + std::to_string(bytes) + " bytes in a file's name");
+        return start + ": it is " + length + ", and the files named after it hold " + std::to_string(room) +
+               (bytes == name.size() ? "" : " bytes") + " at most.";
     }
     return {};
 }
 
 std::string typed_file_name(const QString& typed, const FileNameUse& use, std::string& name) {
     bool whole = true;
-    name = from_qt(typed, whole);
+    name = without_outer_blanks(from_qt(typed, whole));
     return file_name_refusal(name, whole, use);
 }
 

@@ -29,10 +29,13 @@ QString to_qt(const std::string& cp1252);
 std::string from_qt(const QString& text);
 // The same; whole is false when a letter had no place in the code page (it became "?").
 std::string from_qt(const QString& text, bool& whole);
+// A real path (program_path's, in the file system's bytes) as Qt opens it: not a text of the
+// files, so not to_qt's.
+QString qt_path(const std::string& real_path);
 
-// A name the pilot typed that becomes a file name of use (menu.h): its Windows-1252 text in name,
-// and an empty return when the files keep it whole, else why not, in the words of the box that
-// refuses it.
+// A name the pilot typed that becomes a file name of use (menu.h): its Windows-1252 text without
+// the blanks before and after it in name, and an empty return when the files keep it whole, else
+// why not, in the words of the box that refuses it.
 struct FileNameUse;
 std::string typed_file_name(const QString& typed, const FileNameUse& use, std::string& name);
 

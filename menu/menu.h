@@ -165,6 +165,9 @@ struct FileNameUse {
     size_t longest_ending;
     const char* also_refused;
 };
+// A typed name without the blanks before and after it, which would make it another pilot's or
+// another file's name that looks the same: "J\xFCrgen " is "J\xFCrgen".
+std::string without_outer_blanks(std::string_view name);
 // Empty when every file made of name keeps it whole; else why not, as the box that refuses it
 // says: letters outside Windows-1252 (letters_whole false), nothing but blanks, a path separator,
 // "..", a control character or one of also_refused, or a name longer than the files can hold.

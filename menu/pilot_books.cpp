@@ -54,12 +54,8 @@ std::string pilot_book_path(std::string_view name) {
 }
 
 std::vector<std::string> pilot_book_names() {
-    std::vector<std::string> files;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(program_path("\\PilotBooks"), error)) {
-        const std::string name = entry.path().filename().string();
-        if (entry.is_regular_file(error) && ends_with_txt(name)) files.push_back(name);
-    }
+    std::vector<std::string> files = folder_names(program_path("\\PilotBooks"), FolderEntries::files);
+    std::erase_if(files, [](const std::string& name) { return !ends_with_txt(name); });
     // The file list showed its names sorted without regard to letter case.
     std::sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) { return lower(a) < lower(b); });
     // Only the extension goes: a name with a point in it ("J. Lee") is listed whole, and the

@@ -39,10 +39,7 @@ int next_slide(const std::vector<std::string>& files, int index) {
 std::vector<std::string> picture_folder_files() { return folder_file_names("\\Pictures"); }
 
 std::vector<std::string> folder_file_names(const std::string& backslash_folder) {
-    std::vector<std::string> files;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(program_path(backslash_folder), error))
-        if (entry.is_regular_file(error)) files.push_back(entry.path().filename().string());
+    std::vector<std::string> files = folder_names(program_path(backslash_folder), FolderEntries::files);
     std::sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) { return lower(a) < lower(b); });
     return files;
 }

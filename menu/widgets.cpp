@@ -1,4 +1,6 @@
+#include <QByteArray>
 #include <QColor>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -44,20 +46,14 @@ std::string from_qt(const QString& text, bool& whole) {
     out.reserve(static_cast<size_t>(composed.size()));
     whole = true;
     for (QChar q : composed) {
-        const char16_t u = q.unicode();
         char byte = '?';   // outside the code page
-        bool found = u < 0x80 || (u >= 0xA0 && u <= 0xFF);
-        if (found) {
-            byte = static_cast<char>(u);
-        } else {
-            for (unsigned b = 0x80; b < 0xA0; ++b)
-                if (cp1252_to_unicode(static_cast<uint8_t>(b)) == u) byte = static_cast<char>(b), found = true;
-        }
-        whole = whole && found;
+        whole = unicode_to_cp1252(q.unicode(), byte) && whole;
         out.push_back(byte);
     }
     return out;
 }
+
+QString qt_path(const std::string& real_path) { return QFile::decodeName(QByteArray::fromStdString(real_path)); }
 
 void close_on_escape(QWidget& window, QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) window.close();

@@ -1,13 +1,18 @@
 #include "runtime/paths.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
+
+#include "runtime/code_page.h"
 
 namespace vant {
 
@@ -41,21 +46,47 @@ bool equal_ignoring_case(std::string_view a, std::string_view b) {
     return true;
 }
 
-// The entry of folder whose name equals component ignoring letter case; the component itself
-// when there is none. Entries are compared in a fixed (sorted) order so that a folder holding
-// both "Pilot.dat" and "PILOT.DAT" always resolves to the same one.
-std::string match_component(const std::string& folder, std::string_view component) {
-    std::string exact = folder + "/" + std::string(component);
-    if (exists(exact)) return std::string(component);
+// What the program calls an entry of a folder: the name in Windows-1252 where it is UTF-8 of
+// the code page's letters; else the bytes as they are (a name written in Windows-1252 bytes
+// before names were kept in UTF-8, or one of letters the code page does not have).
+std::string held_name(std::string_view on_disk) {
+    std::string held;
+    return file_name_from_utf8(on_disk, held) ? held : std::string(on_disk);
+}
+
+// An entry named in Windows-1252 bytes, found for a name the program now keeps in UTF-8, takes
+// its UTF-8 name (never over a file that has it) so that other programs can name it too; where it
+// cannot be renamed, or may not be (outside the program folder), it is used where it is.
+std::string adopted(const std::string& folder, const std::string& old_name, bool rename_old) {
+    if (!rename_old || is_utf8(old_name)) return old_name;
+    const std::string new_name = file_name_in_utf8(old_name);
+    const std::string from = folder + "/" + old_name, to = folder + "/" + new_name;
+    return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0 ? new_name : old_name;
+}
+
+// The entry of folder that component (Windows-1252) names: its UTF-8 name, else the same name
+// in Windows-1252 bytes, else an entry whose name equals it ignoring letter case; the UTF-8 name
+// when there is none (so that a file can be created there). Entries are compared in a fixed
+// (sorted) order so that a folder holding both "Pilot.dat" and "PILOT.DAT" always resolves to
+// the same one.
+std::string match_component(const std::string& folder, std::string_view component, bool rename_old) {
+    const std::string wanted = file_name_in_utf8(component);
+    if (exists(folder + "/" + wanted)) return wanted;
+    const std::string as_written(component);
+    if (as_written != wanted && exists(folder + "/" + as_written)) return adopted(folder, as_written, rename_old);
     DIR* dir = ::opendir(folder.empty() ? "/" : folder.c_str());
-    if (!dir) return std::string(component);
+    if (!dir) return wanted;
     std::string best;
     while (dirent* entry = ::readdir(dir)) {
         std::string_view name = entry->d_name;
-        if (equal_ignoring_case(name, component) && (best.empty() || name < best)) best = name;
+        if (!best.empty() && name >= best) continue;
+        // A name in UTF-8 is longer than the program's of it wherever the two differ.
+        if (name.size() == component.size() ? equal_ignoring_case(name, component)
+                                            : name.size() > component.size() && equal_ignoring_case(held_name(name), component))
+            best = name;
     }
     ::closedir(dir);
-    return best.empty() ? std::string(component) : best;
+    return best.empty() ? wanted : adopted(folder, best, rename_old);
 }
 
 std::vector<std::string_view> split_components(std::string_view path) {
@@ -71,10 +102,10 @@ std::vector<std::string_view> split_components(std::string_view path) {
 }
 
 // Appends each component to base, matched against what the folders hold.
-std::string resolve_below(std::string base, std::string_view rest) {
+std::string resolve_below(std::string base, std::string_view rest, bool rename_old) {
     for (std::string_view component : split_components(rest)) {
         if (component == ".") continue;
-        std::string name = component == ".." ? std::string("..") : match_component(base, component);
+        std::string name = component == ".." ? std::string("..") : match_component(base, component, rename_old);
         if (base != "/") base += "/";
         base += name;
     }
@@ -100,22 +131,38 @@ const std::string& program_folder() {
 }
 
 std::string program_path(std::string_view backslash_path) {
-    return resolve_below(program_folder(), backslash_path);
+    return resolve_below(program_folder(), backslash_path, true);
 }
 
 std::string real_path(std::string_view path_with_backslashes) {
+    // The program folder's own name is the system's, taken as it is; below it the program's.
+    const std::string& home = program_folder();
+    if (path_with_backslashes.size() > home.size() && path_with_backslashes.starts_with(home) &&
+        is_separator(path_with_backslashes[home.size()]))
+        return resolve_below(home, path_with_backslashes.substr(home.size()), true);
     if (!path_with_backslashes.empty() && is_separator(path_with_backslashes.front()))
-        return resolve_below("/", path_with_backslashes);
-    std::string resolved = resolve_below(".", path_with_backslashes);
+        return resolve_below("/", path_with_backslashes, false);
+    std::string resolved = resolve_below(".", path_with_backslashes, false);
     return resolved.size() > 2 && resolved.starts_with("./") ? resolved.substr(2) : resolved;
 }
 
 std::string shown_path(std::string_view path) {
-    const std::string real = !path.empty() && path.front() == '\\' ? program_path(path) : real_path(path);
-    if (real.empty() || real.front() == '/') return real;
-    std::error_code failed;
-    const std::filesystem::path whole = std::filesystem::absolute(real, failed);
-    return failed ? real : whole.string();
+    std::string real = !path.empty() && path.front() == '\\' ? program_path(path) : real_path(path);
+    if (!real.empty() && real.front() != '/') {
+        std::error_code failed;
+        const std::filesystem::path whole = std::filesystem::absolute(real, failed);
+        if (!failed) real = whole.string();
+    }
+    // The message is Windows-1252 text: each name as the program calls it.
+    std::string shown;
+    for (size_t start = 0; start <= real.size();) {
+        size_t slash = real.find('/', start);
+        if (slash == std::string::npos) slash = real.size();
+        shown += held_name(std::string_view(real).substr(start, slash - start));
+        if (slash < real.size()) shown += '/';
+        start = slash + 1;
+    }
+    return shown;
 }
 
 bool is_safe_file_name(std::string_view name) {
@@ -135,6 +182,28 @@ std::string safe_file_name(std::string_view name) {
         if (c == '/' || c == '\\' || c == ':' || u < 32 || u == 127) c = '_';
     }
     return out;
+}
+
+std::vector<std::string> folder_names(const std::string& folder, FolderEntries kind) {
+    std::vector<std::string> names;
+    std::set<std::string> seen;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return names;
+    while (dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        struct stat st;
+        if (::stat((folder + "/" + std::string(name)).c_str(), &st) != 0) continue;
+        if (kind == FolderEntries::files ? !S_ISREG(st.st_mode) : !S_ISDIR(st.st_mode)) continue;
+        std::string held;
+        if (!file_name_from_utf8(name, held)) {
+            if (is_utf8(name)) continue;   // letters the program's text has no place for
+            held = name;
+        }
+        if (seen.insert(held).second) names.push_back(std::move(held));
+    }
+    ::closedir(dir);
+    return names;
 }
 
 bool file_exists(std::string_view path) {

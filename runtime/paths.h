@@ -3,6 +3,7 @@
 // and with backslashes ("\Results\Pilot.dat"). program_path turns one into a real path.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vant {
 
@@ -10,17 +11,23 @@ namespace vant {
 void set_program_folder(const std::string& folder);
 const std::string& program_folder();
 
-// "\Results\x.dat" -> "<program folder>/Results/x.dat". Each component that does not exist with
-// its exact name is matched ignoring letter case against what the folder holds; components that
-// match nothing are kept as written (so a file can be created there).
+// "\Results\x.dat" -> "<program folder>/Results/x.dat". The program's names are Windows-1252 and
+// the file system's UTF-8, the desktop's convention, so that other programs can name the files:
+// each component is its name in UTF-8 where that exists; else the same name in Windows-1252
+// bytes, as files were named before, which is renamed to UTF-8 there and then (or used where it
+// is when that fails); else what the folder holds under the name ignoring letter case. Components
+// that match nothing are the name in UTF-8, so that a file is created under it. Every open,
+// creation, replacement, removal and test for a file of the program goes through here.
 std::string program_path(std::string_view backslash_path);
-// The same for a path that already carries the program folder or is absolute.
+// The same for a path that already carries the program folder or is absolute. The program
+// folder's own name, and any name outside it, is the system's: taken as it is where it exists,
+// and never renamed.
 std::string real_path(std::string_view path_with_backslashes);
 
 // A file as a message names it to the pilot: the whole path as his system shows it, from the
 // root and with forward slashes ("/home/ann/vant/WPs/Waypoints.cup"). Takes a path of the
 // program folder ("\WPs\Waypoints.cup") or one that already carries a folder. Every message that
-// names a file names it so.
+// names a file names it so. The text is the message's, Windows-1252.
 std::string shown_path(std::string_view path);
 
 // A name that came from a user or a peer (pilot, club, competition, glider, a file picked in a
@@ -30,6 +37,13 @@ bool is_safe_file_name(std::string_view name);
 // The same name made safe: separators and control characters become "_", "." and ".." become
 // "_". Used where the original would have written a file regardless of the name.
 std::string safe_file_name(std::string_view name);
+
+// The names of a folder's files, or of its folders (folder: a real path), as the program calls
+// them (Windows-1252), in no particular order: a name kept both in UTF-8 and in its older
+// Windows-1252 bytes is listed once, and a name in UTF-8 with letters the code page does not have
+// is left out, as the program could neither show nor name it.
+enum class FolderEntries { files, folders };
+std::vector<std::string> folder_names(const std::string& folder, FolderEntries kind);
 
 bool file_exists(std::string_view path);   // a file or a folder; any failure is false
 

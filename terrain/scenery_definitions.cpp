@@ -79,14 +79,10 @@ void plant_random_trees(int16_t t) {
 }  // namespace
 
 std::vector<std::string> list_scenery_files(const std::string& prefix, const std::string& suffix) {
-    std::vector<std::string> names;
-    std::error_code ec;
-    const std::filesystem::path folder = real_path(CarpetaEscenario);
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!it->is_regular_file(ec)) continue;
-        const std::string name = it->path().filename().string();
-        if (starts_with_ignoring_case(name, prefix) && ends_with_ignoring_case(name, suffix)) names.push_back(name);
-    }
+    std::vector<std::string> names = folder_names(real_path(CarpetaEscenario), FolderEntries::files);
+    std::erase_if(names, [&](const std::string& name) {
+        return !starts_with_ignoring_case(name, prefix) || !ends_with_ignoring_case(name, suffix);
+    });
     std::sort(names.begin(), names.end());
     return names;
 }

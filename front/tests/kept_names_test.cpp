@@ -4,7 +4,9 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QFile>
 #include <QMessageBox>
+#include <QProcess>
 #include <QScreen>
 #include <QTimer>
 
@@ -14,6 +16,7 @@
 
 #include "front/tests/front_fixture.h"
 #include "map/planning.h"
+#include "runtime/code_page.h"
 #include "runtime/paths.h"
 
 namespace vant::test {
@@ -23,6 +26,13 @@ namespace {
 size_t files_in(const std::filesystem::path& folder) {
     std::error_code ec;
     return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(folder, ec), {}));
+}
+
+// Every name in a folder is UTF-8, as the desktop's programs read and type names.
+void expect_utf8_names(const std::filesystem::path& folder) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        EXPECT_TRUE(is_utf8(entry.path().filename().string()))
+            << folder.filename().string() << " holds a name that is not UTF-8: " << entry.path().filename().string();
 }
 
 // Types text into w key by key, as a keyboard of the pilot's language gives each letter: a key
@@ -74,8 +84,9 @@ protected:
 };
 
 // Typed at "Application for Entry": a name the pilot books can keep is booked and given back whole,
-// in the book's first line and in the login's list; any other is refused in a box that says why,
-// and no book is made nor anything flown under it.
+// in the book's first line and in the login's list, under a file name in UTF-8; blanks before or
+// after it are not part of it. Any other is refused in a box that says why, and no book is made
+// nor anything flown under it.
 TEST_F(KeptNames, TheLoginBooksANameWholeOrRefusesItInABox) {
     struct Case {
         QString typed;
@@ -90,7 +101,12 @@ TEST_F(KeptNames, TheLoginBooksANameWholeOrRefusesItInABox) {
         {QString::fromUtf8("J\xC3\xBCrgen"), nullptr},                                 // Jürgen: in Windows-1252
         {QString::fromUtf8("Ju\xCC\x88rgen M\xC3\xBCller"), nullptr},                 // ü typed as u and its mark
         {"J. Lee", nullptr},
+        {"Anna", nullptr},
         {QString(200, u'b'), nullptr},
+        {QString::fromUtf8("J\xC3\xBCrgen "), nullptr},                                // Jürgen's book again
+        {" Anna", nullptr},
+        // 130 letters, 260 bytes in UTF-8: more than a file's name holds.
+        {QString(130, QChar(0xFC)), "characters long"},
     };
     ASSERT_TRUE(Inicia_Menu());
     const std::filesystem::path books = folder.root() / "PilotBooks";
@@ -101,6 +117,10 @@ TEST_F(KeptNames, TheLoginBooksANameWholeOrRefusesItInABox) {
         // A login hides the form; the next pilot types into it shown again, as after a log-out.
         entry_form->show();
         const size_t books_before = files_in(books), boxes_before = messages.texts.size();
+        // The book's name is the desktop's UTF-8, which any other program can type.
+        const QString typed = c.typed.trimmed().normalized(QString::NormalizationForm_C);
+        const std::string book = "PilotBooks/" + typed.toStdString() + ".txt";
+        const bool booked_before = !c.refusal && folder.exists(book);
         entry_form->Text1->clear();
         type_into(entry_form->Text1, c.typed);
         QTest::keyClick(entry_form->Text1, Qt::Key_Return);
@@ -115,12 +135,14 @@ TEST_F(KeptNames, TheLoginBooksANameWholeOrRefusesItInABox) {
             continue;
         }
         ASSERT_EQ(messages.texts.size(), boxes_before) << messages.texts.back();
-        // The name in the program's single-byte text, composed: what its book must hold.
-        const std::string name = from_qt(c.typed);
+        // The name in the program's single-byte text, composed, without the blanks round it: what
+        // its book must hold.
+        const std::string name = from_qt(typed);
         ASSERT_EQ(NombrePiloto, name);
-        ASSERT_EQ(to_qt(name), c.typed.normalized(QString::NormalizationForm_C));
-        ASSERT_TRUE(folder.exists("PilotBooks/" + name + ".txt"));
-        EXPECT_EQ(folder.read("PilotBooks/" + name + ".txt").substr(0, name.size() + 4), "\"" + name + "\"\r\n");
+        ASSERT_EQ(to_qt(name), typed);
+        ASSERT_TRUE(folder.exists(book)) << book;
+        EXPECT_EQ(files_in(books), books_before + (booked_before ? 0 : 1)) << "one book a pilot";
+        EXPECT_EQ(folder.read(book).substr(0, name.size() + 4), "\"" + name + "\"\r\n");
         // The next login lists the book by the whole name, and picking it opens that book.
         auto* next = new FEntry();
         const QList<QListWidgetItem*> listed = next->List1->findItems(to_qt(name), Qt::MatchExactly);
@@ -129,17 +151,20 @@ TEST_F(KeptNames, TheLoginBooksANameWholeOrRefusesItInABox) {
     }
 }
 
-// "Save as IGC": a name with letters of the code page is written whole; one with letters outside
-// it, or a character no file name holds, is refused in a box and nothing is written.
+// "Save as IGC": a name with letters of the code page is written whole, in UTF-8 on disk, without
+// the blanks round it; one with letters outside it, or a character no file name holds, is refused
+// in a box and nothing is written.
 TEST_F(KeptNames, AFlightRecordIsWrittenUnderItsWholeNameOrRefused) {
     struct Case {
         QString typed;
-        const char* file;      // written under this name (Windows-1252); null: refused
+        const char* file;      // written under this name (UTF-8); null: refused
         const char* refusal;   // a word of the box's reason
     };
     const Case cases[] = {
-        {QString::fromUtf8("J\xC3\xBCrgen \"Flug\" 1"), "J\xFCrgen \"Flug\" 1.igc", nullptr},
-        {QString::fromUtf8("Gro\xC3\x9F" "e Runde.igc"), "Gro\xDF" "e Runde.igc", nullptr},
+        {QString::fromUtf8("J\xC3\xBCrgen \"Flug\" 1"), "J\xC3\xBCrgen \"Flug\" 1.igc", nullptr},
+        {QString::fromUtf8("Gro\xC3\x9F" "e Runde.igc"), "Gro\xC3\x9F" "e Runde.igc", nullptr},
+        {" Tag3 ", "Tag3.igc", nullptr},
+        {"  ", nullptr, "blanks"},
         {QString::fromUtf8("\xC5\x81ukasz"), nullptr, "Windows-1252"},
         {"Day:1", nullptr, "leave out"},
         {QString(240, u'c'), nullptr, "characters long"},
@@ -163,6 +188,90 @@ TEST_F(KeptNames, AFlightRecordIsWrittenUnderItsWholeNameOrRefused) {
         EXPECT_NE(messages.texts.back().find(c.refusal), std::string::npos) << messages.texts.back();
         EXPECT_EQ(files_in(results), before) << "nothing written";
     }
+}
+
+// "Zoë" logs in with a book named in UTF-8 and picks it from the list again; "Jürgen", whose book
+// was kept in Windows-1252 bytes, finds it, with his level, and it takes its UTF-8 name; "Jürgen "
+// is Jürgen. One book a pilot throughout.
+TEST_F(KeptNames, PilotBooksAreNamedInUtf8AndFoundUnderTheirPilot) {
+    folder.write("PilotBooks/J\xFCrgen.txt", "\"J\xFC" "rgen\"\r\n3\r\n0\r\n#2025-06-21 10:00:00#\r\n");
+    ASSERT_TRUE(Inicia_Menu());
+    const std::filesystem::path books = folder.root() / "PilotBooks";
+    const size_t before = files_in(books);
+    const auto log_in_typing = [&](const QString& typed) {
+        NombrePiloto.clear();
+        if (!entry_form) new FEntry();
+        entry_form->show();
+        entry_form->Text1->clear();
+        type_into(entry_form->Text1, typed);
+        QTest::keyClick(entry_form->Text1, Qt::Key_Return);
+        QApplication::processEvents();
+    };
+    const QString zoe = QString::fromUtf8("Zo\xC3\xAB"), juergen = QString::fromUtf8("J\xC3\xBCrgen");
+
+    log_in_typing(zoe);
+    ASSERT_EQ(NombrePiloto, "Zo\xEB");
+    EXPECT_TRUE(folder.exists("PilotBooks/Zo\xC3\xAB.txt"));
+    EXPECT_FALSE(folder.exists("PilotBooks/Zo\xEB.txt"));
+    EXPECT_EQ(files_in(books), before + 1);
+    // Picked from the list of the next login: the same book.
+    NombrePiloto.clear();
+    if (!entry_form) new FEntry();
+    entry_form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(entry_form));
+    entry_form->Muestra_Pilots();
+    const QList<QListWidgetItem*> listed = entry_form->List1->findItems(zoe, Qt::MatchExactly);
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_EQ(entry_form->List1->findItems(juergen, Qt::MatchExactly).size(), 1);
+    QTest::mouseClick(entry_form->List1->viewport(), Qt::LeftButton, {},
+                      entry_form->List1->visualItemRect(listed[0]).center());
+    ASSERT_EQ(entry_form->Text1->text(), zoe);
+    QTest::keyClick(entry_form->Text1, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(NombrePiloto, "Zo\xEB");
+    EXPECT_EQ(files_in(books), before + 1);
+
+    for (const QString& typed : {juergen, juergen + " ", " " + juergen}) {
+        SCOPED_TRACE("\"" + typed.toStdString() + "\"");
+        log_in_typing(typed);
+        EXPECT_EQ(NombrePiloto, "J\xFCrgen");
+        EXPECT_EQ(NivelPiloto, 3) << "his own book";
+        EXPECT_TRUE(folder.exists("PilotBooks/J\xC3\xBCrgen.txt"));
+        EXPECT_FALSE(folder.exists("PilotBooks/J\xFCrgen.txt"));
+        EXPECT_EQ(files_in(books), before + 1) << "no second book";
+    }
+    EXPECT_EQ(folder.read("PilotBooks/J\xC3\xBCrgen.txt").substr(0, 13), "\"J\xFC" "rgen\"\r\n3\r\n");
+    expect_utf8_names(books);
+}
+
+// "Zoë" saves the flight record "Zoë Tag2": its name is UTF-8, so that another program opens it
+// under the name the pilot types; the map lists it by that name and reads it back.
+TEST_F(KeptNames, AFlightRecordIsOpenedByAnotherProgramUnderItsName) {
+    ASSERT_TRUE(Inicia_Menu());
+    type_into(entry_form->Text1, QString::fromUtf8("Zo\xC3\xAB"));
+    QTest::keyClick(entry_form->Text1, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(NombrePiloto, "Zo\xEB");
+    fill_track();
+    answer_input_box(QString::fromUtf8("Zo\xC3\xAB Tag2 "));
+    ASSERT_TRUE(MSaveIGC_Click()) << messages.texts.back();
+    const QString typed_path = QString::fromStdString(folder.root().string()) + QString::fromUtf8("/Results/Zo\xC3\xAB Tag2.igc");
+    const QString gpx = QString::fromStdString((folder.root() / "x.gpx").string());
+    QProcess babel;
+    babel.start("gpsbabel", {"-i", "igc", "-f", typed_path, "-o", "gpx", "-F", gpx});
+    ASSERT_TRUE(babel.waitForFinished(60000));
+    EXPECT_EQ(babel.exitCode(), 0) << babel.readAllStandardError().toStdString();
+    QFile read(gpx);
+    ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+    const QByteArray track = read.readAll();
+    EXPECT_EQ(track.count("<trkpt"), 4) << "both fixes, in its pressure and its satellite track\n" << track.toStdString();
+    const std::vector<std::string> listed = igc_file_names();
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), "Zo\xEB Tag2.igc"), 1);
+    NumTraza = 0;
+    EXPECT_TRUE(File1_Click("Zo\xEB Tag2.igc"));
+    EXPECT_EQ(NumTraza, 2);
+    expect_utf8_names(folder.root() / "Results");
+    expect_utf8_names(folder.root() / "PilotBooks");
 }
 
 // A flight record that cannot be written (a file stands where its folder goes) is said with the

@@ -9,6 +9,7 @@
 
 #include "platform/gfx/device.h"
 #include "platform/gfx/state_saver.h"
+#include "runtime/code_page.h"
 
 namespace vant {
 
@@ -54,8 +55,5 @@ private:
     int texture_width_ = 0, texture_height_ = 0;
     SavedStates saved_;
 };
-
-// Windows-1252 byte to Unicode code point; 0 for the five unassigned bytes.
-uint32_t cp1252_to_unicode(uint8_t c);
 
 }  // namespace vant

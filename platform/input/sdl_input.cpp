@@ -8,7 +8,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <tuple>
+
+#include "runtime/code_page.h"
 
 namespace vant {
 
@@ -82,29 +85,11 @@ int control_char_of(int vk) {
 // UTF-8 from SDL's text input to Windows-1252, the programs' single-byte text. Characters
 // outside it become '?'.
 std::string utf8_to_cp1252(const char* s) {
-    static const uint16_t high[32] = {0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
-                                      0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+    const std::string_view text(s);
     std::string out;
-    const auto* p = reinterpret_cast<const unsigned char*>(s);
-    while (*p) {
-        uint32_t cp;
-        int extra;
-        if (*p < 0x80) { cp = *p; extra = 0; }
-        else if ((*p & 0xE0) == 0xC0) { cp = *p & 0x1F; extra = 1; }
-        else if ((*p & 0xF0) == 0xE0) { cp = *p & 0x0F; extra = 2; }
-        else if ((*p & 0xF8) == 0xF0) { cp = *p & 0x07; extra = 3; }
-        else { ++p; out += '?'; continue; }
-        ++p;
-        for (int i = 0; i < extra; ++i, ++p) {
-            if ((*p & 0xC0) != 0x80) { cp = '?'; break; }
-            cp = (cp << 6) | (*p & 0x3F);
-        }
-        if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) { out += static_cast<char>(cp); continue; }
+    for (size_t at = 0; at < text.size();) {
         char c = '?';
-        for (int i = 0; i < 32; ++i)
-            if (high[i] != 0 && high[i] == cp) c = static_cast<char>(0x80 + i);
+        unicode_to_cp1252(next_utf8(text, at), c);
         out += c;
     }
     return out;

@@ -12,6 +12,7 @@
 
 #include "platform/input/sdl_input.h"
 #include "platform/window/window.h"
+#include "runtime/code_page.h"
 
 namespace vant {
 
@@ -120,23 +121,10 @@ void SimulatorWindow::catch_end_signals() {
 }
 
 std::string cp1252_to_utf8(const std::string& text) {
-    static const uint16_t high[32] = {0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
-                                      0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
     std::string out;
     for (unsigned char c : text) {
-        const uint32_t cp = c >= 0x80 && c < 0xA0 ? high[c - 0x80] : c;
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
+        const uint32_t cp = cp1252_to_unicode(c);
+        append_utf8(out, cp == 0 && c != 0 ? 0xFFFD : cp);   // an unassigned byte shows as "no character"
     }
     return out;
 }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 #include <filesystem>
 
 #include "testing/temp_program_folder.h"
@@ -73,6 +75,61 @@ TEST_F(Paths, TheProgramFolderComesFromTheSettingThenVantHome) {
     EXPECT_TRUE(file_exists(program_folder()));
     set_program_folder(mine + "/");
     EXPECT_EQ(program_folder(), mine);
+}
+
+// The program's names are Windows-1252 and the desktop's file names UTF-8: a name becomes UTF-8
+// on its way to the disk and comes back from a folder as the program's; a file named in
+// Windows-1252 bytes before is found under its name and takes its UTF-8 name, once, never doubled.
+TEST_F(Paths, NamesAreUtf8OnDiskAndTheProgramsTextInIt) {
+    folder.write("PilotBooks/J\xFCrgen.txt", "old book");                 // as kept before
+    folder.write("Results/ANNA\xE9.DAT", "x");                             // the same, other letter case
+    folder.write("Clubs/S\xE9lestat", "old");                              // kept twice: the UTF-8 one wins
+    folder.write("Clubs/S\xC3\xA9lestat", "new");
+    folder.write("Clubs/\xC5\x81" "odz", "x");                             // a letter Windows-1252 has not
+    folder.write("Clubs/a\xC2\x81", "x");                                  // a byte it leaves unassigned
+    folder.write("Clubs/Inn/x", "a folder");
+    const std::string books = root() + "/PilotBooks/";
+    EXPECT_EQ(program_path("\\PilotBooks\\Zo\xEB.txt"), books + "Zo\xC3\xAB.txt") << "made in UTF-8";
+    EXPECT_EQ(program_path("\\PilotBooks\\J\xFCrgen.txt"), books + "J\xC3\xBCrgen.txt");
+    EXPECT_EQ(folder.read("PilotBooks/J\xC3\xBCrgen.txt"), "old book");
+    EXPECT_FALSE(folder.exists("PilotBooks/J\xFCrgen.txt")) << "renamed, not copied";
+    EXPECT_EQ(program_path("\\PilotBooks\\J\xFCrgen.txt"), books + "J\xC3\xBCrgen.txt") << "found again";
+    EXPECT_EQ(program_path("\\results\\anna\xE9.dat"), root() + "/Results/ANNA\xC3\xA9.DAT");
+    EXPECT_EQ(program_path("\\Clubs\\S\xE9lestat"), root() + "/Clubs/S\xC3\xA9lestat");
+    EXPECT_EQ(program_path("\\Clubs\\a\x81"), root() + "/Clubs/a\xC2\x81");
+    EXPECT_EQ(real_path(root() + "\\Clubs\\S\xE9lestat"), root() + "/Clubs/S\xC3\xA9lestat");
+    EXPECT_EQ(shown_path("\\PilotBooks\\J\xFCrgen.txt"), books + "J\xFCrgen.txt") << "a message's text";
+
+    std::vector<std::string> clubs = folder_names(program_path("\\Clubs"), FolderEntries::files);
+    std::sort(clubs.begin(), clubs.end());
+    EXPECT_EQ(clubs, (std::vector<std::string>{"S\xE9lestat", "a\x81"}));
+    EXPECT_EQ(folder_names(program_path("\\Clubs"), FolderEntries::folders), std::vector<std::string>{"Inn"});
+    EXPECT_TRUE(folder_names(program_path("\\NoSuch"), FolderEntries::files).empty());
+    // A name in bytes that are not UTF-8 (another program's) is listed as Windows-1252, and opens.
+    folder.write("Pictures/\xFF\xFE.jpg", "x");
+    EXPECT_EQ(folder_names(program_path("\\Pictures"), FolderEntries::files), std::vector<std::string>{"\xFF\xFE.jpg"});
+    EXPECT_EQ(program_path("\\Pictures\\\xFF\xFE.jpg"), root() + "/Pictures/\xC3\xBF\xC3\xBE.jpg");
+    EXPECT_TRUE(folder.exists("Pictures/\xC3\xBF\xC3\xBE.jpg"));
+}
+
+// The program folder's own name is the system's, UTF-8 ("Zoë", a home folder) or bytes of
+// another code page: paths joined to it are found under it and nothing of it is renamed, and a
+// message shows it in the program's text.
+TEST_F(Paths, TheProgramFoldersOwnNameIsTakenAsItIs) {
+    const std::string mine = root();
+    for (const std::string own : {"Zo\xC3\xAB", "Zo\xEB"}) {
+        SCOPED_TRACE(own);
+        const std::string home = mine + "/" + own;
+        folder.write(own + "/Terrain/Vantia/Vantia.ter", "x");
+        set_program_folder(home);
+        EXPECT_EQ(real_path(home + "\\Terrain\\Vantia\\Vantia.ter"), home + "/Terrain/Vantia/Vantia.ter");
+        EXPECT_EQ(real_path(home + "\\Terrain\\Vantia\\New.dat"), home + "/Terrain/Vantia/New.dat");
+        EXPECT_EQ(program_path("\\terrain\\vantia\\vantia.ter"), home + "/Terrain/Vantia/Vantia.ter");
+        EXPECT_EQ(shown_path("\\Terrain\\Vantia\\Vantia.ter"), mine + "/Zo\xEB/Terrain/Vantia/Vantia.ter");
+        set_program_folder(mine);
+        EXPECT_TRUE(folder.exists(own + "/Terrain/Vantia/Vantia.ter")) << "nothing of it renamed";
+        std::filesystem::remove_all(home);
+    }
 }
 
 TEST(FileNames, ANameFromOutsideCannotLeaveItsFolder) {

@@ -133,7 +133,7 @@ void FGliderDes::Form_Load() {
     Combo1->setGeometry(int(0.03 * w), P3D->y() + P3D->height() + int(0.02 * h), 175, Combo1->sizeHint().height());
     const int list2_top = Combo1->y() + int(0.08 * h);
     List2->setGeometry(int(0.03 * w), list2_top, P3D->width(), h - list2_top - int(0.07 * h));
-    background_.load(to_qt(program_path("\\Pictures\\blanik.jpg")));
+    background_.load(qt_path(program_path("\\Pictures\\blanik.jpg")));
     axis_x_ = int(0.53 * w);
     axis_y_ = int(0.1 * h);
     const int line1_x1 = axis_x_ - int(0.01 * w), line1_x2 = int(0.97 * w);

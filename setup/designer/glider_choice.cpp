@@ -26,10 +26,7 @@ std::string up_to_dot(const std::string& s) { return s.substr(0, s.find('.')); }
 
 std::vector<GliderEntry> Muestra_Gliders() {
     std::vector<GliderEntry> list;
-    std::error_code ec;
-    std::vector<std::string> files;
-    for (const auto& e : std::filesystem::directory_iterator(program_path("\\Aircrafts\\Def"), ec))
-        if (e.is_regular_file()) files.push_back(e.path().filename().string());
+    std::vector<std::string> files = folder_names(program_path("\\Aircrafts\\Def"), FolderEntries::files);
     std::sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) { return lower(a) < lower(b); });
     for (const std::string& f : files) {
         std::string name = up_to_dot(f).substr(0, 60);

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "program_run.h"
+#include "program_files.h"
+#include "runtime/code_page.h"
 
 namespace {
 
@@ -116,6 +118,33 @@ TEST_F(VantNowRun, AnEndSignalEndsTheSessionAsTheExitQuestionWould) {
     EXPECT_TRUE(read_file(book).ends_with(",\"Training\"\r\n")) << read_file(book);
     EXPECT_TRUE(fs::exists(home_ / "Results" / "VantiaClub.1")) << "no day track";
     EXPECT_FALSE(fs::exists(home_ / "Results" / "Demo.dat"));
+}
+
+// A pilot whose name is not plain ASCII ("Zoë", Windows-1252 in the flight order) has his files
+// named in UTF-8, the desktop's names: his book, kept in Windows-1252 bytes before, is found,
+// takes its UTF-8 name and gets the flight's line, and no second book is begun.
+TEST_F(VantNowRun, APilotsFilesAreNamedInUtf8AndAnOlderBookIsFound) {
+    prepare_training_flight(home_);
+    set_line(home_ / "Flight.txt", 6, "\"Zo\xEB\"");
+    std::string book = read_file(home_ / "PilotBooks" / "Demo.txt");
+    book.replace(0, book.find('\n'), "\"Zo\xEB\"\r");
+    write_file(home_ / "PilotBooks" / "Zo\xEB.txt", book);
+    const size_t books = static_cast<size_t>(std::distance(fs::directory_iterator(home_ / "PilotBooks"), {}));
+    const size_t lines = line_count(home_ / "PilotBooks" / "Zo\xEB.txt");
+    RunOptions options;
+    options.end_signal = SIGTERM;
+    const ProgramRun run = run_program(home_, "step 60\nseed 10\ndraw 100\nstate 300\n", options);
+    ASSERT_EQ(run.status, 0) << run.stderr_text;
+    const fs::path utf8_book = home_ / "PilotBooks" / "Zo\xC3\xAB.txt";
+    ASSERT_TRUE(fs::exists(utf8_book));
+    EXPECT_FALSE(fs::exists(home_ / "PilotBooks" / "Zo\xEB.txt"));
+    EXPECT_EQ(static_cast<size_t>(std::distance(fs::directory_iterator(home_ / "PilotBooks"), {})), books);
+    EXPECT_TRUE(read_file(utf8_book).starts_with("\"Zo\xEB\"\r\n")) << read_file(utf8_book);
+    EXPECT_EQ(line_count(utf8_book), lines + 1);
+    EXPECT_TRUE(read_file(utf8_book).ends_with(",\"Training\"\r\n")) << read_file(utf8_book);
+    for (const char* folder : {"PilotBooks", "Results"})
+        for (const auto& entry : fs::directory_iterator(home_ / folder))
+            EXPECT_TRUE(vant::is_utf8(entry.path().filename().string())) << entry.path();
 }
 
 // A flight on the real clock ended by `timeout --preserve-status -s TERM`, as a service manager
