@@ -182,6 +182,9 @@ void FReport::Dibuja_Resultados() {
         resize(px(list_width * 1.04), height());
         list_left = (W() - list_width) / 2;
     }
+    // The page is laid out in the size the screen leaves it: laid out taller, its lowest buttons
+    // would fall below the window's edge once place_window bounds it.
+    resize(size().boundedTo(usable_window_size()));
     const double w = W(), h = H();
     List1->setGeometry(px(list_left), px(0.2 * h), px(list_width), px(0.6 * h));
 

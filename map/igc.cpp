@@ -321,14 +321,15 @@ void finish_task(int32_t task_records) {
 const FileNameUse kFlightRecordName{"flight record", std::string_view(".igc").size() + kLongestTemporaryEnding, ""};
 
 std::string igc_file_name(const std::string& answer) {
+    if (answer.empty()) return "";
+    // A folder typed stays in the name, to be refused with its reason: the file is never written
+    // under a part of what was typed. The ending is that of the name after it.
     const size_t slash = answer.find_last_of("/\\");
-    std::string name = slash == std::string::npos ? answer : answer.substr(slash + 1);
-    if (name.empty()) return "";
-    std::string lower = name;
+    const size_t base = slash == std::string::npos ? 0 : slash + 1;
+    std::string lower = answer.substr(base);
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (lower.find(".igc") == std::string::npos) name += ".igc";
-    else name = name.substr(0, name.find('.')) + ".igc";
-    return name;
+    if (lower.find(".igc") == std::string::npos) return answer + ".igc";
+    return answer.substr(0, answer.find('.', base)) + ".igc";
 }
 
 std::string igc_file_text() {
@@ -340,7 +341,8 @@ std::string igc_file_text() {
     // (another roster, another flight's snapshot).
     const FlownGlider& own = igc_glider;
     if (!own.type.empty()) add(text, "HFGTYGLIDERTYPE: " + own.type);
-    add(text, "HFGIDGLIDERID: " + own.id);
+    // The format's word for a value not known: an empty ID would read as a glider without one.
+    add(text, "HFGIDGLIDERID: " + (own.id.empty() ? std::string("NKN") : own.id));
     if (!own.class_name.empty()) add(text, "HFCCLCOMPETITIONCLASS: " + own.class_name);
     const auto own_field = [&text](std::string_view key, const std::string& value) {
         add(text, std::string(kOwnFieldRecord) + std::string(key) + value);

@@ -109,8 +109,9 @@ extern bool igc_day_switched;                 // the last read moved DiaMapa; th
 // set with the shown day's track, and by a record read; empty while the map knows of none.
 extern FlownGlider igc_glider;
 
-// The save name an answer gives: its base name only, ".igc" appended or put in place of
-// everything from the first "."; "" when nothing is left.
+// The save name an answer gives: ".igc" appended, or put in place of everything from the first
+// "." of the name after any folder typed (the folder is kept, for the save to refuse); "" for
+// an empty answer.
 std::string igc_file_name(const std::string& answer);
 // The whole file for the current track, task and session.
 std::string igc_file_text();

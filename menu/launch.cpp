@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -34,15 +35,15 @@ struct LaunchedDay {
 };
 std::vector<LaunchedDay> launched_days;
 
-// The own entry as the simulator reads it: line MiPiloto of the order's pilot list. The menu's
-// table may still hold another list's entries (a competition flown after a club keeps the club's
-// entry number without reading its own list).
-bool roster_entry(Glider& g) {
-    if (!is_safe_file_name(ListaPilotos) || MiPiloto < 1) return false;
+// An entry as the simulator reads it: that line of the pilot list. The menu's table may still
+// hold another list's entries (a competition flown after a club keeps the club's entry number
+// without reading its own list).
+bool roster_entry(int16_t entry, Glider& g) {
+    if (!is_safe_file_name(ListaPilotos) || entry < 1) return false;
     TextReader in;
     if (!in.open(program_path("\\Pilots\\" + ListaPilotos))) return false;
     std::string line;
-    for (int16_t n = 1; n <= MiPiloto; ++n)
+    for (int16_t n = 1; n <= entry; ++n)
         if (in.eof() || !in.line_input(line)) return false;
     read_roster_fields(line, g);
     g.Tipo = 0;
@@ -53,7 +54,7 @@ bool roster_entry(Glider& g) {
 
 void remember_launched_glider() {
     Glider own;
-    if (!roster_entry(own)) {
+    if (!roster_entry(MiPiloto, own)) {
         if (!Gliders.contains(MiPiloto)) return;
         own = Gliders[MiPiloto];
     }
@@ -159,6 +160,15 @@ FlownGlider flown_glider_of(const Glider& g, int16_t entry) {
     f.entry = entry;
     f.roster = ListaPilotos;
     return f;
+}
+
+FlownGlider kept_glider() {
+    // A trainee flies the club's glider: a line kept from free flights is not his training day's.
+    if (RamaCarrera == "Clubs" && std::abs(TipoVuelo) <= 8) return {};
+    const int16_t entry = kept_own_entry();
+    Glider own;
+    if (!roster_entry(entry, own)) return {};
+    return flown_glider_of(own, entry);
 }
 
 const FlownGlider* launched_glider(const std::string& club, int16_t day) {

@@ -77,6 +77,10 @@ FlownGlider flown_glider_of(const Glider& g, int16_t entry);
 // The own glider of the last flight this run launched on a club's or competition's day (the day
 // whose track the simulator keeps under that club's name and day); none when there was none.
 const FlownGlider* launched_glider(const std::string& club, int16_t day);
+// The own glider as the open club or competition keeps the pilot's choice: the roster line its
+// entries file keeps for him, read from its pilot list; none when no line is kept or it cannot
+// be read. It names the glider of a day flown in an earlier run, whose launch this run never saw.
+FlownGlider kept_glider();
 void reset_launched_gliders();   // the run's launches and their ends forgotten (reset_menu_globals calls it)
 
 // nmea_relay.cpp

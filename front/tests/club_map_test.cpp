@@ -804,6 +804,74 @@ TEST_F(ClubMap, AClubFlightLeavesTheCompetitionEntryAlone) {
     EXPECT_EQ(flown, (std::vector{racer, racer})) << records;
 }
 
+// The line of a record that begins with key, without its line end; "" when it has none.
+std::string record_line(const std::string& record, const std::string& key) {
+    const size_t at = record.find("\r\n" + key);
+    if (at == std::string::npos) return {};
+    return record.substr(at + 2, record.find("\r\n", at + 2) - at - 2);
+}
+
+// The competition's first day flown on its sixth entry (Racer15, 15 m Class) and saved from the
+// competition's map that evening; then the menu quits, starts again the next evening, and the
+// same day is saved again from the map: the second record names the same glider (type, ID,
+// class, roster entry) as the first, from the line the competition keeps for the pilot. The
+// format's own reader opens both.
+TEST_F(ClubMap, AFlightRecordOfAnEarlierRunNamesTheGliderThatFlewIt) {
+    vant::testing::InstalledRandom random;
+    place_real_simulator();
+    FVantMenu& first_evening = log_in();
+    ASSERT_NO_FATAL_FAILURE(open_from_main_menu(first_evening, "Competitions", "VantiaCup"));
+    fly_with_glider(first_evening, entry_of(first_evening.CLCompetition, "Fly"), 6);
+    ASSERT_EQ(MiPiloto, 6);
+    ASSERT_TRUE(first_evening.LGo->isVisible()) << (messages.texts.empty() ? "" : messages.texts.back());
+    ASSERT_NO_FATAL_FAILURE(go_and_fly(first_evening));
+    ASSERT_TRUE(folder.exists("Results/VantiaCup.1")) << folder.read("flight.out");
+
+    // "Map" on the competition's page, its first day picked, "Save as IGC": the record written.
+    const auto save_day_one = [this](FVantMenu& m, const QString& name) {
+        open_from_main_menu(m, "Competitions", "VantiaCup");
+        QTest::mouseClick(entry_of(m.CLCompetition, "Map"), Qt::LeftButton);
+        FMapa* form = opened_map();
+        if (!form) return std::string();
+        form->List2->setCurrentRow(0);
+        QApplication::processEvents();
+        EXPECT_EQ(DiaMapa, 1);
+        EXPECT_GE(NumTraza, 2) << "the first day's track is shown";
+        save_flight_record(*form, name);
+        form->close();
+        QApplication::processEvents();
+        return folder.exists("Results/" + name.toStdString() + ".igc") ? folder.read("Results/" + name.toStdString() + ".igc")
+                                                                       : std::string();
+    };
+    const std::string same_evening = save_day_one(first_evening, "sameevening");
+    ASSERT_FALSE(same_evening.empty()) << (messages.texts.empty() ? "" : messages.texts.back());
+
+    // The menu quits; the next evening it starts on the same folder, and the pilot logs in again.
+    delete entry_form;
+    delete vant_menu;
+    QApplication::processEvents();
+    reset_menu_globals();
+    reset_records_globals();
+    FVantMenu& next_evening = log_in();
+    const std::string later = save_day_one(next_evening, "nextevening");
+    ASSERT_FALSE(later.empty()) << (messages.texts.empty() ? "" : messages.texts.back());
+
+    EXPECT_EQ(record_line(same_evening, "HFGTYGLIDERTYPE:"), "HFGTYGLIDERTYPE: Racer15");
+    EXPECT_EQ(record_line(same_evening, "HFCCLCOMPETITIONCLASS:"), "HFCCLCOMPETITIONCLASS: 15 m Class");
+    EXPECT_EQ(record_line(same_evening, "LXXXPLAYER:"), "LXXXPLAYER:006");
+    for (const char* key : {"HFGTYGLIDERTYPE:", "HFGIDGLIDERID:", "HFCCLCOMPETITIONCLASS:", "LXXXPLAYER:", "LXXXPILOTS:"}) {
+        EXPECT_EQ(record_line(later, key), record_line(same_evening, key)) << key;
+        EXPECT_FALSE(record_line(same_evening, key).empty()) << key;
+    }
+    EXPECT_NE(record_line(same_evening, "HFGIDGLIDERID:"), "HFGIDGLIDERID: ");
+    for (const char* name : {"sameevening", "nextevening"}) {
+        const OutsideReading read = read_with_gpsbabel((folder.root() / "Results" / (std::string(name) + ".igc")).string(),
+                                                       (folder.root() / (std::string(name) + ".gpx")).string());
+        ASSERT_TRUE(read.ran) << name << ": " << read.error;
+        EXPECT_GE(read.track.size(), 2u) << name;
+    }
+}
+
 // The club day flown and saved as a flight record, then read back on the map: the same task, its
 // points to the record's precision, the same lines in the listing (the landing named by where it
 // is and by the leg to it) and the same distance; the track's fixes within a metre. The record's

@@ -152,8 +152,8 @@ TEST_F(KeptNames, TheLoginBooksANameWholeOrRefusesItInABox) {
 }
 
 // "Save as IGC": a name with letters of the code page is written whole, in UTF-8 on disk, without
-// the blanks round it; one with letters outside it, or a character no file name holds, is refused
-// in a box and nothing is written.
+// the blanks round it; one with letters outside it, or a character no file name holds (a folder
+// typed in it too), is refused in a box and nothing is written.
 TEST_F(KeptNames, AFlightRecordIsWrittenUnderItsWholeNameOrRefused) {
     struct Case {
         QString typed;
@@ -167,6 +167,8 @@ TEST_F(KeptNames, AFlightRecordIsWrittenUnderItsWholeNameOrRefused) {
         {"  ", nullptr, "blanks"},
         {QString::fromUtf8("\xC5\x81ukasz"), nullptr, "Windows-1252"},
         {"Day:1", nullptr, "leave out"},
+        {"a/b", nullptr, "leave out"},
+        {"Tag\\4.igc", nullptr, "leave out"},
         {QString(240, u'c'), nullptr, "characters long"},
     };
     start_and_log_in();

@@ -21,9 +21,11 @@
 #include <functional>
 #include <string>
 
+#include "front/results_form.h"
 #include "front/tests/menu_window_fixture.h"
 #include "lobby/forms.h"
 #include "map/map_form.h"
+#include "menu/tests/results_file_builder.h"
 #include "setup/designer/designer_form.h"
 #include "setup/settings/key_definition.h"
 #include "setup/settings/settings_dialog.h"
@@ -209,6 +211,61 @@ TEST_F(SmallScreen, EveryWindowOfAFirstEveningFitsAndAnswersReturn) {
         if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) schedule = d;
     expect_usable(schedule, schedule ? schedule->findChild<QPushButton*>("COk") : nullptr, "scheduling");
     if (schedule) schedule->close();
+}
+
+// VantiaCup after its two days, on a pilot's second evening (an axis assigned, so no settings at
+// the login): "Results" opens on the first day's page, whole on the screen with every button in
+// reach, and so do the second day's page and the overall one.
+TEST_F(SmallScreen, EveryPageOfTheResultsFits) {
+    ASSERT_TRUE(Lee_Ini());
+    EjesJoystick[1] = 1;
+    ASSERT_TRUE(Escribe_Ini());
+    reset_records_globals();
+    constexpr int16_t kPilots = 12;
+    const double first_day = date_serial(2026, 7, 1);
+    ResultsFileBuilder file(first_day, kPilots);
+    const char* names[] = {"Karl", "Lena", "Marco", "Nina", "Oskar", "Paula", "Quentin", "Rosa", "Stefan", "Tina", "Ugo", "Demo"};
+    for (int16_t day = 1; day <= 2; ++day) {
+        file.flown_day(day, first_day + day - 1);
+        for (int16_t p = 1; p <= kPilots; ++p) {
+            PilotDay d;
+            d.score = static_cast<int16_t>(1000 - 37 * p);
+            d.registration = "D-C" + std::string(p < 10 ? "0" : "") + std::to_string(p);
+            d.pilot = names[p - 1];
+            d.country = "Vantia";
+            d.glider = p <= 5 ? "Club15" : "Racer15";
+            d.class_name = p <= 5 ? "Standard Class" : "15 m Class";
+            d.start = first_day + day - 1 + time_serial(13, 0, 0);
+            d.elapsed = time_serial(2, 10, p);
+            d.km = 180, d.kmh = 83;
+            file.pilot(day, p, d);
+        }
+    }
+    file.day_values(1, 180000, 0.9f, 1000);
+    file.day_values(2, 180000, 0.9f, 1000);
+    folder.write("Results/VantiaCup.dat", file.bytes());
+
+    ASSERT_TRUE(Inicia_Menu());
+    ASSERT_NE(entry_form, nullptr);
+    QTest::keyClicks(entry_form->Text1, "Demo");
+    QTest::keyClick(entry_form->Text1, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(entry_form, nullptr);
+    FVantMenu& m = *vant_menu;
+    click(entry_of(m.CMenu, "Competitions"));
+    const QList<QListWidgetItem*> cup = m.FCompetitions->findItems("VantiaCup", Qt::MatchExactly);
+    ASSERT_EQ(cup.size(), 1);
+    m.FCompetitions->setCurrentItem(cup[0]);
+    click(m.LGo);
+    click(entry_of(m.CLCompetition, "Results"));
+    ASSERT_NE(results_form, nullptr);
+    ASSERT_EQ(results_form->DiaTabla, 1);
+    expect_usable(results_form, nullptr, "results day 1");
+    click(results_form->CDay[2]);
+    ASSERT_EQ(results_form->DiaTabla, 2);
+    expect_usable(results_form, nullptr, "results day 2");
+    click(results_form->CDay[11]);
+    expect_usable(results_form, nullptr, "results overall");
 }
 
 }  // namespace

@@ -74,11 +74,12 @@ protected:
     RecordedMessages messages;
 };
 
-TEST_F(IgcTest, SaveNamesKeepABaseName) {
+TEST_F(IgcTest, SaveNamesTakeTheirEndingAndKeepAnyFolderTyped) {
     struct Case { const char* answer; const char* name; };
     const Case cases[] = {{"flight", "flight.igc"}, {"flight.IGC", "flight.igc"}, {"a.b", "a.b.igc"},
-                          {"a.b.igc", "a.igc"},     {"My.Flight.IGC", "My.igc"}, {"../../etc/x", "x.igc"},
-                          {"dir\\y.igc", "y.igc"},  {"sub/", ""}};
+                          {"a.b.igc", "a.igc"},     {"My.Flight.IGC", "My.igc"}, {"../../etc/x", "../../etc/x.igc"},
+                          {"dir\\y.igc", "dir\\y.igc"},  {"../a.b.igc", "../a.igc"}, {"sub/", "sub/.igc"},
+                          {"", ""}};
     for (const Case& c : cases) EXPECT_EQ(igc_file_name(c.answer), c.name) << c.answer;
 }
 
@@ -150,11 +151,13 @@ TEST_F(IgcTest, OwnFieldsReadFromEitherLayout) {
     }
 }
 
-// The glider-ID header names the glider by its registration, by its letters when it has none.
+// The glider-ID header names the glider by its registration, by its letters when it has none,
+// and says "NKN" (not known) for a glider with neither.
 TEST_F(IgcTest, GliderIdIsTheRegistration) {
     fill_day(1, 3);
     const struct { const char* registration; const char* letters; const char* want; } cases[] = {
-        {"D-1234", "AB", "HFGIDGLIDERID: D-1234\r\n"}, {"", "AB", "HFGIDGLIDERID: AB\r\n"}};
+        {"D-1234", "AB", "HFGIDGLIDERID: D-1234\r\n"}, {"", "AB", "HFGIDGLIDERID: AB\r\n"},
+        {"", "", "HFGIDGLIDERID: NKN\r\n"}};
     for (const auto& c : cases) {
         Glider g;
         g.Matricula = c.registration;
