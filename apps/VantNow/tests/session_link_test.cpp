@@ -1266,6 +1266,9 @@ TEST_F(VantNowRun, ARefusedJoinRequestLeavesItsSenderAStrangerOnLoopback) {
     const ProgramRun host = run_program(home_, "step 20\nseed 1\ndraw 1000000\nrealtime\n" + state_lines(100, 30000, 100), options);
     EXPECT_EQ(host.status, 0) << host.stderr_text;
     EXPECT_EQ(std::string(refusal.begin(), refusal.end()), "\x97" "ERROR wrong pilot list");
+    // For the record of a run: how long the pilot waited, and what reached the strangers.
+    RecordProperty("pilot_answered_after_s", std::to_string(answered_after));
+    RecordProperty("datagrams_to_strangers", std::to_string(after_refusal[0].size() + after_refusal[1].size()));
     EXPECT_GE(player_slot, 2) << "two refused strangers kept the pilot out";
     EXPECT_LE(answered_after, 3) << "the pilot waited for a place";
     for (int s = 0; s < 2; ++s)
