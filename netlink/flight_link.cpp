@@ -105,8 +105,12 @@ std::vector<uint8_t> chat_datagram() {
     out.insert(out.end(), LineaChat.begin(), LineaChat.end());
     return out;
 }
-// The client whose address sent the datagram; 0 when it is not in the table.
-int16_t known_peer(const std::string& address) {
+// Who is a player of the session, asked by every path before it acts on a datagram: the record of
+// the sender, or 0 for a stranger. The table holds only senders the host accepted (a registration
+// answered, a join request answered READY, or the players of a resumed session): a datagram the
+// host refuses takes out again any record it made, so a sender refused or never answered gets no
+// relays and has no chat, state or damage path.
+int16_t session_player(const std::string& address) {
     for (int k = 1; k <= NumClientes && Clientes.contains(k); ++k)
         if (Clientes[k].address == address) return k;
     return 0;
@@ -175,7 +179,7 @@ void note_refused_for_want_of_place(const std::string& sender) {
 // A sender that lost its place without flying, and holds none, gives way to a newcomer still
 // waiting.
 bool gives_way_to_newcomer(const std::string& sender) {
-    return unflown.contains(sender) && known_peer(sender) == 0 && newcomer_refused &&
+    return unflown.contains(sender) && session_player(sender) == 0 && newcomer_refused &&
            NowMs - newcomer_refused_ms <= kNewcomerWaitsMs;
 }
 
@@ -201,20 +205,59 @@ void forget_peer(int16_t k) {
     }
 }
 
-// The player's glider takes no further part and its place is free for the next joiner; the host's
-// pilot is told once, on the message line and in the log, with why.
+// A datagram the host refuses leaves the table as it found it: a record it added goes again, so
+// the sender holds no place and is a stranger to every path.
+void turn_away(int16_t k, int16_t records_before) {
+    if (k > records_before) forget_peer(k);
+}
+
+// The gliders players took from the computer, by slot, as they were when taken: the glider of a
+// place freed flies on as its roster's again, under its pilot's name, competition ID and type, and
+// nothing its player flew is booked under that name.
+std::map<int16_t, Glider> taken_from_computer;
+
+// A player takes the glider of slot s: a computer glider is kept as it was.
+void note_glider_taken(int16_t s) {
+    if (Gliders.contains(s) && Gliders[s].PorOrdenador != 0) taken_from_computer[s] = Gliders[s];
+}
+
+// The glider of slot s goes back to the computer as it was before its player came. Its tow is
+// kept only while its tug still tows it. A glider taken before this run of the program (a resumed
+// session) takes no further part.
+void give_glider_back(int16_t s) {
+    Glider& g = Gliders[s];
+    const auto before = taken_from_computer.find(s);
+    if (before == taken_from_computer.end()) {
+        g.PorOrdenador = -1;
+        g.Terminado = -1;
+        return;
+    }
+    g = before->second;
+    taken_from_computer.erase(before);
+    g.PorOrdenador = -1;
+    const bool still_towed = g.Remolcador > 0 && Gliders.contains(g.Remolcador) && Gliders[g.Remolcador].Remolcado == s;
+    if (g.Remolcador != 0 && !still_towed) {
+        g.Remolcador = 0;
+        g.Remolcando = 0;
+    }
+    // It is back where it was: a camera that follows it jumps with it.
+    if (link_hooks.glider_snapped) link_hooks.glider_snapped(s);
+}
+
+// The player's place is free for the next joiner and its glider goes back to the computer; the
+// host's pilot is told once, on the message line and in the log, with why.
 void player_left(const Tipo_Cliente& c, const std::string& why) {
     const int16_t s = c.slot;
     if (s < kFirstPlayerSlot || s > NumGliders || !Gliders.contains(s)) return;   // it never flew
-    Glider& g = Gliders[s];
-    g.PorOrdenador = -1;
-    g.Terminado = -1;
-    const std::string pilot = trim_blanks(c.pilot).empty() ? trim_blanks(g.Piloto) : trim_blanks(c.pilot);
+    const std::string player = trim_blanks(c.pilot).empty() ? trim_blanks(Gliders[s].Piloto) : trim_blanks(c.pilot);
+    give_glider_back(s);
+    const Glider& g = Gliders[s];
     MensajeNuevo = true;
-    MensajeRecibido = pilot + " has left the session";
+    MensajeRecibido = player + " has left the session";
     TiempoMensaje = 5;
     append_to_program_log(MensajeRecibido + ": " + why + ". Its glider " + std::to_string(s) +
-                          " leaves the session and its place is free.");
+                          (g.Terminado ? " leaves the session" : " flies on under " + trim_blanks(g.Piloto)) +
+                          " and its place is free.");
 }
 
 void drop_silent_peers() {
@@ -239,7 +282,7 @@ void drop_silent_peers() {
 // --- host -------------------------------------------------------------------------------------
 
 void host_ping_echo(const Datagram& d) {
-    int16_t k = known_peer(d.sender);
+    int16_t k = session_player(d.sender);
     if (k == 0 || d.bytes.size() < 9) return;
     Tipo_Cliente& c = Clientes[k];
     // The echo carries our own clock back; a time our clock cannot show is no echo of ours.
@@ -257,7 +300,7 @@ void host_ping_echo(const Datagram& d) {
 // back to the computer and put the asked one back on its base, and any sender could reset the
 // computer gliders one by one that way. The session data tells the peer which slot it flies.
 int16_t slot_kept(const std::string& sender, int16_t asked) {
-    const int16_t k = known_peer(Extrae_IP(sender));
+    const int16_t k = session_player(Extrae_IP(sender));
     if (k == 0) return asked;
     const int16_t own = Clientes[k].slot;
     return own >= 2 && own <= NumGliders ? own : asked;
@@ -283,7 +326,7 @@ void host_registration(const Datagram& d) {
                            "it did not fly within the minute it was given to load its world, and a newcomer waits for a place.");
     // A client that hears nothing from its host registers every 2 s, and a host that was held up
     // finds them all waiting at once: one answer is enough.
-    if (const int16_t known = known_peer(d.sender); known > 0) {
+    if (const int16_t known = session_player(d.sender); known > 0) {
         const Hearing& h = hearing(known);
         if (h.answered && NowMs - h.answered_ms < kRegistrationEveryMs) return;
     }
@@ -297,7 +340,7 @@ void host_registration(const Datagram& d) {
     const int16_t k = Busca_Cliente(s, address, 0, kFirstPlayerSlot);
     // A registration that gets no answer leaves no record: the place stays free for the next.
     const auto unanswered = [&] {
-        if (k > records_before) forget_peer(k);
+        turn_away(k, records_before);
         note_refused_for_want_of_place(d.sender);
         log_refusal("A registration", d.sender, "the session has no free place.");
     };
@@ -320,6 +363,13 @@ void host_registration(const Datagram& d) {
         }
         if (!collision) break;
         if (++tries > NumGliders) return unanswered();
+    }
+    // A player whose slot changed after all leaves his former glider as it was before he came.
+    // One registering again for his own glider (flown on "Automatic" it reads computer-flown here)
+    // takes nothing anew.
+    if (const int16_t former = c.slot; former != s) {
+        if (former >= kFirstPlayerSlot && Gliders.contains(former)) give_glider_back(former);
+        note_glider_taken(s);
     }
     c.slot = s;
     Glider& g = Gliders[s];
@@ -352,7 +402,7 @@ void host_client_state(const Datagram& d) {
     if (s == 1) s = MiPiloto;
     if (s <= 1) return;
     // Only a registered peer may move a glider, and only the one it flies.
-    int16_t k = known_peer(d.sender);
+    int16_t k = session_player(d.sender);
     if (k == 0 || Clientes[k].slot != b[3] || Clientes[k].slot < 2) return;
     note_heard(k, true);
     std::copy(b.begin() + 3, b.begin() + 94, Datos_B.begin() + 1);
@@ -368,20 +418,30 @@ void host_join_request(const Datagram& d) {
     if (!printable_from_peer(chat_text(b), "A join request", d.sender)) return;
     n = slot_kept(d.sender, n);
     std::string address = d.sender;
+    const int16_t records_before = NumClientes;
     const int16_t k = gives_way_to_newcomer(d.sender) ? 0 : Busca_Cliente(n, address, 0, kFirstPlayerSlot);
-    note_heard(k);
-    std::string answer;
+    std::string scenery;
+    for (size_t i = 131; i < b.size() && b[i] != 13; ++i) scenery.push_back(static_cast<char>(b[i]));
+    std::string refusal, why;
     if (k == 0) {
         note_refused_for_want_of_place(d.sender);
-        answer = "\x97" "ERROR Game full";
+        refusal = "ERROR Game full";
+        why = "the session has no free place.";
     } else if (trim_blanks(std::string(b.begin() + 30, b.begin() + 60)) != trim_blanks(ListaPilotos)) {
-        answer = "\x97" "ERROR wrong pilot list";
-    } else {
-        unflown.erase(d.sender);
-        std::string scenery;
-        for (size_t i = 131; i < b.size() && b[i] != 13; ++i) scenery.push_back(static_cast<char>(b[i]));
-        answer = trim_blanks(scenery) != trim_blanks(NombreEscenario) ? "\x97" "ERROR wrong scenery" : "\x9C" "READY";
+        refusal = "ERROR wrong pilot list";
+        why = "its pilot list is not the session's.";
+    } else if (trim_blanks(scenery) != trim_blanks(NombreEscenario)) {
+        refusal = "ERROR wrong scenery";
+        why = "its scenery is not the session's.";
     }
+    if (refusal.empty()) {
+        note_heard(k);
+        unflown.erase(d.sender);
+    } else {
+        turn_away(k, records_before);
+        log_refusal("A join request", d.sender, why);
+    }
+    const std::string answer = refusal.empty() ? "\x9C" "READY" : "\x97" + refusal;
     send_to(d.sender, PuertoCliente, std::vector<uint8_t>(answer.begin(), answer.end()));
 }
 
@@ -392,13 +452,13 @@ void host_arrival(const Datagram& d) {
         if (b[0] == 0xA1 && b.size() >= 94) unflown.erase(u);
         else u->second = NowMs;
     }
-    note_heard(known_peer(d.sender));
+    note_heard(session_player(d.sender));
     switch (b[0]) {
     case 0x98: host_ping_echo(d); break;
     case 0xA0: host_registration(d); break;
     case 0xA1: host_client_state(d); break;
     case 0xA2:
-        if (known_peer(d.sender) == 0) return;   // chat only from players in the session
+        if (session_player(d.sender) == 0) return;   // chat only from players in the session
         if (!printable_from_peer(chat_text(b), "A chat line", d.sender)) return;
         MensajeNuevo = true;
         MensajeRecibido = chat_text(b);
@@ -408,10 +468,10 @@ void host_arrival(const Datagram& d) {
         break;
     case 0x9F: host_join_request(d); break;
     case 0xAA:
-        if (int16_t k = known_peer(d.sender)) Clientes[k].ping_ms = 100;
+        if (int16_t k = session_player(d.sender)) Clientes[k].ping_ms = 100;
         break;
     case 0xAB: {
-        int16_t k = known_peer(d.sender);
+        int16_t k = session_player(d.sender);
         if (k == 0 || b.size() < 3) return;
         int16_t i = b[1];
         // The sender's own glider is its index 1; on this side that is the slot it flies.
@@ -815,6 +875,7 @@ void reset_flight_link() {
     TurnoComputador = 0;
     refusals_told.clear();
     heard.clear();
+    taken_from_computer.clear();
     unflown.clear();
     newcomer_refused = false;
     newcomer_refused_ms = 0;

@@ -327,7 +327,9 @@ void Escribe_Datos_B(int32_t length_bytes, double time) {
         }
         if (g.ActualizadoRed) return mark();
     } else {
-        g.Piloto = pilot;
+        // A host's player flies under the name he registered with, which the other players and
+        // the host's messages know him by; a block cannot rename him.
+        if (!host) g.Piloto = pilot;
         g.Vueltas = laps;
         g.Terminado = (flags & kFlagFinished) ? -1 : 0;
         g.CabeceoAutomatico = (flags & kFlagSpeedAuto) ? -1 : 0;

@@ -23,12 +23,16 @@ bool move_own_glider_to_slot(int32_t slot) {
     if (slot < 1 || slot > NumGliders || !Gliders.contains(slot)) return false;
     if (slot != MiPiloto && !Gliders.contains(MiPiloto)) return false;
     const int16_t own_type = Gliders[1].Tipo;
+    // The players know the pilot by the name he registered with, a quick flight's roster name too:
+    // a glider of another slot does not rename him.
+    const std::string own_pilot = Gliders[1].Piloto;
     if (slot != MiPiloto) {
         exchange_gliders(1, MiPiloto);   // the roster's order again
         MiPiloto = static_cast<int16_t>(slot);
         exchange_gliders(1, slot);
     }
     Glider& own = Gliders[1];
+    own.Piloto = own_pilot;
     name_own_pilot(own);
     own.Tipo = own_type;
     if (GliderTypes.contains(own_type)) own.Planeador = GliderTypes[own_type].Nombre;

@@ -208,8 +208,9 @@ bool exchange_gliders(int32_t a, int32_t b);
 
 // A network client's own glider goes to the slot the host assigned: records 1 and MiPiloto are
 // exchanged back (restoring the roster's order), MiPiloto becomes slot, and records 1 and slot
-// are exchanged, so element 1 stays the own glider. The own glider then carries its pilot's name,
-// keeps its type and takes that type's name. A slot outside the players is refused (false,
+// are exchanged, so element 1 stays the own glider. The own glider keeps its pilot's name (the
+// roster name it flew under, when the order names no pilot) and its type, and takes that type's
+// name. A slot outside the players is refused (false,
 // nothing changed): the number comes from a peer.
 bool move_own_glider_to_slot(int32_t slot);
 // The own glider's pilot is the order's NombrePiloto; an order that names none (the quick flight)

@@ -526,6 +526,54 @@ TEST_F(LinkSafetyTest, AClientSilentFor15SecondsIsGoneAndTakenAgainWhenItComesBa
     EXPECT_NE(log.find("Ann has left the session: nothing has come from 10.0.0.2 for 15 s."), std::string::npos) << log;
 }
 
+// A joiner takes computer glider 4 (its roster's "Pilot 4", competition ID "P4") and never flies:
+// at its minute the glider goes back to the computer as it was, under its roster pilot, where it
+// flew, and its tow plane still tows it. A lobby's join request with another pilot list is refused
+// and leaves no place: its sender then gets no relays and its chat stands nowhere.
+TEST_F(LinkSafetyTest, AFreedGliderIsItsRosterPilotsAgainAndARefusedJoinerIsAStranger) {
+    Gliders[4].IdCompeticion = "P4";
+    Gliders[4].Posicion = {4000, 700, 8000};
+    Gliders[4].Remolcador = 2;
+    Gliders[2].Remolcado = 4;
+    udpPeer_DataArrival({registration_of(4, "Rita"), "10.0.0.5", 9231});
+    ASSERT_EQ(NumClientes, 2);
+    ASSERT_EQ(Clientes[2].slot, 4);
+    Gliders[4].Posicion = {0, 0, 0};   // put on its base for her
+    Gliders[4].Remolcador = 0;
+    EXPECT_EQ(Gliders[4].Piloto, "Rita");
+    for (uint32_t t = 1500; t <= 62500; t += 500) {
+        NowMs = t;
+        udpPeer_DataArrival({state_of(3, 100), "10.0.0.2", 9231});
+        Refresca_Players();
+    }
+    ASSERT_EQ(NumClientes, 1);
+    EXPECT_EQ(MensajeRecibido, "Rita has left the session");
+    const Glider& g = Gliders[4];
+    EXPECT_EQ(g.Piloto, "Pilot 4");
+    EXPECT_EQ(g.IdCompeticion, "P4");
+    EXPECT_NE(g.PorOrdenador, 0);
+    EXPECT_EQ(g.Terminado, 0);
+    EXPECT_EQ(g.Posicion, (Vector3{4000, 700, 8000}));
+    EXPECT_EQ(g.Remolcador, 2);
+
+    std::vector<uint8_t> join(131, ' ');
+    join[0] = 0x9F;
+    join[1] = '2';
+    std::memcpy(&join[30], "Nowhere.txt", 11);
+    join.push_back(13);
+    recorder->sent.clear();
+    for (int k = 0; k < 2; ++k) udpPeer_DataArrival({join, "10.0.0.9", 9231});
+    ASSERT_FALSE(recorder->sent.empty());
+    EXPECT_EQ(std::string(recorder->sent[0].bytes.begin(), recorder->sent[0].bytes.end()), "\x97" "ERROR wrong pilot list");
+    EXPECT_EQ(NumClientes, 1) << "a refused joiner holds a place";
+    MensajeRecibido.clear();
+    udpPeer_DataArrival({{0xA2, 'h', 'i', 13}, "10.0.0.9", 9231});
+    EXPECT_EQ(MensajeRecibido, "");
+    recorder->sent.clear();
+    for (int block = 0; block < 4; ++block) Refresca_Players();
+    for (const auto& sent : recorder->sent) EXPECT_NE(sent.address, "10.0.0.9");
+}
+
 // Each sender's refusal of each kind is logged once, however often it comes: another sender or
 // another kind is logged too. A registration naming no pilot, or only blanks, is refused so.
 TEST_F(LinkSafetyTest, TheLogSaysEachRefusalOncePerSenderAndKind) {

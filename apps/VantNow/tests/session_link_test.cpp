@@ -17,6 +17,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "program_run.h"
@@ -275,14 +276,21 @@ public:
         to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         send_to(to, bytes);
     }
-    // The markers of the datagrams waiting, read without waiting for more.
-    std::vector<uint8_t> waiting_markers() {
-        std::vector<uint8_t> markers;
+    // The datagrams waiting, read without waiting for more.
+    std::vector<std::vector<uint8_t>> waiting() {
+        std::vector<std::vector<uint8_t>> datagrams;
         for (pollfd p{socket_, POLLIN, 0}; ::poll(&p, 1, 0) > 0;) {
             uint8_t bytes[2048];
-            if (::recv(socket_, bytes, sizeof bytes, 0) <= 0) break;
-            markers.push_back(bytes[0]);
+            const ssize_t n = ::recv(socket_, bytes, sizeof bytes, 0);
+            if (n <= 0) break;
+            datagrams.emplace_back(bytes, bytes + n);
         }
+        return datagrams;
+    }
+    // Their markers alone.
+    std::vector<uint8_t> waiting_markers() {
+        std::vector<uint8_t> markers;
+        for (const std::vector<uint8_t>& d : waiting()) markers.push_back(d[0]);
         return markers;
     }
     // Waits up to `seconds` for a datagram that starts with `marker`; empty when none came.
@@ -1176,6 +1184,231 @@ TEST_F(VantNowRun, AClientWhoseHostIsHeldUpRegistersEvery2SecondsOnLoopback) {
     const double answers = after["session_data"] - before["session_data"];
     EXPECT_GE(answers, 1) << "the host never took the client back";
     EXPECT_LE(answers, 2) << "session data the host answered with once it went on";
+}
+
+
+// A lobby's join request (0x9F) as a flying host reads it: the player number from column 1, the
+// pilot list from column 30, and the scenery after the 130-column record, ended by CR.
+std::vector<uint8_t> join_request(int number, const std::string& roster, const std::string& scenery = "Vantia") {
+    std::string record(130, ' ');
+    const std::string n = std::to_string(number);
+    record.replace(0, n.size(), n);
+    record.replace(4, 7, "Visitor");
+    record.replace(29, roster.size(), roster);
+    record.replace(59, 6, "Club15");
+    std::vector<uint8_t> d{0x9F};
+    d.insert(d.end(), record.begin(), record.end());
+    d.insert(d.end(), scenery.begin(), scenery.end());
+    d.push_back(13);
+    return d;
+}
+// The text of a chat line (0xA2) up to its CR.
+std::string chat_text_of(const std::vector<uint8_t>& d) {
+    std::string text;
+    for (size_t k = 1; k < d.size() && d[k] != 13; ++k) text.push_back(static_cast<char>(d[k]));
+    return text;
+}
+
+// Two strangers (127.0.0.2 and .3) each ask a real host with room for two players to join with a
+// pilot list it does not fly (twice each): each is answered "ERROR wrong pilot list", said once in
+// the log, and holds no place: a pilot registering (127.0.0.4) is answered at once. From then on
+// the strangers get nothing from the host (no state of its glider, no chat), and their chat lines
+// stand neither on the host's message line nor reach the player, whose own line does. The host
+// flies undrawn on the wall clock.
+TEST_F(VantNowRun, ARefusedJoinRequestLeavesItsSenderAStrangerOnLoopback) {
+    prepare_network_flight(home_, 1, "", 1, "#2025-06-21 11:00:00#");
+    set_line(home_ / "Vant.ini", 25, "3");   // the host and two players
+    std::atomic<bool> host_flies{false};
+    std::vector<uint8_t> refusal;
+    std::vector<uint8_t> after_refusal[2];
+    std::vector<std::string> player_heard;
+    int player_slot = -1;
+    double answered_after = -1;
+    RunOptions options;
+    options.limit_seconds = 240;
+    options.on_state = [&](const State&) { host_flies = true; };
+    options.alongside = [&](int pid) {
+        if (!wait_for([&] { return host_flies.load(); }, 60)) return;
+        LoopbackPeer strangers[2] = {{"127.0.0.2", own_.client_port}, {"127.0.0.3", own_.client_port}};
+        for (int round = 0; round < 2; ++round)
+            for (LoopbackPeer& s : strangers) s.send_to(own_.host_port, join_request(3, "Nowhere.txt"));
+        refusal = strangers[0].receive(0x97, 10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        for (LoopbackPeer& s : strangers) s.waiting();   // the answers, and anything sent before them
+        // A pilot joins at once, and flies.
+        LoopbackPeer player("127.0.0.4", own_.client_port);
+        const auto asked = std::chrono::steady_clock::now();
+        player_slot = assigned_slot(registered(player, own_.host_port, registration(0, "Pilot"), 10));
+        if (player_slot >= 2)
+            answered_after = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
+        std::atomic<bool> stay{true};
+        std::thread flying([&] {
+            LoopbackPeer talk("127.0.0.4", 0);
+            while (stay) {
+                talk.send_to(own_.host_port, flying_state(player_slot, "Pilot"));
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            }
+        });
+        for (int k = 0; k < 3; ++k) {
+            for (int s = 0; s < 2; ++s) strangers[s].send_to(own_.host_port, chat("stranger " + std::to_string(s + 2) + " chats"));
+            std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        }
+        player.send_to(own_.host_port, chat("the pilot chats"));
+        std::this_thread::sleep_for(std::chrono::seconds(4));
+        for (int s = 0; s < 2; ++s)
+            for (const std::vector<uint8_t>& d : strangers[s].waiting()) after_refusal[s].push_back(d[0]);
+        for (const std::vector<uint8_t>& d : player.waiting())
+            if (d[0] == 0xA2) player_heard.push_back(chat_text_of(d));
+        stay = false;
+        flying.join();
+        ::kill(pid, SIGTERM);
+    };
+    const ProgramRun host = run_program(home_, "step 20\nseed 1\ndraw 1000000\nrealtime\n" + state_lines(100, 30000, 100), options);
+    EXPECT_EQ(host.status, 0) << host.stderr_text;
+    EXPECT_EQ(std::string(refusal.begin(), refusal.end()), "\x97" "ERROR wrong pilot list");
+    // For the record of a run: how long the pilot waited, and what reached the strangers.
+    RecordProperty("pilot_answered_after_s", std::to_string(answered_after));
+    RecordProperty("datagrams_to_strangers", std::to_string(after_refusal[0].size() + after_refusal[1].size()));
+    EXPECT_GE(player_slot, 2) << "two refused strangers kept the pilot out";
+    EXPECT_LE(answered_after, 3) << "the pilot waited for a place";
+    for (int s = 0; s < 2; ++s)
+        EXPECT_TRUE(after_refusal[s].empty()) << "127.0.0." << s + 2 << " was sent " << ::testing::PrintToString(after_refusal[s]);
+    EXPECT_NE(std::find(player_heard.begin(), player_heard.end(), "the pilot chats"), player_heard.end())
+        << ::testing::PrintToString(player_heard);
+    for (const std::string& line : player_heard) EXPECT_EQ(line.find("stranger"), std::string::npos) << line;
+    for (const std::string& m : host.messages) EXPECT_EQ(m.find("stranger"), std::string::npos) << m;
+    const std::string log = read_file(home_ / "VantNow.log");
+    for (const char* sender : {"127.0.0.2", "127.0.0.3"})
+        EXPECT_EQ(times_in(log, "A join request from " + std::string(sender) +
+                                    " refused: its pilot list is not the session's."), 1u) << log;
+}
+
+// The glider at `offset` of a resume snapshot's bytes that carries `pilot`, as its texts follow one
+// another there (type, pilot, country, then the level and the registration and competition ID):
+// the registration and the competition ID; empty when no glider carries that pilot.
+std::pair<std::string, std::string> registration_and_id_of(const std::string& snapshot, const std::string& pilot) {
+    std::string name(2, '\0');
+    name[0] = static_cast<char>(pilot.size());
+    name += pilot;
+    const size_t at = snapshot.find(name);
+    if (at == std::string::npos) return {};
+    size_t next = at + name.size();
+    const auto text = [&] {
+        if (next + 2 > snapshot.size()) return std::string();
+        const size_t n = static_cast<uint8_t>(snapshot[next]) | static_cast<uint8_t>(snapshot[next + 1]) << 8;
+        const std::string t = snapshot.substr(next + 2, n);
+        next += 2 + n;
+        return t;
+    };
+    text();      // the country
+    next += 2;   // the level
+    const std::string registration = text();
+    return {registration, text()};
+}
+
+// A sender registers with a real host flying a contest day as "Rita", is given Nina's glider 4
+// (D-C04, C4), and never flies: at its minute she loses her place, and the glider flies on as
+// Nina's again. The day's results and the resume snapshot, written when the host's pilot ends the
+// flight and the day, name Nina, with her glider's registration and competition ID, and nowhere Rita. The host
+// flies flat out, undrawn.
+TEST_F(VantNowRun, ARegistrantWhoNeverFliesLeavesHerGliderToItsRosterPilotOnLoopback) {
+    write_task_order(home_, 10, 1, "VantiaCup.txt", "VantiaCup", "Competitions", {{50000, 16000}, {30000, 52000}},
+                     "3.915,1.425");
+    prepare_network_flight(home_, 1, "", 1, "#2025-06-21 11:00:00#");
+    std::atomic<size_t> states{0}, states_when_left{0};
+    int slot = -1;
+    RunOptions options;
+    options.limit_seconds = 300;
+    options.on_state = [&](const State&) { ++states; };
+    options.on_message = [&](const std::string& m) {
+        if (m == "Rita has left the session" && states_when_left == 0) states_when_left = states.load();
+    };
+    options.alongside = [&](int) {
+        if (!wait_for([&] { return states > 0; }, 60)) return;
+        LoopbackPeer rita("127.0.0.2", own_.client_port);
+        slot = assigned_slot(registered(rita, own_.host_port, registration(4, "Rita"), 20));
+    };
+    // The pilot ends the flight and the day (Esc, Y, and Y anew to the contest day's question) at
+    // 120 s of the host's clock, a minute after Rita has left.
+    const ProgramRun host = run_program(home_, "step 20\nseed 1\ndraw 1000000\n" + state_lines(100, 5900, 100) + "key 6000 " +
+                                                   kEsc + "\nkey 6006 " + kY + "\nkey 6040 " + kY + "\n",
+                                        options);
+    EXPECT_EQ(host.status, 0) << host.stderr_text;
+    ASSERT_EQ(slot, 4);
+    ASSERT_GT(states_when_left.load(), 0u) << ::testing::PrintToString(host.messages);
+    const std::string log = read_file(home_ / "VantNow.log");
+    EXPECT_EQ(times_in(log, "Rita has left the session: 127.0.0.2 has not flown within 60 s of joining. Its glider 4 "
+                            "flies on under Nina and its place is free."), 1u) << log;
+
+    // Day 1's record of glider 4: the fifth of 179 bytes, its glider's number at 62, its
+    // registration at 66 and its pilot at 76.
+    const std::string results = read_file(home_ / "Results" / "VantiaCup.dat");
+    std::string listed;
+    for (const auto& entry : fs::directory_iterator(home_ / "Results")) listed += entry.path().filename().string() + " ";
+    ASSERT_GE(results.size(), 5 * 179u) << "no results: " << listed << "\n" << log;
+    const auto field = [&](size_t offset, size_t size) {
+        std::string t = results.substr(4 * 179 + offset, size);
+        return t.substr(0, t.find_last_not_of(std::string("\0 ", 2)) + 1);
+    };
+    ASSERT_EQ(results[4 * 179 + 62], 4);
+    EXPECT_EQ(field(76, 20), "Nina");
+    EXPECT_EQ(field(66, 10), "D-C04");
+    EXPECT_EQ(results.find("Rita"), std::string::npos) << "Rita is booked in the results";
+
+    const std::string snapshot = read_file(home_ / "Results" / "Demo.dat");
+    ASSERT_FALSE(snapshot.empty()) << "no snapshot";
+    EXPECT_EQ(snapshot.find("Rita"), std::string::npos) << "Rita is in the snapshot";
+    EXPECT_EQ(registration_and_id_of(snapshot, "Nina"), (std::pair<std::string, std::string>{"D-C04", "C4"}));
+}
+
+// A real host whose pilot Hank flies roster entry 3, and a real client of a quick flight (no pilot
+// in its order) that flies entry 3 too, Clara's: the host cannot give it its own number and moves
+// it to glider 2, Bruno's. It is Clara still: its chat line says so on the host and back on the
+// client, and the host's resume snapshot, written while the client flies, names glider 2's pilot
+// Clara, and nowhere Bruno.
+TEST_F(VantNowRun, AMovedQuickFlightClientKeepsItsRegisteredNameOnLoopback) {
+    const fs::path client_home = home_beside(home_, world_, "client");
+    prepare_network_flight(home_, 1, "", 3, "#2025-06-21 11:00:00#");
+    set_line(home_ / "Flight.txt", 6, "\"Hank\"");
+    prepare_network_flight(client_home, 2, "127.0.0.1", 3, "#2025-06-21 09:00:00#");
+    std::atomic<bool> chat_back{false};
+    std::atomic<size_t> client_states{0}, host_states{0};
+    RunOptions client_options;
+    client_options.limit_seconds = 300;
+    client_options.on_state = [&](const State&) { ++client_states; };
+    client_options.on_message = [&](const std::string& m) { chat_back = chat_back || m.starts_with("hello ("); };
+    ProgramRun client;
+    RunOptions host_options;
+    host_options.limit_seconds = 400;
+    host_options.on_state = [&](const State&) { ++host_states; };
+    host_options.alongside = [&](int host_pid) {
+        if (wait_for([&] { return host_states > 0; }, 60)) {
+            client_options.alongside = [&](int client_pid) {
+                // The client's pilot types the line at its yield 150; the host relays it back. The
+                // host ends first, once its flight is long enough to keep (20 s of its clock).
+                if (wait_for([&] { return client_states >= 2; }, 150)) wait_for([&] { return chat_back.load(); }, 60);
+                wait_for([&] { return host_states >= 100; }, 60);
+                ::kill(host_pid, SIGTERM);
+                ::kill(client_pid, SIGTERM);
+            };
+            client = run_program(client_home, "step 20\nseed 2\ndraw 50\ntype 150 \\thello\\r\n" + state_lines(50, 200000, 50),
+                                 client_options);
+        } else {
+            ::kill(host_pid, SIGTERM);
+        }
+    };
+    const ProgramRun host = run_program(home_, kHostScript + state_lines(10, 400000, 10), host_options);
+    fs::remove_all(client_home);
+    EXPECT_EQ(host.status, 0) << host.stderr_text;
+    EXPECT_EQ(client.status, 0) << client.stderr_text;
+    EXPECT_NE(std::find(host.messages.begin(), host.messages.end(), "hello (Clara)"), host.messages.end())
+        << ::testing::PrintToString(host.messages);
+    EXPECT_NE(std::find(client.messages.begin(), client.messages.end(), "hello (Clara)"), client.messages.end())
+        << ::testing::PrintToString(client.messages);
+    const std::string snapshot = read_file(home_ / "Results" / "Hank.dat");
+    ASSERT_FALSE(snapshot.empty()) << "no snapshot";
+    EXPECT_EQ(registration_and_id_of(snapshot, "Clara"), (std::pair<std::string, std::string>{"D-V02", "V2"}));
+    EXPECT_EQ(snapshot.find("Bruno"), std::string::npos) << "the moved client's glider carries its roster pilot's name";
 }
 
 }  // namespace
