@@ -91,16 +91,6 @@ void abandon_take_off(Glider& t) {
 // The computer's pilots release 3 s after the tow plane rocks its wings; a person is given longer.
 constexpr float kLongestWaitForRelease = 15;   // s
 
-void let_rope_go(Glider& t) {
-    const int16_t towed = t.Remolcado;
-    Glider* g = Gliders.contains(towed) ? &Gliders[towed] : nullptr;
-    part_from_rope(t, g);
-    if (g != nullptr && is_own(towed)) {
-        play_sound(kSoundFree);
-        show_message("# # #  The tow plane let the rope go", 5);
-    }
-}
-
 // With a glider on the rope, always at the tow speed.
 void fly_tow(int16_t index, Glider& t, const BaseDef& b) {
     // A network client leaves the launch to the host's data, as it does the hook-up.
