@@ -22,6 +22,31 @@ void tell_own_pilot(int16_t index, const char* what) {
     if (is_own(index)) show_message(std::string("# # #  ") + what, 5);
 }
 
+}  // namespace
+
+void let_rope_go(Glider& tow) {
+    const int16_t towed = tow.Remolcado;
+    Glider* g = Gliders.contains(towed) ? &Gliders[towed] : nullptr;
+    part_from_rope(tow, g);
+    if (g != nullptr && is_own(towed)) {
+        play_sound(kSoundFree);
+        tell_own_pilot(towed, "The tow plane let the rope go");
+    }
+}
+
+// Left on the rope, a glider crashed on the take-off run was towed on as a wreck sitting on the
+// runway for the tow plane's whole climb.
+void let_go_of_wreck(int16_t index, Glider& g) {
+    if (g.Remolcador > 0 && Gliders.contains(g.Remolcador) && glider_at(g.Remolcador).Remolcado == index) {
+        let_rope_go(glider_at(g.Remolcador));
+    } else if (g.Remolcador < 0 && is_own(index)) {
+        play_sound(kSoundFree);
+    }
+    g.Remolcador = 0;
+}
+
+namespace {
+
 // The rope is the flight's: it breaks here, from the ends' heights, whether or not any frame
 // draws it. Stretched further in height than this between the tow plane and its glider, the
 // rope goes; a glider let sink or climb far out of the tow position breaks it.
@@ -35,7 +60,9 @@ constexpr const char* kRopeGone = "The tow rope broke";
 void tow_plane(Glider& g, StepState& s) {
     const int16_t k = g.Remolcado;
     Glider& towed = glider_at(k);
-    if (towed.Remolcador == 0 || g.Estrellado != 0) {
+    if (towed.Estrellado != 0 && towed.Remolcador != 0 && g.Estrellado == 0) {
+        let_go_of_wreck(k, towed);
+    } else if (towed.Remolcador == 0 || g.Estrellado != 0) {
         if (towed.Remolcador != 0) tell_own_pilot(k, kRopeGone);
         towed.Remolcador = 0;
         towed.PuntoTarea = -6;

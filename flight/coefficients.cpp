@@ -11,9 +11,8 @@ constexpr float kBandEdges[6] = {0, 3, 5, 7, 10, 15};   // degrees; one lift slo
 // The own glider bent past -15 degrees breaks up.
 void break_up(int16_t index, Glider& g) {
     g.EnPerdida = kTrue;
-    release_tow_plane_of(g);
-    g.Remolcador = 0;
     g.Estrellado = kTrue;
+    let_go_of_wreck(index, g);
     if (g.ClaseMotor > 0) add_trail(index, -1, 0, 0, 0);
     g.PenalizacionEntrenamiento = 1000;
     play_sound(kSoundCrash);
@@ -49,10 +48,6 @@ float control_and_gear_factors(const Glider& g, const AircraftDef& t, float c) {
 }
 
 }  // namespace
-
-void flight::release_tow_plane_of(Glider& g) {
-    if (g.Remolcador > 0 && Gliders.contains(g.Remolcador)) part_from_rope(glider_at(g.Remolcador), nullptr);
-}
 
 float Comprueba_Perdida(int16_t glider) {
     Glider& g = glider_at(glider);

@@ -141,7 +141,4 @@ constexpr float kAirbrakeLiftLoss = 0.5f;
 float least_speed_with_airbrakes(const Glider& g, const AircraftDef& t);
 float approach_speed_with_airbrakes(const Glider& g, const AircraftDef& t);
 
-// A tow by a tow plane ends: the tow plane lets go and goes back to its circuit (-6).
-void release_tow_plane_of(Glider& g);
-
 }  // namespace vant::flight

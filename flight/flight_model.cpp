@@ -389,8 +389,7 @@ void overspeed(int16_t index, Glider& g, const AircraftDef& t, StepState& s) {
         g.Estrellado = kTrue;
         if (g.ClaseMotor > 0) add_trail(1, -1, 0, 0, 0);
         g.EnPerdida = kTrue;
-        release_tow_plane_of(g);
-        g.Remolcador = 0;
+        let_go_of_wreck(index, g);
         g.PenalizacionEntrenamiento = 1000;
         play_sound(kSoundCrash);
     } else if (g.VelocidadAire > limit) {

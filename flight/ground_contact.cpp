@@ -68,6 +68,7 @@ bool crash_landing(const Glider& g, const AircraftDef& t) {
 
 void crash_on_touch_down(int16_t index, Glider& g) {
     g.Estrellado = kTrue;
+    let_go_of_wreck(index, g);
     end_accelerated_time_for(index);
     if (CameraGlider == index) play_sound(kSoundCrash);
     if (is_own(index)) g.PenalizacionEntrenamiento = 1000;
@@ -187,8 +188,7 @@ void hard_contact(int16_t index, Glider& g) {
                 add_trail(index, -1, 0, 0, 0);
             }
         }
-        release_tow_plane_of(g);
-        g.Remolcador = 0;
+        let_go_of_wreck(index, g);
         g.PenalizacionEntrenamiento = 1000;
     }
     store(g.Velocidad, {});

@@ -33,6 +33,13 @@ namespace flight {
 // no release any more and goes back to its circuit (-6), and the glider, `towed` (none when its
 // record has gone), waits for the next release asked of it from the start.
 void part_from_rope(Glider& tow, Glider* towed);
+// The tow plane lets its rope go, the glider on it released as at the top of a tow; the own pilot
+// hears it and is told.
+void let_rope_go(Glider& tow);
+// A wreck is no glider to launch: whichever rule found the crash of glider `index`, the tow plane
+// lets its rope go and goes round to land, or the winch winds its cable in, and the own pilot
+// hears the release as any other. Nothing for a glider on neither.
+void let_go_of_wreck(int16_t index, Glider& g);
 }  // namespace flight
 
 }  // namespace vant

@@ -42,6 +42,7 @@ int64_t find_place(const int16_t* places, int64_t count, int16_t value) {
 // of the queue is hooked.
 void serve_winch(BaseDef& b) {
     if (Glider* g = glider_or_null(b.glider_on_winch)) {
+        if (g->Estrellado != 0 && g->Remolcador < 0) let_go_of_wreck(b.glider_on_winch, *g);
         if (g->Remolcador == 0) {
             if (place_value(b.launch_queue, 1) == b.glider_on_winch) set_place(b.launch_queue, 1, 0);
             b.glider_on_winch = 0;

@@ -26,7 +26,18 @@ struct Circuit {
     V3 P0;                // aiming point of the approach, 500 m short of the airfield point
     bool has_crossing = false;
     V3 I;                 // foot of the perpendicular from the plane onto the runway line
+    bool past_runway = false;
 };
+
+// A field whose file gives it no length, or a very short one, still gives a tow plane the room it
+// needs to roll with a glider behind it (about 300 m) and to land.
+constexpr float kLeastRunway = 800;   // m
+
+// Beyond the far end of the runway along the launch direction (which is level).
+bool past_runway_end(const Glider& t, const BaseDef& b) {
+    const V3 from_centre = vec(t.Posicion) - vec(b.position);
+    return dot(from_centre, vec(b.launch_direction)) > std::max(b.runway_length, kLeastRunway) / 2;
+}
 
 Circuit circuit_of(const Glider& t, const BaseDef& b) {
     Circuit c;
@@ -42,6 +53,7 @@ Circuit circuit_of(const Glider& t, const BaseDef& b) {
     const SegmentCrossing x = Corta_Segmentos(a1.x, a1.z, a2.x, a2.z, b1.x, b1.z, b2.x, b2.z);
     c.has_crossing = x.t > 0;
     c.I = {x.x, 0, x.z};
+    c.past_runway = past_runway_end(t, b);
     return c;
 }
 
@@ -61,14 +73,10 @@ bool thermal_for(int16_t glider) {
 }
 
 // The take-off roll (-20, and -22 until the wheels leave the ground) has passed the far end of the
-// runway. A field whose file gives it no length, or a very short one, still gives the roll the
-// room a tow plane needs with a glider behind it (about 300 m).
-constexpr float kLeastRunway = 800;   // m
-
+// runway.
 bool rolled_past_runway_end(const Glider& t, const BaseDef& b) {
     if (t.EnTierra == 0 || (t.PuntoTarea != -20 && t.PuntoTarea != -22)) return false;
-    const V3 from_centre = vec(t.Posicion) - vec(b.position);   // the launch direction is level
-    return dot(from_centre, vec(b.launch_direction)) > std::max(b.runway_length, kLeastRunway) / 2;
+    return past_runway_end(t, b);
 }
 
 // The take-off is abandoned as on any airfield: the tow plane closes the throttle and rolls out
@@ -90,16 +98,6 @@ void abandon_take_off(Glider& t) {
 
 // The computer's pilots release 3 s after the tow plane rocks its wings; a person is given longer.
 constexpr float kLongestWaitForRelease = 15;   // s
-
-void let_rope_go(Glider& t) {
-    const int16_t towed = t.Remolcado;
-    Glider* g = Gliders.contains(towed) ? &Gliders[towed] : nullptr;
-    part_from_rope(t, g);
-    if (g != nullptr && is_own(towed)) {
-        play_sound(kSoundFree);
-        show_message("# # #  The tow plane let the rope go", 5);
-    }
-}
 
 // With a glider on the rope, always at the tow speed.
 void fly_tow(int16_t index, Glider& t, const BaseDef& b) {
@@ -206,6 +204,9 @@ void base_leg_and_final(int16_t index, Glider& t, const Circuit& c) {
     fly_to(index, v, target);
 }
 
+// Under this the tow plane flares and lands.
+constexpr float kFlareHeight = 15;   // m
+
 V3 short_final_target(const Glider& t, const Circuit& c, float v) {
     V3 target = c.has_crossing ? c.I + c.d * (6 * v) : vec(t.Posicion) + c.d * (6 * v);
     target.y = t.Posicion.y - 110;
@@ -215,7 +216,7 @@ V3 short_final_target(const Glider& t, const Circuit& c, float v) {
 void short_final(int16_t index, Glider& t, const Circuit& c) {
     const float v = type_of(t).VelReferencia * 3.6f;
     const V3 target = short_final_target(t, c, v);
-    if (t.AlturaSuelo >= 15) {
+    if (t.AlturaSuelo >= kFlareHeight) {
         const float dx = t.Posicion.x - c.O.x, dz = t.Posicion.z - c.O.z;
         // The rope is dropped over the airfield, about 265 m around its point.
         if (t.Remolcando != 0 && t.AlturaSuelo < 50 && dx * dx + dz * dz < 70000) t.Remolcando = 0;
@@ -227,7 +228,10 @@ void short_final(int16_t index, Glider& t, const Circuit& c) {
         t.PuntoTarea = -6;
         t.Proximidad = kTrue;
     }
-    if (dot(c.d, vec(t.EjeFrontal)) < 0.8f) t.PuntoTarea = -6;
+    // Still up in the air past the runway's far end, the final was flown too high to land on it: the
+    // plane goes round. Left on its short final it glided on away from its field, kilometres beyond
+    // it, and came down far out in the country.
+    if (dot(c.d, vec(t.EjeFrontal)) < 0.8f || (c.past_runway && t.AlturaSuelo >= kFlareHeight)) t.PuntoTarea = -6;
     lower_gear_below_200m(index, t);
     fly_to(index, v, target);
 }

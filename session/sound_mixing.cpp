@@ -139,15 +139,6 @@ void second_engine(const Glider& o) {
     set_pan(SonidoHeliceB, pan);
 }
 
-void break_tow(Glider& o) {
-    if (o.Remolcador > 0 && Gliders.contains(o.Remolcador)) {
-        Glider& tow = Gliders[o.Remolcador];
-        tow.Remolcado = 0;
-        tow.PuntoTarea = -6;
-    }
-    o.Remolcador = 0;
-}
-
 void overload(Glider& o) {
     const float g = o.CargaVertical;
     if (o.ClaseMotor <= 1) {
@@ -159,7 +150,7 @@ void overload(Glider& o) {
     } else if (PilotajeTeclado) {
         o.Profundidad += (g > 0 ? -1 : 1) * DeltaT / 20;
     }
-    break_tow(o);
+    flight::let_go_of_wreck(1, o);
     o.PenalizacionEntrenamiento = 1000;
 }
 

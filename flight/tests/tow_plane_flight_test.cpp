@@ -226,6 +226,25 @@ TEST_F(TowPlaneFlightTest, AFinalPastItsAimingPointJoinsTheCircuitAgain) {
     }
 }
 
+// A short final still up in the air past the runway's far end (400 m beyond the field's point with
+// no length given) goes round; over the runway, or down to its flare past it, it goes on to land.
+TEST_F(TowPlaneFlightTest, AShortFinalStillHighPastTheRunwayGoesRound) {
+    struct Case { float z, agl; int16_t next; };
+    const Case cases[] = {
+        {1600, 200, -6},   // 600 m past the field's point, 200 m up
+        {1300, 200, -8},   // over the runway
+        {1600, 10, -9},    // past it, but flaring
+    };
+    for (const Case& c : cases) {
+        PistaOcupada = 0;
+        flying(6, 200 + c.agl, 30);
+        Gliders[6].Posicion.z = c.z;
+        Gliders[6].PuntoTarea = -8;
+        Pilota_Remolcador(6);
+        EXPECT_EQ(Gliders[6].PuntoTarea, c.next) << c.z << " " << c.agl;
+    }
+}
+
 TEST_F(TowPlaneFlightTest, SecondPlaneOnShortFinalGoesAroundWhileTheFirstRollsOut) {
     flying(5, 200.5f, 20);
     Gliders[5].EnTierra = kTrue;

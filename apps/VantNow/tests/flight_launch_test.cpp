@@ -286,4 +286,34 @@ TEST_F(VantNowRun, TheWinchFieldsTowPlaneFlyingHomeFromFarOutClimbsOverTheRising
     }
 }
 
+// The winch field's afternoon on seeds whose tow plane, started far out, comes to its short final
+// 400-500 m up: it goes round and lands at its field. It once passed over the field on that final,
+// glided on along the runway's line and came down 2.1 km (seed 21) and 4.1 km (seed 26) beyond,
+// crashed as a tow plane landed away from its field.
+TEST_F(VantNowRun, TheWinchFieldsTowPlaneComingHomeHighGoesRoundAndLandsAtItsField) {
+    constexpr int kSeeds[] = {21, 26};
+    constexpr size_t kEvery = 250, kLast = 45000;   // every 5 s for 15 minutes
+    const std::vector<ProgramRun> runs = side_by_side(std::size(kSeeds), [&](size_t k) {
+        const fs::path home = home_beside(home_, world_, "high_" + std::to_string(kSeeds[k]));
+        prepare_ground_start(home, true);
+        set_line(home / "Vant.ini", 7, "#FALSE#");
+        return fly_undrawn(home, 20, kSeeds[k], kEvery, kLast);
+    });
+    for (size_t k = 0; k < runs.size(); ++k) {
+        SCOPED_TRACE(kSeeds[k]);
+        const ProgramRun& run = runs[k];
+        ASSERT_EQ(run.status, 0) << run.stderr_text;
+        ASSERT_EQ(run.states.size(), kLast / kEvery);
+        const State& first = run.states.front();
+        const double field_x = first["x"], field_z = first["z"];   // the own glider waits on the field
+        for (const State& s : run.states)
+            ASSERT_EQ(s["tugs_crashed"], 0) << "at yield " << s["yield"] << ", the field's tow plane " << s["tug_agl"]
+                                            << " m up, " << horizontal(s["tug_x"] - field_x, s["tug_z"] - field_z)
+                                            << " m from the field";
+        const State& last = run.states.back();
+        EXPECT_LT(last["tug_agl"], 2) << "not down";
+        EXPECT_LT(horizontal(last["tug_x"] - field_x, last["tug_z"] - field_z), 1000) << "not on its field";
+    }
+}
+
 }  // namespace

@@ -247,4 +247,36 @@ TEST_F(VantNowRun, FromTheSeatTheTowPlaneStandsOverThePanelFromLiftOffOn) {
     }
 }
 
+// The airbrakes out on the take-off run behind the tow plane (B at 405 s, held 2 s at 415 s): the
+// glider, nose down 1.4 m over the runway, hits it and is crashed. The tow plane lets the wreck go
+// within a few seconds, says so, goes round and lands. Found by the touch-down's crash rule, the
+// wreck once stayed on the rope, and the tow plane flew its whole tow "towing" it from the runway.
+TEST_F(VantNowRun, AGliderCrashedOnTheTakeOffRunIsLetGoAndTheTowPlaneGoesRoundAndLands) {
+    constexpr const char* kAirbrakes = "0x42";
+    constexpr int kFrom = 400, kEnd = 600;
+    const fs::path home = home_beside(home_, world_, "wreck");
+    prepare_ground_start(home, false);
+    std::string script = "step " + std::to_string(kStepMs) + "\nseed 1\ndraw 1000000\nkey " + std::to_string(yield_at(405)) + " " +
+                         kAirbrakes + "\n" + hold_key(kStepMs, 415, 2, kAirbrakes);
+    for (int t = kFrom; t <= kEnd; ++t) script += "state " + std::to_string(yield_at(t)) + "\n";
+    script += "key " + std::to_string(yield_at(kEnd) + 8) + " " + kEsc + "\nkey " + std::to_string(yield_at(kEnd) + 14) + " " + kY + "\n";
+    const ProgramRun run = run_program(home, script);
+    fs::remove_all(home);
+    ASSERT_EQ(run.status, 0) << run.stderr_text;
+    ASSERT_EQ(run.states.size(), static_cast<size_t>(kEnd - kFrom + 1));
+    const auto crash = std::find_if(run.states.begin(), run.states.end(), [](const State& s) { return s["crashed"] != 0; });
+    ASSERT_NE(crash, run.states.end()) << "the airbrakes did not bring the glider down";
+    ASSERT_GT(run.states.end() - crash, 5);
+    const State& after = *(crash + 5);
+    SCOPED_TRACE(seconds_of(*crash));
+    EXPECT_EQ(after["tow"], 0) << "the wreck is still on the rope";
+    EXPECT_GT(after["tug_agl"], 5);
+    // Round the circuit: joining it, downwind, base and final.
+    EXPECT_TRUE(after["tug_state"] == -6 || after["tug_state"] == -26 || after["tug_state"] == -7 || after["tug_state"] == -8)
+        << after["tug_state"];
+    EXPECT_TRUE(said(run, kLetGo));
+    for (const State& s : run.states) EXPECT_EQ(s["tug_crashed"], 0) << seconds_of(s);
+    EXPECT_LT(run.states.back()["tug_agl"], 2) << "the tow plane has not landed";
+}
+
 }  // namespace
