@@ -64,7 +64,7 @@ void FVantMenu::LGo_Click() {
         // The task page shows an empty plan: a task file refused, or one without points. The
         // lobby's launches (host or client) are not the task page's.
         const std::string file = RamaCarrera == "Clubs" ? club_task_path() : competition_task_path();
-        message_box("There is no task to fly: " + file + " holds no task that could be read.", MessageButtons::Ok);
+        message_box("There is no task to fly: " + shown_path(file) + " holds no task that could be read.", MessageButtons::Ok);
         release();
         return;
     }
@@ -92,18 +92,15 @@ void FVantMenu::LGo_Click() {
     }
     if (UsarWebcam && start_head_tracking()) Timer3->start(50);
 
-    const std::string simulator = simulator_executable();
-    const pid_t pid = start_program(simulator);
-    if (pid < 0) {
+    if (start_simulator() < 0) {
         stop_nmea_relay();
         Timer2->stop();
         stop_head_tracking();
         Timer3->stop();
-        message_box("The simulator " + shown_path(simulator) + " could not be started.", MessageButtons::Ok);
+        message_box("The simulator " + shown_path(simulator_executable()) + " could not be started.", MessageButtons::Ok);
         release();
         return;
     }
-    simulator_started(pid);
     release();
     if (RamaCarrera == "Competitions") {
         Label1->hide();

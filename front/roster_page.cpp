@@ -156,8 +156,7 @@ void FVantMenu::Marca_Roster(Qt::MouseButton button, int x, int y) {
     }
     if (Gliders.contains(MiPiloto) && MiPiloto > 0) MiBase = Gliders[MiPiloto].Base;
     // Kept for this club or competition alone; a trainee's glider is the club's, not a choice.
-    if (MiPiloto == entry && TipoVuelo > 8 && !keep_own_entry(entry))
-        message_box("Your choice of glider could not be kept for " + NombreClub + ".", MessageButtons::Ok);
+    if (MiPiloto == entry && TipoVuelo > 8) keep_own_entry(entry);
 }
 
 void FVantMenu::Elige_Roster() {

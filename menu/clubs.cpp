@@ -1,5 +1,6 @@
 // Clubs and competitions: the definition files, the scenery's origin and the competition's day.
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -66,7 +67,9 @@ bool keep_own_entry(int16_t entry) {
     kept.push_back({NombrePiloto, entry});
     TextWriter out;
     for (const KeptEntry& k : kept) out.write(k.pilot, k.entry);
-    return out.save(path);
+    if (out.save(path)) return true;
+    say_not_written("Your choice of glider could not be kept for " + NombreClub + ": the file", path, errno);
+    return false;
 }
 
 bool read_club_definition(ClubDefinition& out) {

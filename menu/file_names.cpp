@@ -80,7 +80,8 @@ void say_not_written(std::string_view what, std::string_view path, int error, st
     const std::string reason = from_qt(QString::fromLocal8Bit(std::strerror(error)));
     std::string text = not_written_text(what, path, reason);
     if (!after.empty()) text += " " + std::string(after);
-    message_box(text, MessageButtons::Ok);
+    // A pilot who starts the menu from the desktop reads the box; the terminal and the log keep it.
+    say_everywhere(text);
 }
 
 }  // namespace vant

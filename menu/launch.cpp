@@ -2,9 +2,12 @@
 // and the resume snapshot. The main window's "Go" is in front/launch_page.cpp.
 #include <QString>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +17,7 @@
 #include "menu/menu.h"
 #include "platform/process/process.h"
 #include "platform/ui/ui.h"
+#include "records/last_order_copy.h"
 #include "records/records.h"
 #include "runtime/atomic_file.h"
 #include "runtime/paths.h"
@@ -69,20 +73,62 @@ void remember_launched_glider() {
 ProgramEnd simulator_end;
 uintmax_t simulator_log_size = 0;
 
-// What the simulator wrote to its log since it was started: why its flight's result was not kept.
+// What the simulator says on its standard error, kept in memory and not on the disk: a disk
+// that is full keeps neither its log nor the menu's, and a pilot who starts the menu from the
+// desktop sees no terminal. The menu passes it on to its own standard error as it comes.
+int simulator_words = -1;
+off_t simulator_words_passed_on = 0;
+
+void forget_simulator_words() {
+    if (simulator_words >= 0) ::close(simulator_words);
+    simulator_words = -1;
+    simulator_words_passed_on = 0;
+}
+
+std::string simulator_words_from(off_t offset) {
+    std::string words;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::pread(simulator_words, buffer, sizeof buffer, offset);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        words.append(buffer, static_cast<size_t>(n));
+        offset += n;
+    }
+    return words;
+}
+
+void pass_on_simulator_words() {
+    if (simulator_words < 0) return;
+    const std::string words = simulator_words_from(simulator_words_passed_on);
+    if (words.empty()) return;
+    std::fwrite(words.data(), 1, words.size(), stderr);
+    std::fflush(stderr);
+    simulator_words_passed_on += static_cast<off_t>(words.size());
+}
+
+// Why the simulator could not keep its flight's result, from the heading on: what it said on
+// its standard error, else (a simulator whose standard error went elsewhere) what it wrote to its
+// log since it was started. Its other lines of the flight (a peer's, a type's missing data) are
+// not about the result.
+std::string from_heading(std::string said) {
+    const size_t heading = said.rfind(kResultNotKeptText);
+    if (heading == std::string::npos) return {};
+    said.erase(0, heading);
+    while (!said.empty() && (said.back() == '\r' || said.back() == '\n')) said.pop_back();
+    return said;
+}
+
 std::string simulator_said() {
+    std::string said = simulator_words >= 0 ? from_heading(simulator_words_from(0)) : std::string();
     std::string log;
-    if (!read_file(program_path("\\VantNow.log"), log) || log.size() <= simulator_log_size) return {};
-    log.erase(0, simulator_log_size);
-    // Its other lines of the flight (a peer's, a type's missing data) are not about the result.
-    const size_t heading = log.rfind(kResultNotKeptText);
-    if (heading != std::string::npos) log.erase(0, heading);
-    while (!log.empty() && (log.back() == '\r' || log.back() == '\n')) log.pop_back();
-    return log;
+    if (said.empty() && read_file(program_path("\\VantNow.log"), log) && log.size() > simulator_log_size)
+        said = from_heading(log.substr(simulator_log_size));
+    return said;
 }
 
 // A flight the menu started that left no result, or not all of it, is said: a simulator that
-// could not write it has said why in its own log, and one that was killed could not say anything.
+// could not write it has said why, and one that was killed could not say anything.
 void say_lost_result() {
     if (!simulator_end.collected) return;
     std::string text;
@@ -96,6 +142,7 @@ void say_lost_result() {
                             : said;
     }
     simulator_end = ProgramEnd{};
+    forget_simulator_words();
     if (!text.empty()) say_everywhere(text);
 }
 
@@ -123,9 +170,23 @@ void simulator_started(pid_t pid) {
 }
 
 bool simulator_running() {
-    if (simulator_pid > 0 && program_running(simulator_pid, &simulator_end)) return true;
+    const bool running = simulator_pid > 0 && program_running(simulator_pid, &simulator_end);
+    pass_on_simulator_words();
+    if (running) return true;
     simulator_pid = -1;
     return false;
+}
+
+pid_t start_simulator() {
+    forget_simulator_words();
+    simulator_words = ::memfd_create("VantNow standard error", MFD_CLOEXEC);
+    const pid_t pid = start_program(simulator_executable(), simulator_words);
+    if (pid < 0) {
+        forget_simulator_words();
+        return -1;
+    }
+    simulator_started(pid);
+    return pid;
 }
 
 bool take_flight_end() {
@@ -145,7 +206,10 @@ std::string simulator_executable() {
 }
 
 bool write_launch_order() {
-    if (!write_flight_order("\\Flight.txt", RepiteVuelo)) return false;
+    int copy_error = 0;
+    if (!write_flight_order("\\Flight.txt", RepiteVuelo, copy_error)) return false;
+    if (copy_error != 0)
+        say_not_written("The copy of the flight order for your next login", last_order_copy_path(), copy_error);
     RepiteVuelo = false;
     remember_launched_glider();
     return true;
@@ -181,6 +245,7 @@ void reset_launched_gliders() {
     launched_days.clear();
     simulator_end = ProgramEnd{};
     simulator_log_size = 0;
+    forget_simulator_words();
 }
 
 }  // namespace vant

@@ -49,6 +49,10 @@ extern bool RepiteVuelo;             // the next flight order carries the flight
 bool simulator_running();
 // The simulator the menu started runs as pid: one flight at a time is watched to its end.
 void simulator_started(pid_t pid);
+// Starts simulator_executable() and watches it as above; what it says on its standard error is
+// passed on to the menu's as it comes, and a result it could not keep is said in the menu's box
+// in its words, whether or not any log could be written. -1 when it cannot be started.
+pid_t start_simulator();
 // True once, when the flight the menu launched has ended and the menu has not yet refreshed for
 // it (SimEnMarcha is then cleared). While the simulator still flies it is false: a window manager
 // lets the pilot reach the menu mid-flight, and a refresh then would read the day before the
@@ -59,8 +63,9 @@ extern const char* const kFlightRunningMessage;
 // The simulator to start: "VantNow" beside this program's own executable when there is one,
 // else the one in the program folder.
 std::string simulator_executable();
-// Writes "\Flight.txt" and its copy for the pilot; a re-fly writes the kind negated and clears
-// RepiteVuelo once written. False (RepiteVuelo kept) when the order could not be written.
+// Writes "\Flight.txt" and its copy for the pilot's next login; a re-fly writes the kind negated
+// and clears RepiteVuelo once written. False (RepiteVuelo kept) when the order could not be
+// written; a copy that could not be written is said, and the flight goes on.
 bool write_launch_order();
 // Removes the pilot's resume snapshot, "\Results\" & NombrePiloto & ".dat".
 void delete_resume_snapshot();
@@ -176,8 +181,9 @@ std::string without_outer_blanks(std::string_view name);
 // says: letters outside Windows-1252 (letters_whole false), nothing but blanks, a path separator,
 // "..", a control character or one of also_refused, or a name longer than the files can hold.
 std::string file_name_refusal(std::string_view name, bool letters_whole, const FileNameUse& use);
-// Says in a box that the file at path (of the program folder, or whole) could not be written, and
-// why in the system's own words (error: the errno of the failure); after, when given, follows.
+// Says in a box, on standard error and in the menu's log that the file at path (of the program
+// folder, or whole) could not be written, and why in the system's own words (error: the errno of
+// the failure); after, when given, follows.
 void say_not_written(std::string_view what, std::string_view path, int error, std::string_view after = {});
 
 // pilot_books.cpp
@@ -197,7 +203,7 @@ bool read_pilot_book_header();
 // Writes a new book for NombrePiloto: name, 0, 0, FechaVuelo. False when it cannot be written.
 bool create_pilot_book();
 // Raises the book's level to 5 when it is below 5, keeping every entry; false when nothing was
-// rewritten.
+// rewritten. A book that cannot be rewritten is said, and NivelPiloto stays the book's.
 bool fast_qualification();
 // Deletes the book of name and its ".tmp" file; the built-in "Demo" book is never removed.
 bool remove_pilot_book(const std::string& name);
@@ -352,7 +358,8 @@ void Lee_Dia_Competition();
 // name and the entry for each pilot), so that choosing a glider in one never changes another's.
 // The entry NombrePiloto keeps in the open one; 0 when none is kept there.
 int16_t kept_own_entry();
-// Keeps entry as NombrePiloto's in the open club or competition; false when it cannot be written.
+// Keeps entry as NombrePiloto's in the open club or competition; false when it cannot be written,
+// which is said with the file and the reason.
 bool keep_own_entry(int16_t entry);
 // Reads the terrain file's header of the scenery up to the origin latitude into the terrain
 // globals; false when the file is missing or short.

@@ -9,6 +9,7 @@
 
 #include "menu/menu.h"
 #include "platform/ui/ui.h"
+#include "records/last_order_copy.h"
 #include "records/records.h"
 #include "runtime/atomic_file.h"
 #include "runtime/dates.h"
@@ -97,20 +98,25 @@ bool fast_qualification() {
     const std::string path = pilot_book_path(NombrePiloto);
     std::string old_book;
     if (!read_file(path, old_book)) return false;
-    NivelPiloto = kFastQualificationLevel;
     TextReader in;
     in.open_bytes(old_book);
     std::string ignored;
     for (int header_line = 0; header_line < 4 && !in.eof(); ++header_line) in.line_input(ignored);
     TextWriter book;
     book.write(NombrePiloto);
-    book.write(NivelPiloto);
+    book.write(kFastQualificationLevel);
     book.write(ReservadoLibro);
     book.write(DateItem{FechaVuelo});
     // The entries are kept byte for byte; the book is replaced whole, so a failed write leaves
     // the old one and no copy lies about.
     book.print(std::string_view(old_book).substr(std::min(in.position(), old_book.size())));
-    return replace_file(path, book.bytes());
+    if (!replace_file(path, book.bytes())) {
+        // The evening is flown at the level the book holds: the next login reads no other.
+        say_not_written("The pilot book", path, errno, "The fast qualification is not booked.");
+        return false;
+    }
+    NivelPiloto = kFastQualificationLevel;
+    return true;
 }
 
 bool remove_pilot_book(const std::string& name) {
@@ -154,9 +160,10 @@ bool log_in_pilot(const std::string& typed_name, bool fast) {
         NombrePiloto.clear();
         return false;
     }
-    const std::string last_order = program_path("\\Results\\" + NombrePiloto + "Flight.txt");
+    const std::string last_order = last_order_copy_path();
     std::string order;
-    if (file_exists(last_order) && read_file(last_order, order)) replace_file(program_path("\\Flight.txt"), order);
+    if (file_exists(last_order) && read_file(last_order, order) && !replace_file(program_path("\\Flight.txt"), order))
+        say_not_written("The flight order", "\\Flight.txt", errno, "Your last flight order is not taken up again.");
     if (fast) fast_qualification();
     TipoVuelo = static_cast<int16_t>(std::min(NivelPiloto + 1, 9));
     return true;

@@ -1,5 +1,7 @@
 #include "records/flight_order.h"
+#include "records/last_order_copy.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <utility>
 
@@ -138,12 +140,21 @@ std::string flight_order_text(bool refly) {
     return out.bytes();
 }
 
-bool write_flight_order(const std::string& backslash_path, bool refly) {
+std::string last_order_copy_path() {
+    // The pilot name becomes part of a file name; it must not lead out of the results folder.
+    return program_path("\\Results\\" + safe_file_name(NombrePiloto + "Flight.txt"));
+}
+
+bool write_flight_order(const std::string& backslash_path, bool refly, int& copy_error) {
     const std::string text = flight_order_text(refly);
     if (!replace_file(program_path(backslash_path), text)) return false;
-    // The pilot name becomes part of a file name; it must not lead out of the results folder.
-    replace_file(program_path("\\Results\\" + safe_file_name(NombrePiloto + "Flight.txt")), text);
+    copy_error = replace_file(last_order_copy_path(), text) ? 0 : errno != 0 ? errno : EIO;
     return true;
+}
+
+bool write_flight_order(const std::string& backslash_path, bool refly) {
+    int ignored = 0;
+    return write_flight_order(backslash_path, refly, ignored);
 }
 
 bool read_flight_order_bytes(std::string bytes) {

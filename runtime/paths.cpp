@@ -147,7 +147,13 @@ std::string real_path(std::string_view path_with_backslashes) {
 }
 
 std::string shown_path(std::string_view path) {
-    std::string real = !path.empty() && path.front() == '\\' ? program_path(path) : real_path(path);
+    // A path of the program's text is matched as program_path and real_path match it; one with
+    // only forward slashes is the file system's already (program_path's), its names UTF-8, each
+    // converted once. Matched again, as the program's, a name no file has yet would be taken for
+    // Windows-1252 and its UTF-8 bytes shown as letters of their own ("Zo\xC3\xAB" for "Zo\xEB").
+    std::string real = !path.empty() && path.front() == '\\' ? program_path(path)
+                       : path.find('\\') != std::string_view::npos ? real_path(path)
+                                                                     : std::string(path);
     if (!real.empty() && real.front() != '/') {
         std::error_code failed;
         const std::filesystem::path whole = std::filesystem::absolute(real, failed);

@@ -12,8 +12,10 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -35,6 +37,7 @@
 #include "runtime/dates.h"
 #include "runtime/paths.h"
 #include "testing/installed_random.h"
+#include "testing/own_mount.h"
 
 namespace vant::test {
 namespace {
@@ -156,7 +159,9 @@ protected:
     // The real simulator in the program folder, as the run script links it, flying by a script:
     // Esc then Y end the flight after some 18 s of flight, four track fixes, in a small window
     // that keeps the software renderer quick.
-    void place_real_simulator() {
+    // Its output goes to "flight.out"; with output_to_menu its standard error goes where the
+    // menu's launch sends it.
+    void place_real_simulator(bool output_to_menu = false) {
         // The world's own settings (its graphics among them) with the menu's window and axis.
         std::filesystem::copy_file(std::filesystem::path(VANT_STARTER_WORLD) / "Vant.ini", folder.root() / "Vant.ini",
                                    std::filesystem::copy_options::overwrite_existing);
@@ -174,7 +179,8 @@ protected:
             folder.write("flight.script", "step 60\nseed 3\ndraw 100\nkey 300 0x1B\nkey 306 0x59\nkey 312 0x59\n");
         const std::filesystem::path program = folder.root() / "VantNow";
         std::ofstream(program) << "#!/bin/sh\nexport VANT_HOME='" << folder.root().string() << "'\nexport VANT_SCRIPT='"
-                               << script.string() << "'\nexec '" << VANTNOW_BINARY << "' >flight.out 2>&1\n";
+                               << script.string() << "'\nexec '" << VANTNOW_BINARY << "' >flight.out"
+                               << (output_to_menu ? "" : " 2>&1") << "\n";
         std::filesystem::permissions(program, std::filesystem::perms::owner_all);
     }
     // Until the flight the menu started has ended and the menu has noticed it.
@@ -1301,6 +1307,38 @@ TEST_F(ClubMap, AFlightWhoseResultCouldNotBeKeptIsSaidByTheMenu) {
         << messages.texts.back();
     EXPECT_NE(messages.texts.back().find(said), std::string::npos) << messages.texts.back();
     EXPECT_NE(folder.read("VantMenu.log").find(said), std::string::npos) << folder.read("VantMenu.log");
+}
+
+// The same flight on a disk that fills up as it flies (the program folder on a small file system
+// of its own, left without a free byte once "Go" has written the order): neither the simulator's
+// log nor the menu's can be written, and the menu's box itself names each file lost and why.
+TEST_F(ClubMap, AFlightOnAFullDiskNamesEveryLostFileAndWhyInTheMenusBox) {
+    vant::testing::InstalledRandom random;
+    place_real_simulator(true);
+    FVantMenu& m = open_club();
+    ASSERT_NO_FATAL_FAILURE(prepare_flight(m));
+    ASSERT_TRUE(m.LGo->isVisible()) << (messages.texts.empty() ? "" : messages.texts.back());
+    uintmax_t world = 0;
+    for (const auto& f : std::filesystem::recursive_directory_iterator(folder.root()))
+        if (f.is_regular_file()) world += f.file_size() + 4096;
+    vant::testing::OwnMount disk(folder.root(), vant::testing::OwnMount::Kind::small_disk, world + (8 << 20));
+    if (!disk.failure().empty()) GTEST_SKIP() << disk.failure();
+    messages.texts.clear();
+    QTest::mouseClick(m.LGo, Qt::LeftButton);
+    ASSERT_GT(simulator_pid, 0) << (messages.texts.empty() ? "" : messages.texts[0]);
+    disk.fill();
+    ASSERT_EQ(disk.free_bytes(), 0u);
+    for (int i = 0; i < 18000 && SimEnMarcha; ++i) QTest::qWait(10);
+    ASSERT_FALSE(SimEnMarcha);
+    EXPECT_EQ(folder.read("VantNow.log"), "") << "nothing could be written";
+    ASSERT_FALSE(messages.texts.empty()) << "no box";
+    const std::string& box = messages.texts.back();
+    const std::string full = std::string(" could not be written: ") + std::strerror(ENOSPC) + ".";
+    const std::string results = folder.root().string() + "/Results/";
+    for (const std::string& said : {std::string("The flight's result could not all be kept."),
+                                    "The flight's resume snapshot " + results + "Demo.dat" + full,
+                                    "The day's track " + results + "VantiaClub.1" + full})
+        EXPECT_NE(box.find(said), std::string::npos) << said << "\nin the box:\n" << box;
 }
 
 }  // namespace

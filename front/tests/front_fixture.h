@@ -51,11 +51,8 @@ inline void keep(const QImage& shot, const char* name) {
     shot.save(QCoreApplication::applicationDirPath() + "/" + name);
 }
 
-// "Fly" on a page; when the roster is offered first, its nth glider and "Fly" again.
-inline void fly_with_glider(FVantMenu& m, QLabel* fly_entry, int nth) {
-    QTest::mouseClick(fly_entry, Qt::LeftButton);
-    QApplication::processEvents();
-    if (!m.List1->isVisible()) return;
+// The roster shown: the pilot clicks its nth glider.
+inline void pick_glider(FVantMenu& m, int nth) {
     for (int row = 0; row < m.List1->count(); ++row) {
         QListWidgetItem* glider = m.List1->item(row);
         if (glider->data(Qt::UserRole).toInt() <= 0 || --nth > 0) continue;
@@ -64,6 +61,14 @@ inline void fly_with_glider(FVantMenu& m, QLabel* fly_entry, int nth) {
         break;
     }
     QApplication::processEvents();
+}
+
+// "Fly" on a page; when the roster is offered first, its nth glider and "Fly" again.
+inline void fly_with_glider(FVantMenu& m, QLabel* fly_entry, int nth) {
+    QTest::mouseClick(fly_entry, Qt::LeftButton);
+    QApplication::processEvents();
+    if (!m.List1->isVisible()) return;
+    pick_glider(m, nth);
     // Still on the roster: the pick is made, "Fly" goes on to the task page.
     if (m.List1->isVisible()) QTest::mouseClick(fly_entry, Qt::LeftButton);
     QApplication::processEvents();

@@ -1,6 +1,7 @@
 // What a pilot types for a name that becomes a file name is kept whole or refused in a box, and a
 // file that cannot be written is said with the system's reason in a box that fits the screen:
 // the real login and the real input box of the installed program, on the starter world.
+#include <QCheckBox>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include "map/planning.h"
 #include "runtime/code_page.h"
 #include "runtime/paths.h"
+#include "testing/own_mount.h"
 
 namespace vant::test {
 
@@ -68,6 +70,19 @@ void answer_input_box(const QString& typed) {
     poll->start();
 }
 
+// A pilot as the program holds the name (Windows-1252) and as the file system names it (UTF-8).
+struct Pilot {
+    const char* held;
+    const char* on_disk;
+};
+const Pilot kPilots[] = {{"Demo", "Demo"}, {"Zo\xEB", "Zo\xC3\xAB"}};
+
+std::string book_of(int level, const Pilot& p) {
+    return std::string("\"") + p.held + "\"\r\n" + std::to_string(level) + "\r\n0\r\n#2025-06-21 10:00:00#\r\n" +
+           "#2026-05-01 17:00:00#,\"ASW20\",\"AB\",\"VantiaClub\",#1899-12-30 11:05:00#,#1899-12-30 12:47:00#,"
+           "\"Training\"\r\n";
+}
+
 }  // namespace
 
 class KeptNames : public MenuProgram {
@@ -80,6 +95,26 @@ protected:
         Traza.redim(2);
         Traza[1] = {1000, 500, 1000, 46000.5, 1};
         Traza[2] = {1200, 520, 1100, 46000.5 + 4.0 / 86400, 1};
+    }
+    // Logs p in through the login form, the fast qualification ticked or not.
+    void log_in(const Pilot& p, bool fast) {
+        NombrePiloto.clear();
+        if (!entry_form) new FEntry();
+        entry_form->show();
+        entry_form->Text1->setText(QString::fromUtf8(p.on_disk));
+        entry_form->FastQualification->setChecked(fast);
+        QTest::keyClick(entry_form->Text1, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    // Each text was said in a box, on standard error and in the menu's log.
+    void expect_said_everywhere(const std::vector<std::string>& texts, const std::string& error_output) {
+        const std::string log = folder.read("VantMenu.log");
+        for (const std::string& text : texts) {
+            EXPECT_NE(std::find(messages.texts.begin(), messages.texts.end(), text), messages.texts.end())
+                << "no box says: " << text << "\nlast box: " << (messages.texts.empty() ? "" : messages.texts.back());
+            EXPECT_NE(error_output.find(text), std::string::npos) << text << "\non standard error:\n" << error_output;
+            EXPECT_NE(log.find(text), std::string::npos) << text << "\nin the log:\n" << log;
+        }
     }
 };
 
@@ -319,6 +354,81 @@ TEST_F(KeptNames, AFileNotWrittenIsSaidWithItsReasonInABoxInsideTheScreen) {
     EXPECT_TRUE(screen.contains(frame)) << "box " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
                                         << frame.height() << " on " << screen.width() << "x" << screen.height();
     EXPECT_TRUE(wraps) << "the text runs past the box's edge";
+}
+
+// A pilot at level 0 ticks "Fast Qualification" where his book cannot be rewritten: the book stays
+// as it was, the evening is flown at its level, and the book, its path in the pilot's letters and
+// the reason are said.
+TEST_F(KeptNames, AFastQualificationThatCannotBeBookedIsSaidAndNotFlown) {
+    ASSERT_TRUE(Inicia_Menu());
+    for (const Pilot& p : kPilots) {
+        SCOPED_TRACE(p.held);
+        const std::string book = "PilotBooks/" + std::string(p.on_disk) + ".txt";
+        folder.write(book, book_of(0, p));
+        testing::OwnMount read_only(folder.root() / "PilotBooks", testing::OwnMount::Kind::read_only);
+        if (!read_only.failure().empty()) GTEST_SKIP() << read_only.failure();
+        messages.texts.clear();
+        ::testing::internal::CaptureStderr();
+        log_in(p, true);
+        const std::string error_output = ::testing::internal::GetCapturedStderr();
+        ASSERT_EQ(NombrePiloto, p.held);
+        EXPECT_EQ(folder.read(book), book_of(0, p)) << "the book unchanged";
+        EXPECT_EQ(NivelPiloto, 0) << "the level the book holds";
+        EXPECT_EQ(TipoVuelo, 1) << "the first training task is offered";
+        const std::string path = (folder.root() / "PilotBooks").string() + "/" + p.held + ".txt";
+        expect_said_everywhere({"The pilot book " + path + " could not be written: " + std::strerror(EROFS) +
+                                ". The fast qualification is not booked."},
+                               error_output);
+    }
+    // Where the book can be written, the fast qualification is booked and flown.
+    log_in(kPilots[0], true);
+    EXPECT_EQ(NivelPiloto, 5);
+    EXPECT_EQ(folder.read("PilotBooks/Demo.txt").substr(0, 11), "\"Demo\"\r\n5\r\n");
+}
+
+// The glider picked from VantiaCup's roster, the copy of the flight order for the next login and a
+// flight record are kept where files stand in the way of each: each box says the file, in the
+// pilot's letters, and the system's reason, and the flight is still started.
+TEST_F(KeptNames, TheRosterChoiceTheLastOrderCopyAndARecordSayWhyTheyWereNotWritten) {
+    place_stand_in_simulator();
+    ASSERT_TRUE(Inicia_Menu());
+    for (const Pilot& p : kPilots) {
+        SCOPED_TRACE(p.held);
+        folder.write("PilotBooks/" + std::string(p.on_disk) + ".txt", book_of(8, p));
+        std::filesystem::create_directories(folder.root() / "Competitions" / "VantiaCup.entries");
+        std::filesystem::remove_all(folder.root() / "Results");
+        folder.write("Results", "a file where the folder should be\r\n");
+        log_in(p, false);
+        ASSERT_EQ(NombrePiloto, p.held);
+        FVantMenu& m = *vant_menu;
+        for (int i = 0; i < 3 && !entry(m.CMenu, "Competitions")->isVisible(); ++i) click(m.LBack);
+        open("Competitions", "VantiaCup");
+        messages.texts.clear();
+        ::testing::internal::CaptureStderr();
+        // The pilot picks the roster's first glider on "Pilots", then flies.
+        click(entry(m.CLCompetition, "Pilots"));
+        ASSERT_TRUE(m.List1->isVisible());
+        pick_glider(m, 1);
+        click(entry(m.CLCompetition, "Fly"));
+        ASSERT_TRUE(m.LGo->isVisible()) << (messages.texts.empty() ? "" : messages.texts.back());
+        const int starts = simulator_starts();
+        click(m.LGo);
+        // Its name is the pilot's: the record cannot be written where the results folder is a file.
+        fill_track();
+        answer_input_box(QString::fromUtf8(p.on_disk) + " Tag2");
+        EXPECT_FALSE(MSaveIGC_Click());
+        const std::string error_output = ::testing::internal::GetCapturedStderr();
+        wait_for_simulator();
+        EXPECT_EQ(simulator_starts(), starts + 1) << "the flight is started";
+        const std::string root = folder.root().string(), not_dir = std::strerror(ENOTDIR);
+        expect_said_everywhere(
+            {"Your choice of glider could not be kept for VantiaCup: the file " + root +
+                 "/Competitions/VantiaCup.entries could not be written: " + std::strerror(EISDIR) + ".",
+             "The copy of the flight order for your next login " + root + "/Results/" + p.held +
+                 "Flight.txt could not be written: " + not_dir + ".",
+             "The flight record " + root + "/Results/" + p.held + " Tag2.igc could not be written: " + not_dir + "."},
+            error_output);
+    }
 }
 
 }  // namespace vant::test

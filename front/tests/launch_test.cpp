@@ -5,6 +5,8 @@
 #include <QTest>
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "front/tests/menu_window_fixture.h"
 #include "platform/process/process.h"
 #include "platform/random/random.h"
@@ -81,6 +83,8 @@ class Launch : public MenuWindowFixture {
 protected:
     void SetUp() override {
         MenuWindowFixture::SetUp();
+        // The results folder of every installation, where the launch keeps the order's copy.
+        std::filesystem::create_directory(folder.root() / "Results");
         ASSERT_TRUE(Inicia_Menu());
         QTest::keyClicks(entry_form->Text1, "Demo");
         QTest::keyClick(entry_form->Text1, Qt::Key_Return);

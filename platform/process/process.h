@@ -6,8 +6,9 @@
 namespace vant {
 
 // Starts the program at path with no arguments, in its own folder, and does not wait. Returns
-// the process id, or -1 when it cannot be started (missing file, not executable).
-pid_t start_program(const std::string& path);
+// the process id, or -1 when it cannot be started (missing file, not executable). With
+// error_output, the program's standard error goes to that descriptor instead of this one's.
+pid_t start_program(const std::string& path, int error_output = -1);
 
 // The simulator's exit status for a flight that ended as asked but could not keep all of its result
 // (it has said which files and why): the menu that started it says so too.

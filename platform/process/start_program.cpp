@@ -1,5 +1,6 @@
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -11,7 +12,7 @@ extern char** environ;
 
 namespace vant {
 
-pid_t start_program(const std::string& path) {
+pid_t start_program(const std::string& path, int error_output) {
     std::error_code ec;
     const std::filesystem::path program = std::filesystem::absolute(path, ec);
     if (ec || !std::filesystem::is_regular_file(program, ec)) return -1;
@@ -21,6 +22,7 @@ pid_t start_program(const std::string& path) {
     // relative path they open there too.
     const std::string folder = program.parent_path().string();
     posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    if (error_output >= 0) posix_spawn_file_actions_adddup2(&actions, error_output, STDERR_FILENO);
     std::string arg0 = program.string();
     char* argv[] = {arg0.data(), nullptr};
     pid_t pid = -1;

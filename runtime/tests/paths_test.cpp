@@ -99,6 +99,11 @@ TEST_F(Paths, NamesAreUtf8OnDiskAndTheProgramsTextInIt) {
     EXPECT_EQ(program_path("\\Clubs\\a\x81"), root() + "/Clubs/a\xC2\x81");
     EXPECT_EQ(real_path(root() + "\\Clubs\\S\xE9lestat"), root() + "/Clubs/S\xC3\xA9lestat");
     EXPECT_EQ(shown_path("\\PilotBooks\\J\xFCrgen.txt"), books + "J\xFCrgen.txt") << "a message's text";
+    // The file system's path of a file not there yet (one that could not be written) reads the same:
+    // its UTF-8 is converted once, not taken for Windows-1252 letters of its own.
+    for (const std::string& held : {std::string("\\PilotBooks\\Zo\xEB.txt"), std::string("\\Results\\Zo\xEB.igc")})
+        EXPECT_EQ(shown_path(program_path(held)), shown_path(held)) << held;
+    EXPECT_EQ(shown_path(program_path("\\PilotBooks\\Zo\xEB.txt")), books + "Zo\xEB.txt");
 
     std::vector<std::string> clubs = folder_names(program_path("\\Clubs"), FolderEntries::files);
     std::sort(clubs.begin(), clubs.end());
