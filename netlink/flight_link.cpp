@@ -585,11 +585,7 @@ void client_relay(const Datagram& d, int32_t length) {
 
 }  // namespace
 
-void Borra_Dias(int16_t day) {
-    std::error_code ignored;
-    for (int32_t k = day + 1; k <= DiaCompeticion; ++k)
-        std::filesystem::remove(day_track_path(static_cast<int16_t>(k)), ignored);
-}
+void Borra_Dias(int16_t day) { delete_day_tracks(int32_t{day} + 1, DiaCompeticion); }
 
 std::string session_host_address() { return session_host.address(); }
 

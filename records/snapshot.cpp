@@ -1,10 +1,15 @@
 #include "records/snapshot.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <limits>
+#include <set>
+#include <string_view>
 #include <vector>
 
 #include "records/files_internal.h"
 #include "records/records.h"
+#include "records/text_match_internal.h"
 #include "runtime/atomic_file.h"
 #include "runtime/binary_record.h"
 #include "runtime/paths.h"
@@ -95,6 +100,42 @@ void restore_snapshot(SnapshotContents& s) {
 }
 
 std::string day_track_path(int16_t day) { return files::results_path(NombreClub, "." + std::to_string(day)); }
+
+namespace {
+
+// The day a name of the results folder gives a track of the club: "<club>.<day>" in any letter
+// case, the day written as a number is written (no sign, no leading zero, no blank); -1 for any
+// other name.
+int32_t day_of_track(std::string_view name, std::string_view club_dot) {
+    if (name.size() <= club_dot.size() || name.size() > club_dot.size() + 5) return -1;
+    if (lower_case_text(name.substr(0, club_dot.size())) != lower_case_text(club_dot)) return -1;
+    const std::string_view digits = name.substr(club_dot.size());
+    if (digits.size() > 1 && digits.front() == '0') return -1;
+    int32_t day = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return -1;
+        day = day * 10 + (c - '0');
+    }
+    return day;
+}
+
+}  // namespace
+
+void delete_day_tracks(int32_t first, int32_t last) {
+    first = std::max(first, 0);
+    last = std::min<int32_t>(last, std::numeric_limits<int16_t>::max());
+    if (first > last) return;
+    // A look-up a day was a listing of the folder a day for a name that is not there: a day
+    // number from a peer tens of thousands of days off cost seconds.
+    const std::string club_dot = safe_file_name(NombreClub) + ".";
+    std::set<int32_t> held;
+    for (const std::string& name : folder_names(program_path("\\Results"), FolderEntries::files)) {
+        const int32_t day = day_of_track(name, club_dot);
+        if (day >= first && day <= last) held.insert(day);
+    }
+    std::error_code ignored;
+    for (int32_t day : held) std::filesystem::remove(day_track_path(static_cast<int16_t>(day)), ignored);
+}
 
 bool parse_snapshot(std::string_view bytes, SnapshotContents& s) {
     BinaryReader in(bytes);

@@ -69,6 +69,9 @@ bool Lee_Traza_Dia(int16_t day);
 // "\Results\" & club & "." & day as a real path. The club name may come from a host or a
 // shared list: it is made safe as one file name, so it cannot lead out of the results folder.
 std::string day_track_path(int16_t day);
+// Deletes the day tracks of days first .. last that "\Results\" holds, each as day_track_path
+// names it; days below 0 are none. One listing of the folder finds them, however wide the range.
+void delete_day_tracks(int32_t first, int32_t last);
 
 void reset_snapshot_globals();
 

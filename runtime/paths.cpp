@@ -198,9 +198,15 @@ std::vector<std::string> folder_names(const std::string& folder, FolderEntries k
     while (dirent* entry = ::readdir(dir)) {
         const std::string_view name = entry->d_name;
         if (name == "." || name == "..") continue;
-        struct stat st;
-        if (::stat((folder + "/" + std::string(name)).c_str(), &st) != 0) continue;
-        if (kind == FolderEntries::files ? !S_ISREG(st.st_mode) : !S_ISDIR(st.st_mode)) continue;
+        // The entry's kind as the folder gives it spares a look-up of each name (a results folder
+        // holds thousands); a link, or a file system that does not tell, is looked up.
+        if (entry->d_type == DT_REG || entry->d_type == DT_DIR) {
+            if ((entry->d_type == DT_REG) != (kind == FolderEntries::files)) continue;
+        } else {
+            struct stat st;
+            if (::stat((folder + "/" + std::string(name)).c_str(), &st) != 0) continue;
+            if (kind == FolderEntries::files ? !S_ISREG(st.st_mode) : !S_ISDIR(st.st_mode)) continue;
+        }
         std::string held;
         if (!file_name_from_utf8(name, held)) {
             if (is_utf8(name)) continue;   // letters the program's text has no place for

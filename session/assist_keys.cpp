@@ -236,6 +236,40 @@ bool needs_relaunch(const Glider& g) {
            g.Estrellado != 0;
 }
 
+// Relaunched gliders start on lanes side by side along the relaunch heading (+z), this far apart:
+// two players who pressed R a moment apart were put at one point, and the faster, catching up
+// through the slower, crashed into it.
+constexpr float kLaneSpacing = 60;   // m: two of the widest wings pass with room to spare
+constexpr int kLanes = 8;
+// Another glider this near a lane's centre line, in height and along it, ahead or behind, takes it.
+constexpr float kLaneReach = 300, kLaneHeight = 60;
+
+// The lane's offset to the right of the heading: 0, then right and left in turn farther out.
+float lane_offset(int lane) { return kLaneSpacing * static_cast<float>((lane + 1) / 2) * (lane % 2 == 1 ? 1.0f : -1.0f); }
+
+bool lane_taken(const Vector3& start, float offset) {
+    for (int i = 2; i <= NumGliders; ++i) {
+        const Glider& o = Gliders[i];
+        if (o.Terminado != 0 || o.EnTierra != 0) continue;
+        if (std::fabs(o.Posicion.x - (start.x + offset)) < kLaneSpacing / 2 && std::fabs(o.Posicion.y - start.y) < kLaneHeight &&
+            std::fabs(o.Posicion.z - start.z) < kLaneReach)
+            return true;
+    }
+    return false;
+}
+
+// Where a glider relaunched over `start` begins: on the first lane no other glider flies on.
+// Players of a session may press R at the same moment, before either sees the other's glider
+// move: each starts from a lane of its own session place, so that they part whatever each knows.
+Vector3 clear_relaunch_place(const Glider& g, const Vector3& start) {
+    const int own_lane = networked() ? std::max(g.Slot - 1, 0) % kLanes : 0;
+    for (int k = 0; k < kLanes; ++k) {
+        const float offset = lane_offset((own_lane + k) % kLanes);
+        if (!lane_taken(start, offset)) return Vector3{start.x + offset, start.y, start.z};
+    }
+    return Vector3{start.x + lane_offset(own_lane), start.y, start.z};
+}
+
 void relaunch(Glider& g) {
     const AircraftDef& t = own_type();
     const bool computer_flown = g.PorOrdenador != 0;
@@ -284,6 +318,7 @@ void relaunch(Glider& g) {
         g.PuntoTarea = 1;
         g.PuntoTareaGuardado = 0;
     }
+    if (TipoVuelo != 20) g.Posicion = clear_relaunch_place(g, g.Posicion);
     g.AlturaSuelo = 600;
     g.PosicionAnterior = g.Posicion;
     g.Aceleracion = Vector3{};

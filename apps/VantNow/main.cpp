@@ -407,6 +407,10 @@ void print_state(size_t at, int ground_commits, const TouchdownWatch& touchdown)
     const Vector3 client_at = client_shown ? Gliders[Clientes[1].slot].Posicion : Vector3{-1e9f, -1e9f, -1e9f};
     std::printf(" client_slot %d client_x %.1f client_y %.1f client_z %.1f camera_glider %d",
                 client_shown ? Clientes[1].slot : 0, client_at.x, client_at.y, client_at.z, CameraGlider);
+    // The other gliders of the session shown crashed.
+    int others_crashed = 0;
+    for (int32_t i = 2; i <= NumGliders; ++i) others_crashed += Gliders[i].Estrellado != 0 && Gliders[i].Terminado == 0 ? 1 : 0;
+    std::printf(" others_crashed %d", others_crashed);
     // What a key may switch besides the view and the flight: the players' line, the ballast dump
     // and the pilot's "ready" of a relaunch.
     std::printf(" players_line %d dumping_ballast %d ready %d", VerJugadores, own.VaciaLastre != 0, own.NuevoTramo != 0);

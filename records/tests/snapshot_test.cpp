@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -241,6 +242,35 @@ TEST_F(Snapshot, DayTrackRoundTripsAndMovesTheCamera) {
     NumPuntosRuta = 2;   // another task: the stored track is dropped
     ASSERT_TRUE(Lee_Traza_Dia(3));
     EXPECT_EQ(NumTraza, 0);
+}
+
+// The day tracks of a range of days: those of the club's days in it, in any letter case, and
+// nothing else; days below 0 are none, so a range from far below 0 deletes what one from 0 does.
+TEST_F(Snapshot, DeletingDayTracksTakesTheClubsDaysOfTheRangeAlone) {
+    struct Case {
+        const char* what;
+        int32_t first, last;
+        std::vector<std::string> gone;
+    };
+    const std::vector<std::string> files = {"Club.0", "Club.2", "CLUB.3", "club.4", "Club.7", "Club.-1", "Club.03",
+                                            "Club.3.bak", "Other.3", "Club.dat", "Club.", "Club.99999"};
+    const std::vector<Case> cases = {
+        {"days 2 to 4", 2, 4, {"Club.2", "CLUB.3", "club.4"}},
+        {"from far below 0", -32767, 3, {"Club.0", "Club.2", "CLUB.3"}},
+        {"from -1", -1, 0, {"Club.0"}},
+        {"an empty range", 5, 4, {}},
+        {"all below 0", -32768, -1, {}},
+        {"past the last day a file can name", 7, 2000000000, {"Club.7"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& f : files) folder.write("Results/" + f, "x");
+        delete_day_tracks(c.first, c.last);
+        for (const std::string& f : files) {
+            const bool gone = std::find(c.gone.begin(), c.gone.end(), f) != c.gone.end();
+            EXPECT_EQ(folder.exists("Results/" + f), !gone) << f;
+        }
+    }
 }
 
 TEST_F(Snapshot, NamesFromTheFlightOrderStayInTheResultsFolder) {

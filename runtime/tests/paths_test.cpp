@@ -110,6 +110,15 @@ TEST_F(Paths, NamesAreUtf8OnDiskAndTheProgramsTextInIt) {
     EXPECT_EQ(clubs, (std::vector<std::string>{"S\xE9lestat", "a\x81"}));
     EXPECT_EQ(folder_names(program_path("\\Clubs"), FolderEntries::folders), std::vector<std::string>{"Inn"});
     EXPECT_TRUE(folder_names(program_path("\\NoSuch"), FolderEntries::files).empty());
+    // A link is what it leads to.
+    std::filesystem::create_symlink(root() + "/Clubs/Inn", root() + "/Clubs/Inn link");
+    std::filesystem::create_symlink(root() + "/Clubs/a\xC2\x81", root() + "/Clubs/b link");
+    clubs = folder_names(program_path("\\Clubs"), FolderEntries::folders);
+    std::sort(clubs.begin(), clubs.end());
+    EXPECT_EQ(clubs, (std::vector<std::string>{"Inn", "Inn link"}));
+    clubs = folder_names(program_path("\\Clubs"), FolderEntries::files);
+    std::sort(clubs.begin(), clubs.end());
+    EXPECT_EQ(clubs, (std::vector<std::string>{"S\xE9lestat", "a\x81", "b link"}));
     // A name in bytes that are not UTF-8 (another program's) is listed as Windows-1252, and opens.
     folder.write("Pictures/\xFF\xFE.jpg", "x");
     EXPECT_EQ(folder_names(program_path("\\Pictures"), FolderEntries::files), std::vector<std::string>{"\xFF\xFE.jpg"});

@@ -1,5 +1,7 @@
 #include "session/tests/input_fixture.h"
 
+#include <vector>
+
 namespace vant::session_testing {
 namespace {
 
@@ -315,6 +317,48 @@ TEST_F(AssistKeys, RelaunchHeights) {
         EXPECT_EQ(Gliders[1].Posicion.x, c.want_x) << c.what;
         // A relaunch is the own damage event that tells the others the damage is gone.
         EXPECT_EQ(EventoNuevo[1], c.relaunched ? -1 : 0) << c.what;
+    }
+}
+
+// A relaunch never starts inside another glider: a lane taken by one flying near it is passed
+// over for the next beside the heading. In a session each player starts from the lane of its own
+// place, so that two who press R at once, neither seeing the other yet, part; a glider on the
+// field below, or high above, takes no lane.
+TEST_F(AssistKeys, ARelaunchedGliderStartsOnALaneNoOtherGliderFlies) {
+    struct Other { float x, y; int16_t on_ground; };
+    struct Case { const char* what; int16_t net; int16_t slot; std::vector<Other> others; float want_x; };
+    // Home field at (1000, 200, 2000): relaunched 800 m up, heading +z.
+    const Case cases[] = {
+        {"alone", 0, 1, {}, 1000},
+        {"one at the point", 0, 1, {{1000, 800, 0}}, 1060},
+        {"one 20 m beside it and 40 m lower", 0, 1, {{1020, 760, 0}}, 1060},
+        {"the point and the right lane taken", 0, 1, {{1000, 790, 0}, {1050, 810, 0}}, 940},
+        {"one on the field below", 0, 1, {{1000, 200, -1}}, 1000},
+        {"one 100 m above", 0, 1, {{1000, 900, 0}}, 1000},
+        {"a session's place 2", 1, 2, {}, 1060},
+        {"a session's place 3", 1, 3, {}, 940},
+        {"place 3 with its lane taken", 1, 3, {{940, 800, 0}}, 1120},
+        {"place 9, lane of place 1", 1, 9, {}, 1000},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        SCOPED_TRACE(c.what);
+        set_gliders(1 + static_cast<int>(c.others.size()));
+        ModoRed = c.net;
+        Gliders[1].Slot = c.slot;
+        Gliders[1].AlturaSuelo = 0.3f;
+        Gliders[1].EnTierra = -1;
+        Gliders[1].Danos = 8;
+        for (size_t k = 0; k < c.others.size(); ++k) {
+            Glider& o = Gliders[static_cast<int32_t>(k + 2)];
+            o.Posicion = Vector3{c.others[k].x, c.others[k].y, 2000};
+            o.EnTierra = c.others[k].on_ground;
+        }
+        pass({kR});
+        EXPECT_EQ(Gliders[1].Posicion.x, c.want_x);
+        EXPECT_EQ(Gliders[1].Posicion.y, 800);
+        EXPECT_EQ(Gliders[1].Posicion.z, 2000);
+        EXPECT_EQ(Gliders[1].PosicionAnterior.x, c.want_x);
     }
 }
 

@@ -1,12 +1,18 @@
 // R after a landing in a network session: the glider is put back in the air over its home field
 // and flies on, under whoever flew it, and the other players see it where it is.
+#include <signal.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <mutex>
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "program_run.h"
@@ -171,6 +177,157 @@ TEST_F(VantNowRun, AClientsRelaunchedGliderFliesOnWhereItsHostShowsItOnLoopback)
     EXPECT_LT(worst, 100) << "the host showed the client's glider that far off its track " << worst_after << " s after R";
     std::nth_element(offs.begin(), offs.begin() + static_cast<long>(offs.size() / 2), offs.end());
     EXPECT_LT(offs[offs.size() / 2], 10);
+}
+
+// The wall-clock moments of a program's state lines as they come, for a test that times keys on
+// two programs' clocks.
+struct StateTimes {
+    std::mutex lock;
+    std::vector<std::pair<double, double>> lines;   // yield, steady clock in seconds
+    void note(const State& s) {
+        const std::lock_guard<std::mutex> hold(lock);
+        lines.emplace_back(s["yield"], std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count());
+    }
+    // Lines before now are no measure of the pace from now on (the program was held back).
+    void forget() {
+        const std::lock_guard<std::mutex> hold(lock);
+        if (!lines.empty()) lines.erase(lines.begin(), lines.end() - 1);
+    }
+    // When the yield `key` comes, on the steady clock in seconds, at the pace of the last hundred
+    // yields or more (a busy machine's program falls behind the wall clock), and never faster than
+    // 20 ms a yield; -1 before any line.
+    double due(int key) {
+        const std::lock_guard<std::mutex> hold(lock);
+        if (lines.empty()) return -1;
+        const auto [y1, t1] = lines.back();
+        double pace = kStepMs / 1000.0;
+        for (auto at = lines.rbegin(); at != lines.rend(); ++at)
+            if (at->first <= y1 - 100) {
+                pace = std::max(pace, (t1 - at->second) / (y1 - at->first));
+                break;
+            }
+        return t1 + (key - y1) * pace;
+    }
+};
+
+double seconds_now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+
+// Holds a program on the wall clock's pace `seconds` back, a second at most at a time with a
+// second flown between: a realtime script's clock does not run ahead to catch up, and its peer
+// never hears it silent for long. One that has `stopped` meanwhile is left stopped.
+void hold_back(int pid, double seconds, const std::atomic<bool>& stopped) {
+    while (seconds > 0 && !stopped) {
+        const double now = std::min(seconds, 1.0);
+        ::kill(pid, SIGSTOP);
+        std::this_thread::sleep_for(std::chrono::duration<double>(now));
+        if (!stopped) ::kill(pid, SIGCONT);
+        seconds -= now;
+        if (seconds > 0) std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+}
+
+// A host flying a Club15 and a client flying a Racer15, both at the keyboard, land near home and
+// press R a moment apart, the faster type second: put at one point, the Racer15 caught the
+// Club15 up, read crashed on its first state line after R and dived into the ground. Now each
+// flies on for the minute after, not crashed, and neither shows the other crashed anew.
+TEST_F(VantNowRun, TwoPlayersWhoRelaunchAMomentApartBothFlyOnOnLoopback) {
+    constexpr double kGap = 0.44;   // s from the host's R to the client's
+    const fs::path client_home = home_beside(home_, world_, "client");
+    prepare_network_flight(home_, 1, "", 2, "#2025-06-21 11:00:00#");
+    set_line(home_ / "Vant.ini", 11, "#TRUE#");   // no computer gliders
+    prepare_network_flight(client_home, 2, "127.0.0.1", 6, "#2025-06-21 09:00:00#");
+    // Both fly the same keys: the host's pilot takes its glider from "Automatic" (A); airbrakes
+    // out, a circle down near home and wings level 100 m up; R half a minute or more after the landing.
+    constexpr int kKey = 7005, kLast = kKey + 5 + 60000 / kStepMs;
+    std::ostringstream keys;
+    keys << "step " << kStepMs << "\ndraw 50\nrealtime\n";
+    for (int y = 500; y <= 590; y += 30) keys << "key " << y << " 0x42\n";
+    for (int y = 700; y < 850; ++y) keys << "key " << y << " 0x25\n";
+    for (int y = 2850; y <= 2900; y += 25) keys << "key " << y << " 0x27\n";
+    // A line each yield round the stop and the key, so that the host's shows when it has flown on.
+    keys << "key " << kKey << " " << kR << "\n" << state_lines(10, kKey - 25, 10) << state_lines(kKey - 15, kKey + 45, 1)
+         << state_lines(kKey + 55, kLast, 10);
+    const std::string host_script = "seed 1\nkey 100 0x41\n" + keys.str(), client_script = "seed 2\n" + keys.str();
+    const size_t first_each = (kKey - 25 - 10) / 10 + 1;   // the line of yield kKey - 15
+    const size_t states = first_each + 61 + (kLast - kKey - 55) / 10 + 1;
+
+    StateTimes host_times, client_times;
+    // Each program stops on its line 15 yields before R until the other has too. The host goes on
+    // first, and the client once the host has flown kGap on, so that its R comes kGap after the
+    // host's on the session's clock, which the client keeps to the host's. Before that the one
+    // ahead is held back now and then, so that neither stands long enough for the other to take it
+    // for gone.
+    constexpr int kStop = kKey - 15;
+    const int go_on = kStop + static_cast<int>(std::lround(kGap * 1000 / kStepMs));
+    std::atomic<int> host_pid{0}, client_pid{0};
+    std::atomic<bool> host_stopped{false}, client_stopped{false}, host_on{false};
+    RunOptions host_options, client_options;
+    host_options.limit_seconds = 600;
+    host_options.on_state = [&](const State& s) {
+        host_times.note(s);
+        if (s["yield"] == kStop) ::kill(host_pid, SIGSTOP), host_stopped = true;
+        if (s["yield"] == go_on) host_on = true;
+    };
+    client_options.limit_seconds = 500;
+    client_options.on_state = [&](const State& s) {
+        client_times.note(s);
+        if (s["yield"] == kStop) ::kill(client_pid, SIGSTOP), client_stopped = true;
+    };
+    client_options.end_signal = SIGTERM;
+    client_options.end_signal_at_state = states;
+    client_options.alongside = [&](int pid) {
+        client_pid = pid;
+        for (const double ahead : {60.0, 20.0}) {
+            if (!wait_for([&] { return client_times.due(kKey) > 0 && host_times.due(kKey) - seconds_now() < ahead; }, 400))
+                break;
+            const double early = host_times.due(kKey) + kGap - client_times.due(kKey);
+            if (early > 0) {
+                hold_back(pid, early, client_stopped);
+                client_times.forget();
+            } else {
+                hold_back(host_pid, -early, host_stopped);
+                host_times.forget();
+            }
+        }
+        wait_for([&] { return host_stopped && client_stopped; }, 120);
+        ::kill(host_pid, SIGCONT);
+        wait_for([&] { return host_on.load(); }, 60);
+        ::kill(pid, SIGCONT);
+    };
+    ProgramRun client;
+    host_options.alongside = [&](int pid) {
+        host_pid = pid;
+        if (!wait_for([&] { return host_times.due(kKey) > 0; }, 60)) return;
+        client = run_program(client_home, client_script, client_options);
+        ::kill(pid, SIGTERM);
+    };
+    const ProgramRun host = run_program(home_, host_script, host_options);
+    fs::remove_all(client_home);
+    EXPECT_EQ(host.status, 0) << host.stderr_text;
+    EXPECT_EQ(client.status, 0) << client.stderr_text;
+    ASSERT_EQ(client.states.size(), states) << client.stderr_text;
+    ASSERT_GE(host.states.size(), states) << host.stderr_text;
+
+    // The client's R kGap after the host's on the session's clock, which the client keeps to the
+    // host's: read on the lines of the key's yield, before either pass flies it.
+    const size_t before = first_each + 14, at_key = first_each + 15;
+    ASSERT_EQ(host.states[at_key]["yield"], kKey);
+    ASSERT_EQ(client.states[at_key]["yield"], kKey);
+    const double gap = client.states[at_key]["session_seconds"] - host.states[at_key]["session_seconds"];
+    std::fprintf(stderr, "R pressed %.3f s apart on the session's clock\n", gap);
+    ASSERT_GT(gap, 0) << "the client pressed R first";
+    ASSERT_LT(gap, 0.5) << "R pressed " << gap << " s apart";
+    for (const ProgramRun* run : std::initializer_list<const ProgramRun*>{&host, &client}) {
+        SCOPED_TRACE(run == &host ? "host" : "client");
+        // The Racer15 comes down too fast and breaks up on the ground: R relaunches it as well.
+        const State& down = run->states[before];
+        ASSERT_EQ(down["on_ground"], 1) << "not landed before R, " << down["agl"] << " m up";
+        const std::vector<State> after(run->states.begin() + static_cast<long>(before), run->states.begin() + static_cast<long>(states));
+        expect_flies_on_after_relaunch(after, 2);
+        // A glider that broke up on landing may still be shown so by the other, but no other.
+        for (size_t k = 2; k < after.size(); ++k)
+            EXPECT_LE(after[k]["others_crashed"], down["others_crashed"]) << "at yield " << after[k]["yield"];
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstring>
+#include <fstream>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -1134,6 +1136,109 @@ TEST_F(VantNowRun, ALongReceivedChatLineShowsWhoWroteItOnLoopback) {
     for (int y = top; y < bottom; ++y)
         for (int x = 30; x < shot[0].width - 2; ++x) differ += std::abs(light(shot[0].at(x, y)) - light(shot[1].at(x, y))) > 60;
     EXPECT_GT(differ, 40) << "the line's end reads the same whoever wrote it";
+}
+
+// The listings of one folder (each an opening of the folder itself) while it is watched, as the
+// kernel tells of them; a queue that overflowed counts as a million.
+class FolderListings {
+public:
+    explicit FolderListings(const fs::path& folder) {
+        fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        // The closings too: the kernel folds an event into the same one unread before it, and an
+        // opening always follows a closing.
+        if (fd_ >= 0) ::inotify_add_watch(fd_, folder.c_str(), IN_OPEN | IN_CLOSE_NOWRITE);
+        reader_ = std::thread([this] { read_events(); });
+    }
+    ~FolderListings() {
+        stop_ = true;
+        reader_.join();
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FolderListings(const FolderListings&) = delete;
+    FolderListings& operator=(const FolderListings&) = delete;
+    bool watching() const { return fd_ >= 0; }
+    // The count once the events of the moment have been read.
+    long settled() const {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return count_;
+    }
+
+private:
+    void read_events() {
+        alignas(inotify_event) char bytes[1 << 16];
+        while (!stop_) {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0) continue;
+            const ssize_t n = ::read(fd_, bytes, sizeof bytes);
+            for (ssize_t at = 0; at + static_cast<ssize_t>(sizeof(inotify_event)) <= n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(bytes + at);
+                if (e->mask & IN_Q_OVERFLOW) count_ += 1000000;
+                else if ((e->mask & IN_OPEN) && (e->mask & IN_ISDIR) && e->len == 0) ++count_;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+            }
+        }
+    }
+    int fd_ = -1;
+    std::atomic<bool> stop_{false};
+    std::atomic<long> count_{0};
+    std::thread reader_;
+};
+
+// A client with a thousand files in its results folder takes a normal day change from its host,
+// then a day of 32,767 and one of -32,768 (a fuzzed datagram's): the two far days cost it no more
+// listings of the folder than the normal change. Each day looked for was a listing: 65,535 of a
+// thousand names, seconds inside one pass. The far days delete the club's day tracks from day 0
+// on, none below it, and nothing else.
+TEST_F(VantNowRun, ADayNumberFarOutCostsAClientNoMoreThanANormalDayChangeOnLoopback) {
+    prepare_network_flight(home_, 2, "127.0.0.1", 2, "#2025-06-21 09:00:00#");
+    set_line(home_ / "Flight.txt", 3, "2");   // the client's own day
+    std::string club;   // the order's line 16
+    {
+        std::ifstream order(home_ / "Flight.txt");
+        for (int line = 1; line <= 16 && std::getline(order, club); ++line) {}
+        club = unquoted(club);
+    }
+    ASSERT_FALSE(club.empty());
+    const fs::path results = home_ / "Results";
+    fs::create_directories(results);
+    for (int k = 0; k < 1000; ++k) std::ofstream(results / ("Other" + std::to_string(k) + ".dat")) << "x";
+    for (const char* day : {"-3", "0", "1", "2", "7"}) std::ofstream(results / (club + "." + day)) << "x";
+    const auto on_day = [](float day) {
+        std::vector<float> singles = session_singles(2, 14);
+        singles[9] = day;
+        return session_data(singles);
+    };
+    StandInHost host(own_.host_port);
+    ASSERT_TRUE(host.bound()) << "the host's port " << own_.host_port << " is taken";
+    FolderListings listings(results);
+    ASSERT_TRUE(listings.watching());
+    std::atomic<double> taken{0};
+    long normal = -1, far_out = -1;
+    RunOptions options;
+    options.limit_seconds = 300;
+    options.on_state = [&](const State& s) { taken = s["session_data"]; };
+    options.alongside = [&](int pid) {
+        const auto send_and_wait = [&](float day, double count) {
+            host.send(on_day(day));
+            return wait_for([&] { return taken >= count; }, 60);
+        };
+        if (!host.answer_registration(on_day(2), 60) || !wait_for([&] { return taken >= 1; }, 120)) return;
+        const long flying = listings.settled();
+        if (!send_and_wait(1, 2)) return;
+        const long changed = listings.settled();
+        normal = changed - flying;
+        const bool taken_both = send_and_wait(32767, 3) && send_and_wait(-32768, 4);
+        far_out = listings.settled() - changed;
+        EXPECT_TRUE(taken_both) << "the far days were still not taken after a minute, " << far_out << " listings on";
+        ::kill(pid, SIGTERM);
+    };
+    const ProgramRun client = run_program(home_, kPacedClientScript + state_lines(50, 200000, 10), options);
+    EXPECT_EQ(client.status, 0) << client.stderr_text;
+    ASSERT_GE(normal, 0) << "the session data was not taken";
+    EXPECT_LE(far_out, normal) << "listings of the results folder: " << normal << " for the normal day change";
+    for (const char* day : {"0", "1", "2", "7"}) EXPECT_FALSE(fs::exists(results / (club + "." + day))) << day;
+    EXPECT_TRUE(fs::exists(results / (club + ".-3")));
+    for (int k = 0; k < 1000; ++k) ASSERT_TRUE(fs::exists(results / ("Other" + std::to_string(k) + ".dat"))) << k;
 }
 
 // A real client flies with its host until the host is held up (stopped) for 20 s: past 15 s of
