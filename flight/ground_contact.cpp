@@ -103,21 +103,11 @@ bool staying_on_the_ground(const Glider& g) {
     return rolls_as_glider(g) ? sink_toward_ground(g) >= -kAlongTheGround : g.Velocidad.y <= 0;
 }
 
-// On its take-off run behind the tow plane a glider stays on its wheels until it has four fifths
-// of its least speed: let go of the ground by the rope's jerks and the runway's bumps, it hopped
-// off and back onto the runway time and again, and the first hop pitched it into a porpoise
-// behind the tow plane.
-constexpr float kRopeLiftOff = 0.8f;   // of the least speed
-
-bool held_on_the_run(const Glider& g, const AircraftDef& t) {
-    return g.EnTierra != 0 && g.Remolcador > 0 && g.VelocidadAire < kRopeLiftOff * t.VelMinima;
-}
-
 void main_wheel(int16_t index, Glider& g, const AircraftDef& t, Contact& c) {
     const float h0 = g.Posicion.y - c.w * g.EjeFrontal.y + c.wheel_height * g.EjeVertical.y - g.CotaSuelo;
     if (g.Estrellado != 0 && g.EnTierra != 0) {
         g.Posicion.y = g.CotaSuelo - CentroVerticalModelo[g.Tipo] * g.EjeVertical.y / 2 + c.w * g.EjeFrontal.y;
-    } else if (h0 < 0.1f && (staying_on_the_ground(g) || held_on_the_run(g, t))) {
+    } else if (h0 < 0.1f && staying_on_the_ground(g)) {
         if (g.EnTierra == 0) touch_down(index, g);
         g.Posicion.y -= 0.4f * h0;
     } else if (h0 < -0.1f) {
@@ -129,6 +119,7 @@ void main_wheel(int16_t index, Glider& g, const AircraftDef& t, Contact& c) {
         if (g.VelocidadAire > 0) g.EnTierra = kFalse;
         else g.Posicion.y -= h0;
     }
+    (void)t;
 }
 
 void rebuild_up_from_front(Glider& g) {

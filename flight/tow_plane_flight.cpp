@@ -336,10 +336,6 @@ float on_wheels_height(const Glider& t, const AircraftDef& ty) {
     return t.CotaSuelo - wheel_offset(ty) * t.EjeVertical.y;
 }
 
-// The climb from the lift-off: half a metre a second and a fifth of one more for every metre
-// up, to 2 m/s.
-constexpr float kFirstClimb = 2, kFirstClimbLow = 0.5f, kFirstClimbPerMetre = 0.2f;   // m/s, m/s per m
-
 // Elevator by phase; s may become the airspeed for the rest of the pass. Returns the new e.
 float elevator(Glider& t, const AircraftDef& ty, bool towing, float speed_kmh, float dy, float p, float& s) {
     float e = t.Profundidad;
@@ -355,13 +351,7 @@ float elevator(Glider& t, const AircraftDef& ty, bool towing, float speed_kmh, f
             s = va;
         }
     } else if (t.PuntoTarea == -22) {
-        // The pilot's own glider still holds a metre over the runway: climbing away at once at
-        // some 5 m/s, the tow plane pulled it up nose-high and out of its picture over the panel.
-        // The field's other tows keep the first climb their launches are timed by.
-        const bool gently = is_own(t.Remolcado);
-        const float climb = gently ? std::min(kFirstClimb, kFirstClimbLow + t.AlturaSuelo * kFirstClimbPerMetre) : kFirstClimb;
-        const float damping = gently ? t.Aceleracion.y / 80 : 0;
-        e = (0.5f * e + ((climb - t.Velocidad.y) / 40 - t.EjeFrontal.y / 4 - damping) * dt) / (dt + 0.5f);
+        e = (0.5f * e + ((2 - t.Velocidad.y) / 40 - t.EjeFrontal.y / 4) * dt) / (dt + 0.5f);
         t.FuerzaMotor = p;
         if (has_flaps(ty)) t.Flaps = 1.0f;
         if (t.AlturaSuelo > 30) t.PuntoTarea = -23;
