@@ -230,7 +230,10 @@ void pitch_increment(Glider& g, StepState& s) {
         g.IncrementoCabeceo = (g.VelocidadCompensada - v) / s.vt * DeltaT * 4;   // seek the trimmed speed
     } else {
         const AircraftDef& t = type_of(g);
-        if (g.AlturaSuelo > 1) {
+        // On the rope the hold flies from the lift-off on: left below a metre to the increment the
+        // take-off run last gave, the rope's pull on the nose, the glider pitched up 13 degrees
+        // as it left the runway.
+        if (g.AlturaSuelo > 1 || g.Remolcador > 0) {
             const float most = kMostHoldLoad / v * DeltaT;
             // On the rope the hold leads no change of speed: the rope's jerks come and go within
             // a second, and led they swung the nose up and down by tens of degrees.

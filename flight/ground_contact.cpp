@@ -103,11 +103,23 @@ bool staying_on_the_ground(const Glider& g) {
     return rolls_as_glider(g) ? sink_toward_ground(g) >= -kAlongTheGround : g.Velocidad.y <= 0;
 }
 
+// On its take-off run behind the tow plane the pilot's own glider stays on its wheels until it
+// has its least speed: let go of the ground by the rope's jerks and the runway's bumps short of
+// it, the heavier types could not carry themselves with the nose held near level, settled back
+// onto the runway and hopped off it again, twice or more, and the first hop pitched the glider
+// into a porpoise behind the tow plane. The field's other gliders keep the runs their launches
+// are timed by: held on, the slower of them kept their tow plane on its roll past the runway's end.
+constexpr float kRopeLiftOff = 1;   // of the least speed
+
+bool held_on_the_run(int16_t index, const Glider& g, const AircraftDef& t) {
+    return is_own(index) && g.EnTierra != 0 && g.Remolcador > 0 && g.VelocidadAire < kRopeLiftOff * t.VelMinima;
+}
+
 void main_wheel(int16_t index, Glider& g, const AircraftDef& t, Contact& c) {
     const float h0 = g.Posicion.y - c.w * g.EjeFrontal.y + c.wheel_height * g.EjeVertical.y - g.CotaSuelo;
     if (g.Estrellado != 0 && g.EnTierra != 0) {
         g.Posicion.y = g.CotaSuelo - CentroVerticalModelo[g.Tipo] * g.EjeVertical.y / 2 + c.w * g.EjeFrontal.y;
-    } else if (h0 < 0.1f && staying_on_the_ground(g)) {
+    } else if (h0 < 0.1f && (staying_on_the_ground(g) || held_on_the_run(index, g, t))) {
         if (g.EnTierra == 0) touch_down(index, g);
         g.Posicion.y -= 0.4f * h0;
     } else if (h0 < -0.1f) {
@@ -119,7 +131,6 @@ void main_wheel(int16_t index, Glider& g, const AircraftDef& t, Contact& c) {
         if (g.VelocidadAire > 0) g.EnTierra = kFalse;
         else g.Posicion.y -= h0;
     }
-    (void)t;
 }
 
 void rebuild_up_from_front(Glider& g) {

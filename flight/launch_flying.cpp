@@ -54,12 +54,24 @@ constexpr float kSightOverNose = 0.02f;                // rad, a degree
 // As firmly as the computer's law holds its height (a tenth per metre over the rope's 47 m) and its
 // nose (5 per unit of pitch), here the picture and the climb against the tow plane's.
 constexpr float kPictureGain = 4.7f, kClimbGain = 5;
+// Near the ground, per metre under the aim, on top of the computer's tenth: that alone left a
+// glider lifting off near its least speed sinking back onto the runway.
+constexpr float kHeightGain = 0.05f;
+constexpr float kMostNoseNearGround = 0.12f;   // sine of the pitch, some 7 degrees
 
 float own_elevator_target(const Glider& g, const Glider& tow) {
-    const float near_ground = elevator_target(g, &tow, tow.Posicion.y + kTowAimNearGround);
+    const float v = g.VelocidadAire;
+    // Near the ground the height is held against the climb as well: held by the height and the
+    // vertical acceleration alone, the glider lifted off with its nose swinging up to 13 degrees
+    // and back under the horizon, rising metres over the runway and back onto it.
+    const float climbing = v > 0 ? (g.Velocidad.y - tow.Velocidad.y) / v : 0.0f;
+    const float aim = tow.Posicion.y + kTowAimNearGround;
+    // Nor is the nose pulled up past a few degrees to follow the tow plane's first climb.
+    const float nose_room = kClimbGain * (kMostNoseNearGround - g.EjeFrontal.y);
+    const float near_ground =
+        std::min(elevator_target(g, &tow, aim) - kClimbGain * climbing - kHeightGain * (g.Posicion.y - aim), nose_room);
     const float k = tow.PuntoTarea == -20 ? 0.0f : clampf((g.AlturaSuelo - kNearGround) / (kClimbedAway - kNearGround), 0, 1);
     const V3 d = vec(tow.Posicion) - vec(g.Posicion);
-    const float v = g.VelocidadAire;
     if (k <= 0 || v <= 0) return near_ground;
     // Over the nose as the wings level would show it: in a bank toward the tow plane it stands
     // higher off the nose along the glider's own up, and pulled for by that the glider climbed
@@ -67,9 +79,9 @@ float own_elevator_target(const Glider& g, const Glider& tow) {
     const float dist = length(d);
     if (dist <= 0) return near_ground;
     const float over_nose = std::asin(clampf(d.y / dist, -1, 1)) - std::asin(clampf(g.EjeFrontal.y, -1, 1));
-    const float climbing = (g.Velocidad.y - tow.Velocidad.y) / v;
     const float by_picture = kPictureGain * (over_nose - kSightOverNose) - kClimbGain * climbing - g.Aceleracion.y / 20;
-    return (1 - k) * near_ground + k * by_picture;
+    const float blended = (1 - k) * near_ground + k * by_picture;
+    return k < 1 ? std::min(blended, nose_room) : blended;
 }
 
 }  // namespace

@@ -336,6 +336,24 @@ float on_wheels_height(const Glider& t, const AircraftDef& ty) {
     return t.CotaSuelo - wheel_offset(ty) * t.EjeVertical.y;
 }
 
+// The tow plane's climb from its lift-off behind the pilot's own glider: half a metre a second
+// and a fifth of one more for every metre up, to 2 m/s, once the glider has a tenth over its
+// least speed. Short of that it holds a metre and a half and gathers speed: it lifts off below
+// the least speed of the heavier types, and climbing away at once it dragged them up nose-high at
+// the edge of the stall.
+constexpr float kFirstClimb = 2, kFirstClimbLow = 0.5f, kFirstClimbPerMetre = 0.2f;   // m/s, m/s per m
+constexpr float kClimbMargin = 0.1f;   // of the glider's least speed
+constexpr float kFirstHeight = 1.5f, kFirstHeightGain = 1;   // m, m/s per m
+
+float first_climb(const Glider& t) {
+    const Glider* g = glider_or_null(t.Remolcado);
+    if (g == nullptr) return kFirstClimb;
+    const float least = type_of(*g).VelMinima;
+    const float room = least > 0 ? clampf((t.VelocidadAire - least) / (kClimbMargin * least), 0, 1) : 1.0f;
+    const float held = (kFirstHeight - t.AlturaSuelo) * kFirstHeightGain;
+    return room * std::min(kFirstClimb, kFirstClimbLow + t.AlturaSuelo * kFirstClimbPerMetre) + (1 - room) * held;
+}
+
 // Elevator by phase; s may become the airspeed for the rest of the pass. Returns the new e.
 float elevator(Glider& t, const AircraftDef& ty, bool towing, float speed_kmh, float dy, float p, float& s) {
     float e = t.Profundidad;
@@ -351,7 +369,13 @@ float elevator(Glider& t, const AircraftDef& ty, bool towing, float speed_kmh, f
             s = va;
         }
     } else if (t.PuntoTarea == -22) {
-        e = (0.5f * e + ((2 - t.Velocidad.y) / 40 - t.EjeFrontal.y / 4) * dt) / (dt + 0.5f);
+        // The pilot's own glider still holds a metre over the runway: climbing away at once at
+        // some 5 m/s, the tow plane pulled it up nose-high and out of its picture over the panel.
+        // The field's other tows keep the first climb their launches are timed by.
+        const bool gently = is_own(t.Remolcado);
+        const float climb = gently ? first_climb(t) : kFirstClimb;
+        const float damping = gently ? t.Aceleracion.y / 80 : 0;
+        e = (0.5f * e + ((climb - t.Velocidad.y) / 40 - t.EjeFrontal.y / 4 - damping) * dt) / (dt + 0.5f);
         t.FuerzaMotor = p;
         if (has_flaps(ty)) t.Flaps = 1.0f;
         if (t.AlturaSuelo > 30) t.PuntoTarea = -23;

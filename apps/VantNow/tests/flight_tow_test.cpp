@@ -199,10 +199,10 @@ struct SeatCase {
 
 TEST_F(VantNowRun, FromTheSeatTheTowPlaneStandsOverThePanelFromLiftOffOn) {
     const SeatCase cases[] = {
-        {"Trainer", 1, 409, 640, 480},
-        {"Club15", 2, 401, 640, 480},
-        {"Racer15", 6, 409, 640, 480},
-        {"Club15 in a large window", 2, 401, 1024, 768},
+        {"Trainer", 1, 415, 640, 480},
+        {"Club15", 2, 405, 640, 480},
+        {"Racer15", 6, 415, 640, 480},
+        {"Club15 in a large window", 2, 405, 1024, 768},
     };
     constexpr int kTapS = 100, kAfter[] = {12, 60, 200};
     for (const SeatCase& c : cases) {
@@ -247,17 +247,66 @@ TEST_F(VantNowRun, FromTheSeatTheTowPlaneStandsOverThePanelFromLiftOffOn) {
     }
 }
 
-// The airbrakes out on the take-off run behind the tow plane (B at 405 s, held 2 s at 415 s): the
-// glider, nose down 1.4 m over the runway, hits it and is crashed. The tow plane lets the wreck go
-// within a few seconds, says so, goes round and lands. Found by the touch-down's crash rule, the
-// wreck once stayed on the rope, and the tow plane flew its whole tow "towing" it from the runway.
+// The first 10 s after the glider's lift-off on the tow taken with one arrow tap on the field, and
+// on the computer's tow: up to the tow plane's own lift-off and first climb the glider holds a
+// metre or two over the runway with its nose steady, touching it again once at most. Once the nose
+// swung up to 13 degrees and back under the horizon, the glider hopped back onto the runway five
+// times, and the tow plane's first climb pulled it up nose-high out of its picture.
+struct LiftOffCase {
+    const char* what;
+    int entry;
+    bool keys;
+};
+
+TEST_F(VantNowRun, OnTheTowTheGliderLiftsOffWithoutPorpoising) {
+    const LiftOffCase cases[] = {
+        {"Club15, an arrow tap", 2, true},
+        {"Racer15, an arrow tap", 6, true},
+        {"Club15 on Automatic", 2, false},
+    };
+    constexpr int kTapS = 100, kFromS = 390, kToS = 430, kWatchS = 10;
+    for (const LiftOffCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path home = home_beside(home_, world_, "lift_" + std::to_string(c.entry) + (c.keys ? "k" : "a"));
+        prepare_ground_start(home, false);
+        set_line(home / "Flight.txt", 5, std::to_string(c.entry));
+        std::string script = "step " + std::to_string(kStepMs) + "\nseed 1\ndraw 1000000\n";
+        if (c.keys) script += "key " + std::to_string(yield_at(kTapS)) + " " + kRight + "\n";
+        for (int y = yield_at(kFromS); y < yield_at(kToS); ++y) script += "state " + std::to_string(y) + "\n";
+        script += "key " + std::to_string(yield_at(kToS) + 8) + " " + kEsc + "\nkey " + std::to_string(yield_at(kToS) + 14) + " " + kY + "\n";
+        const ProgramRun run = run_program(home, script);
+        fs::remove_all(home);
+        ASSERT_EQ(run.status, 0) << run.stderr_text;
+        const auto lift_off =
+            std::find_if(run.states.begin(), run.states.end(), [](const State& s) { return s["tow"] > 0 && s["on_ground"] == 0; });
+        ASSERT_NE(lift_off, run.states.end()) << "no lift-off on the rope";
+        const double end = (*lift_off)["yield"] + kWatchS * 1000 / kStepMs;
+        double low = 0, high = 0, touch_downs = 0;
+        for (auto s = lift_off; s != run.states.end() && (*s)["yield"] <= end; ++s) {
+            EXPECT_GT((*s)["tow"], 0);
+            EXPECT_EQ((*s)["crashed"], 0);
+            low = std::min(low, (*s)["pitch_deg"]);
+            high = std::max(high, (*s)["pitch_deg"]);
+            touch_downs = (*s)["touchdowns"] - (*lift_off)["touchdowns"];
+        }
+        EXPECT_LE(touch_downs, 1);
+        EXPECT_GE(low, -5);
+        EXPECT_LE(high, 10);
+    }
+}
+
+// The airbrakes out on the take-off run behind the tow plane and all the way out just after the
+// lift-off (B at 405 s, held 2 s at 418 s): the glider, a few metres up, dives into the runway and
+// is crashed. The tow plane lets the wreck go within a few seconds, says so, goes round and lands.
+// Found by the touch-down's crash rule, the wreck once stayed on the rope, and the tow plane flew
+// its whole tow "towing" it from the runway.
 TEST_F(VantNowRun, AGliderCrashedOnTheTakeOffRunIsLetGoAndTheTowPlaneGoesRoundAndLands) {
     constexpr const char* kAirbrakes = "0x42";
     constexpr int kFrom = 400, kEnd = 600;
     const fs::path home = home_beside(home_, world_, "wreck");
     prepare_ground_start(home, false);
     std::string script = "step " + std::to_string(kStepMs) + "\nseed 1\ndraw 1000000\nkey " + std::to_string(yield_at(405)) + " " +
-                         kAirbrakes + "\n" + hold_key(kStepMs, 415, 2, kAirbrakes);
+                         kAirbrakes + "\n" + hold_key(kStepMs, 418, 2, kAirbrakes);
     for (int t = kFrom; t <= kEnd; ++t) script += "state " + std::to_string(yield_at(t)) + "\n";
     script += "key " + std::to_string(yield_at(kEnd) + 8) + " " + kEsc + "\nkey " + std::to_string(yield_at(kEnd) + 14) + " " + kY + "\n";
     const ProgramRun run = run_program(home, script);
