@@ -138,6 +138,11 @@ constexpr float kSteepestField = 0.15f;
 // with its airbrakes as they stand; and the approach speed a pilot flies with them, that much above
 // it, that leaves the round-out the lift to stop the sink.
 constexpr float kAirbrakeLiftLoss = 0.5f;
+// The keyboard's speed hold with the airbrakes out: the margin over the least speed they leave
+// that a glider trimmed clean has, 1.2 times, gives the round-out its lift. The computer's approach
+// speed on top of that was speed the landing did not need: with a step or two out low over the
+// hills the hold dived for it and met the rising ground at flying speed.
+constexpr float kAirbrakeApproachFactor = 1.2f;
 float least_speed_with_airbrakes(const Glider& g, const AircraftDef& t);
 float approach_speed_with_airbrakes(const Glider& g, const AircraftDef& t);
 

@@ -182,18 +182,47 @@ constexpr float kRoundOutLead = 2;   // s
 // speed of its airbrakes as they stand from kApproachHeight of wheel height down, no more than the
 // round-out needs.
 constexpr float kApproachHeight = 100;   // m
+// It takes that speed gradually: asked for all at once it turned the path at the most the hold
+// allows and dived at -44 degrees, sinking 21 m/s at 70 m with full airbrakes, until the round-out
+// caught it. It seeks a speed kApproachGain above the one it flies, and so, led by kSpeedLead, gains
+// speed at no more than kApproachGain / kSpeedLead a second: a few degrees steeper than its glide.
+// With the airbrakes full a faster glide sinks faster still: it gains speed only while it sinks
+// less than kMostApproachSink, and gives back what it gained above it, down to its trimmed speed.
+constexpr float kApproachGain = 1.2f;        // m/s
+constexpr float kMostApproachSink = 9.2f;    // m/s
+// Nor does it ever put the nose down past kLowestApproachPitch there.
+const float kLowestApproachPitch = std::sin(-18 / kRadToDeg);
 
 namespace {
 
-float held_speed(const Glider& g, const AircraftDef& t) {
-    if (wheel_height(g, t) > kApproachHeight || g.Aerofrenos <= 0) return g.VelocidadCompensada;
-    return std::max(g.VelocidadCompensada, approach_speed_with_airbrakes(g, t));
+bool within_approach(const Glider& g, const AircraftDef& t) { return wheel_height(g, t) <= kApproachHeight; }
+
+float held_speed(const Glider& g, const AircraftDef& t, float v) {
+    if (!within_approach(g, t) || g.Aerofrenos <= 0) return g.VelocidadCompensada;
+    const float gain = kApproachGain * clampf(kMostApproachSink + g.Velocidad.y, -1, 1);
+    const float approach = std::min(approach_speed_with_airbrakes(g, t), v + gain);
+    return std::max(g.VelocidadCompensada, approach);
 }
 
 bool keyboard_round_out(const Glider& g, const AircraftDef& t) {
     if (g.CabeceoAutomatico == 0 || g.EnTierra != 0 || g.Remolcador != 0 || g.EstadoMotor != 0 || g.ClaseMotor >= 2)
         return false;
     return within_round_out_height(g, t) || wheel_height(g, t) < kRoundOutLead * sink_toward_ground(g, kSteepestField);
+}
+
+// Held to a glide no steeper than that, a glider with draggy airbrakes full comes to the
+// round-out slower than their approach speed, without the lift to stop its sink: it met the ground
+// at 2.5 to 4 m/s. The pilot eases them while the sink is still to be stopped, as far as its speed
+// wants; eased further in the hold-off as the speed goes, they let the glider float on and on.
+// Only full airbrakes, and only by the glider's own sink: judged by its closing on rising or
+// falling ground, a step out was eased shut over the hills and the glider flew on clean.
+constexpr float kEaseSink = 3;   // m/s of sink
+constexpr float kEasedAirbrakes = 0.5f;   // only airbrakes out further than this are eased
+
+void ease_airbrakes_for_round_out(Glider& g, const AircraftDef& t, float v) {
+    if (g.Aerofrenos <= kEasedAirbrakes || v <= 0 || -g.Velocidad.y < kEaseSink) return;
+    const float need = kAirbrakeApproachFactor * t.VelMinima / v;
+    g.Aerofrenos = std::min(g.Aerofrenos, clampf((1 - need * need) / kAirbrakeLiftLoss, 0, 1));
 }
 
 void pitch_increment(Glider& g, StepState& s) {
@@ -238,9 +267,12 @@ void pitch_increment(Glider& g, StepState& s) {
             // On the rope the hold leads no change of speed: the rope's jerks come and go within
             // a second, and led they swung the nose up and down by tens of degrees.
             const float ahead = g.Remolcador > 0 ? v : speed_ahead(g, v);
-            g.IncrementoCabeceo = clampf((held_speed(g, t) - ahead) / s.vt * DeltaT * 4, -most, most);
+            g.IncrementoCabeceo = clampf((held_speed(g, t, v) - ahead) / s.vt * DeltaT * 4, -most, most);
+            if (within_approach(g, t) && g.EjeFrontal.y < kLowestApproachPitch)
+                g.IncrementoCabeceo = std::min(g.IncrementoCabeceo, 0.0f);
         }
         if (keyboard_round_out(g, t)) {
+            ease_airbrakes_for_round_out(g, t, v);
             const float flare = -flare_nose_up(g, t) * DeltaT;
             g.IncrementoCabeceo = within_flare_height(g, t) ? flare : std::min(flare, g.IncrementoCabeceo);
         }

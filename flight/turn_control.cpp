@@ -100,19 +100,16 @@ constexpr float kHoldOff = 0.3f;             // m of wheel height: held level th
 constexpr float kTouchdownSink = 0.1f;       // m/s: the sink wanted at the hold-off
 constexpr float kApproachSink = 3;           // m/s at the approach speed
 constexpr float kApproachFactor = 1.3f;      // the approach speed in the type's least speeds
-// The keyboard's speed hold with the airbrakes out: the margin over the least speed they leave
-// that a glider trimmed clean has, 1.2 times, gives the round-out its lift. The computer's approach
-// speed on top of that was speed the landing did not need: with a step or two out low over the
-// hills the hold dived for it and met the rising ground at flying speed.
-constexpr float kAirbrakeApproachFactor = 1.2f;
 constexpr float kHoldOffFactor = 1.05f;      // the airbrakes are shut at this speed, in least speeds
 constexpr float kSinkPerSpeed = 1;           // m/s more sink for each m/s slower than the approach speed
 constexpr float kSinkGain = 0.12f;           // rad/s of nose-up per m/s of sink too many
 constexpr float kLoadGain = 0.04f;           // rad/s per m/s^2 of vertical acceleration: damping
 constexpr float kHighestAngle = 12;          // degrees of attack: the nose goes down beyond it
+constexpr float kHighestSlowAngle = 9;       // degrees of attack below the least speed
 constexpr float kAngleGain = 0.05f;          // rad/s per degree beyond it
-constexpr float kFloatHeight = 1;            // m of wheel height: below it the hold-off keeps the least speed
+constexpr float kFloatHeight = 2;            // m of wheel height: below it the hold-off keeps the least speed
 constexpr float kLeastSpeedGain = 0.05f;     // rad/s of nose-down per m/s below the least speed
+constexpr float kSettleSink = 2;             // m/s: the sink a landing takes, where that nose-down stops
 
 void flare(Glider& g, const AircraftDef& t) {
     const float v = g.VelocidadAire;
@@ -191,8 +188,15 @@ float flight::flare_nose_up(const Glider& g, const AircraftDef& t) {
         kSinkGain * (sink_toward_ground(g, kSteepestField) - sink_wanted) - kLoadGain * g.Aceleracion.y;
     // Over falling ground the wheel's height never shrinks, and holding it the glider floated on
     // far below the speed it can fly at: the hold-off goes toward the least speed, not past it.
-    float most = kAngleGain * (kHighestAngle - g.AnguloAtaque);
-    if (v < t.VelMinima && wheel < kFloatHeight) most = std::min(most, -kLeastSpeedGain * (t.VelMinima - v));
+    // Slowed below it, as over a crest it rolled up to, the wing is held further from its stall,
+    // and the nose goes down only while the glider sinks less than a landing takes: pushed down
+    // whatever its sink it met the ground at 5 m/s, and left at the angle it had it floated up
+    // over the falling ground, stalled and dropped in.
+    const bool slow = v < t.VelMinima;
+    float most = kAngleGain * ((slow ? kHighestSlowAngle : kHighestAngle) - g.AnguloAtaque);
+    if (slow && wheel < kFloatHeight)
+        most = std::min(most, std::max(-kLeastSpeedGain * (t.VelMinima - v),
+                                       kSinkGain * (sink_toward_ground(g, kSteepestField) - kSettleSink)));
     return clampf(std::min(nose_up, most), -0.2f, 0.5f);
 }
 

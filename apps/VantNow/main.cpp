@@ -399,8 +399,8 @@ void print_state(size_t at, int ground_commits, const TouchdownWatch& touchdown)
     std::printf(" bank_deg %.1f pitch_deg %.1f heading_deg %.1f", degrees(std::asin(std::clamp(-own.EjeLateral.y, -1.0f, 1.0f))),
                 degrees(std::asin(std::clamp(own.EjeFrontal.y, -1.0f, 1.0f))),
                 std::fmod(degrees(std::atan2(own.EjeFrontal.x, own.EjeFrontal.z)) + 360.0, 360.0));
-    std::printf(" speed_assist %d type_least_kmh %.1f stalled %d", own.CabeceoAutomatico != 0, type.VelMinima * 3.6,
-                own.EnPerdida != 0);
+    std::printf(" speed_assist %d type_least_kmh %.1f stalled %d sink %.2f airbrakes %.2f", own.CabeceoAutomatico != 0,
+                type.VelMinima * 3.6, own.EnPerdida != 0, -own.Velocidad.y, own.Aerofrenos);
     // On a host, the first client's glider where the host shows it.
     const bool client_shown = ModoRed == 1 && NumClientes >= 1 && Clientes.contains(1) && Gliders.contains(Clientes[1].slot) &&
                               Clientes[1].slot > 1;

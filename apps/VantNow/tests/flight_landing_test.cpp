@@ -315,39 +315,50 @@ TEST_F(VantNowRun, TheSpeedHoldRoundsOutOntoRisingGroundWithAirbrakesWithoutDivi
     }
 }
 
-// A keyboard pilot lands each type on the flat of its airfield, in the speed hold with 0, 2 and 4
-// steps of airbrakes: taken from the computer by a Left tap at 2 s and a second into the keys' 30
-// degrees, the bank the computer circled it at, it circles down with the airbrakes full, rolls
-// level toward the middle of the field with two Right taps and, low over it, leaves the airbrakes
-// at their steps. Held to its speed the glider met the ground at the sink of its glide, 6 to 9 m/s
-// with full airbrakes, and broke; now it rounds out and holds off as the computer pilot's landing
-// does, touching down softly and never crashed.
+// Each type's own glider alone in the air, taken from the computer by a Left tap at 2 s and a second
+// into the keys' 30 degrees, the bank the computer circled it at: it circles down with the
+// airbrakes full and rolls level toward the middle of the field with two Right taps.
+struct HomeFinal { const char* type; int entry, brakes_at, level_at; };
+const HomeFinal kHomeFinals[] = {{"Trainer", 1, 120, 3230}, {"Club15", 2, 780, 4615}, {"Racer15", 6, 900, 4105}};
+
+std::string full_airbrakes_toward_the_field(const HomeFinal& f) {
+    std::ostringstream script;
+    script << "step 20\nseed 1\ndraw 1000000\nkey 100 " << kLeft << "\nkey 105 " << kLeft << "\n";
+    for (int n = 0; n < 4; ++n) script << "key " << f.brakes_at + 25 * n << " " << kBrakesOut << "\n";
+    script << "key " << f.level_at << " " << kRight << "\nkey " << f.level_at + 20 << " " << kRight << "\n";
+    return script.str();
+}
+
+// A keyboard pilot lands each type on the flat of its airfield, flown as above, in the speed hold
+// with 0, 2 and 4 steps of airbrakes: low over the field it leaves the airbrakes at their steps.
+// Held to its speed the glider met the ground at the sink of its glide, 6 to 9 m/s with full
+// airbrakes, and broke; now it rounds out and holds off as the computer pilot's landing does,
+// touching down softly and never crashed.
 TEST_F(VantNowRun, AKeyboardPilotInTheSpeedHoldRoundsOutOntoLevelGroundWithAnyAirbrakes) {
-    struct Landing { const char* type; int entry, brakes_at, level_at, set_at, steps; };
+    struct Landing { const HomeFinal& flown; int set_at, steps; };
+    // The yields the airbrakes are set at, each type's; with none left the pilot shuts them lower
+    // down, some 25 m up: shut higher, clean, the glider floats on past the level ground of the field.
+    struct SetAt { int steps_left, none_left; };
+    const SetAt set_at[] = {{3450, 3650}, {5030, 5380}, {4380, 4735}};
     std::vector<Landing> landings;
     for (const int steps : {0, 2, 4}) {
-        // Four steps' less low down with none left: a glider glides far on from there.
-        const int later = steps == 0 ? 200 : 0;
-        landings.push_back({"Trainer", 1, 120, 3230, 3450 + later, steps});
-        landings.push_back({"Club15", 2, 780, 4615, 5030 + later, steps});
-        landings.push_back({"Racer15", 6, 900, 4105, 4380 + later, steps});
+        for (size_t t = 0; t < std::size(kHomeFinals); ++t)
+            landings.push_back({kHomeFinals[t], steps == 0 ? set_at[t].none_left : set_at[t].steps_left, steps});
     }
     constexpr int kEvery = 25, kLast = 11000;
     const std::vector<ProgramRun> runs = side_by_side(landings.size(), [&](size_t k) {
         const Landing& l = landings[k];
         const fs::path home = home_.string() + "_" + std::to_string(k);
-        prepare_alone_in_the_air(world_, home, l.entry);
+        prepare_alone_in_the_air(world_, home, l.flown.entry);
         std::ostringstream script;
-        script << "step 20\nseed 1\ndraw 1000000\nkey 100 " << kLeft << "\nkey 105 " << kLeft << "\n";
-        for (int n = 0; n < 4; ++n) script << "key " << l.brakes_at + 25 * n << " " << kBrakesOut << "\n";
-        script << "key " << l.level_at << " " << kRight << "\nkey " << l.level_at + 20 << " " << kRight << "\n";
+        script << full_airbrakes_toward_the_field(l.flown);
         for (int n = 0; n < 4 - l.steps; ++n) script << "key " << l.set_at + 25 * n << " " << kBrakesIn << "\n";
         script << state_lines(l.set_at, kLast, kEvery);
         return run_to_last_state(home, script.str(), (kLast - l.set_at) / kEvery + 1);
     });
     for (size_t k = 0; k < landings.size(); ++k) {
         const Landing& l = landings[k];
-        SCOPED_TRACE(std::string(l.type) + " with " + std::to_string(l.steps) + " airbrake steps");
+        SCOPED_TRACE(std::string(l.flown.type) + " with " + std::to_string(l.steps) + " airbrake steps");
         const ProgramRun& run = runs[k];
         ASSERT_EQ(run.status, 0) << run.stderr_text;
         ASSERT_EQ(run.states.size(), static_cast<size_t>((kLast - l.set_at) / kEvery + 1));
@@ -418,6 +429,83 @@ TEST_F(VantNowRun, AKeyboardPilotTakesTheFinalHomeAfterAWinchLaunchAndLandsWithA
         EXPECT_EQ(last["speed_kmh"], 0) << "not at rest";
         EXPECT_LT(last["home_distance"], 1500) << "not on the field";
         EXPECT_NEAR(last["flight_ground"], last["field_elevation"], 2) << "not on the field's level";
+    }
+}
+
+// Each type's final with full airbrakes, flown as above with all four steps left out: under 100 m
+// the speed hold takes the approach speed the round-out needs gradually, on a steady glide no
+// steeper than its airbrakes make it, and lands. It asked for the whole of it at once and tipped
+// the glider into a dive at about 85 m, the nose 33 to 44 degrees down, sinking 20 to 21 m/s;
+// only the round-out, from about 12 m, saved it.
+TEST_F(VantNowRun, TheSpeedHoldFliesAFullAirbrakeFinalAtASteadyAngle) {
+    constexpr int kEvery = 5, kLast = 11000;
+    const std::vector<ProgramRun> runs = side_by_side(std::size(kHomeFinals), [&](size_t k) {
+        const HomeFinal& f = kHomeFinals[k];
+        const fs::path home = home_.string() + "_" + std::to_string(k);
+        prepare_alone_in_the_air(world_, home, f.entry);
+        return run_to_last_state(home, full_airbrakes_toward_the_field(f) + state_lines(f.level_at, kLast, kEvery),
+                                 (kLast - f.level_at) / kEvery + 1);
+    });
+    for (size_t k = 0; k < std::size(kHomeFinals); ++k) {
+        SCOPED_TRACE(kHomeFinals[k].type);
+        const ProgramRun& run = runs[k];
+        ASSERT_EQ(run.status, 0) << run.stderr_text;
+        ASSERT_EQ(run.states.size(), static_cast<size_t>((kLast - kHomeFinals[k].level_at) / kEvery + 1));
+        EXPECT_EQ(run.states.front()["on_ground"], 0);
+        EXPECT_EQ(run.states.front()["airbrakes"], 1);
+        for (const State& s : run.states) {
+            if (s["touchdowns"] >= 1) break;
+            if (s["agl"] > 100) continue;
+            ASSERT_GE(s["pitch_deg"], -20) << "diving at " << s["agl"] << " m, " << s["speed_kmh"] << " km/h";
+            ASSERT_LE(s["sink"], 10) << "at " << s["agl"] << " m, " << s["speed_kmh"] << " km/h";
+        }
+        const State& last = run.states.back();
+        EXPECT_GE(last["touchdowns"], 1);
+        EXPECT_EQ(last["crashed"], 0) << "down at " << last["hardest_touchdown_sink"] << " m/s";
+    }
+}
+
+// Gliders that come down on a hill slowed below their least speed, left to the speed hold: the
+// Trainer with one airbrake step (Right taps at 14, 16 and 18 s) touches an upslope, slows on it
+// to 51 km/h and leaves the ground at its crest; the Racer15 with two, trimmed faster by "2" held
+// 1 s at 30 s, floats over falling ground below its least speed. Each settles onto the ground
+// gently and is not crashed: the round-out put the nose down into it below a metre and under the
+// least speed, or let the wing stall a metre up, and they dropped in at 2.7 to 5.4 m/s.
+TEST_F(VantNowRun, AGliderSlowedBelowItsLeastSpeedNearTheGroundIsLetDownGently) {
+    struct Flight { const char* what; int entry, step_ms, seed; double right_at; std::vector<double> brakes_at; bool trim; };
+    const Flight flights[] = {{"Trainer over a crest", 1, 20, 1, 14, {40}, false},
+                              {"Trainer over a crest at 10 ms", 1, 10, 1, 14, {40}, false},
+                              {"Racer15 over falling ground, seed 1", 6, 20, 1, 12, {40, 40.5}, true},
+                              {"Racer15 over falling ground, seed 2", 6, 20, 2, 12.5, {40, 40.5}, true}};
+    constexpr int kFlownS = 500;
+    const std::vector<ProgramRun> runs = side_by_side(std::size(flights), [&](size_t k) {
+        const Flight& f = flights[k];
+        const fs::path home = home_.string() + "_" + std::to_string(k);
+        prepare_alone_in_the_air(world_, home, f.entry);
+        std::ostringstream script;
+        script << "step " << f.step_ms << "\nseed " << f.seed << "\ndraw 1000000\n" << hold_key(f.step_ms, 1, 5, kLeft);
+        for (int n = 0; n < 3; ++n) script << hold_key(f.step_ms, f.right_at + 2 * n, 0, kRight);
+        for (const double at : f.brakes_at) script << hold_key(f.step_ms, at, 0, kBrakesOut);
+        if (f.trim) script << hold_key(f.step_ms, 30, 1, kTrimUp);
+        const int every = 100 / f.step_ms, last = kFlownS * 1000 / f.step_ms;
+        script << state_lines(every, last, every);
+        return run_to_last_state(home, script.str(), last / every);
+    });
+    for (size_t k = 0; k < std::size(flights); ++k) {
+        SCOPED_TRACE(flights[k].what);
+        const ProgramRun& run = runs[k];
+        ASSERT_EQ(run.status, 0) << run.stderr_text;
+        double touchdowns = 0;
+        for (const State& s : run.states) {
+            ASSERT_EQ(s["crashed"], 0) << "at yield " << s["yield"] << ", " << s["touchdown_kmh"] << " km/h, "
+                                       << s["touchdown_sink"] << " m/s";
+            if (s["touchdowns"] == touchdowns) continue;
+            touchdowns = s["touchdowns"];
+            if (s["touchdown_kmh"] < s["type_least_kmh"]) {
+                EXPECT_LE(s["touchdown_sink"], 2.5) << "at yield " << s["yield"] << ", " << s["touchdown_kmh"] << " km/h";
+            }
+        }
+        EXPECT_GE(touchdowns, 1) << "never came down";
     }
 }
 

@@ -124,9 +124,9 @@ TEST_F(VantNowRun, AClientsRelaunchedGliderFliesOnWhereItsHostShowsItOnLoopback)
     client_script << "step 20\nseed 2\ndraw 50\nrealtime\n";
     for (int y = 500; y <= 590; y += 30) client_script << "key " << y << " 0x42\n";   // airbrakes out
     // Left held 3 s banks it 40 degrees: it circles down near home, and three taps of Right level
-    // its wings 100 m up.
+    // its wings some 80 m up: the final with the airbrakes full is a steady glide, no dive.
     for (int y = 700; y < 850; ++y) client_script << "key " << y << " 0x25\n";
-    for (int y = 2850; y <= 2900; y += 25) client_script << "key " << y << " 0x27\n";
+    for (int y = 2950; y <= 3000; y += 25) client_script << "key " << y << " 0x27\n";
     client_script << "state " << kKey - 1 << "\nkey " << kKey << " " << kR << "\n" << state_lines(kKey + 1, kLast, 10);
     host_script << "step 20\nseed 1\ndraw 50\nrealtime\nkey " << kWatch << " 0x4E\n" << state_lines(10, 200000, 10);
     RunOptions client_options;
