@@ -164,7 +164,9 @@ TEST_F(VantNowRun, AnAerotowTakenOverByThePilotStaysOnTheRopeAndTheRopeIsTheFlig
             EXPECT_LT(std::hypot(s["x"] - s["tug_x"], s["z"] - s["tug_z"]), 80);
         }
         EXPECT_TRUE(towed);
-        if (!c.stick && !c.taps.empty()) EXPECT_TRUE(let_go) << "still on the rope behind a tow plane that asked for the release";
+        if (!c.stick && !c.taps.empty()) {
+            EXPECT_TRUE(let_go) << "still on the rope behind a tow plane that asked for the release";
+        }
         if (c.stick) {
             // Let sink far below the tow plane, the glider breaks the rope, and the pilot is told.
             EXPECT_EQ(run.states.back()["tow"], 0);

@@ -160,11 +160,15 @@ TEST_F(VantNowRun, NoKeyEndsAFlightOfAnyKindOnLoopback) {
         settings_before.push_back(fs::last_write_time(homes.back() / "Vant.ini"));
         sweeps.push_back(sweep_script(kind.client));
     }
-    std::vector<ProgramRun> runs(kCount);
-    std::vector<std::thread> side_by_side;
+    // Each draws every other pass: no more of them at once than this test has processors, or on
+    // two cores they fell far behind and ran past their limits.
+    std::vector<size_t> alone;
     for (size_t k = 0; k < kCount; ++k)
-        if (!kKinds[k].client) side_by_side.emplace_back([&, k] { runs[k] = run_program(homes[k], sweeps[k].script); });
-    for (std::thread& t : side_by_side) t.join();
+        if (!kKinds[k].client) alone.push_back(k);
+    std::vector<ProgramRun> runs(kCount);
+    const std::vector<ProgramRun> flown = side_by_side(
+        alone.size(), [&](size_t n) { return run_program(homes[alone[n]], sweeps[alone[n]].script); }, processors_of_this_test());
+    for (size_t n = 0; n < alone.size(); ++n) runs[alone[n]] = flown[n];
     for (size_t k = 0; k < kCount; ++k) {
         if (!kKinds[k].client) continue;
         const fs::path host_home = home_beside(home_, world_, "host");

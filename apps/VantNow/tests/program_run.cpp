@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -464,6 +465,13 @@ std::string hold_key_in_flight(int step_ms, int from_ms, int until_ms, const cha
     for (int y = (from_ms + step_ms - 1) / step_ms; y * step_ms < until_ms; ++y)
         text += "key " + std::to_string(y + kStartYields) + " " + key + "\n";
     return text;
+}
+
+size_t processors_of_this_test() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+    return std::max(CPU_COUNT(&set), 1);
 }
 
 int yield_after_flight(int step_ms, int flown_ms) { return (flown_ms + step_ms / 2) / step_ms + kStartYields + 1; }

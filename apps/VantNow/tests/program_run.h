@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -199,13 +201,21 @@ struct LastMinute {
 };
 LastMinute last_minute(const std::vector<State>& states, size_t first);
 
-// Each flight in a thread of its own: the program runs are independent and the test waits for the
-// slowest only.
+// The processors this test may run on: programs that draw in real time, more of them than that
+// side by side, fall behind their clocks and run past their limits.
+size_t processors_of_this_test();
+
+// Each flight in a thread of its own, at most `at_once` of them at a time: the program runs are
+// independent and the test waits for the slowest only.
 template <typename Fly>
-std::vector<ProgramRun> side_by_side(size_t flights, Fly fly) {
+std::vector<ProgramRun> side_by_side(size_t flights, Fly fly, size_t at_once = SIZE_MAX) {
     std::vector<ProgramRun> runs(flights);
+    std::atomic<size_t> next{0};
     std::vector<std::thread> threads;
-    for (size_t k = 0; k < flights; ++k) threads.emplace_back([&, k] { runs[k] = fly(k); });
+    for (size_t n = 0; n < std::min(flights, std::max<size_t>(at_once, 1)); ++n)
+        threads.emplace_back([&] {
+            for (size_t k = next++; k < flights; k = next++) runs[k] = fly(k);
+        });
     for (std::thread& t : threads) t.join();
     return runs;
 }
