@@ -316,7 +316,9 @@ TEST_F(VantNowRun, TwoPlayersWhoRelaunchAMomentApartBothFlyOnOnLoopback) {
     const double gap = client.states[at_key]["session_seconds"] - host.states[at_key]["session_seconds"];
     std::fprintf(stderr, "R pressed %.3f s apart on the session's clock\n", gap);
     ASSERT_GT(gap, 0) << "the client pressed R first";
-    ASSERT_LT(gap, 0.5) << "R pressed " << gap << " s apart";
+    // Under 0.9 s, the widest gap two such relaunches were seen to meet at; on a crowded machine the
+    // programs let go 0.44 s apart came to 0.54 s on the session's clock.
+    ASSERT_LT(gap, 0.9) << "R pressed " << gap << " s apart";
     for (const ProgramRun* run : std::initializer_list<const ProgramRun*>{&host, &client}) {
         SCOPED_TRACE(run == &host ? "host" : "client");
         // The Racer15 comes down too fast and breaks up on the ground: R relaunches it as well.
