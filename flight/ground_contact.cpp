@@ -115,6 +115,30 @@ bool held_on_the_run(int16_t index, const Glider& g, const AircraftDef& t) {
     return is_own(index) && g.EnTierra != 0 && g.Remolcador > 0 && g.VelocidadAire < kRopeLiftOff * t.VelMinima;
 }
 
+// The pilot who flies his own glider on its take-off run behind the tow plane keeps it on the
+// runway with the wheel and the rudder: its nose is turned toward the tow plane, which rolls down
+// the middle, by the share of the angle between them that the distance rolled is of
+// kRunSteerDistance, and the wheel takes any yaw the air gives it. Left to the wing's yaw and to
+// the aileron a tap left, the heading drifted by up to 16 degrees; the glider lifted off beside
+// the runway with the tow plane far off its nose, and chased it in a steep bank a few metres over
+// the ground. The pilot's own rudder still steers it on top of that.
+constexpr float kRunSteerDistance = 20;   // m
+
+void steer_behind_tow_plane(int16_t index, Glider& g) {
+    if (!is_own(index) || g.PorOrdenador != 0 || g.Remolcador <= 0 || g.Estrellado != 0 || !Gliders.contains(g.Remolcador))
+        return;
+    const Glider& tow = glider_at(g.Remolcador);
+    const V3 to{tow.Posicion.x - g.Posicion.x, 0, tow.Posicion.z - g.Posicion.z};
+    const float level = std::hypot(g.EjeFrontal.x, g.EjeFrontal.z);
+    const float rolled = std::hypot(g.Velocidad.x, g.Velocidad.z) * DeltaT;
+    if (length(to) < 1 || level <= 0 || rolled <= 0) return;
+    const V3 heading{g.EjeFrontal.x / level, 0, g.EjeFrontal.z / level};
+    const V3 turned = normalize(kRunSteerDistance * heading + rolled * normalize(to));
+    g.EjeFrontal.x = turned.x * level;
+    g.EjeFrontal.z = turned.z * level;
+    own_flight.VelocidadGuinada = 0;
+}
+
 void main_wheel(int16_t index, Glider& g, const AircraftDef& t, Contact& c) {
     const float h0 = g.Posicion.y - c.w * g.EjeFrontal.y + c.wheel_height * g.EjeVertical.y - g.CotaSuelo;
     if (g.Estrellado != 0 && g.EnTierra != 0) {
@@ -370,6 +394,7 @@ void Contacto_Suelo(int16_t glider) {
     if (g.Remolcador != 0) g.GuinadaSuelo = 0;
 
     if (g.EnTierra != 0) {
+        steer_behind_tow_plane(glider, g);
         ground_roll(glider, g, t, c);
         keep_clear_while_rolling(glider);
     } else if (length(vec(g.EjeFrontal)) < 0.85f) {

@@ -12,6 +12,7 @@ namespace {
 
 bool flying_automatically() { return own().PorOrdenador != 0; }
 bool own_viewed() { return CameraGlider == 1; }
+bool on_tow_rope(const Glider& g) { return g.Remolcador > 0 && Gliders.contains(g.Remolcador); }
 
 // The roll rate of the arrow keys: slower with the engine running at speed, in proportion to the
 // commanded speed. Right and Left differ in the first two cases.
@@ -137,6 +138,18 @@ float command_toward(float aim) {
 // Held level, a glider flew on straight while its tow plane turned, until the rope broke.
 constexpr float kFollowGain = 1.0f;
 constexpr float kFollowLimit = 25 * kPi / 180;
+// Near the ground the follow is kept shallow: no steeper than kLowFollowLimit up to
+// kLowFollowHeight, and steeper only gradually up to kFollowLimit at kFullFollowHeight, so that
+// the lower wing tip stays well clear of the ground. Let bank 25 degrees a few metres up to chase
+// a tow plane that stood far off the nose after the lift-off, a glider of 15 m span put its lower
+// tip at the ground's height.
+constexpr float kLowFollowLimit = 5 * kPi / 180;
+constexpr float kLowFollowHeight = 10, kFullFollowHeight = 30;   // m above the ground
+
+float follow_limit(const Glider& g) {
+    const float k = std::clamp((g.AlturaSuelo - kLowFollowHeight) / (kFullFollowHeight - kLowFollowHeight), 0.0f, 1.0f);
+    return kLowFollowLimit + k * (kFollowLimit - kLowFollowLimit);
+}
 
 float bank_behind(const Glider& tow_plane) {
     const Glider& g = own();
@@ -146,7 +159,8 @@ float bank_behind(const Glider& tow_plane) {
     // Positive when the tow plane stands to the right of the track.
     const float off = std::asin(std::clamp((dx * g.Velocidad.z - dz * g.Velocidad.x) / (d * track), -1.0f, 1.0f));
     const float tow_bank = std::atan2(-tow_plane.EjeLateral.y, tow_plane.EjeVertical.y);
-    return std::clamp(tow_bank + kFollowGain * off, -kFollowLimit, kFollowLimit);
+    const float most = follow_limit(g);
+    return std::clamp(tow_bank + kFollowGain * off, -most, most);
 }
 
 // The bank the keys hold once the arrow that rolled the glider comes up. A tap that takes the
@@ -160,7 +174,7 @@ float bank_after_press(const ArrowPress& p) {
     const bool tap = p.held_s <= kTapSeconds + 0.001f;
     if (p.taking_over && tap) {
         const Glider& g = own();
-        if (g.Remolcador > 0 && Gliders.contains(g.Remolcador)) return 0;
+        if (on_tow_rope(g)) return 0;
         return std::clamp(tapped_bank(0, p.side), -bank_limit(), bank_limit());
     }
     if (p.taking_over || !tap) return bank_to_hold(own_bank());
@@ -222,6 +236,17 @@ KeyResult arrow_key(int vk) {
 
 void hold_keyboard_bank() {
     const Glider& g = own();
+    // On the take-off run behind the tow plane the keys hold the wings level, whatever bank an
+    // arrow rolled them to: the aileron a tap left there rolled the glider onto a wing tip and
+    // yawed it off the runway.
+    if (g.PorOrdenador == 0 && g.EnTierra != 0 && TiempoAcelerado == 0 && on_tow_rope(g)) {
+        if (key_pass.rolled) return;
+        arrow_press = ArrowPress{};
+        held_bank = 0;
+        keys_not_flying = false;
+        AlabeoTeclado = command_toward(0);
+        return;
+    }
     // Accelerated time flies the glider on, wings level: an arrow that takes it back starts from
     // there, not from the bank the keys held before time was sped up, nor from the aileron they
     // were rolling it with then (a tap that had just taken over rolled the glider back the other
@@ -241,7 +266,7 @@ void hold_keyboard_bank() {
     }
     keys_not_flying = false;
     float aim = std::clamp(held_bank, -bank_limit(), bank_limit());
-    if (aim == 0 && g.Remolcador > 0 && Gliders.contains(g.Remolcador)) aim = bank_behind(Gliders[g.Remolcador]);
+    if (aim == 0 && on_tow_rope(g)) aim = bank_behind(Gliders[g.Remolcador]);
     AlabeoTeclado = command_toward(aim);
 }
 

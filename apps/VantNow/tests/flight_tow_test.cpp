@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -329,5 +330,77 @@ TEST_F(VantNowRun, AGliderCrashedOnTheTakeOffRunIsLetGoAndTheTowPlaneGoesRoundAn
     for (const State& s : run.states) EXPECT_EQ(s["tug_crashed"], 0) << seconds_of(s);
     EXPECT_LT(run.states.back()["tug_agl"], 2) << "the tow plane has not landed";
 }
+
+// A pilot who takes the glider with a Left tap 2 s into the take-off run behind the tow plane
+// keeps it on the runway: to its lift-off it rolls within 10 m of the middle of the runway, the
+// tow plane's track; below 10 m it banks no more than 10 degrees, its lower wing tip clear of the
+// ground; and for 10 s from its lift-off the tow plane stands within 28 degrees of its path, in
+// view from the seat. Once the heading drifted on the run by up to 16 degrees, the glider lifted off
+// beside the runway with the tow plane 20 to 50 degrees off its nose, and chased it in banks of 17
+// to 28 degrees a few metres over the ground.
+struct RunTaken {
+    const char* type;
+    int entry;
+};
+
+void PrintTo(const RunTaken& r, std::ostream* os) { *os << r.type; }
+
+class TowTakenOnTheRun : public VantNowRun, public ::testing::WithParamInterface<RunTaken> {};
+
+TEST_P(TowTakenOnTheRun, StaysOnTheRunwayBehindTheTowPlane) {
+    constexpr double kRunStartS = 399.7, kTapS = 401.7, kFromS = 398, kToS = 440;
+    constexpr double kMostOffTheMiddle = 10, kMostLowBank = 10, kLowHeight = 10, kMostOffThePath = 28, kWatchS = 10;
+    const RunTaken& c = GetParam();
+    prepare_ground_start(home_, false);
+    set_line(home_ / "Flight.txt", 5, std::to_string(c.entry));
+    std::string script = "step " + std::to_string(kStepMs) + "\nseed 1\ndraw 1000000\nkey " + std::to_string(yield_at(kTapS)) + " " +
+                         kLeft + "\n" + state_lines(yield_at(kFromS), yield_at(kToS), 100 / kStepMs);
+    script += "key " + std::to_string(yield_at(kToS) + 8) + " " + kEsc + "\nkey " + std::to_string(yield_at(kToS) + 14) + " " + kY + "\n";
+    const ProgramRun run = run_program(home_, script);
+    ASSERT_EQ(run.status, 0) << run.stderr_text;
+    ASSERT_FALSE(run.states.empty());
+
+    // The run begins as the tow plane moves, the glider on its rope; the tap falls 2 s into it.
+    const auto start = std::find_if(run.states.begin(), run.states.end(), [](const State& s) { return s["tow"] > 0 && s["tug_kmh"] > 1; });
+    ASSERT_NE(start, run.states.end()) << "no take-off run";
+    ASSERT_NEAR(seconds_of(*start), kRunStartS, 1);
+    const auto at_tap = std::find_if(start, run.states.end(), [&](const State& s) { return s["yield"] >= yield_at(kTapS); });
+    ASSERT_NE(at_tap, run.states.end());
+    ASSERT_EQ((*at_tap)["on_ground"], 1) << "the tap came after the lift-off";
+    // The middle of the runway: the tow plane's track from its start to 100 m down the runway.
+    const auto down = std::find_if(start, run.states.end(), [&](const State& s) {
+        return std::hypot(s["tug_x"] - (*start)["tug_x"], s["tug_z"] - (*start)["tug_z"]) > 100;
+    });
+    ASSERT_NE(down, run.states.end());
+    const double ax = (*down)["tug_x"] - (*start)["tug_x"], az = (*down)["tug_z"] - (*start)["tug_z"], a = std::hypot(ax, az);
+    const auto off_the_middle = [&](const State& s) {
+        return std::fabs(((s["x"] - (*start)["tug_x"]) * az - (s["z"] - (*start)["tug_z"]) * ax) / a);
+    };
+    const auto lift_off = std::find_if(start, run.states.end(), [](const State& s) { return s["tow"] > 0 && s["on_ground"] == 0; });
+    ASSERT_NE(lift_off, run.states.end()) << "no lift-off on the rope";
+    double most_off = 0;
+    for (auto s = start; s != lift_off; ++s) most_off = std::max(most_off, off_the_middle(*s));
+    EXPECT_LE(most_off, kMostOffTheMiddle) << "m off the middle of the runway up to the lift-off";
+    double low_bank = 0, off_the_path = 0;
+    for (auto s = lift_off; s != run.states.end(); ++s) {
+        SCOPED_TRACE(seconds_of(*s));
+        EXPECT_EQ((*s)["automatic"], 0);
+        EXPECT_EQ((*s)["crashed"], 0);
+        EXPECT_GT((*s)["tow"], 0) << "off the rope";
+        if ((*s)["agl"] < kLowHeight) low_bank = std::max(low_bank, std::fabs((*s)["bank_deg"]));
+        if (s == lift_off || (*s)["yield"] > (*lift_off)["yield"] + kWatchS * 1000 / kStepMs) continue;
+        // The path over the ground since the line before, against the line to the tow plane.
+        const State& before = *(s - 1);
+        const double vx = (*s)["x"] - before["x"], vz = (*s)["z"] - before["z"];
+        const double tx = (*s)["tug_x"] - (*s)["x"], tz = (*s)["tug_z"] - (*s)["z"];
+        off_the_path = std::max(off_the_path, std::fabs(std::atan2(vx * tz - vz * tx, vx * tx + vz * tz)) * 180 / 3.14159265358979);
+    }
+    EXPECT_LE(low_bank, kMostLowBank) << "degrees of bank below " << kLowHeight << " m";
+    EXPECT_LE(off_the_path, kMostOffThePath) << "degrees between the path and the tow plane after the lift-off";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryType, TowTakenOnTheRun,
+                         ::testing::Values(RunTaken{"Trainer", 1}, RunTaken{"Club15", 2}, RunTaken{"Racer15", 6}),
+                         [](const ::testing::TestParamInfo<RunTaken>& info) { return std::string(info.param.type); });
 
 }  // namespace
