@@ -335,27 +335,32 @@ TEST_F(VantNowRun, AGliderCrashedOnTheTakeOffRunIsLetGoAndTheTowPlaneGoesRoundAn
 // keeps it on the runway: to its lift-off it rolls within 10 m of the middle of the runway, the
 // tow plane's track; below 10 m it banks no more than 10 degrees, its lower wing tip clear of the
 // ground; and for 10 s from its lift-off the tow plane stands within 28 degrees of its path, in
-// view from the seat. Once the heading drifted on the run by up to 16 degrees, the glider lifted off
-// beside the runway with the tow plane 20 to 50 degrees off its nose, and chased it in banks of 17
-// to 28 degrees a few metres over the ground.
+// view from the seat. Once the heading drifted on the run, the glider lifted off up to 18 m beside
+// the middle with the tow plane up to 38 degrees off its path, and chased it in banks of 12 to 25
+// degrees a few metres over the ground.
 struct RunTaken {
-    const char* type;
+    const char* what;
     int entry;
+    int step_ms;
+    double run_start_s;   // the tow plane starts its roll with the glider on the rope
 };
 
-void PrintTo(const RunTaken& r, std::ostream* os) { *os << r.type; }
+void PrintTo(const RunTaken& r, std::ostream* os) { *os << r.what; }
 
 class TowTakenOnTheRun : public VantNowRun, public ::testing::WithParamInterface<RunTaken> {};
 
 TEST_P(TowTakenOnTheRun, StaysOnTheRunwayBehindTheTowPlane) {
-    constexpr double kRunStartS = 399.7, kTapS = 401.7, kFromS = 398, kToS = 440;
+    constexpr double kTapAfterS = 2, kFlownS = 40;
     constexpr double kMostOffTheMiddle = 10, kMostLowBank = 10, kLowHeight = 10, kMostOffThePath = 28, kWatchS = 10;
     const RunTaken& c = GetParam();
+    const auto yield = [&](double seconds) { return static_cast<int>(seconds * 1000 / c.step_ms) + 2; };
+    const auto seconds = [&](const State& s) { return (s["yield"] - 2) * c.step_ms / 1000; };
     prepare_ground_start(home_, false);
     set_line(home_ / "Flight.txt", 5, std::to_string(c.entry));
-    std::string script = "step " + std::to_string(kStepMs) + "\nseed 1\ndraw 1000000\nkey " + std::to_string(yield_at(kTapS)) + " " +
-                         kLeft + "\n" + state_lines(yield_at(kFromS), yield_at(kToS), 100 / kStepMs);
-    script += "key " + std::to_string(yield_at(kToS) + 8) + " " + kEsc + "\nkey " + std::to_string(yield_at(kToS) + 14) + " " + kY + "\n";
+    const int tap = yield(c.run_start_s + kTapAfterS), end = yield(c.run_start_s + kFlownS);
+    std::string script = "step " + std::to_string(c.step_ms) + "\nseed 1\ndraw 1000000\nkey " + std::to_string(tap) + " " + kLeft +
+                         "\n" + state_lines(yield(c.run_start_s - 2), end, std::max(100 / c.step_ms, 1));
+    script += "key " + std::to_string(end + 8) + " " + kEsc + "\nkey " + std::to_string(end + 14) + " " + kY + "\n";
     const ProgramRun run = run_program(home_, script);
     ASSERT_EQ(run.status, 0) << run.stderr_text;
     ASSERT_FALSE(run.states.empty());
@@ -363,8 +368,8 @@ TEST_P(TowTakenOnTheRun, StaysOnTheRunwayBehindTheTowPlane) {
     // The run begins as the tow plane moves, the glider on its rope; the tap falls 2 s into it.
     const auto start = std::find_if(run.states.begin(), run.states.end(), [](const State& s) { return s["tow"] > 0 && s["tug_kmh"] > 1; });
     ASSERT_NE(start, run.states.end()) << "no take-off run";
-    ASSERT_NEAR(seconds_of(*start), kRunStartS, 1);
-    const auto at_tap = std::find_if(start, run.states.end(), [&](const State& s) { return s["yield"] >= yield_at(kTapS); });
+    ASSERT_NEAR(seconds(*start), c.run_start_s, 0.5);
+    const auto at_tap = std::find_if(start, run.states.end(), [&](const State& s) { return s["yield"] >= tap; });
     ASSERT_NE(at_tap, run.states.end());
     ASSERT_EQ((*at_tap)["on_ground"], 1) << "the tap came after the lift-off";
     // The middle of the runway: the tow plane's track from its start to 100 m down the runway.
@@ -383,12 +388,12 @@ TEST_P(TowTakenOnTheRun, StaysOnTheRunwayBehindTheTowPlane) {
     EXPECT_LE(most_off, kMostOffTheMiddle) << "m off the middle of the runway up to the lift-off";
     double low_bank = 0, off_the_path = 0;
     for (auto s = lift_off; s != run.states.end(); ++s) {
-        SCOPED_TRACE(seconds_of(*s));
+        SCOPED_TRACE(seconds(*s));
         EXPECT_EQ((*s)["automatic"], 0);
         EXPECT_EQ((*s)["crashed"], 0);
         EXPECT_GT((*s)["tow"], 0) << "off the rope";
         if ((*s)["agl"] < kLowHeight) low_bank = std::max(low_bank, std::fabs((*s)["bank_deg"]));
-        if (s == lift_off || (*s)["yield"] > (*lift_off)["yield"] + kWatchS * 1000 / kStepMs) continue;
+        if (s == lift_off || seconds(*s) > seconds(*lift_off) + kWatchS) continue;
         // The path over the ground since the line before, against the line to the tow plane.
         const State& before = *(s - 1);
         const double vx = (*s)["x"] - before["x"], vz = (*s)["z"] - before["z"];
@@ -399,8 +404,11 @@ TEST_P(TowTakenOnTheRun, StaysOnTheRunwayBehindTheTowPlane) {
     EXPECT_LE(off_the_path, kMostOffThePath) << "degrees between the path and the tow plane after the lift-off";
 }
 
+// Each type at a pass rate at which the tap once took it off the runway or banked it steeply near
+// the ground.
 INSTANTIATE_TEST_SUITE_P(EveryType, TowTakenOnTheRun,
-                         ::testing::Values(RunTaken{"Trainer", 1}, RunTaken{"Club15", 2}, RunTaken{"Racer15", 6}),
-                         [](const ::testing::TestParamInfo<RunTaken>& info) { return std::string(info.param.type); });
+                         ::testing::Values(RunTaken{"TrainerAt33ms", 1, 33, 415.4}, RunTaken{"Club15At10ms", 2, 10, 401.8},
+                                           RunTaken{"Racer15At20ms", 6, 20, 399.7}),
+                         [](const ::testing::TestParamInfo<RunTaken>& info) { return std::string(info.param.what); });
 
 }  // namespace
