@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <limits>
@@ -1514,6 +1515,42 @@ TEST_F(VantNowRun, AMovedQuickFlightClientKeepsItsRegisteredNameOnLoopback) {
     ASSERT_FALSE(snapshot.empty()) << "no snapshot";
     EXPECT_EQ(registration_and_id_of(snapshot, "Clara"), (std::pair<std::string, std::string>{"D-V02", "V2"}));
     EXPECT_EQ(snapshot.find("Bruno"), std::string::npos) << "the moved client's glider carries its roster pilot's name";
+}
+
+// A real host whose pilot Demo flies roster line 2, and a real client whose pilot Xena chose line 2
+// too. The host keeps line 1's glider where a host on line 1 keeps its own, and gives her that
+// line: for 110 s of the real clock the host shows her glider where she flies it, and her resume
+// snapshot names Demo once and herself once. Given the host's own line, she was shown some 800 m
+// from where she flew (the host took her blocks for its own glider's), never saw the host's glider,
+// and her snapshot named her twice and Demo nowhere.
+TEST_F(VantNowRun, AClientWhoChoseTheHostsLineIsShownWhereSheFliesOnLoopback) {
+    const fs::path client_home = home_beside(home_, world_, "client");
+    prepare_network_flight(home_, 1, "", 2, "#2025-06-21 11:00:00#");
+    set_line(home_ / "Flight.txt", 6, "\"Demo\"");
+    prepare_network_flight(client_home, 2, "127.0.0.1", 2, "#2025-06-21 09:00:00#");
+    set_line(client_home / "Flight.txt", 6, "\"Xena\"");
+    constexpr size_t kFirst = 50, kLast = kFirst + 110 * 50;   // yields of 20 ms
+    RunOptions client_options;
+    client_options.limit_seconds = 400;
+    client_options.end_signal = SIGTERM;
+    client_options.end_signal_at_state = (kLast - kFirst) / 10 + 1;
+    const auto [host, client] = run_host_and_client(home_, kHostScript + state_lines(10, 400000, 10), client_home,
+                                                    kPacedClientScript + state_lines(kFirst, kLast, 10), 600,
+                                                    client_options, nullptr);
+    const std::string snapshot = read_file(client_home / "Results" / "Xena.dat");
+    fs::remove_all(client_home);
+    EXPECT_EQ(host.status, 0) << host.stderr_text;
+    EXPECT_EQ(client.status, 0) << client.stderr_text;
+    ASSERT_EQ(client.states.size(), client_options.end_signal_at_state) << client.stderr_text;
+    EXPECT_EQ(client.states.back()["own_line"], 1) << "she does not fly the line the host left free";
+    const std::vector<double> offs = shown_offsets(host, "client", client, client.state_seconds.front(), client.state_seconds.back());
+    ASSERT_GT(offs.size(), 300u) << "the host did not show her glider";
+    std::fprintf(stderr, "the host showed her glider a median %.1f m, at most %.1f m from where she flew it\n", median_of(offs),
+                 *std::max_element(offs.begin(), offs.end()));
+    EXPECT_LT(median_of(offs), 30) << "the host showed her glider that far from where she flew it (median)";
+    ASSERT_FALSE(snapshot.empty()) << "no snapshot";
+    EXPECT_EQ(gliders_of_pilot(snapshot, "Xena"), 1u);
+    EXPECT_EQ(gliders_of_pilot(snapshot, "Demo"), 1u);
 }
 
 }  // namespace
