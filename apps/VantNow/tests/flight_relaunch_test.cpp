@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "loopback_peer.h"
 #include "program_run.h"
 
 namespace {
@@ -344,36 +345,35 @@ TEST_F(VantNowRun, TwoPlayersWhoRelaunchAMomentApartBothFlyOnOnLoopback) {
 // Told the host's own line, she was shown some 500 m from where she flew, her snapshot named her
 // twice and Demo nowhere, and the two were relaunched at one point.
 TEST_F(VantNowRun, AClientMovedToTheHostsPlaceIsShownWhereSheFliesAndRelaunchedClearOfItOnLoopback) {
-    const fs::path first_home = home_beside(home_, world_, "first"), client_home = home_beside(home_, world_, "client");
+    const fs::path client_home = home_beside(home_, world_, "client");
     prepare_network_flight(home_, 1, "", 3, "#2025-06-21 11:00:00#");
     set_line(home_ / "Flight.txt", 6, "\"Demo\"");
     set_line(home_ / "Vant.ini", 11, "#TRUE#");   // no computer gliders
-    prepare_network_flight(first_home, 2, "127.0.0.1", 2, "#2025-06-21 09:00:00#");
-    set_line(first_home / "Flight.txt", 6, "\"Yuri\"");
     prepare_network_flight(client_home, 2, "127.0.0.1", 2, "#2025-06-21 09:00:00#");
     set_line(client_home / "Flight.txt", 6, "\"Xena\"");
-    // Yuri flies on "Automatic" until Xena's flight is over.
-    std::atomic<size_t> first_states{0};
+    // Yuri, a peer of the test on an address of its own (a second client on this machine could not
+    // take the client's port), joins first and flies far out until Xena's flight is over.
     std::atomic<bool> done{false};
-    ProgramRun first;
-    std::thread first_flies;
-    RunOptions first_options;
-    first_options.limit_seconds = 700;
-    first_options.on_state = [&](const State&) { ++first_states; };
-    first_options.alongside = [&](int pid) {
-        wait_for([&] { return done.load(); }, 650);
-        ::kill(pid, SIGTERM);
-    };
+    int yuri_line = -1;
+    std::thread yuri_flies;
     const HostAndClient both = relaunch_together(home_, client_home, "seed 2\n", 0.2, [&] {
-        first_flies = std::thread([&] { first = run_program(first_home, "step 20\nseed 3\ndraw 50\nrealtime\n" + state_lines(50, 400000, 50), first_options); });
-        wait_for([&] { return first_states > 0; }, 120);
+        {
+            LoopbackPeer yuri("127.0.0.2", own_.client_port);
+            yuri_line = assigned_slot(registered(yuri, own_.host_port, registration(2, "Yuri"), 20));
+        }
+        yuri_flies = std::thread([&] {
+            LoopbackPeer talk("127.0.0.2", 0);
+            while (!done && yuri_line >= 1) {
+                talk.send_to(own_.host_port, flying_state(yuri_line, "Yuri"));
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            }
+        });
     });
     done = true;
-    if (first_flies.joinable()) first_flies.join();
+    if (yuri_flies.joinable()) yuri_flies.join();
     const std::string snapshot = read_file(client_home / "Results" / "Xena.dat");
-    fs::remove_all(first_home);
     fs::remove_all(client_home);
-    EXPECT_EQ(first.status, 0) << first.stderr_text;
+    ASSERT_EQ(yuri_line, 2) << "Yuri was not given the line he chose";
     const ProgramRun &host = both.host, &client = both.client;
     ASSERT_EQ(client.states.size(), kTogetherStates);
     EXPECT_EQ(client.states.back()["own_line"], 1) << "she does not fly the line the host left free";
