@@ -245,9 +245,11 @@ HostAndClient relaunch_together(const fs::path& home, const fs::path& client_hom
     const int go_on = kStop + static_cast<int>(std::lround(gap * 1000 / kStepMs));
     std::atomic<int> host_pid{0}, client_pid{0};
     std::atomic<bool> host_stopped{false}, client_stopped{false}, host_on{false};
+    std::atomic<size_t> host_lines{0};
     RunOptions host_options, client_options;
     host_options.limit_seconds = 600;
     host_options.on_state = [&](const State& s) {
+        ++host_lines;
         host_times.note(s);
         if (s["yield"] == kStop) ::kill(host_pid, SIGSTOP), host_stopped = true;
         if (s["yield"] == go_on) host_on = true;
@@ -284,6 +286,8 @@ HostAndClient relaunch_together(const fs::path& home, const fs::path& client_hom
         if (!wait_for([&] { return host_times.due(kTogetherKey) > 0; }, 60)) return;
         if (before_client) before_client();
         both.client = run_program(client_home, client_seed + together_keys(), client_options);
+        // The host, held back to the client's pace, may be a few lines short of its last.
+        wait_for([&] { return host_lines >= kTogetherStates; }, 60);
         ::kill(pid, SIGTERM);
     };
     both.host = run_program(home, "seed 1\nkey 100 0x41\n" + together_keys(), host_options);
