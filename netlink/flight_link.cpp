@@ -120,8 +120,17 @@ bool glider_heard(int16_t slot) { return Gliders.contains(slot) && slot <= NumGl
 // --- host: who is in the session ------------------------------------------------------------
 
 // The host's own glider is slot 1 whoever flies it, the pilot or the computer: a joiner is given
-// a glider from slot 2 on.
+// a glider from slot 2 on. A player's slot is the element of the host's Gliders he flies; the
+// datagrams name gliders by roster line, which differs from the element for the host's own line
+// and line 1 (glider_of_line), so every way in and out of the link goes through the line.
 constexpr int16_t kFirstPlayerSlot = 2;
+
+// The glider a joiner asks for by roster line, as an element here: any free one when it names
+// none or the host's own.
+int16_t asked_glider(int32_t line) {
+    const int16_t s = glider_of_line(line);
+    return s >= kFirstPlayerSlot ? s : Busca_Slot_Libre(1, kFirstPlayerSlot);
+}
 // A client silent for as long as a client waits on its host before it takes the host for gone.
 constexpr uint32_t kPeerSilenceMs = 15000;
 // A client answered but not yet flying loads its world and says nothing meanwhile; a slow machine
@@ -255,7 +264,7 @@ void player_left(const Tipo_Cliente& c, const std::string& why) {
     MensajeNuevo = true;
     MensajeRecibido = player + " has left the session";
     TiempoMensaje = 5;
-    append_to_program_log(MensajeRecibido + ": " + why + ". Its glider " + std::to_string(s) +
+    append_to_program_log(MensajeRecibido + ": " + why + ". Its glider " + std::to_string(g.Slot) +
                           (g.Terminado ? " leaves the session" : " flies on under " + trim_blanks(g.Piloto)) +
                           " and its place is free.");
 }
@@ -330,11 +339,7 @@ void host_registration(const Datagram& d) {
         const Hearing& h = hearing(known);
         if (h.answered && NowMs - h.answered_ms < kRegistrationEveryMs) return;
     }
-    int16_t s = b[2];
-    if (s == 0 || s > NumGliders) s = Busca_Slot_Libre(0, kFirstPlayerSlot);
-    if (s == MiPiloto) s = 2;
-    if (s == 1) s = Busca_Slot_Libre(1, kFirstPlayerSlot);
-    s = slot_kept(d.sender, s);
+    int16_t s = slot_kept(d.sender, asked_glider(b[2]));
     std::string address = d.sender;
     const int16_t records_before = NumClientes;
     const int16_t k = Busca_Cliente(s, address, 0, kFirstPlayerSlot);
@@ -397,13 +402,12 @@ void host_registration(const Datagram& d) {
 void host_client_state(const Datagram& d) {
     const std::vector<uint8_t>& b = d.bytes;
     if (b.size() < 94) return;
-    int16_t s = b[2];
-    if (s == 0 || s > NumGliders) return;
-    if (s == 1) s = MiPiloto;
-    if (s <= 1) return;
-    // Only a registered peer may move a glider, and only the one it flies.
-    int16_t k = session_player(d.sender);
-    if (k == 0 || Clientes[k].slot != b[3] || Clientes[k].slot < 2) return;
+    // Only a registered peer may move a glider, and only the one it flies, which its block names
+    // by roster line.
+    const int16_t k = session_player(d.sender);
+    if (k == 0) return;
+    const int16_t s = Clientes[k].slot;
+    if (s < kFirstPlayerSlot || s > NumGliders || !Gliders.contains(s) || Gliders[s].Slot != b[3]) return;
     note_heard(k, true);
     std::copy(b.begin() + 3, b.begin() + 94, Datos_B.begin() + 1);
     Escribe_Datos_B(LongDatosBCorto, 0);
@@ -416,7 +420,7 @@ void host_join_request(const Datagram& d) {
     try { n = static_cast<int16_t>(std::lround(std::stod(std::string(b.begin() + 1, b.begin() + 5)))); } catch (...) { return; }
     if (n < 1 || n > NumGliders) return;
     if (!printable_from_peer(chat_text(b), "A join request", d.sender)) return;
-    n = slot_kept(d.sender, n);
+    n = slot_kept(d.sender, asked_glider(n));
     std::string address = d.sender;
     const int16_t records_before = NumClientes;
     const int16_t k = gives_way_to_newcomer(d.sender) ? 0 : Busca_Cliente(n, address, 0, kFirstPlayerSlot);
@@ -730,10 +734,11 @@ void Envia_NewDamage() {
 }
 
 void Envia_Ruta(int16_t slot, const std::string& address) {
+    const int16_t line = Gliders.contains(slot) ? Gliders[slot].Slot : slot;
     std::vector<float> s;
     DateParts p = split_date(FechaVuelo);
     s = {40011.0f, VientoX, VientoZ, float(p.year), float(p.month), float(p.day), float(p.hour),
-         float(p.minute), float(p.second), float(DiaCompeticion), float(slot), float(NumPuntosRuta),
+         float(p.minute), float(p.second), float(DiaCompeticion), float(line), float(NumPuntosRuta),
          float(MeteoActivo ? std::max<int16_t>(NumMeteo, 0) : 0),
          float(Dificultad)};
     for (int32_t i = 0; i <= NumPuntosRuta + 1; ++i) {

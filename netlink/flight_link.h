@@ -63,6 +63,8 @@ std::vector<uint8_t> registration_datagram();
 void Borra_Dias(int16_t day);
 
 // Host side.
+// The session data for the player who flies element `slot` of Gliders: it names his glider by its
+// roster line, as the peers know it.
 void Envia_Ruta(int16_t slot, const std::string& address);
 void Refresca_Players();              // one relay pass
 void Send_Ping();                     // one ping round

@@ -103,7 +103,6 @@ Vector3 capped(const Vector3& v) {
     const double k = kMaxReceivedSpeed / l;
     return {static_cast<float>(v.x * k), static_cast<float>(v.y * k), static_cast<float>(v.z * k)};
 }
-bool is_slot(int32_t i) { return i >= 1 && i <= NumGliders && Gliders.contains(i); }
 
 void trail_kind1(int16_t glider) {
     int16_t smoke = -1;
@@ -145,6 +144,13 @@ float plausible_or_kept(float received, float kept, int32_t slot, const char* fi
     if (plausible_measure(received)) return received;
     say_implausible(slot, std::string("holds a ") + field + " that is no plausible measure; the last good one is kept");
     return kept;
+}
+
+// A tow link as the block carries it: the roster line of the glider it names (the winch's -1 and
+// no link's 0 as they are). The tug and its glider sit at other elements on the peer whose own
+// glider or line 1's one of them is.
+int32_t line_on_wire(int32_t element) {
+    return element > 0 && Gliders.contains(element) ? Gliders[element].Slot : element;
 }
 
 }  // namespace
@@ -234,17 +240,17 @@ void Prepara_Datos_B(int16_t index) {
     put_single(116, g.Objetivo.z);
     put_single(120, g.FinRecorrido[0]);
     put_single(124, g.FinRecorrido[1]);
-    Datos_B[128] = low_byte(g.Remolcador + 128);
-    Datos_B[129] = low_byte(g.Remolcado);
+    Datos_B[128] = low_byte(line_on_wire(g.Remolcador) + 128);
+    Datos_B[129] = low_byte(line_on_wire(g.Remolcado));
     Datos_B[130] = low_byte(g.ModoBusqueda + 128);
     Datos_B[131] = low_byte(g.CuentaTermicas + 128);
 }
 
 void Escribe_Datos_B(int32_t length_bytes, double time) {
-    int32_t b = Datos_B[1];
-    if (!is_slot(b)) return;
-    int32_t i = Gliders[b].Slot;
-    if (!is_slot(i)) return;   // a record whose slot field names no local glider
+    // The block names its glider by roster line; here it may sit at another element.
+    const int32_t b = Datos_B[1];
+    const int32_t i = glider_of_line(b);
+    if (i == 0) return;
     Glider& g = Gliders[i];
     const bool host = ModoRed == 1;
     auto mark = [&] { g.ActualizadoRed = -1; };
@@ -269,10 +275,10 @@ void Escribe_Datos_B(int32_t length_bytes, double time) {
     float flaps = (Datos_B[37] - 128) / 100.0f;
     float drift_x = get_single(38), drift_z = get_single(42);
 
-    if (host && is_slot(Datos_B[46])) {
+    if (const int16_t watched = glider_of_line(Datos_B[46]); host && watched != 0) {
         for (int32_t c = 1; c <= NumClientes && Clientes.contains(c); ++c)
             if (Clientes[c].slot == i) {
-                set_cliente_glider_ref(c, Gliders[Datos_B[46]].Slot);
+                set_cliente_glider_ref(c, watched);
                 break;
             }
     }
@@ -298,11 +304,13 @@ void Escribe_Datos_B(int32_t length_bytes, double time) {
     const bool full = (flags & kFlagComputer) && length_bytes >= LongDatosB;
     int16_t tug = 0, towed = 0;
     if (full) {
+        // Roster lines, as the block's own glider is named; one that names no glider here would
+        // reach outside the table.
         tug = static_cast<int16_t>(Datos_B[128] - 128);
         towed = Datos_B[129];
-        // Indexes that name no glider would reach outside the table.
-        if (tug != 0 && tug != -1 && !is_slot(tug)) tug = 0;
-        if (!is_slot(towed)) towed = 0;
+        if (tug > 0) tug = glider_of_line(tug);
+        else if (tug != -1) tug = 0;
+        towed = glider_of_line(towed);
     }
     if (g.Remolcador != 0 && tug != 0) return mark();
     if (g.Remolcado > 0 && towed > 0) return mark();

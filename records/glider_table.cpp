@@ -18,6 +18,12 @@ bool exchange_gliders(int32_t a, int32_t b) {
     return true;
 }
 
+int16_t glider_of_line(int32_t line) {
+    if (line < 1 || line > NumGliders || !Gliders.contains(line)) return 0;
+    const int16_t element = Gliders[line].Slot;
+    return element >= 1 && element <= NumGliders && Gliders.contains(element) ? element : 0;
+}
+
 bool move_own_glider_to_slot(int32_t slot) {
     // Only players can be assigned; birds and anything beyond the table are refused.
     if (slot < 1 || slot > NumGliders || !Gliders.contains(slot)) return false;

@@ -206,6 +206,12 @@ extern int16_t MiPiloto;     // own player number in the roster's and the networ
 // when either index is outside Gliders.
 bool exchange_gliders(int32_t a, int32_t b);
 
+// The element of Gliders that flies roster line `line`, as the peers of a session name their
+// gliders by line: the own glider sits at element 1 and line 1's glider at the own line's element,
+// every other glider at its line's, so the element named by the line holds the answer in its Slot.
+// 0 when the line names no glider of the table.
+int16_t glider_of_line(int32_t line);
+
 // A network client's own glider goes to the slot the host assigned: records 1 and MiPiloto are
 // exchanged back (restoring the roster's order), MiPiloto becomes slot, and records 1 and slot
 // are exchanged, so element 1 stays the own glider. The own glider keeps its pilot's name (the

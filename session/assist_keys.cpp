@@ -240,7 +240,7 @@ bool needs_relaunch(const Glider& g) {
 // two players who pressed R a moment apart were put at one point, and the faster, catching up
 // through the slower, crashed into it.
 constexpr float kLaneSpacing = 60;   // m: two of the widest wings pass with room to spare
-constexpr int kLanes = 8;
+constexpr int kLeastLanes = 8;
 // Another glider this near a lane's centre line, in height and along it, ahead or behind, takes it.
 constexpr float kLaneReach = 300, kLaneHeight = 60;
 
@@ -260,11 +260,14 @@ bool lane_taken(const Vector3& start, float offset) {
 
 // Where a glider relaunched over `start` begins: on the first lane no other glider flies on.
 // Players of a session may press R at the same moment, before either sees the other's glider
-// move: each starts from a lane of its own session place, so that they part whatever each knows.
+// move: each starts from the lane of his roster line, which no other player of the session flies,
+// so that they part whatever each knows. There is a lane for every line: lines that shared one
+// (eight apart) were relaunched at one point.
 Vector3 clear_relaunch_place(const Glider& g, const Vector3& start) {
-    const int own_lane = networked() ? std::max(g.Slot - 1, 0) % kLanes : 0;
-    for (int k = 0; k < kLanes; ++k) {
-        const float offset = lane_offset((own_lane + k) % kLanes);
+    const int lanes = std::max<int>(kLeastLanes, NumGliders);
+    const int own_lane = networked() ? std::clamp(g.Slot - 1, 0, lanes - 1) : 0;
+    for (int k = 0; k < lanes; ++k) {
+        const float offset = lane_offset((own_lane + k) % lanes);
         if (!lane_taken(start, offset)) return Vector3{start.x + offset, start.y, start.z};
     }
     return Vector3{start.x + lane_offset(own_lane), start.y, start.z};

@@ -401,12 +401,17 @@ void print_state(size_t at, int ground_commits, const TouchdownWatch& touchdown)
                 std::fmod(degrees(std::atan2(own.EjeFrontal.x, own.EjeFrontal.z)) + 360.0, 360.0));
     std::printf(" speed_assist %d type_least_kmh %.1f stalled %d sink %.2f airbrakes %.2f", own.CabeceoAutomatico != 0,
                 type.VelMinima * 3.6, own.EnPerdida != 0, -own.Velocidad.y, own.Aerofrenos);
-    // On a host, the first client's glider where the host shows it.
-    const bool client_shown = ModoRed == 1 && NumClientes >= 1 && Clientes.contains(1) && Gliders.contains(Clientes[1].slot) &&
-                              Clientes[1].slot > 1;
-    const Vector3 client_at = client_shown ? Gliders[Clientes[1].slot].Posicion : Vector3{-1e9f, -1e9f, -1e9f};
-    std::printf(" client_slot %d client_x %.1f client_y %.1f client_z %.1f camera_glider %d",
-                client_shown ? Clientes[1].slot : 0, client_at.x, client_at.y, client_at.z, CameraGlider);
+    // On a host, the first two clients' gliders where the host shows them, and their roster lines.
+    for (int k = 1; k <= 2; ++k) {
+        const bool shown = ModoRed == 1 && NumClientes >= k && Clientes.contains(k) && Gliders.contains(Clientes[k].slot) &&
+                           Clientes[k].slot > 1;
+        const Vector3 at = shown ? Gliders[Clientes[k].slot].Posicion : Vector3{-1e9f, -1e9f, -1e9f};
+        const std::string name = k == 1 ? "client" : "client2";
+        std::printf(" %s_slot %d %s_line %d %s_x %.1f %s_y %.1f %s_z %.1f", name.c_str(), shown ? Clientes[k].slot : 0,
+                    name.c_str(), shown ? Gliders[Clientes[k].slot].Slot : 0, name.c_str(), at.x, name.c_str(), at.y,
+                    name.c_str(), at.z);
+    }
+    std::printf(" camera_glider %d own_line %d", CameraGlider, Gliders[1].Slot);
     // The other gliders of the session shown crashed.
     int others_crashed = 0;
     for (int32_t i = 2; i <= NumGliders; ++i) others_crashed += Gliders[i].Estrellado != 0 && Gliders[i].Terminado == 0 ? 1 : 0;

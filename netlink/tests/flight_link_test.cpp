@@ -148,6 +148,80 @@ TEST_F(FlightLinkTest, HostAndClientExchangeOverLoopback) {
     });
 }
 
+// Whatever roster line the host flies and whichever a client asks for, the client is given a
+// line of its own, and each shows the other's glider where it flies, under its pilot's name, and
+// its own once. A host flying another line than 1 keeps line 1's glider at that line's element: a
+// client given the host's own line had every block of his dropped by the host as its own, and
+// never saw the host's glider.
+TEST_F(FlightLinkTest, EachShowsTheOthersGliderWhateverLineTheHostFlies) {
+    struct Lines { int16_t host, asked; };
+    for (const Lines& c : {Lines{2, 2}, Lines{3, 1}, Lines{2, 1}, Lines{3, 3}, Lines{1, 1}, Lines{4, 2}}) {
+        SCOPED_TRACE("host on line " + std::to_string(c.host) + ", the client asks for line " + std::to_string(c.asked));
+        SetUp();
+        Machine host, client;
+        make_host(host);
+        host.run([&] {
+            MiPiloto = c.host;
+            exchange_gliders(1, c.host);
+            Gliders[1].Piloto = "Hostess";
+            Gliders[1].Posicion = {5000, 700, 6000};
+            Gliders[1].PorOrdenador = 0;
+            Gliders[1].ActualizadoRed = -1;
+            if (c.host != 1) Gliders[c.host].PorOrdenador = -1, Gliders[c.host].ActualizadoRed = 0;
+        });
+        make_client(client);
+        client.run([&] {
+            set_gliders(5);
+            MiPiloto = c.asked;
+            exchange_gliders(1, c.asked);
+            for (int16_t i = 1; i <= NumGliders; ++i) Gliders[i].PorOrdenador = i == 1 ? 0 : -1;
+            Gliders[1].Piloto = "Guest";
+            Gliders[1].ActualizadoRed = -1;   // its own state is the pilot's, not the host's
+        });
+        for (int pass = 0; pass < 20; ++pass) {
+            client.run([] {
+                NowMs += 50;
+                if (!SessionDataReceived) Timer1_Timer();
+                else Envia_Datos();
+            });
+            let_datagrams_arrive();
+            host.run([] {
+                NowMs += 50;
+                Refresca_Players();
+            });
+            let_datagrams_arrive();
+        }
+        // A client moved to another line flies that line's glider from where it stands.
+        Vector3 flown{};
+        client.run([&] { flown = Gliders[1].Posicion; });
+        int16_t line = 0;
+        host.run([&] {
+            ASSERT_EQ(NumClientes, 1);
+            const int16_t s = Clientes[1].slot;
+            ASSERT_GE(s, 2);
+            line = Gliders[s].Slot;
+            EXPECT_EQ(Gliders[s].Piloto, "Guest");
+            EXPECT_EQ(Gliders[s].remote_vector_1, flown);
+            EXPECT_EQ(Gliders[1].Slot, c.host);
+        });
+        if (::testing::Test::HasFatalFailure()) return;
+        EXPECT_NE(line, c.host);
+        if (c.asked != c.host) {
+            EXPECT_EQ(line, c.asked) << "a free line asked for was not given";
+        }
+        client.run([&] {
+            EXPECT_EQ(MiPiloto, line);
+            EXPECT_EQ(Gliders[1].Slot, line);
+            const int16_t h = glider_of_line(c.host);
+            ASSERT_GE(h, 2);
+            EXPECT_EQ(Gliders[h].Piloto, "Hostess");
+            EXPECT_EQ(Gliders[h].remote_vector_1, (Vector3{5000, 700, 6000}));
+            for (int16_t i = 2; i <= NumGliders; ++i) EXPECT_NE(Gliders[i].Piloto, "Guest") << "element " << i;
+        });
+        TearDown();
+    }
+}
+
 class LinkSafetyTest : public NetlinkTest {
 protected:
     void SetUp() override {

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "loopback_peer.h"
 #include "program_run.h"
 
 namespace {
@@ -93,21 +94,6 @@ INSTANTIATE_TEST_SUITE_P(EveryType, RelaunchOnAHost,
                                            Relaunch{"Racer15", 6, 540}),
                          [](const ::testing::TestParamInfo<Relaunch>& info) { return std::string(info.param.type); });
 
-// Distance from `p` to the track a run's state lines from `first` on draw (x, y, z) between the
-// test's moments `from_s` and `to_s`, each step between two lines taken as straight.
-double distance_to_track(const ProgramRun& run, size_t first, double from_s, double to_s, double px, double py, double pz) {
-    double best = 1e18;
-    for (size_t k = first + 1; k < run.states.size(); ++k) {
-        if (run.state_seconds[k] < from_s || run.state_seconds[k - 1] > to_s) continue;
-        const State &a = run.states[k - 1], &b = run.states[k];
-        const double dx = b["x"] - a["x"], dy = b["y"] - a["y"], dz = b["z"] - a["z"];
-        const double l2 = dx * dx + dy * dy + dz * dz;
-        const double u = l2 > 0 ? std::clamp(((px - a["x"]) * dx + (py - a["y"]) * dy + (pz - a["z"]) * dz) / l2, 0.0, 1.0) : 0.0;
-        best = std::min(best, std::hypot(a["x"] + u * dx - px, a["y"] + u * dy - py, a["z"] + u * dz - pz));
-    }
-    return best;
-}
-
 // A client at the keyboard (no stick: the host hands it its glider) lands in a field with its
 // airbrakes out and presses R there. Its keys fly the relaunched glider on, and its host, whose
 // pilot watches the client's glider (N), shows it where the client flies it from a second after
@@ -175,8 +161,7 @@ TEST_F(VantNowRun, AClientsRelaunchedGliderFliesOnWhereItsHostShowsItOnLoopback)
     }
     ASSERT_GT(offs.size(), 100u);
     EXPECT_LT(worst, 100) << "the host showed the client's glider that far off its track " << worst_after << " s after R";
-    std::nth_element(offs.begin(), offs.begin() + static_cast<long>(offs.size() / 2), offs.end());
-    EXPECT_LT(offs[offs.size() / 2], 10);
+    EXPECT_LT(median_of(offs), 10);
 }
 
 // The wall-clock moments of a program's state lines as they come, for a test that times keys on
@@ -226,44 +211,45 @@ void hold_back(int pid, double seconds, const std::atomic<bool>& stopped) {
     }
 }
 
-// A host flying a Club15 and a client flying a Racer15, both at the keyboard, land near home and
-// press R a moment apart, the faster type second: put at one point, the Racer15 caught the
-// Club15 up, read crashed on its first state line after R and dived into the ground. Now each
-// flies on for the minute after, not crashed, and neither shows the other crashed anew.
-TEST_F(VantNowRun, TwoPlayersWhoRelaunchAMomentApartBothFlyOnOnLoopback) {
-    constexpr double kGap = 0.44;   // s from the host's R to the client's
-    const fs::path client_home = home_beside(home_, world_, "client");
-    prepare_network_flight(home_, 1, "", 2, "#2025-06-21 11:00:00#");
-    set_line(home_ / "Vant.ini", 11, "#TRUE#");   // no computer gliders
-    prepare_network_flight(client_home, 2, "127.0.0.1", 6, "#2025-06-21 09:00:00#");
-    // Both fly the same keys: the host's pilot takes its glider from "Automatic" (A); airbrakes
-    // out, a circle down near home and wings level 100 m up; R half a minute or more after the landing.
-    constexpr int kKey = 7005, kLast = kKey + 5 + 60000 / kStepMs;
+// Both players of a relaunch together fly the same keys: the host's pilot takes its glider from
+// "Automatic" (A); airbrakes out, a circle down near home and wings level 100 m up; R half a
+// minute or more after the landing, at yield kTogetherKey, with a line each yield round it, so
+// that the host's shows when it has flown on.
+constexpr int kTogetherKey = 7005, kTogetherLast = kTogetherKey + 5 + 60000 / kStepMs;
+const size_t kTogetherFirstEach = (kTogetherKey - 25 - 10) / 10 + 1;   // the line of yield kTogetherKey - 15
+const size_t kTogetherStates = kTogetherFirstEach + 61 + (kTogetherLast - kTogetherKey - 55) / 10 + 1;
+std::string together_keys() {
     std::ostringstream keys;
     keys << "step " << kStepMs << "\ndraw 50\nrealtime\n";
     for (int y = 500; y <= 590; y += 30) keys << "key " << y << " 0x42\n";
     for (int y = 700; y < 850; ++y) keys << "key " << y << " 0x25\n";
     for (int y = 2850; y <= 2900; y += 25) keys << "key " << y << " 0x27\n";
-    // A line each yield round the stop and the key, so that the host's shows when it has flown on.
-    keys << "key " << kKey << " " << kR << "\n" << state_lines(10, kKey - 25, 10) << state_lines(kKey - 15, kKey + 45, 1)
-         << state_lines(kKey + 55, kLast, 10);
-    const std::string host_script = "seed 1\nkey 100 0x41\n" + keys.str(), client_script = "seed 2\n" + keys.str();
-    const size_t first_each = (kKey - 25 - 10) / 10 + 1;   // the line of yield kKey - 15
-    const size_t states = first_each + 61 + (kLast - kKey - 55) / 10 + 1;
+    keys << "key " << kTogetherKey << " " << kR << "\n" << state_lines(10, kTogetherKey - 25, 10)
+         << state_lines(kTogetherKey - 15, kTogetherKey + 45, 1) << state_lines(kTogetherKey + 55, kTogetherLast, 10);
+    return keys.str();
+}
 
+// A host flying from `home` and a client from `client_home`, both under together_keys(), whose R
+// comes `gap` s apart on the session's clock, the client's second. `before_client` runs beside the
+// host once it flies, and the client starts when it has returned. Each program stops on its line
+// 15 yields before R until the other has too. The host goes on first, and the client once the host
+// has flown `gap` on, so that its R comes that much after the host's on the session's clock,
+// which the client keeps to the host's. Before that the one ahead is held back now and then, so
+// that neither stands long enough for the other to take it for gone. Both must end cleanly, the
+// client after its last line; the R's gap is checked on the lines of the key's yield, before
+// either pass flies it.
+HostAndClient relaunch_together(const fs::path& home, const fs::path& client_home, const std::string& client_seed, double gap,
+                                const std::function<void()>& before_client = {}) {
     StateTimes host_times, client_times;
-    // Each program stops on its line 15 yields before R until the other has too. The host goes on
-    // first, and the client once the host has flown kGap on, so that its R comes kGap after the
-    // host's on the session's clock, which the client keeps to the host's. Before that the one
-    // ahead is held back now and then, so that neither stands long enough for the other to take it
-    // for gone.
-    constexpr int kStop = kKey - 15;
-    const int go_on = kStop + static_cast<int>(std::lround(kGap * 1000 / kStepMs));
+    constexpr int kStop = kTogetherKey - 15;
+    const int go_on = kStop + static_cast<int>(std::lround(gap * 1000 / kStepMs));
     std::atomic<int> host_pid{0}, client_pid{0};
     std::atomic<bool> host_stopped{false}, client_stopped{false}, host_on{false};
+    std::atomic<size_t> host_lines{0};
     RunOptions host_options, client_options;
     host_options.limit_seconds = 600;
     host_options.on_state = [&](const State& s) {
+        ++host_lines;
         host_times.note(s);
         if (s["yield"] == kStop) ::kill(host_pid, SIGSTOP), host_stopped = true;
         if (s["yield"] == go_on) host_on = true;
@@ -274,13 +260,13 @@ TEST_F(VantNowRun, TwoPlayersWhoRelaunchAMomentApartBothFlyOnOnLoopback) {
         if (s["yield"] == kStop) ::kill(client_pid, SIGSTOP), client_stopped = true;
     };
     client_options.end_signal = SIGTERM;
-    client_options.end_signal_at_state = states;
+    client_options.end_signal_at_state = kTogetherStates;
     client_options.alongside = [&](int pid) {
         client_pid = pid;
         for (const double ahead : {60.0, 20.0}) {
-            if (!wait_for([&] { return client_times.due(kKey) > 0 && host_times.due(kKey) - seconds_now() < ahead; }, 400))
+            if (!wait_for([&] { return client_times.due(kTogetherKey) > 0 && host_times.due(kTogetherKey) - seconds_now() < ahead; }, 400))
                 break;
-            const double early = host_times.due(kKey) + kGap - client_times.due(kKey);
+            const double early = host_times.due(kTogetherKey) + gap - client_times.due(kTogetherKey);
             if (early > 0) {
                 hold_back(pid, early, client_stopped);
                 client_times.forget();
@@ -294,42 +280,131 @@ TEST_F(VantNowRun, TwoPlayersWhoRelaunchAMomentApartBothFlyOnOnLoopback) {
         wait_for([&] { return host_on.load(); }, 60);
         ::kill(pid, SIGCONT);
     };
-    ProgramRun client;
+    HostAndClient both;
     host_options.alongside = [&](int pid) {
         host_pid = pid;
-        if (!wait_for([&] { return host_times.due(kKey) > 0; }, 60)) return;
-        client = run_program(client_home, client_script, client_options);
+        if (!wait_for([&] { return host_times.due(kTogetherKey) > 0; }, 60)) return;
+        if (before_client) before_client();
+        both.client = run_program(client_home, client_seed + together_keys(), client_options);
+        // The host, held back to the client's pace, may be a few lines short of its last.
+        wait_for([&] { return host_lines >= kTogetherStates; }, 60);
         ::kill(pid, SIGTERM);
     };
-    const ProgramRun host = run_program(home_, host_script, host_options);
-    fs::remove_all(client_home);
-    EXPECT_EQ(host.status, 0) << host.stderr_text;
-    EXPECT_EQ(client.status, 0) << client.stderr_text;
-    ASSERT_EQ(client.states.size(), states) << client.stderr_text;
-    ASSERT_GE(host.states.size(), states) << host.stderr_text;
+    both.host = run_program(home, "seed 1\nkey 100 0x41\n" + together_keys(), host_options);
+    EXPECT_EQ(both.host.status, 0) << both.host.stderr_text;
+    EXPECT_EQ(both.client.status, 0) << both.client.stderr_text;
+    EXPECT_EQ(both.client.states.size(), kTogetherStates) << both.client.stderr_text;
+    EXPECT_GE(both.host.states.size(), kTogetherStates) << both.host.stderr_text;
+    if (both.client.states.size() != kTogetherStates || both.host.states.size() < kTogetherStates) return both;
 
-    // The client's R kGap after the host's on the session's clock, which the client keeps to the
-    // host's: read on the lines of the key's yield, before either pass flies it.
-    const size_t before = first_each + 14, at_key = first_each + 15;
-    ASSERT_EQ(host.states[at_key]["yield"], kKey);
-    ASSERT_EQ(client.states[at_key]["yield"], kKey);
-    const double gap = client.states[at_key]["session_seconds"] - host.states[at_key]["session_seconds"];
-    std::fprintf(stderr, "R pressed %.3f s apart on the session's clock\n", gap);
-    ASSERT_GT(gap, 0) << "the client pressed R first";
+    const size_t at_key = kTogetherFirstEach + 15;
+    EXPECT_EQ(both.host.states[at_key]["yield"], kTogetherKey);
+    EXPECT_EQ(both.client.states[at_key]["yield"], kTogetherKey);
+    const double apart = both.client.states[at_key]["session_seconds"] - both.host.states[at_key]["session_seconds"];
+    std::fprintf(stderr, "R pressed %.3f s apart on the session's clock\n", apart);
+    EXPECT_GT(apart, 0) << "the client pressed R first";
     // Under 0.9 s, the widest gap two such relaunches were seen to meet at; on a crowded machine the
     // programs let go 0.44 s apart came to 0.54 s on the session's clock.
-    ASSERT_LT(gap, 0.9) << "R pressed " << gap << " s apart";
-    for (const ProgramRun* run : std::initializer_list<const ProgramRun*>{&host, &client}) {
-        SCOPED_TRACE(run == &host ? "host" : "client");
-        // The Racer15 comes down too fast and breaks up on the ground: R relaunches it as well.
+    EXPECT_LT(apart, 0.9) << "R pressed " << apart << " s apart";
+    return both;
+}
+
+// Each of the two flew on for the minute after its R, not crashed, and neither shows the other
+// crashed anew: a glider that broke up on landing may still be shown so by the other, but no other.
+void expect_both_fly_on(const HostAndClient& both) {
+    const size_t before = kTogetherFirstEach + 14;
+    for (const ProgramRun* run : std::initializer_list<const ProgramRun*>{&both.host, &both.client}) {
+        SCOPED_TRACE(run == &both.host ? "host" : "client");
+        ASSERT_GE(run->states.size(), kTogetherStates);
         const State& down = run->states[before];
         ASSERT_EQ(down["on_ground"], 1) << "not landed before R, " << down["agl"] << " m up";
-        const std::vector<State> after(run->states.begin() + static_cast<long>(before), run->states.begin() + static_cast<long>(states));
+        const std::vector<State> after(run->states.begin() + static_cast<long>(before),
+                                       run->states.begin() + static_cast<long>(kTogetherStates));
         expect_flies_on_after_relaunch(after, 2);
-        // A glider that broke up on landing may still be shown so by the other, but no other.
         for (size_t k = 2; k < after.size(); ++k)
             EXPECT_LE(after[k]["others_crashed"], down["others_crashed"]) << "at yield " << after[k]["yield"];
     }
+}
+
+// A host flying a Club15 and a client flying a Racer15, both at the keyboard, land near home and
+// press R a moment apart, the faster type second: put at one point, the Racer15 caught the
+// Club15 up, read crashed on its first state line after R and dived into the ground. Now each
+// flies on for the minute after, not crashed, and neither shows the other crashed anew. (The
+// Racer15 comes down too fast and breaks up on the ground: R relaunches it as well.)
+TEST_F(VantNowRun, TwoPlayersWhoRelaunchAMomentApartBothFlyOnOnLoopback) {
+    const fs::path client_home = home_beside(home_, world_, "client");
+    prepare_network_flight(home_, 1, "", 2, "#2025-06-21 11:00:00#");
+    set_line(home_ / "Vant.ini", 11, "#TRUE#");   // no computer gliders
+    prepare_network_flight(client_home, 2, "127.0.0.1", 6, "#2025-06-21 09:00:00#");
+    const HostAndClient both = relaunch_together(home_, client_home, "seed 2\n", 0.44);
+    fs::remove_all(client_home);
+    expect_both_fly_on(both);
+}
+
+// A host whose pilot Demo flies roster line 3, and two clients who both chose line 2: Yuri, the
+// first, is given it, and Xena is moved to the glider the host keeps at its line's place, line
+// 1's. For the whole flight the host shows her glider where she flies it, and her resume snapshot
+// names Demo once and herself once. She and the host land near home and press R together: they
+// are relaunched on lanes of their own, clear of each other, and both fly on for the minute after.
+// Told the host's own line, she was shown some 500 m from where she flew, her snapshot named her
+// twice and Demo nowhere, and the two were relaunched at one point.
+TEST_F(VantNowRun, AClientMovedToTheHostsPlaceIsShownWhereSheFliesAndRelaunchedClearOfItOnLoopback) {
+    const fs::path client_home = home_beside(home_, world_, "client");
+    prepare_network_flight(home_, 1, "", 3, "#2025-06-21 11:00:00#");
+    set_line(home_ / "Flight.txt", 6, "\"Demo\"");
+    set_line(home_ / "Vant.ini", 11, "#TRUE#");   // no computer gliders
+    prepare_network_flight(client_home, 2, "127.0.0.1", 2, "#2025-06-21 09:00:00#");
+    set_line(client_home / "Flight.txt", 6, "\"Xena\"");
+    // Yuri, a peer of the test on an address of its own (a second client on this machine could not
+    // take the client's port), joins first and flies far out until Xena's flight is over.
+    std::atomic<bool> done{false};
+    int yuri_line = -1;
+    std::thread yuri_flies;
+    const HostAndClient both = relaunch_together(home_, client_home, "seed 2\n", 0.2, [&] {
+        {
+            LoopbackPeer yuri("127.0.0.2", own_.client_port);
+            yuri_line = assigned_slot(registered(yuri, own_.host_port, registration(2, "Yuri"), 20));
+        }
+        yuri_flies = std::thread([&] {
+            LoopbackPeer talk("127.0.0.2", 0);
+            while (!done && yuri_line >= 1) {
+                talk.send_to(own_.host_port, flying_state(yuri_line, "Yuri"));
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            }
+        });
+    });
+    done = true;
+    if (yuri_flies.joinable()) yuri_flies.join();
+    const std::string snapshot = read_file(client_home / "Results" / "Xena.dat");
+    fs::remove_all(client_home);
+    ASSERT_EQ(yuri_line, 2) << "Yuri was not given the line he chose";
+    const ProgramRun &host = both.host, &client = both.client;
+    ASSERT_EQ(client.states.size(), kTogetherStates);
+    EXPECT_EQ(client.states.back()["own_line"], 1) << "she does not fly the line the host left free";
+    ASSERT_GE(host.states.back()["client2_slot"], 2) << "Xena is not the host's second player";
+
+    const double relaunched = std::max(host.state_seconds[kTogetherFirstEach + 16], client.state_seconds[kTogetherFirstEach + 16]);
+    const std::vector<double> offs = shown_offsets(host, "client2", client, client.state_seconds.front(), relaunched - 2);
+    ASSERT_GT(offs.size(), 300u) << "the host did not show her glider";
+    std::fprintf(stderr, "the host showed her glider a median %.1f m, at most %.1f m from where she flew it\n", median_of(offs),
+                 *std::max_element(offs.begin(), offs.end()));
+    EXPECT_LT(median_of(offs), 30) << "the host showed her glider that far from where she flew it (median)";
+    ASSERT_FALSE(snapshot.empty()) << "no snapshot";
+    EXPECT_EQ(gliders_of_pilot(snapshot, "Xena"), 1u);
+    EXPECT_EQ(gliders_of_pilot(snapshot, "Demo"), 1u);
+
+    expect_both_fly_on(both);
+    // Clear of each other from the relaunch on: the host's glider never within 40 m of her track
+    // over the 20 s after (lanes are 60 m apart; at one point they flew 0.6 m apart).
+    double nearest = 1e18;
+    for (size_t k = kTogetherFirstEach + 16; k < host.states.size(); ++k) {
+        const double at = host.state_seconds[k];
+        if (at < relaunched + 1 || at > relaunched + 20) continue;
+        const State& h = host.states[k];
+        nearest = std::min(nearest, distance_to_track(client, kTogetherFirstEach + 16, at - 1, at + 1, h["x"], h["y"], h["z"]));
+    }
+    std::fprintf(stderr, "after the relaunch the host's glider came within %.1f m of her track\n", nearest);
+    EXPECT_GT(nearest, 40) << "the host's glider passed that near hers after the relaunch";
 }
 
 }  // namespace

@@ -521,4 +521,44 @@ std::map<std::string, std::string> session_files(const fs::path& home) {
     return files;
 }
 
+double distance_to_track(const ProgramRun& run, size_t first, double from_s, double to_s, double px, double py, double pz) {
+    double best = 1e18;
+    for (size_t k = first + 1; k < run.states.size(); ++k) {
+        if (run.state_seconds[k] < from_s || run.state_seconds[k - 1] > to_s) continue;
+        const State &a = run.states[k - 1], &b = run.states[k];
+        const double dx = b["x"] - a["x"], dy = b["y"] - a["y"], dz = b["z"] - a["z"];
+        const double l2 = dx * dx + dy * dy + dz * dz;
+        const double u = l2 > 0 ? std::clamp(((px - a["x"]) * dx + (py - a["y"]) * dy + (pz - a["z"]) * dz) / l2, 0.0, 1.0) : 0.0;
+        best = std::min(best, std::hypot(a["x"] + u * dx - px, a["y"] + u * dy - py, a["z"] + u * dz - pz));
+    }
+    return best;
+}
+
+std::vector<double> shown_offsets(const ProgramRun& host, const std::string& which, const ProgramRun& client, double from_s,
+                                  double to_s) {
+    std::vector<double> offs;
+    for (size_t k = 0; k < host.states.size(); ++k) {
+        const double at = host.state_seconds[k];
+        const State& h = host.states[k];
+        if (at < from_s || at > to_s || h[which + "_slot"] < 2) continue;
+        offs.push_back(distance_to_track(client, 0, at - 1, at + 1, h[which + "_x"], h[which + "_y"], h[which + "_z"]));
+    }
+    return offs;
+}
+
+double median_of(std::vector<double> values) {
+    if (values.empty()) return 1e18;
+    std::nth_element(values.begin(), values.begin() + static_cast<long>(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+
+size_t gliders_of_pilot(const std::string& snapshot, const std::string& pilot) {
+    std::string name(2, '\0');
+    name[0] = static_cast<char>(pilot.size());
+    name += pilot;
+    size_t count = 0;
+    for (size_t at = snapshot.find(name); at != std::string::npos; at = snapshot.find(name, at + 1)) ++count;
+    return count;
+}
+
 }  // namespace vant_run

@@ -232,6 +232,19 @@ struct FlownAlone : LastMinute {
 };
 FlownAlone fly_for(const fs::path& home, std::string script, int step_ms, int seconds, size_t first);
 
+// Distance from (px, py, pz) to the track a run's state lines from `first` on draw (x, y, z)
+// between the test's moments `from_s` and `to_s`, each step between two lines taken as straight.
+double distance_to_track(const ProgramRun& run, size_t first, double from_s, double to_s, double px, double py, double pz);
+// For each of a host's state lines between the test's moments `from_s` and `to_s` that shows a
+// client's glider (`which` is "client" or "client2", the host's first or second), how far that is
+// from the client's own track around the moment.
+std::vector<double> shown_offsets(const ProgramRun& host, const std::string& which, const ProgramRun& client, double from_s,
+                                  double to_s);
+double median_of(std::vector<double> values);
+// How many gliders of a resume snapshot's bytes carry `pilot`: the snapshot writes a text as its
+// 16-bit length and its letters.
+size_t gliders_of_pilot(const std::string& snapshot, const std::string& pilot);
+
 // Every file the session wrote under "\Results\" and the pilot's book, by name.
 std::map<std::string, std::string> session_files(const fs::path& home);
 
