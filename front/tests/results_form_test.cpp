@@ -222,6 +222,11 @@ TEST_F(ResultsForm, AResetThatCannotRemoveTheResultsSaysWhyAndShowsNoReset) {
     folder.write("Results/Spring Cup.1", "track");
     folder.write("Results/Demo.dat", "snapshot");
     folder.write("Competitions/Spring Cup.task", "3\r\n");
+    // The header names the last day flown, as the simulator's write leaves it: day 3 is next.
+    std::string results_bytes = folder.read("Results/Spring Cup.dat");
+    const int16_t last_flown = 2;
+    std::memcpy(&results_bytes[8], &last_flown, sizeof last_flown);
+    folder.write("Results/Spring Cup.dat", results_bytes);
     vant_menu->Label1->setText("Spring Cup    Day 3 (3)");
     FReport& form = open();
     testing::OwnMount read_only(folder.root() / "Results", testing::OwnMount::Kind::read_only);
