@@ -100,7 +100,7 @@ TEST_F(IgcTest, WrittenFileHasTheRecordStructure) {
     EXPECT_EQ(lines.front(), "AXXXVNT");
     size_t i = 1;
     while (i < lines.size() && lines[i][0] == 'H') ++i;
-    EXPECT_EQ(i, 4u);   // date, pilot and glider ID; the day's glider type is not known here
+    EXPECT_EQ(i, 6u);   // date, pilot, glider type, ID and class: NKN each, the day's glider not known here
     const size_t first_l = i;
     while (i < lines.size() && lines[i][0] == 'L') ++i;
     EXPECT_EQ(i - first_l, 6u);
