@@ -159,13 +159,11 @@ bool FVantMenu::Abre_Competition() {
     pump_events();
     paint_branch_picture(*this, "\\Pictures\\Competitions.jpg");
     if (!FinCompeticion) {
-        Label1->setText(to_qt(NombreClub + "    Day " + std::to_string(DiaCompeticion) + " (" +
-                              std::to_string(NumDiasTarea) + ")"));
         LMultiplayer->show();
     } else {
-        Label1->setText(to_qt(NombreClub + " (End)"));
         LMultiplayer->hide();
     }
+    Label1->setText(to_qt(competition_caption()));
     Label1->adjustSize();
     Label1->show();
     Pone_Botones_Competition();

@@ -154,9 +154,7 @@ void FVantMenu::VuelveAVolar() {
         MiPiloto = entry;
         paint_screen("\\Pictures\\Competitions.jpg");
         if (is_safe_file_name(NombreClub)) paint_screen("\\Pictures\\" + NombreClub + ".jpg");
-        const std::string title = FinCompeticion ? NombreClub + " (End)"
-                                                 : NombreClub + "    Day " + std::to_string(DiaCompeticion) + " (" +
-                                                       std::to_string(NumDiasTarea) + ")";
+        const std::string title = competition_caption();
         Label1->setText(to_qt(title));
         Pone_Botones_Competition();
     } else if (RamaCarrera == "Clubs") {

@@ -44,9 +44,7 @@ void competition_page() {
     m->Quita_Botones_Menu();
     pump_events();
     m->paint_screen("\\Pictures\\" + NombreClub + ".jpg");
-    const std::string title = FinCompeticion ? NombreClub + " (End)"
-                                             : NombreClub + "    Day " + std::to_string(DiaCompeticion) + " (" +
-                                                   std::to_string(NumDiasTarea) + ")";
+    const std::string title = competition_caption();
     m->Label1->setText(to_qt(title));
     m->Label1->hide();
     m->Pone_Botones_Competition();

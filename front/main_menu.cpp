@@ -273,9 +273,7 @@ void FVantMenu::Actualiza_Pantalla() {
         Pone_Botones_Menu();
     }
     if (RamaCarrera == "Competitions") {
-        const std::string title = FinCompeticion ? NombreClub + " (End)"
-                                                 : NombreClub + "    Day " + std::to_string(DiaCompeticion) + " (" +
-                                                       std::to_string(NumDiasTarea) + ")";
+        const std::string title = competition_caption();
         Label1->setText(to_qt(title));
         Label1->adjustSize();
     }

@@ -136,15 +136,24 @@ void FReport::CHandicap_Click() { Overall(); }
 
 void FReport::CReset_Click() {
     if (message_box("Would you like to delete contest results?", MessageButtons::OkCancel) != MessageAnswer::Ok) return;
-    delete_contest_results();
+    if (!delete_contest_results()) {
+        // What stays is said: the window keeps showing the results, and the main window the day
+        // the files on disk now give.
+        if (FVantMenu* menu = vant_menu) {
+            Lee_Dia_Competition();
+            menu->Label1->setText(to_qt(competition_caption()));
+            menu->Label1->adjustSize();
+            menu->Pone_Botones_Competition();
+        }
+        return;
+    }
     close();
     FVantMenu* menu = vant_menu;
     if (!menu) return;
     if (NumDiasTarea > 0) {
         DiaCompeticion = 1;
-        menu->Label1->setText(to_qt(NombreClub + "    Day " + std::to_string(DiaCompeticion) + " (" +
-                                    std::to_string(NumDiasTarea) + ")"));
         FinCompeticion = false;
+        menu->Label1->setText(to_qt(competition_caption()));
         menu->Pone_Botones_Competition();
     } else {
         menu->Label1->setText(to_qt(NombreClub));

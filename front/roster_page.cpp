@@ -130,7 +130,7 @@ void FVantMenu::Marca_Roster(Qt::MouseButton button, int x, int y) {
     if (RamaCarrera == "Clubs") {
         if (entry != MiPiloto && TipoVuelo > 8) {
             // The flight in progress cannot be resumed with another glider.
-            if (is_safe_file_name(NombrePiloto)) std::remove(program_path(snapshot).c_str());
+            if (is_safe_file_name(NombrePiloto)) remove_file_saying_why("The resume snapshot", program_path(snapshot));
             Pone_Botones_Club();
             MiPiloto = entry;
             const bool quick = VueloRapido;
@@ -146,7 +146,7 @@ void FVantMenu::Marca_Roster(Qt::MouseButton button, int x, int y) {
                 Vuelve_Atras();
                 return;
             }
-            if (is_safe_file_name(NombrePiloto)) std::remove(program_path(snapshot).c_str());
+            if (is_safe_file_name(NombrePiloto)) remove_file_saying_why("The resume snapshot", program_path(snapshot));
             Pone_Botones_Competition();
             MiPiloto = entry;
             Lee_Pilotos(true);

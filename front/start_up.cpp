@@ -79,8 +79,9 @@ bool Inicia_Menu() {
     if (NombrePiloto.empty()) {
         auto* entry = new FEntry();
         entry->adjustSize();
-        // The main window takes no clicks before the login: nothing to keep it above.
-        place_window(*entry, false);
+        // The main window takes no clicks before the login, but a click on it still raises it:
+        // the window manager keeps the form above it until it is answered.
+        place_window(*entry);
         entry->show();
         entry->raise();
         entry->activateWindow();

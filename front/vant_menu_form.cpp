@@ -149,7 +149,7 @@ void FVantMenu::store_window_size() {
     // The stored size is the outer one, frame included, as the start-up restores it.
     MenuIzquierda = twips(frameGeometry().width());
     MenuArriba = twips(frameGeometry().height());
-    Escribe_Ini();
+    write_settings_saying_why("The window's size is not kept for the next start.");
 }
 
 void FVantMenu::closeEvent(QCloseEvent* event) {

@@ -9,6 +9,8 @@ namespace {
 constexpr const char* kAddressBookPath = "\\PlayersIP.txt";
 }
 
+std::string address_book_path() { return program_path(kAddressBookPath); }
+
 std::vector<std::string> read_address_book() {
     std::vector<std::string> entries;
     std::string text;

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <cerrno>
+
 #include "lobby/forms.h"
 #include "lobby/lobby.h"
 #include "lobby/lobby_internal.h"
@@ -81,16 +83,25 @@ private:
     void CConnet_Click() {
         const std::string address = address_of_entry(from_qt(Combo1->currentText()));
         ServidorSesion = address;
-        Escribe_Ini();
+        // The connection goes ahead: only the address offered next time is lost.
+        write_settings_saying_why("The host's address is not offered again at the next start.");
         connecting_ = true;
         close();
         open_players(" request connection to " + address);
     }
     void CAdd_Click() {
         const std::string entry = address_book_entry(from_qt(Combo1->currentText()));
+        std::vector<std::string> list = entries();
+        list.push_back(entry);
+        // The list shows what the book keeps: an entry it could not keep is not listed, and stays
+        // typed for this connection.
+        if (!write_address_book(list)) {
+            say_not_written("The address book", address_book_path(), errno, "The address is not added.");
+            Combo1->setEditText(to_qt(entry));
+            return;
+        }
         Combo1->addItem(to_qt(entry));
         Combo1->setEditText(to_qt(entry));
-        write_address_book(entries());
     }
     void CRemove_Click() {
         // Without a selected entry the typed text names none: nothing is removed.
@@ -98,7 +109,9 @@ private:
         if (k < 0) return;
         std::vector<std::string> list = entries();
         list[static_cast<size_t>(k)].clear();
-        write_address_book(list);
+        // The list is read back from the book: an entry it still holds stays listed.
+        if (!write_address_book(list))
+            say_not_written("The address book", address_book_path(), errno, "The address is not removed.");
         Combo1->clear();
         for (const std::string& e : read_address_book()) Combo1->addItem(to_qt(e));
         Combo1->setCurrentIndex(Combo1->count() > 0 ? 0 : -1);

@@ -44,7 +44,7 @@ bool JoinOnLine(int32_t k) {
     NombreClub = club;
     ModoRed = 2;
     set_menu_caption("Vant Menu - Client");
-    Escribe_Ini();
+    write_settings_saying_why();
     if (RamaCarrera == "Competitions") {
         if (lobby_hooks.Abre_Competition) lobby_hooks.Abre_Competition();
     } else if (lobby_hooks.Abre_Club) {

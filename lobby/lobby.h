@@ -171,8 +171,10 @@ private:
 std::string publish_help_text();
 
 // ---- address_book.cpp: "\PlayersIP.txt" ---------------------------------------------------------
+std::string address_book_path();   // the book's real path
 std::vector<std::string> read_address_book();
-bool write_address_book(const std::vector<std::string>& entries);   // non-empty entries, in order
+// Non-empty entries, in order; false when the book could not be written, with errno saying why.
+bool write_address_book(const std::vector<std::string>& entries);
 // The address of a typed text or entry: up to its first blank.
 std::string address_of_entry(const std::string& text);
 // A new entry: address from column 1, the name from column 20, cut at 40, trimmed.

@@ -369,7 +369,7 @@ void PlayersLobby::Timer1_Timer() {
 
 void PlayersLobby::CReady_Click() {
     MaxCompetidores = static_cast<int16_t>(std::clamp(std::lround(Valor_Inicial(TnComMx)), 0L, 32767L));
-    Escribe_Ini();
+    write_settings_saying_why();
     const int16_t n = std::min(NumClientes, MaxCompetidores);
     pump_events();
     for (int i = 2; i <= n && i <= NumClientes; ++i) {

@@ -7,6 +7,7 @@
 
 #include "lobby/lobby.h"
 #include "lobby/lobby_internal.h"
+#include "menu/menu.h"
 #include "records/settings_file.h"
 #include "records/waits_and_messages.h"
 #include "runtime/atomic_file.h"
@@ -110,7 +111,7 @@ ScheduleOutcome save_schedule(const ScheduleFields& f, const std::string& origin
     s.Estado = MiSesion > 0 && std::abs(hour_boundaries(f.start_gmt, Hora_GMT())) <= 1 ? "ACT." : "";
     ServidorAgenda = f.address;   // the address this installation publishes under
     Publica_Sesiones_Online();
-    Escribe_Ini();
+    write_settings_saying_why();
     return {"", true, {}};
 }
 

@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -8,6 +9,7 @@
 
 #include "lobby/lobby.h"
 #include "lobby/lobby_internal.h"
+#include "menu/menu.h"
 #include "platform/clock/clock.h"
 #include "platform/ftp/ftp.h"
 #include "platform/random/random.h"
@@ -171,7 +173,9 @@ int32_t owner_number() {
         while (owner_cache <= 0)
             owner_cache = static_cast<int32_t>(random_source->next() * 32768.0f) * 65536 +
                           static_cast<int32_t>(random_source->next() * 65536.0f);
-        replace_file(path, std::to_string(owner_cache) + "\r\n");
+        if (!replace_file(path, std::to_string(owner_cache) + "\r\n"))
+            say_not_written("The number that marks your own sessions", path, errno,
+                            "Your sessions of this run are not known as yours after it.");
     }
     return owner_cache;
 }
@@ -279,7 +283,10 @@ ListRead download_sessions(std::vector<Tipo_Sesion>& records) {
     };
     if (status == FtpStatus::TooLarge) return too_long();
     if (status != FtpStatus::Ok) return UltimaLectura = ListRead::Failed;
-    if (!replace_file(program_path(kLocalSessionsPath), bytes)) return UltimaLectura = ListRead::Failed;
+    if (!replace_file(program_path(kLocalSessionsPath), bytes)) {
+        say_not_written("The copy of the session list", kLocalSessionsPath, errno);
+        return UltimaLectura = ListRead::Failed;
+    }
     const bool whole = decode_sessions(bytes, records);
     if (records.size() > static_cast<size_t>(kMaxSesiones)) return too_long();
     // An empty download is no list: it may not replace the one on the server.
@@ -344,8 +351,12 @@ bool Publica_Sesiones_Online() {
         written = Escribe_Sesiones_Local();
         if (!written) Espera(10);
     }
+    if (!written) {
+        say_not_written("The session list", kLocalSessionsPath, errno, "It is not published.");
+        return false;
+    }
     std::string bytes;
-    if (!written || !read_file(program_path(kLocalSessionsPath), bytes)) return false;
+    if (!read_file(program_path(kLocalSessionsPath), bytes)) return false;
     if (!ftp_connected()) return false;
     return ftp_upload(session_server(), kRemoteSessionsName, bytes) == FtpStatus::Ok;
 }

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <cerrno>
+
 #include "lobby/forms.h"
 #include "lobby/lobby.h"
 #include "lobby/lobby_internal.h"
@@ -342,7 +344,8 @@ private:
         const int k = ListServers->currentRow() + 1;
         if (k < 1 || k > NumServidores) return;
         std::swap(Servidores[1], Servidores[k]);
-        write_server_list();
+        // The server is used now; the next start offers the first one the file keeps.
+        if (!write_server_list()) say_not_written("The list of session servers", kServerListPath, errno);
         ServidorFTP = Servidores[1];
         ListServers->hide();
         CRefresh_Click();

@@ -45,9 +45,9 @@ void read_session_of_shown_task() {
     }
     NumGliders = 0;
     NumGlidersDot = 0;
-    // A day this run did not launch was flown in an earlier one, on the line the club or
-    // competition keeps for the pilot.
-    igc_glider = launched ? *launched : kept_glider();
+    // A day this run did not launch was flown in an earlier one: what the day kept names its
+    // glider.
+    igc_glider = launched ? *launched : day_glider(DiaMapa);
 }
 
 bool List2_Click(int selected_index) {

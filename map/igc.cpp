@@ -340,10 +340,11 @@ std::string igc_file_text() {
     // The glider is the one that flew the track shown, not whatever the menu's tables hold by now
     // (another roster, another flight's snapshot).
     const FlownGlider& own = igc_glider;
-    if (!own.type.empty()) add(text, "HFGTYGLIDERTYPE: " + own.type);
-    // The format's word for a value not known: an empty ID would read as a glider without one.
-    add(text, "HFGIDGLIDERID: " + (own.id.empty() ? std::string("NKN") : own.id));
-    if (!own.class_name.empty()) add(text, "HFCCLCOMPETITIONCLASS: " + own.class_name);
+    // The format's word for a value not known: an empty one would read as a glider without it.
+    const auto known = [](const std::string& value) { return value.empty() ? std::string("NKN") : value; };
+    add(text, "HFGTYGLIDERTYPE: " + known(own.type));
+    add(text, "HFGIDGLIDERID: " + known(own.id));
+    add(text, "HFCCLCOMPETITIONCLASS: " + known(own.class_name));
     const auto own_field = [&text](std::string_view key, const std::string& value) {
         add(text, std::string(kOwnFieldRecord) + std::string(key) + value);
     };

@@ -94,7 +94,7 @@ void end_drawing() {
 }
 
 void cancel_drawing() {
-    std::remove(club_task_path().c_str());
+    remove_file_saying_why("The club task", club_task_path());
     TipoVuelo = 9;
     DiaCompeticion = 1;
     DiaMapa = 0;

@@ -264,7 +264,11 @@ bool MResume_Click() {
     NumTraza = IndiceTraza;
     const double today = std::floor(clock_source ? clock_source->now_days() : 0.0);
     FechaVuelo = today + (Traza[NumTraza].time - std::floor(Traza[NumTraza].time));
-    Guarda_Sesion(true);
+    // The flight resumes from the snapshot written here: without it, it would fly an older one.
+    UnkeptFiles unkept;
+    Guarda_Sesion(true, &unkept);
+    if (!unkept.said.empty()) say_everywhere(unkept.text());
+    if (unkept.holds(snapshot_path())) return false;
     if (menu_hooks.show_launch_entries) menu_hooks.show_launch_entries();
     pump_events();
     return true;

@@ -24,8 +24,6 @@ InputBoxHook map_input_box;
 
 namespace {
 
-void delete_file(const std::string& path) { std::remove(path.c_str()); }
-
 // The answer to a radius question replaces the radius only when it reads as more than 0.
 void ask_radius(std::string_view prompt, std::string_view title, float& radius) {
     std::string answer;
@@ -97,8 +95,8 @@ void CNew_Click() {
     List1Items = {"Left-click for new points; Right-click to end."};
     List1Drawing = true;
     // The interrupted flight and the day's old track no longer belong to the task.
-    if (own_snapshot) delete_file(snapshot);
-    delete_file(track);
+    if (own_snapshot) remove_file_saying_why("The interrupted flight's resume snapshot", snapshot);
+    remove_file_saying_why("The day's track", track);
     NumTraza = 0;
     InitializeTraza();
     InitializeWP();

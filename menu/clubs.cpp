@@ -164,4 +164,9 @@ void Lee_Dia_Competition() {
     if (MiPiloto == 0) MiPiloto = header.PilotoPropio;
 }
 
+std::string competition_caption() {
+    return FinCompeticion ? NombreClub + " (End)"
+                          : NombreClub + "    Day " + std::to_string(DiaCompeticion) + " (" + std::to_string(NumDiasTarea) + ")";
+}
+
 }  // namespace vant

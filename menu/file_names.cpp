@@ -8,10 +8,12 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <filesystem>
 
 #include "menu/forms.h"
 #include "menu/menu.h"
 #include "platform/ui/ui.h"
+#include "records/settings_file.h"
 #include "runtime/atomic_file.h"
 #include "runtime/code_page.h"
 #include "runtime/paths.h"
@@ -75,13 +77,38 @@ std::string typed_file_name(const QString& typed, const FileNameUse& use, std::s
     return file_name_refusal(name, whole, use);
 }
 
-void say_not_written(std::string_view what, std::string_view path, int error, std::string_view after) {
-    // The system's words come in the locale's encoding; the box takes Windows-1252.
-    const std::string reason = from_qt(QString::fromLocal8Bit(std::strerror(error)));
-    std::string text = not_written_text(what, path, reason);
+namespace {
+// The system's words come in the locale's encoding; the box takes Windows-1252.
+std::string reason_of(int error) { return from_qt(QString::fromLocal8Bit(std::strerror(error))); }
+
+void say_with(std::string text, std::string_view after) {
     if (!after.empty()) text += " " + std::string(after);
     // A pilot who starts the menu from the desktop reads the box; the terminal and the log keep it.
     say_everywhere(text);
+}
+}  // namespace
+
+void say_not_written(std::string_view what, std::string_view path, int error, std::string_view after) {
+    say_with(not_written_text(what, path, reason_of(error)), after);
+}
+
+void say_not_removed(std::string_view what, std::string_view path, int error, std::string_view after) {
+    say_with(std::string(what) + " " + shown_path(path) + " could not be removed: " + reason_of(error) + ".", after);
+}
+
+bool remove_file_saying_why(std::string_view what, const std::string& path, std::string_view after) {
+    std::error_code error;
+    std::filesystem::remove(path, error);
+    // A file that is not there is as good as removed.
+    if (!error || error == std::errc::no_such_file_or_directory) return true;
+    say_not_removed(what, path, error.value(), after);
+    return false;
+}
+
+bool write_settings_saying_why(std::string_view after) {
+    if (Escribe_Ini()) return true;
+    say_not_written("The settings file", "\\Vant.ini", errno, after);
+    return false;
 }
 
 }  // namespace vant

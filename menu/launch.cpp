@@ -15,6 +15,7 @@
 
 #include "menu/forms.h"
 #include "menu/menu.h"
+#include "menu/results.h"
 #include "platform/process/process.h"
 #include "platform/ui/ui.h"
 #include "records/last_order_copy.h"
@@ -42,10 +43,10 @@ std::vector<LaunchedDay> launched_days;
 // An entry as the simulator reads it: that line of the pilot list. The menu's table may still
 // hold another list's entries (a competition flown after a club keeps the club's entry number
 // without reading its own list).
-bool roster_entry(int16_t entry, Glider& g) {
-    if (!is_safe_file_name(ListaPilotos) || entry < 1) return false;
+bool roster_entry(const std::string& list, int16_t entry, Glider& g) {
+    if (!is_safe_file_name(list) || entry < 1) return false;
     TextReader in;
-    if (!in.open(program_path("\\Pilots\\" + ListaPilotos))) return false;
+    if (!in.open(program_path("\\Pilots\\" + list))) return false;
     std::string line;
     for (int16_t n = 1; n <= entry; ++n)
         if (in.eof() || !in.line_input(line)) return false;
@@ -58,7 +59,7 @@ bool roster_entry(int16_t entry, Glider& g) {
 
 void remember_launched_glider() {
     Glider own;
-    if (!roster_entry(MiPiloto, own)) {
+    if (!roster_entry(ListaPilotos, MiPiloto, own)) {
         if (!Gliders.contains(MiPiloto)) return;
         own = Gliders[MiPiloto];
     }
@@ -156,8 +157,7 @@ std::string own_executable_folder() {
 
 void delete_resume_snapshot() {
     // The name is the pilot's: it must not lead out of the results folder.
-    std::error_code ignored;
-    std::filesystem::remove(program_path("\\Results\\" + safe_file_name(NombrePiloto + ".dat")), ignored);
+    remove_file_saying_why("The resume snapshot", program_path("\\Results\\" + safe_file_name(NombrePiloto + ".dat")));
 }
 
 void simulator_started(pid_t pid) {
@@ -226,13 +226,54 @@ FlownGlider flown_glider_of(const Glider& g, int16_t entry) {
     return f;
 }
 
-FlownGlider kept_glider() {
-    // A trainee flies the club's glider: a line kept from free flights is not his training day's.
-    if (RamaCarrera == "Clubs" && std::abs(TipoVuelo) <= 8) return {};
-    const int16_t entry = kept_own_entry();
+namespace {
+
+// The own glider of a competition's day from its results: the roster line, type, registration
+// and class that flew it. Its competition letters, which the results do not keep, come from that
+// line of the list while the line still names the same glider.
+bool glider_of_day_results(int16_t day, FlownGlider& f) {
+    OwnDayRecord own;
+    if (RamaCarrera != "Competitions" || !own_day_record(day, own)) return false;
+    f = FlownGlider{own.type, own.class_name, own.registration, own.entry, ListaPilotos};
+    Glider line;
+    if (f.id.empty() && roster_entry(ListaPilotos, own.entry, line) && line.Planeador == own.type &&
+        line.Matricula.empty())
+        f.id = line.IdCompeticion;
+    return true;
+}
+
+// The own glider of a day from the copy of the order that flew it: of the copies the pilots'
+// launches keep, the newest that names this club or competition and day.
+bool glider_of_flown_order(int16_t day, FlownGlider& f) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    OrderFlier newest;
+    fs::file_time_type newest_time{};
+    bool found = false;
+    for (fs::directory_iterator it(program_path("\\Results"), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() < 10 || name.compare(name.size() - 10, 10, "Flight.txt") != 0) continue;
+        OrderFlier flier;
+        std::error_code time_error;
+        const fs::file_time_type written = fs::last_write_time(it->path(), time_error);
+        if (time_error || !read_order_flier(it->path().string(), flier)) continue;
+        if (flier.club != NombreClub || flier.branch != RamaCarrera || flier.day != day || flier.own_entry < 1) continue;
+        if (found && written <= newest_time) continue;
+        newest = flier, newest_time = written, found = true;
+    }
     Glider own;
-    if (!roster_entry(entry, own)) return {};
-    return flown_glider_of(own, entry);
+    if (!found || !roster_entry(newest.pilot_list, newest.own_entry, own)) return false;
+    f = flown_glider_of(own, newest.own_entry);
+    f.roster = newest.pilot_list;
+    return true;
+}
+
+}  // namespace
+
+FlownGlider day_glider(int16_t day) {
+    FlownGlider f;
+    if (glider_of_day_results(day, f) || glider_of_flown_order(day, f)) return f;
+    return {};
 }
 
 const FlownGlider* launched_glider(const std::string& club, int16_t day) {

@@ -82,10 +82,11 @@ FlownGlider flown_glider_of(const Glider& g, int16_t entry);
 // The own glider of the last flight this run launched on a club's or competition's day (the day
 // whose track the simulator keeps under that club's name and day); none when there was none.
 const FlownGlider* launched_glider(const std::string& club, int16_t day);
-// The own glider as the open club or competition keeps the pilot's choice: the roster line its
-// entries file keeps for him, read from its pilot list; none when no line is kept or it cannot
-// be read. It names the glider of a day flown in an earlier run, whose launch this run never saw.
-FlownGlider kept_glider();
+// The own glider that flew a day of the open club or competition in an earlier run, from what
+// the day kept: the competition's results record of that day, else the newest kept copy of an
+// order that flew it (a club keeps no results). Never the pilot's choice made since; none when
+// neither tells.
+FlownGlider day_glider(int16_t day);
 void reset_launched_gliders();   // the run's launches and their ends forgotten (reset_menu_globals calls it)
 
 // nmea_relay.cpp
@@ -185,6 +186,14 @@ std::string file_name_refusal(std::string_view name, bool letters_whole, const F
 // folder, or whole) could not be written, and why in the system's own words (error: the errno of
 // the failure); after, when given, follows.
 void say_not_written(std::string_view what, std::string_view path, int error, std::string_view after = {});
+// The same for a file that could not be removed.
+void say_not_removed(std::string_view what, std::string_view path, int error, std::string_view after = {});
+// Removes the file at path (whole); a file that is not there counts as removed. One that stays is
+// said as say_not_removed does, and the answer is false.
+bool remove_file_saying_why(std::string_view what, const std::string& path, std::string_view after = {});
+// Writes "\Vant.ini" from the settings; one that cannot be written is said as say_not_written
+// does, and the answer is false.
+bool write_settings_saying_why(std::string_view after = {});
 
 // pilot_books.cpp
 // A pilot's name becomes the book's file name, the last flight order's and the resume snapshot's,
@@ -205,7 +214,8 @@ bool create_pilot_book();
 // Raises the book's level to 5 when it is below 5, keeping every entry; false when nothing was
 // rewritten. A book that cannot be rewritten is said, and NivelPiloto stays the book's.
 bool fast_qualification();
-// Deletes the book of name and its ".tmp" file; the built-in "Demo" book is never removed.
+// Deletes the book of name and its ".tmp" file; the built-in "Demo" book is never removed. True
+// when a book was removed; a book that stays is said (its file and the system's reason).
 bool remove_pilot_book(const std::string& name);
 bool is_demo_pilot(std::string_view name);   // exactly four letters "demo" in any case
 // The login's file work for a name already accepted: the book is read, or created and read back,
@@ -353,6 +363,9 @@ bool read_club_definition(ClubDefinition& out);
 // NumDiasTarea, DiaCompeticion, FinCompeticion and possibly MiPiloto from the competition's task
 // file and the header of its results file.
 void Lee_Dia_Competition();
+// The main window's caption of the open competition: its name with the day next flown and the
+// count of days, or with "(End)" once every day is flown.
+std::string competition_caption();
 // Each club and each competition keeps every pilot's own roster entry in a file beside its
 // definition ("\Clubs\" or "\Competitions\" & NombreClub & ".entries", a line of the pilot's
 // name and the entry for each pilot), so that choosing a glider in one never changes another's.

@@ -121,10 +121,11 @@ bool fast_qualification() {
 
 bool remove_pilot_book(const std::string& name) {
     if (is_demo_pilot(name) || !pilot_name_acceptable(name)) return false;
-    std::error_code error;
-    const bool removed = std::filesystem::remove(pilot_book_path(name), error);
-    std::filesystem::remove(program_path("\\PilotBooks\\" + name + ".tmp"), error);
-    return removed;
+    const std::string path = pilot_book_path(name);
+    const bool there = file_exists(path);
+    if (!remove_file_saying_why("The pilot book", path, "It stays listed.")) return false;
+    remove_file_saying_why("The pilot book's unfinished copy", program_path("\\PilotBooks\\" + name + ".tmp"));
+    return there;
 }
 
 namespace {

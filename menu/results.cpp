@@ -351,6 +351,17 @@ OverallTable overall_table(int16_t pilots, const std::string& class_name, bool h
     return table;
 }
 
+bool own_day_record(int16_t day, OwnDayRecord& own) {
+    const ResultsFile file(results_file(NombreClub, ".dat"));
+    const int16_t pilots = file.record(1).NumPilotos;
+    if (day < 1 || pilots < 1) return false;
+    const Tipo_Resultado r = file.pilot(day, pilots, 1);
+    // A block of another size, or one never written, names another day or none.
+    if (r.Dia != day || r.Slot < 1 || r.Slot != r.PilotoPropio) return false;
+    own = {r.Slot, trimmed(r.Planeador.text), trimmed(r.Matricula.text), trimmed(r.Clase.text)};
+    return true;
+}
+
 std::string day_heading() {
     const TextColumns columns(ResultsFile(results_file(NombreClub, ".dat")), kDayRooms);
     std::string heading = columns.heading({"Place Score   ", "Reg     ", "Pilot    ", "Country   ", "Glider    ",
@@ -369,15 +380,19 @@ std::string overall_heading() {
     return columns.heading({"Place Pnts  ", "Reg     ", "Pilot      ", "Country ", "Glider  ", days});
 }
 
-void Borra_Ficheros_Dia() {
-    for (int32_t d = 1; d <= NumDiasTarea; ++d) std::remove(results_file(NombreClub, "." + std::to_string(d)).c_str());
+bool Borra_Ficheros_Dia() {
+    bool removed = true;
+    for (int32_t d = 1; d <= NumDiasTarea; ++d)
+        removed = remove_file_saying_why("The day's track", results_file(NombreClub, "." + std::to_string(d))) && removed;
+    return removed;
 }
 
-void delete_contest_results() {
-    std::remove(results_file(NombreClub, ".txt").c_str());
-    std::remove(results_file(NombreClub, ".dat").c_str());
-    std::remove(results_file(NombrePiloto, ".dat").c_str());
-    Borra_Ficheros_Dia();
+bool delete_contest_results() {
+    // Each file is tried, so that every one that stays is said.
+    bool removed = remove_file_saying_why("The contest's report", results_file(NombreClub, ".txt"));
+    removed = remove_file_saying_why("The contest's results", results_file(NombreClub, ".dat")) && removed;
+    removed = remove_file_saying_why("The resume snapshot", results_file(NombrePiloto, ".dat")) && removed;
+    return Borra_Ficheros_Dia() && removed;
 }
 
 std::vector<std::string> contest_report_lines() {

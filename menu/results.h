@@ -39,17 +39,28 @@ struct OverallTable {
 // of class_name, or of all three scored classes with handicaps.
 OverallTable overall_table(int16_t pilots, const std::string& class_name, bool handicaps);
 
+// The own glider of a day of NombreClub's results as the day's records keep it: the roster line
+// it flew, its type, registration and class. The simulator puts the own glider first in each
+// day's block, and every record of the block names the own line; false when the file holds no
+// such record of that day.
+struct OwnDayRecord {
+    int16_t entry = 0;
+    std::string type, registration, class_name;
+};
+bool own_day_record(int16_t day, OwnDayRecord& own);
+
 // The column headings over the day and the overall table of NombreClub's results: the texts'
 // columns are as wide as the file's longest registration, pilot, country and glider, and the
 // headings' words stand over them.
 std::string day_heading();
 std::string overall_heading();
 
-// Deletes "\Results\" & competition & "." & d for d = 1..NumDiasTarea.
-void Borra_Ficheros_Dia();
+// Deletes "\Results\" & competition & "." & d for d = 1..NumDiasTarea; false when one stays.
+bool Borra_Ficheros_Dia();
 // The file work of the reset: the day report, the results file, the pilot's resume snapshot and
-// the per-day tracks. Missing files are skipped.
-void delete_contest_results();
+// the per-day tracks. Missing files are skipped; each one that stays is said (the file and the
+// system's reason), and the answer is then false.
+bool delete_contest_results();
 
 // The day report "\Results\" & competition & ".txt", each line cut or padded to 80 characters;
 // "No entry to the book" when there is none.

@@ -108,6 +108,22 @@ bool read_items(TextReader& in) {
 
 }  // namespace
 
+bool read_order_flier(const std::string& path, OrderFlier& flier) {
+    TextReader in;
+    if (!in.open(path)) return false;
+    double date = 0;
+    bool quick = false;
+    std::string session_glider, host;
+    int16_t network = 0;
+    float cloud_base = 0, cell_x = 0, cell_z = 0, wind_x = 0, wind_z = 0;
+    std::string scenery;
+    return in.input_date(date) && in.input(quick) && in.input(flier.day) && in.input(flier.kind) &&
+           in.input(flier.own_entry) && in.input(flier.pilot) && in.input(flier.pilot_list) &&
+           in.input(session_glider) && in.input(network) && in.input(host) && in.input(cloud_base) &&
+           in.input(cell_x) && in.input(cell_z) && in.input(wind_x) && in.input(wind_z) && in.input(scenery) &&
+           in.input(flier.club) && in.input(flier.branch);
+}
+
 std::string flight_order_text(bool refly) {
     TextWriter out;
     out.write(DateItem{int_part(FechaVuelo) + time_serial(11, 0, 0)});

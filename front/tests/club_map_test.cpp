@@ -817,11 +817,12 @@ std::string record_line(const std::string& record, const std::string& key) {
     return record.substr(at + 2, record.find("\r\n", at + 2) - at - 2);
 }
 
-// The competition's first day flown on its sixth entry (Racer15, 15 m Class) and saved from the
-// competition's map that evening; then the menu quits, starts again the next evening, and the
-// same day is saved again from the map: the second record names the same glider (type, ID,
-// class, roster entry) as the first, from the line the competition keeps for the pilot. The
-// format's own reader opens both.
+// The first evening the competition's first day is flown on its sixth entry (Racer15, 15 m Class)
+// and the club's day on roster line 2 (Club15), and the competition's day is saved from its map.
+// The menu quits; the next evening the pilot picks line 7 for the club and changes his contest
+// entry to 2, flies neither, and saves both days from their maps: each record names the glider
+// that flew its day (type, ID, class, roster entry), the competition's from its results, the
+// club's from the order it flew, never tonight's choice. The format's own reader opens them.
 TEST_F(ClubMap, AFlightRecordOfAnEarlierRunNamesTheGliderThatFlewIt) {
     vant::testing::InstalledRandom random;
     place_real_simulator();
@@ -832,15 +833,18 @@ TEST_F(ClubMap, AFlightRecordOfAnEarlierRunNamesTheGliderThatFlewIt) {
     ASSERT_TRUE(first_evening.LGo->isVisible()) << (messages.texts.empty() ? "" : messages.texts.back());
     ASSERT_NO_FATAL_FAILURE(go_and_fly(first_evening));
     ASSERT_TRUE(folder.exists("Results/VantiaCup.1")) << folder.read("flight.out");
+    ASSERT_NO_FATAL_FAILURE(open_from_main_menu(first_evening, "Clubs", "VantiaClub"));
+    fly_with_glider(first_evening, club_entry(first_evening, "Fly"), 2);
+    ASSERT_EQ(MiPiloto, 2);
+    const Glider club_glider = Gliders[2];
+    ASSERT_EQ(club_glider.Planeador, "Club15");
+    ASSERT_TRUE(first_evening.LGo->isVisible()) << (messages.texts.empty() ? "" : messages.texts.back());
+    ASSERT_NO_FATAL_FAILURE(go_and_fly(first_evening));
+    ASSERT_TRUE(folder.exists("Results/VantiaClub.1")) << folder.read("flight.out");
 
     // "Map" on the competition's page, its first day picked, "Save as IGC": the record written.
-    const auto save_day_one = [this](FVantMenu& m, const QString& name) {
-        open_from_main_menu(m, "Competitions", "VantiaCup");
-        QTest::mouseClick(entry_of(m.CLCompetition, "Map"), Qt::LeftButton);
-        FMapa* form = opened_map();
+    const auto saved = [this](FMapa* form, const QString& name) {
         if (!form) return std::string();
-        form->List2->setCurrentRow(0);
-        QApplication::processEvents();
         EXPECT_EQ(DiaMapa, 1);
         EXPECT_GE(NumTraza, 2) << "the first day's track is shown";
         save_flight_record(*form, name);
@@ -848,6 +852,16 @@ TEST_F(ClubMap, AFlightRecordOfAnEarlierRunNamesTheGliderThatFlewIt) {
         QApplication::processEvents();
         return folder.exists("Results/" + name.toStdString() + ".igc") ? folder.read("Results/" + name.toStdString() + ".igc")
                                                                        : std::string();
+    };
+    const auto save_day_one = [this, &saved](FVantMenu& m, const QString& name) {
+        open_from_main_menu(m, "Competitions", "VantiaCup");
+        QTest::mouseClick(entry_of(m.CLCompetition, "Map"), Qt::LeftButton);
+        FMapa* form = opened_map();
+        if (form) {
+            form->List2->setCurrentRow(0);
+            QApplication::processEvents();
+        }
+        return saved(form, name);
     };
     const std::string same_evening = save_day_one(first_evening, "sameevening");
     ASSERT_FALSE(same_evening.empty()) << (messages.texts.empty() ? "" : messages.texts.back());
@@ -859,8 +873,24 @@ TEST_F(ClubMap, AFlightRecordOfAnEarlierRunNamesTheGliderThatFlewIt) {
     reset_menu_globals();
     reset_records_globals();
     FVantMenu& next_evening = log_in();
+    // Tonight's choices, not flown: line 7 in the club, entry 2 in the competition.
+    ASSERT_NO_FATAL_FAILURE(open_from_main_menu(next_evening, "Clubs", "VantiaClub"));
+    QTest::mouseClick(club_entry(next_evening, "Pilots"), Qt::LeftButton);
+    ASSERT_TRUE(next_evening.List1->isVisible());
+    pick_glider(next_evening, 7);
+    ASSERT_EQ(MiPiloto, 7);
+    ASSERT_NE(Gliders[7].Planeador, club_glider.Planeador);
+    const std::string club_next = saved(back_to_the_club_map(next_evening), "clubnext");
+    ASSERT_NO_FATAL_FAILURE(open_from_main_menu(next_evening, "Competitions", "VantiaCup"));
+    QTest::mouseClick(entry_of(next_evening.CLCompetition, "Pilots"), Qt::LeftButton);
+    ASSERT_TRUE(next_evening.List1->isVisible());
+    messages.answer = MessageAnswer::Ok;   // "Do you want to change your contest entry?"
+    pick_glider(next_evening, 2);
+    ASSERT_EQ(MiPiloto, 2);
+    ASSERT_NE(Gliders[2].Planeador, "Racer15");
     const std::string later = save_day_one(next_evening, "nextevening");
     ASSERT_FALSE(later.empty()) << (messages.texts.empty() ? "" : messages.texts.back());
+    ASSERT_FALSE(club_next.empty()) << (messages.texts.empty() ? "" : messages.texts.back());
 
     EXPECT_EQ(record_line(same_evening, "HFGTYGLIDERTYPE:"), "HFGTYGLIDERTYPE: Racer15");
     EXPECT_EQ(record_line(same_evening, "HFCCLCOMPETITIONCLASS:"), "HFCCLCOMPETITIONCLASS: 15 m Class");
@@ -870,7 +900,12 @@ TEST_F(ClubMap, AFlightRecordOfAnEarlierRunNamesTheGliderThatFlewIt) {
         EXPECT_FALSE(record_line(same_evening, key).empty()) << key;
     }
     EXPECT_NE(record_line(same_evening, "HFGIDGLIDERID:"), "HFGIDGLIDERID: ");
-    for (const char* name : {"sameevening", "nextevening"}) {
+    EXPECT_NE(record_line(same_evening, "HFGIDGLIDERID:"), "HFGIDGLIDERID: NKN");
+    EXPECT_EQ(record_line(club_next, "HFGTYGLIDERTYPE:"), "HFGTYGLIDERTYPE: Club15");
+    EXPECT_EQ(record_line(club_next, "HFGIDGLIDERID:"), "HFGIDGLIDERID: " + club_glider.Matricula);
+    EXPECT_EQ(record_line(club_next, "HFCCLCOMPETITIONCLASS:"), "HFCCLCOMPETITIONCLASS: Standard Class");
+    EXPECT_EQ(record_line(club_next, "LXXXPLAYER:"), "LXXXPLAYER:002");
+    for (const char* name : {"sameevening", "nextevening", "clubnext"}) {
         const OutsideReading read = read_with_gpsbabel((folder.root() / "Results" / (std::string(name) + ".igc")).string(),
                                                        (folder.root() / (std::string(name) + ".gpx")).string());
         ASSERT_TRUE(read.ran) << name << ": " << read.error;

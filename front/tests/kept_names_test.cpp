@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 
@@ -384,6 +385,34 @@ TEST_F(KeptNames, AFastQualificationThatCannotBeBookedIsSaidAndNotFlown) {
     log_in(kPilots[0], true);
     EXPECT_EQ(NivelPiloto, 5);
     EXPECT_EQ(folder.read("PilotBooks/Demo.txt").substr(0, 11), "\"Demo\"\r\n5\r\n");
+}
+
+// "Remove" at the login where the pilot books cannot be removed: the book stays, its name stays
+// listed, and the book, its path in the pilot's letters and the reason are said.
+TEST_F(KeptNames, APilotBookThatCannotBeRemovedIsSaidAndStaysListed) {
+    ASSERT_TRUE(Inicia_Menu());
+    ASSERT_NE(entry_form, nullptr);
+    const Pilot anna{"Anna", "Anna"};
+    for (const Pilot& p : {anna, kPilots[1]}) folder.write("PilotBooks/" + std::string(p.on_disk) + ".txt", book_of(3, p));
+    testing::OwnMount read_only(folder.root() / "PilotBooks", testing::OwnMount::Kind::read_only);
+    if (!read_only.failure().empty()) GTEST_SKIP() << read_only.failure();
+    entry_form->Muestra_Pilots();
+    for (const Pilot& p : {anna, kPilots[1]}) {
+        SCOPED_TRACE(p.held);
+        const QString name = QString::fromUtf8(p.on_disk);
+        entry_form->Text1->setText(name);
+        messages.texts.clear();
+        messages.answer = MessageAnswer::Ok;   // "Are you sure ...?"
+        ::testing::internal::CaptureStderr();
+        QTest::mouseClick(entry_form->Command2, Qt::LeftButton);
+        const std::string error_output = ::testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(folder.exists("PilotBooks/" + std::string(p.on_disk) + ".txt"));
+        EXPECT_EQ(entry_form->List1->findItems(name, Qt::MatchExactly).size(), 1) << "the name stays listed";
+        const std::string path = (folder.root() / "PilotBooks").string() + "/" + p.held + ".txt";
+        expect_said_everywhere({"The pilot book " + path + " could not be removed: " + std::strerror(EROFS) +
+                                ". It stays listed."},
+                               error_output);
+    }
 }
 
 // The glider picked from VantiaCup's roster, the copy of the flight order for the next login and a

@@ -3,6 +3,7 @@
 // window's title once the lobby is gone.
 #include <functional>
 
+#include <QComboBox>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -12,8 +13,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
 #include "front/tests/front_fixture.h"
 #include "netlink/flight_link.h"
+#include "testing/own_mount.h"
 
 namespace vant::test {
 namespace {
@@ -271,6 +278,62 @@ TEST_F(LobbyWindows, TheAddressBookClosedGivesBackTheTitle) {
         EXPECT_TRUE(!book || !book->isVisible());
         EXPECT_EQ(m.windowTitle().toStdString(), "Vant Menu");
         EXPECT_TRUE(m.isEnabled());
+    }
+}
+
+// On a full disk the pilot adds an address to the lobby's address book, connects (the host's
+// address goes into the settings) and ends the menu (its window's size goes there too): each file
+// not written is said in a box and on standard error with its path and the system's reason, and
+// the address the book could not keep is not listed as kept.
+TEST_F(LobbyWindows, OnAFullDiskTheAddressBookConnectAndTheEndSayWhatWasNotKept) {
+    start_and_log_in();
+    FVantMenu& m = *vant_menu;
+    ASSERT_NO_FATAL_FAILURE(open("Clubs", "VantiaClub"));
+    MiPiloto = 2;
+    click(m.LMultiplayer);
+    QWidget* choice = visible_window([](const QString& t) { return t == "    Who are you?"; });
+    ASSERT_NE(choice, nullptr);
+    QTest::mouseClick(button_of(choice, "Client"), Qt::LeftButton);
+    QWidget* book = visible_window([](const QString& t) { return t == "Host IP"; });
+    ASSERT_NE(book, nullptr);
+    auto* addresses = book->findChild<QComboBox*>();
+    ASSERT_NE(addresses, nullptr);
+    const int listed = addresses->count();
+
+    uintmax_t world = 0;
+    for (const auto& f : std::filesystem::recursive_directory_iterator(folder.root()))
+        if (f.is_regular_file()) world += f.file_size() + 4096;
+    testing::OwnMount disk(folder.root(), testing::OwnMount::Kind::small_disk, world + (8 << 20));
+    if (!disk.failure().empty()) GTEST_SKIP() << disk.failure();
+    disk.fill();
+    ASSERT_EQ(disk.free_bytes(), 0u);
+
+    messages.texts.clear();
+    ::testing::internal::CaptureStderr();
+    addresses->setEditText("127.0.0.5 Bea");
+    QTest::mouseClick(button_of(book, "Add List"), Qt::LeftButton);
+    EXPECT_EQ(addresses->count(), listed) << "an address the book did not keep is not listed";
+    EXPECT_EQ(addresses->findText("127.0.0.5          Bea"), -1);
+    addresses->setEditText("127.0.0.1");
+    QTest::mouseClick(button_of(book, "Connect"), Qt::LeftButton);
+    EXPECT_EQ(ServidorSesion, "127.0.0.1");
+    EXPECT_NE(visible_window([](const QString& t) { return t == " request connection to 127.0.0.1"; }), nullptr)
+        << "the connection goes ahead";
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != &m && w->isVisible()) w->close();
+    QApplication::processEvents();
+    m.close();
+    QApplication::processEvents();
+    const std::string error_output = ::testing::internal::GetCapturedStderr();
+
+    const std::string root = folder.root().string(), full = std::string(" could not be written: ") + std::strerror(ENOSPC) + ".";
+    for (const std::string& said :
+         {"The address book " + root + "/PlayersIP.txt" + full + " The address is not added.",
+          "The settings file " + root + "/Vant.ini" + full + " The host's address is not offered again at the next start.",
+          "The settings file " + root + "/Vant.ini" + full + " The window's size is not kept for the next start."}) {
+        EXPECT_NE(std::find(messages.texts.begin(), messages.texts.end(), said), messages.texts.end())
+            << "no box says: " << said << "\nthe boxes:\n" << ::testing::PrintToString(messages.texts);
+        EXPECT_NE(error_output.find(said), std::string::npos) << said << "\non standard error:\n" << error_output;
     }
 }
 

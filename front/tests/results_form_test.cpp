@@ -2,10 +2,14 @@
 // buttons with QTest, on a hand-built results file.
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
+
 #include "menu/results.h"
 #include "front/results_form.h"
 #include "front/tests/menu_window_fixture.h"
 #include "menu/tests/results_file_builder.h"
+#include "testing/own_mount.h"
 
 namespace vant::test {
 
@@ -207,6 +211,50 @@ TEST_F(ResultsForm, ResetAsksDeletesClosesAndStartsTheCompetitionAgain) {
 
     // The next opening finds no header.
     EXPECT_EQ(open().DiaTabla, 0);
+}
+
+// Reset where the results folder is read-only: every file that stays is said with its path and
+// the system's reason, in a box, on standard error and in the menu's log; the results window
+// stays with the results, and the main window names the day the files still give, not day 1.
+TEST_F(ResultsForm, AResetThatCannotRemoveTheResultsSaysWhyAndShowsNoReset) {
+    two_flown_days();
+    folder.write("Results/Spring Cup.txt", "report\r\n");
+    folder.write("Results/Spring Cup.1", "track");
+    folder.write("Results/Demo.dat", "snapshot");
+    folder.write("Competitions/Spring Cup.task", "3\r\n");
+    // The header names the last day flown, as the simulator's write leaves it: day 3 is next.
+    std::string results_bytes = folder.read("Results/Spring Cup.dat");
+    const int16_t last_flown = 2;
+    std::memcpy(&results_bytes[8], &last_flown, sizeof last_flown);
+    folder.write("Results/Spring Cup.dat", results_bytes);
+    vant_menu->Label1->setText("Spring Cup    Day 3 (3)");
+    FReport& form = open();
+    testing::OwnMount read_only(folder.root() / "Results", testing::OwnMount::Kind::read_only);
+    if (!read_only.failure().empty()) GTEST_SKIP() << read_only.failure();
+    messages.texts.clear();
+    messages.answer = MessageAnswer::Ok;
+    ::testing::internal::CaptureStderr();
+    QTest::mouseClick(form.CReset, Qt::LeftButton);
+    const std::string error_output = ::testing::internal::GetCapturedStderr();
+    const std::string log = folder.read("VantMenu.log");
+    const std::string results = folder.root().string() + "/Results/", reason = std::strerror(EROFS);
+    for (const std::string& said :
+         {"The contest's report " + results + "Spring Cup.txt could not be removed: " + reason + ".",
+          "The contest's results " + results + "Spring Cup.dat could not be removed: " + reason + ".",
+          "The resume snapshot " + results + "Demo.dat could not be removed: " + reason + ".",
+          "The day's track " + results + "Spring Cup.1 could not be removed: " + reason + "."}) {
+        EXPECT_NE(std::find(messages.texts.begin(), messages.texts.end(), said), messages.texts.end())
+            << "no box says: " << said;
+        EXPECT_NE(error_output.find(said), std::string::npos) << said << "\non standard error:\n" << error_output;
+        EXPECT_NE(log.find(said), std::string::npos) << said << "\nin the log:\n" << log;
+    }
+    for (const char* kept : {"Spring Cup.dat", "Spring Cup.txt", "Spring Cup.1", "Demo.dat"})
+        EXPECT_TRUE(folder.exists(std::string("Results/") + kept)) << kept;
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_NE(results_form, nullptr);
+    EXPECT_TRUE(results_form->isVisible()) << "the results stay shown";
+    EXPECT_EQ(DiaCompeticion, 3);
+    EXPECT_EQ(vant_menu->Label1->text(), "Spring Cup    Day 3 (3)") << "the page shows no reset";
 }
 
 TEST_F(ResultsForm, ContestEntryListsTheDayReportAndSelectsItsLastLine) {

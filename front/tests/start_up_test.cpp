@@ -2,7 +2,11 @@
 // end of the program from the login.
 #include <QTest>
 
+#include <algorithm>
+#include <vector>
+
 #include "front/tests/menu_window_fixture.h"
+#include "front/tests/window_stacking.h"
 #include "lobby/lobby.h"
 
 namespace vant::test {
@@ -64,6 +68,30 @@ TEST_F(StartUp, ABlockThatCannotBeMadeIsReportedOnceAndTheMenuGoesOn) {
     EXPECT_FALSE(MemoriaCompartida.is_open());
     MemoriaCompartida.write_single(0, 1.5f);   // the copies are skipped, not faulted
     EXPECT_TRUE(vant_menu->isVisible());
+}
+
+// At the first start the pilot clicks on the main window beside "Application for Entry": the
+// window manager brings the main window forward, and keeps the form above it all the same.
+TEST_F(StartUp, TheLoginStaysAboveTheMainWindowUntilItIsAnswered) {
+    ASSERT_TRUE(Inicia_Menu());
+    ASSERT_NE(entry_form, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(entry_form));
+    const uint64_t form_id = entry_form->winId(), menu_id = vant_menu->winId();
+    const auto form_above = [&] {
+        const std::vector<uint64_t> order = window_stacking_order();
+        const auto form_at = std::find(order.begin(), order.end(), form_id);
+        const auto menu_at = std::find(order.begin(), order.end(), menu_id);
+        return form_at != order.end() && menu_at != order.end() && form_at > menu_at;
+    };
+    if (window_stacking_order().empty()) GTEST_SKIP() << "no window manager";
+    ASSERT_TRUE(QTest::qWaitFor(form_above, 5000)) << "the form opens above the main window";
+    for (int click = 0; click < 2; ++click) {
+        activate_by_window_manager(menu_id);
+        // The window manager works on its own time: the order is read again until it settles.
+        for (int i = 0; i < 20; ++i) QTest::qWait(25);
+        EXPECT_TRUE(form_above()) << "the main window came over the form, click " << click;
+    }
+    EXPECT_TRUE(entry_form->isVisible());
 }
 
 TEST_F(StartUp, ClosingTheLoginWithoutAPilotEndsTheProgram) {

@@ -100,7 +100,7 @@ TEST_F(IgcTest, WrittenFileHasTheRecordStructure) {
     EXPECT_EQ(lines.front(), "AXXXVNT");
     size_t i = 1;
     while (i < lines.size() && lines[i][0] == 'H') ++i;
-    EXPECT_EQ(i, 4u);   // date, pilot and glider ID; the day's glider type is not known here
+    EXPECT_EQ(i, 6u);   // date, pilot, glider type, ID and class: NKN each, the day's glider not known here
     const size_t first_l = i;
     while (i < lines.size() && lines[i][0] == 'L') ++i;
     EXPECT_EQ(i - first_l, 6u);
@@ -152,7 +152,7 @@ TEST_F(IgcTest, OwnFieldsReadFromEitherLayout) {
 }
 
 // The glider-ID header names the glider by its registration, by its letters when it has none,
-// and says "NKN" (not known) for a glider with neither.
+// and says "NKN" (not known) for a glider with neither; so do the type and the class.
 TEST_F(IgcTest, GliderIdIsTheRegistration) {
     fill_day(1, 3);
     const struct { const char* registration; const char* letters; const char* want; } cases[] = {
@@ -165,6 +165,11 @@ TEST_F(IgcTest, GliderIdIsTheRegistration) {
         igc_glider = flown_glider_of(g, 3);
         EXPECT_NE(igc_file_text().find(c.want), std::string::npos) << c.want;
     }
+    // A day whose glider nothing kept: type, ID and class each say so.
+    igc_glider = {};
+    const std::string text = igc_file_text();
+    for (const char* unknown : {"HFGTYGLIDERTYPE: NKN\r\n", "HFGIDGLIDERID: NKN\r\n", "HFCCLCOMPETITIONCLASS: NKN\r\n"})
+        EXPECT_NE(text.find(unknown), std::string::npos) << unknown;
 }
 
 TEST_F(IgcTest, WrittenDayReadsBackToTheSameFixesAndTask) {
