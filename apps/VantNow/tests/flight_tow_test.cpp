@@ -130,8 +130,9 @@ struct TowFlights {
     bool same_flight = false;   // the tows differ only in their drawing, and fly the same
 };
 
+// Printed in ctest's name of the case, where a semicolon would part the name in two.
 void PrintTo(const TowFlights& f, std::ostream* os) {
-    for (const TowCase& c : f.tows) *os << (&c == &f.tows.front() ? "" : "; ") << c.what;
+    for (const TowCase& c : f.tows) *os << (&c == &f.tows.front() ? "" : " and ") << c.what;
 }
 
 class AnAerotowTakenOverByThePilot : public VantNowRun, public ::testing::WithParamInterface<TowFlights> {};
