@@ -59,20 +59,30 @@ function(vant_qt_headers name)
   endif()
 endfunction()
 
-# The long tests, their seconds on two cores and the programs each flies at once: ctest starts the
+# ctest's slots are half cores: scripts/test runs ctest at vant_slots_per_core slots a core (it
+# reads the count from the tree), a test that keeps a core busy takes a whole core's slots, and a
+# test whose programs mostly wait on the real clock (a network session's programs held to the wall
+# clock, a minute for a freed place, 15 s for a silent peer) takes only what it uses, so that such
+# tests wait side by side instead of each holding a core.
+set(vant_slots_per_core 2)
+file(WRITE ${CMAKE_BINARY_DIR}/test_slots_per_core "${vant_slots_per_core}\n")
+# A test program runs flat out on one core, unless it says otherwise.
+set(vant_one_core PROCESSORS ${vant_slots_per_core})
+
+# The long tests, their seconds on two cores and the cores each keeps busy: ctest starts the
 # costliest first, so that each runs beside the short ones instead of after them with a core idle.
 # A fresh tree has no times of earlier runs for ctest to go by; these are what it has. Call it
 # after the gtest_discover_tests whose TEST_LISTs it names; a name no program lists any more is
 # passed over.
-# Each takes one of ctest's slots for every program it flies flat out side by side (all of them
-# where it flies more than the run has): a sanitized program each flight takes half a gigabyte and
-# more, and the costliest started together ran an 8-core machine of 24 GiB out of memory. So no
-# more programs fly flat out at once than the run has slots, or than the one test that flies the
-# most, while a test that flies one at a time leaves the second of two cores to the rest. A network
-# session's host held to the wall clock takes little of a core and is not counted: the loopback
-# tests run one at a time, so at most one such host flies beyond the slots.
+# A test keeps a core for every program it flies flat out side by side (all of them where it flies
+# more than the run has): a sanitized program each flight takes half a gigabyte and more, and the
+# costliest started together ran an 8-core machine of 24 GiB out of memory. So no more programs fly
+# flat out at once than the run has cores, or than the one test that flies the most, while a test
+# that flies one at a time leaves the second of two cores to the rest. A program held to the wall
+# clock (a network session's host, a paced client) keeps half a core ("0.5"), and the test that
+# flies two such keeps one.
 #
-#   vant_test_costs(LISTS test_list... COSTS "Suite.Test seconds programs"...)
+#   vant_test_costs(LISTS test_list... COSTS "Suite.Test seconds cores"...)
 function(vant_test_costs)
   cmake_parse_arguments(ARG "" "" "LISTS;COSTS" ${ARGN})
   set(text "set(vant_listed")
@@ -81,19 +91,23 @@ function(vant_test_costs)
   endforeach()
   string(APPEND text ")\n")
   foreach(entry ${ARG_COSTS})
-    string(REGEX MATCH "^([^ ]+) ([0-9]+) ([1-9][0-9]*)$" matched "${entry}")
-    if(NOT matched)
-      message(FATAL_ERROR "vant_test_costs: \"${entry}\" is not \"Suite.Test seconds programs\"")
+    string(REGEX MATCH "^([^ ]+) ([0-9]+) ([0-9]+)(\\.5)?$" matched "${entry}")
+    if(NOT matched OR "${CMAKE_MATCH_3}${CMAKE_MATCH_4}" STREQUAL "0")
+      message(FATAL_ERROR "vant_test_costs: \"${entry}\" is not \"Suite.Test seconds cores\" (cores whole or .5)")
+    endif()
+    math(EXPR slots "${CMAKE_MATCH_3} * ${vant_slots_per_core}")
+    if(CMAKE_MATCH_4)
+      math(EXPR slots "${slots} + ${vant_slots_per_core} / 2")
     endif()
     string(APPEND text "set([==[vant_cost_${CMAKE_MATCH_1}]==] ${CMAKE_MATCH_2})\n")
-    string(APPEND text "set([==[vant_programs_${CMAKE_MATCH_1}]==] ${CMAKE_MATCH_3})\n")
+    string(APPEND text "set([==[vant_slots_${CMAKE_MATCH_1}]==] ${slots})\n")
   endforeach()
   # A parameterised test's name goes on with its parameter after "  # GetParam() = ".
   string(APPEND text [==[
 foreach(test IN LISTS vant_listed)
   string(REGEX REPLACE "  # GetParam.*" "" plain "${test}")
   if(DEFINED "vant_cost_${plain}")
-    set_tests_properties("${test}" PROPERTIES COST "${vant_cost_${plain}}" PROCESSORS "${vant_programs_${plain}}")
+    set_tests_properties("${test}" PROPERTIES COST "${vant_cost_${plain}}" PROCESSORS "${vant_slots_${plain}}")
   endif()
 endforeach()
 ]==])
@@ -136,7 +150,7 @@ function(vant_folder name)
     vant_test_headers(${name}_tests)
     target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_DEPS} vant_testing GTest::gmock GTest::gtest_main)
     target_compile_definitions(${name}_tests PRIVATE VANT_TEST_DATA="${dir}/tests/data")
-    gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+    gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${vant_one_core})
   endif()
 
   file(GLOB fuzz_sources CONFIGURE_DEPENDS ${dir}/tests/fuzz/*.cpp)
@@ -152,6 +166,7 @@ function(vant_folder name)
     else()
       target_link_libraries(${name}_${fuzz_name} PRIVATE vant_fuzz_driver)
       add_test(NAME ${name}.${fuzz_name} COMMAND ${name}_${fuzz_name} --runs=3000 --seeds=${seed_dir})
+      set_tests_properties(${name}.${fuzz_name} PROPERTIES ${vant_one_core})
       vant_test_in_memory(${name}.${fuzz_name})
     endif()
   endforeach()

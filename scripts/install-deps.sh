@@ -5,7 +5,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ lld pkg-config
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsdl2-dev libopenal-dev libx11-dev libxcb1-dev libepoxy-dev libjpeg62-turbo-dev libstb-dev libfreetype-dev fonts-dejavu-core
   qt6-base-dev libqt6opengl6-dev qt6-multimedia-dev libcurl4-openssl-dev

@@ -122,21 +122,24 @@ bool said(const ProgramRun& run, const std::string& text) {
 
 int seconds_of(const State& s) { return static_cast<int>((s["yield"] - 2) * kStepMs / 1000); }
 
-TEST_F(VantNowRun, AnAerotowTakenOverByThePilotStaysOnTheRopeAndTheRopeIsTheFlights) {
-    const TowCase cases[] = {
-        {"Trainer, an arrow tap", 1, kTakeOver},
-        {"Club15, an arrow tap", 2, kTakeOver},
-        {"Racer15, an arrow tap", 6, kTakeOver},
-        {"Club15, banked 15 degrees and back", 2, kBankAndBack},
-        {"Club15, the speed keys, never drawn", 2, kTakeOver, true},
-        {"Club15, the speed keys, drawn every 50th pass", 2, kTakeOver, true, false, 50},
-        {"Club15, a stick centred from the start", 2, {}, false, true},
-        {"Trainer on Automatic, seen from the seat", 1, {}, false, false, 1000000, true},
-        {"Club15 on Automatic, seen from the seat", 2, {}, false, false, 1000000, true},
-        {"Racer15 on Automatic, seen from the seat", 6, {}, false, false, 1000000, true},
-    };
+// Each case flies its tows in a test of its own, so that they fly side by side: the two flights
+// drawn and never drawn are one case, which compares them.
+struct TowFlights {
+    const char* name;
+    std::vector<TowCase> tows;
+    bool same_flight = false;   // the tows differ only in their drawing, and fly the same
+};
+
+// Printed in ctest's name of the case, where a semicolon would part the name in two.
+void PrintTo(const TowFlights& f, std::ostream* os) {
+    for (const TowCase& c : f.tows) *os << (&c == &f.tows.front() ? "" : " and ") << c.what;
+}
+
+class AnAerotowTakenOverByThePilot : public VantNowRun, public ::testing::WithParamInterface<TowFlights> {};
+
+TEST_P(AnAerotowTakenOverByThePilot, StaysOnTheRopeAndTheRopeIsTheFlights) {
     std::vector<Towed> flown;
-    for (const TowCase& c : cases) {
+    for (const TowCase& c : GetParam().tows) {
         SCOPED_TRACE(c.what);
         flown.push_back(fly(world_, home_, c));
         const ProgramRun& run = flown.back().run;
@@ -181,12 +184,30 @@ TEST_F(VantNowRun, AnAerotowTakenOverByThePilotStaysOnTheRopeAndTheRopeIsTheFlig
             for (int shown : flown.back().tow_plane_shown) EXPECT_GE(shown, 3);
         }
     }
+    if (!GetParam().same_flight) return;
     // Drawing decides nothing of the tow: the rope drawn or not, the flight is the same.
-    const std::vector<State>& never = flown[4].run.states;
-    const std::vector<State>& drawn = flown[5].run.states;
+    const std::vector<State>& never = flown[0].run.states;
+    const std::vector<State>& drawn = flown[1].run.states;
     ASSERT_EQ(never.size(), drawn.size());
     for (size_t i = 0; i < never.size(); ++i) EXPECT_EQ(never[i].values, drawn[i].values) << seconds_of(never[i]);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Tows, AnAerotowTakenOverByThePilot,
+    ::testing::Values(
+        TowFlights{"TrainerArrowTap", {{"Trainer, an arrow tap", 1, kTakeOver}}},
+        TowFlights{"Club15ArrowTap", {{"Club15, an arrow tap", 2, kTakeOver}}},
+        TowFlights{"Racer15ArrowTap", {{"Racer15, an arrow tap", 6, kTakeOver}}},
+        TowFlights{"Club15BankedAndBack", {{"Club15, banked 15 degrees and back", 2, kBankAndBack}}},
+        TowFlights{"Club15SpeedKeysDrawnOrNot",
+                   {{"Club15, the speed keys, never drawn", 2, kTakeOver, true},
+                    {"Club15, the speed keys, drawn every 50th pass", 2, kTakeOver, true, false, 50}},
+                   true},
+        TowFlights{"Club15StickCentred", {{"Club15, a stick centred from the start", 2, {}, false, true}}},
+        TowFlights{"TrainerSeenFromTheSeat", {{"Trainer on Automatic, seen from the seat", 1, {}, false, false, 1000000, true}}},
+        TowFlights{"Club15SeenFromTheSeat", {{"Club15 on Automatic, seen from the seat", 2, {}, false, false, 1000000, true}}},
+        TowFlights{"Racer15SeenFromTheSeat", {{"Racer15 on Automatic, seen from the seat", 6, {}, false, false, 1000000, true}}}),
+    [](const ::testing::TestParamInfo<TowFlights>& info) { return std::string(info.param.name); });
 
 // From the seat on a tow taken with one arrow tap on the field, 12 s, 60 s and 200 s after the
 // glider's lift-off, every type in the small window and one in a large: the tow plane stands over
