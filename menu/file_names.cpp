@@ -76,8 +76,7 @@ std::string typed_file_name(const QString& typed, const FileNameUse& use, std::s
 }
 
 void say_not_written(std::string_view what, std::string_view path, int error, std::string_view after) {
-    // The system's words come in the locale's encoding; the box takes Windows-1252.
-    const std::string reason = from_qt(QString::fromLocal8Bit(std::strerror(error)));
+    const std::string reason = system_words(std::strerror(error));
     std::string text = not_written_text(what, path, reason);
     if (!after.empty()) text += " " + std::string(after);
     // A pilot who starts the menu from the desktop reads the box; the terminal and the log keep it.

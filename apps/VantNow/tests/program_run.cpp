@@ -212,6 +212,12 @@ fs::path home_beside(const fs::path& home, const fs::path& world, const std::str
     return other;
 }
 
+bool process_running(int pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string id, name, state;
+    return stat >> id >> name >> state && state != "Z";
+}
+
 bool wait_for(const std::function<bool()>& done, int seconds) {
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (!done() && std::chrono::steady_clock::now() < give_up) std::this_thread::sleep_for(std::chrono::milliseconds(50));

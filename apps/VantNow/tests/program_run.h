@@ -92,6 +92,8 @@ std::string state_lines(size_t from, size_t to, size_t every);
 fs::path home_beside(const fs::path& home, const fs::path& world, const std::string& name);
 // Waits up to `seconds` for `done`.
 bool wait_for(const std::function<bool()>& done, int seconds);
+// Still running, and not merely waiting to be reaped.
+bool process_running(int pid);
 
 // One generated starter world beside the test binary, shared by the tests' processes and copied
 // afresh into `home_` for each test; its flight order is the world's quick flight.

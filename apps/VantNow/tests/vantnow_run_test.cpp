@@ -18,13 +18,6 @@ namespace {
 
 using namespace vant_run;
 
-// Still running, and not merely waiting to be reaped.
-bool process_running(int pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string id, name, state;
-    return stat >> id >> name >> state && state != "Z";
-}
-
 TEST_F(VantNowRun, AScriptedFlightFillsTheWindowAndEndsThroughTheExitQuestion) {
     const ProgramRun run = run_program(home_, std::string("step 20\nseed 1\ndraw 10\nstate 2\ncapture 40\nkey 190 ") + kEsc + "\nkey 196 " + kY + "\n");
     ASSERT_EQ(run.status, 0) << run.stderr_text;
