@@ -1,7 +1,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/ui/ui.h"
@@ -26,6 +28,11 @@ public:
     BoxFont() {
         const char* driver = SDL_GetCurrentVideoDriver();
         if (driver != nullptr && std::strcmp(driver, "x11") != 0) return;
+        // The box takes its font in the desktop's locale, which picks the fonts of its encoding
+        // (a UTF-8 locale's are others than the "C" locale's, of other widths).
+        const char* program_locale = std::setlocale(LC_ALL, nullptr);
+        program_locale_ = program_locale != nullptr ? program_locale : "C";
+        std::setlocale(LC_ALL, "");
         display_ = XOpenDisplay(nullptr);
         if (display_ == nullptr) return;
         char** missing = nullptr;
@@ -36,6 +43,7 @@ public:
     ~BoxFont() {
         if (set_ != nullptr) XFreeFontSet(display_, set_);
         if (display_ != nullptr) XCloseDisplay(display_);
+        if (!program_locale_.empty()) std::setlocale(LC_ALL, program_locale_.c_str());
     }
     BoxFont(const BoxFont&) = delete;
     BoxFont& operator=(const BoxFont&) = delete;
@@ -58,6 +66,7 @@ public:
     }
 
 private:
+    std::string program_locale_;
     Display* display_ = nullptr;
     XFontSet set_ = nullptr;
 };
