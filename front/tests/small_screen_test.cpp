@@ -137,6 +137,22 @@ protected:
         poll->start();
     }
 
+    // A pilot's second evening: an axis assigned, so that the login opens no settings.
+    void set_an_axis() {
+        ASSERT_TRUE(Lee_Ini());
+        EjesJoystick[1] = 1;
+        ASSERT_TRUE(Escribe_Ini());
+        reset_records_globals();
+    }
+    void log_in_demo() {
+        ASSERT_TRUE(Inicia_Menu());
+        ASSERT_NE(entry_form, nullptr);
+        QTest::keyClicks(entry_form->Text1, "Demo");
+        QTest::keyClick(entry_form->Text1, Qt::Key_Return);
+        QApplication::processEvents();
+        ASSERT_EQ(entry_form, nullptr);
+    }
+
     vant::testing::InstalledRandom random;   // the designer's and the map's loads draw numbers
 };
 
@@ -222,10 +238,7 @@ TEST_F(SmallScreen, EveryWindowOfAFirstEveningFitsAndAnswersReturn) {
 // the login): "Results" opens on the first day's page, whole on the screen with every button in
 // reach, and so do the second day's page and the overall one.
 TEST_F(SmallScreen, EveryPageOfTheResultsFits) {
-    ASSERT_TRUE(Lee_Ini());
-    EjesJoystick[1] = 1;
-    ASSERT_TRUE(Escribe_Ini());
-    reset_records_globals();
+    ASSERT_NO_FATAL_FAILURE(set_an_axis());
     constexpr int16_t kPilots = 12;
     const double first_day = date_serial(2026, 7, 1);
     ResultsFileBuilder file(first_day, kPilots);
@@ -250,12 +263,7 @@ TEST_F(SmallScreen, EveryPageOfTheResultsFits) {
     file.day_values(2, 180000, 0.9f, 1000);
     folder.write("Results/VantiaCup.dat", file.bytes());
 
-    ASSERT_TRUE(Inicia_Menu());
-    ASSERT_NE(entry_form, nullptr);
-    QTest::keyClicks(entry_form->Text1, "Demo");
-    QTest::keyClick(entry_form->Text1, Qt::Key_Return);
-    QApplication::processEvents();
-    ASSERT_EQ(entry_form, nullptr);
+    ASSERT_NO_FATAL_FAILURE(log_in_demo());
     FVantMenu& m = *vant_menu;
     click(entry_of(m.CMenu, "Competitions"));
     const QList<QListWidgetItem*> cup = m.FCompetitions->findItems("VantiaCup", Qt::MatchExactly);
@@ -278,16 +286,8 @@ TEST_F(SmallScreen, EveryPageOfTheResultsFits) {
 // and it breaks only the lines too wide for it: the heading stays one line, and a sentence breaks
 // between its words, each path whole on a line.
 TEST_F(SmallScreen, TheBoxOfALostResultFitsAndBreaksOnlyItsLongLines) {
-    ASSERT_TRUE(Lee_Ini());
-    EjesJoystick[1] = 1;
-    ASSERT_TRUE(Escribe_Ini());
-    reset_records_globals();
-    ASSERT_TRUE(Inicia_Menu());
-    ASSERT_NE(entry_form, nullptr);
-    QTest::keyClicks(entry_form->Text1, "Demo");
-    QTest::keyClick(entry_form->Text1, Qt::Key_Return);
-    QApplication::processEvents();
-    ASSERT_EQ(entry_form, nullptr);
+    ASSERT_NO_FATAL_FAILURE(set_an_axis());
+    ASSERT_NO_FATAL_FAILURE(log_in_demo());
     const std::string results = folder.root().string() + "/Results/";
     const std::string full = " could not be written: No space left on device.";
     const std::vector<std::string> paths = {results + "Zo\xEB.dat", results + "VantiaCup.1", results + "VantiaCup.dat",

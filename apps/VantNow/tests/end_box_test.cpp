@@ -185,11 +185,8 @@ protected:
 TEST_F(SmallDesktop, TheEndBoxOfFiveLostFilesIsWhollyOnTheScreen) {
     write_task_order(home_, 10, 1, "VantiaCup.txt", "VantiaCup", "Competitions", {{50000, 16000}, {30000, 52000}},
                      "3.915,1.425");
-    set_line(home_ / "Flight.txt", 6, "\"Zo\xEB\"");
+    fly_as_zoe(home_, "Zo\xC3\xAB.txt");
     set_line(home_ / "Vant.ini", 10, "#TRUE#");   // a ground start: the day ends on the field
-    std::string book = read_file(home_ / "PilotBooks" / "Demo.txt");
-    book.replace(0, book.find("\r\n"), "\"Zo\xEB\"");
-    write_file(home_ / "PilotBooks" / "Zo\xC3\xAB.txt", book);
     vant::testing::OwnMount results(home_ / "Results", vant::testing::OwnMount::Kind::read_only);
     if (!results.failure().empty()) GTEST_SKIP() << results.failure();
     vant::testing::OwnMount books(home_ / "PilotBooks", vant::testing::OwnMount::Kind::read_only);

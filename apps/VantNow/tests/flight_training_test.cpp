@@ -328,10 +328,7 @@ TEST_F(VantNowRun, ATrainingFlightWhoseResultCannotBeWrittenSaysSoAndIsStillBook
 // reads as the desktop reads them, in UTF-8, and is the file's real name.
 TEST_F(VantNowRun, AFileOfZoeThatCannotBeWrittenIsSaidInUtf8) {
     prepare_training_flight(home_);
-    set_line(home_ / "Flight.txt", 6, "\"Zo\xEB\"");
-    std::string book = read_file(home_ / "PilotBooks" / "Demo.txt");
-    book.replace(0, book.find("\r\n"), "\"Zo\xEB\"");
-    write_file(home_ / "PilotBooks" / "Zo\xC3\xAB.txt", book);
+    const std::string book = fly_as_zoe(home_, "Zo\xC3\xAB.txt");
     fs::remove_all(home_ / "Results");
     write_file(home_ / "Results", "a file where the folder should be\r\n");
     const std::string script = std::string("step 60\nseed 3\ndraw 1000\nstate 290\nkey 300 ") + kEsc + "\nkey 306 " + kY + "\n";

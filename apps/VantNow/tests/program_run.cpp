@@ -398,6 +398,14 @@ bool gpgga(const std::string& file, double& lat_minutes, double& altitude_m) {
     return false;
 }
 
+std::string fly_as_zoe(const fs::path& home, const std::string& book_name) {
+    set_line(home / "Flight.txt", 6, "\"Zo\xEB\"");
+    std::string book = read_file(home / "PilotBooks" / "Demo.txt");
+    book.replace(0, book.find("\r\n"), "\"Zo\xEB\"");
+    write_file(home / "PilotBooks" / book_name, book);
+    return book;
+}
+
 void prepare_training_flight(const fs::path& home) {
     const fs::path order = home / "Flight.txt", ini = home / "Vant.ini";
     set_line(order, 2, "#FALSE#");

@@ -154,6 +154,10 @@ bool valid_sentence(const std::string& line);
 // Latitude in minutes and altitude of the GPGGA sentence of one "\NMEA.txt".
 bool gpgga(const std::string& file, double& lat_minutes, double& altitude_m);
 
+// The prepared flight order flown by "Zo\xEB" (Windows-1252 in the order): her pilot book, Demo's
+// with her name in its first line, is written under `book_name`; given back as written.
+std::string fly_as_zoe(const fs::path& home, const std::string& book_name);
+
 // A training flight for the pilot "Demo" (whose book the world holds): task 1, an air start; the
 // stick is joystick 1 (roll X, pitch Y, rudder Z, airbrakes on the slider) and the GPGGA and
 // GPRMC sentences go to "\NMEA.txt". A small window keeps the software renderer quick.
