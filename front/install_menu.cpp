@@ -82,10 +82,6 @@ QString keep_paths_whole(const QString& text, const QFontMetrics& metrics, int w
     return out;
 }
 
-// The width a box gives a line of its text before it wraps it: half the usable screen, 500
-// pixels at most. A box whose words all fit it is no wider than that.
-int box_line_width() { return std::min(usable_window_size().width() / 2, 500); }
-
 // A box sizes itself to its text and buttons; a short text gave a frame so narrow that the window
 // manager cut the title down to a few letters. Room for the title in a bold face (title bars
 // use one) and for the title bar's icon and three buttons, each about a line and a half square.
@@ -113,7 +109,8 @@ MessageAnswer show_message(std::string_view text, MessageButtons buttons, std::s
     // the last window's, which would end the program. The menu ends only by its own exit.
     box->setAttribute(Qt::WA_QuitOnClose, false);
     box->setWindowTitle(caption.empty() ? QString(kMenuCaption) : to_qt(std::string(caption)));
-    box->setText(keep_paths_whole(to_qt(std::string(text)), QFontMetrics(box->font()), box_line_width()));
+    const int widest = box_line_width(usable_window_size().width());
+    box->setText(keep_paths_whole(to_qt(std::string(text)), QFontMetrics(box->font()), widest));
     switch (buttons) {
     case MessageButtons::Ok: box->setStandardButtons(QMessageBox::Ok); break;
     case MessageButtons::OkCancel: box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;

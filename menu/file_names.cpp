@@ -79,7 +79,7 @@ std::string typed_file_name(const QString& typed, const FileNameUse& use, std::s
 
 namespace {
 // The system's words come in the locale's encoding; the box takes Windows-1252.
-std::string reason_of(int error) { return from_qt(QString::fromLocal8Bit(std::strerror(error))); }
+std::string reason_of(int error) { return system_words(std::strerror(error)); }
 
 void say_with(std::string text, std::string_view after) {
     if (!after.empty()) text += " " + std::string(after);

@@ -21,6 +21,7 @@
 #include "records/last_order_copy.h"
 #include "records/records.h"
 #include "runtime/atomic_file.h"
+#include "runtime/code_page.h"
 #include "runtime/paths.h"
 #include "runtime/text_file.h"
 
@@ -125,7 +126,8 @@ std::string simulator_said() {
     std::string log;
     if (said.empty() && read_file(program_path("\\VantNow.log"), log) && log.size() > simulator_log_size)
         said = from_heading(log.substr(simulator_log_size));
-    return said;
+    // Written for the desktop, in UTF-8.
+    return text_from_utf8(said);
 }
 
 // A flight the menu started that left no result, or not all of it, is said: a simulator that
@@ -135,7 +137,7 @@ void say_lost_result() {
     std::string text;
     if (simulator_end.signal != 0) {
         text = "The flight left no result: the simulator was ended by signal " + std::to_string(simulator_end.signal) +
-               " (" + from_qt(QString::fromLocal8Bit(strsignal(simulator_end.signal))) + ").";
+               " (" + system_words(strsignal(simulator_end.signal)) + ").";
     } else if (simulator_end.exit_status == kExitResultNotKept) {
         const std::string said = simulator_said();
         text = said.empty() ? "The flight's result could not all be kept: the simulator says why in " +

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "runtime/atomic_file.h"
+#include "runtime/code_page.h"
 
 namespace vant {
 
@@ -12,7 +13,7 @@ bool UnkeptFiles::check(bool written, std::string_view what, const std::string& 
     if (written) return true;
     // A failure that left errno unset still gets a reason.
     const int error = errno != 0 ? errno : EIO;
-    said.push_back(not_written_text(what, path, std::strerror(error)));
+    said.push_back(not_written_text(what, path, system_words(std::strerror(error))));
     paths.push_back(path);
     return false;
 }

@@ -1,5 +1,9 @@
 #include "runtime/code_page.h"
 
+#include <langinfo.h>
+
+#include <cstring>
+
 namespace vant {
 
 namespace {
@@ -96,6 +100,23 @@ bool is_utf8(std::string_view text) {
     for (size_t at = 0; at < text.size();)
         if (next_utf8(text, at) == kNotUtf8) return false;
     return true;
+}
+
+std::string text_from_utf8(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (size_t at = 0; at < utf8.size();) {
+        char byte = '?';
+        unicode_to_cp1252(next_utf8(utf8, at), byte);
+        out += byte;
+    }
+    return out;
+}
+
+std::string system_words(const char* words) {
+    if (words == nullptr) return {};
+    // A locale of another encoding is one of ASCII's or Latin-1's, whose letters are the code page's.
+    return std::strcmp(::nl_langinfo(CODESET), "UTF-8") == 0 ? text_from_utf8(words) : std::string(words);
 }
 
 }  // namespace vant

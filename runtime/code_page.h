@@ -31,4 +31,11 @@ bool file_name_from_utf8(std::string_view utf8, std::string& cp1252);
 // True when text is well-formed UTF-8 throughout.
 bool is_utf8(std::string_view text);
 
+// A text that came in UTF-8 (another program's words) as the programs hold it: a character the
+// code page does not have, or a byte that is no UTF-8, becomes "?".
+std::string text_from_utf8(std::string_view utf8);
+// The system's words (an error's reason, a signal's name) as the programs hold them: they come in
+// the locale's encoding, UTF-8 on the desktop ("Kein Platz mehr auf dem Ger\xC3\xA4t" in German).
+std::string system_words(const char* words);
+
 }  // namespace vant

@@ -1,7 +1,6 @@
 #include "session/startup.h"
 
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <set>
 
@@ -65,9 +64,7 @@ void caption(const char* text) { startup_hooks.show_caption(text); }
 // skipped without a word.
 void built(bool ok, const char* name) {
     if (ok) return;
-    const std::string line = std::string("Start-up step ") + name + " failed; the flight goes on without it";
-    std::fprintf(stderr, "%s\n", line.c_str());
-    append_to_program_log(line);
+    say_without_box(std::string("Start-up step ") + name + " failed; the flight goes on without it");
 }
 
 // A builder whose failure leaves no flight: it has shown its message already.

@@ -107,14 +107,16 @@ protected:
         QTest::keyClick(entry_form->Text1, Qt::Key_Return);
         QApplication::processEvents();
     }
-    // Each text was said in a box, on standard error and in the menu's log.
+    // Each text was said in a box, and on standard error and in the menu's log as the desktop
+    // reads them, in UTF-8.
     void expect_said_everywhere(const std::vector<std::string>& texts, const std::string& error_output) {
         const std::string log = folder.read("VantMenu.log");
         for (const std::string& text : texts) {
             EXPECT_NE(std::find(messages.texts.begin(), messages.texts.end(), text), messages.texts.end())
                 << "no box says: " << text << "\nlast box: " << (messages.texts.empty() ? "" : messages.texts.back());
-            EXPECT_NE(error_output.find(text), std::string::npos) << text << "\non standard error:\n" << error_output;
-            EXPECT_NE(log.find(text), std::string::npos) << text << "\nin the log:\n" << log;
+            const std::string utf8 = file_name_in_utf8(text);
+            EXPECT_NE(error_output.find(utf8), std::string::npos) << utf8 << "\non standard error:\n" << error_output;
+            EXPECT_NE(log.find(utf8), std::string::npos) << utf8 << "\nin the log:\n" << log;
         }
     }
 };

@@ -8,6 +8,7 @@
 #include <QAbstractSlider>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -15,8 +16,10 @@
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -25,7 +28,9 @@
 #include "front/tests/menu_window_fixture.h"
 #include "lobby/forms.h"
 #include "map/map_form.h"
+#include "menu/forms.h"
 #include "menu/tests/results_file_builder.h"
+#include "platform/process/process.h"
 #include "setup/designer/designer_form.h"
 #include "setup/settings/key_definition.h"
 #include "setup/settings/settings_dialog.h"
@@ -132,6 +137,22 @@ protected:
         poll->start();
     }
 
+    // A pilot's second evening: an axis assigned, so that the login opens no settings.
+    void set_an_axis() {
+        ASSERT_TRUE(Lee_Ini());
+        EjesJoystick[1] = 1;
+        ASSERT_TRUE(Escribe_Ini());
+        reset_records_globals();
+    }
+    void log_in_demo() {
+        ASSERT_TRUE(Inicia_Menu());
+        ASSERT_NE(entry_form, nullptr);
+        QTest::keyClicks(entry_form->Text1, "Demo");
+        QTest::keyClick(entry_form->Text1, Qt::Key_Return);
+        QApplication::processEvents();
+        ASSERT_EQ(entry_form, nullptr);
+    }
+
     vant::testing::InstalledRandom random;   // the designer's and the map's loads draw numbers
 };
 
@@ -217,10 +238,7 @@ TEST_F(SmallScreen, EveryWindowOfAFirstEveningFitsAndAnswersReturn) {
 // the login): "Results" opens on the first day's page, whole on the screen with every button in
 // reach, and so do the second day's page and the overall one.
 TEST_F(SmallScreen, EveryPageOfTheResultsFits) {
-    ASSERT_TRUE(Lee_Ini());
-    EjesJoystick[1] = 1;
-    ASSERT_TRUE(Escribe_Ini());
-    reset_records_globals();
+    ASSERT_NO_FATAL_FAILURE(set_an_axis());
     constexpr int16_t kPilots = 12;
     const double first_day = date_serial(2026, 7, 1);
     ResultsFileBuilder file(first_day, kPilots);
@@ -245,12 +263,7 @@ TEST_F(SmallScreen, EveryPageOfTheResultsFits) {
     file.day_values(2, 180000, 0.9f, 1000);
     folder.write("Results/VantiaCup.dat", file.bytes());
 
-    ASSERT_TRUE(Inicia_Menu());
-    ASSERT_NE(entry_form, nullptr);
-    QTest::keyClicks(entry_form->Text1, "Demo");
-    QTest::keyClick(entry_form->Text1, Qt::Key_Return);
-    QApplication::processEvents();
-    ASSERT_EQ(entry_form, nullptr);
+    ASSERT_NO_FATAL_FAILURE(log_in_demo());
     FVantMenu& m = *vant_menu;
     click(entry_of(m.CMenu, "Competitions"));
     const QList<QListWidgetItem*> cup = m.FCompetitions->findItems("VantiaCup", Qt::MatchExactly);
@@ -266,6 +279,67 @@ TEST_F(SmallScreen, EveryPageOfTheResultsFits) {
     expect_usable(results_form, nullptr, "results day 2");
     click(results_form->CDay[11]);
     expect_usable(results_form, nullptr, "results overall");
+}
+
+// The box the menu shows after a flight whose files could not all be kept: the simulator's heading
+// and a sentence for each of five files, each naming its whole path. It lies inside the screen,
+// and it breaks only the lines too wide for it: the heading stays one line, and a sentence breaks
+// between its words, each path whole on a line.
+TEST_F(SmallScreen, TheBoxOfALostResultFitsAndBreaksOnlyItsLongLines) {
+    ASSERT_NO_FATAL_FAILURE(set_an_axis());
+    ASSERT_NO_FATAL_FAILURE(log_in_demo());
+    const std::string results = folder.root().string() + "/Results/";
+    const std::string full = " could not be written: No space left on device.";
+    const std::vector<std::string> paths = {results + "Zo\xEB.dat", results + "VantiaCup.1", results + "VantiaCup.dat",
+                                            results + "VantiaCup.txt",
+                                            folder.root().string() + "/PilotBooks/Zo\xEB.txt"};
+    const std::vector<std::string> said = {kResultNotKeptText,
+                                           "The flight's resume snapshot " + paths[0] + full,
+                                           "The day's track " + paths[1] + full,
+                                           "The day's results " + paths[2] + full,
+                                           "The day report " + paths[3] + full,
+                                           "The flight's line in the pilot book " + paths[4] + full};
+    std::string text;
+    for (const std::string& line : said) text += (text.empty() ? "" : "\r\n") + line;
+    install_vantmenu();
+    QStringList shown;
+    int width = 0;
+    QFont font;
+    when_shown<QMessageBox>([&](QMessageBox* box) {
+        const auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+        ASSERT_NE(label, nullptr);
+        width = label->contentsRect().width();
+        font = label->font();
+        // The label's lines, laid out as it lays them out: each of its paragraphs in its font and width.
+        for (QString paragraph : label->text().split(u'\n')) {
+            paragraph.remove(u'\r');
+            QTextLayout layout(paragraph, label->font());
+            QTextOption option;
+            option.setWrapMode(QTextOption::WordWrap);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(width);
+                QString part = paragraph.mid(line.textStart(), line.textLength());
+                shown << part.remove(QChar(0x2060)).remove(QChar(0x200B)).trimmed();
+            }
+            layout.endLayout();
+        }
+        expect_usable(box, box->button(QMessageBox::Ok), "lost result box");
+    });
+    EXPECT_EQ(message_box(text), MessageAnswer::Ok);
+    messages.install();
+    ASSERT_GT(width, 0) << "no box came up";
+    const QFontMetrics metrics(font);
+    for (const std::string& line : said) {
+        const QString whole = to_qt(line);
+        if (metrics.horizontalAdvance(whole) <= width) EXPECT_TRUE(shown.contains(whole)) << line << " is broken";
+    }
+    EXPECT_TRUE(shown.contains(to_qt(kResultNotKeptText))) << shown.join("|\n").toStdString();
+    EXPECT_GT(shown.size(), static_cast<qsizetype>(said.size())) << "the sentences too wide for the box are broken";
+    for (const std::string& path : paths)
+        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const QString& l) { return l.contains(to_qt(path)); }))
+            << path << " in:\n" << shown.join("|\n").toStdString();
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <thread>
 
+#include "runtime/code_page.h"
+
 namespace vant {
 
 namespace {
@@ -27,8 +29,10 @@ NameAnswer resolve_ipv4(const std::string& name) {
     addrinfo* found = nullptr;
     const int error = ::getaddrinfo(name.c_str(), nullptr, &hints, &found);
     NameAnswer answer;
-    if (error != 0 || found == nullptr) answer.failure = error != 0 ? ::gai_strerror(error) : "no address";
-    else answer.address = dotted(reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr);
+    if (error != 0 || found == nullptr)
+        answer.failure = error != 0 ? system_words(::gai_strerror(error)) : "no address";
+    else
+        answer.address = dotted(reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr);
     if (found != nullptr) ::freeaddrinfo(found);
     return answer;
 }

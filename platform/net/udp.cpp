@@ -7,6 +7,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "runtime/code_page.h"
+
 namespace vant {
 namespace {
 
@@ -82,7 +84,7 @@ private:
     static std::string port_failure(uint16_t port, int error) {
         const std::string name = "UDP port " + std::to_string(port);
         if (error == EADDRINUSE) return name + " is held by another program.";
-        return name + " cannot be opened: " + std::strerror(error) + ".";
+        return name + " cannot be opened: " + system_words(std::strerror(error)) + ".";
     }
 
     int fd_ = -1;

@@ -40,5 +40,14 @@ TEST(CodePage, WhatIsNotUtf8OrNotOfTheCodePageIsNoName) {
     }
 }
 
+// Words that came in UTF-8 (the system's in a German locale) as the programs hold them: a letter
+// the code page lacks, and a byte that is no UTF-8, become "?".
+TEST(CodePage, TextFromUtf8TakesTheCodePagesLetters) {
+    EXPECT_EQ(text_from_utf8("Kein Platz mehr auf dem Ger\xC3\xA4t"), "Kein Platz mehr auf dem Ger\xE4t");
+    EXPECT_EQ(text_from_utf8("\xE2\x82\xAC \xC5\x81\xC3\xB3" "d\xC5\xBA"), "\x80 ?\xF3""d?");
+    EXPECT_EQ(text_from_utf8("Ger\xE4t"), "Ger?t");
+    EXPECT_EQ(system_words("No space left on device"), "No space left on device");
+}
+
 }  // namespace
 }  // namespace vant

@@ -323,4 +323,25 @@ TEST_F(VantNowRun, ATrainingFlightWhoseResultCannotBeWrittenSaysSoAndIsStillBook
     EXPECT_EQ(read_file(home_ / "Results"), "a file where the folder should be\r\n");
 }
 
+// The same flight of "Zo\xEB" (Windows-1252 in the flight order, her book's file named in UTF-8 as
+// the desktop names it): the file her snapshot could not be, on standard error and in the log,
+// reads as the desktop reads them, in UTF-8, and is the file's real name.
+TEST_F(VantNowRun, AFileOfZoeThatCannotBeWrittenIsSaidInUtf8) {
+    prepare_training_flight(home_);
+    const std::string book = fly_as_zoe(home_, "Zo\xC3\xAB.txt");
+    fs::remove_all(home_ / "Results");
+    write_file(home_ / "Results", "a file where the folder should be\r\n");
+    const std::string script = std::string("step 60\nseed 3\ndraw 1000\nstate 290\nkey 300 ") + kEsc + "\nkey 306 " + kY + "\n";
+    const ProgramRun run = run_program(home_, script);
+    EXPECT_EQ(run.status, 2) << run.stderr_text;
+    const std::string log = read_file(home_ / "VantNow.log");
+    const std::string said = "The flight's resume snapshot " + (home_ / "Results" / "Zo\xC3\xAB.dat").string() +
+                             " could not be written: Not a directory.";
+    EXPECT_NE(run.stderr_text.find(said), std::string::npos) << said << "\non standard error:\n" << run.stderr_text;
+    EXPECT_NE(log.find(said), std::string::npos) << said << "\nin the log:\n" << log;
+    EXPECT_EQ(run.stderr_text.find("Zo\xEB"), std::string::npos) << "a Windows-1252 byte on standard error";
+    EXPECT_EQ(log.find("Zo\xEB"), std::string::npos) << "a Windows-1252 byte in the log";
+    EXPECT_NE(read_file(home_ / "PilotBooks" / "Zo\xC3\xAB.txt"), book) << "her flight is booked";
+}
+
 }  // namespace

@@ -212,6 +212,12 @@ fs::path home_beside(const fs::path& home, const fs::path& world, const std::str
     return other;
 }
 
+bool process_running(int pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string id, name, state;
+    return stat >> id >> name >> state && state != "Z";
+}
+
 bool wait_for(const std::function<bool()>& done, int seconds) {
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (!done() && std::chrono::steady_clock::now() < give_up) std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -390,6 +396,14 @@ bool gpgga(const std::string& file, double& lat_minutes, double& altitude_m) {
         return true;
     }
     return false;
+}
+
+std::string fly_as_zoe(const fs::path& home, const std::string& book_name) {
+    set_line(home / "Flight.txt", 6, "\"Zo\xEB\"");
+    std::string book = read_file(home / "PilotBooks" / "Demo.txt");
+    book.replace(0, book.find("\r\n"), "\"Zo\xEB\"");
+    write_file(home / "PilotBooks" / book_name, book);
+    return book;
 }
 
 void prepare_training_flight(const fs::path& home) {

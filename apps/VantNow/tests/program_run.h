@@ -92,6 +92,8 @@ std::string state_lines(size_t from, size_t to, size_t every);
 fs::path home_beside(const fs::path& home, const fs::path& world, const std::string& name);
 // Waits up to `seconds` for `done`.
 bool wait_for(const std::function<bool()>& done, int seconds);
+// Still running, and not merely waiting to be reaped.
+bool process_running(int pid);
 
 // One generated starter world beside the test binary, shared by the tests' processes and copied
 // afresh into `home_` for each test; its flight order is the world's quick flight.
@@ -151,6 +153,10 @@ std::string unquoted(std::string line);
 bool valid_sentence(const std::string& line);
 // Latitude in minutes and altitude of the GPGGA sentence of one "\NMEA.txt".
 bool gpgga(const std::string& file, double& lat_minutes, double& altitude_m);
+
+// The prepared flight order flown by "Zo\xEB" (Windows-1252 in the order): her pilot book, Demo's
+// with her name in its first line, is written under `book_name`; given back as written.
+std::string fly_as_zoe(const fs::path& home, const std::string& book_name);
 
 // A training flight for the pilot "Demo" (whose book the world holds): task 1, an air start; the
 // stick is joystick 1 (roll X, pitch Y, rudder Z, airbrakes on the slider) and the GPGGA and

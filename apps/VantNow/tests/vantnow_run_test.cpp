@@ -18,13 +18,6 @@ namespace {
 
 using namespace vant_run;
 
-// Still running, and not merely waiting to be reaped.
-bool process_running(int pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string id, name, state;
-    return stat >> id >> name >> state && state != "Z";
-}
-
 TEST_F(VantNowRun, AScriptedFlightFillsTheWindowAndEndsThroughTheExitQuestion) {
     const ProgramRun run = run_program(home_, std::string("step 20\nseed 1\ndraw 10\nstate 2\ncapture 40\nkey 190 ") + kEsc + "\nkey 196 " + kY + "\n");
     ASSERT_EQ(run.status, 0) << run.stderr_text;
@@ -125,10 +118,7 @@ TEST_F(VantNowRun, AnEndSignalEndsTheSessionAsTheExitQuestionWould) {
 // takes its UTF-8 name and gets the flight's line, and no second book is begun.
 TEST_F(VantNowRun, APilotsFilesAreNamedInUtf8AndAnOlderBookIsFound) {
     prepare_training_flight(home_);
-    set_line(home_ / "Flight.txt", 6, "\"Zo\xEB\"");
-    std::string book = read_file(home_ / "PilotBooks" / "Demo.txt");
-    book.replace(0, book.find('\n'), "\"Zo\xEB\"\r");
-    write_file(home_ / "PilotBooks" / "Zo\xEB.txt", book);
+    fly_as_zoe(home_, "Zo\xEB.txt");
     const size_t books = static_cast<size_t>(std::distance(fs::directory_iterator(home_ / "PilotBooks"), {}));
     const size_t lines = line_count(home_ / "PilotBooks" / "Zo\xEB.txt");
     RunOptions options;
