@@ -196,7 +196,7 @@ TEST_P(ContestDayTwoInAcceleratedTime, TheComputerSlowsTheGliderHomeWhole) {
     set_line(home_ / "Flight.txt", 31, "\"Cylinder\"");
     set_line(home_ / "Flight.txt", 32, "\"Cylinder\"");
     prepare_quick_flight(home_);
-    constexpr int kEvery = 10, kLast = 8000;
+    constexpr int kEvery = 10, kLast = 16000;
     std::ostringstream script;
     script << "step 60\nseed " << GetParam() << "\ndraw 1000\nkey 20 " << kS << "\n" << state_lines(kEvery, kLast, kEvery);
     const ProgramRun run = run_to_last_state(home_, script.str(), kLast / kEvery);
