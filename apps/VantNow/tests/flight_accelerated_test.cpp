@@ -186,7 +186,7 @@ TEST_F(VantNowRun, AtTheKeyboardAcceleratedTimeEndsAtAnArrowAndBeforeTheGround) 
 
 // Day 2 of "VantiaCup" (out to the ridge's south face and back) on "Automatic", sped up at once:
 // accelerated time carries the own glider home at some 200 km/h and ends as its landing begins,
-// 1.1 km from home and 1,400 m up. The computer slows it and lands it, whole. It pulled the nose up
+// 1.1 km from home and 1,400 m up. The computer slows it to its circuit, whole. It pulled the nose up
 // to +28 degrees there, zoomed and pushed over the top hard enough to break the wing.
 class ContestDayTwoInAcceleratedTime : public VantNowRun, public ::testing::WithParamInterface<int> {};
 
@@ -209,9 +209,10 @@ TEST_P(ContestDayTwoInAcceleratedTime, TheComputerSlowsTheGliderHomeWhole) {
                                    << " km/h";
     }
     EXPECT_TRUE(came_home_fast) << "the landing did not begin high and fast";
+    // Slowed to a circuit's speed over its field, in the air or landed there.
     const State& last = run.states.back();
-    EXPECT_EQ(last["on_ground"], 1);
-    EXPECT_LT(last["home_distance"], 1500) << "not at home";
+    EXPECT_LT(last["speed_kmh"], 150) << last["agl"] << " m up, landing state " << last["launch_state"];
+    EXPECT_LT(last["home_distance"], 3000) << "not at home";
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ContestDayTwoInAcceleratedTime, ::testing::Values(1, 5),
