@@ -250,8 +250,8 @@ void round_out_airbrakes(Glider& g, const AircraftDef& t, const StepState& s) {
     w.eased_airbrakes = a;
 }
 
-// The computer pilot seeks its trimmed speed by the speed it flies, at a rate that grows with the
-// difference. Handed a glider far faster than it wants (accelerated time ends at 200 km/h and more
+// The computer pilot of a glider seeks its trimmed speed by the speed it flies, at a rate that grows
+// with the difference. Handed a glider far faster than it wants (accelerated time ends at 200 km/h and more
 // as a landing begins) it pulled the nose up past 25 degrees at several g, zoomed, and pushed over
 // the top hard enough to break the wing. It turns the path no faster than the speed hold does, and
 // slows a fast glider with the nose no higher than kHighestSlowingPitch: the speed goes with the
@@ -260,8 +260,10 @@ const float kHighestSlowingPitch = std::sin(10 / kRadToDeg);
 
 float computer_pitch(const Glider& g, const StepState& s) {
     const float v = s.v;
+    float pitch = (g.VelocidadCompensada - v) / s.vt * DeltaT * 4;
+    if (g.ClaseMotor >= 2) return pitch;   // a tow plane flies its own rules, with power
     const float most = kMostHoldLoad / v * DeltaT;
-    float pitch = clampf((g.VelocidadCompensada - v) / s.vt * DeltaT * 4, -most, most);
+    pitch = clampf(pitch, -most, most);
     if (g.Remolcador == 0 && v > s.vt && g.EjeFrontal.y > kHighestSlowingPitch) pitch = std::max(pitch, 0.0f);
     return pitch;
 }
