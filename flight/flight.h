@@ -187,6 +187,9 @@ struct OwnFlightState {
     float EstabilidadGuinada = 0;
     int16_t PerdidaAnterior = 0;
     float FaseTurbulencia = 0;
+    // The pilot's airbrake setting while the round-out holds them eased (-1: it does not), and
+    // what it set them to.
+    float pilot_airbrakes = -1, eased_airbrakes = 0;
 };
 extern OwnFlightState own_flight;
 extern float VibracionCabina;

@@ -131,6 +131,9 @@ float wheel_height(const Glider& g, const AircraftDef& t);
 bool within_flare_height(const Glider& g, const AircraftDef& t);
 bool within_round_out_height(const Glider& g, const AircraftDef& t);
 float flare_nose_up(const Glider& g, const AircraftDef& t);
+// The sink the flare flies the glider at, at its wheel's height and speed: the approach's sink
+// above the flare height, less and less down to the hold-off below it.
+float flare_sink_wanted(const Glider& g, const AircraftDef& t);
 // Ground rising more than this a metre along the path is a hillside, no landing ground: the flare
 // rounds out onto gentler slopes only.
 constexpr float kSteepestField = 0.15f;

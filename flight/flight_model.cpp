@@ -213,20 +213,64 @@ bool keyboard_round_out(const Glider& g, const AircraftDef& t) {
 // Held to a glide no steeper than that, a glider with draggy airbrakes full comes to the
 // round-out slower than their approach speed, without the lift to stop its sink: it met the ground
 // at 2.5 to 4 m/s. The pilot eases them while the sink is still to be stopped, as far as its speed
-// wants; eased further in the hold-off as the speed goes, they let the glider float on and on.
-// Only full airbrakes, and only by the glider's own sink: judged by its closing on rising or
-// falling ground, a step out was eased shut over the hills and the glider flew on clean.
-constexpr float kEaseSink = 3;   // m/s of sink
+// wants, as fast as a hand moves the lever; once the glider sinks no more than the flare wants he
+// opens them again to his own setting, and on the ground they are his setting at once. Eased in
+// one step and never given back, the Trainer's full airbrakes went to 0.06 at 18 m: it levelled
+// off 10 to 13 m up and floated 400 m on clean, and rolled out with them shut. Only airbrakes out
+// further than kEasedAirbrakes, and only by the glider's own sink: judged by its closing on rising
+// or falling ground, a step out was eased shut over the hills and the glider flew on clean.
+constexpr float kEaseSink = 3;            // m/s of sink: below it nothing is eased
+constexpr float kEaseMargin = 1;          // m/s of sink over the flare's before they are eased
 constexpr float kEasedAirbrakes = 0.5f;   // only airbrakes out further than this are eased
+constexpr float kLeverRate = 1;           // of the lever's travel a second
 
-void ease_airbrakes_for_round_out(Glider& g, const AircraftDef& t, float v) {
-    if (g.Aerofrenos <= kEasedAirbrakes || v <= 0 || -g.Velocidad.y < kEaseSink) return;
-    const float need = kAirbrakeApproachFactor * t.VelMinima / v;
-    g.Aerofrenos = std::min(g.Aerofrenos, clampf((1 - need * need) / kAirbrakeLiftLoss, 0, 1));
+float eased_airbrakes(const Glider& g, const AircraftDef& t, float v, float pilot) {
+    const float sink = -g.Velocidad.y, wanted = flare_sink_wanted(g, t);
+    const float a = g.Aerofrenos, hand = kLeverRate * DeltaT;
+    if (pilot > kEasedAirbrakes && v > 0 && sink > std::max(kEaseSink, wanted + kEaseMargin)) {
+        const float need = kAirbrakeApproachFactor * t.VelMinima / v;
+        const float most = clampf((1 - need * need) / kAirbrakeLiftLoss, 0, 1);
+        return a > most ? std::max(most, a - hand) : a;
+    }
+    return sink < wanted ? std::min(pilot, a + hand) : a;
+}
+
+// The own pilot's airbrakes: what the round-out eases it gives back. A lever moved meanwhile (a
+// key, the stick's slider) is the pilot's setting from then on.
+void round_out_airbrakes(Glider& g, const AircraftDef& t, const StepState& s) {
+    OwnFlightState& w = own_flight;
+    if (w.pilot_airbrakes >= 0 && (g.Aerofrenos != w.eased_airbrakes || g.PorOrdenador != 0)) w.pilot_airbrakes = -1;
+    if (g.PorOrdenador != 0 || !is_own(s.index)) return;
+    const float pilot = w.pilot_airbrakes >= 0 ? w.pilot_airbrakes : g.Aerofrenos;
+    float a = pilot;
+    if (g.EnTierra == 0)
+        a = keyboard_round_out(g, t) ? eased_airbrakes(g, t, s.v, pilot) : std::min(pilot, g.Aerofrenos + kLeverRate * DeltaT);
+    g.Aerofrenos = a;
+    w.pilot_airbrakes = a == pilot ? -1.0f : pilot;
+    w.eased_airbrakes = a;
+}
+
+// The computer pilot of a glider seeks its trimmed speed by the speed it flies, at a rate that grows
+// with the difference. Handed a glider far faster than it wants (accelerated time ends at 200 km/h and more
+// as a landing begins) it pulled the nose up past 25 degrees at several g, zoomed, and pushed over
+// the top hard enough to break the wing. It turns the path no faster than the speed hold does, and
+// slows a fast glider with the nose no higher than kHighestSlowingPitch: the speed goes with the
+// airbrakes and the climb, and comes back to it without a push over a zoom.
+const float kHighestSlowingPitch = std::sin(10 / kRadToDeg);
+
+float computer_pitch(const Glider& g, const StepState& s) {
+    const float v = s.v;
+    float pitch = (g.VelocidadCompensada - v) / s.vt * DeltaT * 4;
+    if (g.ClaseMotor >= 2) return pitch;   // a tow plane flies its own rules, with power
+    const float most = kMostHoldLoad / v * DeltaT;
+    pitch = clampf(pitch, -most, most);
+    if (g.Remolcador == 0 && v > s.vt && g.EjeFrontal.y > kHighestSlowingPitch) pitch = std::max(pitch, 0.0f);
+    return pitch;
 }
 
 void pitch_increment(Glider& g, StepState& s) {
     const float v = s.v, vs = s.vs;
+    round_out_airbrakes(g, type_of(g), s);
     if (g.EnTierra != 0) {
         if (v <= vs / 2) {
             g.IncrementoCabeceo = 0;
@@ -256,7 +300,7 @@ void pitch_increment(Glider& g, StepState& s) {
         g.IncrementoCabeceo = DeltaT * g.EjeVertical.z * 10;
         if (v > vs) g.EnPerdida = kFalse;
     } else if (g.PorOrdenador != 0) {
-        g.IncrementoCabeceo = (g.VelocidadCompensada - v) / s.vt * DeltaT * 4;   // seek the trimmed speed
+        g.IncrementoCabeceo = computer_pitch(g, s);
     } else {
         const AircraftDef& t = type_of(g);
         // On the rope the hold flies from the lift-off on: left below a metre to the increment the
@@ -272,7 +316,6 @@ void pitch_increment(Glider& g, StepState& s) {
                 g.IncrementoCabeceo = std::min(g.IncrementoCabeceo, 0.0f);
         }
         if (keyboard_round_out(g, t)) {
-            ease_airbrakes_for_round_out(g, t, v);
             const float flare = -flare_nose_up(g, t) * DeltaT;
             g.IncrementoCabeceo = within_flare_height(g, t) ? flare : std::min(flare, g.IncrementoCabeceo);
         }

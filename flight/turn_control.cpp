@@ -174,12 +174,17 @@ float flight::approach_speed_with_airbrakes(const Glider& g, const AircraftDef& 
     return kAirbrakeApproachFactor * least_speed_with_airbrakes(g, t);
 }
 
+float flight::flare_sink_wanted(const Glider& g, const AircraftDef& t) {
+    const float wheel = wheel_height(g, t);
+    const float approach = kApproachFactor * t.VelMinima;
+    return wheel > kFlareHeight
+        ? clampf(kApproachSink + kSinkPerSpeed * (approach - g.VelocidadAire), 0.5f, 6)
+        : std::min(kTouchdownSink + kFlareSinkPerMetre * std::max(wheel - kHoldOff, 0.0f), kApproachSink);
+}
+
 float flight::flare_nose_up(const Glider& g, const AircraftDef& t) {
     const float wheel = wheel_height(g, t), v = g.VelocidadAire;
-    const float approach = kApproachFactor * t.VelMinima;
-    const float sink_wanted = wheel > kFlareHeight
-        ? clampf(kApproachSink + kSinkPerSpeed * (approach - v), 0.5f, 6)
-        : std::min(kTouchdownSink + kFlareSinkPerMetre * std::max(wheel - kHoldOff, 0.0f), kApproachSink);
+    const float sink_wanted = flare_sink_wanted(g, t);
     // Over rising ground the wheel closes on it faster than the glider sinks: flown by its sink,
     // the flare still lowered the nose toward a slope coming up under it and met it at flying
     // speed. It rounds out onto a slope a glider can land on as onto level ground; a hillside

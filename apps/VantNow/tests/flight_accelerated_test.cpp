@@ -184,4 +184,38 @@ TEST_F(VantNowRun, AtTheKeyboardAcceleratedTimeEndsAtAnArrowAndBeforeTheGround) 
     }
 }
 
+// Day 2 of "VantiaCup" (out to the ridge's south face and back) on "Automatic", sped up at once:
+// accelerated time carries the own glider home at some 200 km/h and ends as its landing begins,
+// 1.1 km from home and 1,400 m up. The computer slows it to its circuit, whole. It pulled the nose up
+// to +28 degrees there, zoomed and pushed over the top hard enough to break the wing.
+class ContestDayTwoInAcceleratedTime : public VantNowRun, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ContestDayTwoInAcceleratedTime, TheComputerSlowsTheGliderHomeWhole) {
+    write_task_order(home_, 10, 1, "VantiaCup.txt", "VantiaCup", "Competitions", {{46000, 40000}}, "1.140,3.132");
+    set_line(home_ / "Flight.txt", 3, "2");
+    set_line(home_ / "Flight.txt", 31, "\"Cylinder\"");
+    set_line(home_ / "Flight.txt", 32, "\"Cylinder\"");
+    prepare_quick_flight(home_);
+    constexpr int kEvery = 10, kLast = 16000;
+    std::ostringstream script;
+    script << "step 60\nseed " << GetParam() << "\ndraw 1000\nkey 20 " << kS << "\n" << state_lines(kEvery, kLast, kEvery);
+    const ProgramRun run = run_to_last_state(home_, script.str(), kLast / kEvery);
+    ASSERT_EQ(run.status, 0) << run.stderr_text;
+    ASSERT_EQ(run.states.size(), static_cast<size_t>(kLast / kEvery));
+    bool came_home_fast = false;
+    for (const State& s : run.states) {
+        came_home_fast = came_home_fast || (s["launch_state"] < -1 && s["agl"] > 1000 && s["speed_kmh"] > 180);
+        ASSERT_EQ(s["crashed"], 0) << "at yield " << s["yield"] << ", " << s["agl"] << " m up at " << s["speed_kmh"]
+                                   << " km/h";
+    }
+    EXPECT_TRUE(came_home_fast) << "the landing did not begin high and fast";
+    // Slowed to a circuit's speed over its field, in the air or landed there.
+    const State& last = run.states.back();
+    EXPECT_LT(last["speed_kmh"], 150) << last["agl"] << " m up, landing state " << last["launch_state"];
+    EXPECT_LT(last["home_distance"], 3000) << "not at home";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ContestDayTwoInAcceleratedTime, ::testing::Values(1, 5),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Seed" + std::to_string(info.param); });
+
 }  // namespace

@@ -465,6 +465,58 @@ TEST_F(VantNowRun, TheSpeedHoldFliesAFullAirbrakeFinalAtASteadyAngle) {
     }
 }
 
+// Each type's own glider alone in the air, taken from the computer by a Left tap at 2 s and rolled
+// level by a Right tap at 24.6 s, with all four airbrake steps out from 3 s: it glides straight on
+// down with them full, in the speed hold, and lands. The round-out eases them as it stops the sink
+// and gives them back: no level flight above the flare's height, and at rest they are full again.
+// Eased in one step and kept eased, the Trainer's went from 1.00 to 0.06 at 18 m: it levelled off
+// 12 m up, floated 400 m clean and skipped along the field ten times; the others kept 0.57 to 0.65.
+struct AirbrakeFinal {
+    const char* type;
+    int entry;
+};
+
+void PrintTo(const AirbrakeFinal& f, std::ostream* os) { *os << f.type; }
+
+class FullAirbrakeFinal : public VantNowRun, public ::testing::WithParamInterface<AirbrakeFinal> {};
+
+TEST_P(FullAirbrakeFinal, TheRoundOutGivesThePilotsAirbrakesBack) {
+    const AirbrakeFinal& f = GetParam();
+    prepare_alone_in_the_air(world_, home_, f.entry);
+    constexpr int kFrom = 1230, kEvery = 5, kLast = 15000;
+    std::ostringstream script;
+    script << "step 20\nseed 1\ndraw 1000000\nkey 100 " << kLeft << "\n";
+    for (const int at : {150, 175, 200, 225}) script << "key " << at << " " << kBrakesOut << "\n";
+    script << "key " << kFrom << " " << kRight << "\n" << state_lines(kFrom, kLast, kEvery);
+    const ProgramRun run = run_to_last_state(home_, script.str(), (kLast - kFrom) / kEvery + 1);
+    ASSERT_EQ(run.status, 0) << run.stderr_text;
+    ASSERT_EQ(run.states.size(), static_cast<size_t>((kLast - kFrom) / kEvery + 1));
+    EXPECT_EQ(run.states.front()["on_ground"], 0);
+    EXPECT_EQ(run.states.front()["airbrakes"], 1);
+    bool below_18 = false;
+    for (const State& s : run.states) {
+        if (s["touchdowns"] >= 1) break;
+        below_18 = below_18 || s["agl"] < 18;
+        if (below_18 && s["agl"] > 5) {
+            EXPECT_GE(s["sink"], 1) << "level " << s["agl"] << " m up at yield " << s["yield"] << ", airbrakes "
+                                    << s["airbrakes"];
+        }
+    }
+    EXPECT_TRUE(below_18) << "never came down";
+    const State& last = run.states.back();
+    EXPECT_GE(last["touchdowns"], 1);
+    EXPECT_EQ(last["on_ground"], 1);
+    EXPECT_EQ(last["speed_kmh"], 0) << "not at rest";
+    EXPECT_EQ(last["airbrakes"], 1) << "the pilot's full airbrakes not given back";
+    EXPECT_EQ(last["crashed"], 0) << "down at " << last["hardest_touchdown_sink"] << " m/s, "
+                                  << last["hardest_touchdown_kmh"] << " km/h";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryType, FullAirbrakeFinal,
+                         ::testing::Values(AirbrakeFinal{"Trainer", 1}, AirbrakeFinal{"Club15", 2},
+                                           AirbrakeFinal{"Racer15", 6}),
+                         [](const ::testing::TestParamInfo<AirbrakeFinal>& info) { return std::string(info.param.type); });
+
 // Gliders that come down on a hill slowed below their least speed, left to the speed hold: the
 // Trainer with one airbrake step (Right taps at 14, 16 and 18 s) touches an upslope, slows on it
 // to 51 km/h and leaves the ground at its crest; the Racer15 with two, trimmed faster by "2" held
