@@ -289,8 +289,15 @@ public:
             unfenced_[from] = true;
             if (unfenced_[to]) fence(to);   // both halves written in this one frame
             if (fences_[to]) {
-                glClientWaitSync(fences_[to], GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000);
+                const GLenum waited = glClientWaitSync(fences_[to], GL_SYNC_FLUSH_COMMANDS_BIT, kFenceWaitNs);
                 drop(fences_[to]);
+                // Draws still reading the half after the wait (a crowded machine's renderer a second
+                // behind, or a lost context) must not see it written under them: the writes go to
+                // fresh storage, and the old goes once those draws are done.
+                if (waited != GL_ALREADY_SIGNALED && waited != GL_CONDITION_SATISFIED) {
+                    allocate(size_);
+                    at = 0;
+                }
             }
         }
         void* p = glMapBufferRange(target_, at, bytes,
@@ -312,6 +319,7 @@ public:
     }
 
 private:
+    static constexpr GLuint64 kFenceWaitNs = 1000000000;
     void fence(int k) {
         drop(fences_[k]);
         fences_[k] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
