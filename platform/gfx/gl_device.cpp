@@ -273,12 +273,13 @@ public:
     // the target.
     uint32_t write(const void* data, uint32_t bytes, uint32_t align) {
         glBindBuffer(target_, buffer_);
-        const uint32_t half = size_ / 2;
-        if (bytes > half) {
+        if (bytes > size_ / 2) {
             uint32_t size = size_;
             while (bytes > size / 2) size *= 2;
             allocate(size);   // the old storage goes once its draws are done
         }
+        // Of the storage as it is now: halves of the old size would let a write span the new ones.
+        const uint32_t half = size_ / 2;
         const auto round_up = [align](uint32_t n) { return (n + align - 1) / align * align; };
         uint32_t at = round_up(head_);
         if (at < half && at + bytes > half) at = round_up(half);   // a write never spans both halves
