@@ -25,6 +25,16 @@ endif()
 if(VANT_LIBFUZZER)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
+# VANT_TSAN builds everything with ThreadSanitizer, for the soak of whole flights (scripts/soak):
+# the program's own threads, the sound library's mixer and the software renderer's workers meet
+# in the flights' memory. It cannot be combined with VANT_SANITIZE.
+if(VANT_TSAN)
+  if(VANT_SANITIZE OR VANT_LIBFUZZER)
+    message(FATAL_ERROR "VANT_TSAN cannot be combined with VANT_SANITIZE or VANT_LIBFUZZER")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -O1 -g1)
+  add_link_options(-fsanitize=thread)
+endif()
 
 # A test program's own code (test bodies, fixtures, drivers) is built unoptimised under the
 # sanitizers: the code under test stays at -O1, and the test bodies, most of the build, compile in

@@ -50,6 +50,7 @@
 #include "platform/gfx/device.h"
 #include "platform/input/scripted_input.h"
 #include "platform/input/sdl_input.h"
+#include "platform/process/fatal_signals.h"
 #include "platform/random/random.h"
 #include "platform/sound/openal_sound.h"
 #include "platform/ui/ui.h"
@@ -60,6 +61,7 @@
 #include "frame/hud_text.h"
 #include "netlink/netlink.h"
 #include "records/records.h"
+#include "runtime/paths.h"
 #include "session/session.h"
 #include "session/vantnow_services.h"
 #include "terrain/terrain.h"
@@ -557,6 +559,7 @@ int main() {
     vant::SimulatorWindow window;
     window.set_input(&input);
     vant::install_vantnow_services(window);
+    vant::say_fatal_signals("VantNow", vant::program_path("\\VantNow.log"));
     install_frame_source();
     PassTimer pass_timer;
     if (scripted) {

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -1342,6 +1343,31 @@ TEST_F(ClubMap, AFlightWhoseResultCouldNotBeKeptIsSaidByTheMenu) {
         << messages.texts.back();
     EXPECT_NE(messages.texts.back().find(said), std::string::npos) << messages.texts.back();
     EXPECT_NE(folder.read("VantMenu.log").find(said), std::string::npos) << folder.read("VantMenu.log");
+}
+
+// A flight ended by a fault: the simulator says the signal on its standard error and in its log
+// before it goes, and still ends by it, so the menu says it in its box too.
+TEST_F(ClubMap, AFlightEndedByAFaultIsSaidByTheSimulatorAndTheMenu) {
+    vant::testing::InstalledRandom random;
+    place_real_simulator();
+    FVantMenu& m = open_club();
+    ASSERT_NO_FATAL_FAILURE(prepare_flight(m));
+    ASSERT_TRUE(m.LGo->isVisible()) << (messages.texts.empty() ? "" : messages.texts.back());
+    messages.texts.clear();
+    QTest::mouseClick(m.LGo, Qt::LeftButton);
+    ASSERT_GT(simulator_pid, 0) << (messages.texts.empty() ? "" : messages.texts[0]);
+    // Its start-up is under way once it shows its first caption.
+    for (int i = 0; i < 6000 && folder.read("flight.out").find("caption ") == std::string::npos; ++i) QTest::qWait(10);
+    ASSERT_EQ(::kill(simulator_pid, SIGSEGV), 0);
+    for (int i = 0; i < 18000 && SimEnMarcha; ++i) QTest::qWait(10);
+    ASSERT_FALSE(SimEnMarcha) << folder.read("flight.out");
+    const std::string said = "VantNow was ended by signal 11 (SIGSEGV, an invalid memory access).";
+    EXPECT_NE(folder.read("flight.out").find(said + "\n"), std::string::npos) << folder.read("flight.out");
+    EXPECT_NE(folder.read("VantNow.log").find(said + "\r\n"), std::string::npos) << folder.read("VantNow.log");
+    ASSERT_FALSE(messages.texts.empty()) << "no box";
+    EXPECT_NE(messages.texts.back().find("The flight left no result: the simulator was ended by signal 11"),
+              std::string::npos)
+        << messages.texts.back();
 }
 
 // The same flight on a disk that fills up as it flies (the program folder on a small file system

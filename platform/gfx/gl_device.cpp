@@ -273,12 +273,13 @@ public:
     // the target.
     uint32_t write(const void* data, uint32_t bytes, uint32_t align) {
         glBindBuffer(target_, buffer_);
-        const uint32_t half = size_ / 2;
-        if (bytes > half) {
+        if (bytes > size_ / 2) {
             uint32_t size = size_;
             while (bytes > size / 2) size *= 2;
             allocate(size);   // the old storage goes once its draws are done
         }
+        // Of the storage as it is now: halves of the old size would let a write span the new ones.
+        const uint32_t half = size_ / 2;
         const auto round_up = [align](uint32_t n) { return (n + align - 1) / align * align; };
         uint32_t at = round_up(head_);
         if (at < half && at + bytes > half) at = round_up(half);   // a write never spans both halves
@@ -289,8 +290,15 @@ public:
             unfenced_[from] = true;
             if (unfenced_[to]) fence(to);   // both halves written in this one frame
             if (fences_[to]) {
-                glClientWaitSync(fences_[to], GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000);
+                const GLenum waited = glClientWaitSync(fences_[to], GL_SYNC_FLUSH_COMMANDS_BIT, kFenceWaitNs);
                 drop(fences_[to]);
+                // Draws still reading the half after the wait (a crowded machine's renderer a second
+                // behind, or a lost context) must not see it written under them: the writes go to
+                // fresh storage, and the old goes once those draws are done.
+                if (waited != GL_ALREADY_SIGNALED && waited != GL_CONDITION_SATISFIED) {
+                    allocate(size_);
+                    at = 0;
+                }
             }
         }
         void* p = glMapBufferRange(target_, at, bytes,
@@ -312,6 +320,7 @@ public:
     }
 
 private:
+    static constexpr GLuint64 kFenceWaitNs = 1000000000;
     void fence(int k) {
         drop(fences_[k]);
         fences_[k] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
