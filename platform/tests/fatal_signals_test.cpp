@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,9 +30,12 @@ struct Fault {
     void (*commit)();
 };
 
-void write_through_null() {
-    volatile int* nowhere = nullptr;
-    *nowhere = 1;
+// A page that may not be written: a store through a null pointer would be stopped by the
+// undefined-behaviour check of the sanitizer build before it faulted.
+void write_to_a_closed_page() {
+    void* page = ::mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (page == MAP_FAILED) ::_exit(3);
+    *static_cast<volatile int*>(page) = 1;
 }
 void run_out_of_stack(int depth) {
     volatile char room[4096];
@@ -45,7 +49,7 @@ void run_out_of_stack(int depth) {
 // menu that started it sees it. The stack overflow leaves the handler no stack but its own.
 TEST(FatalSignals, AFaultIsSaidOnStandardErrorAndInTheLogAndStillEndsTheProgram) {
     const Fault faults[] = {
-        {"invalid write", SIGSEGV, write_through_null},
+        {"invalid write", SIGSEGV, write_to_a_closed_page},
         {"stack overflow", SIGSEGV, [] { run_out_of_stack(0); }},
         {"abort", SIGABRT, [] { std::abort(); }},
         {"bus error sent", SIGBUS, [] { ::kill(::getpid(), SIGBUS); }},
