@@ -338,7 +338,8 @@ TEST_F(AssistKeys, ARelaunchedGliderStartsOnALaneNoOtherGliderFlies) {
         {"a session's place 2", 1, 2, {}, 1060},
         {"a session's place 3", 1, 3, {}, 940},
         {"place 3 with its lane taken", 1, 3, {{940, 800, 0}}, 1120},
-        {"place 9, lane of place 1", 1, 9, {}, 1000},
+        // Eight lines apart, places once shared a lane and their players were relaunched at one point.
+        {"place 9 of nine, a lane of its own", 1, 9, std::vector<Other>(8, Other{1000, 200, -1}), 760},
     };
     for (const Case& c : cases) {
         SetUp();
