@@ -1346,7 +1346,9 @@ TEST_F(ClubMap, AFlightWhoseResultCouldNotBeKeptIsSaidByTheMenu) {
 }
 
 // A flight ended by a fault: the simulator says the signal on its standard error and in its log
-// before it goes, and still ends by it, so the menu says it in its box too.
+// before it goes, and still ends by it, so the menu says it in its box too. The fault is an abort,
+// as the C library's heap checks end a program: the sanitizer build keeps an invalid access for
+// its own report, which ends the program with a status instead.
 TEST_F(ClubMap, AFlightEndedByAFaultIsSaidByTheSimulatorAndTheMenu) {
     vant::testing::InstalledRandom random;
     place_real_simulator();
@@ -1358,14 +1360,14 @@ TEST_F(ClubMap, AFlightEndedByAFaultIsSaidByTheSimulatorAndTheMenu) {
     ASSERT_GT(simulator_pid, 0) << (messages.texts.empty() ? "" : messages.texts[0]);
     // Its start-up is under way once it shows its first caption.
     for (int i = 0; i < 6000 && folder.read("flight.out").find("caption ") == std::string::npos; ++i) QTest::qWait(10);
-    ASSERT_EQ(::kill(simulator_pid, SIGSEGV), 0);
+    ASSERT_EQ(::kill(simulator_pid, SIGABRT), 0);
     for (int i = 0; i < 18000 && SimEnMarcha; ++i) QTest::qWait(10);
     ASSERT_FALSE(SimEnMarcha) << folder.read("flight.out");
-    const std::string said = "VantNow was ended by signal 11 (SIGSEGV, an invalid memory access).";
+    const std::string said = "VantNow was ended by signal 6 (SIGABRT, aborted).";
     EXPECT_NE(folder.read("flight.out").find(said + "\n"), std::string::npos) << folder.read("flight.out");
     EXPECT_NE(folder.read("VantNow.log").find(said + "\r\n"), std::string::npos) << folder.read("VantNow.log");
     ASSERT_FALSE(messages.texts.empty()) << "no box";
-    EXPECT_NE(messages.texts.back().find("The flight left no result: the simulator was ended by signal 11"),
+    EXPECT_NE(messages.texts.back().find("The flight left no result: the simulator was ended by signal 6"),
               std::string::npos)
         << messages.texts.back();
 }
