@@ -78,6 +78,14 @@ set(vant_slots_per_core 2)
 file(WRITE ${CMAKE_BINARY_DIR}/test_slots_per_core "${vant_slots_per_core}\n")
 # A test program runs flat out on one core, unless it says otherwise.
 set(vant_one_core PROCESSORS ${vant_slots_per_core})
+# Network sessions on the loopback interface fly side by side, three at most (a test's
+# RESOURCE_GROUPS vant_sessions:1): some measure their peers' delays on the wall clock, and more
+# programs held to it at once would make those delays the machine's rather than the link's.
+set(vant_sessions_at_once 3)
+file(WRITE ${CMAKE_BINARY_DIR}/test_resources.json
+     "{\"version\": {\"major\": 1, \"minor\": 0},\n"
+     " \"local\": [{\"vant_sessions\": [{\"id\": \"0\", \"slots\": ${vant_sessions_at_once}}]}]}\n")
+set(CTEST_RESOURCE_SPEC_FILE ${CMAKE_BINARY_DIR}/test_resources.json)
 
 # The long tests, their seconds on two cores and the cores each keeps busy: ctest starts the
 # costliest first, so that each runs beside the short ones instead of after them with a core idle.

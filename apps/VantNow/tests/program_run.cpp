@@ -146,6 +146,8 @@ ProgramRun run_program(const fs::path& home, const std::string& script_text, con
     }
     run.status = !timed_out && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     run.stderr_text = read_file(err);
+    if (!timed_out && WIFSIGNALED(raw))
+        run.stderr_text += "[ended by signal " + std::to_string(WTERMSIG(raw)) + "]\n";
     if (timed_out) {
         const size_t tail = output.size() > 4000 ? output.size() - 4000 : 0;
         ADD_FAILURE() << "VantNow ran past its limit of " << options.limit_seconds << " s and was killed.\n"
