@@ -135,6 +135,23 @@ float roll_clear_of_gliders_at_rest(int16_t index, const Glider& g) {
     return -kFloatRoll * dot(away, vec(g.EjeLateral));
 }
 
+// Near the ground the computer pilot banks no further than its height allows, and holds the wings
+// level over the last metres: coming home low and fast, a glider turned at 30 degrees of bank from
+// 40 m down to the ground to line up with the runway, and touched down on its lower wing tip. A
+// turn this low is flown shallow and left unfinished; the landing is made wings level off the
+// line rather than banked on it.
+constexpr float kLevelWheelHeight = 2;                 // m of wheel height: wings level below it
+constexpr float kBankPerMetre = 3 / kRadToDeg;         // of the greatest bank, a metre above that
+constexpr float kLevelingGain = 2;                     // roll demand per radian of bank too many
+
+float ground_bank_limited(const Glider& g, float demand) {
+    if (g.EnTierra != 0 || g.ClaseMotor >= 2) return demand;
+    const float most = kBankPerMetre * (wheel_height(g, type_of(g)) - kLevelWheelHeight);
+    if (most >= kPi / 2) return demand;
+    const float bank = std::asin(clampf(-g.EjeLateral.y, -1, 1)), limit = std::max(most, 0.0f);
+    return clampf(demand, kLevelingGain * (bank - limit), kLevelingGain * (bank + limit));
+}
+
 float roll_demand(int16_t index, const Glider& g, V3 u, float distance) {
     const int16_t state = g.PuntoTarea;
     const float across = dot(u, vec(g.EjeLateral));
@@ -153,7 +170,7 @@ float roll_demand(int16_t index, const Glider& g, V3 u, float distance) {
         if (state == -6 && distance < 150) s = 0.8f;
     }
     if (sign_of(g.EjeLateral.y) != sign_of(g.Alerones)) s = (1 - std::fabs(g.EjeLateral.y)) * s;
-    return s;
+    return ground_bank_limited(g, s);
 }
 
 }  // namespace

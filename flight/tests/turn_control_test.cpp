@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "flight/tests/flight_fixture.h"
@@ -239,6 +240,41 @@ TEST_F(TurnControlTest, RollDemandByStateAndSearchMode) {
         Pilota_Viraje(2, c.target_x, 1000, c.target_z);
         const float want = (0.1f * c.start_aileron - c.demand * 0.02f) / 0.12f * gl.VelocidadCompensada / 30;
         EXPECT_NEAR(gl.Alerones, want, 1e-6) << c.name;
+    }
+}
+
+// Near the ground the roll demand is held within the bank the height allows, 3 degrees a metre of
+// wheel height over 2 m, and rolls a glider banked past it back: below 2 m toward wings level,
+// whatever the target. Target due east, u . W = cos(bank); the gain is 2 per radian too many.
+TEST_F(TurnControlTest, NearTheGroundTheBankIsHeldWithinWhatTheHeightAllows) {
+    Glider& gl = g();
+    GliderTypes[1].AlturaRueda = 0;
+    const float deg = 3.14159265f / 180;
+    struct Case {
+        const char* name;
+        float agl, bank_deg, demand;
+    };
+    const Case cases[] = {
+        {"high: the turn as it comes", 1000, 0, -1},
+        {"1 m up, level: no turn begun", 1, 0, 0},
+        {"1 m up, banked 10 degrees right: rolled level", 1, 10, 2 * 10 * deg},
+        {"7 m up, level: 15 degrees at most", 7, 0, -2 * 15 * deg},
+        {"7 m up, banked 20 degrees right: rolled back to 15", 7, 20, 2 * 5 * deg},
+        // Against the bank the demand is cut by 1 - |W.y| as anywhere, and not held back.
+        {"7 m up, banked 20 degrees left: rolled right", 7, -20, -std::cos(20 * deg) * (1 - std::sin(20 * deg))},
+    };
+    for (const Case& c : cases) {
+        gl.PuntoTarea = -8;
+        gl.AlturaSuelo = c.agl;
+        gl.EjeLateral = {std::cos(c.bank_deg * deg), -std::sin(c.bank_deg * deg), 0};
+        gl.EjeVertical = {std::sin(c.bank_deg * deg), std::cos(c.bank_deg * deg), 0};
+        gl.Alerones = 0;
+        gl.Profundidad = 0;
+        gl.VelocidadObjetivo = 30;
+        gl.Aerofrenos = 0;
+        Pilota_Viraje(2, 5200, 1000, 1000);
+        const float want = std::clamp(-c.demand * 0.02f / 0.12f * gl.VelocidadCompensada / 30, -0.8f, 0.8f);
+        EXPECT_NEAR(gl.Alerones, want, 1e-5) << c.name;
     }
 }
 

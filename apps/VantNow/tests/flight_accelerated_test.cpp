@@ -218,4 +218,43 @@ TEST_P(ContestDayTwoInAcceleratedTime, TheComputerSlowsTheGliderHomeWhole) {
 INSTANTIATE_TEST_SUITE_P(Seeds, ContestDayTwoInAcceleratedTime, ::testing::Values(1, 5),
                          [](const ::testing::TestParamInfo<int>& info) { return "Seed" + std::to_string(info.param); });
 
+// The quick flight in the Racer15 on "Automatic", sped up at once: accelerated time brings it home
+// low and fast, and the computer lands it whole, wings level over the last metres. On seed 2 at
+// 66 ms it came to its final 40 m up heading away from the field, turned back at 30 degrees of
+// bank down to 3 m, and touched down at 108 km/h banked 8 degrees: wrecked. Seed 1 at 20 ms is a
+// flight home that once ended the same way.
+struct FastHome {
+    int seed, step_ms;
+};
+
+class RacerQuickFlightInAcceleratedTime : public VantNowRun, public ::testing::WithParamInterface<FastHome> {};
+
+TEST_P(RacerQuickFlightInAcceleratedTime, TheComputerLandsItWingsLevel) {
+    const FastHome& f = GetParam();
+    prepare_quick_flight(home_);
+    set_line(home_ / "Flight.txt", 5, "6");
+    const int every = std::max(200 / f.step_ms, 1), last = 240000 / f.step_ms;
+    std::ostringstream script;
+    script << "step " << f.step_ms << "\nseed " << f.seed << "\ndraw 1000000\nkey 10 " << kS << "\n"
+           << state_lines(every, last, every);
+    const ProgramRun run = run_to_last_state(home_, script.str(), static_cast<size_t>(last / every));
+    ASSERT_EQ(run.status, 0) << run.stderr_text;
+    ASSERT_EQ(run.states.size(), static_cast<size_t>(last / every));
+    for (const State& s : run.states) {
+        ASSERT_EQ(s["crashed"], 0) << "at yield " << s["yield"] << ", " << s["agl"] << " m up at " << s["speed_kmh"]
+                                   << " km/h, banked " << s["bank_deg"] << " degrees";
+        if (airborne(s) && s["agl"] < 3) {
+            EXPECT_LT(std::fabs(s["bank_deg"]), 5) << s["agl"] << " m up at yield " << s["yield"];
+        }
+    }
+    const State& end = run.states.back();
+    EXPECT_GE(end["touchdowns"], 1) << "not down, " << end["agl"] << " m up";
+    EXPECT_EQ(end["automatic"], 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RacerQuickFlightInAcceleratedTime, ::testing::Values(FastHome{1, 20}, FastHome{2, 66}),
+                         [](const ::testing::TestParamInfo<FastHome>& info) {
+                             return "Seed" + std::to_string(info.param.seed) + "At" + std::to_string(info.param.step_ms) + "ms";
+                         });
+
 }  // namespace
