@@ -273,7 +273,7 @@ bool lane_taken(const Vector3& start) {
 // (eight apart) were relaunched at one point.
 Vector3 clear_relaunch_place(const Glider& g, const Vector3& start) {
     const int own_lane = networked() ? std::max(g.Slot - 1, 0) : 0;
-    // The own lane's level and the one above it.
+    // Every level up to the one above the own lane's.
     const int lanes = (own_lane / kLanesAcross + 2) * kLanesAcross;
     for (int k = 0; k < lanes; ++k) {
         const Vector3 at = on_lane(start, (own_lane + k) % lanes);
