@@ -4,6 +4,7 @@
 
 #include "records/aircraft_types.h"
 #include "records/flight_order.h"
+#include "runtime/letter_case.h"
 
 namespace vant {
 
@@ -24,6 +25,12 @@ int16_t glider_of_line(int32_t line) {
     return element >= 1 && element <= NumGliders && Gliders.contains(element) ? element : 0;
 }
 
+namespace {
+// The name the own line's glider went by before its pilot took it: the roster's, or what the host
+// last called the glider of the line a client was moved to.
+std::string own_line_pilot;
+}  // namespace
+
 bool move_own_glider_to_slot(int32_t slot) {
     // Only players can be assigned; birds and anything beyond the table are refused.
     if (slot < 1 || slot > NumGliders || !Gliders.contains(slot)) return false;
@@ -33,19 +40,27 @@ bool move_own_glider_to_slot(int32_t slot) {
     // a glider of another slot does not rename him.
     const std::string own_pilot = Gliders[1].Piloto;
     if (slot != MiPiloto) {
+        const int16_t left_line = MiPiloto;
         exchange_gliders(1, MiPiloto);   // the roster's order again
         MiPiloto = static_cast<int16_t>(slot);
         exchange_gliders(1, slot);
+        // The glider left behind goes by its own name again until the host says who flies it, not
+        // by its former pilot's, who now flies another; a quick flight's pilot bears the left
+        // line's roster name, which then waits for the host.
+        if (const int16_t left = glider_of_line(left_line); left > 1)
+            Gliders[left].Piloto = same_name(own_line_pilot, own_pilot) ? std::string() : own_line_pilot;
+        own_line_pilot = Gliders[1].Piloto;
     }
     Glider& own = Gliders[1];
     own.Piloto = own_pilot;
-    name_own_pilot(own);
+    if (!NombrePiloto.empty()) own.Piloto = NombrePiloto;
     own.Tipo = own_type;
     if (GliderTypes.contains(own_type)) own.Planeador = GliderTypes[own_type].Nombre;
     return true;
 }
 
 void name_own_pilot(Glider& own) {
+    own_line_pilot = own.Piloto;
     if (!NombrePiloto.empty()) own.Piloto = NombrePiloto;
 }
 
@@ -54,6 +69,7 @@ void reset_glider_table_globals() {
     NumGliders = 0;
     NumAves = 0;
     MiPiloto = 0;
+    own_line_pilot.clear();
 }
 
 }  // namespace vant

@@ -216,11 +216,13 @@ int16_t glider_of_line(int32_t line);
 // exchanged back (restoring the roster's order), MiPiloto becomes slot, and records 1 and slot
 // are exchanged, so element 1 stays the own glider. The own glider keeps its pilot's name (the
 // roster name it flew under, when the order names no pilot) and its type, and takes that type's
-// name. A slot outside the players is refused (false,
+// name; the glider it leaves goes by the name it had before the own pilot took it (none, when that
+// is the own pilot's too, until the host names it). A slot outside the players is refused (false,
 // nothing changed): the number comes from a peer.
 bool move_own_glider_to_slot(int32_t slot);
 // The own glider's pilot is the order's NombrePiloto; an order that names none (the quick flight)
-// leaves the roster line's pilot, whose name the messages about the glider then carry.
+// leaves the roster line's pilot, whose name the messages about the glider then carry. The
+// roster's name is kept for the glider should the host move its pilot to another.
 void name_own_pilot(Glider& own);
 
 void reset_glider_table_globals();

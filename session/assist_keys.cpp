@@ -240,18 +240,26 @@ bool needs_relaunch(const Glider& g) {
 // two players who pressed R a moment apart were put at one point, and the faster, catching up
 // through the slower, crashed into it.
 constexpr float kLaneSpacing = 60;   // m: two of the widest wings pass with room to spare
-constexpr int kLeastLanes = 8;
+// Nine lanes side by side span 480 m, over the field; further lanes lie a level higher each. A
+// lane a line, all side by side, put a glider of line 40 1.2 km aside of the field.
+constexpr int kLanesAcross = 9;
+constexpr float kLaneLevel = 100;   // m: well above the height within which a glider takes a lane
 // Another glider this near a lane's centre line, in height and along it, ahead or behind, takes it.
 constexpr float kLaneReach = 300, kLaneHeight = 60;
 
-// The lane's offset to the right of the heading: 0, then right and left in turn farther out.
-float lane_offset(int lane) { return kLaneSpacing * static_cast<float>((lane + 1) / 2) * (lane % 2 == 1 ? 1.0f : -1.0f); }
+// Where lane `lane` starts from the relaunch point `start`: on it, then right and left in turn
+// farther out, then the same a level higher.
+Vector3 on_lane(const Vector3& start, int lane) {
+    const int across = lane % kLanesAcross, level = lane / kLanesAcross;
+    return {start.x + kLaneSpacing * static_cast<float>((across + 1) / 2) * (across % 2 == 1 ? 1.0f : -1.0f),
+            start.y + kLaneLevel * static_cast<float>(level), start.z};
+}
 
-bool lane_taken(const Vector3& start, float offset) {
+bool lane_taken(const Vector3& start) {
     for (int i = 2; i <= NumGliders; ++i) {
         const Glider& o = Gliders[i];
         if (o.Terminado != 0 || o.EnTierra != 0) continue;
-        if (std::fabs(o.Posicion.x - (start.x + offset)) < kLaneSpacing / 2 && std::fabs(o.Posicion.y - start.y) < kLaneHeight &&
+        if (std::fabs(o.Posicion.x - start.x) < kLaneSpacing / 2 && std::fabs(o.Posicion.y - start.y) < kLaneHeight &&
             std::fabs(o.Posicion.z - start.z) < kLaneReach)
             return true;
     }
@@ -264,13 +272,14 @@ bool lane_taken(const Vector3& start, float offset) {
 // so that they part whatever each knows. There is a lane for every line: lines that shared one
 // (eight apart) were relaunched at one point.
 Vector3 clear_relaunch_place(const Glider& g, const Vector3& start) {
-    const int lanes = std::max<int>(kLeastLanes, NumGliders);
-    const int own_lane = networked() ? std::clamp(g.Slot - 1, 0, lanes - 1) : 0;
+    const int own_lane = networked() ? std::max(g.Slot - 1, 0) : 0;
+    // Every level up to the one above the own lane's.
+    const int lanes = (own_lane / kLanesAcross + 2) * kLanesAcross;
     for (int k = 0; k < lanes; ++k) {
-        const float offset = lane_offset((own_lane + k) % lanes);
-        if (!lane_taken(start, offset)) return Vector3{start.x + offset, start.y, start.z};
+        const Vector3 at = on_lane(start, (own_lane + k) % lanes);
+        if (!lane_taken(at)) return at;
     }
-    return Vector3{start.x + lane_offset(own_lane), start.y, start.z};
+    return on_lane(start, own_lane);
 }
 
 void relaunch(Glider& g) {

@@ -250,6 +250,15 @@ protected:
         std::copy(Datos_B.begin() + 1, Datos_B.begin() + 92, d.begin() + 3);
         return d;
     }
+    // The host's pilot flies roster line `line`: the host's start-up leaves his glider at element 1
+    // and line 1's at the line's element, flown by the computer. The fixture's player keeps
+    // element 3, whichever line's glider stands there.
+    void host_on_line(int16_t line) {
+        exchange_gliders(1, line);
+        MiPiloto = line;
+        for (int16_t i = 1; i <= NumGliders; ++i) Gliders[i].PorOrdenador = i == 1 || i == 3 ? 0 : -1;
+        Gliders[3].ActualizadoRed = -1;
+    }
     RecordingPort* recorder = nullptr;
 };
 
@@ -469,40 +478,48 @@ TEST_F(LinkSafetyTest, TextsWithControlBytesAreRefusedWhole) {
 }
 
 // A player asking for another slot keeps the one it flies: no glider goes back to the computer
-// and none is put back on its base; the session data names its slot. A new address still joins.
+// and none is put back on its base; the session data names its line. A new address still joins.
+// With the host's pilot on line 3, the player flies line 1's glider, at element 3: the session data
+// named the host's line.
 TEST_F(LinkSafetyTest, APlayerAskingForAnotherSlotKeepsItsOwn) {
-    std::vector<int16_t> placed;
-    link_hooks.place_new_player = [&](int16_t s) { placed.push_back(s); };
-    ModoRed = 2;
-    NombrePiloto = "Ann";
-    MiPiloto = 4;
-    const std::vector<uint8_t> ask4 = registration_datagram();
-    MiPiloto = 2;
-    const std::vector<uint8_t> ask2 = registration_datagram();
-    NombrePiloto = "Bea";
-    MiPiloto = 4;
-    const std::vector<uint8_t> other_asks4 = registration_datagram();
-    ModoRed = 1;
-    MiPiloto = 1;
-    for (const auto* ask : {&ask4, &ask2}) {
-        udpPeer_DataArrival({*ask, "10.0.0.2", 9231});
-        NowMs += kRegistrationEveryMs;
+    for (const int16_t host : {1, 3}) {
+        SCOPED_TRACE("host on line " + std::to_string(host));
+        SetUp();
+        std::vector<int16_t> placed;
+        link_hooks.place_new_player = [&](int16_t s) { placed.push_back(s); };
+        ModoRed = 2;
+        NombrePiloto = "Ann";
+        MiPiloto = 4;
+        const std::vector<uint8_t> ask4 = registration_datagram();
+        MiPiloto = 2;
+        const std::vector<uint8_t> ask2 = registration_datagram();
+        NombrePiloto = "Bea";
+        MiPiloto = 4;
+        const std::vector<uint8_t> other_asks4 = registration_datagram();
+        ModoRed = 1;
+        host_on_line(host);
+        const int16_t own_line = Gliders[3].Slot;
+        for (const auto* ask : {&ask4, &ask2}) {
+            udpPeer_DataArrival({*ask, "10.0.0.2", 9231});
+            NowMs += kRegistrationEveryMs;
+        }
+        EXPECT_TRUE(placed.empty());
+        EXPECT_EQ(Clientes[1].slot, 3);
+        EXPECT_EQ(Gliders[3].PorOrdenador, 0);
+        EXPECT_NE(Gliders[4].PorOrdenador, 0);
+        EXPECT_NE(Gliders[2].PorOrdenador, 0);
+        ASSERT_EQ(recorder->sent.size(), 2u);
+        for (const auto& sent : recorder->sent) {
+            float line = 0;
+            std::memcpy(&line, sent.bytes.data() + 41, 4);
+            EXPECT_EQ(line, own_line);
+        }
+        udpPeer_DataArrival({other_asks4, "10.0.0.9", 9231});
+        ASSERT_EQ(NumClientes, 2);
+        EXPECT_EQ(Clientes[2].slot, 4);
+        EXPECT_EQ(placed, std::vector<int16_t>{4});
+        TearDown();
     }
-    EXPECT_TRUE(placed.empty());
-    EXPECT_EQ(Clientes[1].slot, 3);
-    EXPECT_EQ(Gliders[3].PorOrdenador, 0);
-    EXPECT_NE(Gliders[4].PorOrdenador, 0);
-    EXPECT_NE(Gliders[2].PorOrdenador, 0);
-    ASSERT_EQ(recorder->sent.size(), 2u);
-    for (const auto& sent : recorder->sent) {
-        float slot = 0;
-        std::memcpy(&slot, sent.bytes.data() + 41, 4);
-        EXPECT_EQ(slot, 3.0f);
-    }
-    udpPeer_DataArrival({other_asks4, "10.0.0.9", 9231});
-    ASSERT_EQ(NumClientes, 2);
-    EXPECT_EQ(Clientes[2].slot, 4);
-    EXPECT_EQ(placed, std::vector<int16_t>{4});
 }
 
 // The registration a client flying roster entry `number` sends, its pilot `pilot`.
@@ -551,101 +568,145 @@ TEST_F(LinkSafetyTest, AJoinerWithATakenNumberIsGivenAFreeGliderWhileTheHostsIsO
 
 // A flying client silent for 15 s of the host's clock is gone: its glider leaves the players and
 // its place is free, the pilot is told once; the players heard from stay and get the relays. The
-// one that left is taken again when it registers anew. One answered but not yet flying (loading
-// its world) is given a minute.
+// one that left is taken again when it registers anew, for the line she flew. One answered but
+// not yet flying (loading its world) is given a minute. With the host's pilot on line 3, Ann flies
+// line 1, whose glider stands at element 3: registering anew for it, she was given another.
 TEST_F(LinkSafetyTest, AClientSilentFor15SecondsIsGoneAndTakenAgainWhenItComesBack) {
-    vant::testing::TempProgramFolder folder;
-    set_program_log(program_path("\\VantNow.log"));
-    udpPeer_DataArrival({registration_of(4, "Bob"), "10.0.0.5", 9231});
-    udpPeer_DataArrival({registration_of(2, "Cid"), "10.0.0.6", 9231});   // answered, then silent
-    ASSERT_EQ(NumClientes, 3);
-    Clientes[1].pilot = "Ann";
-    int told = 0;
-    for (uint32_t t = 1000; t <= 40000; t += 500) {
-        NowMs = t;
-        if (t <= 16000) udpPeer_DataArrival({state_of(3, 100), "10.0.0.2", 9231});   // Ann falls silent after 16 s
-        udpPeer_DataArrival({state_of(4, 100), "10.0.0.5", 9231});                     // Bob flies on
-        MensajeRecibido.clear();
-        Refresca_Players();
-        if (MensajeRecibido == "Ann has left the session") {
-            ++told;
-            EXPECT_GT(t, 31000u);
-            EXPECT_LE(t, 31500u);
+    for (const int16_t host : {1, 3}) {
+        SCOPED_TRACE("host on line " + std::to_string(host));
+        SetUp();
+        host_on_line(host);
+        const int16_t ann_line = Gliders[3].Slot;
+        vant::testing::TempProgramFolder folder;
+        set_program_log(program_path("\\VantNow.log"));
+        udpPeer_DataArrival({registration_of(4, "Bob"), "10.0.0.5", 9231});
+        udpPeer_DataArrival({registration_of(2, "Cid"), "10.0.0.6", 9231});   // answered, then silent
+        ASSERT_EQ(NumClientes, 3);
+        Clientes[1].pilot = "Ann";
+        int told = 0;
+        for (uint32_t t = 1000; t <= 40000; t += 500) {
+            NowMs = t;
+            if (t <= 16000) udpPeer_DataArrival({state_of(3, 100), "10.0.0.2", 9231});   // Ann falls silent after 16 s
+            udpPeer_DataArrival({state_of(4, 100), "10.0.0.5", 9231});                     // Bob flies on
+            MensajeRecibido.clear();
+            Refresca_Players();
+            if (MensajeRecibido == "Ann has left the session") {
+                ++told;
+                EXPECT_GT(t, 31000u);
+                EXPECT_LE(t, 31500u);
+            }
         }
-    }
-    EXPECT_EQ(told, 1);
-    ASSERT_EQ(NumClientes, 2);
-    EXPECT_EQ(Clientes[1].address, "10.0.0.5");
-    EXPECT_EQ(Clientes[1].slot, 4);
-    EXPECT_EQ(Clientes[2].address, "10.0.0.6") << "a client loading its world was dropped";
-    EXPECT_NE(Gliders[3].PorOrdenador, 0) << "Ann's place is not free";
-    EXPECT_NE(Gliders[3].Terminado, 0);
-    recorder->sent.clear();
-    for (int block = 0; block < 3; ++block) Refresca_Players();   // Bob is due every other block
-    for (const auto& sent : recorder->sent) EXPECT_NE(sent.address, "10.0.0.2");
-    EXPECT_FALSE(recorder->sent.empty());
-    NowMs = 61500;   // a minute after Cid's answer
-    udpPeer_DataArrival({state_of(4, 100), "10.0.0.5", 9231});
-    Refresca_Players();
-    EXPECT_EQ(NumClientes, 1);
-    EXPECT_EQ(MensajeRecibido, "Cid has left the session");
+        EXPECT_EQ(told, 1);
+        ASSERT_EQ(NumClientes, 2);
+        EXPECT_EQ(Clientes[1].address, "10.0.0.5");
+        EXPECT_EQ(Clientes[1].slot, 4);
+        EXPECT_EQ(Clientes[2].address, "10.0.0.6") << "a client loading its world was dropped";
+        EXPECT_NE(Gliders[3].PorOrdenador, 0) << "Ann's place is not free";
+        EXPECT_NE(Gliders[3].Terminado, 0);
+        recorder->sent.clear();
+        for (int block = 0; block < 3; ++block) Refresca_Players();   // Bob is due every other block
+        for (const auto& sent : recorder->sent) EXPECT_NE(sent.address, "10.0.0.2");
+        EXPECT_FALSE(recorder->sent.empty());
+        NowMs = 61500;   // a minute after Cid's answer
+        udpPeer_DataArrival({state_of(4, 100), "10.0.0.5", 9231});
+        Refresca_Players();
+        EXPECT_EQ(NumClientes, 1);
+        EXPECT_EQ(MensajeRecibido, "Cid has left the session");
 
-    udpPeer_DataArrival({registration_of(3, "Ann"), "10.0.0.2", 9231});
-    ASSERT_EQ(NumClientes, 2);
-    EXPECT_EQ(Clientes[2].slot, 3);
-    EXPECT_EQ(Gliders[3].PorOrdenador, 0);
-    EXPECT_EQ(Gliders[3].Terminado, 0);
-    set_program_log({});
-    const std::string log = folder.read("VantNow.log");
-    EXPECT_NE(log.find("Ann has left the session: nothing has come from 10.0.0.2 for 15 s."), std::string::npos) << log;
+        udpPeer_DataArrival({registration_of(ann_line, "Ann"), "10.0.0.2", 9231});
+        ASSERT_EQ(NumClientes, 2);
+        EXPECT_EQ(Clientes[2].slot, 3);
+        EXPECT_EQ(Gliders[3].PorOrdenador, 0);
+        EXPECT_EQ(Gliders[3].Terminado, 0);
+        set_program_log({});
+        const std::string log = folder.read("VantNow.log");
+        EXPECT_NE(log.find("Ann has left the session: nothing has come from 10.0.0.2 for 15 s."), std::string::npos) << log;
+        ASSERT_FALSE(recorder->sent.empty());
+        float line = 0;
+        std::memcpy(&line, recorder->sent.back().bytes.data() + 41, 4);
+        EXPECT_EQ(line, ann_line);
+        TearDown();
+    }
 }
 
 // A joiner takes computer glider 4 (its roster's "Pilot 4", competition ID "P4") and never flies:
 // at its minute the glider goes back to the computer as it was, under its roster pilot, where it
-// flew, and its tow plane still tows it. A lobby's join request with another pilot list is refused
-// and leaves no place: its sender then gets no relays and its chat stands nowhere.
+// flew, and its tow plane still tows it; the log names it by its roster line. A lobby's join
+// request with another pilot list is refused and leaves no place: its sender then gets no relays
+// and its chat stands nowhere. A player's own join request refused so leaves him his place. With
+// the host's pilot on line 4, element 4 holds line 1's glider, which a joiner asking for line 1
+// takes: she was given another, and told line 1 while she flew it.
 TEST_F(LinkSafetyTest, AFreedGliderIsItsRosterPilotsAgainAndARefusedJoinerIsAStranger) {
-    Gliders[4].IdCompeticion = "P4";
-    Gliders[4].Posicion = {4000, 700, 8000};
-    Gliders[4].Remolcador = 2;
-    Gliders[2].Remolcado = 4;
-    udpPeer_DataArrival({registration_of(4, "Rita"), "10.0.0.5", 9231});
-    ASSERT_EQ(NumClientes, 2);
-    ASSERT_EQ(Clientes[2].slot, 4);
-    Gliders[4].Posicion = {0, 0, 0};   // put on its base for her
-    Gliders[4].Remolcador = 0;
-    EXPECT_EQ(Gliders[4].Piloto, "Rita");
-    for (uint32_t t = 1500; t <= 62500; t += 500) {
-        NowMs = t;
-        udpPeer_DataArrival({state_of(3, 100), "10.0.0.2", 9231});
-        Refresca_Players();
-    }
-    ASSERT_EQ(NumClientes, 1);
-    EXPECT_EQ(MensajeRecibido, "Rita has left the session");
-    const Glider& g = Gliders[4];
-    EXPECT_EQ(g.Piloto, "Pilot 4");
-    EXPECT_EQ(g.IdCompeticion, "P4");
-    EXPECT_NE(g.PorOrdenador, 0);
-    EXPECT_EQ(g.Terminado, 0);
-    EXPECT_EQ(g.Posicion, (Vector3{4000, 700, 8000}));
-    EXPECT_EQ(g.Remolcador, 2);
+    struct Case { int16_t host, asked; };
+    for (const Case c : {Case{1, 4}, Case{4, 1}}) {
+        SCOPED_TRACE("host on line " + std::to_string(c.host) + ", Rita asks for line " + std::to_string(c.asked));
+        SetUp();
+        vant::testing::TempProgramFolder folder;
+        set_program_log(program_path("\\VantNow.log"));
+        host_on_line(c.host);
+        Gliders[4].IdCompeticion = "P4";
+        Gliders[4].Posicion = {4000, 700, 8000};
+        Gliders[4].Remolcador = 2;
+        Gliders[2].Remolcado = 4;
+        const std::string roster_pilot = Gliders[4].Piloto;
+        udpPeer_DataArrival({registration_of(c.asked, "Rita"), "10.0.0.5", 9231});
+        ASSERT_EQ(NumClientes, 2);
+        ASSERT_EQ(Clientes[2].slot, 4);
+        ASSERT_FALSE(recorder->sent.empty());
+        float line = 0;
+        std::memcpy(&line, recorder->sent.back().bytes.data() + 41, 4);
+        EXPECT_EQ(line, c.asked) << "she was told another line than the one she was given";
+        Gliders[4].Posicion = {0, 0, 0};   // put on its base for her
+        Gliders[4].Remolcador = 0;
+        EXPECT_EQ(Gliders[4].Piloto, "Rita");
+        for (uint32_t t = 1500; t <= 62500; t += 500) {
+            NowMs = t;
+            udpPeer_DataArrival({state_of(3, 100), "10.0.0.2", 9231});
+            Refresca_Players();
+        }
+        ASSERT_EQ(NumClientes, 1);
+        EXPECT_EQ(MensajeRecibido, "Rita has left the session");
+        const Glider& g = Gliders[4];
+        EXPECT_EQ(g.Piloto, roster_pilot);
+        EXPECT_EQ(g.IdCompeticion, "P4");
+        EXPECT_NE(g.PorOrdenador, 0);
+        EXPECT_EQ(g.Terminado, 0);
+        EXPECT_EQ(g.Posicion, (Vector3{4000, 700, 8000}));
+        EXPECT_EQ(g.Remolcador, 2);
 
-    std::vector<uint8_t> join(131, ' ');
-    join[0] = 0x9F;
-    join[1] = '2';
-    std::memcpy(&join[30], "Nowhere.txt", 11);
-    join.push_back(13);
-    recorder->sent.clear();
-    for (int k = 0; k < 2; ++k) udpPeer_DataArrival({join, "10.0.0.9", 9231});
-    ASSERT_FALSE(recorder->sent.empty());
-    EXPECT_EQ(std::string(recorder->sent[0].bytes.begin(), recorder->sent[0].bytes.end()), "\x97" "ERROR wrong pilot list");
-    EXPECT_EQ(NumClientes, 1) << "a refused joiner holds a place";
-    MensajeRecibido.clear();
-    udpPeer_DataArrival({{0xA2, 'h', 'i', 13}, "10.0.0.9", 9231});
-    EXPECT_EQ(MensajeRecibido, "");
-    recorder->sent.clear();
-    for (int block = 0; block < 4; ++block) Refresca_Players();
-    for (const auto& sent : recorder->sent) EXPECT_NE(sent.address, "10.0.0.9");
+        // Strangers ask for the host's own line, and so does the player.
+        std::vector<uint8_t> join(131, ' ');
+        join[0] = 0x9F;
+        join[1] = static_cast<uint8_t>('0' + c.host);
+        std::memcpy(&join[30], "Nowhere.txt", 11);
+        join.push_back(13);
+        recorder->sent.clear();
+        for (const char* sender : {"10.0.0.9", "10.0.0.9", "10.0.0.2"}) udpPeer_DataArrival({join, sender, 9231});
+        ASSERT_EQ(recorder->sent.size(), 3u);
+        for (const auto& sent : recorder->sent)
+            EXPECT_EQ(std::string(sent.bytes.begin(), sent.bytes.end()), "\x97" "ERROR wrong pilot list");
+        ASSERT_EQ(NumClientes, 1) << "a refused joiner holds a place";
+        EXPECT_EQ(Clientes[1].address, "10.0.0.2");
+        EXPECT_EQ(Clientes[1].slot, 3) << "a refused join request moved the player";
+        EXPECT_EQ(Gliders[3].PorOrdenador, 0) << "a refused join request gave the player's glider to the computer";
+        MensajeRecibido.clear();
+        udpPeer_DataArrival({{0xA2, 'h', 'i', 13}, "10.0.0.9", 9231});
+        EXPECT_EQ(MensajeRecibido, "");
+        recorder->sent.clear();
+        for (int block = 0; block < 4; ++block) Refresca_Players();
+        for (const auto& sent : recorder->sent) EXPECT_NE(sent.address, "10.0.0.9");
+        EXPECT_NE(std::find_if(recorder->sent.begin(), recorder->sent.end(),
+                               [](const RecordingPort::Sent& d) { return d.address == "10.0.0.2"; }),
+                  recorder->sent.end())
+            << "the player is no longer relayed to";
+        set_program_log({});
+        const std::string log = folder.read("VantNow.log");
+        EXPECT_NE(log.find("Rita has left the session: 10.0.0.5 has not flown within 60 s of joining. Its glider " +
+                           std::to_string(c.asked) + " flies on under " + roster_pilot + " and its place is free."),
+                  std::string::npos)
+            << log;
+        TearDown();
+    }
 }
 
 // Each sender's refusal of each kind is logged once, however often it comes: another sender or

@@ -130,6 +130,34 @@ TEST_F(GliderTypesTest, HostAssignedSlotBecomesElementOne) {
     EXPECT_EQ(slots(), (std::vector<int16_t>{2, 1, 3, 4}));
 }
 
+// The glider a moved client leaves goes by its roster pilot's name again, not by his, who flies
+// another now: he was shown flying two gliders until the host renamed the one he left. A quick
+// flight's pilot bears that roster name himself: the glider waits nameless for the host's word.
+// Moved on, the glider he leaves goes by the name it had when he took it.
+TEST_F(GliderTypesTest, TheGliderAMovedClientLeavesIsNoLongerShownUnderHisName) {
+    struct Case { const char* pilot; const char* left_name; };
+    for (const Case c : {Case{"Ann", "P3"}, Case{"", ""}}) {
+        SCOPED_TRACE(*c.pilot ? "a named pilot" : "a quick flight");
+        SetUp();
+        roster({"LS4", "Ka8", "Discus", "LS4"});
+        build_types_from_roster();
+        NombrePiloto = c.pilot;
+        MiPiloto = 3;
+        name_own_pilot(Gliders[3]);                 // as the roster is read
+        const std::string own = Gliders[3].Piloto;
+        ASSERT_TRUE(own_glider_to_element_1());
+        Gliders[4].Piloto = "Bea";                  // line 4 as the host last named it
+        ASSERT_TRUE(move_own_glider_to_slot(4));
+        EXPECT_EQ(Gliders[1].Piloto, own);
+        EXPECT_EQ(Gliders[glider_of_line(3)].Piloto, c.left_name);
+        ASSERT_TRUE(move_own_glider_to_slot(2));
+        EXPECT_EQ(Gliders[1].Piloto, own);
+        EXPECT_EQ(Gliders[glider_of_line(4)].Piloto, "Bea");
+        EXPECT_EQ(Gliders[glider_of_line(1)].Piloto, "P1");
+        for (int16_t i = 2; i <= NumGliders; ++i) EXPECT_NE(Gliders[i].Piloto, own) << "element " << i;
+    }
+}
+
 TEST_F(GliderTypesTest, SlotFromAPeerOutsideThePlayersIsRefused) {
     roster({"LS4", "Ka8", "Discus"});
     build_types_from_roster();

@@ -323,10 +323,11 @@ TEST_F(AssistKeys, RelaunchHeights) {
 // A relaunch never starts inside another glider: a lane taken by one flying near it is passed
 // over for the next beside the heading. In a session each player starts from the lane of its own
 // place, so that two who press R at once, neither seeing the other yet, part; a glider on the
-// field below, or high above, takes no lane.
+// field below, or high above, takes no lane. Nine lanes lie side by side over the field, and the
+// next nine a level higher.
 TEST_F(AssistKeys, ARelaunchedGliderStartsOnALaneNoOtherGliderFlies) {
     struct Other { float x, y; int16_t on_ground; };
-    struct Case { const char* what; int16_t net; int16_t slot; std::vector<Other> others; float want_x; };
+    struct Case { const char* what; int16_t net; int16_t slot; std::vector<Other> others; float want_x; float want_y = 800; };
     // Home field at (1000, 200, 2000): relaunched 800 m up, heading +z.
     const Case cases[] = {
         {"alone", 0, 1, {}, 1000},
@@ -340,6 +341,10 @@ TEST_F(AssistKeys, ARelaunchedGliderStartsOnALaneNoOtherGliderFlies) {
         {"place 3 with its lane taken", 1, 3, {{940, 800, 0}}, 1120},
         // Eight lines apart, places once shared a lane and their players were relaunched at one point.
         {"place 9 of nine, a lane of its own", 1, 9, std::vector<Other>(8, Other{1000, 200, -1}), 760},
+        {"place 10 of ten, the first lane a level up", 1, 10, std::vector<Other>(9, Other{1000, 200, -1}), 1000, 900},
+        // A lane a line side by side put line 40 1.2 km aside of the field.
+        {"place 40 of forty, over the field", 1, 40, std::vector<Other>(39, Other{1000, 200, -1}), 1120, 1200},
+        {"place 10 with its lane taken", 1, 10, {{1000, 900, 0}}, 1060, 900},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -357,7 +362,7 @@ TEST_F(AssistKeys, ARelaunchedGliderStartsOnALaneNoOtherGliderFlies) {
         }
         pass({kR});
         EXPECT_EQ(Gliders[1].Posicion.x, c.want_x);
-        EXPECT_EQ(Gliders[1].Posicion.y, 800);
+        EXPECT_EQ(Gliders[1].Posicion.y, c.want_y);
         EXPECT_EQ(Gliders[1].Posicion.z, 2000);
         EXPECT_EQ(Gliders[1].PosicionAnterior.x, c.want_x);
     }

@@ -1290,56 +1290,66 @@ std::pair<std::string, std::string> registration_and_id_of(const std::string& sn
 // A sender registers with a real host flying a contest day as "Rita", is given Nina's glider 4
 // (D-C04, C4), and never flies: at its minute she loses her place, and the glider flies on as
 // Nina's again. The day's results and the resume snapshot, written when the host's pilot ends the
-// flight and the day, name Nina, with her glider's registration and competition ID, and nowhere Rita. The host
-// flies flat out, undrawn.
+// flight and the day, name Nina, with her glider's registration and competition ID, and nowhere
+// Rita. With the host's pilot on line 4, Rita asks for line 1 and is given Karl's glider (D-C01,
+// C1), which the host keeps where its own line's stands: she was given another glider and told
+// line 1. The host flies flat out, undrawn.
 TEST_F(VantNowRun, ARegistrantWhoNeverFliesLeavesHerGliderToItsRosterPilotOnLoopback) {
-    write_task_order(home_, 10, 1, "VantiaCup.txt", "VantiaCup", "Competitions", {{50000, 16000}, {30000, 52000}},
-                     "3.915,1.425");
-    prepare_network_flight(home_, 1, "", 1, "#2025-06-21 11:00:00#");
-    std::atomic<size_t> states{0}, states_when_left{0};
-    int slot = -1;
-    RunOptions options;
-    options.limit_seconds = 300;
-    options.on_state = [&](const State&) { ++states; };
-    options.on_message = [&](const std::string& m) {
-        if (m == "Rita has left the session" && states_when_left == 0) states_when_left = states.load();
-    };
-    options.alongside = [&](int) {
-        if (!wait_for([&] { return states > 0; }, 60)) return;
-        LoopbackPeer rita("127.0.0.2", own_.client_port);
-        slot = assigned_slot(registered(rita, own_.host_port, registration(4, "Rita"), 20));
-    };
-    // The pilot ends the flight and the day (Esc, Y, and Y anew to the contest day's question) at
-    // 120 s of the host's clock, a minute after Rita has left.
-    const ProgramRun host = run_program(home_, "step 20\nseed 1\ndraw 1000000\n" + state_lines(100, 5900, 100) + "key 6000 " +
-                                                   kEsc + "\nkey 6006 " + kY + "\nkey 6040 " + kY + "\n",
-                                        options);
-    EXPECT_EQ(host.status, 0) << host.stderr_text;
-    ASSERT_EQ(slot, 4);
-    ASSERT_GT(states_when_left.load(), 0u) << ::testing::PrintToString(host.messages);
-    const std::string log = read_file(home_ / "VantNow.log");
-    EXPECT_EQ(times_in(log, "Rita has left the session: 127.0.0.2 has not flown within 60 s of joining. Its glider 4 "
-                            "flies on under Nina and its place is free."), 1u) << log;
+    struct Case { int host, asked; const char *pilot, *registration, *id; };
+    for (const Case c : {Case{1, 4, "Nina", "D-C04", "C4"}, Case{4, 1, "Karl", "D-C01", "C1"}}) {
+        SCOPED_TRACE("host on line " + std::to_string(c.host));
+        fresh_home();
+        write_task_order(home_, 10, 1, "VantiaCup.txt", "VantiaCup", "Competitions", {{50000, 16000}, {30000, 52000}},
+                         "3.915,1.425");
+        prepare_network_flight(home_, 1, "", c.host, "#2025-06-21 11:00:00#");
+        std::atomic<size_t> states{0}, states_when_left{0};
+        int slot = -1;
+        RunOptions options;
+        options.limit_seconds = 300;
+        options.on_state = [&](const State&) { ++states; };
+        options.on_message = [&](const std::string& m) {
+            if (m == "Rita has left the session" && states_when_left == 0) states_when_left = states.load();
+        };
+        options.alongside = [&](int) {
+            if (!wait_for([&] { return states > 0; }, 60)) return;
+            LoopbackPeer rita("127.0.0.2", own_.client_port);
+            slot = assigned_slot(registered(rita, own_.host_port, registration(static_cast<uint8_t>(c.asked), "Rita"), 20));
+        };
+        // The pilot ends the flight and the day (Esc, Y, and Y anew to the contest day's question) at
+        // 120 s of the host's clock, a minute after Rita has left.
+        const ProgramRun host = run_program(home_, "step 20\nseed 1\ndraw 1000000\n" + state_lines(100, 5900, 100) +
+                                                       "key 6000 " + kEsc + "\nkey 6006 " + kY + "\nkey 6040 " + kY + "\n",
+                                            options);
+        EXPECT_EQ(host.status, 0) << host.stderr_text;
+        ASSERT_EQ(slot, c.asked);
+        ASSERT_GT(states_when_left.load(), 0u) << ::testing::PrintToString(host.messages);
+        const std::string log = read_file(home_ / "VantNow.log");
+        EXPECT_EQ(times_in(log, "Rita has left the session: 127.0.0.2 has not flown within 60 s of joining. Its glider " +
+                                    std::to_string(c.asked) + " flies on under " + c.pilot + " and its place is free."),
+                  1u)
+            << log;
 
-    // Day 1's record of glider 4: the fifth of 179 bytes, its glider's number at 62, its
-    // registration at 66 and its pilot at 76.
-    const std::string results = read_file(home_ / "Results" / "VantiaCup.dat");
-    std::string listed;
-    for (const auto& entry : fs::directory_iterator(home_ / "Results")) listed += entry.path().filename().string() + " ";
-    ASSERT_GE(results.size(), 5 * 179u) << "no results: " << listed << "\n" << log;
-    const auto field = [&](size_t offset, size_t size) {
-        std::string t = results.substr(4 * 179 + offset, size);
-        return t.substr(0, t.find_last_not_of(std::string("\0 ", 2)) + 1);
-    };
-    ASSERT_EQ(results[4 * 179 + 62], 4);
-    EXPECT_EQ(field(76, 20), "Nina");
-    EXPECT_EQ(field(66, 10), "D-C04");
-    EXPECT_EQ(results.find("Rita"), std::string::npos) << "Rita is booked in the results";
+        // Day 1's records of 179 bytes, each with its glider's number at 62, its registration at 66
+        // and its pilot at 76.
+        const std::string results = read_file(home_ / "Results" / "VantiaCup.dat");
+        std::string listed;
+        for (const auto& entry : fs::directory_iterator(home_ / "Results")) listed += entry.path().filename().string() + " ";
+        size_t record = 0;
+        while ((record + 1) * 179 <= results.size() && results[record * 179 + 62] != c.asked) ++record;
+        ASSERT_LE((record + 1) * 179, results.size()) << "no results of glider " << c.asked << ": " << listed << "\n" << log;
+        const auto field = [&](size_t offset, size_t size) {
+            std::string t = results.substr(record * 179 + offset, size);
+            return t.substr(0, t.find_last_not_of(std::string("\0 ", 2)) + 1);
+        };
+        EXPECT_EQ(field(76, 20), c.pilot);
+        EXPECT_EQ(field(66, 10), c.registration);
+        EXPECT_EQ(results.find("Rita"), std::string::npos) << "Rita is booked in the results";
 
-    const std::string snapshot = read_file(home_ / "Results" / "Demo.dat");
-    ASSERT_FALSE(snapshot.empty()) << "no snapshot";
-    EXPECT_EQ(snapshot.find("Rita"), std::string::npos) << "Rita is in the snapshot";
-    EXPECT_EQ(registration_and_id_of(snapshot, "Nina"), (std::pair<std::string, std::string>{"D-C04", "C4"}));
+        const std::string snapshot = read_file(home_ / "Results" / "Demo.dat");
+        ASSERT_FALSE(snapshot.empty()) << "no snapshot";
+        EXPECT_EQ(snapshot.find("Rita"), std::string::npos) << "Rita is in the snapshot";
+        EXPECT_EQ(registration_and_id_of(snapshot, c.pilot), (std::pair<std::string, std::string>{c.registration, c.id}));
+    }
 }
 
 // A real host whose pilot Hank flies roster entry 3, and a real client of a quick flight (no pilot
