@@ -244,6 +244,9 @@ constexpr float kLaneSpacing = 60;   // m: two of the widest wings pass with roo
 // lane a line, all side by side, put a glider of line 40 1.2 km aside of the field.
 constexpr int kLanesAcross = 9;
 constexpr float kLaneLevel = 100;   // m: well above the height within which a glider takes a lane
+// Five levels, 45 lanes, at most 400 m over the relaunch point; line 46 starts from line 1's lane
+// again, and the search below parts two that would meet on it once either flies it.
+constexpr int kLaneLevels = 5;
 // Another glider this near a lane's centre line, in height and along it, ahead or behind, takes it.
 constexpr float kLaneReach = 300, kLaneHeight = 60;
 
@@ -272,9 +275,9 @@ bool lane_taken(const Vector3& start) {
 // so that they part whatever each knows. There is a lane for every line: lines that shared one
 // (eight apart) were relaunched at one point.
 Vector3 clear_relaunch_place(const Glider& g, const Vector3& start) {
-    const int own_lane = networked() ? std::max(g.Slot - 1, 0) : 0;
+    const int own_lane = networked() ? std::max(g.Slot - 1, 0) % (kLanesAcross * kLaneLevels) : 0;
     // Every level up to the one above the own lane's.
-    const int lanes = (own_lane / kLanesAcross + 2) * kLanesAcross;
+    const int lanes = std::min(own_lane / kLanesAcross + 2, kLaneLevels) * kLanesAcross;
     for (int k = 0; k < lanes; ++k) {
         const Vector3 at = on_lane(start, (own_lane + k) % lanes);
         if (!lane_taken(at)) return at;

@@ -345,6 +345,9 @@ TEST_F(AssistKeys, ARelaunchedGliderStartsOnALaneNoOtherGliderFlies) {
         // A lane a line side by side put line 40 1.2 km aside of the field.
         {"place 40 of forty, over the field", 1, 40, std::vector<Other>(39, Other{1000, 200, -1}), 1120, 1200},
         {"place 10 with its lane taken", 1, 10, {{1000, 900, 0}}, 1060, 900},
+        // Levels end 400 m up: a long roster's line is not relaunched kilometres over the field.
+        {"place 46 of forty-six, place 1's lane again", 1, 46, std::vector<Other>(45, Other{1000, 200, -1}), 1000, 800},
+        {"place 50 of fifty, place 5's lane", 1, 50, std::vector<Other>(49, Other{1000, 200, -1}), 880, 800},
     };
     for (const Case& c : cases) {
         SetUp();
