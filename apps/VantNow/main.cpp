@@ -532,6 +532,7 @@ void keep_heap_between_passes() {
 }  // namespace
 
 int main() {
+    vant::rasterize_in_drawing_thread();
     keep_heap_between_passes();
     // Start values only: every hook is filled by install_vantnow_services below.
     vant::reset_records_globals();

@@ -298,6 +298,9 @@ struct PresentParameters {
 // The real device, on an SDL window (SDL_Window*, passed opaquely); makes its own GL 3.3 core
 // context on it. nullptr when no context or no usable driver: callers show their own message.
 std::unique_ptr<Device> create_gl_device(void* sdl_window, const PresentParameters& pp);
+// Before the first window or context: the software renderer rasterizes in the drawing thread
+// itself, unless the environment already chose its thread count.
+void rasterize_in_drawing_thread();
 // The real device on a GL 3.3 core context somebody else made current (a QOpenGLWidget's);
 // present() then draws into framebuffer object target_fbo of that context.
 // drawable_size answers the widget's size in pixels.

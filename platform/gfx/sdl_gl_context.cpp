@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/gfx/gl_device_internal.h"
 
@@ -16,6 +17,14 @@ static void ask_for_core_context() {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 }
+
+// The software renderer's rasterizing threads signal a frame's fence while the drawing thread
+// may already have seen it signalled, taken the frame's buffers back and freed the fence: the
+// late signal then writes into freed heap memory, now and then, on a crowded machine, and the
+// heap is found corrupt much later. Rasterizing in the drawing thread leaves no such thread. The
+// renderer reads the count once, when its screen is made, which may be as soon as the first
+// window is.
+void rasterize_in_drawing_thread() { ::setenv("LP_NUM_THREADS", "0", 0); }
 
 std::unique_ptr<Device> create_gl_device(void* sdl_window, const PresentParameters& pp) {
     auto* window = static_cast<SDL_Window*>(sdl_window);
