@@ -16,6 +16,7 @@
 #include "front/forms.h"
 #include "menu/menu.h"
 #include "platform/clock/clock.h"
+#include "platform/gfx/device.h"
 #include "platform/process/instance_names.h"
 #include "platform/random/random.h"
 #include "platform/ui/ui.h"
@@ -54,6 +55,9 @@ void end_on_signals(QObject* owner) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The 3D views draw through the same software renderer as the simulator where there is no
+    // other: its rasterizing threads are left out here too.
+    vant::rasterize_in_drawing_thread();
     // Every 3D view shares the window's contexts; they are all 3.3 core.
     QSurfaceFormat format;
     format.setVersion(3, 3);
