@@ -78,11 +78,12 @@ set(vant_slots_per_core 2)
 file(WRITE ${CMAKE_BINARY_DIR}/test_slots_per_core "${vant_slots_per_core}\n")
 # A test program runs flat out on one core, unless it says otherwise.
 set(vant_one_core PROCESSORS ${vant_slots_per_core})
-# Network sessions on the loopback interface (a test's RESOURCE_GROUPS vant_sessions:1) still fly
-# one at a time, though each holds ports of its own: some measure their peers' delays and
-# silences on the wall clock, and three at once on a crowded machine made those delays the
-# machine's rather than the link's (a host stalled past 15 s, a relaunch missed by seconds).
-set(vant_sessions_at_once 1)
+# Network sessions on the loopback interface (a test's RESOURCE_GROUPS vant_sessions:1) fly two at
+# a time, each on ports of its own: some measure their peers' delays and silences on the wall
+# clock, and three at once on a crowded machine made those delays the machine's rather than the
+# link's (a host stalled past 15 s, a relaunch missed by seconds). The flights on their own clocks
+# beside them run at a lower priority, so that a session's programs get the processor when they ask.
+set(vant_sessions_at_once 2)
 file(WRITE ${CMAKE_BINARY_DIR}/test_resources.json
      "{\"version\": {\"major\": 1, \"minor\": 0},\n"
      " \"local\": [{\"vant_sessions\": [{\"id\": \"0\", \"slots\": ${vant_sessions_at_once}}]}]}\n")

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sched.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,6 +42,20 @@ State parse_state(const std::string& line) {
     return state;
 }
 
+// A flight on its script's own clock comes out the same however late its passes run; one held to
+// the wall clock (a network session's host, a paced client, a flight on the real clock and keys)
+// misses its peers' seconds when it waits for a processor. Flights of the first kind yield to those
+// of the second: the flat-out flights of the tests beside a session once starved its host.
+constexpr int kOwnClockNiceness = 10;
+
+bool on_its_own_clock(const std::string& script_text, bool scripted) {
+    if (!scripted) return false;
+    std::istringstream lines(script_text);
+    for (std::string line; std::getline(lines, line);)
+        if (line == "realtime") return false;
+    return true;
+}
+
 }  // namespace
 
 ProgramRun run_program(const fs::path& home, const std::string& script_text, const RunOptions& options) {
@@ -71,8 +86,10 @@ ProgramRun run_program(const fs::path& home, const std::string& script_text, con
         ADD_FAILURE() << "cannot set up the run's output";
         return run;
     }
+    const bool yields = on_its_own_clock(script_text, options.scripted);
     const pid_t pid = ::fork();
     if (pid == 0) {
+        if (yields) ::setpriority(PRIO_PROCESS, 0, kOwnClockNiceness);
         ::dup2(out[1], STDOUT_FILENO);
         ::dup2(err_fd, STDERR_FILENO);
         ::execvpe(argv[0], argv.data(), envp.data());
