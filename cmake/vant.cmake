@@ -5,7 +5,7 @@
 #
 #   tests/*.cpp        -> <name>_tests, registered with CTest
 #   tests/fuzz/*.cpp   -> one executable per file, run briefly by CTest on generated input
-#   bench/*.cpp        -> <name>_bench, built but not run by the tests
+#   bench/*.cpp        -> <name>_bench, not run by the tests (VANT_BENCHMARKS)
 #
 # VANT_SANITIZE builds everything with ASan and UBSan (any undefined behaviour stops the test)
 # and keeps asserts, which are the table bounds checks, on. VANT_LIBFUZZER (clang) builds the
@@ -38,7 +38,7 @@ endif()
 
 # A test program's own code (test bodies, fixtures, drivers) is built unoptimised under the
 # sanitizers: the code under test stays at -O1, and the test bodies, most of the build, compile in
-# little more than half the time. Benchmarks are only built in that tree, never timed.
+# little more than half the time. Benchmarks built in that tree are never timed.
 function(vant_test_program target)
   if(VANT_SANITIZE)
     target_compile_options(${target} PRIVATE -O0)
@@ -192,7 +192,7 @@ function(vant_folder name)
   endforeach()
 
   file(GLOB bench_sources CONFIGURE_DEPENDS ${dir}/bench/*.cpp)
-  if(bench_sources)
+  if(bench_sources AND VANT_BENCHMARKS)
     add_executable(${name}_bench ${bench_sources})
     vant_test_program(${name}_bench)
     target_link_libraries(${name}_bench PRIVATE ${name} ${ARG_TEST_DEPS} benchmark::benchmark_main)
