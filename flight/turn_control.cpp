@@ -191,12 +191,24 @@ float flight::approach_speed_with_airbrakes(const Glider& g, const AircraftDef& 
     return kAirbrakeApproachFactor * least_speed_with_airbrakes(g, t);
 }
 
+namespace {
+
+// The sink the round-out leads the glider down by: less and less with the wheel's height, so that
+// it comes level at the hold-off's height and floats there while the speed goes.
+float profile_sink(float wheel) { return kTouchdownSink + kFlareSinkPerMetre * std::max(wheel - kHoldOff, 0.0f); }
+
+}  // namespace
+
+// Above the flare's height a glider slower than its approach speed is let sink faster, to keep its
+// speed, but never faster than the profile down from there: asked for the approach's sink all the
+// way down, a Trainer with full airbrakes came to 5 m still sinking 5 m/s, had no height left to
+// stop it and met the ground at 93 km/h, its least speed 75, without holding off at all.
 float flight::flare_sink_wanted(const Glider& g, const AircraftDef& t) {
-    const float wheel = wheel_height(g, t);
+    const float wheel = wheel_height(g, t), profile = profile_sink(wheel);
     const float approach = kApproachFactor * t.VelMinima;
     return wheel > kFlareHeight
-        ? clampf(kApproachSink + kSinkPerSpeed * (approach - g.VelocidadAire), 0.5f, 6)
-        : std::min(kTouchdownSink + kFlareSinkPerMetre * std::max(wheel - kHoldOff, 0.0f), kApproachSink);
+        ? std::min(clampf(kApproachSink + kSinkPerSpeed * (approach - g.VelocidadAire), 0.5f, 6), profile)
+        : std::min(profile, kApproachSink);
 }
 
 float flight::flare_nose_up(const Glider& g, const AircraftDef& t) {
@@ -206,8 +218,16 @@ float flight::flare_nose_up(const Glider& g, const AircraftDef& t) {
     // the flare still lowered the nose toward a slope coming up under it and met it at flying
     // speed. It rounds out onto a slope a glider can land on as onto level ground; a hillside
     // steeper than that is no landing ground, and it is not flown up it.
-    const float nose_up =
-        kSinkGain * (sink_toward_ground(g, kSteepestField) - sink_wanted) - kLoadGain * g.Aceleracion.y;
+    const float sink = sink_toward_ground(g, kSteepestField);
+    // Led down the profile, a glider that sinks faster than it wants slows its descent by
+    // kFlareSinkPerMetre of its sink a second: that slowing is the round-out's own and is not
+    // damped, only what departs from it. Damped whole, it held the nose back, and a full-airbrake
+    // Trainer lagged a metre a second behind the profile all the way to the ground. Only the
+    // glider's own sink is led so: over rising ground, led by its closing on the slope too, it
+    // floated on up the hillside instead of meeting it.
+    const float own = -g.Velocidad.y;
+    const float led = own > sink_wanted && sink_wanted >= profile_sink(wheel) ? kFlareSinkPerMetre * own : 0.0f;
+    const float nose_up = kSinkGain * (sink - sink_wanted) - kLoadGain * (g.Aceleracion.y - led);
     // Over falling ground the wheel's height never shrinks, and holding it the glider floated on
     // far below the speed it can fly at: the hold-off goes toward the least speed, not past it.
     // Slowed below it, as over a crest it rolled up to, the wing is held further from its stall,

@@ -471,6 +471,9 @@ TEST_F(VantNowRun, TheSpeedHoldFliesAFullAirbrakeFinalAtASteadyAngle) {
 // and gives them back: no level flight above the flare's height, and at rest they are full again.
 // Eased in one step and kept eased, the Trainer's went from 1.00 to 0.06 at 18 m: it levelled off
 // 12 m up, floated 400 m clean and skipped along the field ten times; the others kept 0.57 to 0.65.
+// It holds off over the field while its speed goes and touches down within 10 km/h of its least
+// speed: the Trainer came to 5 m still sinking 5 m/s, never held off, met the ground at 93 km/h,
+// its least speed 75, and skipped twice.
 struct AirbrakeFinal {
     const char* type;
     int entry;
@@ -503,6 +506,9 @@ TEST_P(FullAirbrakeFinal, TheRoundOutGivesThePilotsAirbrakesBack) {
         }
     }
     EXPECT_TRUE(below_18) << "never came down";
+    const State* down = first_touchdown(run.states);
+    ASSERT_NE(down, nullptr) << "never touched down";
+    EXPECT_NEAR((*down)["touchdown_kmh"], (*down)["type_least_kmh"], 10) << "down at " << (*down)["touchdown_sink"] << " m/s";
     const State& last = run.states.back();
     EXPECT_GE(last["touchdowns"], 1);
     EXPECT_EQ(last["on_ground"], 1);
