@@ -18,9 +18,18 @@ if(VANT_SANITIZE OR VANT_LIBFUZZER)
 endif()
 if(VANT_SANITIZE)
   # Every test program runs through testing/run_sanitized, which sets up the leak check.
-  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libasan.so
-                  OUTPUT_VARIABLE vant_asan_library OUTPUT_STRIP_TRAILING_WHITESPACE)
+  # gcc links the sanitizers' runtime as a shared library that must be loaded first; clang links
+  # it into each program, and there is nothing to load before the others.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    set(vant_asan_library -)
+  else()
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libasan.so
+                    OUTPUT_VARIABLE vant_asan_library OUTPUT_STRIP_TRAILING_WHITESPACE)
+  endif()
   set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/testing/run_sanitized ${vant_asan_library})
+  # The tree's programs are tests' programs: linked at a fixed address, they start without the
+  # loader first relocating the million pointers of their sanitizer data.
+  add_link_options(-no-pie)
 endif()
 if(VANT_LIBFUZZER)
   add_compile_options(-fsanitize=fuzzer-no-link)

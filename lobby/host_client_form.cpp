@@ -96,7 +96,9 @@ private:
         // The list shows what the book keeps: an entry it could not keep is not listed, and stays
         // typed for this connection.
         if (!write_address_book(list)) {
-            say_not_written("The address book", address_book_path(), errno, "The address is not added.");
+            // errno before the path is made: finding the path may change it.
+            const int why = errno;
+            say_not_written("The address book", address_book_path(), why, "The address is not added.");
             Combo1->setEditText(to_qt(entry));
             return;
         }
@@ -110,8 +112,10 @@ private:
         std::vector<std::string> list = entries();
         list[static_cast<size_t>(k)].clear();
         // The list is read back from the book: an entry it still holds stays listed.
-        if (!write_address_book(list))
-            say_not_written("The address book", address_book_path(), errno, "The address is not removed.");
+        if (!write_address_book(list)) {
+            const int why = errno;
+            say_not_written("The address book", address_book_path(), why, "The address is not removed.");
+        }
         Combo1->clear();
         for (const std::string& e : read_address_book()) Combo1->addItem(to_qt(e));
         Combo1->setCurrentIndex(Combo1->count() > 0 ? 0 : -1);

@@ -58,8 +58,11 @@ void put_record(std::string& file, int32_t number, const Tipo_Resultado& record)
 
 // A day that is begun but not completed stays marked with the day before.
 void mark_day_not_done(UnkeptFiles& noted) {
+    // Each path is made before the file is touched: making it may change errno, which must still
+    // hold the read's or the write's reason when it is noted.
+    const std::string path = results_file();
     std::string file;
-    if (!noted.check(read_file(results_file(), file), "The day's results", results_file()) ||
+    if (!noted.check(read_file(path, file), "The day's results", path) ||
         file.size() < kResultRecordBytes)
         return;
     BinaryReader in(std::string_view(file).substr(0, kResultRecordBytes));
@@ -69,7 +72,7 @@ void mark_day_not_done(UnkeptFiles& noted) {
     ResultadoActual = header;
     ResultadoActual.Dia = static_cast<int16_t>(DiaCompeticion - 1);
     put_record(file, 1, ResultadoActual);
-    noted.check(replace_file(results_file(), file), "The day's results", results_file());
+    noted.check(replace_file(path, file), "The day's results", path);
 }
 
 void set_day_header() {
@@ -104,7 +107,8 @@ float lap_length() {
 }
 
 void write_day(const ClassList& classes, UnkeptFiles& noted) {
-    noted.check(Escribe_Resultado(), "The day's results", results_file());
+    const std::string path = results_file();
+    noted.check(Escribe_Resultado(), "The day's results", path);
     Informe_Dia(classes, &noted);
 }
 

@@ -202,7 +202,9 @@ bool Guarda_Sesion(bool extras, UnkeptFiles* unkept) {
     UnkeptFiles& noted = unkept != nullptr ? *unkept : ignored;
     ok = noted.check(replace_file(path, snapshot_bytes()), "The flight's resume snapshot", path) && ok;
     if (extras) {
-        ok = noted.check(Escribe_Traza_Dia(), "The day's track", day_track_path(DiaCompeticion)) && ok;
+        // The path first: making it may change errno, which must hold the write's reason.
+        const std::string track = day_track_path(DiaCompeticion);
+        ok = noted.check(Escribe_Traza_Dia(), "The day's track", track) && ok;
         ok = Escribe_Clientes() && ok;
         ok = Escribe_Ips() && ok;
     }

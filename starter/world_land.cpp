@@ -11,19 +11,29 @@ namespace vant::starter {
 namespace {
 
 // Just enough JSON for a TopoJSON file: objects, arrays, numbers, strings and the three words.
+struct JsonMember;
+
 struct Json {
     enum class Kind { Null, Bool, Number, String, Array, Object } kind = Kind::Null;
     double number = 0;
     std::string text;
     std::vector<Json> items;                            // an array's values
-    std::vector<std::pair<std::string, Json>> fields;   // an object's members, in file order
+    std::vector<JsonMember> fields;                     // an object's members, in file order
 
-    const Json* field(std::string_view name) const {
-        for (const auto& [key, value] : fields)
-            if (key == name) return &value;
-        return nullptr;
-    }
+    const Json* field(std::string_view name) const;
 };
+
+// A class of its own, not a pair: a vector may hold a type not yet complete, a pair may not.
+struct JsonMember {
+    std::string key;
+    Json value;
+};
+
+const Json* Json::field(std::string_view name) const {
+    for (const auto& [key, value] : fields)
+        if (key == name) return &value;
+    return nullptr;
+}
 
 class JsonReader {
 public:
@@ -83,7 +93,7 @@ private:
                 std::string key;
                 Json member;
                 if (!string(key) || !take(':') || !value(member, depth + 1)) return false;
-                out.fields.emplace_back(std::move(key), std::move(member));
+                out.fields.push_back({std::move(key), std::move(member)});
             } while (take(','));
             return take('}');
         }

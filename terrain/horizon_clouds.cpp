@@ -38,8 +38,8 @@ GridFrame grid_frame() {
     GridFrame g;
     g.p = PeriodoNubes;
     const float ox = CentroSuelo[0] - DerivaNubesX, oz = CentroSuelo[2] - DerivaNubesZ;
-    const int32_t ci = static_cast<int16_t>(std::floor(ox / CeldaNubeX));
-    const int32_t cj = static_cast<int16_t>(std::floor(oz / CeldaNubeZ));
+    const int32_t ci = round_to_int16(std::floor(ox / CeldaNubeX));
+    const int32_t cj = round_to_int16(std::floor(oz / CeldaNubeZ));
     g.fx = (ox - ci * CeldaNubeX) / CeldaNubeX;
     g.fz = (oz - cj * CeldaNubeZ) / CeldaNubeZ;
     g.mi = ci % g.p + 1;

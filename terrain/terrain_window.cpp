@@ -7,6 +7,7 @@
 #include "flight/flight.h"
 #include "platform/clock/clock.h"
 #include "records/records.h"
+#include "runtime/conversions.h"
 #include "terrain/elevation_tiles.h"
 #include "terrain/grid_buffers.h"
 #include "terrain/ground_composition.h"
@@ -109,8 +110,8 @@ void place_window(int16_t& cx, int16_t& cz) {
         x += 10 * Gliders[CameraGlider].Velocidad.x;
         z += 10 * Gliders[CameraGlider].Velocidad.z;
     }
-    cx = static_cast<int16_t>(std::floor(x / TamCeldaX));
-    cz = static_cast<int16_t>(std::floor(z / TamCeldaZ));
+    cx = round_to_int16(std::floor(x / TamCeldaX));
+    cz = round_to_int16(std::floor(z / TamCeldaZ));
     OrigenVentana.x = static_cast<int16_t>(cx - ((cx - 1) % t) - 13 * t);
     OrigenVentana.z = static_cast<int16_t>(cz - ((cz - 1) % t) - 13 * t);
     OrigenLocal = {cx * TamCeldaX, 0, cz * TamCeldaZ};

@@ -251,8 +251,8 @@ FrameSetup prepare_frame(const Matrix& world) {
     f.view = ViewVolume(matrix_multiply(gfx_device->transform(TransformState::View),
                                         gfx_device->transform(TransformState::Projection)));
     recreate_maps();
-    f.cx = static_cast<int16_t>(std::floor(CameraEye.x / TamCeldaX));
-    f.cz = static_cast<int16_t>(std::floor(CameraEye.z / TamCeldaZ));
+    f.cx = round_to_int16(std::floor(CameraEye.x / TamCeldaX));
+    f.cz = round_to_int16(std::floor(CameraEye.z / TamCeldaZ));
     f.below_clouds = TechoTermica + AlturaMaxTerreno - CameraEye.y > 0;
     NubeCercana[0] = 0;
     CosenoNubeCercana = 1e21f;
