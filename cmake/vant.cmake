@@ -26,7 +26,17 @@ if(VANT_SANITIZE)
     execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libasan.so
                     OUTPUT_VARIABLE vant_asan_library OUTPUT_STRIP_TRAILING_WHITESPACE)
   endif()
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/testing/run_sanitized ${vant_asan_library})
+  # The Mesa driver run_sanitized loads first, found once here rather than at every test's start.
+  execute_process(COMMAND sh -c "ldconfig -p | grep -m1 -o '/[^ ]*/libGLX_mesa.so.0'"
+                  OUTPUT_VARIABLE vant_glx OUTPUT_STRIP_TRAILING_WHITESPACE)
+  set(vant_dri_driver -)
+  if(vant_glx)
+    get_filename_component(vant_glx_folder ${vant_glx} DIRECTORY)
+    if(EXISTS ${vant_glx_folder}/dri/swrast_dri.so)
+      set(vant_dri_driver ${vant_glx_folder}/dri/swrast_dri.so)
+    endif()
+  endif()
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/testing/run_sanitized ${vant_asan_library} ${vant_dri_driver})
   # The tree's programs are tests' programs: linked at a fixed address, they start without the
   # loader first relocating the million pointers of their sanitizer data.
   add_link_options(-no-pie)

@@ -323,7 +323,7 @@ bool Lee_Tarea_Menu(int16_t& day) {
     ScanResult scan;
     const std::string path = club ? club_task_path() : competition_task_path();
     // A refused file shows none of its lines.
-    const auto refuse_file = [&path](const std::string& why) {
+    const auto refuse_file = [](const std::string& why) {
         clear_route();
         LTask.clear();
         message_box(why);

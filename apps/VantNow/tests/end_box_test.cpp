@@ -196,7 +196,7 @@ TEST_F(SmallDesktop, TheEndBoxOfFiveLostFilesIsWhollyOnTheScreen) {
     bool shown = false;
     RunOptions options;
     options.scripted = false;
-    options.limit_seconds = 240;
+    options.limit_seconds = 300;   // 194 s to the end, and up to a minute for the box on a busy machine
     options.alongside = [&](int pid) {
         // A track of three fixes (4 s each) at least registers.
         wait_for([&] { return fs::exists(home_ / "NMEA.txt") || !process_running(pid); }, 180);
