@@ -76,7 +76,10 @@ void FEntry::Command1_Click() {
     close();
     if (EjesJoystick.contains(1) && EjesJoystick[1] == 0 && vant_menu) {
         vant_menu->setEnabled(false);
-        open_settings_dialog();
+        // The settings open once the handler that logged in (Enter, Return, the list's
+        // double-click) has returned: a box they show runs its own event loop, which deletes the
+        // closed form, and with it the list whose double-click would still be on the stack.
+        QMetaObject::invokeMethod(vant_menu, [] { open_settings_dialog(); }, Qt::QueuedConnection);
     }
 }
 

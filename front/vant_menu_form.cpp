@@ -237,6 +237,11 @@ void FVantMenu::changeEvent(QEvent* event) {
                 above->raise();
                 above->activateWindow();
             }
+        } else if (entry_form && entry_form->isVisible()) {
+            // The login stays above the main window until it is answered (a click on the main
+            // window, Alt-Tab): the keyboard goes with it, for the name the pilot types.
+            entry_form->raise();
+            entry_form->activateWindow();
         }
         Vuelta_Del_Vuelo();
     }

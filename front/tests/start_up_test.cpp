@@ -94,6 +94,27 @@ TEST_F(StartUp, TheLoginStaysAboveTheMainWindowUntilItIsAnswered) {
     EXPECT_TRUE(entry_form->isVisible());
 }
 
+// The same click on the main window (or Alt-Tab to it): the form that stays on top keeps the
+// keyboard, and the name the pilot types goes into it.
+TEST_F(StartUp, TheLoginOnTopKeepsTheKeyboard) {
+    ASSERT_TRUE(Inicia_Menu());
+    ASSERT_NE(entry_form, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(entry_form));
+    if (window_stacking_order().empty()) GTEST_SKIP() << "no window manager";
+    ASSERT_TRUE(QTest::qWaitForWindowActive(entry_form, 5000));
+    activate_by_window_manager(vant_menu->winId());
+    // The window manager works on its own time: the activation is read again until it settles,
+    // the main window's first, which the form then takes back.
+    static_cast<void>(QTest::qWaitFor([] { return QApplication::activeWindow() == vant_menu; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == entry_form; }, 5000))
+        << "the keyboard is the main window's";
+    ASSERT_NE(entry_form, nullptr);
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    QTest::keyClicks(focused, "Demo");
+    EXPECT_EQ(entry_form->Text1->text(), "Demo");
+}
+
 TEST_F(StartUp, ClosingTheLoginWithoutAPilotEndsTheProgram) {
     ASSERT_TRUE(Inicia_Menu());
     ASSERT_TRUE(MemoriaCompartida.is_open());

@@ -324,6 +324,91 @@ TEST_F(VantMenuRun, TheLoginAndABoxOverTheMainWindowAreDrawnOnTheScreen) {
     EXPECT_TRUE(wait_until([&] { return ended(); }, 120));
 }
 
+// The first row of a list on the screen: the tallest band of white rows across the middle of the
+// window's rectangle (a list's ground; a text field is a low one), a few pixels below its top edge.
+// -1 when the rectangle shows none.
+int first_list_row(const Rect& window) {
+    const Screen screen = grab_screen();
+    if (screen.gray.empty() || window.x < 0 || window.y < 0 || window.x + window.w > screen.width ||
+        window.y + window.h > screen.height)
+        return -1;
+    int best_top = -1, best_height = 0;
+    for (int y = window.y, top = -1; y <= window.y + window.h; ++y) {
+        bool white = y < window.y + window.h;
+        for (int x = window.x + window.w / 4; white && x < window.x + window.w * 3 / 4; ++x) white = screen.at(x, y) > 245;
+        if (white && top < 0) top = y;
+        if (!white && top >= 0) {
+            if (y - top > best_height) best_top = top, best_height = y - top;
+            top = -1;
+        }
+    }
+    return best_height > 40 ? best_top + 8 : -1;
+}
+
+// The first start of the starter folder, no joystick: the pilot double-clicks his name in the
+// login's list, and the settings the login opens say "No joystick attached." in a box that he
+// answers with Return, or with Space. The menu runs on with its settings window, and ends as a
+// log-out ends it.
+TEST_F(VantMenuRun, ADoubleClickOnTheLoginsListAndAKeyOnTheBoxLeaveTheMenuRunning) {
+    const fs::path fresh = home_ / "fresh";
+    fs::create_directory(fresh);
+    for (const char* folder : {"PilotBooks", "Results"}) fs::copy(home_ / folder, fresh / folder, fs::copy_options::recursive);
+    fs::copy_file(home_ / "Vant.ini", fresh / "Vant.ini");
+    for (const std::string key : {"Return", "space"}) {
+        SCOPED_TRACE(key);
+        // Each start is the folder's first.
+        for (const char* folder : {"PilotBooks", "Results"}) {
+            fs::remove_all(home_ / folder);
+            fs::copy(fresh / folder, home_ / folder, fs::copy_options::recursive);
+        }
+        fs::copy_file(fresh / "Vant.ini", home_ / "Vant.ini", fs::copy_options::overwrite_existing);
+        pid_ = -1;
+        done_ = false;
+        start();
+        std::string login;
+        ASSERT_TRUE(wait_until([&] { return !(login = window("Application for Entry  ")).empty() || ended(); }, 120))
+            << output();
+        ASSERT_FALSE(ended()) << output();
+        const std::string main = window("Vant Menu");
+        ASSERT_FALSE(main.empty());
+        int row = -1;
+        ASSERT_TRUE(wait_until([&] { return (row = first_list_row(window_rect(login))) >= 0; }, 60)) << "no list drawn";
+        // "Demo" is the list's one name. A desktop busy with other work may lose the clicks: they
+        // go again while the login stays.
+        const Rect form = window_rect(login);
+        bool gone = false;
+        for (int tries = 0; tries < 4 && !gone; ++tries) {
+            run_text("xdotool mousemove --sync " + std::to_string(form.x + form.w / 2) + " " + std::to_string(row) +
+                     " click --repeat 2 --delay 60 1");
+            gone = wait_until([&] { return window("Application for Entry  ").empty() || ended(); }, 30);
+        }
+        ASSERT_TRUE(gone) << output();
+        std::string box;
+        ASSERT_TRUE(wait_until(
+            [&] {
+                const std::string ids = windows("Vant Menu");
+                for (size_t at = 0, end; (end = ids.find('\n', at)) != std::string::npos; at = end + 1)
+                    if (const std::string id = ids.substr(at, end - at); id != main) box = id;
+                return !box.empty() || ended();
+            },
+            120))
+            << output();
+        ASSERT_FALSE(ended()) << "status " << status_ << "\n" << output();
+        bool answered = false;
+        for (int tries = 0; tries < 4 && !answered; ++tries) {
+            run_text("xdotool windowactivate --sync " + box + " 2>/dev/null; xdotool key " + key);
+            answered = wait_until([&] { return !window("  Game Configuration").empty() || ended(); }, 30);
+        }
+        EXPECT_FALSE(ended()) << "the menu ended after the box, status " << status_ << "\n" << output();
+        EXPECT_TRUE(answered) << output();
+        // A menu that went on to fall over after its settings came up has ended by then with
+        // another status than the log-out's.
+        ::kill(pid_, SIGTERM);
+        ASSERT_TRUE(wait_until([&] { return ended(); }, 120));
+        EXPECT_TRUE(WIFEXITED(status_) && WEXITSTATUS(status_) == 0) << "status " << status_ << "\n" << output();
+    }
+}
+
 // The close box and a desktop's log-out end the menu as "Exit" does: the window's size, framed
 // and in twips (15 to the pixel), goes into lines 35 and 36 of the settings file.
 TEST_F(VantMenuRun, SigtermAndTheCloseBoxStoreTheWindowSize) {
