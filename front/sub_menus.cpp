@@ -205,6 +205,10 @@ void FVantMenu::CLCompetition_Click(int i) {
             return;
         }
         TipoVuelo = 10;
+        // The map, its replay and the results fill the glider table with what they show: the
+        // launch flies the roster's lines, read again as the club's "Fly" reads them.
+        Lee_Pilotos(false);
+        if (NumGliders == 0) return;
         if (MiPiloto == 0) {
             message_box("You must select a plane first", MessageButtons::Ok);
             Lee_Pilotos(true);

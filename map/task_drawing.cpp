@@ -84,6 +84,17 @@ void CNew_Click() {
             MessageAnswer::Yes)
             return;
     }
+    // The interrupted flight and the day's old track no longer belong to the task. One that stays
+    // would be shown, and saved as a record, under the new task: nothing is drawn then. The track
+    // goes first, so that a track that stays keeps its snapshot too.
+    constexpr std::string_view kNotDrawn = "No new task is drawn.";
+    if (!remove_file_saying_why("The day's track", track, kNotDrawn)) return;
+    if (own_snapshot && !remove_file_saying_why("The interrupted flight's resume snapshot", snapshot, kNotDrawn)) {
+        // The old task stays with its interrupted flight; its removed track is shown no more.
+        NumTraza = 0;
+        InitializeTraza();
+        return;
+    }
     DibujandoTarea = true;
     NumVerticesRuta = 0;
     pump_events();
@@ -94,9 +105,6 @@ void CNew_Click() {
     }
     List1Items = {"Left-click for new points; Right-click to end."};
     List1Drawing = true;
-    // The interrupted flight and the day's old track no longer belong to the task.
-    if (own_snapshot) remove_file_saying_why("The interrupted flight's resume snapshot", snapshot);
-    remove_file_saying_why("The day's track", track);
     NumTraza = 0;
     InitializeTraza();
     InitializeWP();

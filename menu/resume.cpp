@@ -1,6 +1,7 @@
 // Resume and quick flight: a flight order read back into the menu, what it names reloaded, the
 // club or competition screen rebuilt, and the launch with the flight kind negated so that the
 // simulator continues from its snapshot.
+#include <cmath>
 #include <cstdlib>
 
 #include "menu/menu.h"
@@ -102,6 +103,10 @@ bool resumable_flight_loaded() {
     if (Gliders.contains(1) && Gliders[1].EnTierra != 0 && NumTraza > 0) return false;
     OrderHead h;
     if (!read_order_head("\\Flight.txt", h)) return false;
+    // The launch removes the snapshot before it writes its order, and the flight writes a new one:
+    // a snapshot of a day before the order's is one that neither could replace, of an earlier
+    // flight, not of the flight the order launched.
+    if (std::floor(date) < std::floor(h.date)) return false;
     if (!resumable_kind(h.kind) || h.pilot != NombrePiloto) return false;
     if (!NombreClub.empty() && h.club != NombreClub) return false;
     if (!RamaCarrera.empty() && h.branch != RamaCarrera) return false;

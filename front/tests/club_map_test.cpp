@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "front/results_form.h"
 #include "map/barograph_form.h"
 #include "map/map.h"
 #include "map/map_form.h"
@@ -45,8 +46,10 @@ namespace {
 
 // The snapshot the simulator keeps of an interrupted flight of Demo's (two gliders, in the air,
 // five fixes) and the order it flew, as the launch left them: "\Flight.txt" and its copy that
-// the login brings back. The menu's own values are left as they were.
-void leave_interrupted_flight(const std::string& branch, const std::string& club, int16_t kind, int16_t day) {
+// the login brings back. The menu's own values are left as they were. A later order_date is that
+// of a launch of another evening beside the snapshot, which that flight could not replace.
+void leave_interrupted_flight(const std::string& branch, const std::string& club, int16_t kind, int16_t day,
+                              double order_date = 0) {
     FechaVuelo = date_serial(2026, 6, 1) + time_serial(12, 0, 0);
     TipoVuelo = kind;
     NombreEscenario = "Vantia.ter";
@@ -71,6 +74,7 @@ void leave_interrupted_flight(const std::string& branch, const std::string& club
     DiaCompeticion = day;
     NombreClub = club;
     RamaCarrera = branch;
+    if (order_date != 0) FechaVuelo = order_date;
     ASSERT_TRUE(write_flight_order("\\Flight.txt", false));
     reset_records_globals();
     reset_map_globals();
@@ -368,6 +372,78 @@ TEST_F(ClubMap, NewIsTheClubsAndAsksBeforeDeletingAFlight) {
     EXPECT_FALSE(folder.exists("Results/VantiaClub.1"));
 }
 
+// "New" with the day's flown track that cannot be removed (the results folder read-only): the box
+// says so and why, and no drawing starts over the old flight's track, which stays with its task.
+TEST_F(ClubMap, NewDrawsNothingWhenTheFlownTrackCannotBeRemoved) {
+    vant::testing::InstalledRandom random;
+    const std::string task = folder.read("Clubs/VantiaClub.tmp");
+    FVantMenu& m = open_club();
+    folder.write("Results/VantiaClub.1", "track");
+    QTest::mouseClick(club_entry(m, "Map"), Qt::LeftButton);
+    FMapa* form = opened_map();
+    ASSERT_TRUE(form && form->loaded());
+    ASSERT_TRUE(form->CNew->isEnabled());
+    vant::testing::OwnMount read_only(folder.root() / "Results", vant::testing::OwnMount::Kind::read_only);
+    if (!read_only.failure().empty()) GTEST_SKIP() << read_only.failure();
+    messages.texts.clear();
+    messages.answer = MessageAnswer::Yes;
+    form->CNew->trigger();
+    const std::string said = "The day's track " + folder.root().string() + "/Results/VantiaClub.1 could not be removed: " +
+                             std::strerror(EROFS) + ".";
+    ASSERT_EQ(messages.texts.size(), 2u);
+    EXPECT_EQ(messages.texts[1].rfind(said, 0), 0u) << messages.texts[1];
+    EXPECT_NE(messages.texts[1].find("No new task"), std::string::npos) << messages.texts[1];
+    EXPECT_FALSE(DibujandoTarea) << "a drawing began over the old track";
+    EXPECT_TRUE(folder.exists("Results/VantiaClub.1"));
+    EXPECT_EQ(folder.read("Clubs/VantiaClub.tmp"), task);
+}
+
+// The contest's glider is the one the pilot keeps there (roster line 7 here): whatever he opened
+// on the page before "Fly" (the map, the results), the flight order flies that line.
+TEST_F(ClubMap, AContestFliesTheKeptEntryWhateverWasOpenedBeforeFly) {
+    vant::testing::InstalledRandom random;
+    const std::filesystem::path stand_in = folder.root() / "VantNow";
+    std::ofstream(stand_in) << "#!/bin/sh\nexit 0\n";
+    std::filesystem::permissions(stand_in, std::filesystem::perms::owner_all);
+    FVantMenu& m = log_in();
+    for (const char* opened : {"Map", "Results"}) {
+        SCOPED_TRACE(opened);
+        ASSERT_NO_FATAL_FAILURE(open_from_main_menu(m, "Competitions", "VantiaCup"));
+        QTest::mouseClick(entry_of(m.CLCompetition, "Pilots"), Qt::LeftButton);
+        ASSERT_TRUE(m.List1->isVisible());
+        messages.answer = MessageAnswer::Ok;   // "Do you want to change your contest entry?"
+        pick_glider(m, 7);
+        ASSERT_EQ(MiPiloto, 7);
+        QTest::mouseClick(entry_of(m.CLCompetition, opened), Qt::LeftButton);
+        if (std::string(opened) == "Map") {
+            FMapa* form = opened_map();
+            ASSERT_TRUE(form && form->loaded());
+            QTest::keyClick(form, Qt::Key_Escape);
+        } else {
+            ASSERT_NE(results_form, nullptr);
+            QTest::keyClick(results_form, Qt::Key_Escape);
+        }
+        for (int i = 0; i < 150 && !m.isEnabled(); ++i) QTest::qWait(20);
+        ASSERT_TRUE(m.isEnabled());
+        messages.texts.clear();
+        QTest::mouseClick(entry_of(m.CLCompetition, "Fly"), Qt::LeftButton);
+        ASSERT_TRUE(m.LGo->isVisible()) << (messages.texts.empty() ? "" : messages.texts.back());
+        std::filesystem::remove(folder.root() / "Flight.txt");
+        QTest::mouseClick(m.LGo, Qt::LeftButton);
+        for (int i = 0; i < 500 && program_running(simulator_pid); ++i) QTest::qWait(10);
+        std::vector<std::string> lines;
+        const std::string order = folder.read("Flight.txt");
+        for (size_t at = 0; at < order.size();) {
+            const size_t end = order.find("\r\n", at);
+            lines.push_back(order.substr(at, end - at));
+            at = end == std::string::npos ? order.size() : end + 2;
+        }
+        ASSERT_GT(lines.size(), 5u) << order;
+        EXPECT_EQ(lines[4], "7") << "the order's own entry";
+        for (int i = 0; i < 500 && simulator_pid > 0; ++i) QTest::qWait(10);
+    }
+}
+
 // The pilot has one snapshot, whatever the branch: with a competition day interrupted ("Resume"
 // offered on the main menu), a new task drawn on a club's map keeps it, asks nothing about it,
 // and the competition's day can still be resumed.
@@ -400,6 +476,17 @@ TEST_F(ClubMap, AClubsNewTaskKeepsTheCompetitionsInterruptedDay) {
     for (int i = 0; i < 2 && !resume_entry(m)->isVisible(); ++i) QTest::mouseClick(m.LBack, Qt::LeftButton);
     ASSERT_TRUE(resume_entry(m)->isVisible());
     EXPECT_TRUE(resume_entry(m)->isEnabled());
+}
+
+// A contest day launched on a later evening beside the snapshot of an earlier one, which it could not
+// remove (nor write its own): "Resume" is not offered, as the snapshot is not of tonight's flight.
+TEST_F(ClubMap, ResumeIsNotOfferedForTheSnapshotOfAnEarlierEvening) {
+    leave_interrupted_flight("Competitions", "VantiaCup", 10, 1, date_serial(2026, 6, 4) + time_serial(20, 0, 0));
+    FVantMenu& m = log_in();
+    QLabel* resume = entry_of(m.CMenu, "Resume");
+    ASSERT_NE(resume, nullptr);
+    ASSERT_TRUE(resume->isVisible());
+    EXPECT_FALSE(resume->isEnabled()) << "the earlier evening's snapshot is offered as tonight's";
 }
 
 // The scenery map plans; the world view and the 3D replay show only their own entries, and
