@@ -137,14 +137,17 @@ void FReport::CHandicap_Click() { Overall(); }
 void FReport::CReset_Click() {
     if (message_box("Would you like to delete contest results?", MessageButtons::OkCancel) != MessageAnswer::Ok) return;
     if (!delete_contest_results()) {
-        // What stays is said: the window keeps showing the results, and the main window the day
-        // the files on disk now give.
+        // What stays is said: the window and the main window show what the files now hold, the
+        // results that stayed or none, and the day they give.
+        Lee_Dia_Competition();
         if (FVantMenu* menu = vant_menu) {
-            Lee_Dia_Competition();
             menu->Label1->setText(to_qt(competition_caption()));
             menu->Label1->adjustSize();
             menu->Pone_Botones_Competition();
+            menu->LMultiplayer->setVisible(!FinCompeticion);
         }
+        const bool still_flown = DiaTabla == kOverallPage || (DiaTabla >= 1 && DiaTabla <= DiaCompeticion - 1);
+        CDay_Click(still_flown ? DiaTabla : 1);
         return;
     }
     close();

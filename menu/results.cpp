@@ -243,10 +243,13 @@ DayTable day_table(int16_t day, int16_t class_index, const std::string& class_na
         if (first.Fecha != 0) date = first.Fecha;
         else if (header.Dia >= 1) date = header.Fecha + (day - header.Dia);
         else date = header.Fecha + day;
+        // Each record repeats the header of the write that made it: the day's own distance, factor
+        // and points. The header holds the last day's; it stands in for a day without records.
+        const Tipo_Resultado& values = first.Fecha != 0 ? first : header;
         const size_t c = static_cast<size_t>(std::clamp<int16_t>(class_index, 1, 4) - 1);
-        distance = header.Distancia[c];
-        factor = header.Factor[c];
-        points = header.PuntosMax[c];
+        distance = values.Distancia[c];
+        factor = values.Factor[c];
+        points = values.PuntosMax[c];
         table.pilots_per_day = header.NumPilotos;
         const bool motor = class_name == "Motor";
         const TextColumns columns(file, kDayRooms);

@@ -257,6 +257,67 @@ TEST_F(ResultsForm, AResetThatCannotRemoveTheResultsSaysWhyAndShowsNoReset) {
     EXPECT_EQ(vant_menu->Label1->text(), "Spring Cup    Day 3 (3)") << "the page shows no reset";
 }
 
+// A reset of which one file stays (the day's track, here a folder that is not empty): the results
+// and the report are gone, and the window shows so at once: no day flown and an empty table. The
+// competition starts again at day 1, and its page offers the multiplayer flight again.
+TEST_F(ResultsForm, APartialResetShowsWhatTheFilesNowHold) {
+    two_flown_days();
+    folder.write("Results/Spring Cup.txt", "report\r\n");
+    folder.write("Results/Spring Cup.1/kept", "a file in the way");
+    folder.write("Competitions/Spring Cup.task", "3\r\n");
+    FinCompeticion = true;
+    vant_menu->LMultiplayer->hide();   // as the page of a finished competition has it
+    FReport& form = open();
+    ASSERT_FALSE(shown_lines(form).empty());
+    messages.texts.clear();
+    messages.answer = MessageAnswer::Ok;
+    QTest::mouseClick(form.CReset, Qt::LeftButton);
+    ASSERT_EQ(messages.texts.size(), 2u);
+    EXPECT_NE(messages.texts[1].find("Spring Cup.1 could not be removed"), std::string::npos) << messages.texts[1];
+    EXPECT_FALSE(folder.exists("Results/Spring Cup.dat"));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_NE(results_form, nullptr);
+    EXPECT_TRUE(shown_lines(form).empty()) << shown_lines(form)[0];
+    for (int i = 1; i <= 10; ++i) EXPECT_FALSE(form.CDay[i]->isEnabled()) << i;
+    EXPECT_EQ(DiaCompeticion, 1);
+    EXPECT_EQ(vant_menu->Label1->text(), "Spring Cup    Day 1 (3)");
+    EXPECT_FALSE(vant_menu->LMultiplayer->isHidden());
+}
+
+// Each day's page gives its own day's distance, points and factor, as that day's records keep them:
+// the header holds the last day's alone.
+TEST_F(ResultsForm, EachDaysCaptionGivesThatDaysOwnFigures) {
+    ResultsFileBuilder file(date_serial(2026, 6, 1), 2);
+    file.flown_day(1, date_serial(2026, 6, 1) + time_serial(11, 0, 0));
+    file.records_day_values(1, 1, 88100, 0.5f, 600);
+    file.records_day_values(1, 2, 88100, 0.7f, 650);
+    file.flown_day(2, date_serial(2026, 6, 2) + time_serial(11, 0, 0));
+    file.records_day_values(2, 1, 123300, 0.9f, 1000);
+    file.records_day_values(2, 2, 123300, 0.95f, 1050);
+    file.day_values(1, 123300, 0.9f, 1000);
+    file.day_values(2, 123300, 0.95f, 1050);
+    for (int day = 1; day <= 2; ++day) {
+        file.pilot(day, 1, flown(500, "D-1111", "Anna Berg", "ASW28", "Standard Class"));
+        file.pilot(day, 2, flown(600, "D-3333", "Carl Dahl", "LS8-18", "15 m Class"));
+    }
+    folder.write("Results/Spring Cup.dat", file.bytes());
+    DiaCompeticion = 3;
+    FReport& form = open();
+    struct Case { int day, class_button; const char* caption; };
+    // The values written above, in the caption's formats.
+    const Case cases[] = {
+        {1, 1, "Day 1    01/06/2026      Distance =   88.1 km    Points =  600    f =  0.50000"},
+        {2, 1, "Day 2    02/06/2026      Distance =  123.3 km    Points = 1000    f =  0.90000"},
+        {1, 2, "Day 1    01/06/2026      Distance =   88.1 km    Points =  650    f =  0.70000"},
+        {2, 2, "Day 2    02/06/2026      Distance =  123.3 km    Points = 1050    f =  0.95000"},
+    };
+    for (const Case& c : cases) {
+        QTest::mouseClick(form.CClass[c.class_button], Qt::LeftButton);
+        QTest::mouseClick(form.CDay[c.day], Qt::LeftButton);
+        EXPECT_EQ(form.Label3->text().toStdString(), c.caption) << "day " << c.day << ", class " << c.class_button;
+    }
+}
+
 TEST_F(ResultsForm, ContestEntryListsTheDayReportAndSelectsItsLastLine) {
     folder.write("Results/Spring Cup.txt", "Day 1  Spring Cup\r\nWinner Bert Cole\r\n");
     Lee_Contest(*vant_menu);

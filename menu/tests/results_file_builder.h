@@ -34,6 +34,17 @@ public:
         put(0, 30 + 4 * (class_index - 1), factor);
         put(0, 46 + 4 * (class_index - 1), points);
     }
+    // The same values as a day's write leaves them in each of that day's records: the header of
+    // the write, repeated.
+    void records_day_values(int16_t day, int class_index, float distance_m, float factor, float points) {
+        for (int p = 1; p <= pilots_; ++p) {
+            const size_t r = static_cast<size_t>((day - 1) * pilots_ + p);
+            if (bytes_.size() < (r + 1) * kRecord) bytes_.resize((r + 1) * kRecord, '\0');
+            put(r, 14 + 4 * (class_index - 1), distance_m);
+            put(r, 30 + 4 * (class_index - 1), factor);
+            put(r, 46 + 4 * (class_index - 1), points);
+        }
+    }
     // What a day's write leaves: the header names the day and carries its session date, and so
     // does every record written with it.
     void flown_day(int16_t day, double date) {
