@@ -11,6 +11,8 @@ namespace vant {
 
 bool UnkeptFiles::check(bool written, std::string_view what, const std::string& path) {
     if (written) return true;
+    // A file two steps failed to write (the day marked begun, then the day itself) is lost once.
+    if (holds(path)) return false;
     // A failure that left errno unset still gets a reason.
     const int error = errno != 0 ? errno : EIO;
     said.push_back(not_written_text(what, path, system_words(std::strerror(error))));

@@ -14,7 +14,8 @@ struct UnkeptFiles {
     // The real paths of those files, in the same order.
     std::vector<std::string> paths;
 
-    // Notes the file when it was not written, errno telling why; gives back written.
+    // Notes the file when it was not written, errno telling why, once: a file noted already keeps
+    // its first sentence. Gives back written.
     bool check(bool written, std::string_view what, const std::string& path);
     bool holds(const std::string& path) const;
     // The sentences one a line (CR LF between them); empty when every file was written.

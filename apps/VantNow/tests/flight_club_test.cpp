@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "program_run.h"
+#include "testing/own_mount.h"
 
 namespace {
 
@@ -266,6 +267,34 @@ TEST_F(VantNowRun, TheTaskPointsLabelReadsOnItsBandAtTheHudsSize) {
     EXPECT_LT(bottom, picture.height - 2) << "the label stays whole on the screen";
     EXPECT_GE(contrast_around(picture, red, 0, std::max(0, top - 4), picture.width, std::min(picture.height, bottom + 5)),
               4.5);
+}
+
+// Day 2 of "VantiaCup" after day 1's results, flown where the results folder is read-only: the day
+// cannot be marked begun nor written, and the end says the results file once, with its reason.
+TEST_F(VantNowRun, AContestDayWhoseResultsCannotBeWrittenNamesTheFileOnce) {
+    write_task_order(home_, 10, 1, "VantiaCup.txt", "VantiaCup", "Competitions", {{50000, 16000}, {30000, 52000}},
+                     "3.915,1.425");
+    set_line(home_ / "Flight.txt", 3, "2");   // the day
+    // Day 1's header: its date and day, twelve pilots a day.
+    std::string header(kResultBytes, '\0');
+    const double date = 46000.5;
+    const int16_t day = 1, pilots = 12;
+    std::memcpy(&header[0], &date, sizeof date);
+    std::memcpy(&header[8], &day, sizeof day);
+    std::memcpy(&header[12], &pilots, sizeof pilots);
+    write_file(home_ / "Results" / "VantiaCup.dat", header + std::string(12 * kResultBytes, '\0'));
+    vant::testing::OwnMount results(home_ / "Results", vant::testing::OwnMount::Kind::read_only);
+    if (!results.failure().empty()) GTEST_SKIP() << results.failure();
+    // Some 18 s of flight, four fixes of the track; the second Y answers the question a contest
+    // day asks of a pilot still in the air.
+    const std::string script = std::string("step 60\nseed 3\ndraw 1000\nstate 290\nkey 300 ") + kEsc + "\nkey 306 " +
+                               kY + "\nkey 312 " + kY + "\n";
+    const ProgramRun run = run_program(home_, script);
+    EXPECT_EQ(run.status, 2) << run.stderr_text;
+    const std::string lost = "VantiaCup.dat could not be written: ";
+    size_t said = 0;
+    for (size_t at = 0; (at = run.stderr_text.find(lost, at)) != std::string::npos; ++at) ++said;
+    EXPECT_EQ(said, 1u) << run.stderr_text;
 }
 
 }  // namespace
