@@ -18,12 +18,19 @@ static void ask_for_core_context() {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 }
 
-// The software renderer's rasterizing threads signal a frame's fence while the drawing thread
-// may already have seen it signalled, taken the frame's buffers back and freed the fence: the
-// late signal then writes into freed heap memory, now and then, on a crowded machine, and the
-// heap is found corrupt much later. Rasterizing in the drawing thread leaves no such thread. The
-// renderer reads the count once, when its screen is made, which may be as soon as the first
-// window is.
+// The software renderer's rasterizing threads go on using a batch's fence (its lock, its
+// condition) after the count they raised already reads as signalled, and the drawing thread reads
+// that count without the lock: when it looks for a free batch to record into, and in every wait (a
+// sync's, the swap's). Having read it, the drawing thread may drop the fence's last reference (the
+// renderer takes the batch back or queues the next, or a sync goes) and free it under the signalling
+// thread: a write into freed heap memory, now and then, on a crowded machine, found much later as
+// a corrupt heap. A sync held on every batch the device ends, until a later batch is seen signalled,
+// would keep those fences alive; but the renderer also ends batches of its own inside single calls
+// (a draw sampling a texture drawn into by a batch it has not yet taken back, as the horizon's
+// clouds and the composed ground are every frame; each level of a generated mipmap chain; a batch
+// grown too large), and no sync reaches their fences. Rasterizing in the drawing thread leaves no
+// such thread. The renderer reads the count once, when its screen is made, which may be as soon as
+// the first window is.
 void rasterize_in_drawing_thread() { ::setenv("LP_NUM_THREADS", "0", 0); }
 
 std::unique_ptr<Device> create_gl_device(void* sdl_window, const PresentParameters& pp) {
