@@ -73,6 +73,8 @@ TEST_F(VantNowRun, AClientShowsAComputerTowWhereItsHostHasItOnLoopback) {
 
     constexpr int kTug = 12;
     std::vector<double> tug_offs, towed_offs;
+    // The farthest the client had the tow plane, and a glider on its rope, in each 20 s of its flight.
+    std::vector<std::pair<double, double>> by_span(kLast * 20 / 1000 / 20 + 1, {0.0, -1.0});
     double worst = 0;
     std::string worst_what;
     for (size_t k = 0; k < client.states.size(); ++k) {
@@ -86,6 +88,8 @@ TEST_F(VantNowRun, AClientShowsAComputerTowWhereItsHostHasItOnLoopback) {
             const std::string l = "l" + std::to_string(line) + "_";
             const double off = std::hypot(c[l + "x"] - x, c[l + "y"] - y, c[l + "z"] - z);
             (line == kTug ? tug_offs : towed_offs).push_back(off);
+            auto& span = by_span[static_cast<size_t>(c["yield"] * 20 / 1000 / 20)];
+            (line == kTug ? span.first : span.second) = std::max(line == kTug ? span.first : span.second, off);
             if (off > worst) {
                 worst = off;
                 worst_what = "line " + std::to_string(line) + (towed ? " on the rope" : " (the tow plane)") + " at client yield " +
@@ -93,6 +97,9 @@ TEST_F(VantNowRun, AClientShowsAComputerTowWhereItsHostHasItOnLoopback) {
             }
         }
     }
+    for (size_t k = 0; k < by_span.size(); ++k)
+        std::fprintf(stderr, "%3zu-%3zu s: tow plane at most %7.1f m off, a glider on its rope %7.1f m%s\n", k * 20, k * 20 + 20,
+                     by_span[k].first, by_span[k].second, by_span[k].second < 0 ? " (none)" : "");
     ASSERT_GT(tug_offs.size(), 300u) << "the host did not show its tow plane";
     ASSERT_GT(towed_offs.size(), 20u) << "no glider was seen on the rope";
     std::fprintf(stderr, "the client showed the tow plane a median %.1f m and gliders on its rope a median %.1f m from where "
