@@ -475,7 +475,11 @@ void Escribe_Datos_B(int32_t length_bytes, double time) {
             g.VelocidadEnviada = W;
             if (link_hooks.glider_snapped) link_hooks.glider_snapped(static_cast<int16_t>(i));
         };
-        if (E > 2000 || R > 600 || gap > kMostShownGap) {
+        // A client flies a tow pair on its own rope between blocks, and its tow plane's own way
+        // parts from the host's within seconds: eased, the pair was shown up to 300 m off. Each
+        // block puts it where the host has it.
+        const bool on_tow_rope = !host && (g.Remolcador > 0 || g.Remolcado > 0);
+        if (E > 2000 || R > 600 || gap > kMostShownGap || on_tow_rope) {
             snap();
         } else if (!g.PorOrdenador) {
             if (std::fabs(e.y) < 30 && tc < 6) {
