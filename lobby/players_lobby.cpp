@@ -46,15 +46,32 @@ std::string difficulty_text() {
     }
 }
 
-// The record of a sender, added when the address is new and the table has room.
+// The line a host's flight gives a joiner whose asked line `taken` is the host's or another
+// player's: the first free glider in the order the flight holds them, from its element 2 on, where
+// the host's own line's element holds line 1's glider. 0 when none is free.
+int16_t line_the_flight_gives(int16_t taken) {
+    for (int16_t element = 2; element <= NumGliders; ++element) {
+        const int16_t line = element == MiPiloto ? int16_t{1} : element;
+        if (line != taken && line != MiPiloto && Gliders.contains(line) && Gliders[line].PorOrdenador != 0) return line;
+    }
+    return 0;
+}
+
+// The record of a sender, added when the address is new and the table has room. On the host a
+// joiner asking for a taken line is given the one the flight will give him.
 int16_t find_or_add(int16_t& slot, const std::string& sender) {
     std::string address = sender;
     const std::string key = Extrae_IP(sender);
-    bool known = false;
-    for (int i = 1; i <= NumClientes; ++i) known = known || Clientes[i].address == key;
+    bool known = false, holds_it = false;
+    for (int i = 1; i <= NumClientes; ++i) {
+        known = known || Clientes[i].address == key;
+        holds_it = holds_it || (Clientes[i].address == key && Clientes[i].slot == slot);
+    }
     // The table is capped so that a flood of senders cannot grow it without end.
     if (!known && NumClientes >= kMaxLobbyRecords) return 0;
     const int16_t asked = slot;
+    if (ModoRed == 1 && !holds_it && Gliders.contains(slot) && Gliders[slot].PorOrdenador == 0)
+        if (const int16_t given = line_the_flight_gives(slot); given > 0) slot = given;
     const int16_t k = Busca_Cliente(slot, address, -1);
     if (slot != 0 || asked == 0) return k;
     // Every line is taken: the sender is still listed, under the line he asked for, as before the

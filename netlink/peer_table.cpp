@@ -43,12 +43,8 @@ std::string Extrae_IP(const std::string& text) {
 }
 
 int16_t Busca_Slot_Libre(int16_t excluded, int16_t first) {
-    // By roster line, as the lobby lists the players: on a host that flies a line other than 1 the
-    // elements run in another order (its own line's glider is at 1, line 1's at its line's).
-    for (int line = 1; line <= NumGliders; ++line) {
-        const int16_t i = glider_of_line(line);
-        if (i >= std::max<int16_t>(first, 1) && i != excluded && Gliders[i].PorOrdenador != 0) return i;
-    }
+    for (int i = std::max<int16_t>(first, 1); i <= NumGliders && Gliders.contains(i); ++i)
+        if (i != excluded && Gliders[i].PorOrdenador != 0) return i;
     return 0;
 }
 

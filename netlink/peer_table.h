@@ -16,9 +16,8 @@ void set_cliente_glider_ref(int32_t client, int16_t slot);
 int16_t Busca_Cliente(int16_t& slot, std::string& address, int16_t forced, int16_t first_free = 1);
 // The address part of a text: the first run of digits, points and blanks.
 std::string Extrae_IP(const std::string& text);
-// The computer-flown glider of the lowest roster line whose element is first or above and not
-// excluded, or 0. In a flight the host's own glider (1) is never free, whoever flies it: the link
-// asks from 2.
+// The first computer-flown glider first..NumGliders other than excluded, or 0. In a flight the
+// host's own glider (1) is never free, whoever flies it: the link asks from 2.
 int16_t Busca_Slot_Libre(int16_t excluded, int16_t first = 1);
 // Removes record k; the later records move down one, with the glider each watches.
 void remove_peer(int16_t k);

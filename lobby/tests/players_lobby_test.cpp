@@ -262,9 +262,10 @@ TEST_F(HostLobbyTest, RefusedPlayersGetTheirOwnLineOnlyAndRepeatsAreNotRebroadca
     EXPECT_TRUE(port->sent.empty());
 }
 
-// The host's pilot on line 3 and joiners asking in turn for his line, for the first one's and for
-// the second one's: each is listed on the free line the flight gives him, the lowest (1, 2, then
-// 4). The third was listed on line 1, the first one's, the window not knowing it taken.
+// The host's pilot on line 3 and joiners asking in turn for his line, for line 1 and for the first
+// one's: each is listed on the line the flight gives him (2, 1, then 4: the flight's first free
+// glider after its own, line 1's standing at the host's line's place). The first was listed on
+// line 1, and the third on line 1 too, the window not knowing it taken.
 TEST_F(HostLobbyTest, EachJoinerIsListedOnTheLineHeWillFly) {
     lobby.Form_Unload();
     NumClientes = 0;
@@ -274,7 +275,7 @@ TEST_F(HostLobbyTest, EachJoinerIsListedOnTheLineHeWillFly) {
     port = p.get();
     ASSERT_TRUE(lobby.Form_Load(std::move(p)));
     struct Case { int16_t asked, listed; const char* pilot; const char* address; };
-    const Case cases[] = {{3, 1, "Ann", "127.0.0.2"}, {1, 2, "Bob", "127.0.0.3"}, {2, 4, "Cid", "127.0.0.4"}};
+    const Case cases[] = {{3, 2, "Ann", "127.0.0.2"}, {1, 1, "Bob", "127.0.0.3"}, {2, 4, "Cid", "127.0.0.4"}};
     for (const Case& c : cases) join(c.address, c.asked, c.pilot);
     ASSERT_EQ(lobby.List1.size(), 4u);
     EXPECT_EQ(lobby.List1[0].substr(0, 9), "3  Pilot3");
