@@ -14,6 +14,7 @@
 #include "records/aircraft_types.h"
 #include "records/flight_order.h"
 #include "records/glider_table.h"
+#include "records/pilot_lists.h"
 #include "records/session_files.h"
 #include "records/settings_file.h"
 #include "records/waits_and_messages.h"
@@ -45,15 +46,44 @@ std::string difficulty_text() {
     }
 }
 
-// The record of a sender, added when the address is new and the table has room.
+// The line a host's flight gives a joiner whose asked line `taken` is the host's or another
+// player's: the first free glider in the order the flight holds them, from its element 2 on, where
+// the host's own line's element holds line 1's glider. 0 when none is free.
+int16_t line_the_flight_gives(int16_t taken) {
+    for (int16_t element = 2; element <= NumGliders; ++element) {
+        const int16_t line = element == MiPiloto ? int16_t{1} : element;
+        if (line != taken && line != MiPiloto && Gliders.contains(line) && Gliders[line].PorOrdenador != 0) return line;
+    }
+    return 0;
+}
+
+// The record of a sender, added when the address is new and the table has room. On the host a
+// joiner asking for a taken line is given the one the flight will give him.
 int16_t find_or_add(int16_t& slot, const std::string& sender) {
     std::string address = sender;
     const std::string key = Extrae_IP(sender);
-    bool known = false;
-    for (int i = 1; i <= NumClientes; ++i) known = known || Clientes[i].address == key;
+    bool known = false, holds_it = false;
+    for (int i = 1; i <= NumClientes; ++i) {
+        known = known || Clientes[i].address == key;
+        holds_it = holds_it || (Clientes[i].address == key && Clientes[i].slot == slot);
+    }
     // The table is capped so that a flood of senders cannot grow it without end.
     if (!known && NumClientes >= kMaxLobbyRecords) return 0;
-    return Busca_Cliente(slot, address, -1);
+    const int16_t asked = slot;
+    if (ModoRed == 1 && !holds_it && Gliders.contains(slot) && Gliders[slot].PorOrdenador == 0)
+        if (const int16_t given = line_the_flight_gives(slot); given > 0) slot = given;
+    const int16_t k = Busca_Cliente(slot, address, -1);
+    if (slot != 0 || asked == 0) return k;
+    // Every line is taken: the sender is still listed, under the line he asked for, as before the
+    // window kept the lines taken; the flight will have no place for him.
+    slot = asked;
+    if (k != 0) return k;
+    ++NumClientes;
+    Clientes.redim_preserve(NumClientes);
+    Clientes[NumClientes] = Tipo_Cliente{};
+    Clientes[NumClientes].address = key;
+    Clientes[NumClientes].ping_ms = 300;
+    return NumClientes;
 }
 
 ListLine line_of(const Tipo_Cliente& c, const std::string& address) {
@@ -96,6 +126,15 @@ bool PlayersLobby::Form_Load(std::unique_ptr<DatagramPort> port) {
     List1.clear();
     shown_waiting_.clear();
     heard_from_host_ = false;
+    // The wire names a glider's line in a byte: a longer list would show gliders under others'
+    // lines. Host and joiner both say so here, before anyone flies.
+    if (const std::string why = network_roster_refusal(ListaPilotos, NumGliders); (ModoRed == 1 || ModoRed == 2) && !why.empty()) {
+        append_to_program_log(why);
+        message_box(why + " The players' window closes.", MessageButtons::Ok);
+        FalloRed = true;
+        Form_Unload();
+        return false;
+    }
     if (ModoRed == 1) {
         TnComMx = std::to_string(MaxCompetidores);
         creadyEnabled = false;
@@ -113,6 +152,8 @@ bool PlayersLobby::Form_Load(std::unique_ptr<DatagramPort> port) {
         int16_t slot = MiPiloto;
         std::string placeholder = "...";
         const int16_t k = Busca_Cliente(slot, placeholder, -1);
+        // Nobody else flies the host's line, as in the flight.
+        if (Gliders.contains(MiPiloto)) Gliders[MiPiloto].PorOrdenador = 0;
         if (k > 0) {
             Tipo_Cliente& own = Clientes[k];
             own.slot = MiPiloto;
@@ -233,7 +274,10 @@ void PlayersLobby::host_arrival(const Datagram& d, const std::string& text) {
     if (!cancel) c.pilot = j.pilot;
     c.glider = j.glider;
     c.figures = j.figures;
-    if (cancel) c.state = "CANCEL";
+    if (cancel) {
+        c.state = "CANCEL";
+        if (Gliders.contains(slot) && slot != MiPiloto) Gliders[slot].PorOrdenador = -1;   // free again
+    }
     else if (j.roster != trim_blanks(ListaPilotos)) c.state = "ERROR pilot list";
     else if (j.scenery != trim_blanks(NombreEscenario)) c.state = "ERROR Scenery";
     else {
@@ -246,7 +290,8 @@ void PlayersLobby::host_arrival(const Datagram& d, const std::string& text) {
         else if (Busca_Tipo(j.glider) == 0) c.state = "WARNING plane is not in the host list";
         else {
             c.state = "Client";
-            if (Gliders.contains(slot)) Gliders[slot].Piloto = j.pilot;
+            // Taken, as the flight takes it: the next joiner is listed on the line he will fly.
+            if (Gliders.contains(slot)) Gliders[slot].Piloto = j.pilot, Gliders[slot].PorOrdenador = 0;
         }
     }
     rebuild_host_list(true);

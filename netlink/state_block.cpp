@@ -153,6 +153,40 @@ int32_t line_on_wire(int32_t element) {
     return element > 0 && Gliders.contains(element) ? Gliders[element].Slot : element;
 }
 
+// The tow plane line `wire` names in a full block's byte 128 (its line plus 128, in a byte), as an
+// element here; -1 the winch, 0 none. Lines 128 to 254 come round below zero; line 255 comes as the
+// winch's -1, and is taken for that tow plane when it tows glider `element` here by its own block.
+int16_t tug_on_wire(uint8_t wire, int16_t element) {
+    const int32_t shifted = wire - 128;
+    if (shifted == -1) {
+        const int16_t tug = glider_of_line(255);
+        return tug > 0 && Gliders[tug].Remolcado == element ? tug : int16_t{-1};
+    }
+    if (shifted == 0) return 0;
+    return glider_of_line(shifted > 0 ? shifted : shifted + 256);
+}
+
+// A pair newly linked by glider i's block: its tow plane or the glider it tows is put 50 m ahead
+// of it or behind it, as fast, and linked back to it.
+void place_tow_partners(int16_t i) {
+    const Glider& g = Gliders[i];
+    if (g.Remolcado > 0 && g.Remolcado != i) {
+        Glider& t = Gliders[g.Remolcado];
+        t.Remolcador = i;
+        t.Posicion = {g.Posicion.x - g.EjeFrontal.x * 50, g.Posicion.y, g.Posicion.z - g.EjeFrontal.z * 50};
+        t.Velocidad = g.Velocidad;
+        t.VelocidadAire = g.VelocidadAire;
+    }
+    if (g.Remolcador > 0 && g.Remolcador != i) {
+        Glider& t = Gliders[g.Remolcador];
+        t.Remolcado = i;
+        t.Remolcando = -1;
+        t.Posicion = {g.Posicion.x + g.EjeFrontal.x * 50, g.Posicion.y, g.Posicion.z + g.EjeFrontal.z * 50};
+        t.Velocidad = g.Velocidad;
+        t.VelocidadAire = g.VelocidadAire;
+    }
+}
+
 }  // namespace
 
 void Prepara_Datos_B(int16_t index) {
@@ -306,14 +340,13 @@ void Escribe_Datos_B(int32_t length_bytes, double time) {
     if (full) {
         // Roster lines, as the block's own glider is named; one that names no glider here would
         // reach outside the table.
-        tug = static_cast<int16_t>(Datos_B[128] - 128);
-        towed = Datos_B[129];
-        if (tug > 0) tug = glider_of_line(tug);
-        else if (tug != -1) tug = 0;
-        towed = glider_of_line(towed);
+        tug = tug_on_wire(Datos_B[128], static_cast<int16_t>(i));
+        towed = glider_of_line(Datos_B[129]);
     }
-    if (g.Remolcador != 0 && tug != 0) return mark();
-    if (g.Remolcado > 0 && towed > 0) return mark();
+    // A pair already linked here is not linked again: that would put the other of the two 50 m
+    // off this one at every block. The rest of the block is taken all the same, or the pair flies
+    // on as this side's own copy from the hook-up to the release, kilometres from the host's.
+    const bool linked = (g.Remolcador != 0 && tug != 0) || (g.Remolcado > 0 && towed > 0);
 
     int32_t dt = static_cast<int32_t>(NowMs) - g.UltimaRed;
     g.UltimaRed = static_cast<int32_t>(NowMs);
@@ -442,7 +475,11 @@ void Escribe_Datos_B(int32_t length_bytes, double time) {
             g.VelocidadEnviada = W;
             if (link_hooks.glider_snapped) link_hooks.glider_snapped(static_cast<int16_t>(i));
         };
-        if (E > 2000 || R > 600 || gap > kMostShownGap) {
+        // A client flies a tow pair on its own rope between blocks, and its tow plane's own way
+        // parts from the host's within seconds: eased, the pair was shown up to 300 m off. Each
+        // block puts it where the host has it.
+        const bool on_tow_rope = !host && (g.Remolcador > 0 || g.Remolcado > 0);
+        if (E > 2000 || R > 600 || gap > kMostShownGap || on_tow_rope) {
             snap();
         } else if (!g.PorOrdenador) {
             if (std::fabs(e.y) < 30 && tc < 6) {
@@ -488,22 +525,10 @@ void Escribe_Datos_B(int32_t length_bytes, double time) {
         DerivaNubesX = plausible_or_kept(drift_x, DerivaNubesX, b, "cloud drift");
         DerivaNubesZ = plausible_or_kept(drift_z, DerivaNubesZ, b, "cloud drift");
     }
-    g.Remolcador = tug;
-    g.Remolcado = towed;
-    if (towed > 0 && towed != i) {
-        Glider& t = Gliders[towed];
-        t.Remolcador = static_cast<int16_t>(i);
-        t.Posicion = {g.Posicion.x - g.EjeFrontal.x * 50, g.Posicion.y, g.Posicion.z - g.EjeFrontal.z * 50};
-        t.Velocidad = g.Velocidad;
-        t.VelocidadAire = g.VelocidadAire;
-    }
-    if (tug > 0 && tug != i) {
-        Glider& t = Gliders[tug];
-        t.Remolcado = static_cast<int16_t>(i);
-        t.Remolcando = -1;
-        t.Posicion = {g.Posicion.x + g.EjeFrontal.x * 50, g.Posicion.y, g.Posicion.z + g.EjeFrontal.z * 50};
-        t.Velocidad = g.Velocidad;
-        t.VelocidadAire = g.VelocidadAire;
+    if (!linked) {
+        g.Remolcador = tug;
+        g.Remolcado = towed;
+        place_tow_partners(static_cast<int16_t>(i));
     }
 
     if (next_point > g.PuntoTarea && last_point == 1) {

@@ -194,6 +194,9 @@ extern int16_t NumGliders;   // highest index of the players
 // tenth of a 20 ms pass and its memory near 600 MB, and the birds still find room below 32767.
 // The pilot list and the resume snapshot are refused above it.
 constexpr int32_t kMostPilots = 4000;
+// The most a network session flies: its state block names a glider's roster line in one byte.
+// A longer list is refused for it, by host and joiner alike, before anyone flies.
+constexpr int32_t kMostNetworkPilots = 255;
 // The next of a round robin over gliders 1..count. It wraps before it steps, as one past a count
 // at the 16-bit edge would not fit the counter, and a turn past a count that has shrunk starts over.
 inline int16_t next_turn_of(int16_t turn, int32_t count) {

@@ -73,6 +73,12 @@ PilotListRead read_pilot_list() {
     return PilotListRead::read;
 }
 
+std::string network_roster_refusal(const std::string& list, int32_t pilots) {
+    if (pilots <= kMostNetworkPilots) return {};
+    return "The pilot list " + list + " has " + std::to_string(pilots) + " pilots; a network session flies " +
+           std::to_string(kMostNetworkPilots) + " at most. Fly it alone, or choose a shorter list for the session.";
+}
+
 bool Lee_Lista_Pilotos() { return read_pilot_list() == PilotListRead::read; }
 
 }  // namespace vant

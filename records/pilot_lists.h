@@ -21,4 +21,8 @@ bool Lee_Lista_Pilotos();
 enum class PilotListRead { read, failed, refused };
 PilotListRead read_pilot_list();
 
+// Why the pilot list `list` of `pilots` pilots cannot be flown in a network session (more than
+// kMostNetworkPilots), in the words both programs show; empty when it can.
+std::string network_roster_refusal(const std::string& list, int32_t pilots);
+
 }  // namespace vant

@@ -244,17 +244,25 @@ constexpr float kLaneSpacing = 60;   // m: two of the widest wings pass with roo
 // lane a line, all side by side, put a glider of line 40 1.2 km aside of the field.
 constexpr int kLanesAcross = 9;
 constexpr float kLaneLevel = 100;   // m: well above the height within which a glider takes a lane
-// Five levels, 45 lanes, at most 400 m over the relaunch point; line 46 starts from line 1's lane
-// again, and the search below parts two that would meet on it once either flies it.
+// Five levels, 45 lanes, at most 400 m over the relaunch point, for lines 1 to 45; each further 45
+// lines have a block of lanes of their own, the next to the right of the field's, the one after
+// to the left, and so on outward, so that every line of a session has a lane no other line has.
 constexpr int kLaneLevels = 5;
-// Another glider this near a lane's centre line, in height and along it, ahead or behind, takes it.
+constexpr int kLanesInBlock = kLanesAcross * kLaneLevels;
+constexpr float kBlockSpacing = kLaneSpacing * (kLanesAcross + 0.5f);   // a wider gap between blocks
+// Another glider this near a lane's start, across it, in height and along it, ahead or behind,
+// takes that start; the glider then starts farther along its own lane, ahead or behind by twice
+// that, never on another line's lane.
 constexpr float kLaneReach = 300, kLaneHeight = 60;
+constexpr int kStartsAlongLane = 9;
 
 // Where lane `lane` starts from the relaunch point `start`: on it, then right and left in turn
-// farther out, then the same a level higher.
+// farther out, then the same a level higher; past the first block's 45, in the blocks aside.
 Vector3 on_lane(const Vector3& start, int lane) {
-    const int across = lane % kLanesAcross, level = lane / kLanesAcross;
-    return {start.x + kLaneSpacing * static_cast<float>((across + 1) / 2) * (across % 2 == 1 ? 1.0f : -1.0f),
+    const int block = lane / kLanesInBlock, in_block = lane % kLanesInBlock;
+    const int across = in_block % kLanesAcross, level = in_block / kLanesAcross;
+    auto outward = [](int n) { return static_cast<float>((n + 1) / 2) * (n % 2 == 1 ? 1.0f : -1.0f); };
+    return {start.x + kLaneSpacing * outward(across) + kBlockSpacing * outward(block),
             start.y + kLaneLevel * static_cast<float>(level), start.z};
 }
 
@@ -269,20 +277,19 @@ bool lane_taken(const Vector3& start) {
     return false;
 }
 
-// Where a glider relaunched over `start` begins: on the first lane no other glider flies on.
-// Players of a session may press R at the same moment, before either sees the other's glider
-// move: each starts from the lane of his roster line, which no other player of the session flies,
-// so that they part whatever each knows. There is a lane for every line: lines that shared one
-// (eight apart) were relaunched at one point.
+// Where a glider relaunched over `start` begins: on its own lane where no other glider flies.
+// Players of a session may press R in the same pass, before any sees another's glider move: each
+// starts on the lane of his roster line, which no other line shares, and moves only along it, so
+// that they part whatever each knows and however many they are. Lines 45 apart once shared a
+// lane, and two such players were put at one point.
 Vector3 clear_relaunch_place(const Glider& g, const Vector3& start) {
-    const int own_lane = networked() ? std::max(g.Slot - 1, 0) % (kLanesAcross * kLaneLevels) : 0;
-    // Every level up to the one above the own lane's.
-    const int lanes = std::min(own_lane / kLanesAcross + 2, kLaneLevels) * kLanesAcross;
-    for (int k = 0; k < lanes; ++k) {
-        const Vector3 at = on_lane(start, (own_lane + k) % lanes);
+    const Vector3 lane = on_lane(start, networked() ? std::max(g.Slot - 1, 0) : 0);
+    for (int k = 0; k < kStartsAlongLane; ++k) {
+        const float along = 2 * kLaneReach * static_cast<float>((k + 1) / 2) * (k % 2 == 1 ? 1.0f : -1.0f);
+        const Vector3 at{lane.x, lane.y, lane.z + along};
         if (!lane_taken(at)) return at;
     }
-    return on_lane(start, own_lane);
+    return lane;
 }
 
 void relaunch(Glider& g) {

@@ -111,6 +111,8 @@ void Lee_Vuelo() {
     // Nothing can fly without an own glider in element 1.
     if (NumGliders == 0) end_for_error("The pilot list " + ListaPilotos + " holds no pilot");
     if (MiPiloto < 1) end_for_error("The flight order's own player number is below 1");
+    if (ModoRed == 1 || ModoRed == 2)
+        if (const std::string why = network_roster_refusal(ListaPilotos, NumGliders); !why.empty()) end_for_error(why);
     if (!fill_glider_types()) {
         end_for_error("The glider types of the pilot list could not be read");
     }

@@ -18,6 +18,9 @@
 //   axis <yield> <axis> <raw>   from that yield joystick 1's axis (1 X .. 8 slider 1) reads raw
 //   state <yield>    one line on standard output: what the start-up built and the own glider;
 //                    then "clock <text>", the session's clock as the HUD writes it
+//   lines            each state line also gives every glider by roster line, as this program shows
+//                    it: "l<line>_x", "_y", "_z", "_tug" (its tow plane's line, -1 the winch) and
+//                    "_towing" (the line of the glider it tows)
 //   draw <n>         only every n-th pass draws a frame (1), and the passes before each capture
 //   realtime         the script's clock runs no faster than the wall clock: a yield ahead of it
 //                    waits (a host whose peers run on clocks of their own keeps their pace)
@@ -87,6 +90,7 @@ struct Script {
     size_t draw_every = 1;
     bool timing = false;
     bool realtime = false;
+    bool lines = false;
 };
 
 // Reads a value of each of `values` from the rest of a script line; false when one is missing or
@@ -156,6 +160,8 @@ bool read_script(const char* path, Script& script, std::string& fault) {
             script.timing = true;
         } else if (what == "realtime") {
             script.realtime = true;
+        } else if (what == "lines") {
+            script.lines = true;
         }
         if (!ok || !(words >> std::ws).eof()) {
             fault = "VANT_SCRIPT " + std::string(path) + " line " + std::to_string(number) + " \"" + line +
@@ -355,9 +361,25 @@ struct TouchdownWatch {
     }
 };
 
+// Every glider where this program shows it, by roster line, with its tow links by line: the peers
+// of a session name gliders by line, whatever element each sits at here.
+void print_gliders_by_line() {
+    using namespace vant;
+    auto line_of = [](int16_t element) {
+        return element > 0 && Gliders.contains(element) ? int32_t{Gliders[element].Slot} : int32_t{element};
+    };
+    for (int32_t line = 1; line <= NumGliders; ++line) {
+        const int16_t i = glider_of_line(line);
+        if (i == 0) continue;
+        const Glider& g = Gliders[i];
+        std::printf(" l%d_x %.1f l%d_y %.1f l%d_z %.1f l%d_tug %d l%d_towing %d", line, g.Posicion.x, line, g.Posicion.y, line,
+                    g.Posicion.z, line, line_of(g.Remolcador), line, g.Remolcado > 0 ? line_of(g.Remolcado) : 0);
+    }
+}
+
 // What a test asks of a running session: the things the start-up must have built, and where the
 // own glider is and how it flies; and the session's time of day, which dates the files it writes.
-void print_state(size_t at, int ground_commits, const TouchdownWatch& touchdown) {
+void print_state(size_t at, int ground_commits, const TouchdownWatch& touchdown, bool by_line) {
     using namespace vant;
     int models = 0;
     for (int32_t t = 0; t <= VB_Modelo.upper(); ++t) models += VB_Modelo[t] != 0 ? 1 : 0;
@@ -437,6 +459,7 @@ void print_state(size_t at, int ground_commits, const TouchdownWatch& touchdown)
                 own.CotaSuelo, drawn_lift(1));
     print_computer_gliders();
     print_session_values();
+    if (by_line) print_gliders_by_line();
     std::printf("\nclock %s\n", hud_clock(FechaVuelo).c_str());
     std::fflush(stdout);
 }
@@ -607,7 +630,7 @@ int main() {
             }
             commits.yield();
             touchdown.yield();
-            if (script.states.erase(n) > 0 && vant::SimulacionArrancada) print_state(n, commits.commits, touchdown);
+            if (script.states.erase(n) > 0 && vant::SimulacionArrancada) print_state(n, commits.commits, touchdown, script.lines);
             print_new_message(shown_message);
             // The pass after this yield draws when its frame is captured at one of the next two: a
             // pass with the chat line open yields twice, and its second yield would otherwise

@@ -59,6 +59,7 @@ protected:
         Gliders.redim(4);
         NumGliders = 4;
         for (int16_t i = 1; i <= 4; ++i) {
+            Gliders[i].Slot = i;   // the roster line, as the list's reader numbers it
             Gliders[i].Tipo = 1;
             Gliders[i].Planeador = "Trainer";
             Gliders[i].Piloto = "Roster " + std::to_string(i);

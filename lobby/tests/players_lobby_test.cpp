@@ -165,6 +165,36 @@ TEST_F(PlayersLobbyTest, AClientListsACancelledPlayerOnce) {
     client.run([&] { client.lobby.Form_Unload(); });
 }
 
+// A pilot list longer than the state block can name a line of (one byte) is refused for a network
+// session by host and joiner alike, before anyone flies; 255 pilots are taken. The players'
+// window said nothing, and the flight showed gliders of lines past 255 under others' lines.
+TEST_F(LobbyTest, AListLongerThanANetworkSessionCanNameIsRefusedByHostAndJoiner) {
+    struct Case { int16_t role; int pilots; bool loads; };
+    for (const Case c : {Case{1, 256, false}, Case{2, 300, false}, Case{1, 255, true}}) {
+        SCOPED_TRACE("role " + std::to_string(c.role) + ", " + std::to_string(c.pilots) + " pilots");
+        prepare_flight(1);
+        Gliders.redim_preserve(c.pilots);
+        NumGliders = static_cast<int16_t>(c.pilots);
+        for (int16_t i = 1; i <= NumGliders; ++i) Gliders[i].Slot = i;
+        ModoRed = c.role;
+        ServidorSesion = "127.0.0.1";
+        messages.texts.clear();
+        PlayersLobby lobby;
+        EXPECT_EQ(lobby.Form_Load(std::make_unique<RecordingPort>()), c.loads);
+        const std::string refusal = "The pilot list Club1 has " + std::to_string(c.pilots) +
+                                    " pilots; a network session flies 255 at most. Fly it alone, or choose a shorter "
+                                    "list for the session. The players' window closes.";
+        if (c.loads) {
+            for (const std::string& text : messages.texts) EXPECT_NE(text, refusal);
+            lobby.Form_Unload();
+        } else {
+            ASSERT_FALSE(messages.texts.empty());
+            EXPECT_EQ(messages.texts.front(), refusal);
+            EXPECT_FALSE(lobby.loaded);
+        }
+    }
+}
+
 // The host's side alone, on a recording port.
 class HostLobbyTest : public LobbyTest {
 protected:
@@ -230,6 +260,29 @@ TEST_F(HostLobbyTest, RefusedPlayersGetTheirOwnLineOnlyAndRepeatsAreNotRebroadca
     port->sent.clear();
     for (int i = 0; i < 50; ++i) join("127.0.0.2", 2, "Bea");   // a burst changes nothing
     EXPECT_TRUE(port->sent.empty());
+}
+
+// The host's pilot on line 3 and joiners asking in turn for his line, for line 1 and for the first
+// one's: each is listed on the line the flight gives him (2, 1, then 4: the flight's first free
+// glider after its own, line 1's standing at the host's line's place). The first was listed on
+// line 1, and the third on line 1 too, the window not knowing it taken.
+TEST_F(HostLobbyTest, EachJoinerIsListedOnTheLineHeWillFly) {
+    lobby.Form_Unload();
+    NumClientes = 0;
+    Clientes.redim(0);
+    prepare_flight(3);
+    auto p = std::make_unique<RecordingPort>();
+    port = p.get();
+    ASSERT_TRUE(lobby.Form_Load(std::move(p)));
+    struct Case { int16_t asked, listed; const char* pilot; const char* address; };
+    const Case cases[] = {{3, 2, "Ann", "127.0.0.2"}, {1, 1, "Bob", "127.0.0.3"}, {2, 4, "Cid", "127.0.0.4"}};
+    for (const Case& c : cases) join(c.address, c.asked, c.pilot);
+    ASSERT_EQ(lobby.List1.size(), 4u);
+    EXPECT_EQ(lobby.List1[0].substr(0, 9), "3  Pilot3");
+    for (size_t k = 0; k < 3; ++k) {
+        const Case& c = cases[k];
+        EXPECT_EQ(lobby.List1[k + 1].substr(0, 6), std::to_string(c.listed) + "  " + c.pilot) << c.pilot << " asked for " << c.asked;
+    }
 }
 
 TEST_F(HostLobbyTest, TheTableIsCapped) {

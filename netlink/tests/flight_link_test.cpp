@@ -566,6 +566,26 @@ TEST_F(LinkSafetyTest, AJoinerWithATakenNumberIsGivenAFreeGliderWhileTheHostsIsO
     EXPECT_NE(log.find("A registration from 10.0.0.9 refused: the session has no free place."), std::string::npos) << log;
 }
 
+// The host's pilot on line 3 and joiners asking in turn for his line, for line 1 and for the first
+// one's: each is given the line the players' window lists him on (2, 1, then 4), the first free
+// glider after the host's own in the order the host holds them.
+TEST_F(LinkSafetyTest, AJoinerIsGivenTheLineThePlayersWindowListsHimOn) {
+    host_on_line(3);
+    NumClientes = 0;
+    Clientes.redim(0);
+    Gliders[3].PorOrdenador = -1;   // line 1's glider, free
+    struct Case { int16_t asked, given; const char* pilot; const char* address; };
+    const Case cases[] = {{3, 2, "Ann", "10.0.0.7"}, {1, 1, "Bob", "10.0.0.8"}, {2, 4, "Cid", "10.0.0.9"}};
+    for (const Case& c : cases) {
+        udpPeer_DataArrival({registration_of(c.asked, c.pilot), c.address, 9231});
+        int16_t element = 0;
+        for (int k = 1; k <= NumClientes; ++k)
+            if (Clientes[k].address == c.address) element = Clientes[k].slot;
+        ASSERT_GE(element, 2) << c.pilot << " not answered";
+        EXPECT_EQ(Gliders[element].Slot, c.given) << c.pilot << " asked for line " << c.asked;
+    }
+}
+
 // A flying client silent for 15 s of the host's clock is gone: its glider leaves the players and
 // its place is free, the pilot is told once; the players heard from stay and get the relays. The
 // one that left is taken again when it registers anew, for the line she flew. One answered but

@@ -476,5 +476,59 @@ TEST_F(StateBlockTest, AReceivedPositionBeyondTheWorldIsTakenAsTheHomeAirfield) 
     EXPECT_EQ(lines_of(log), 1u) << log;
 }
 
+// A computer tow plane (glider 3) towing a computer glider (2), the pair linked on the client: every
+// later block of either still places it where the host has it, and the pair is not linked again
+// (which would put the other of the two 50 m off it). Dropped whole, the client flew the pair on as
+// its own copy, kilometres from the host's. The release (no tug named) unlinks them.
+TEST_F(StateBlockTest, AClientTakesTheBlocksOfALinkedTowPairWithoutLinkingItAgain) {
+    ModoRed = 2;
+    Glider &glider = Gliders[2], &tug = Gliders[3];
+    for (Glider* g : {&glider, &tug}) g->DistanciaCamara = 1000;   // far from the viewer: placed outright
+    tug.Remolcado = 2;
+    tug.Remolcando = -1;
+    glider.Remolcador = 3;
+    const Vector3 tug_at{4000, 800, 4000}, glider_at{4000, 795, 3950}, shown{0, 300, 0};
+    struct Case { Glider* sent; Vector3 at; };
+    for (const Case& c : {Case{&tug, tug_at}, Case{&glider, glider_at}}) {
+        c.sent->Posicion = c.at;
+        Prepara_Datos_B(c.sent == &tug ? 3 : 2);
+        glider.Posicion = tug.Posicion = shown;
+        c.sent->ActualizadoRed = 0;
+        Escribe_Datos_B(LongDatosB, 0);
+        Glider& other = c.sent == &tug ? glider : tug;
+        EXPECT_EQ(c.sent->Posicion, c.at) << "glider " << c.sent->Slot << " not where the host has it";
+        EXPECT_EQ(other.Posicion, shown) << "glider " << other.Slot << " linked again";
+        EXPECT_TRUE(c.sent->ActualizadoRed);
+        EXPECT_EQ(tug.Remolcado, 2);
+        EXPECT_EQ(glider.Remolcador, 3);
+    }
+    glider.Remolcador = 0;
+    Prepara_Datos_B(2);
+    glider.Remolcador = 3;
+    Escribe_Datos_B(LongDatosB, 0);
+    EXPECT_EQ(glider.Remolcador, 0) << "the release was not taken";
+}
+
+// The tow plane's line travels shifted by 128 in a byte: lines 128 to 254 come round below zero
+// and were read as no tug; line 255 comes as the winch's -1, and is that tow plane only when it
+// tows the glider by its own block.
+TEST_F(StateBlockTest, ATowPlaneOnAnyLineOfALongRosterIsNamed) {
+    set_gliders(255);
+    ModoRed = 2;
+    struct Case { int16_t tug; bool tows_it_by_its_block; int16_t want; };
+    const Case cases[] = {{-1, false, -1}, {0, false, 0}, {12, false, 12}, {127, false, 127}, {128, false, 128},
+                          {200, false, 200}, {254, false, 254}, {255, true, 255}, {255, false, -1}};
+    for (const Case& c : cases) {
+        Glider& g = Gliders[2];
+        g.Remolcador = c.tug;
+        Prepara_Datos_B(2);
+        g.Remolcador = 0;
+        for (int i = 3; i <= 255; ++i) Gliders[i].Remolcado = 0;
+        if (c.tows_it_by_its_block) Gliders[255].Remolcado = 2;
+        Escribe_Datos_B(LongDatosB, 0);
+        EXPECT_EQ(g.Remolcador, c.want) << "tug " << c.tug;
+    }
+}
+
 }  // namespace
 }  // namespace vant::netlink_testing

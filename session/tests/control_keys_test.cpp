@@ -320,34 +320,39 @@ TEST_F(AssistKeys, RelaunchHeights) {
     }
 }
 
-// A relaunch never starts inside another glider: a lane taken by one flying near it is passed
-// over for the next beside the heading. In a session each player starts from the lane of its own
-// place, so that two who press R at once, neither seeing the other yet, part; a glider on the
-// field below, or high above, takes no lane. Nine lanes lie side by side over the field, and the
-// next nine a level higher.
+// A relaunch never starts inside another glider: a glider that starts where another flies near its
+// lane's start starts 600 m along its lane instead. In a session each player starts on the lane of
+// its own line and keeps to it, so that any number who press R at once, neither seeing the others
+// yet, part; a glider on the field below, or high above, takes no lane. Nine lanes lie side by side
+// over the field, the next nine a level higher, five levels for lines 1 to 45, and each further 45
+// lines a block of lanes beside them.
 TEST_F(AssistKeys, ARelaunchedGliderStartsOnALaneNoOtherGliderFlies) {
     struct Other { float x, y; int16_t on_ground; };
-    struct Case { const char* what; int16_t net; int16_t slot; std::vector<Other> others; float want_x; float want_y = 800; };
+    struct Case { const char* what; int16_t net; int16_t slot; std::vector<Other> others; float want_x; float want_y = 800; float want_z = 2000; };
     // Home field at (1000, 200, 2000): relaunched 800 m up, heading +z.
     const Case cases[] = {
         {"alone", 0, 1, {}, 1000},
-        {"one at the point", 0, 1, {{1000, 800, 0}}, 1060},
-        {"one 20 m beside it and 40 m lower", 0, 1, {{1020, 760, 0}}, 1060},
-        {"the point and the right lane taken", 0, 1, {{1000, 790, 0}, {1050, 810, 0}}, 940},
+        {"one at the point", 0, 1, {{1000, 800, 0}}, 1000, 800, 2600},
+        {"one 20 m beside it and 40 m lower", 0, 1, {{1020, 760, 0}}, 1000, 800, 2600},
+        {"one at the point and one on the right lane", 0, 1, {{1000, 790, 0}, {1050, 810, 0}}, 1000, 800, 2600},
         {"one on the field below", 0, 1, {{1000, 200, -1}}, 1000},
         {"one 100 m above", 0, 1, {{1000, 900, 0}}, 1000},
         {"a session's place 2", 1, 2, {}, 1060},
         {"a session's place 3", 1, 3, {}, 940},
-        {"place 3 with its lane taken", 1, 3, {{940, 800, 0}}, 1120},
+        // Moved onto the next lane, it could meet that lane's player relaunched in the same pass.
+        {"place 3 with its lane taken", 1, 3, {{940, 800, 0}}, 940, 800, 2600},
         // Eight lines apart, places once shared a lane and their players were relaunched at one point.
         {"place 9 of nine, a lane of its own", 1, 9, std::vector<Other>(8, Other{1000, 200, -1}), 760},
         {"place 10 of ten, the first lane a level up", 1, 10, std::vector<Other>(9, Other{1000, 200, -1}), 1000, 900},
         // A lane a line side by side put line 40 1.2 km aside of the field.
         {"place 40 of forty, over the field", 1, 40, std::vector<Other>(39, Other{1000, 200, -1}), 1120, 1200},
-        {"place 10 with its lane taken", 1, 10, {{1000, 900, 0}}, 1060, 900},
+        {"place 10 with its lane taken", 1, 10, {{1000, 900, 0}}, 1000, 900, 2600},
         // Levels end 400 m up: a long roster's line is not relaunched kilometres over the field.
-        {"place 46 of forty-six, place 1's lane again", 1, 46, std::vector<Other>(45, Other{1000, 200, -1}), 1000, 800},
-        {"place 50 of fifty, place 5's lane", 1, 50, std::vector<Other>(49, Other{1000, 200, -1}), 880, 800},
+        // Forty-five lines apart, places once shared a lane: the next 45 have a block to the right,
+        // the 45 after one to the left.
+        {"place 46 of forty-six, a block to the right", 1, 46, std::vector<Other>(45, Other{1000, 200, -1}), 1570},
+        {"place 50 of fifty, place 5's lane in that block", 1, 50, std::vector<Other>(49, Other{1000, 200, -1}), 1450},
+        {"place 91 of ninety-one, a block to the left", 1, 91, std::vector<Other>(90, Other{1000, 200, -1}), 430},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -366,7 +371,7 @@ TEST_F(AssistKeys, ARelaunchedGliderStartsOnALaneNoOtherGliderFlies) {
         pass({kR});
         EXPECT_EQ(Gliders[1].Posicion.x, c.want_x);
         EXPECT_EQ(Gliders[1].Posicion.y, c.want_y);
-        EXPECT_EQ(Gliders[1].Posicion.z, 2000);
+        EXPECT_EQ(Gliders[1].Posicion.z, c.want_z);
         EXPECT_EQ(Gliders[1].PosicionAnterior.x, c.want_x);
     }
 }

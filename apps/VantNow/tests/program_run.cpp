@@ -206,6 +206,16 @@ HostAndClient run_host_and_client(const fs::path& host_home, const std::string& 
     return both;
 }
 
+std::string roster_of(int lines) {
+    const char* types[] = {"Trainer", "Club15", "Club15", "Club15", "Club15", "Racer15", "Racer15", "Trainer", "Trainer", "Tug"};
+    std::string text;
+    for (int k = 1; k <= lines; ++k) {
+        text += std::to_string(k) + ",\"" + types[(k - 1) % 10] + "\",\"D-" + std::to_string(10000 + k) +
+                "\",\"EXPERT\",\"P" + std::to_string(k) + "\",\"\",\"Vantia\",0,2631910,\"" + std::to_string(k) + "\"\r\n";
+    }
+    return text;
+}
+
 void prepare_network_flight(const fs::path& home, int mode, const std::string& host_address, int entry,
                             const std::string& start) {
     const fs::path order = home / "Flight.txt", ini = home / "Vant.ini";

@@ -251,6 +251,11 @@ double median_of(std::vector<double> values);
 // 16-bit length and its letters.
 size_t gliders_of_pilot(const std::string& snapshot, const std::string& pilot);
 
+// A roster of `lines` pilots: the club's ten lines over and over, each pilot ("P<line>") with a
+// registration and number of its own: one tow plane in ten (lines 10, 20, ...), the others gliders
+// of the world's types.
+std::string roster_of(int lines);
+
 // Every file the session wrote under "\Results\" and the pilot's book, by name.
 std::map<std::string, std::string> session_files(const fs::path& home);
 

@@ -9,18 +9,6 @@ namespace {
 
 using namespace vant_run;
 
-// The club's ten lines over and over, each pilot with a registration and number of its own: one
-// tow plane in ten, the others gliders of the world's types.
-std::string roster_of(int lines) {
-    const char* types[] = {"Trainer", "Club15", "Club15", "Club15", "Club15", "Racer15", "Racer15", "Trainer", "Trainer", "Tug"};
-    std::string text;
-    for (int k = 1; k <= lines; ++k) {
-        text += std::to_string(k) + ",\"" + types[(k - 1) % 10] + "\",\"D-" + std::to_string(10000 + k) +
-                "\",\"EXPERT\",\"P" + std::to_string(k) + "\",\"\",\"Vantia\",0,2631910,\"" + std::to_string(k) + "\"\r\n";
-    }
-    return text;
-}
-
 // 32767 lines used to be read and then end the first pass on a glider index one past the table.
 TEST_F(VantNowRun, ARosterOfTheMostPilotsFliesAndALongerOneIsRefusedByName) {
     struct Case {

@@ -33,6 +33,7 @@ void set_up(int16_t role) {
     Gliders.redim(4);
     NumGliders = 4;
     for (int16_t i = 1; i <= 4; ++i) {
+        Gliders[i].Slot = i;
         Gliders[i].Tipo = 1;
         Gliders[i].PorOrdenador = -1;
     }
