@@ -81,11 +81,13 @@ struct StepState {
 // reach into a lane of the glider `index`: the lane runs from `from` along the level unit `along`
 // for `reach` m and is as wide as both wings and room between the tips. `across` is its distance
 // from the lane's middle, positive to the side of (-along.z, 0, along.x). None: `glider` 0.
+// With `rolling_too` a glider still rolling on the field counts as well: a landing lane is flown
+// for the seconds it takes to come down, and a glider rolling out in it then stops there.
 struct AtRestInLane {
     float ahead = 0, across = 0, room = 0;
     int16_t glider = 0;
 };
-AtRestInLane glider_at_rest_in_lane(int16_t index, V3 from, V3 along, float reach);
+AtRestInLane glider_at_rest_in_lane(int16_t index, V3 from, V3 along, float reach, bool rolling_too = false);
 
 // Where aircraft `index`, taxiing from `from` to `to` (x and z), makes for: `to` itself, or, with
 // an aircraft at rest in its lane within `look_ahead` m, the point abeam of that one on the side

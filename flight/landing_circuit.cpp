@@ -139,16 +139,18 @@ V3 final_approach(Glider& g, const Circuit& c, float extra) {
 }
 
 // The landing lane, along the launch direction through the touch-down point, moved sideways
-// past the gliders standing in it (the gliders landed before, the own glider among them), so
-// that the glider touches down and rolls out beside them and not onto them. Its wings clear
-// each by the room of the lane.
+// past the gliders standing or rolling in it (the gliders landed before, the own glider among
+// them), so that the glider touches down and rolls out beside them and not onto them. Its wings
+// clear each by the room of the lane. Judged by those at rest alone, a glider whose final began
+// while the one before it still rolled out kept its lane, and floated into it 2 s after it stopped,
+// too low by then to bank away.
 constexpr float kRollOut = 300;   // m of float and roll beyond the touch-down point
 constexpr float kLaneMargin = 1;  // m beyond the room
 
 V3 clear_lane(int16_t index, const Glider& g, const Circuit& c, V3 target) {
     for (int tries = 0; tries < 3; ++tries) {
         const float before = std::max(dot(target - vec(g.Posicion), c.d), 0.0f);
-        const AtRestInLane way = glider_at_rest_in_lane(index, target - c.d * before, c.d, before + kRollOut);
+        const AtRestInLane way = glider_at_rest_in_lane(index, target - c.d * before, c.d, before + kRollOut, true);
         if (way.glider == 0) break;
         const float shift = way.across >= 0 ? way.across - way.room - kLaneMargin : way.across + way.room + kLaneMargin;
         target = target + c.q * shift;

@@ -119,8 +119,8 @@ void flare(Glider& g, const AircraftDef& t) {
     g.VelocidadCompensada = v - flight::flare_nose_up(g, t) * vt / 4;
 }
 
-// Wings level over the touch-down point, unless a glider at rest lies where this one floats and
-// rolls on: a final may end still turning toward it, and from flying speed the roll-out cannot
+// Wings level over the touch-down point, unless a glider at rest or rolling out lies where this one
+// floats and rolls on: a final may end still turning toward it, and from flying speed the roll-out cannot
 // stop in time. It banks gently away, this low, until the way is clear.
 constexpr float kFloatLookAhead = 300;   // m along the path over the ground
 constexpr float kFloatRoll = 0.3f;       // the roll demand away from it
@@ -129,7 +129,7 @@ float roll_clear_of_gliders_at_rest(int16_t index, const Glider& g) {
     const float speed = std::hypot(g.Velocidad.x, g.Velocidad.z);
     if (g.EnTierra != 0 || speed < 1) return 0;
     const V3 along{g.Velocidad.x / speed, 0, g.Velocidad.z / speed};
-    const AtRestInLane way = glider_at_rest_in_lane(index, vec(g.Posicion), along, kFloatLookAhead);
+    const AtRestInLane way = glider_at_rest_in_lane(index, vec(g.Posicion), along, kFloatLookAhead, true);
     if (way.glider == 0) return 0;
     const V3 away = V3{-along.z, 0, along.x} * (way.across >= 0 ? -1.0f : 1.0f);
     return -kFloatRoll * dot(away, vec(g.EjeLateral));
