@@ -115,6 +115,16 @@ bool held_on_the_run(int16_t index, const Glider& g, const AircraftDef& t) {
     return is_own(index) && g.EnTierra != 0 && g.Remolcador > 0 && g.VelocidadAire < kRopeLiftOff * t.VelMinima;
 }
 
+// Landed in the speed hold, the pilot's own glider rolls out on its wheels until it is well below
+// the speed it could fly at: let go of the ground by every few centimetres the nose rose on the
+// roll, it skipped along the runway from a touch-down at its least speed, up to 19 times over 900 m.
+constexpr float kRollOutHeld = 1.1f;   // of the least speed
+
+bool held_on_the_roll_out(int16_t index, const Glider& g, const AircraftDef& t) {
+    return is_own(index) && g.EnTierra != 0 && g.PorOrdenador == 0 && g.CabeceoAutomatico != 0 && g.Remolcador == 0 &&
+           g.EstadoMotor == 0 && g.VelocidadAire < kRollOutHeld * t.VelMinima;
+}
+
 // The pilot who flies his own glider on its take-off run behind the tow plane keeps it on the
 // runway with the wheel and the rudder: its nose is turned toward the tow plane, which rolls down
 // the middle, by the share of the angle between them that the distance rolled is of
@@ -143,7 +153,7 @@ void main_wheel(int16_t index, Glider& g, const AircraftDef& t, Contact& c) {
     const float h0 = g.Posicion.y - c.w * g.EjeFrontal.y + c.wheel_height * g.EjeVertical.y - g.CotaSuelo;
     if (g.Estrellado != 0 && g.EnTierra != 0) {
         g.Posicion.y = g.CotaSuelo - CentroVerticalModelo[g.Tipo] * g.EjeVertical.y / 2 + c.w * g.EjeFrontal.y;
-    } else if (h0 < 0.1f && (staying_on_the_ground(g) || held_on_the_run(index, g, t))) {
+    } else if (h0 < 0.1f && (staying_on_the_ground(g) || held_on_the_run(index, g, t) || held_on_the_roll_out(index, g, t))) {
         if (g.EnTierra == 0) touch_down(index, g);
         g.Posicion.y -= 0.4f * h0;
     } else if (h0 < -0.1f) {

@@ -194,8 +194,18 @@ float flight::approach_speed_with_airbrakes(const Glider& g, const AircraftDef& 
 namespace {
 
 // The sink the round-out leads the glider down by: less and less with the wheel's height, so that
-// it comes level at the hold-off's height and floats there while the speed goes.
-float profile_sink(float wheel) { return kTouchdownSink + kFlareSinkPerMetre * std::max(wheel - kHoldOff, 0.0f); }
+// it comes level at the hold-off's height and floats there while the speed goes. The computer pilot's
+// airbrakes take the speed within seconds; a pilot's speed hold may come in clean, and a clean
+// glider floats long: settling at the touch-down's sink from the start of its float, the Racer15
+// met the ground 29 km/h over its least speed. The hold holds it off level, higher the faster it
+// is, until it is down to the speed the airbrakes shut at.
+constexpr float kFloatPerSpeed = 0.1f;   // m of hold-off height per m/s over that speed
+
+float profile_sink(const Glider& g, const AircraftDef& t, float wheel) {
+    const float over = g.PorOrdenador == 0 ? g.VelocidadAire - kHoldOffFactor * t.VelMinima : 0.0f;
+    if (over <= 0) return kTouchdownSink + kFlareSinkPerMetre * std::max(wheel - kHoldOff, 0.0f);
+    return kFlareSinkPerMetre * std::max(wheel - kHoldOff - kFloatPerSpeed * over, 0.0f);
+}
 
 }  // namespace
 
@@ -204,7 +214,7 @@ float profile_sink(float wheel) { return kTouchdownSink + kFlareSinkPerMetre * s
 // way down, a Trainer with full airbrakes came to 5 m still sinking 5 m/s, had no height left to
 // stop it and met the ground at 93 km/h, its least speed 75, without holding off at all.
 float flight::flare_sink_wanted(const Glider& g, const AircraftDef& t) {
-    const float wheel = wheel_height(g, t), profile = profile_sink(wheel);
+    const float wheel = wheel_height(g, t), profile = profile_sink(g, t, wheel);
     const float approach = kApproachFactor * t.VelMinima;
     return wheel > kFlareHeight
         ? std::min(clampf(kApproachSink + kSinkPerSpeed * (approach - g.VelocidadAire), 0.5f, 6), profile)
@@ -226,7 +236,7 @@ float flight::flare_nose_up(const Glider& g, const AircraftDef& t) {
     // glider's own sink is led so: over rising ground, led by its closing on the slope too, it
     // floated on up the hillside instead of meeting it.
     const float own = -g.Velocidad.y;
-    const float led = own > sink_wanted && sink_wanted >= profile_sink(wheel) ? kFlareSinkPerMetre * own : 0.0f;
+    const float led = own > sink_wanted && sink_wanted >= profile_sink(g, t, wheel) ? kFlareSinkPerMetre * own : 0.0f;
     const float nose_up = kSinkGain * (sink - sink_wanted) - kLoadGain * (g.Aceleracion.y - led);
     // Over falling ground the wheel's height never shrinks, and holding it the glider floated on
     // far below the speed it can fly at: the hold-off goes toward the least speed, not past it.

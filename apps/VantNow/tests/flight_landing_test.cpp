@@ -340,7 +340,9 @@ std::string full_airbrakes_toward_the_field(const HomeFinal& f) {
 // with 0, 2 and 4 steps of airbrakes: low over the field it leaves the airbrakes at their steps.
 // Held to its speed the glider met the ground at the sink of its glide, 6 to 9 m/s with full
 // airbrakes, and broke; now it rounds out and holds off as the computer pilot's landing does,
-// touching down softly and never crashed.
+// touching down softly and never crashed. It holds off until its speed has gone and stays down:
+// from a clean final the Racer15 (least speed 90 km/h) touched down at 119 km/h and left the
+// runway 19 times over 900 m.
 TEST_F(VantNowRun, AKeyboardPilotInTheSpeedHoldRoundsOutOntoLevelGroundWithAnyAirbrakes) {
     struct Landing { const HomeFinal& flown; int set_at, steps; };
     // The yields the airbrakes are set at, each type's; with none left the pilot shuts them lower
@@ -353,6 +355,7 @@ TEST_F(VantNowRun, AKeyboardPilotInTheSpeedHoldRoundsOutOntoLevelGroundWithAnyAi
             landings.push_back({kHomeFinals[t], steps == 0 ? set_at[t].none_left : set_at[t].steps_left, steps});
     }
     constexpr int kEvery = 25, kLast = 11000;
+    constexpr double kNearLeastSpeed = 15, kMostTouchdowns = 3;   // km/h; the first and the bounces after it
     const std::vector<ProgramRun> runs = side_by_side(landings.size(), [&](size_t k) {
         const Landing& l = landings[k];
         const fs::path home = home_.string() + "_" + std::to_string(k);
@@ -378,8 +381,12 @@ TEST_F(VantNowRun, AKeyboardPilotInTheSpeedHoldRoundsOutOntoLevelGroundWithAnyAi
         });
         EXPECT_TRUE(hard == run.states.end()) << "down at " << (*hard)["hardest_touchdown_sink"] << " m/s and "
                                               << (*hard)["hardest_touchdown_kmh"] << " km/h, crashed " << (*hard)["crashed"];
+        const State* down = first_touchdown(run.states);
+        ASSERT_NE(down, nullptr) << "never touched down";
+        EXPECT_NEAR((*down)["touchdown_kmh"], (*down)["type_least_kmh"], kNearLeastSpeed) << "the first touch-down";
         const State& last = run.states.back();
         EXPECT_GE(last["touchdowns"], 1);
+        EXPECT_LE(last["touchdowns"], kMostTouchdowns);
         EXPECT_EQ(last["speed_kmh"], 0) << "not at rest";
         EXPECT_NEAR(last["flight_ground"], run.states.front()["flight_ground"], 1) << "not on the level of the field";
     }
