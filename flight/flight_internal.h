@@ -119,6 +119,10 @@ void wing_half_model(Glider& g, StepState& s);
 // direction (negative where it falls).
 V3 upward_ground_normal(const Glider& g);
 float ground_rise_along(const Glider& g, V3 level_direction);
+// The ground's rise along the glider's path over it (0 when it stands still). Up to
+// kLevelGroundRise a metre the ground counts as level for the speed hold's float and roll-out.
+float ground_rise_ahead(const Glider& g);
+constexpr float kLevelGroundRise = 0.02f;
 // How fast the wheel closes on the ground under it: its sink, and over rising ground what the
 // ground rises under its path as well, where it rises no more than `steepest` a metre. Over
 // falling ground, or steeper rising ground, it is the sink alone.

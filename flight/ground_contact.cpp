@@ -115,14 +115,15 @@ bool held_on_the_run(int16_t index, const Glider& g, const AircraftDef& t) {
     return is_own(index) && g.EnTierra != 0 && g.Remolcador > 0 && g.VelocidadAire < kRopeLiftOff * t.VelMinima;
 }
 
-// Landed in the speed hold, the pilot's own glider rolls out on its wheels until it is well below
-// the speed it could fly at: let go of the ground by every few centimetres the nose rose on the
-// roll, it skipped along the runway from a touch-down at its least speed, up to 19 times over 900 m.
+// Landed in the speed hold on level ground, the pilot's own glider rolls out on its wheels until it
+// is well below the speed it could fly at: let go of the ground by every few centimetres the nose
+// rose on the roll, it skipped along the runway from a touch-down at its least speed, up to 19 times
+// over 900 m. Up a slope it rolls as the slope lets it.
 constexpr float kRollOutHeld = 1.1f;   // of the least speed
 
 bool held_on_the_roll_out(int16_t index, const Glider& g, const AircraftDef& t) {
     return is_own(index) && g.EnTierra != 0 && g.PorOrdenador == 0 && g.CabeceoAutomatico != 0 && g.Remolcador == 0 &&
-           g.EstadoMotor == 0 && g.VelocidadAire < kRollOutHeld * t.VelMinima;
+           g.EstadoMotor == 0 && g.VelocidadAire < kRollOutHeld * t.VelMinima && ground_rise_ahead(g) <= kLevelGroundRise;
 }
 
 // The pilot who flies his own glider on its take-off run behind the tow plane keeps it on the
@@ -346,6 +347,11 @@ V3 flight::upward_ground_normal(const Glider& g) {
 float flight::ground_rise_along(const Glider& g, V3 level_direction) {
     const V3 n = upward_ground_normal(g);
     return -(n.x * level_direction.x + n.z * level_direction.z) / n.y;
+}
+
+float flight::ground_rise_ahead(const Glider& g) {
+    const float over_ground = std::hypot(g.Velocidad.x, g.Velocidad.z);
+    return over_ground > 0 ? ground_rise_along(g, V3{g.Velocidad.x, 0, g.Velocidad.z} * (1 / over_ground)) : 0.0f;
 }
 
 float flight::sink_toward_ground(const Glider& g, float steepest) {

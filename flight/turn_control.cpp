@@ -197,12 +197,14 @@ namespace {
 // it comes level at the hold-off's height and floats there while the speed goes. The computer pilot's
 // airbrakes take the speed within seconds; a pilot's speed hold may come in clean, and a clean
 // glider floats long: settling at the touch-down's sink from the start of its float, the Racer15
-// met the ground 29 km/h over its least speed. The hold holds it off level, higher the faster it
-// is, until it is down to the speed the airbrakes shut at.
+// met the ground 29 km/h over its least speed. Over level ground the hold holds it off level,
+// higher the faster it is, until it is down to the speed the airbrakes shut at; rising or falling
+// ground it meets as before.
 constexpr float kFloatPerSpeed = 0.1f;   // m of hold-off height per m/s over that speed
 
 float profile_sink(const Glider& g, const AircraftDef& t, float wheel) {
-    const float over = g.PorOrdenador == 0 ? g.VelocidadAire - kHoldOffFactor * t.VelMinima : 0.0f;
+    const bool floats = g.PorOrdenador == 0 && std::fabs(ground_rise_ahead(g)) <= kLevelGroundRise;
+    const float over = floats ? g.VelocidadAire - kHoldOffFactor * t.VelMinima : 0.0f;
     if (over <= 0) return kTouchdownSink + kFlareSinkPerMetre * std::max(wheel - kHoldOff, 0.0f);
     return kFlareSinkPerMetre * std::max(wheel - kHoldOff - kFloatPerSpeed * over, 0.0f);
 }
