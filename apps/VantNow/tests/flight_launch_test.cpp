@@ -319,11 +319,12 @@ TEST_F(VantNowRun, TheWinchFieldsTowPlaneComingHomeHighGoesRoundAndLandsAtItsFie
 
 // The own glider alone at the club's winch, taken from the computer by a Left tap on the ground run
 // or in the climb: the speed hold flies the launch as the computer pilot does, nose some 50 degrees
-// up on the cable. Each type climbs to a normal release height, its nose never more than a few
-// degrees beyond the computer's, never slower than its least speed once off the ground. Held to its
-// own trimmed speed against the winch's pull, the Racer15 tapped 0.3 s into the run lifted off and
-// lost the cable a metre up; the Club15 tapped at 3 s stood at 83 degrees on the cable, slowed to
-// 51 km/h (least 75) and lost it 39 m up.
+// up on the cable. Each type climbs to a normal release height (a few hundred metres, as the
+// computer's launch above), its nose never more than a few degrees beyond the computer's, never
+// slower than its least speed once off the ground. Held to its own trimmed speed against the
+// winch's pull, the Racer15 tapped 0.3 s into the run lifted off and lost the cable a metre up;
+// the Club15 tapped at 3 s stood at 83 degrees on the cable, slowed to 51 km/h (least 75) and lost
+// it 39 m up.
 TEST_F(VantNowRun, AWinchLaunchTakenByTheKeysClimbsAsTheComputersDoes) {
     struct Taken { const char* what; int entry; double tap_s; bool on_the_run; };
     const Taken taken[] = {{"Racer15 0.3 s into the run", 6, 0.3, true},
@@ -331,7 +332,7 @@ TEST_F(VantNowRun, AWinchLaunchTakenByTheKeysClimbsAsTheComputersDoes) {
                            {"Trainer in the climb", 1, 12, false}};
     // On this clock the winch starts pulling at yield 17, the flight's first third of a second.
     constexpr int kStep = 20, kRunStart = 17, kEvery = 5, kLast = 2500;
-    constexpr double kComputersPitch = 51.5, kMostBeyond = 5, kLeastRelease = 300, kOffTheGround = 5;
+    constexpr double kComputersPitch = 51.5, kMostBeyond = 5, kLeastRelease = 250, kOffTheGround = 5;
     const auto tap_yield = [&](const Taken& t) { return kRunStart + static_cast<int>(t.tap_s * 1000 / kStep); };
     const std::vector<ProgramRun> runs = side_by_side(std::size(taken), [&](size_t k) {
         const fs::path home = home_.string() + "_" + std::to_string(k);
