@@ -26,6 +26,7 @@ struct Lane {
     V3 from, along, side;
     float reach = 0, own_span = 0;
     int16_t index = 0;
+    bool rolling_too = false;
 };
 
 // The nearest by its place along the lane, and of two as near the first in the table, whatever
@@ -33,7 +34,7 @@ struct Lane {
 void judge(const Lane& lane, int32_t i, const Glider& o, AtRestInLane& nearest) {
     if (o.Terminado != 0 || o.EnTierra == 0) return;
     const float ahead = (o.Posicion.x - lane.from.x) * lane.along.x + (o.Posicion.z - lane.from.z) * lane.along.z;
-    if (ahead <= 0 || ahead > lane.reach || i == lane.index || o.VelocidadAire > kAtRest) return;
+    if (ahead <= 0 || ahead > lane.reach || i == lane.index || (!lane.rolling_too && o.VelocidadAire > kAtRest)) return;
     const float across = (o.Posicion.x - lane.from.x) * lane.side.x + (o.Posicion.z - lane.from.z) * lane.side.z;
     const float room = lane.own_span + type_of(o).SemiEnvergadura + kWingRoom;
     if (std::fabs(across) > room) return;
@@ -280,10 +281,10 @@ void glider_moved(int16_t glider) {
     if (packed.live) pack(glider);
 }
 
-AtRestInLane flight::glider_at_rest_in_lane(int16_t index, V3 from, V3 along, float reach) {
+AtRestInLane flight::glider_at_rest_in_lane(int16_t index, V3 from, V3 along, float reach, bool rolling_too) {
     const int32_t last = players_in_table();
     if (last < 1) return {};
-    const Lane lane{from, along, {-along.z, 0, along.x}, reach, type_of(glider_at(index)).SemiEnvergadura, index};
+    const Lane lane{from, along, {-along.z, 0, along.x}, reach, type_of(glider_at(index)).SemiEnvergadura, index, rolling_too};
     if (packed.live && static_cast<size_t>(last) == packed.x.size()) return judge_packed(lane);
     AtRestInLane nearest;
     for (int32_t i = 1; i <= last; ++i) judge(lane, i, Gliders[i], nearest);

@@ -81,11 +81,13 @@ struct StepState {
 // reach into a lane of the glider `index`: the lane runs from `from` along the level unit `along`
 // for `reach` m and is as wide as both wings and room between the tips. `across` is its distance
 // from the lane's middle, positive to the side of (-along.z, 0, along.x). None: `glider` 0.
+// With `rolling_too` a glider still rolling on the field counts as well: a landing lane is flown
+// for the seconds it takes to come down, and a glider rolling out in it then stops there.
 struct AtRestInLane {
     float ahead = 0, across = 0, room = 0;
     int16_t glider = 0;
 };
-AtRestInLane glider_at_rest_in_lane(int16_t index, V3 from, V3 along, float reach);
+AtRestInLane glider_at_rest_in_lane(int16_t index, V3 from, V3 along, float reach, bool rolling_too = false);
 
 // Where aircraft `index`, taxiing from `from` to `to` (x and z), makes for: `to` itself, or, with
 // an aircraft at rest in its lane within `look_ahead` m, the point abeam of that one on the side
@@ -117,6 +119,10 @@ void wing_half_model(Glider& g, StepState& s);
 // direction (negative where it falls).
 V3 upward_ground_normal(const Glider& g);
 float ground_rise_along(const Glider& g, V3 level_direction);
+// The ground's rise along the glider's path over it (0 when it stands still). Up to
+// kLevelGroundRise a metre the ground counts as level for the speed hold's float and roll-out.
+float ground_rise_ahead(const Glider& g);
+constexpr float kLevelGroundRise = 0.02f;
 // How fast the wheel closes on the ground under it: its sink, and over rising ground what the
 // ground rises under its path as well, where it rises no more than `steepest` a metre. Over
 // falling ground, or steeper rising ground, it is the sink alone.

@@ -268,9 +268,16 @@ float computer_pitch(const Glider& g, const StepState& s) {
     return pitch;
 }
 
+// The speed hold on the winch cable flies the elevator the computer pilot's launch sets
+// (hold_winch_climb), and the nose turns by it as a computer glider's does: held to its speed
+// against the winch's pull, the glider rotated early on the ground run and stood on its tail in
+// the climb.
+bool winch_flown_by_hold(const Glider& g) { return g.PorOrdenador == 0 && g.CabeceoAutomatico != 0 && g.Remolcador < 0; }
+
 void pitch_increment(Glider& g, StepState& s) {
     const float v = s.v, vs = s.vs;
     round_out_airbrakes(g, type_of(g), s);
+    const bool computer = g.PorOrdenador != 0 || winch_flown_by_hold(g);
     if (g.EnTierra != 0) {
         if (v <= vs / 2) {
             g.IncrementoCabeceo = 0;
@@ -278,13 +285,13 @@ void pitch_increment(Glider& g, StepState& s) {
             return;
         }
         float base;
-        if (g.PorOrdenador == 0 && g.CabeceoAutomatico != 0) {
+        if (!computer && g.CabeceoAutomatico != 0) {
             base = s.cable_pitch;
         } else {
             base = v >= 2 * vs ? -g.Profundidad * DeltaT * 10 : -g.Profundidad * DeltaT * 14 * (v - vs / 2) / vs;
             s.cable_pitch = 0;
         }
-        if (g.PorOrdenador != 0) {
+        if (computer) {
             const float x = (1.2f * v - vs) / vs + 1;
             const float q = (g.ClaseMotor > 0 && g.FuerzaMotor <= 100) ? 100.0f : 20.0f;
             g.IncrementoCabeceo = (x * DeltaT * g.AnguloAtaque / q + base) / (DeltaT + 1);
@@ -299,7 +306,7 @@ void pitch_increment(Glider& g, StepState& s) {
     } else if (g.EnPerdida != 0) {
         g.IncrementoCabeceo = DeltaT * g.EjeVertical.z * 10;
         if (v > vs) g.EnPerdida = kFalse;
-    } else if (g.PorOrdenador != 0) {
+    } else if (computer) {
         g.IncrementoCabeceo = computer_pitch(g, s);
     } else {
         const AircraftDef& t = type_of(g);

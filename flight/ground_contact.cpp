@@ -115,6 +115,17 @@ bool held_on_the_run(int16_t index, const Glider& g, const AircraftDef& t) {
     return is_own(index) && g.EnTierra != 0 && g.Remolcador > 0 && g.VelocidadAire < kRopeLiftOff * t.VelMinima;
 }
 
+// Landed in the speed hold on level ground, the pilot's own glider rolls out on its wheels until it
+// is well below the speed it could fly at: let go of the ground by every few centimetres the nose
+// rose on the roll, it skipped along the runway from a touch-down at its least speed, up to 19 times
+// over 900 m. Up a slope it rolls as the slope lets it.
+constexpr float kRollOutHeld = 1.1f;   // of the least speed
+
+bool held_on_the_roll_out(int16_t index, const Glider& g, const AircraftDef& t) {
+    return is_own(index) && g.EnTierra != 0 && g.PorOrdenador == 0 && g.CabeceoAutomatico != 0 && g.Remolcador == 0 &&
+           g.EstadoMotor == 0 && g.VelocidadAire < kRollOutHeld * t.VelMinima && ground_rise_ahead(g) <= kLevelGroundRise;
+}
+
 // The pilot who flies his own glider on its take-off run behind the tow plane keeps it on the
 // runway with the wheel and the rudder: its nose is turned toward the tow plane, which rolls down
 // the middle, by the share of the angle between them that the distance rolled is of
@@ -143,7 +154,7 @@ void main_wheel(int16_t index, Glider& g, const AircraftDef& t, Contact& c) {
     const float h0 = g.Posicion.y - c.w * g.EjeFrontal.y + c.wheel_height * g.EjeVertical.y - g.CotaSuelo;
     if (g.Estrellado != 0 && g.EnTierra != 0) {
         g.Posicion.y = g.CotaSuelo - CentroVerticalModelo[g.Tipo] * g.EjeVertical.y / 2 + c.w * g.EjeFrontal.y;
-    } else if (h0 < 0.1f && (staying_on_the_ground(g) || held_on_the_run(index, g, t))) {
+    } else if (h0 < 0.1f && (staying_on_the_ground(g) || held_on_the_run(index, g, t) || held_on_the_roll_out(index, g, t))) {
         if (g.EnTierra == 0) touch_down(index, g);
         g.Posicion.y -= 0.4f * h0;
     } else if (h0 < -0.1f) {
@@ -336,6 +347,11 @@ V3 flight::upward_ground_normal(const Glider& g) {
 float flight::ground_rise_along(const Glider& g, V3 level_direction) {
     const V3 n = upward_ground_normal(g);
     return -(n.x * level_direction.x + n.z * level_direction.z) / n.y;
+}
+
+float flight::ground_rise_ahead(const Glider& g) {
+    const float over_ground = std::hypot(g.Velocidad.x, g.Velocidad.z);
+    return over_ground > 0 ? ground_rise_along(g, V3{g.Velocidad.x, 0, g.Velocidad.z} * (1 / over_ground)) : 0.0f;
 }
 
 float flight::sink_toward_ground(const Glider& g, float steepest) {

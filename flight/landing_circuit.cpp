@@ -139,16 +139,18 @@ V3 final_approach(Glider& g, const Circuit& c, float extra) {
 }
 
 // The landing lane, along the launch direction through the touch-down point, moved sideways
-// past the gliders standing in it (the gliders landed before, the own glider among them), so
-// that the glider touches down and rolls out beside them and not onto them. Its wings clear
-// each by the room of the lane.
+// past the gliders standing or rolling in it (the gliders landed before, the own glider among
+// them), so that the glider touches down and rolls out beside them and not onto them. Its wings
+// clear each by the room of the lane. Judged by those at rest alone, a glider whose final began
+// while the one before it still rolled out kept its lane, and floated into it 2 s after it stopped,
+// too low by then to bank away.
 constexpr float kRollOut = 300;   // m of float and roll beyond the touch-down point
 constexpr float kLaneMargin = 1;  // m beyond the room
 
 V3 clear_lane(int16_t index, const Glider& g, const Circuit& c, V3 target) {
     for (int tries = 0; tries < 3; ++tries) {
         const float before = std::max(dot(target - vec(g.Posicion), c.d), 0.0f);
-        const AtRestInLane way = glider_at_rest_in_lane(index, target - c.d * before, c.d, before + kRollOut);
+        const AtRestInLane way = glider_at_rest_in_lane(index, target - c.d * before, c.d, before + kRollOut, true);
         if (way.glider == 0) break;
         const float shift = way.across >= 0 ? way.across - way.room - kLaneMargin : way.across + way.room + kLaneMargin;
         target = target + c.q * shift;
@@ -156,10 +158,32 @@ V3 clear_lane(int16_t index, const Glider& g, const Circuit& c, V3 target) {
     return target;
 }
 
+// The way there over the ground as well: a glider coming onto its lane from the side flies over the
+// field beside it, and on the winch field one flew into the own glider at rest there, 2 m up on its
+// short final, too low by then to bank away. The aim is moved sideways until the straight way to
+// it passes each glider standing or rolling on it by the room of a lane.
+constexpr float kMostAimShift = 200;   // m: an aim moved further is left as the lane has it
+
+V3 clear_way(int16_t index, const Glider& g, V3 target) {
+    for (int tries = 0; tries < 3; ++tries) {
+        const V3 to{target.x - g.Posicion.x, 0, target.z - g.Posicion.z};
+        const float distance = length(to);
+        if (distance < 1) break;
+        const V3 along = to * (1 / distance);
+        const AtRestInLane way = glider_at_rest_in_lane(index, vec(g.Posicion), along, distance, true);
+        if (way.glider == 0) break;
+        const float shift = way.across >= 0 ? way.across - way.room - kLaneMargin : way.across + way.room + kLaneMargin;
+        const float at_aim = shift * distance / std::max(way.ahead, 1.0f);
+        if (std::fabs(at_aim) > kMostAimShift) break;
+        target = target + V3{-along.z, 0, along.x} * at_aim;
+    }
+    return target;
+}
+
 V3 touchdown(int16_t index, Glider& g, const Circuit& c) {
     lower_gear(g);
     V3 target = TipoVuelo == 8 ? c.p - c.d * 130 : c.p + c.d * 200 + c.q * 50;
-    target = clear_lane(index, g, c, target);
+    target = clear_way(index, g, clear_lane(index, g, c, target));
     if (horizontal_distance(g, target) < 150) g.PuntoTarea = -9;
     return target;
 }

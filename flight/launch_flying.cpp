@@ -101,18 +101,15 @@ void hold_tow_position(int16_t glider) {
     if (tow != nullptr && tow->VelocidadAire > 0) set_tow_elevator(*g, own_elevator_target(*g, *tow));
 }
 
-void Pilota_Cable(int16_t glider) {
-    Glider* gp = glider_or_null(glider);
-    if (gp == nullptr) return;
-    Glider& g = *gp;
-    const BaseDef* b = base_of(g);
-    if (b == nullptr) return;
+namespace {
+
+// The elevator of the winch launch: on the ground run level, then the nose a little up to lift
+// off, and in the climb the nose held up until the cosine between nose and cable is 0.64 (about
+// 50 degrees), the trimmed speed the flight model turns the nose by.
+void winch_elevator(Glider& g, const BaseDef& b) {
     const float dt = DeltaT, v = g.VelocidadAire;
-    const V3 winch = vec(b->winch_position);
-    g.VelocidadObjetivo = 27;
-    const V3 u = normalize(winch - vec(g.Posicion));
+    const V3 u = normalize(vec(b.winch_position) - vec(g.Posicion));
     if (g.AlturaSuelo > 2) {
-        // Nose up until the cosine between nose and cable is 0.64 (about 50 degrees).
         const float e = clampf((dot(vec(g.EjeFrontal), u) - 0.64f) / 2, -0.2f, 0.2f);
         g.Profundidad = (dt * e + g.Profundidad) / (dt + 1);
         g.VelocidadCompensada = (1 - g.Profundidad) * 27;
@@ -123,7 +120,25 @@ void Pilota_Cable(int16_t glider) {
         g.Profundidad = 0;
         g.VelocidadCompensada = 1.1f * v;
     }
-    steer_ailerons_towards(g, winch + V3{0, 500, 0});
+}
+
+}  // namespace
+
+void Pilota_Cable(int16_t glider) {
+    Glider* gp = glider_or_null(glider);
+    if (gp == nullptr) return;
+    Glider& g = *gp;
+    const BaseDef* b = base_of(g);
+    if (b == nullptr) return;
+    g.VelocidadObjetivo = 27;
+    winch_elevator(g, *b);
+    steer_ailerons_towards(g, vec(b->winch_position) + V3{0, 500, 0});
+}
+
+void hold_winch_climb(int16_t glider) {
+    Glider* g = glider_or_null(glider);
+    const BaseDef* b = g != nullptr && g->Remolcador < 0 ? base_of(*g) : nullptr;
+    if (b != nullptr) winch_elevator(*g, *b);
 }
 
 void fly_self_launch(int16_t glider) {

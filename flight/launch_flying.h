@@ -20,6 +20,11 @@ void hold_tow_position(int16_t glider);
 // Steering on the winch cable: take-off roll, then a climb holding the nose at the cable angle.
 void Pilota_Cable(int16_t glider);
 
+// The elevator and commanded airspeed of the winch launch alone, as Pilota_Cable flies it: what
+// the own glider's speed hold flies while a pilot flies it on the cable by the keys. Nothing when
+// it hangs on no winch cable.
+void hold_winch_climb(int16_t glider);
+
 // One pass of a self-launching glider with its engine running (ClaseMotor above 0, EstadoMotor
 // 2): take-off roll (-30), climb (-32), and the engine stop 500 m above its home airfield.
 void fly_self_launch(int16_t glider);

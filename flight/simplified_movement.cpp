@@ -377,11 +377,27 @@ void start_circling(Glider& g) {
     if (g.CuentaTermicas > 0) --g.CuentaTermicas;
 }
 
+// The last metres of a landing (-9) the reduced movement flies as the flare does: at the type's
+// least speed, along the ground under the glider and settling onto it by a share of its height a
+// second. Glided straight down at its approach speed, a computer glider landing in a field in
+// accelerated time met the field's upslope at 112 km/h and was wrecked.
+constexpr float kSettlingHeight = 10;    // m over the ground
+constexpr float kSettlingRate = 0.6f;    // of the height, a second
+constexpr float kSettledSink = 0.1f;     // m/s toward the ground at the touch-down
+
+bool settling(const Glider& g) { return g.PuntoTarea == -9 && g.AlturaSuelo < kSettlingHeight; }
+
+float settling_climb(const Glider& g, V3 heading, float v) {
+    const float rise = clampf(ground_rise_along(g, heading), 0, kSteepestField);
+    return rise * v - kSettledSink - kSettlingRate * std::max(g.AlturaSuelo, 0.0f);
+}
+
 void cruise(int16_t index, Glider& g, const Figures& f) {
     g.TiempoTermica = 0;
     g.DesplazamientoVertical = DeltaT * g.AscendenciaLadera;
     int16_t low_final = 0, brake = 0;
-    const float v = Calcula_Velocidad(index, g.Objetivo.y, f.vmin, f.vx, f.vc, f.glide, f.wing_loading, low_final, brake);
+    const float approach = Calcula_Velocidad(index, g.Objetivo.y, f.vmin, f.vx, f.vc, f.glide, f.wing_loading, low_final, brake);
+    const float v = settling(g) ? f.vmin : approach;
     g.VelocidadObjetivo = g.VelocidadAire = v;
     const float dx = g.Objetivo.x - g.Posicion.x, dz = g.Objetivo.z - g.Posicion.z;
     const float dist = std::hypot(dx, dz);
@@ -391,7 +407,7 @@ void cruise(int16_t index, Glider& g, const Figures& f) {
     g.Velocidad.z = v * heading.z;
     // Sink from the best glide at cross-country speed, growing with the speed above it.
     const float sink = v <= f.vx ? f.vx / f.glide : (1 + 3 * (v - f.vx) / (f.vc + 15 - f.vx)) * f.vx / f.glide;
-    g.Velocidad.y = g.Variometro = g.AscendenciaLadera - sink;
+    g.Velocidad.y = g.Variometro = settling(g) ? settling_climb(g, heading, v) : g.AscendenciaLadera - sink;
     store(g.Posicion, vec(g.Posicion) + vec(g.Velocidad) * DeltaT);
     store(g.EjeFrontal, normalize(vec(g.Velocidad)));
 

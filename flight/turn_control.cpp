@@ -119,8 +119,8 @@ void flare(Glider& g, const AircraftDef& t) {
     g.VelocidadCompensada = v - flight::flare_nose_up(g, t) * vt / 4;
 }
 
-// Wings level over the touch-down point, unless a glider at rest lies where this one floats and
-// rolls on: a final may end still turning toward it, and from flying speed the roll-out cannot
+// Wings level over the touch-down point, unless a glider at rest or rolling out lies where this one
+// floats and rolls on: a final may end still turning toward it, and from flying speed the roll-out cannot
 // stop in time. It banks gently away, this low, until the way is clear.
 constexpr float kFloatLookAhead = 300;   // m along the path over the ground
 constexpr float kFloatRoll = 0.3f;       // the roll demand away from it
@@ -129,7 +129,7 @@ float roll_clear_of_gliders_at_rest(int16_t index, const Glider& g) {
     const float speed = std::hypot(g.Velocidad.x, g.Velocidad.z);
     if (g.EnTierra != 0 || speed < 1) return 0;
     const V3 along{g.Velocidad.x / speed, 0, g.Velocidad.z / speed};
-    const AtRestInLane way = glider_at_rest_in_lane(index, vec(g.Posicion), along, kFloatLookAhead);
+    const AtRestInLane way = glider_at_rest_in_lane(index, vec(g.Posicion), along, kFloatLookAhead, true);
     if (way.glider == 0) return 0;
     const V3 away = V3{-along.z, 0, along.x} * (way.across >= 0 ? -1.0f : 1.0f);
     return -kFloatRoll * dot(away, vec(g.EjeLateral));
@@ -194,8 +194,20 @@ float flight::approach_speed_with_airbrakes(const Glider& g, const AircraftDef& 
 namespace {
 
 // The sink the round-out leads the glider down by: less and less with the wheel's height, so that
-// it comes level at the hold-off's height and floats there while the speed goes.
-float profile_sink(float wheel) { return kTouchdownSink + kFlareSinkPerMetre * std::max(wheel - kHoldOff, 0.0f); }
+// it comes level at the hold-off's height and floats there while the speed goes. The computer pilot's
+// airbrakes take the speed within seconds; a pilot's speed hold may come in clean, and a clean
+// glider floats long: settling at the touch-down's sink from the start of its float, the Racer15
+// met the ground 29 km/h over its least speed. Over level ground the hold holds it off level,
+// higher the faster it is, until it is down to the speed the airbrakes shut at; rising or falling
+// ground it meets as before.
+constexpr float kFloatPerSpeed = 0.1f;   // m of hold-off height per m/s over that speed
+
+float profile_sink(const Glider& g, const AircraftDef& t, float wheel) {
+    const bool floats = g.PorOrdenador == 0 && std::fabs(ground_rise_ahead(g)) <= kLevelGroundRise;
+    const float over = floats ? g.VelocidadAire - kHoldOffFactor * t.VelMinima : 0.0f;
+    if (over <= 0) return kTouchdownSink + kFlareSinkPerMetre * std::max(wheel - kHoldOff, 0.0f);
+    return kFlareSinkPerMetre * std::max(wheel - kHoldOff - kFloatPerSpeed * over, 0.0f);
+}
 
 }  // namespace
 
@@ -204,7 +216,7 @@ float profile_sink(float wheel) { return kTouchdownSink + kFlareSinkPerMetre * s
 // way down, a Trainer with full airbrakes came to 5 m still sinking 5 m/s, had no height left to
 // stop it and met the ground at 93 km/h, its least speed 75, without holding off at all.
 float flight::flare_sink_wanted(const Glider& g, const AircraftDef& t) {
-    const float wheel = wheel_height(g, t), profile = profile_sink(wheel);
+    const float wheel = wheel_height(g, t), profile = profile_sink(g, t, wheel);
     const float approach = kApproachFactor * t.VelMinima;
     return wheel > kFlareHeight
         ? std::min(clampf(kApproachSink + kSinkPerSpeed * (approach - g.VelocidadAire), 0.5f, 6), profile)
@@ -226,7 +238,7 @@ float flight::flare_nose_up(const Glider& g, const AircraftDef& t) {
     // glider's own sink is led so: over rising ground, led by its closing on the slope too, it
     // floated on up the hillside instead of meeting it.
     const float own = -g.Velocidad.y;
-    const float led = own > sink_wanted && sink_wanted >= profile_sink(wheel) ? kFlareSinkPerMetre * own : 0.0f;
+    const float led = own > sink_wanted && sink_wanted >= profile_sink(g, t, wheel) ? kFlareSinkPerMetre * own : 0.0f;
     const float nose_up = kSinkGain * (sink - sink_wanted) - kLoadGain * (g.Aceleracion.y - led);
     // Over falling ground the wheel's height never shrinks, and holding it the glider floated on
     // far below the speed it can fly at: the hold-off goes toward the least speed, not past it.

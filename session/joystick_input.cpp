@@ -210,6 +210,13 @@ float glider_branch(Glider& g, float y) {
     const float attitude = -(ratio(g.VelocidadCompensada, 20 * t.VelTravesia) + g.EjeFrontal.y);
     if (g.CabeceoAutomatico != 0) {
         MantenerVelocidad = -1;
+        // On the winch cable the winch sets the speed, faster than any trimmed speed: held to
+        // that, the glider pulled its nose up past 80 degrees, lost its speed and the cable went.
+        // It flies the launch the computer pilot flies, from the ground run to the top.
+        if (g.Remolcador < 0) {
+            hold_winch_climb(1);
+            return g.VelocidadCompensada;
+        }
         // On the ground nothing changes; the stick force then uses the trimmed target speed.
         if (g.EnTierra != 0) return g.VelocidadCompensada;
         // On the rope the tow plane sets the speed: held to its own trimmed speed the glider

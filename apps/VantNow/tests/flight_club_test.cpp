@@ -191,6 +191,34 @@ TEST_F(VantNowRun, AContestDayEndedInTheAirBeforeTheStartKeepsTheEstimateButNoTi
     EXPECT_LE(own.points, header.max_points[0]);
 }
 
+// Day 1 of "VantiaCup" in accelerated time as above, on seeds whose computer gliders land in the
+// fields far out while time runs fast: each comes down whole. At yield 2645 on both a glider
+// landing in a field 40 km out was wrecked: the reduced movement of accelerated time glided its
+// last metres straight down at its approach speed, with no round-out, into the field's upslope at
+// 112 km/h.
+class ContestDayOneInAcceleratedTime : public VantNowRun, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ContestDayOneInAcceleratedTime, NoGliderIsWrecked) {
+    write_task_order(home_, 10, 1, "VantiaCup.txt", "VantiaCup", "Competitions", {{50000, 16000}, {30000, 52000}},
+                     "3.915,1.425");
+    set_line(home_ / "Vant.ini", 2, "320");
+    set_line(home_ / "Vant.ini", 3, "240");
+    constexpr int kEvery = 20, kLast = 2800;
+    std::ostringstream script;
+    script << "step 60\nseed " << GetParam() << "\ndraw 1000\nkey 20 0x53\n" << state_lines(kEvery, kLast, kEvery);
+    const ProgramRun run = run_to_last_state(home_, script.str(), kLast / kEvery);
+    ASSERT_EQ(run.status, 0) << run.stderr_text;
+    ASSERT_EQ(run.states.size(), static_cast<size_t>(kLast / kEvery));
+    EXPECT_EQ(run.states.back()["accelerated"], 1);
+    for (const State& s : run.states) {
+        ASSERT_EQ(s["ai_crashed"], 0) << "at yield " << s["yield"];
+        ASSERT_EQ(s["crashed"], 0) << "at yield " << s["yield"];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ContestDayOneInAcceleratedTime, ::testing::Values(9, 11),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Seed" + std::to_string(info.param); });
+
 // Day 1 of "VantiaCup" from the air start with time twenty times faster (key S) for two minutes:
 // the computer pilot flies the own glider from thermal to thermal, and the day track it leaves
 // (a fix every 2 s of the clock, some 40 s of the day) shows where it was: no two fixes further

@@ -23,11 +23,13 @@ constexpr const char* kBrakesIn = "0x56";
 constexpr const char* kTrimUp = "0x32";
 constexpr const char* kTrimDown = "0x31";
 
-// A state line every 5 s of a clock of `step_ms` up to `last_yield`, drawing once.
-std::string automatic_flight(int seed, int step_ms, int last_yield) {
+// A state line every 5 s of a clock of `step_ms` up to `last_yield`, drawing once; time sped up
+// (S) at once when `sped_up`.
+std::string automatic_flight(int seed, int step_ms, int last_yield, bool sped_up) {
     const int every = 5000 / step_ms;
     std::ostringstream script;
     script << "step " << step_ms << "\nseed " << seed << "\ndraw 1000000\n";
+    if (sped_up) script << "key 10 " << kS << "\n";
     for (int at = every; at <= last_yield; at += every) script << "state " << at << "\n";
     return script.str();
 }
@@ -43,9 +45,12 @@ struct Day {
     int seed;
     int step_ms;
     int minutes;
+    bool sped_up = false;   // accelerated time from the start
 };
 
-void PrintTo(const Day& day, std::ostream* os) { *os << "seed " << day.seed << " at " << day.step_ms << " ms"; }
+void PrintTo(const Day& day, std::ostream* os) {
+    *os << "seed " << day.seed << " at " << day.step_ms << " ms" << (day.sped_up ? ", sped up" : "");
+}
 
 // The yield of the first state line where `name` is not 0, or -1.
 double first_yield_with(const std::vector<State>& states, const std::string& name) {
@@ -55,13 +60,14 @@ double first_yield_with(const std::vector<State>& states, const std::string& nam
 }
 
 std::string day_name(const ::testing::TestParamInfo<Day>& info) {
-    return "Seed" + std::to_string(info.param.seed) + "At" + std::to_string(info.param.step_ms) + "ms";
+    return "Seed" + std::to_string(info.param.seed) + "At" + std::to_string(info.param.step_ms) + "ms" +
+           (info.param.sped_up ? "SpedUp" : "");
 }
 
 ProgramRun fly_automatic(const fs::path& home, const Day& day) {
     const int last = day.minutes * 60000 / day.step_ms;
     const int states = last / (5000 / day.step_ms);
-    ProgramRun run = run_to_last_state(home, automatic_flight(day.seed, day.step_ms, last), static_cast<size_t>(states));
+    ProgramRun run = run_to_last_state(home, automatic_flight(day.seed, day.step_ms, last, day.sped_up), static_cast<size_t>(states));
     EXPECT_EQ(run.status, 0) << run.stderr_text;
     EXPECT_EQ(run.states.size(), static_cast<size_t>(states));
     return run;
@@ -86,8 +92,9 @@ class QuickFlightOnAutomatic : public VantNowRun, public ::testing::WithParamInt
 // pace of sink, and lies whole for the quarter of an hour after, while the computer gliders come
 // in, roll out and taxi to the hangars round it. On seed 5 one of them touched down on it where it
 // stood; on seed 1 one taxied into it, 12 s after its own landing, and was wrecked; on seeds 6 and
-// 14 one ended its final turned 30 degrees across the runway and floated into it a metre up. The
-// tow plane flies its circuits meanwhile.
+// 14 one ended its final turned 30 degrees across the runway and floated into it a metre up; on
+// seed 11 sped up at once one began its final while the own glider still rolled out, kept its lane
+// and floated into it 1.8 s after it stopped. The tow plane flies its circuits meanwhile.
 TEST_P(QuickFlightOnAutomatic, FlaresOntoTheFieldAndStaysWholeAtRest) {
     set_line(home_ / "Vant.ini", 2, "320");
     set_line(home_ / "Vant.ini", 3, "240");
@@ -110,7 +117,7 @@ TEST_P(QuickFlightOnAutomatic, FlaresOntoTheFieldAndStaysWholeAtRest) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, QuickFlightOnAutomatic,
                          ::testing::Values(Day{1, 20, 30}, Day{5, 66, 30}, Day{6, 66, 30}, Day{9, 20, 30},
-                                           Day{14, 20, 30}),
+                                           Day{14, 20, 30}, Day{11, 20, 30, true}),
                          day_name);
 
 class CompetitionDayOnAutomatic : public VantNowRun, public ::testing::WithParamInterface<Day> {};
@@ -333,7 +340,9 @@ std::string full_airbrakes_toward_the_field(const HomeFinal& f) {
 // with 0, 2 and 4 steps of airbrakes: low over the field it leaves the airbrakes at their steps.
 // Held to its speed the glider met the ground at the sink of its glide, 6 to 9 m/s with full
 // airbrakes, and broke; now it rounds out and holds off as the computer pilot's landing does,
-// touching down softly and never crashed.
+// touching down softly and never crashed. It holds off until its speed has gone and stays down:
+// from a clean final the Racer15 (least speed 90 km/h) touched down at 119 km/h and left the
+// runway 19 times over 900 m.
 TEST_F(VantNowRun, AKeyboardPilotInTheSpeedHoldRoundsOutOntoLevelGroundWithAnyAirbrakes) {
     struct Landing { const HomeFinal& flown; int set_at, steps; };
     // The yields the airbrakes are set at, each type's; with none left the pilot shuts them lower
@@ -346,6 +355,7 @@ TEST_F(VantNowRun, AKeyboardPilotInTheSpeedHoldRoundsOutOntoLevelGroundWithAnyAi
             landings.push_back({kHomeFinals[t], steps == 0 ? set_at[t].none_left : set_at[t].steps_left, steps});
     }
     constexpr int kEvery = 25, kLast = 11000;
+    constexpr double kNearLeastSpeed = 15, kMostTouchdowns = 3;   // km/h; the first and the bounces after it
     const std::vector<ProgramRun> runs = side_by_side(landings.size(), [&](size_t k) {
         const Landing& l = landings[k];
         const fs::path home = home_.string() + "_" + std::to_string(k);
@@ -371,8 +381,12 @@ TEST_F(VantNowRun, AKeyboardPilotInTheSpeedHoldRoundsOutOntoLevelGroundWithAnyAi
         });
         EXPECT_TRUE(hard == run.states.end()) << "down at " << (*hard)["hardest_touchdown_sink"] << " m/s and "
                                               << (*hard)["hardest_touchdown_kmh"] << " km/h, crashed " << (*hard)["crashed"];
+        const State* down = first_touchdown(run.states);
+        ASSERT_NE(down, nullptr) << "never touched down";
+        EXPECT_NEAR((*down)["touchdown_kmh"], (*down)["type_least_kmh"], kNearLeastSpeed) << "the first touch-down";
         const State& last = run.states.back();
         EXPECT_GE(last["touchdowns"], 1);
+        EXPECT_LE(last["touchdowns"], kMostTouchdowns);
         EXPECT_EQ(last["speed_kmh"], 0) << "not at rest";
         EXPECT_NEAR(last["flight_ground"], run.states.front()["flight_ground"], 1) << "not on the level of the field";
     }

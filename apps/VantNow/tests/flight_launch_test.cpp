@@ -15,6 +15,7 @@ using namespace vant_run;
 constexpr const char* kSpace = "0x20";   // the release knob in the air
 constexpr const char* kA = "0x41";       // automatic flight: the release handed the stick back
 constexpr const char* kS = "0x53";       // accelerated time
+constexpr const char* kLeft = "0x25";    // takes the glider from the computer
 
 std::string launch_script(int end, int first_state, int state_every, const std::string& extra) {
     std::ostringstream script;
@@ -313,6 +314,67 @@ TEST_F(VantNowRun, TheWinchFieldsTowPlaneComingHomeHighGoesRoundAndLandsAtItsFie
         const State& last = run.states.back();
         EXPECT_LT(last["tug_agl"], 2) << "not down";
         EXPECT_LT(horizontal(last["tug_x"] - field_x, last["tug_z"] - field_z), 1000) << "not on its field";
+    }
+}
+
+// The own glider alone at the club's winch, taken from the computer by a Left tap on the ground run
+// or in the climb: the speed hold flies the launch as the computer pilot does, nose some 50 degrees
+// up on the cable. Each type climbs to a normal release height (a few hundred metres, as the
+// computer's launch above), its nose never more than a few degrees beyond the computer's, never
+// slower than its least speed once off the ground. Held to its own trimmed speed against the
+// winch's pull, the Racer15 tapped 0.3 s into the run lifted off and lost the cable a metre up;
+// the Club15 tapped at 3 s stood at 83 degrees on the cable, slowed to 51 km/h (least 75) and lost
+// it 39 m up.
+TEST_F(VantNowRun, AWinchLaunchTakenByTheKeysClimbsAsTheComputersDoes) {
+    struct Taken { const char* what; int entry; double tap_s; bool on_the_run; };
+    const Taken taken[] = {{"Racer15 0.3 s into the run", 6, 0.3, true},
+                           {"Club15 3 s into the run", 2, 3, true},
+                           {"Trainer in the climb", 1, 12, false}};
+    // On this clock the winch starts pulling at yield 17, the flight's first third of a second.
+    constexpr int kStep = 20, kRunStart = 17, kEvery = 5, kLast = 2500;
+    constexpr double kComputersPitch = 51.5, kMostBeyond = 5, kLeastRelease = 250, kOffTheGround = 5;
+    const auto tap_yield = [&](const Taken& t) { return kRunStart + static_cast<int>(t.tap_s * 1000 / kStep); };
+    const std::vector<ProgramRun> runs = side_by_side(std::size(taken), [&](size_t k) {
+        const fs::path home = home_.string() + "_" + std::to_string(k);
+        prepare_alone_in_the_air(world_, home, taken[k].entry);
+        prepare_ground_start(home, true);
+        set_line(home / "Vant.ini", 2, "320");
+        set_line(home / "Vant.ini", 3, "240");
+        std::ostringstream script;
+        script << "step " << kStep << "\nseed 1\ndraw 1000000\nkey " << tap_yield(taken[k]) << " " << kLeft << "\n"
+               << state_lines(kEvery, kLast, kEvery);
+        return run_to_last_state(home, script.str(), kLast / kEvery);
+    });
+    for (size_t k = 0; k < std::size(taken); ++k) {
+        SCOPED_TRACE(taken[k].what);
+        const ProgramRun& run = runs[k];
+        ASSERT_EQ(run.status, 0) << run.stderr_text;
+        ASSERT_EQ(run.states.size(), static_cast<size_t>(kLast / kEvery));
+        const auto before_tap = std::find_if(run.states.rbegin(), run.states.rend(),
+                                             [&](const State& s) { return s["yield"] <= tap_yield(taken[k]); });
+        ASSERT_NE(before_tap, run.states.rend());
+        ASSERT_EQ((*before_tap)["tow"], -1) << "not on the cable at the tap";
+        ASSERT_GT((*before_tap)["speed_kmh"], 1) << "the run had not begun";
+        ASSERT_EQ((*before_tap)["on_ground"], taken[k].on_the_run ? 1 : 0);
+        double most_pitch = -90, release_agl = -1;
+        for (size_t n = 0; n < run.states.size(); ++n) {
+            const State& s = run.states[n];
+            SCOPED_TRACE(s["yield"]);
+            EXPECT_EQ(s["crashed"], 0);
+            if (s["yield"] > tap_yield(taken[k])) {
+                EXPECT_EQ(s["automatic"], 0);
+            }
+            if (s["tow"] == -1) {
+                most_pitch = std::max(most_pitch, s["pitch_deg"]);
+                if (s["on_ground"] == 0 && s["agl"] > kOffTheGround) {
+                    EXPECT_GE(s["speed_kmh"], s["type_least_kmh"]);
+                }
+            } else if (release_agl < 0 && n > 0 && run.states[n - 1]["tow"] == -1) {
+                release_agl = run.states[n - 1]["agl"];
+            }
+        }
+        EXPECT_LE(most_pitch, kComputersPitch + kMostBeyond) << "degrees of pitch on the cable";
+        EXPECT_GT(release_agl, kLeastRelease) << "m over the field at the release";
     }
 }
 
