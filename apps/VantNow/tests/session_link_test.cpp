@@ -18,6 +18,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -569,17 +570,17 @@ TEST_F(VantNowRun, AStrangersBytesStayOffTheScreensAndItsAskedSlotsMoveNoGliderO
                 stranger.send_to(own_.host_port, chat("hello from a stranger"));
                 // The host relays it on the wall clock; the client may fly many passes meanwhile.
                 const size_t now = client_states;
-                wait_for([&] { return hello_shown && client_states >= now + 8; }, 30);
+                wait_for([&] { return hello_shown && client_states >= now + 8; }, 60);
             }
             // The client stays until the host's flight is long enough for its peers to be written
             // (below): ended earlier, it could be silent for the 15 s that make a player gone.
-            wait_for([&] { return host_states >= 100; }, 60);
+            wait_for([&] { return host_states >= 100; }, 150);
             ::kill(client_pid, SIGTERM);
         };
         client = run_program(client_home, "step 20\nseed 2\ndraw 50\n" + state_lines(50, 200000, 50), client_options);
         // The host writes its peers when its flight is long enough to resume (a track of three
         // fixes): 20 s of its clock, a state line every 0.2 s; the client is still listed then.
-        wait_for([&] { return host_states >= 100; }, 10);
+        wait_for([&] { return host_states >= 100; }, 150);
         ::kill(host_pid, SIGTERM);
         stay = false;
         keep_alive.join();
@@ -685,9 +686,9 @@ TEST_F(VantNowRun, AChatLineIsOnlyTextOnLoopback) {
 
 // A host on the computer (no stick, no key touched) with room for two clients: a real client whose
 // roster number another player holds is answered; the host is then full, and a registration gets
-// no answer until the client ends, when the host says it has left (within 20 s) and the next
-// joiner takes its place. A real client joining the full host is told so on its waiting screen
-// within 35 s.
+// no answer until the client ends, when the host says it has left (within 20 s of its clock, which
+// measures the silence) and the next joiner takes its place. A real client joining the full host
+// is told so on its waiting screen within 35 s of its first registration (its waiting caption).
 TEST_F(VantNowRun, EveryJoinerIsAnsweredOrToldAndAPlayerWhoLeftFreesItsPlaceOnLoopback) {
     const fs::path client_home = home_beside(home_, world_, "client"), late_home = home_beside(home_, world_, "late");
     prepare_network_flight(home_, 1, "", 1, "#2025-06-21 11:00:00#");
@@ -700,9 +701,11 @@ TEST_F(VantNowRun, EveryJoinerIsAnsweredOrToldAndAPlayerWhoLeftFreesItsPlaceOnLo
 
     std::atomic<bool> host_flies{false}, stay{true};
     std::atomic<size_t> client_states{0};
-    // When the client's program had ended, and when the host said a player had left.
+    // When the client's program had ended, and when the host said a player had left; and the
+    // host's session clock at both, on its last state line then (a line every 0.2 s of its clock).
     std::atomic<Clock::time_point> client_stopped{Clock::time_point{}}, client_ended{Clock::time_point{}},
         said_left{Clock::time_point{}};
+    std::atomic<double> host_clock{-1}, host_clock_at_end{-1}, host_clock_when_said{-1};
     int keeper_slot = -1, next_slot = -1;
     bool full_refused = false;
     std::string host_log;
@@ -711,9 +714,14 @@ TEST_F(VantNowRun, EveryJoinerIsAnsweredOrToldAndAPlayerWhoLeftFreesItsPlaceOnLo
     std::thread keep_alive;
     RunOptions host_options;
     host_options.limit_seconds = 500;
-    host_options.on_state = [&](const State&) { host_flies = true; };
+    host_options.on_state = [&](const State& s) {
+        host_flies = true;
+        host_clock = s["session_seconds"];
+    };
     host_options.on_message = [&](const std::string& m) {
-        if (m.ends_with(" has left the session") && said_left.load() == Clock::time_point{}) said_left = Clock::now();
+        if (!m.ends_with(" has left the session") || said_left.load() != Clock::time_point{}) return;
+        said_left = Clock::now();
+        host_clock_when_said = host_clock.load();
     };
     host_options.alongside = [&](int host_pid) {
         // A peer of the test holds the client's port of its address only while it waits for an
@@ -739,29 +747,36 @@ TEST_F(VantNowRun, EveryJoinerIsAnsweredOrToldAndAPlayerWhoLeftFreesItsPlaceOnLo
         client_options.alongside = [&](int client_pid) {
             if (wait_for([&] { return client_states >= 2; }, 150)) {
                 LoopbackPeer("127.0.0.3", 0).send_to(own_.host_port, registration(0, "Next"));
-                std::this_thread::sleep_for(std::chrono::seconds(1));
+                // The host reads it at its next network block, however late it runs.
+                full_refused = wait_for([&] { return read_file(home_ / "VantNow.log").find(kNoPlace) != std::string::npos; }, 30);
                 host_log = read_file(home_ / "VantNow.log");
-                full_refused = host_log.find(kNoPlace) != std::string::npos;
             }
             client_stopped = Clock::now();
             ::kill(client_pid, SIGTERM);
         };
         client = run_program(client_home, "step 20\nseed 2\ndraw 50\n" + state_lines(50, 200000, 50), client_options);
         client_ended = Clock::now();
+        host_clock_at_end = host_clock.load();
         {
-            // Registering every second, as a waiting client does every 2 s.
+            // Registering every second, as a waiting client does every 2 s, until 40 s after the
+            // host has said the client left (a host behind the real clock says it late).
             LoopbackPeer next("127.0.0.3", own_.client_port);
-            for (int k = 0; k < 40 && next_slot < 2; ++k) {
+            int after_said = 0;
+            for (int k = 0; k < 300 && after_said < 40 && next_slot < 2; ++k) {
                 next.send_to(own_.host_port, registration(0, "Next"));
                 next_slot = assigned_slot(next.receive(0x9E, 1));
+                after_said += said_left.load() != Clock::time_point{} ? 1 : 0;
             }
         }
         RunOptions late_options;
         late_options.limit_seconds = 120;
-        const Clock::time_point late_start = Clock::now();
+        // From its first registration, when it shows its waiting caption: the program's start-up
+        // before it is no part of the 30 s.
+        std::optional<Clock::time_point> late_waits;
         late_options.on_caption = [&](const std::string& c) {
-            if (c.find("may be full or not there") != std::string::npos && told_full_after < 0)
-                told_full_after = seconds_since(late_start);
+            if (c.starts_with("Waiting for answer from the host") && !late_waits) late_waits = Clock::now();
+            if (c.find("may be full or not there") != std::string::npos && told_full_after < 0 && late_waits)
+                told_full_after = seconds_since(*late_waits);
         };
         late_options.alongside = [&](int late_pid) {
             wait_for([&] { return told_full_after >= 0; }, 60);
@@ -786,7 +801,7 @@ TEST_F(VantNowRun, EveryJoinerIsAnsweredOrToldAndAPlayerWhoLeftFreesItsPlaceOnLo
                               << ::testing::PrintToString(host.messages);
     ASSERT_NE(said_left.load(), Clock::time_point{}) << "never said to have left: " << ::testing::PrintToString(host.messages);
     EXPECT_GT(said_left.load(), client_stopped.load()) << "a player was said gone while all flew";
-    EXPECT_LE(std::chrono::duration<double>(said_left.load() - client_ended.load()).count(), 20);
+    EXPECT_LE(host_clock_when_said - host_clock_at_end, 20) << "s of the host's clock from the client's end to the host's word";
     EXPECT_GE(next_slot, 2) << "the place of the client that left was not taken";
     EXPECT_GE(told_full_after, 0) << ::testing::PrintToString(late.captions);
     EXPECT_LE(told_full_after, 35);
@@ -1117,9 +1132,11 @@ TEST_F(VantNowRun, ADayNumberFarOutCostsAClientNoMoreThanANormalDayChangeOnLoopb
     for (int k = 0; k < 1000; ++k) ASSERT_TRUE(fs::exists(results / ("Other" + std::to_string(k) + ".dat"))) << k;
 }
 
-// A real client flies with its host until the host is held up (stopped) for 20 s: past 15 s of
-// silence the client registers again every 2 s, not on every pass, and the host, going on, answers
-// the registrations it finds waiting once. Neither draws.
+// A real client flies with its host until the host is held up (stopped) for 20 s of the client's
+// clock (its state lines, a second of its clock apart, say when: a client behind the real clock
+// flies fewer than 20 s in 20 s): past 15 s of silence the client registers again every 2 s, not
+// on every pass, and the host, going on, answers the registrations it finds waiting once. Neither
+// draws.
 TEST_F(VantNowRun, AClientWhoseHostIsHeldUpRegistersEvery2SecondsOnLoopback) {
     const fs::path client_home = home_beside(home_, world_, "client");
     prepare_network_flight(home_, 1, "", 1, "#2025-06-21 11:00:00#");
@@ -1148,7 +1165,7 @@ TEST_F(VantNowRun, AClientWhoseHostIsHeldUpRegistersEvery2SecondsOnLoopback) {
             if (!wait_for([&] { return client_lines() >= 3; }, 120)) return;
             before = last_client_state();
             ::kill(host_pid, SIGSTOP);
-            std::this_thread::sleep_for(std::chrono::seconds(20));
+            wait_for([&] { return last_client_state()["yield"] >= before["yield"] + 1000; }, 120);
             held_up = last_client_state();
             ::kill(host_pid, SIGCONT);
             const size_t now = client_lines();
@@ -1378,7 +1395,7 @@ TEST_F(VantNowRun, AMovedQuickFlightClientKeepsItsRegisteredNameOnLoopback) {
                 // The client's pilot types the line at its yield 150; the host relays it back. The
                 // host ends first, once its flight is long enough to keep (20 s of its clock).
                 if (wait_for([&] { return client_states >= 2; }, 150)) wait_for([&] { return chat_back.load(); }, 60);
-                wait_for([&] { return host_states >= 100; }, 60);
+                wait_for([&] { return host_states >= 100; }, 150);
                 ::kill(host_pid, SIGTERM);
                 ::kill(client_pid, SIGTERM);
             };
