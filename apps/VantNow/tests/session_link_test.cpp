@@ -74,11 +74,13 @@ double host_clock_at(const ProgramRun& host, double moment) {
 // it there while both fly on.
 void expect_host_clock(const ProgramRun& host, const ProgramRun& client, size_t from) {
     constexpr double kPass = 0.02;   // s, the scripted clock's step
-    // Both clocks are scripted, one step a pass, and each program passes as fast as it can: the
-    // host's runs many times faster than the test's clock, so the host's clock is taken over a
-    // span of the test's clock around the moment the client's line arrived, to absorb the delay
-    // of the lines on their way on a busy machine. A pass apart cannot be told this way.
-    constexpr double kSpan = 1.0;    // s of the test's clock
+    // Both clocks are scripted, one step a pass, and each program passes at its own pace: the
+    // host's clock is taken over a span of its own clock around the moment the client's line
+    // arrived, to absorb the delay of the lines on their way and of the client's passes between
+    // its reads of the link. On a crowded machine a program behind the real clock flies less than
+    // a second in a second of the test's clock, and a span of the test's clock would then measure
+    // how far behind it fell. A pass apart cannot be told this way.
+    constexpr double kSpan = 1.0;    // s of the host's clock
     constexpr double kSlack = 20.0;  // s of session time; the task start lay some 200 s back
     double previous = 0;
     for (size_t k = from; k < client.states.size(); ++k) {
@@ -89,10 +91,12 @@ void expect_host_clock(const ProgramRun& host, const ProgramRun& client, size_t 
         // little: each program passes at its own pace, and the host's clock is the one that holds.
         EXPECT_GT(own, previous - kSlack) << "the client's clock went back";
         previous = own;
-        double earliest = host_clock_at(host, client.state_seconds[k] - kSpan);
-        double latest = host_clock_at(host, client.state_seconds[k] + kSpan);
-        if (earliest < 0) earliest = host.states.front()["session_seconds"];
-        if (latest < 0) latest = host.states.back()["session_seconds"];
+        const double host_now = host_clock_at(host, client.state_seconds[k]);
+        double earliest = host_now - kSpan, latest = host_now + kSpan;
+        if (host_now < 0) {
+            earliest = host.states.front()["session_seconds"];
+            latest = host.states.back()["session_seconds"];
+        }
         EXPECT_GE(own, earliest - kPass);
         EXPECT_LE(own, latest + kPass);
     }
