@@ -57,16 +57,26 @@ HostAndClient fly_host_and_client(const fs::path& home, const fs::path& world, c
     return both;
 }
 
-// The host's session clock at a moment of the test's clock, between the two state lines that
-// bracket it; a negative value when none do.
-double host_clock_at(const ProgramRun& host, double moment) {
-    for (size_t k = 1; k < host.states.size(); ++k) {
-        const double t0 = host.state_seconds[k - 1], t1 = host.state_seconds[k];
+// A value of a run's state lines (the session's clock, the yield) at a moment of the test's clock,
+// between the two lines that bracket it; a negative value when none do.
+double value_at(const ProgramRun& run, double moment, const std::string& name = "session_seconds") {
+    for (size_t k = 1; k < run.states.size(); ++k) {
+        const double t0 = run.state_seconds[k - 1], t1 = run.state_seconds[k];
         if (moment < t0 || moment > t1) continue;
-        const double c0 = host.states[k - 1]["session_seconds"], c1 = host.states[k]["session_seconds"];
+        const double c0 = run.states[k - 1][name], c1 = run.states[k][name];
         return t1 > t0 ? c0 + (c1 - c0) * (moment - t0) / (t1 - t0) : c1;
     }
     return -1;
+}
+
+// How many times faster the client's own clock goes than the host's around a moment of the test's
+// clock, at least 1: both go 20 ms a yield, the client's stretched by its lag behind the host.
+double client_faster_at(const ProgramRun& host, const ProgramRun& client, double moment, double client_lag) {
+    constexpr double kAround = 3;   // s of the test's clock
+    const double h0 = value_at(host, moment - kAround, "yield"), h1 = value_at(host, moment + kAround, "yield");
+    const double c0 = value_at(client, moment - kAround, "yield"), c1 = value_at(client, moment + kAround, "yield");
+    if (h0 < 0 || h1 <= h0 || c0 < 0 || c1 <= c0) return 1;
+    return std::max(1.0, (c1 - c0) * (1 + std::max(client_lag, 0.0) / 30) / (h1 - h0));
 }
 
 // The client's state lines from `from` on, whose order started at 09:00, the host's at 11:00:
@@ -77,9 +87,10 @@ void expect_host_clock(const ProgramRun& host, const ProgramRun& client, size_t 
     // Both clocks are scripted, one step a pass, and each program passes at its own pace: the
     // host's clock is taken over a span of its own clock around the moment the client's line
     // arrived, to absorb the delay of the lines on their way and of the client's passes between
-    // its reads of the link. On a crowded machine a program behind the real clock flies less than
-    // a second in a second of the test's clock, and a span of the test's clock would then measure
-    // how far behind it fell. A pass apart cannot be told this way.
+    // its reads of the link; after it, as far as the client's own clock goes on meanwhile, which
+    // it does between two relays. On a crowded machine a program behind the real clock flies less
+    // than a second in a second of the test's clock, and a span of the test's clock would then
+    // measure how far behind it fell. A pass apart cannot be told this way.
     constexpr double kSpan = 1.0;    // s of the host's clock
     constexpr double kSlack = 20.0;  // s of session time; the task start lay some 200 s back
     double previous = 0;
@@ -91,8 +102,9 @@ void expect_host_clock(const ProgramRun& host, const ProgramRun& client, size_t 
         // little: each program passes at its own pace, and the host's clock is the one that holds.
         EXPECT_GT(own, previous - kSlack) << "the client's clock went back";
         previous = own;
-        const double host_now = host_clock_at(host, client.state_seconds[k]);
-        double earliest = host_now - kSpan, latest = host_now + kSpan;
+        const double host_now = value_at(host, client.state_seconds[k]);
+        double earliest = host_now - kSpan,
+               latest = host_now + kSpan * client_faster_at(host, client, client.state_seconds[k], client.states[k]["client_lag"]);
         if (host_now < 0) {
             earliest = host.states.front()["session_seconds"];
             latest = host.states.back()["session_seconds"];
