@@ -218,9 +218,9 @@ std::string together_keys() {
 // the yield of its R (a "hold" of its script) until its clock reads the host's clock at that yield
 // (the host's goes 20 ms a yield) and `gap` more. Before that, the one ahead on the session's clock
 // is held back now and then, measured on both programs' state lines, so that the client comes to
-// its R with its clock a second or two short of that: the host never waits for it, and the client
-// never stands long enough for the host to take it for gone, nor either of them stopped. Both must
-// end cleanly, the client after its last line; the R's gap is checked on the lines of the key's
+// its R with its clock a second or two short of that: the host never waits for it, and neither,
+// held back or standing, is silent long enough for the other to take it for gone. Both must end
+// cleanly, the client after its last line; the R's gap is checked on the lines of the key's
 // yield, before either pass flies it.
 HostAndClient relaunch_together(const fs::path& home, const fs::path& client_home, const std::string& client_seed, double gap,
                                 const std::function<void()>& before_client = {}) {
@@ -229,13 +229,9 @@ HostAndClient relaunch_together(const fs::path& home, const fs::path& client_hom
     constexpr double kLastAligned = kTogetherKey - 25;
     LastLine host_line, client_line;
     std::atomic<int> host_pid{0};
-    std::atomic<size_t> host_lines{0};
     RunOptions host_options, client_options;
     host_options.limit_seconds = 600;
-    host_options.on_state = [&](const State& s) {
-        ++host_lines;
-        host_line.note(s);
-    };
+    host_options.on_state = [&](const State& s) { host_line.note(s); };
     client_options.limit_seconds = 500;
     client_options.on_state = [&](const State& s) { client_line.note(s); };
     client_options.end_signal = SIGTERM;
@@ -282,7 +278,7 @@ HostAndClient relaunch_together(const fs::path& home, const fs::path& client_hom
              << "\n";
         both.client = run_program(client_home, client_seed + together_keys() + hold.str(), client_options);
         // The host, held back to the client's pace, may be a few lines short of its last.
-        wait_for([&] { return host_lines >= kTogetherStates; }, 60);
+        wait_for([&] { return host_line.lines() >= kTogetherStates; }, 60);
         ::kill(pid, SIGTERM);
     };
     both.host = run_program(home, "seed 1\nkey 100 0x41\n" + together_keys(), host_options);
