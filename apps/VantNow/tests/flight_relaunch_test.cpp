@@ -143,24 +143,21 @@ TEST_F(VantNowRun, AClientsRelaunchedGliderFliesOnWhereItsHostShowsItOnLoopback)
     // From a second after R every line of the host shows the glider within 100 m of the client's
     // track, and half of them within 10 m: the host's dead reckoning between the client's blocks
     // strays some 15 m now and then, and up to 65 m on a busy machine under the sanitizers while
-    // the relaunched glider slows to its trimmed speed. The moments are the session's clock, which
-    // the client keeps to the host's: on the test's clock a program behind the real clock on a
-    // crowded machine is compared with where the other flew at another moment of the flight.
-    const std::vector<double> host_clock = session_clock(host), client_clock = session_clock(client);
-    const double relaunched_at = client_clock[1];
+    // the relaunched glider slows to its trimmed speed.
+    const double relaunched_at = client.state_seconds[1];
     std::vector<double> offs;
     double worst = 0, worst_after = 0;
     for (size_t k = 0; k < host.states.size(); ++k) {
         const State& h = host.states[k];
-        const double at = host_clock[k];
-        if (at < relaunched_at - 1 || at > client_clock.back()) continue;
+        const double at = host.state_seconds[k];
+        if (at < relaunched_at - 1 || at > client.state_seconds.back()) continue;
         if (at < relaunched_at) {
             ASSERT_GE(h["client_slot"], 2) << "the client never joined";
             ASSERT_EQ(h["camera_glider"], h["client_slot"]) << "the host's pilot does not watch the client's glider";
             continue;
         }
         if (at < relaunched_at + 1) continue;
-        const double off = distance_to_track(client, client_clock, 1, at - 1, at + 1, h["client_x"], h["client_y"], h["client_z"]);
+        const double off = distance_to_track(client, 1, at - 1, at + 1, h["client_x"], h["client_y"], h["client_z"]);
         offs.push_back(off);
         if (off > worst) worst = off, worst_after = at - relaunched_at;
     }

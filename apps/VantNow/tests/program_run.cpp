@@ -555,20 +555,9 @@ std::map<std::string, std::string> session_files(const fs::path& home) {
 }
 
 double distance_to_track(const ProgramRun& run, size_t first, double from_s, double to_s, double px, double py, double pz) {
-    return distance_to_track(run, run.state_seconds, first, from_s, to_s, px, py, pz);
-}
-
-std::vector<double> session_clock(const ProgramRun& run) {
-    std::vector<double> clock;
-    for (const State& s : run.states) clock.push_back(s["session_seconds"]);
-    return clock;
-}
-
-double distance_to_track(const ProgramRun& run, const std::vector<double>& moments, size_t first, double from_s, double to_s,
-                         double px, double py, double pz) {
     double best = 1e18;
-    for (size_t k = first + 1; k < run.states.size() && k < moments.size(); ++k) {
-        if (moments[k] < from_s || moments[k - 1] > to_s) continue;
+    for (size_t k = first + 1; k < run.states.size(); ++k) {
+        if (run.state_seconds[k] < from_s || run.state_seconds[k - 1] > to_s) continue;
         const State &a = run.states[k - 1], &b = run.states[k];
         const double dx = b["x"] - a["x"], dy = b["y"] - a["y"], dz = b["z"] - a["z"];
         const double l2 = dx * dx + dy * dy + dz * dz;

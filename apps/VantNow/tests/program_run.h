@@ -241,12 +241,6 @@ FlownAlone fly_for(const fs::path& home, std::string script, int step_ms, int se
 // Distance from (px, py, pz) to the track a run's state lines from `first` on draw (x, y, z)
 // between the test's moments `from_s` and `to_s`, each step between two lines taken as straight.
 double distance_to_track(const ProgramRun& run, size_t first, double from_s, double to_s, double px, double py, double pz);
-// The same between the moments `from_s` and `to_s` of `moments`, one for each state line of the run
-// (the session's clock of each line, say).
-double distance_to_track(const ProgramRun& run, const std::vector<double>& moments, size_t first, double from_s, double to_s,
-                         double px, double py, double pz);
-// The session's clock of each of a run's state lines.
-std::vector<double> session_clock(const ProgramRun& run);
 // For each of a host's state lines between the test's moments `from_s` and `to_s` that shows a
 // client's glider (`which` is "client" or "client2", the host's first or second), how far that is
 // from the client's own track around the moment.
