@@ -109,8 +109,15 @@ void expect_host_clock(const ProgramRun& host, const ProgramRun& client, size_t 
             earliest = host.states.front()["session_seconds"];
             latest = host.states.back()["session_seconds"];
         }
-        EXPECT_GE(own, earliest - kPass);
-        EXPECT_LE(own, latest + kPass);
+        const auto said = [&] {
+            return "the host's clock " + std::to_string(host_now) + " when the client's line came, its yield " +
+                   std::to_string(value_at(host, client.state_seconds[k], "yield")) + "; the client's yield " +
+                   std::to_string(client.states[k]["yield"]) + ", lag " + std::to_string(client.states[k]["client_lag"]) +
+                   ", its clock " + std::to_string(client_faster_at(host, client, client.state_seconds[k], client.states[k]["client_lag"])) +
+                   " times as fast";
+        };
+        EXPECT_GE(own, earliest - kPass) << said();
+        EXPECT_LE(own, latest + kPass) << said();
     }
 }
 
