@@ -24,6 +24,13 @@
 //   draw <n>         only every n-th pass draws a frame (1), and the passes before each capture
 //   realtime         the script's clock runs no faster than the wall clock: a yield ahead of it
 //                    waits (a host whose peers run on clocks of their own keeps their pace)
+//   hold <yield> <s> at that yield the program stands, its clock with it, until the session's
+//                    clock reads at least <s> seconds of the day (the state lines' session_seconds);
+//                    meanwhile it reads its window and the link, so that a client's clock goes on
+//                    with its host's relays: a client pressing a key at that yield presses it a set
+//                    time after its host on the session's clock, however far behind either runs.
+//                    Closing the window ends the wait, the only end of it for a program that no
+//                    host relays a clock to.
 //   timing           at the end, one line a pass on standard output, "timing <yield> <pass us>
 //                    <frame us> <rebuild us> <draws>", and "peak_memory_kb <n>" (the session's
 //                    VmHWM)
@@ -45,6 +52,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <map>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -65,6 +73,7 @@
 #include "netlink/netlink.h"
 #include "records/records.h"
 #include "runtime/paths.h"
+#include "session/netlink_services.h"
 #include "session/session.h"
 #include "session/vantnow_services.h"
 #include "terrain/terrain.h"
@@ -87,6 +96,7 @@ struct Script {
     bool joystick = false;
     std::vector<AxisMove> axes;
     std::set<size_t> states;
+    std::map<size_t, double> holds;   // yield, seconds of the day
     size_t draw_every = 1;
     bool timing = false;
     bool realtime = false;
@@ -156,6 +166,11 @@ bool read_script(const char* path, Script& script, std::string& fault) {
             size_t at = 0;
             ok = read_values(words, at);
             if (ok) script.states.insert(at);
+        } else if (what == "hold") {
+            size_t at = 0;
+            double seconds = 0;
+            ok = read_values(words, at, seconds);
+            if (ok) script.holds[at] = seconds;
         } else if (what == "timing") {
             script.timing = true;
         } else if (what == "realtime") {
@@ -191,6 +206,17 @@ struct WallPace {
         std::this_thread::sleep_until(due);
     }
 };
+
+// A "hold" directive's wait: the session's clock stands with the script's, and only what the link
+// reads moves it (a client takes its host's clock from the relays of the host's glider).
+void hold_until_session_clock(vant::SimulatorWindow& window, double seconds_of_day) {
+    const auto session_seconds = [] { return (vant::FechaVuelo - std::floor(vant::FechaVuelo)) * 86400.0; };
+    while (session_seconds() < seconds_of_day && !window.close_requested()) {
+        window.pump();
+        vant::with_link_state(vant::poll_netlink);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
 
 // Each character of a "type" directive as the keyboard gives it: its key and the character.
 void script_typing(const std::string& text, size_t at, vant::ScriptedInput& input) {
@@ -623,6 +649,8 @@ int main() {
             fixed_clock.ms += script.step_ms;
             fixed_clock.days += script.step_ms / 86400000.0;
             if (script.realtime) pace.keep(fixed_clock.ms);
+            if (const auto hold = script.holds.find(n); hold != script.holds.end() && vant::SimulacionArrancada)
+                hold_until_session_clock(window, hold->second);
             if (script.captures.erase(n) > 0) {
                 capturing = true;
                 vant::Captura_Pantalla(++captured);

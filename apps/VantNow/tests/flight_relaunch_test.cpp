@@ -8,11 +8,13 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <iomanip>
 #include <mutex>
 #include <ostream>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "loopback_peer.h"
@@ -164,52 +166,28 @@ TEST_F(VantNowRun, AClientsRelaunchedGliderFliesOnWhereItsHostShowsItOnLoopback)
     EXPECT_LT(median_of(offs), 10);
 }
 
-// The wall-clock moments of a program's state lines as they come, for a test that times keys on
-// two programs' clocks.
-struct StateTimes {
+// The last state line of a program as it comes, and how many have come, for a test that keeps two
+// programs' clocks in step.
+struct LastLine {
     std::mutex lock;
-    std::vector<std::pair<double, double>> lines;   // yield, steady clock in seconds
+    double yield = -1, session_s = 0;
+    size_t count = 0;
     void note(const State& s) {
         const std::lock_guard<std::mutex> hold(lock);
-        lines.emplace_back(s["yield"], std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count());
+        yield = s["yield"];
+        session_s = s["session_seconds"];
+        ++count;
     }
-    // Lines before now are no measure of the pace from now on (the program was held back).
-    void forget() {
+    // Its yield and session clock.
+    std::pair<double, double> last() {
         const std::lock_guard<std::mutex> hold(lock);
-        if (!lines.empty()) lines.erase(lines.begin(), lines.end() - 1);
+        return {yield, session_s};
     }
-    // When the yield `key` comes, on the steady clock in seconds, at the pace of the last hundred
-    // yields or more (a busy machine's program falls behind the wall clock), and never faster than
-    // 20 ms a yield; -1 before any line.
-    double due(int key) {
+    size_t lines() {
         const std::lock_guard<std::mutex> hold(lock);
-        if (lines.empty()) return -1;
-        const auto [y1, t1] = lines.back();
-        double pace = kStepMs / 1000.0;
-        for (auto at = lines.rbegin(); at != lines.rend(); ++at)
-            if (at->first <= y1 - 100) {
-                pace = std::max(pace, (t1 - at->second) / (y1 - at->first));
-                break;
-            }
-        return t1 + (key - y1) * pace;
+        return count;
     }
 };
-
-double seconds_now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
-
-// Holds a program on the wall clock's pace `seconds` back, a second at most at a time with a
-// second flown between: a realtime script's clock does not run ahead to catch up, and its peer
-// never hears it silent for long. One that has `stopped` meanwhile is left stopped.
-void hold_back(int pid, double seconds, const std::atomic<bool>& stopped) {
-    while (seconds > 0 && !stopped) {
-        const double now = std::min(seconds, 1.0);
-        ::kill(pid, SIGSTOP);
-        std::this_thread::sleep_for(std::chrono::duration<double>(now));
-        if (!stopped) ::kill(pid, SIGCONT);
-        seconds -= now;
-        if (seconds > 0) std::this_thread::sleep_for(std::chrono::seconds(1));
-    }
-}
 
 // Both players of a relaunch together fly the same keys: the host's pilot takes its glider from
 // "Automatic" (A); airbrakes out, a circle down near home and wings level 100 m up; R half a
@@ -231,63 +209,73 @@ std::string together_keys() {
 
 // A host flying from `home` and a client from `client_home`, both under together_keys(), whose R
 // comes `gap` s apart on the session's clock, the client's second. `before_client` runs beside the
-// host once it flies, and the client starts when it has returned. Each program stops on its line
-// 15 yields before R until the other has too. The host goes on first, and the client once the host
-// has flown `gap` on, so that its R comes that much after the host's on the session's clock,
-// which the client keeps to the host's. Before that the one ahead is held back now and then, so
-// that neither stands long enough for the other to take it for gone. Both must end cleanly, the
-// client after its last line; the R's gap is checked on the lines of the key's yield, before
-// either pass flies it.
+// host once it flies, and the client starts when it has returned.
+// The client's clock is the host's, brought by the relays of the host's glider, so the gap is
+// arranged on it, whatever pace either program keeps on a crowded machine: the client stands at
+// the yield of its R (a "hold" of its script) until its clock reads the host's clock at that yield
+// (the host's goes 20 ms a yield) and `gap` more. Before that, the one ahead on the session's clock
+// is held back now and then, measured on both programs' state lines, so that the client comes to
+// its R with its clock a second or two short of that: the host never waits for it, and neither,
+// held back or standing, is silent long enough for the other to take it for gone. Both must end
+// cleanly, the client after its last line; the R's gap is checked on the lines of the key's
+// yield, before either pass flies it.
 HostAndClient relaunch_together(const fs::path& home, const fs::path& client_home, const std::string& client_seed, double gap,
                                 const std::function<void()>& before_client = {}) {
-    StateTimes host_times, client_times;
-    constexpr int kStop = kTogetherKey - 15;
-    const int go_on = kStop + static_cast<int>(std::lround(gap * 1000 / kStepMs));
-    std::atomic<int> host_pid{0}, client_pid{0};
-    std::atomic<bool> host_stopped{false}, client_stopped{false}, host_on{false};
-    std::atomic<size_t> host_lines{0};
+    constexpr double kStepS = kStepMs / 1000.0;
+    // The client's last line 10 yields from the next: no program is held back after it.
+    constexpr double kLastAligned = kTogetherKey - 25;
+    LastLine host_line, client_line;
+    std::atomic<int> host_pid{0};
     RunOptions host_options, client_options;
     host_options.limit_seconds = 600;
-    host_options.on_state = [&](const State& s) {
-        ++host_lines;
-        host_times.note(s);
-        if (s["yield"] == kStop) ::kill(host_pid, SIGSTOP), host_stopped = true;
-        if (s["yield"] == go_on) host_on = true;
-    };
+    host_options.on_state = [&](const State& s) { host_line.note(s); };
     client_options.limit_seconds = 500;
-    client_options.on_state = [&](const State& s) {
-        client_times.note(s);
-        if (s["yield"] == kStop) ::kill(client_pid, SIGSTOP), client_stopped = true;
-    };
+    client_options.on_state = [&](const State& s) { client_line.note(s); };
     client_options.end_signal = SIGTERM;
     client_options.end_signal_at_state = kTogetherStates;
+    // The host's session clock at its yield `y`.
+    const auto host_clock_at_yield = [&](double y) {
+        const auto [yield, session_s] = host_line.last();
+        return session_s + (y - yield) * kStepS;
+    };
     client_options.alongside = [&](int pid) {
-        client_pid = pid;
-        for (const double ahead : {60.0, 20.0}) {
-            if (!wait_for([&] { return client_times.due(kTogetherKey) > 0 && host_times.due(kTogetherKey) - seconds_now() < ahead; }, 400))
+        // How far the client's clock is ahead of the host's at the same yield: at its R the hold
+        // makes up what is short of `gap`. Each program held back for at most 100 yields of the
+        // other's (2 s of its clock, far below the 15 s of silence that make a peer gone), then
+        // both fly until each has printed three lines more: the client's clock is then the host's
+        // again.
+        const double aim = gap - 1.5, low = gap - 3, high = gap - 0.5;
+        for (;;) {
+            const size_t host_before = host_line.lines(), client_before = client_line.lines();
+            if (!wait_for([&] { return host_line.lines() >= host_before + 3 && client_line.lines() >= client_before + 3; }, 300))
                 break;
-            const double early = host_times.due(kTogetherKey) + gap - client_times.due(kTogetherKey);
-            if (early > 0) {
-                hold_back(pid, early, client_stopped);
-                client_times.forget();
-            } else {
-                hold_back(host_pid, -early, host_stopped);
-                host_times.forget();
+            const auto [yield, session_s] = client_line.last();
+            if (yield >= kLastAligned) break;
+            const double ahead = session_s - host_clock_at_yield(yield);
+            if (ahead > high) {
+                const double until = std::min(yield + std::min((ahead - aim) / kStepS, 100.0), kLastAligned);
+                ::kill(host_pid, SIGSTOP);
+                wait_for([&] { return client_line.last().first >= until; }, 60);
+                ::kill(host_pid, SIGCONT);
+            } else if (ahead < low) {
+                const double until = host_line.last().first + std::min((aim - ahead) / kStepS, 100.0);
+                ::kill(pid, SIGSTOP);
+                wait_for([&] { return host_line.last().first >= until; }, 60);
+                ::kill(pid, SIGCONT);
             }
         }
-        wait_for([&] { return host_stopped && client_stopped; }, 120);
-        ::kill(host_pid, SIGCONT);
-        wait_for([&] { return host_on.load(); }, 60);
-        ::kill(pid, SIGCONT);
     };
     HostAndClient both;
     host_options.alongside = [&](int pid) {
         host_pid = pid;
-        if (!wait_for([&] { return host_times.due(kTogetherKey) > 0; }, 60)) return;
+        if (!wait_for([&] { return host_line.lines() > 0; }, 60)) return;
         if (before_client) before_client();
-        both.client = run_program(client_home, client_seed + together_keys(), client_options);
+        std::ostringstream hold;
+        hold << std::fixed << std::setprecision(3) << "hold " << kTogetherKey << " " << host_clock_at_yield(kTogetherKey) + gap
+             << "\n";
+        both.client = run_program(client_home, client_seed + together_keys() + hold.str(), client_options);
         // The host, held back to the client's pace, may be a few lines short of its last.
-        wait_for([&] { return host_lines >= kTogetherStates; }, 60);
+        wait_for([&] { return host_line.lines() >= kTogetherStates; }, 60);
         ::kill(pid, SIGTERM);
     };
     both.host = run_program(home, "seed 1\nkey 100 0x41\n" + together_keys(), host_options);
@@ -303,8 +291,8 @@ HostAndClient relaunch_together(const fs::path& home, const fs::path& client_hom
     const double apart = both.client.states[at_key]["session_seconds"] - both.host.states[at_key]["session_seconds"];
     std::fprintf(stderr, "R pressed %.3f s apart on the session's clock\n", apart);
     EXPECT_GT(apart, 0) << "the client pressed R first";
-    // Under 0.9 s, the widest gap two such relaunches were seen to meet at; on a crowded machine the
-    // programs let go 0.44 s apart came to 0.54 s on the session's clock.
+    // Under 0.9 s, the widest gap two such relaunches were seen to meet at; the hold ends with the
+    // first relay past the time, which the host sends every few of its passes.
     EXPECT_LT(apart, 0.9) << "R pressed " << apart << " s apart";
     return both;
 }

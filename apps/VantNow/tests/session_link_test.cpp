@@ -18,6 +18,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -56,16 +57,26 @@ HostAndClient fly_host_and_client(const fs::path& home, const fs::path& world, c
     return both;
 }
 
-// The host's session clock at a moment of the test's clock, between the two state lines that
-// bracket it; a negative value when none do.
-double host_clock_at(const ProgramRun& host, double moment) {
-    for (size_t k = 1; k < host.states.size(); ++k) {
-        const double t0 = host.state_seconds[k - 1], t1 = host.state_seconds[k];
+// A value of a run's state lines (the session's clock, the yield) at a moment of the test's clock,
+// between the two lines that bracket it; a negative value when none do.
+double value_at(const ProgramRun& run, double moment, const std::string& name = "session_seconds") {
+    for (size_t k = 1; k < run.states.size(); ++k) {
+        const double t0 = run.state_seconds[k - 1], t1 = run.state_seconds[k];
         if (moment < t0 || moment > t1) continue;
-        const double c0 = host.states[k - 1]["session_seconds"], c1 = host.states[k]["session_seconds"];
+        const double c0 = run.states[k - 1][name], c1 = run.states[k][name];
         return t1 > t0 ? c0 + (c1 - c0) * (moment - t0) / (t1 - t0) : c1;
     }
     return -1;
+}
+
+// How many times faster the client's own clock goes than the host's around a moment of the test's
+// clock, at least 1: both go 20 ms a yield, the client's stretched by its lag behind the host.
+double client_faster_at(const ProgramRun& host, const ProgramRun& client, double moment, double client_lag) {
+    constexpr double kAround = 3;   // s of the test's clock
+    const double h0 = value_at(host, moment - kAround, "yield"), h1 = value_at(host, moment + kAround, "yield");
+    const double c0 = value_at(client, moment - kAround, "yield"), c1 = value_at(client, moment + kAround, "yield");
+    if (h0 < 0 || h1 <= h0 || c0 < 0 || c1 <= c0) return 1;
+    return std::max(1.0, (c1 - c0) * (1 + std::max(client_lag, 0.0) / 30) / (h1 - h0));
 }
 
 // The client's state lines from `from` on, whose order started at 09:00, the host's at 11:00:
@@ -73,11 +84,14 @@ double host_clock_at(const ProgramRun& host, double moment) {
 // it there while both fly on.
 void expect_host_clock(const ProgramRun& host, const ProgramRun& client, size_t from) {
     constexpr double kPass = 0.02;   // s, the scripted clock's step
-    // Both clocks are scripted, one step a pass, and each program passes as fast as it can: the
-    // host's runs many times faster than the test's clock, so the host's clock is taken over a
-    // span of the test's clock around the moment the client's line arrived, to absorb the delay
-    // of the lines on their way on a busy machine. A pass apart cannot be told this way.
-    constexpr double kSpan = 1.0;    // s of the test's clock
+    // Both clocks are scripted, one step a pass, and each program passes at its own pace: the
+    // host's clock is taken over a span of its own clock around the moment the client's line
+    // arrived, to absorb the delay of the lines on their way and of the client's passes between
+    // its reads of the link; after it, as far as the client's own clock goes on meanwhile, which
+    // it does between two relays. On a crowded machine a program behind the real clock flies less
+    // than a second in a second of the test's clock, and a span of the test's clock would then
+    // measure how far behind it fell. A pass apart cannot be told this way.
+    constexpr double kSpan = 1.0;    // s of the host's clock
     constexpr double kSlack = 20.0;  // s of session time; the task start lay some 200 s back
     double previous = 0;
     for (size_t k = from; k < client.states.size(); ++k) {
@@ -88,12 +102,22 @@ void expect_host_clock(const ProgramRun& host, const ProgramRun& client, size_t 
         // little: each program passes at its own pace, and the host's clock is the one that holds.
         EXPECT_GT(own, previous - kSlack) << "the client's clock went back";
         previous = own;
-        double earliest = host_clock_at(host, client.state_seconds[k] - kSpan);
-        double latest = host_clock_at(host, client.state_seconds[k] + kSpan);
-        if (earliest < 0) earliest = host.states.front()["session_seconds"];
-        if (latest < 0) latest = host.states.back()["session_seconds"];
-        EXPECT_GE(own, earliest - kPass);
-        EXPECT_LE(own, latest + kPass);
+        const double host_now = value_at(host, client.state_seconds[k]);
+        double earliest = host_now - kSpan,
+               latest = host_now + kSpan * client_faster_at(host, client, client.state_seconds[k], client.states[k]["client_lag"]);
+        if (host_now < 0) {
+            earliest = host.states.front()["session_seconds"];
+            latest = host.states.back()["session_seconds"];
+        }
+        const auto said = [&] {
+            return "the host's clock " + std::to_string(host_now) + " when the client's line came, its yield " +
+                   std::to_string(value_at(host, client.state_seconds[k], "yield")) + "; the client's yield " +
+                   std::to_string(client.states[k]["yield"]) + ", lag " + std::to_string(client.states[k]["client_lag"]) +
+                   ", its clock " + std::to_string(client_faster_at(host, client, client.state_seconds[k], client.states[k]["client_lag"])) +
+                   " times as fast";
+        };
+        EXPECT_GE(own, earliest - kPass) << said();
+        EXPECT_LE(own, latest + kPass) << said();
     }
 }
 
@@ -569,17 +593,17 @@ TEST_F(VantNowRun, AStrangersBytesStayOffTheScreensAndItsAskedSlotsMoveNoGliderO
                 stranger.send_to(own_.host_port, chat("hello from a stranger"));
                 // The host relays it on the wall clock; the client may fly many passes meanwhile.
                 const size_t now = client_states;
-                wait_for([&] { return hello_shown && client_states >= now + 8; }, 30);
+                wait_for([&] { return hello_shown && client_states >= now + 8; }, 60);
             }
             // The client stays until the host's flight is long enough for its peers to be written
             // (below): ended earlier, it could be silent for the 15 s that make a player gone.
-            wait_for([&] { return host_states >= 100; }, 60);
+            wait_for([&] { return host_states >= 100; }, 150);
             ::kill(client_pid, SIGTERM);
         };
         client = run_program(client_home, "step 20\nseed 2\ndraw 50\n" + state_lines(50, 200000, 50), client_options);
         // The host writes its peers when its flight is long enough to resume (a track of three
         // fixes): 20 s of its clock, a state line every 0.2 s; the client is still listed then.
-        wait_for([&] { return host_states >= 100; }, 10);
+        wait_for([&] { return host_states >= 100; }, 150);
         ::kill(host_pid, SIGTERM);
         stay = false;
         keep_alive.join();
@@ -685,9 +709,9 @@ TEST_F(VantNowRun, AChatLineIsOnlyTextOnLoopback) {
 
 // A host on the computer (no stick, no key touched) with room for two clients: a real client whose
 // roster number another player holds is answered; the host is then full, and a registration gets
-// no answer until the client ends, when the host says it has left (within 20 s) and the next
-// joiner takes its place. A real client joining the full host is told so on its waiting screen
-// within 35 s.
+// no answer until the client ends, when the host says it has left (within 20 s of its clock, which
+// measures the silence) and the next joiner takes its place. A real client joining the full host
+// is told so on its waiting screen within 35 s of its first registration (its waiting caption).
 TEST_F(VantNowRun, EveryJoinerIsAnsweredOrToldAndAPlayerWhoLeftFreesItsPlaceOnLoopback) {
     const fs::path client_home = home_beside(home_, world_, "client"), late_home = home_beside(home_, world_, "late");
     prepare_network_flight(home_, 1, "", 1, "#2025-06-21 11:00:00#");
@@ -700,9 +724,11 @@ TEST_F(VantNowRun, EveryJoinerIsAnsweredOrToldAndAPlayerWhoLeftFreesItsPlaceOnLo
 
     std::atomic<bool> host_flies{false}, stay{true};
     std::atomic<size_t> client_states{0};
-    // When the client's program had ended, and when the host said a player had left.
+    // When the client's program had ended, and when the host said a player had left; and the
+    // host's session clock at both, on its last state line then (a line every 0.2 s of its clock).
     std::atomic<Clock::time_point> client_stopped{Clock::time_point{}}, client_ended{Clock::time_point{}},
         said_left{Clock::time_point{}};
+    std::atomic<double> host_clock{-1}, host_clock_at_end{-1}, host_clock_when_said{-1};
     int keeper_slot = -1, next_slot = -1;
     bool full_refused = false;
     std::string host_log;
@@ -711,9 +737,14 @@ TEST_F(VantNowRun, EveryJoinerIsAnsweredOrToldAndAPlayerWhoLeftFreesItsPlaceOnLo
     std::thread keep_alive;
     RunOptions host_options;
     host_options.limit_seconds = 500;
-    host_options.on_state = [&](const State&) { host_flies = true; };
+    host_options.on_state = [&](const State& s) {
+        host_flies = true;
+        host_clock = s["session_seconds"];
+    };
     host_options.on_message = [&](const std::string& m) {
-        if (m.ends_with(" has left the session") && said_left.load() == Clock::time_point{}) said_left = Clock::now();
+        if (!m.ends_with(" has left the session") || said_left.load() != Clock::time_point{}) return;
+        said_left = Clock::now();
+        host_clock_when_said = host_clock.load();
     };
     host_options.alongside = [&](int host_pid) {
         // A peer of the test holds the client's port of its address only while it waits for an
@@ -739,29 +770,36 @@ TEST_F(VantNowRun, EveryJoinerIsAnsweredOrToldAndAPlayerWhoLeftFreesItsPlaceOnLo
         client_options.alongside = [&](int client_pid) {
             if (wait_for([&] { return client_states >= 2; }, 150)) {
                 LoopbackPeer("127.0.0.3", 0).send_to(own_.host_port, registration(0, "Next"));
-                std::this_thread::sleep_for(std::chrono::seconds(1));
+                // The host reads it at its next network block, however late it runs.
+                full_refused = wait_for([&] { return read_file(home_ / "VantNow.log").find(kNoPlace) != std::string::npos; }, 30);
                 host_log = read_file(home_ / "VantNow.log");
-                full_refused = host_log.find(kNoPlace) != std::string::npos;
             }
             client_stopped = Clock::now();
             ::kill(client_pid, SIGTERM);
         };
         client = run_program(client_home, "step 20\nseed 2\ndraw 50\n" + state_lines(50, 200000, 50), client_options);
         client_ended = Clock::now();
+        host_clock_at_end = host_clock.load();
         {
-            // Registering every second, as a waiting client does every 2 s.
+            // Registering every second, as a waiting client does every 2 s, until 40 s after the
+            // host has said the client left (a host behind the real clock says it late).
             LoopbackPeer next("127.0.0.3", own_.client_port);
-            for (int k = 0; k < 40 && next_slot < 2; ++k) {
+            int after_said = 0;
+            for (int k = 0; k < 300 && after_said < 40 && next_slot < 2; ++k) {
                 next.send_to(own_.host_port, registration(0, "Next"));
                 next_slot = assigned_slot(next.receive(0x9E, 1));
+                after_said += said_left.load() != Clock::time_point{} ? 1 : 0;
             }
         }
         RunOptions late_options;
         late_options.limit_seconds = 120;
-        const Clock::time_point late_start = Clock::now();
+        // From its first registration, when it shows its waiting caption: the program's start-up
+        // before it is no part of the 30 s.
+        std::optional<Clock::time_point> late_waits;
         late_options.on_caption = [&](const std::string& c) {
-            if (c.find("may be full or not there") != std::string::npos && told_full_after < 0)
-                told_full_after = seconds_since(late_start);
+            if (c.starts_with("Waiting for answer from the host") && !late_waits) late_waits = Clock::now();
+            if (c.find("may be full or not there") != std::string::npos && told_full_after < 0 && late_waits)
+                told_full_after = seconds_since(*late_waits);
         };
         late_options.alongside = [&](int late_pid) {
             wait_for([&] { return told_full_after >= 0; }, 60);
@@ -786,7 +824,7 @@ TEST_F(VantNowRun, EveryJoinerIsAnsweredOrToldAndAPlayerWhoLeftFreesItsPlaceOnLo
                               << ::testing::PrintToString(host.messages);
     ASSERT_NE(said_left.load(), Clock::time_point{}) << "never said to have left: " << ::testing::PrintToString(host.messages);
     EXPECT_GT(said_left.load(), client_stopped.load()) << "a player was said gone while all flew";
-    EXPECT_LE(std::chrono::duration<double>(said_left.load() - client_ended.load()).count(), 20);
+    EXPECT_LE(host_clock_when_said - host_clock_at_end, 20) << "s of the host's clock from the client's end to the host's word";
     EXPECT_GE(next_slot, 2) << "the place of the client that left was not taken";
     EXPECT_GE(told_full_after, 0) << ::testing::PrintToString(late.captions);
     EXPECT_LE(told_full_after, 35);
@@ -1117,9 +1155,11 @@ TEST_F(VantNowRun, ADayNumberFarOutCostsAClientNoMoreThanANormalDayChangeOnLoopb
     for (int k = 0; k < 1000; ++k) ASSERT_TRUE(fs::exists(results / ("Other" + std::to_string(k) + ".dat"))) << k;
 }
 
-// A real client flies with its host until the host is held up (stopped) for 20 s: past 15 s of
-// silence the client registers again every 2 s, not on every pass, and the host, going on, answers
-// the registrations it finds waiting once. Neither draws.
+// A real client flies with its host until the host is held up (stopped) for 20 s of the client's
+// clock (its state lines, a second of its clock apart, say when: a client behind the real clock
+// flies fewer than 20 s in 20 s): past 15 s of silence the client registers again every 2 s, not
+// on every pass, and the host, going on, answers the registrations it finds waiting once. Neither
+// draws.
 TEST_F(VantNowRun, AClientWhoseHostIsHeldUpRegistersEvery2SecondsOnLoopback) {
     const fs::path client_home = home_beside(home_, world_, "client");
     prepare_network_flight(home_, 1, "", 1, "#2025-06-21 11:00:00#");
@@ -1148,7 +1188,7 @@ TEST_F(VantNowRun, AClientWhoseHostIsHeldUpRegistersEvery2SecondsOnLoopback) {
             if (!wait_for([&] { return client_lines() >= 3; }, 120)) return;
             before = last_client_state();
             ::kill(host_pid, SIGSTOP);
-            std::this_thread::sleep_for(std::chrono::seconds(20));
+            wait_for([&] { return last_client_state()["yield"] >= before["yield"] + 1000; }, 120);
             held_up = last_client_state();
             ::kill(host_pid, SIGCONT);
             const size_t now = client_lines();
@@ -1378,7 +1418,7 @@ TEST_F(VantNowRun, AMovedQuickFlightClientKeepsItsRegisteredNameOnLoopback) {
                 // The client's pilot types the line at its yield 150; the host relays it back. The
                 // host ends first, once its flight is long enough to keep (20 s of its clock).
                 if (wait_for([&] { return client_states >= 2; }, 150)) wait_for([&] { return chat_back.load(); }, 60);
-                wait_for([&] { return host_states >= 100; }, 60);
+                wait_for([&] { return host_states >= 100; }, 150);
                 ::kill(host_pid, SIGTERM);
                 ::kill(client_pid, SIGTERM);
             };
