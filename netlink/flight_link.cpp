@@ -50,6 +50,10 @@ namespace {
 
 constexpr float kMaxPingMs = 60000;
 int16_t TurnoComputador = 0;
+// Each client's own round of the computer's gliders, one at each of its blocks: a round shared by
+// all, stepped every pass, met a client's block every second or fourth pass and sent it the same
+// few gliders over and over while the others stood where its start had put them.
+std::vector<int16_t> computer_turn_of_client;
 // The client's host: a name the pilot gave is looked up until it is found, then kept for the session.
 SessionHost session_host;
 std::vector<std::vector<float>> UmbralRelevo, AcumRelevo;   // (source client, destination client)
@@ -207,6 +211,7 @@ void forget_peer(int16_t k) {
     remove_peer(k);
     const auto at = static_cast<size_t>(k);
     if (at < heard.size()) heard.erase(heard.begin() + static_cast<long>(at));
+    if (at < computer_turn_of_client.size()) computer_turn_of_client.erase(computer_turn_of_client.begin() + static_cast<long>(at));
     for (auto* table : {&UmbralRelevo, &AcumRelevo}) {
         if (at < table->size()) table->erase(table->begin() + static_cast<long>(at));
         for (auto& row : *table)
@@ -803,25 +808,41 @@ void Refresca_Players() {
         }
     }
 
-    // One computer-flown glider per pass.
+    // One computer-flown glider at each client's block, the next of its own round.
     if (!SinJugadores && NumGliders > 0) {
-        TurnoComputador = next_turn_of(TurnoComputador, NumGliders);
-        if (Gliders.contains(TurnoComputador) && Gliders[TurnoComputador].PorOrdenador) {
+        if (static_cast<int32_t>(computer_turn_of_client.size()) < n + 1) computer_turn_of_client.resize(static_cast<size_t>(n + 1), 0);
+        auto computer_flown = [](int16_t g) { return Gliders.contains(g) && Gliders[g].PorOrdenador; };
+        auto send_computer_glider = [&](int16_t g, int j) {
             std::vector<uint8_t> full(136);
             full[0] = 0x93;
-            Prepara_Datos_B(TurnoComputador);
+            Prepara_Datos_B(g);
             // The host's own glider flown by the computer still carries the session clock: its
             // flag tells the client to take the time as the host's clock, not as a task start.
-            const double time = TurnoComputador == 1 ? FechaVuelo : Gliders[TurnoComputador].HoraSalida;
+            const double time = g == 1 ? FechaVuelo : Gliders[g].HoraSalida;
             put_single(full, 1, seconds_of_day(time));
             std::copy(Datos_B.begin() + 1, Datos_B.begin() + 132, full.begin() + 5);
-            // A player whose glider the computer flies (no stick touched yet) hears of it only here,
-            // and with as many gliders as blocks between its relays its turn can fall between them
-            // round after round: silent about itself for 15 s, the client takes its host for gone.
-            // Its own glider goes to it at every turn.
-            for (int j = 1; j <= n; ++j)
-                if (glider_heard(Clientes[j].slot) && (due(j) || Clientes[j].slot == TurnoComputador))
-                    send_to(Clientes[j].address, PuertoCliente, full);
+            send_to(Clientes[j].address, PuertoCliente, full);
+        };
+        TurnoComputador = next_turn_of(TurnoComputador, NumGliders);
+        for (int j = 1; j <= n; ++j) {
+            if (!glider_heard(Clientes[j].slot)) continue;
+            int16_t sent = 0;
+            if (due(j)) {
+                int16_t& turn = computer_turn_of_client[static_cast<size_t>(j)];
+                for (int32_t step = 0; step < NumGliders; ++step) {
+                    turn = next_turn_of(turn, NumGliders);
+                    if (computer_flown(turn)) {
+                        send_computer_glider(sent = turn, j);
+                        break;
+                    }
+                }
+            }
+            // A player whose glider the computer flies (no stick touched yet) hears of it only
+            // here, and a round over many gliders is longer than the 15 s after which a client
+            // silent about itself takes its host for gone: its own glider goes to it at every
+            // turn of the host's round, block or not.
+            if (Clientes[j].slot == TurnoComputador && sent != TurnoComputador && computer_flown(TurnoComputador))
+                send_computer_glider(TurnoComputador, j);
         }
     }
 
@@ -874,6 +895,7 @@ void reset_flight_link() {
     IntervaloRed = 50;
     EnvioContinuo = false;
     TurnoComputador = 0;
+    computer_turn_of_client.clear();
     refusals_told.clear();
     heard.clear();
     taken_from_computer.clear();

@@ -22,8 +22,10 @@
 //                    it: "l<line>_x", "_y", "_z", "_tug" (its tow plane's line, -1 the winch) and
 //                    "_towing" (the line of the glider it tows)
 //   draw <n>         only every n-th pass draws a frame (1), and the passes before each capture
-//   realtime         the script's clock runs no faster than the wall clock: a yield ahead of it
-//                    waits (a host whose peers run on clocks of their own keeps their pace)
+//   realtime         the script's clock keeps the wall clock's pace: a yield ahead of it waits,
+//                    and one less than a second behind goes on at once until it has caught up
+//                    (a host whose peers run on clocks of their own keeps their pace); one farther
+//                    behind, or a program stopped and continued, goes on from where it stood
 //   hold <yield> <s> at that yield the program stands, its clock with it, until the session's
 //                    clock reads at least <s> seconds of the day (the state lines' session_seconds);
 //                    meanwhile it reads its window and the link, so that a client's clock goes on
@@ -45,6 +47,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -187,23 +190,33 @@ bool read_script(const char* path, Script& script, std::string& fault) {
     return true;
 }
 
-// A yield whose script clock is ahead of the wall clock waits for it. A script clock that fell
-// behind (a long start-up step) is not let run ahead to catch up: the two clocks are set side by
-// side again from there.
+// Set when the program is continued after a stop (SIGCONT): its script clock stood meanwhile.
+volatile std::sig_atomic_t continued_after_stop = 0;
+void note_continued(int) { continued_after_stop = 1; }
+
+// A yield whose script clock is ahead of the wall clock waits for it. One a little behind (a pass
+// that overran, a wake-up a crowded processor gave late) goes on at once until the two clocks
+// agree again, as the real clock's longer steps would: set side by side again at every late pass,
+// a program lost each pass's lateness for good, and a host fell seconds of its own clock behind
+// its peers' blocks on a crowded machine and showed their gliders where they had been. One far
+// behind (a long start-up step, a hold, a stop and continue) is not let race to catch up: the two
+// clocks are set side by side again from there.
 struct WallPace {
+    static constexpr std::chrono::milliseconds kMostBehind{1000};
     std::chrono::steady_clock::time_point wall_at{};
     uint32_t script_at = 0;
     bool started = false;
     void keep(uint32_t script_ms) {
         const auto now = std::chrono::steady_clock::now();
         const auto due = wall_at + std::chrono::milliseconds(script_ms - script_at);
-        if (!started || due < now) {
+        if (!started || continued_after_stop || due < now - kMostBehind) {
+            continued_after_stop = 0;
             wall_at = now;
             script_at = script_ms;
             started = true;
             return;
         }
-        std::this_thread::sleep_until(due);
+        if (due > now) std::this_thread::sleep_until(due);
     }
 };
 
@@ -638,6 +651,13 @@ int main() {
         // The screenshot routine lets events run while it saves: those inner yields are not steps
         // of the script, or the keys due next would go by with no pass to see them.
         vant::time_passes = script.timing;
+        if (script.realtime) {
+            struct sigaction continued {};
+            continued.sa_handler = note_continued;
+            sigemptyset(&continued.sa_mask);
+            continued.sa_flags = SA_RESTART;
+            ::sigaction(SIGCONT, &continued, nullptr);
+        }
         vant::set_event_pump_hook([&window, &scripted_input, &fixed_clock, &script, &pass_timer, captured = int16_t{0},
                                    pace = WallPace{}, capturing = false, shown_message = ShownMessage{},
                                    commits = CommitCounter{}, touchdown = TouchdownWatch{}]() mutable {
@@ -649,8 +669,10 @@ int main() {
             fixed_clock.ms += script.step_ms;
             fixed_clock.days += script.step_ms / 86400000.0;
             if (script.realtime) pace.keep(fixed_clock.ms);
-            if (const auto hold = script.holds.find(n); hold != script.holds.end() && vant::SimulacionArrancada)
+            if (const auto hold = script.holds.find(n); hold != script.holds.end() && vant::SimulacionArrancada) {
                 hold_until_session_clock(window, hold->second);
+                pace = WallPace{};   // the clock stood: it goes on from here, not racing what the wait took
+            }
             if (script.captures.erase(n) > 0) {
                 capturing = true;
                 vant::Captura_Pantalla(++captured);

@@ -368,6 +368,32 @@ TEST_F(LinkSafetyTest, APlayerFlownByTheComputerHearsOfItsGliderEveryRound) {
     }
 }
 
+// Every computer glider reaches a client, whatever the rhythm of its blocks: a round shared by
+// all and stepped every pass met a block every second pass on the same half of twelve gliders,
+// and the other half stood where the client's start had put them.
+TEST_F(LinkSafetyTest, EveryComputerGliderReachesAClientWhateverTheRhythmOfItsBlocks) {
+    set_gliders(12);
+    Gliders[3].PorOrdenador = 0;
+    Gliders[3].ActualizadoRed = -1;
+    SinJugadores = false;
+    for (int32_t ping : {0, 100, 200, 300}) {   // a block every 1, 2, 3 and 4 passes
+        SCOPED_TRACE("ping " + std::to_string(ping));
+        Clientes[1].ping_ms = ping;
+        Clientes[1].relay_countdown_ms = -1;
+        recorder->sent.clear();
+        constexpr int kPasses = 480;
+        for (int pass = 0; pass < kPasses; ++pass) Refresca_Players();
+        std::map<int, int> blocks;
+        for (const RecordingPort::Sent& s : recorder->sent)
+            if (s.address == "10.0.0.2" && s.bytes.size() > 5 && s.bytes[0] == 0x93) ++blocks[s.bytes[5]];
+        const int period = ping / 100 + 1, computer_gliders = 10;
+        for (int16_t g = 1; g <= NumGliders; ++g) {
+            if (!Gliders[g].PorOrdenador) continue;
+            EXPECT_GE(blocks[g], kPasses / period / computer_gliders - 1) << "glider " << g;
+        }
+    }
+}
+
 // Every relay of the host's own glider, the short one and the computer pilot's full one when the
 // computer flies it, carries the host's clock to the fraction of a second; the client takes it so.
 TEST_F(LinkSafetyTest, RelaysOfTheHostsGliderCarryItsClockToTheFractionOfASecond) {

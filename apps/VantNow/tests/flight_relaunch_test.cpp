@@ -162,6 +162,8 @@ TEST_F(VantNowRun, AClientsRelaunchedGliderFliesOnWhereItsHostShowsItOnLoopback)
         if (off > worst) worst = off, worst_after = at - relaunched_at;
     }
     ASSERT_GT(offs.size(), 100u);
+    std::fprintf(stderr, "the host showed the relaunched glider a median %.1f m from the client's track, at most %.1f m (%.1f s after R)\n",
+                 median_of(offs), worst, worst_after);
     EXPECT_LT(worst, 100) << "the host showed the client's glider that far off its track " << worst_after << " s after R";
     EXPECT_LT(median_of(offs), 10);
 }

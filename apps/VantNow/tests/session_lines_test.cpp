@@ -56,9 +56,10 @@ TEST_F(VantNowRun, AClientShowsAComputerTowWhereItsHostHasItOnLoopback) {
         set_line(home / "Vant.ini", 2, "320");
         set_line(home / "Vant.ini", 3, "240");
     }
-    // The client's first 20 s and the 200 s after, a line each 0.5 s of its clock. In its first
-    // seconds the host's relays reach it for some computer gliders only, as the host's round of
-    // them meets the client's relay rhythm: a glider missed is shown where the client's start put it.
+    // The client's first 20 s and the 200 s after, a line each 0.5 s of its clock; its first
+    // seconds, while it takes the session and the host its first blocks, are not judged. A round
+    // of the computer's gliders that all clients shared met a client's blocks on some gliders only:
+    // the tow plane stood where the client's start had put it, 394 m off at 20 s.
     constexpr size_t kEvery = 25, kSettled = 1000, kLast = kSettled + 10000 + kEvery;
     RunOptions client_options;
     client_options.limit_seconds = 500;
