@@ -1,5 +1,6 @@
 // How the menu comes up: the intro, the window the settings describe, the shared block, and the
 // end of the program from the login.
+#include <QLineEdit>
 #include <QTest>
 
 #include <algorithm>
