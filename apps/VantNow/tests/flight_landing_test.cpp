@@ -588,16 +588,10 @@ struct ClubFinal {
 };
 
 ProgramRun fly_full_airbrake_final(const fs::path& world, const fs::path& home, const ClubFinal& f) {
-    if (f.club) {
-        fs::remove_all(home);
-        fs::copy(world, home, fs::copy_options::recursive);
-        set_line(home / "Flight.txt", 2, "#FALSE#");
-        set_line(home / "Flight.txt", 5, "2");
-        set_line(home / "Vant.ini", 2, "320");
-        set_line(home / "Vant.ini", 3, "240");
-    } else {
+    if (f.club)
+        prepare_in_the_club(world, home, 2);
+    else
         prepare_alone_in_the_air(world, home, 2);
-    }
     const auto tap = [&](int flown_ms, const char* key) { return hold_key_in_flight(f.step_ms, flown_ms, flown_ms + f.step_ms, key); };
     std::ostringstream script;
     script << "step " << f.step_ms << "\nseed 1\ndraw 1000000\n" << tap(1960, kLeft);
