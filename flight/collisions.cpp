@@ -19,6 +19,7 @@ float det3(V3 a, V3 b, V3 c) { return dot(a, cross(b, c)); }
 
 constexpr float kAtRest = 2;      // m/s: a glider rolling slower than this is at rest
 constexpr float kWingRoom = 5;    // m between the wing tips
+constexpr float kNoSpeed = 1e30f; // m/s: no rolling glider draws away
 
 // A lane of a rolling, taxiing or landing aircraft, and a glider judged for it by its record: its
 // place along the lane first, and the types' spans only for one within reach.
@@ -27,6 +28,8 @@ struct Lane {
     float reach = 0, own_span = 0;
     int16_t index = 0;
     bool rolling_too = false;
+    int16_t partner = 0;                 // at the other end of its rope: never in its way
+    float drawing_away = kNoSpeed;       // one rolling along the lane at least this fast is not in the way
 };
 
 // The nearest by its place along the lane, and of two as near the first in the table, whatever
@@ -34,7 +37,10 @@ struct Lane {
 void judge(const Lane& lane, int32_t i, const Glider& o, AtRestInLane& nearest) {
     if (o.Terminado != 0 || o.EnTierra == 0) return;
     const float ahead = (o.Posicion.x - lane.from.x) * lane.along.x + (o.Posicion.z - lane.from.z) * lane.along.z;
-    if (ahead <= 0 || ahead > lane.reach || i == lane.index || (!lane.rolling_too && o.VelocidadAire > kAtRest)) return;
+    if (ahead <= 0 || ahead > lane.reach || i == lane.index || i == lane.partner ||
+        (!lane.rolling_too && o.VelocidadAire > kAtRest))
+        return;
+    if (o.Velocidad.x * lane.along.x + o.Velocidad.z * lane.along.z >= lane.drawing_away) return;
     const float across = (o.Posicion.x - lane.from.x) * lane.side.x + (o.Posicion.z - lane.from.z) * lane.side.z;
     const float room = lane.own_span + type_of(o).SemiEnvergadura + kWingRoom;
     if (std::fabs(across) > room) return;
@@ -281,14 +287,45 @@ void glider_moved(int16_t glider) {
     if (packed.live) pack(glider);
 }
 
-AtRestInLane flight::glider_at_rest_in_lane(int16_t index, V3 from, V3 along, float reach, bool rolling_too) {
+namespace {
+
+AtRestInLane nearest_in(const Lane& lane) {
     const int32_t last = players_in_table();
     if (last < 1) return {};
-    const Lane lane{from, along, {-along.z, 0, along.x}, reach, type_of(glider_at(index)).SemiEnvergadura, index, rolling_too};
     if (packed.live && static_cast<size_t>(last) == packed.x.size()) return judge_packed(lane);
     AtRestInLane nearest;
     for (int32_t i = 1; i <= last; ++i) judge(lane, i, Gliders[i], nearest);
     return nearest;
+}
+
+float half_span_of(int32_t i) { return Gliders.contains(i) ? type_of(Gliders[i]).SemiEnvergadura : 0.0f; }
+
+// A tow plane's lane is as wide as the wings behind it: the glider on its rope follows it down the
+// lane, or, while the tow plane is called to the lineup point, the one it is to tow. Passed by the
+// width of its own wings, a tow plane rolled by a glider standing on the field 4 m off, and the
+// glider on its rope ran into it.
+float rolling_half_span(int16_t index, const Glider& g) {
+    float span = type_of(g).SemiEnvergadura;
+    if (g.Remolcado > 0) span = std::max(span, half_span_of(g.Remolcado));
+    if (Bases.contains(g.Base) && Bases[g.Base].called_tow_plane == index) {
+        const int16_t* head = queue_head(Bases[g.Base]);
+        if (head != nullptr && *head > 0) span = std::max(span, half_span_of(*head));
+    }
+    return span;
+}
+
+}  // namespace
+
+AtRestInLane flight::glider_at_rest_in_lane(int16_t index, V3 from, V3 along, float reach, bool rolling_too) {
+    return nearest_in({from, along, {-along.z, 0, along.x}, reach, type_of(glider_at(index)).SemiEnvergadura, index,
+                       rolling_too});
+}
+
+AtRestInLane flight::way_ahead_on_the_ground(int16_t index, V3 from, V3 along, float reach, float drawing_away) {
+    const Glider& g = glider_at(index);
+    const int16_t partner = g.Remolcador > 0 ? g.Remolcador : std::max<int16_t>(g.Remolcado, 0);
+    return nearest_in({from, along, {-along.z, 0, along.x}, reach, rolling_half_span(index, g), index, true, partner,
+                       drawing_away});
 }
 
 V3 flight::taxi_way_round(int16_t index, V3 from, V3 to, float look_ahead) {

@@ -206,7 +206,9 @@ void Contacto_Suelo(int16_t glider);
 // The height along the up axis of the point a glider rests on: its main wheel, or with the gear
 // up its belly, 0.2 m above the wheel.
 float resting_contact_height(const Glider& g);
-// A landed computer glider rolling out steers and brakes clear of the gliders at rest on the field.
+// A computer-flown glider or tow plane rolling on the field (landing, or taking off on the rope)
+// steers clear of the gliders standing or rolling in its way, and brakes or abandons the take-off
+// when it cannot pass them.
 void keep_clear_while_rolling(int16_t glider);
 
 // attitude_model.cpp

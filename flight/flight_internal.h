@@ -89,6 +89,17 @@ struct AtRestInLane {
 };
 AtRestInLane glider_at_rest_in_lane(int16_t index, V3 from, V3 along, float reach, bool rolling_too = false);
 
+// The way ahead of aircraft `index` on the ground, from `from` along the level unit `along` for
+// `reach` m: the nearest glider or aircraft standing or rolling on the field whose wings reach into
+// its lane, one rolling along the lane at `drawing_away` m/s or faster left out. The lane is as wide
+// as its own wings and those of the glider it tows or is called to tow, and what is at the other
+// end of its rope is never in its way. The one check of every roll on the field: the landing roll,
+// the take-off roll on the rope, the tow plane's own rolls and the lineup it makes for.
+AtRestInLane way_ahead_on_the_ground(int16_t index, V3 from, V3 along, float reach, float drawing_away = 1e30f);
+// How far ahead a roll at `speed` m/s looks: its stopping distance at a landed glider's own braking,
+// and a margin beyond.
+float rolling_look_ahead(float speed);
+
 // Where aircraft `index`, taxiing from `from` to `to` (x and z), makes for: `to` itself, or, with
 // an aircraft at rest in its lane within `look_ahead` m, the point abeam of that one on the side
 // the taxiing one is already nearer to, its wings clear. `from` and `to` lie apart.

@@ -236,11 +236,14 @@ float eased_airbrakes(const Glider& g, const AircraftDef& t, float v, float pilo
 }
 
 // The own pilot's airbrakes: what the round-out eases it gives back. A lever moved meanwhile (a
-// key, the stick's slider) is the pilot's setting from then on.
+// key, the stick's slider) is the pilot's setting from then on. The setting kept is the own
+// glider's: judged against every glider stepped, it was dropped whenever a computer glider's step
+// came between two of the own glider's, and the pilot's full airbrakes stayed eased.
 void round_out_airbrakes(Glider& g, const AircraftDef& t, const StepState& s) {
+    if (!is_own(s.index)) return;
     OwnFlightState& w = own_flight;
     if (w.pilot_airbrakes >= 0 && (g.Aerofrenos != w.eased_airbrakes || g.PorOrdenador != 0)) w.pilot_airbrakes = -1;
-    if (g.PorOrdenador != 0 || !is_own(s.index)) return;
+    if (g.PorOrdenador != 0) return;
     const float pilot = w.pilot_airbrakes >= 0 ? w.pilot_airbrakes : g.Aerofrenos;
     float a = pilot;
     if (g.EnTierra == 0)

@@ -1,6 +1,7 @@
 // The ground half of a glider's physics step: touch-down and crash rules, the glider propped on
 // its nose, tail and wing tips, and the ground roll with friction, steering, bumps and stopping.
 #include "flight/flight_internal.h"
+#include "flight/launch_internal.h"
 
 #include "platform/clock/clock.h"
 
@@ -324,14 +325,47 @@ void ground_roll(int16_t index, Glider& g, const AircraftDef& t, const Contact& 
     g.EjeFrontal.y += bump * bump * g.VelocidadAire / 10000;
 }
 
-// A landed computer glider keeps clear of a glider at rest ahead of it on the field: from where it
-// would run into it at its own braking, it steers to the side away from it and brakes harder, and
-// it stops short of it when it cannot pass.
-constexpr float kRollingBrake = 2;      // m/s^2 of a landed glider's own braking, at the least
-constexpr float kAvoidingBrake = 3;     // m/s^2 more while keeping clear
-constexpr float kTurnRate = 0.5f;       // rad/s of heading
-constexpr float kLookAhead = 30;        // m beyond the stopping distance
-constexpr float kStopShort = 15;        // m: nearer than this it stands
+// A computer-flown aircraft rolling on the field keeps clear of what stands or rolls in its way: from
+// where it would run into it at its own braking, it steers to the side away from it and brakes
+// harder, and it stops short of it when it cannot pass. A take-off roll steers round it without
+// braking while it can pass it, turned no further than kMostTakeOffTurn, and is abandoned when it
+// cannot. Judged by the gliders at rest alone, a landed glider rolled on at 85 km/h into the own
+// glider rolling out ahead of it at walking pace; and a tow plane's take-off roll took no notice
+// at all: it ran into the own glider standing before the lineup point, or passed it by the width
+// of its own wings and the glider on its rope ran into it.
+constexpr float kRollingBrake = 2;        // m/s^2 of a landed glider's own braking, at the least
+constexpr float kAvoidingBrake = 3;       // m/s^2 more while keeping clear
+constexpr float kTurnRate = 0.5f;         // rad/s of heading
+constexpr float kLookAhead = 30;          // m beyond the stopping distance
+constexpr float kStopShort = 15;          // m: nearer than this it stands
+constexpr float kMostTakeOffTurn = 0.5f;  // rad off its heading
+// A take-off roll, which does not brake, looks as far ahead as it needs to steer round one: turned
+// its most, the room of two gliders' wings takes it some 85 m.
+constexpr float kTakeOffLookAhead = 150;  // m
+
+// The rolls that keep clear: a glider's, and a tow plane's on its take-off with a glider on the
+// rope and on its landing. Taxiing, a tow plane makes its way round by itself.
+bool keeps_clear_on_this_roll(const Glider& g) {
+    if (g.ClaseMotor < 2) return g.Remolcador >= 0;   // not on the winch cable
+    return g.PuntoTarea == -9 || (g.Remolcado > 0 && (g.PuntoTarea == -20 || g.PuntoTarea == -22));
+}
+
+// Turning away at kTurnRate, and no further than kMostTakeOffTurn, a roll at `speed` has its wings
+// clear of `way` by the time it gets there.
+bool can_pass(const AtRestInLane& way, float speed) {
+    const float turned = std::min(kTurnRate * way.ahead / speed, kMostTakeOffTurn);
+    return way.ahead * std::sin(turned) / 2 >= way.room - std::fabs(way.across);
+}
+
+// Away from the one in the way: to the left of one on the right, and the other way round.
+V3 turned_away(Glider& g, V3 f, const AtRestInLane& way) {
+    const V3 right{-f.z, 0, f.x};
+    const V3 turned = normalize(f + (way.across >= 0 ? -1.0f : 1.0f) * kTurnRate * DeltaT * right);
+    const float level = std::hypot(g.EjeFrontal.x, g.EjeFrontal.z);
+    g.EjeFrontal.x = turned.x * level;
+    g.EjeFrontal.z = turned.z * level;
+    return turned;
+}
 
 }  // namespace
 
@@ -361,24 +395,35 @@ float flight::sink_toward_ground(const Glider& g, float steepest) {
     return rise > 0 && rise <= steepest ? rise * over_ground - g.Velocidad.y : -g.Velocidad.y;
 }
 
+float flight::rolling_look_ahead(float speed) { return speed * speed / (2 * kRollingBrake) + kLookAhead; }
+
 void keep_clear_while_rolling(int16_t glider) {
     Glider& g = glider_at(glider);
-    if (g.PorOrdenador == 0 || g.EnTierra == 0 || g.Estrellado != 0 || g.ClaseMotor > 1 || g.Remolcador != 0) return;
-    const float speed = std::hypot(g.Velocidad.x, g.Velocidad.z);
+    if (g.PorOrdenador == 0 || g.EnTierra == 0 || g.Estrellado != 0 || !keeps_clear_on_this_roll(g)) return;
+    float speed = std::hypot(g.Velocidad.x, g.Velocidad.z);
     if (speed < 0.1f) return;
-    const V3 f = normalize(V3{g.EjeFrontal.x, 0, g.EjeFrontal.z}), right{-f.z, 0, f.x};
-    const AtRestInLane way = glider_at_rest_in_lane(glider, vec(g.Posicion), f, speed * speed / (2 * kRollingBrake) + kLookAhead);
+    const V3 f = normalize(V3{g.EjeFrontal.x, 0, g.EjeFrontal.z});
+    const bool take_off = g.Remolcado > 0 || g.Remolcador > 0;
+    const float reach = take_off ? std::max(rolling_look_ahead(speed), kTakeOffLookAhead) : rolling_look_ahead(speed);
+    const AtRestInLane way = way_ahead_on_the_ground(glider, vec(g.Posicion), f, reach, speed);
     if (way.glider == 0) return;
+    if (take_off && can_pass(way, speed)) {
+        const V3 turned = turned_away(g, f, way);
+        store(g.Velocidad, V3{turned.x * speed, g.Velocidad.y, turned.z * speed});
+        return;
+    }
+    if (take_off) {
+        // Dropped, the glider on the rope goes back to its queue; the tow plane rolls out.
+        abandon_take_off(g.Remolcador > 0 ? glider_at(g.Remolcador) : g);
+        speed = std::hypot(g.Velocidad.x, g.Velocidad.z);
+        if (g.EnTierra == 0 || speed < 0.1f) return;
+    }
     if (way.ahead < kStopShort) {
         store(g.Velocidad, {});
         g.VelocidadAire = 0;
         return;
     }
-    // Away from the glider: to the left of one on the right, and the other way round.
-    const V3 turned = normalize(f + (way.across >= 0 ? -1.0f : 1.0f) * kTurnRate * DeltaT * right);
-    const float level = std::hypot(g.EjeFrontal.x, g.EjeFrontal.z);
-    g.EjeFrontal.x = turned.x * level;
-    g.EjeFrontal.z = turned.z * level;
+    const V3 turned = turned_away(g, f, way);
     const float slower = std::max(speed - kAvoidingBrake * DeltaT, 0.0f);
     store(g.Velocidad, V3{turned.x * slower, g.Velocidad.y, turned.z * slower});
     g.VelocidadAire = std::min(g.VelocidadAire, slower);

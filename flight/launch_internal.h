@@ -40,6 +40,10 @@ inline bool waiting_to_launch(const Glider& g) {
 // point: the only one a tow plane hooks.
 Glider* ready_at_launch_point(BaseDef& b);
 
+// The tow plane `t` abandons its take-off: throttle closed and the rope dropped, it rolls out and
+// taxis back; the glider goes to the end of its queue when it still waits for a launch.
+void abandon_take_off(Glider& t);
+
 // The flag the types carry for flaps: any flap kind but 0.
 inline bool has_flaps(const AircraftDef& t) { return t.Flaps != 0; }
 

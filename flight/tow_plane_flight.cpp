@@ -79,23 +79,6 @@ bool rolled_past_runway_end(const Glider& t, const BaseDef& b) {
     return past_runway_end(t, b);
 }
 
-// The take-off is abandoned as on any airfield: the tow plane closes the throttle and rolls out
-// with the rope dropped, then taxis back; the glider is pushed back to the end of the queue for
-// another try, when it still waits for one. Rolled on, a tow plane that never reached flying
-// speed drove for kilometres over the country with the glider on its rope.
-void abandon_take_off(Glider& t) {
-    const int16_t index = t.Remolcado;
-    Glider& g = glider_at(index);
-    g.Remolcador = 0;
-    t.Remolcado = 0;
-    t.Remolcando = 0;
-    t.PideSuelta = 0;
-    t.FuerzaMotor = 0;
-    t.PuntoTarea = -9;
-    if (BaseDef* b = base_of(g); b != nullptr && place_value(b->launch_queue, 1) == index) set_place(b->launch_queue, 1, 0);
-    if (waiting_to_launch(g)) Pon_En_Cola(index);
-}
-
 // The computer's pilots release 3 s after the tow plane rocks its wings; a person is given longer.
 constexpr float kLongestWaitForRelease = 15;   // s
 
@@ -457,6 +440,23 @@ void lateral(Glider& t, bool towing, float speed_kmh, V3 target) {
 }
 
 }  // namespace
+
+// The take-off is abandoned as on any airfield: the tow plane closes the throttle and rolls out
+// with the rope dropped, then taxis back; the glider is pushed back to the end of the queue for
+// another try, when it still waits for one. Rolled on, a tow plane that never reached flying
+// speed drove for kilometres over the country with the glider on its rope.
+void flight::abandon_take_off(Glider& t) {
+    const int16_t index = t.Remolcado;
+    Glider& g = glider_at(index);
+    g.Remolcador = 0;
+    t.Remolcado = 0;
+    t.Remolcando = 0;
+    t.PideSuelta = 0;
+    t.FuerzaMotor = 0;
+    t.PuntoTarea = -9;
+    if (BaseDef* b = base_of(g); b != nullptr && place_value(b->launch_queue, 1) == index) set_place(b->launch_queue, 1, 0);
+    if (waiting_to_launch(g)) Pon_En_Cola(index);
+}
 
 void Pilota_Remolcador(int16_t tow_plane) {
     Glider* t = glider_or_null(tow_plane);

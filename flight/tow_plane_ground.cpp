@@ -41,10 +41,30 @@ void steer_round_aircraft_at_rest(int16_t index, const Glider& t, V3 to_target, 
 // Speed lag of ten seconds towards target_ms.
 float taxi_speed(float v, float target_ms) { return (10 * v + target_ms * DeltaT) / (10 + DeltaT); }
 
+// The lineup point, moved sideways past the gliders standing or rolling in the first stretch of the
+// take-off lane: from a standing start the roll cannot steer round one there, and a tow plane that
+// lined up behind the own glider landed just beyond the lineup point ran into it on its roll.
+constexpr float kNearTakeOff = 100;   // m of the roll from the lineup point
+constexpr float kLineupBehind = 10;   // m: the lane starts this far behind it, the tow plane's length
+constexpr float kLineupMargin = 1;    // m beyond the room
+
+V3 clear_lineup(int16_t index, const BaseDef& b) {
+    const V3 d = vec(b.launch_direction), side{-d.z, 0, d.x};
+    V3 lineup = vec(b.tow_lineup);
+    for (int tries = 0; tries < 3; ++tries) {
+        const AtRestInLane way = way_ahead_on_the_ground(index, lineup - d * kLineupBehind, d, kLineupBehind + kNearTakeOff);
+        if (way.glider == 0) break;
+        const float shift = way.across >= 0 ? way.across - way.room - kLineupMargin : way.across + way.room + kLineupMargin;
+        lineup = lineup + side * shift;
+    }
+    return lineup;
+}
+
 // Called: to the lineup point, then around into the launch direction and hook up.
 void taxi_to_lineup(int16_t index, Glider& t, BaseDef& b, V3& h, V3& to_target) {
     const V3 d = vec(b.launch_direction);
-    to_target = {b.tow_lineup.x - t.Posicion.x, 0, b.tow_lineup.z - t.Posicion.z};
+    const V3 lineup = clear_lineup(index, b);
+    to_target = {lineup.x - t.Posicion.x, 0, lineup.z - t.Posicion.z};
     const float dist = length(to_target);
     t.FuerzaMotor = 1000;
     t.FrenoRueda = kTrue;

@@ -111,12 +111,38 @@ constexpr float kFloatHeight = 2;            // m of wheel height: below it the 
 constexpr float kLeastSpeedGain = 0.05f;     // rad/s of nose-down per m/s below the least speed
 constexpr float kSettleSink = 2;             // m/s: the sink a landing takes, where that nose-down stops
 
-void flare(Glider& g, const AircraftDef& t) {
+// Held off over the field, a glider floats on for seconds while its speed goes: one that floats
+// behind a glider rolling out ahead of it along its way, slower, is put down at once, with full
+// airbrakes, to brake on its roll and keep clear there. Held off until its speed had gone, a
+// Trainer floated 0.3 m up at 86 km/h for 3 s behind the own glider rolling out, and ran into it.
+// One standing or crossing there its final's lane passed by; put down behind a tow plane taxiing
+// across, a glider stopped short against its tail.
+constexpr float kPutDownSink = 1;     // m/s: the sink it is put down with
+constexpr float kRollingAlong = 2;    // m/s along the way: slower, the one ahead is not rolling out
+
+bool floats_into_the_way(int16_t index, const Glider& g, const AircraftDef& t) {
+    if (g.PuntoTarea != -9 || !within_flare_height(g, t)) return false;
+    const float speed = std::hypot(g.Velocidad.x, g.Velocidad.z);
+    if (speed < 1) return false;
+    const V3 along{g.Velocidad.x / speed, 0, g.Velocidad.z / speed};
+    const AtRestInLane way = way_ahead_on_the_ground(index, vec(g.Posicion), along, rolling_look_ahead(speed), speed);
+    if (way.glider == 0) return false;
+    const Glider& o = glider_at(way.glider);
+    return o.Velocidad.x * along.x + o.Velocidad.z * along.z > kRollingAlong;
+}
+
+void flare(int16_t index, Glider& g, const AircraftDef& t) {
     const float v = g.VelocidadAire;
     const float approach = kApproachFactor * t.VelMinima, shut = kHoldOffFactor * t.VelMinima;
-    if (has_airbrakes(g) && approach > shut) g.Aerofrenos = clampf((v - shut) / (approach - shut), 0, 1);
+    float nose_up = flight::flare_nose_up(g, t);
+    if (floats_into_the_way(index, g, t)) {
+        nose_up = std::min(nose_up, kSinkGain * (sink_toward_ground(g, kSteepestField) - kPutDownSink));
+        if (has_airbrakes(g)) g.Aerofrenos = 1;
+    } else if (has_airbrakes(g) && approach > shut) {
+        g.Aerofrenos = clampf((v - shut) / (approach - shut), 0, 1);
+    }
     const float vt = t.VelCrucero > 0 ? t.VelCrucero : 1.0f;
-    g.VelocidadCompensada = v - flight::flare_nose_up(g, t) * vt / 4;
+    g.VelocidadCompensada = v - nose_up * vt / 4;
 }
 
 // Wings level over the touch-down point, unless a glider at rest or rolling out lies where this one
@@ -290,7 +316,7 @@ void Pilota_Viraje(int16_t glider, float x, float y, float z) {
     airbrake_rules(g, low_final, brake);
     // Tow planes flare by their own rule.
     const bool landing = g.PuntoTarea == -9 || (g.PuntoTarea == -8 && within_round_out_height(g, t));
-    if (g.EnTierra == 0 && g.ClaseMotor < 2 && landing) flare(g, t);
+    if (g.EnTierra == 0 && g.ClaseMotor < 2 && landing) flare(glider, g, t);
 
     const float roll = roll_demand(glider, g, u, distance);
     if (g.EnTermica != 0 && g.PuntoTarea >= 0) g.Alerones = (0.17f * g.Alerones - 2 * roll * dt) / (dt + 0.17f);

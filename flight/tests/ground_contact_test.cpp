@@ -309,5 +309,66 @@ TEST_F(GroundContactTest, ClimbingGliderLeavesTheGround) {
     EXPECT_EQ(g.EnTierra, 0);
 }
 
+// The field's computer traffic rolling north at 3000 m east and the own glider (element 1) on the
+// ground ahead of it, standing or rolling on: each roll steps once. A landing roll turns away and
+// brakes; one ahead that draws away is not in its way. A tow plane (element 2, the glider on its
+// rope element 3) on its take-off roll turns away without braking while it can pass, and abandons
+// the take-off when it cannot, braking then as a landing roll does; the tow plane ahead of the
+// glider on its rope is never in that glider's way.
+TEST_F(GroundContactTest, TrafficRollingOnTheFieldKeepsClearOfTheOwnGlider) {
+    struct Case {
+        const char* what;
+        int16_t roller;
+        bool take_off;
+        float roller_speed, own_ahead, own_speed;
+        bool turns, brakes, abandoned;
+    };
+    const Case cases[] = {
+        {"landing roll behind the own glider rolling out", 2, false, 23, 35, 2.2f, true, true, false},
+        {"landing roll behind the own glider at rest", 2, false, 23, 60, 0, true, true, false},
+        {"landing roll behind the own glider drawing away", 2, false, 23, 35, 25, false, false, false},
+        {"take-off roll toward the own glider far ahead", 2, true, 5, 130, 0, true, false, false},
+        {"take-off roll toward the own glider close ahead", 2, true, 5, 19, 0, true, true, true},
+        {"on the rope behind its own tow plane", 3, true, 15, 300, 0, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        set_gliders(3);
+        one_airfield(0, 0, 0);
+        for (int16_t i = 1; i <= 3; ++i) {
+            Glider& g = Gliders[i];
+            g.EnTierra = -1;
+            g.AlturaSuelo = 0;
+            g.Posicion = {3000, 0.4f, 3000};
+            g.Velocidad = {0, 0, c.roller_speed};
+            g.VelocidadAire = c.roller_speed;
+        }
+        Glider& own = Gliders[1];
+        own.Posicion.z += c.own_ahead;
+        own.Velocidad = {0, 0, c.own_speed};
+        own.VelocidadAire = c.own_speed;
+        Glider& tow = Gliders[2];
+        Glider& towed = Gliders[3];
+        towed.Posicion.z -= 50;
+        if (c.take_off) {
+            tow.ClaseMotor = 2;
+            tow.PuntoTarea = -20;
+            tow.Remolcado = 3;
+            tow.Remolcando = -1;
+            towed.Remolcador = 2;
+        }
+        if (c.roller == 3) own.Posicion.z = towed.Posicion.z + c.own_ahead;
+        Glider& r = Gliders[c.roller];
+        keep_clear_while_rolling(c.roller);
+        const float speed = std::hypot(r.Velocidad.x, r.Velocidad.z);
+        EXPECT_EQ(std::fabs(r.EjeFrontal.x) > 1e-4f, c.turns) << "heading x " << r.EjeFrontal.x;
+        EXPECT_EQ(speed < c.roller_speed - 0.01f, c.brakes) << speed << " m/s";
+        if (c.take_off) {
+            EXPECT_EQ(tow.Remolcado == 0, c.abandoned);
+            EXPECT_EQ(towed.Remolcador == 0, c.abandoned);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vant::flight::testing

@@ -446,6 +446,51 @@ TEST_F(TurnControlTest, LowestCellSearch) {
     EXPECT_FLOAT_EQ(gl.Objetivo.z, 2000);
 }
 
+// Glider 2 holds off 0.3 m over the field at 25 m/s (its wheel 0.4 m below it), the own glider on
+// the ground 40 m ahead. Rolling out ahead of it along its way, slower, the own glider has it put
+// down: airbrakes full and the nose lower than the hold-off's. Standing there, or with nobody
+// ahead, the hold-off goes on with the airbrakes closing toward its least speed, (25 - 21) / (26 - 21).
+TEST_F(TurnControlTest, AGliderFloatingBehindOneRollingOutAheadIsPutDown) {
+    struct Case { const char* what; float own_speed; bool ahead, put_down; };
+    const Case cases[] = {
+        {"rolling out ahead", 6, true, true},
+        {"standing ahead", 0, true, false},
+        {"nobody ahead", 6, false, false},
+    };
+    TieneAerofrenos[1] = 1;
+    float held_trim = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Glider& gl = g();
+        gl.PuntoTarea = -9;
+        gl.EnTierra = 0;
+        gl.Posicion = {200, 0.7f, 1000};
+        gl.AlturaSuelo = 0.7f;
+        gl.Velocidad = {0, 0, 25};
+        gl.VelocidadAire = gl.VelocidadCompensada = gl.VelocidadObjetivo = 25;
+        gl.Aceleracion = {};
+        gl.Aerofrenos = 0.5f;
+        Glider& own = Gliders[1];
+        own.EnTierra = -1;
+        own.Posicion = {200, 0.4f, c.ahead ? 1040.0f : 900.0f};
+        own.Velocidad = {0, 0, c.own_speed};
+        own.VelocidadAire = c.own_speed;
+        Pilota_Viraje(2, 200, 0, 3000);
+        EXPECT_NEAR(gl.Aerofrenos, c.put_down ? 1 : 0.8f, 1e-4);
+        if (!c.put_down) held_trim = gl.VelocidadCompensada;
+    }
+    Glider& gl = g();
+    gl.Aerofrenos = 0.5f;
+    gl.Posicion = {200, 0.7f, 1000};
+    gl.Velocidad = {0, 0, 25};
+    gl.VelocidadAire = gl.VelocidadCompensada = gl.VelocidadObjetivo = 25;
+    gl.Aceleracion = {};
+    Gliders[1].Posicion = {200, 0.4f, 1040};
+    Gliders[1].Velocidad = {0, 0, 6};
+    Pilota_Viraje(2, 200, 0, 3000);
+    EXPECT_GT(gl.VelocidadCompensada, held_trim) << "the nose not lowered";
+}
+
 TEST_F(TurnControlTest, LowestCellSearchStaysInsideTheGrid) {
     flat_grid(10, 100);
     Celdas(2, 1).height = 20;

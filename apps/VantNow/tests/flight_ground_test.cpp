@@ -26,12 +26,7 @@ int yield_at(double seconds) { return static_cast<int>(seconds * 1000 / kStep); 
 // `states` of them have come.
 ProgramRun fly_hands_off(const fs::path& world, const fs::path& home, int seed, int trim, const std::string& keys,
                          int every, int states) {
-    fs::remove_all(home);
-    fs::copy(world, home, fs::copy_options::recursive);
-    set_line(home / "Flight.txt", 2, "#FALSE#");
-    set_line(home / "Flight.txt", 5, "2");
-    set_line(home / "Vant.ini", 2, "320");
-    set_line(home / "Vant.ini", 3, "240");
+    prepare_in_the_club(world, home, 2);
     set_line(home / "Vant.ini", 16, "1,1,1,1");
     set_line(home / "Vant.ini", 17, "1,2,3,7");
     std::string script = "step " + std::to_string(kStep) + "\nseed " + std::to_string(seed) + "\ndraw 1000000\n";

@@ -120,6 +120,46 @@ INSTANTIATE_TEST_SUITE_P(Seeds, QuickFlightOnAutomatic,
                                            Day{14, 20, 30}, Day{11, 20, 30, true}),
                          day_name);
 
+// Quick flights on "Automatic" sped up at once, until the field's traffic has met the own glider
+// on the ground: no glider, own or computer, and no tow plane is crashed. A computer glider landed
+// 35 m behind the own glider and rolled on at 85 km/h into it while it rolled out at walking pace
+// (the Trainer); the tow plane passed the own glider standing in the take-off lane 4 m off and the
+// glider on its rope ran into it (the Racer15 on seed 25); the tow plane lined up 19 m behind the
+// own glider standing before the lineup point and ran into it on its roll (seed 40).
+struct Crowded {
+    const char* what;
+    int entry, seed, step_ms, flown_s;
+};
+
+TEST_F(VantNowRun, OnTheFieldNoComputerGliderNorTowPlaneRunsIntoTheOwnGlider) {
+    const Crowded flights[] = {{"Trainer, seed 33 at 20 ms", 1, 33, 20, 240},
+                               {"Racer15, seed 25 at 33 ms", 6, 25, 33, 240},
+                               {"Racer15, seed 40 at 10 ms", 6, 40, 10, 190}};
+    const std::vector<ProgramRun> runs = side_by_side(std::size(flights), [&](size_t k) {
+        const Crowded& f = flights[k];
+        const fs::path home = home_beside(home_, world_, "crowded_" + std::to_string(k));
+        set_line(home / "Vant.ini", 2, "320");
+        set_line(home / "Vant.ini", 3, "240");
+        set_line(home / "Flight.txt", 5, std::to_string(f.entry));
+        const int every = 1000 / f.step_ms, last = f.flown_s * 1000 / f.step_ms;
+        std::ostringstream script;
+        script << "step " << f.step_ms << "\nseed " << f.seed << "\ndraw 1000000\nkey 10 " << kS << "\n"
+               << state_lines(static_cast<size_t>(every), static_cast<size_t>(last), static_cast<size_t>(every));
+        return run_to_last_state(home, script.str(), static_cast<size_t>(last / every));
+    });
+    for (size_t k = 0; k < std::size(flights); ++k) {
+        SCOPED_TRACE(flights[k].what);
+        const ProgramRun& run = runs[k];
+        ASSERT_EQ(run.status, 0) << run.stderr_text;
+        ASSERT_FALSE(run.states.empty());
+        const State& last = run.states.back();
+        EXPECT_GE(last["touchdowns"], 1) << "the own glider never came down";
+        EXPECT_EQ(first_yield_with(run.states, "crashed"), -1) << "the own glider crashed";
+        EXPECT_EQ(first_yield_with(run.states, "ai_crashed"), -1) << "a computer glider crashed";
+        EXPECT_EQ(first_yield_with(run.states, "tugs_crashed"), -1) << "a tow plane crashed";
+    }
+}
+
 class CompetitionDayOnAutomatic : public VantNowRun, public ::testing::WithParamInterface<Day> {};
 
 // Day 1 of "VantiaCup" on "Automatic" until the computer has come down in a field: low over
@@ -536,6 +576,69 @@ INSTANTIATE_TEST_SUITE_P(EveryType, FullAirbrakeFinal,
                          ::testing::Values(AirbrakeFinal{"Trainer", 1}, AirbrakeFinal{"Club15", 2},
                                            AirbrakeFinal{"Racer15", 6}),
                          [](const ::testing::TestParamInfo<AirbrakeFinal>& info) { return std::string(info.param.type); });
+
+// The Club15's final with full airbrakes flown as above, on line 2 of the club's list with the club's
+// computer gliders in the session, and alone, on clocks of 20 and 66 ms: at rest the airbrakes are
+// full again, and the float from 10 m is the one its final alone has, within a second. The
+// round-out's keeping of the pilot's setting was dropped by every other glider's step: among the
+// club the airbrakes stood at 0.58 at rest, and the float from 10 m took 12.8 s where alone it took 7.1 s.
+struct ClubFinal {
+    int step_ms;
+    bool club;
+};
+
+ProgramRun fly_full_airbrake_final(const fs::path& world, const fs::path& home, const ClubFinal& f) {
+    if (f.club)
+        prepare_in_the_club(world, home, 2);
+    else
+        prepare_alone_in_the_air(world, home, 2);
+    const auto tap = [&](int flown_ms, const char* key) { return hold_key_in_flight(f.step_ms, flown_ms, flown_ms + f.step_ms, key); };
+    std::ostringstream script;
+    script << "step " << f.step_ms << "\nseed 1\ndraw 1000000\n" << tap(1960, kLeft);
+    for (const int at : {2960, 3460, 3960, 4460}) script << tap(at, kBrakesOut);
+    script << tap(24560, kRight);
+    constexpr int kFlownMs = 180000;
+    const int every = std::max(100 / f.step_ms, 1);
+    const size_t first = static_cast<size_t>(yield_after_flight(f.step_ms, 30000));
+    const size_t last = static_cast<size_t>(yield_after_flight(f.step_ms, kFlownMs));
+    script << state_lines(first, last, static_cast<size_t>(every));
+    return run_to_last_state(home, script.str(), (last - first) / static_cast<size_t>(every) + 1);
+}
+
+// Seconds from the first state line below 10 m in the air to the first on the ground, or -1.
+double float_from_10m(const std::vector<State>& states) {
+    double below = -1;
+    for (const State& s : states) {
+        if (below < 0 && s["on_ground"] == 0 && s["agl"] < 10) below = s["session_seconds"];
+        if (below >= 0 && s["touchdowns"] >= 1) return s["session_seconds"] - below;
+    }
+    return -1;
+}
+
+TEST_F(VantNowRun, AmongTheClubsGlidersTheRoundOutGivesThePilotsAirbrakesBackAsAlone) {
+    const ClubFinal finals[] = {{20, true}, {20, false}, {66, true}, {66, false}};
+    const std::vector<ProgramRun> runs = side_by_side(std::size(finals), [&](size_t k) {
+        return fly_full_airbrake_final(world_, home_.string() + "_" + std::to_string(k), finals[k]);
+    });
+    double floats[std::size(finals)] = {};
+    for (size_t k = 0; k < std::size(finals); ++k) {
+        SCOPED_TRACE(std::to_string(finals[k].step_ms) + " ms" + (finals[k].club ? " among the club" : " alone"));
+        const ProgramRun& run = runs[k];
+        ASSERT_EQ(run.status, 0) << run.stderr_text;
+        ASSERT_FALSE(run.states.empty());
+        EXPECT_EQ(run.states.front()["airbrakes"], 1);
+        EXPECT_EQ(run.states.front()["on_ground"], 0);
+        const State& last = run.states.back();
+        EXPECT_GE(last["touchdowns"], 1);
+        EXPECT_EQ(last["crashed"], 0);
+        EXPECT_EQ(last["speed_kmh"], 0) << "not at rest";
+        EXPECT_EQ(last["airbrakes"], 1) << "the pilot's full airbrakes not given back";
+        floats[k] = float_from_10m(run.states);
+        EXPECT_GT(floats[k], 0) << "no float from 10 m to the ground";
+    }
+    for (size_t k = 0; k < std::size(finals); k += 2)
+        EXPECT_NEAR(floats[k], floats[k + 1], 1) << "the float from 10 m at " << finals[k].step_ms << " ms";
+}
 
 // Gliders that come down on a hill slowed below their least speed, left to the speed hold: the
 // Trainer with one airbrake step (Right taps at 14, 16 and 18 s) touches an upslope, slows on it

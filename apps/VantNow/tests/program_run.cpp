@@ -491,6 +491,15 @@ void prepare_alone_in_the_air(const fs::path& world, const fs::path& home, int e
     set_line(home / "Vant.ini", 3, "240");
 }
 
+void prepare_in_the_club(const fs::path& world, const fs::path& home, int entry) {
+    fs::remove_all(home);
+    fs::copy(world, home, fs::copy_options::recursive);
+    set_line(home / "Flight.txt", 2, "#FALSE#");
+    set_line(home / "Flight.txt", 5, std::to_string(entry));
+    set_line(home / "Vant.ini", 2, "320");
+    set_line(home / "Vant.ini", 3, "240");
+}
+
 std::string hold_key(int step_ms, double at_s, double for_s, const char* key) {
     const int from = static_cast<int>(at_s * 1000 / step_ms);
     const int steps = std::max(static_cast<int>(std::max(for_s * 1000, 20.0) / step_ms), 1);

@@ -185,6 +185,9 @@ void prepare_ground_start(const fs::path& home, bool winch);
 // no other glider: a roster of roster entry `entry` alone. A small window keeps the software
 // renderer quick.
 void prepare_alone_in_the_air(const fs::path& world, const fs::path& home, int entry);
+// The same on roster entry `entry` of the club's list, with the club's computer gliders in the air
+// and on the ground.
+void prepare_in_the_club(const fs::path& world, const fs::path& home, int entry);
 // Key directives holding `key` down from `at_s` for `for_s` seconds of a clock of `step_ms` a
 // yield, and at least for one pass: below 20 ms a pass spans several steps of the clock, and a
 // key that is up again before the pass reads the keyboard does nothing.
