@@ -127,8 +127,9 @@ void prepare_panels() {
 // Step 9: the scenery files; airfields are numbered from 0.
 void read_scenery() {
     caption("Reading terrain");
-    // Nothing of the flight stands without its ground: the reader has said which file.
-    if (!Lee_Terreno()) cannot_start(last_message_text(), true);
+    // Nothing of the flight stands without its ground: the reader has said which file. Nor can a
+    // ground be drawn whose tiles have more cells than the lattice round the camera samples.
+    if (!Lee_Terreno() || !terrain_fits_lattice(NombreEscenario)) cannot_start(last_message_text(), true);
     Lee_Rios();
     Lee_Carreteras();
     Lee_Ciudades(false);

@@ -106,6 +106,48 @@ TEST_F(VantNowRun, ASceneryHeaderWithANumberThatIsNotOneStopsTheStartWithItsName
     }
 }
 
+// The starter scenery has 8 cells to a tile side, 128 x 128 cells. The cells per tile are the 16-bit
+// value at byte 56 of its short header, its width and length the floats at 48 and 52 (km): given
+// 128 cells of 4000 / N m they keep the grid. The ground round the camera is drawn from 16 samples
+// a tile side up to a visibility of 20000 m and 32 above it (line 5 of the settings): a scenery
+// with more cells than that ends the start with the file named, where the ground's start-up once
+// stepped through its lattice by 0 and never ended. At the limit itself the scenery flies.
+TEST_F(VantNowRun, ASceneryWithMoreCellsToATileThanTheGroundSamplesIsRefusedWithItsName) {
+    const std::string whole = read_file(world_ / "Terrain" / "Vantia" / "Vantia.ter");
+    const struct {
+        int16_t cells_per_tile;
+        int visibility_m;
+        bool flies;
+    } cases[] = {{17, 10000, false}, {81, 10000, false}, {33, 25000, false}, {16, 10000, true}, {32, 25000, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.cells_per_tile) + " cells at " + std::to_string(c.visibility_m) + " m");
+        fresh_home();
+        std::string bytes = whole;
+        const float extent_km = 128.0f * std::round(4000.0f / c.cells_per_tile) / 1000.0f;
+        std::memcpy(bytes.data() + 48, &extent_km, sizeof extent_km);   // little-endian, as the file
+        std::memcpy(bytes.data() + 52, &extent_km, sizeof extent_km);
+        std::memcpy(bytes.data() + 56, &c.cells_per_tile, sizeof c.cells_per_tile);
+        write_file(home_ / "Terrain" / "Vantia" / "Vantia.ter", bytes);
+        set_line(home_ / "Vant.ini", 5, std::to_string(c.visibility_m));
+        RunOptions options;
+        options.limit_seconds = 240;
+        const ProgramRun run = run_program(home_, "state 30\n" + kFlyAndLeave, options);
+        if (c.flies) {
+            EXPECT_EQ(run.status, 0) << run.stderr_text;
+            EXPECT_EQ(run.states.size(), 1u) << run.stderr_text;
+            continue;
+        }
+        const std::string refusal = "Vantia.ter is not a valid terrain file at a visibility of " +
+                                    std::to_string(c.visibility_m) + " m: its tiles have " +
+                                    std::to_string(c.cells_per_tile) + " cells a side";
+        EXPECT_EQ(run.status, 1) << run.stderr_text;
+        EXPECT_NE(run.stderr_text.find(refusal), std::string::npos) << run.stderr_text;
+        const std::string log = read_file(home_ / "VantNow.log");
+        EXPECT_NE(log.find(refusal), std::string::npos) << log;
+        EXPECT_TRUE(run.states.empty());
+    }
+}
+
 // The quick flight's glider flies the starter's panel layout, whose outline counts 6 points on the
 // tenth line. Its shadow is rebuilt in every drawn pass: a count near the 16-bit limit with the
 // points missing held each pass for seconds. Such a count is not taken; a count the file's points
