@@ -58,7 +58,21 @@ constexpr int16_t kClient = 2;
 constexpr int16_t kHost = 1;
 constexpr int kControls = 4;
 
-void caption(const char* text) { startup_hooks.show_caption(text); }
+// No pass runs before the start-up's end, so the window is heard between its steps: a close request
+// (the close box, an end signal) answers the exit question as in flight, and with no flight yet to
+// end the program ends there, before the next step.
+void end_if_closed() {
+    startup_hooks.hear_window();
+    if (EstadoSalida <= 10) return;
+    say_without_box("VantNow was closed during its start-up; no flight was flown.");
+    end_program(0);
+}
+
+// Each step of the start-up is said on the caption line.
+void caption(const char* text) {
+    end_if_closed();
+    startup_hooks.show_caption(text);
+}
 
 // A builder that fails leaves its part of the world out and the start goes on; it is never
 // skipped without a word.
@@ -467,6 +481,7 @@ void Run3D() {
     objects();
     create_fonts();
     set_final_values();
+    end_if_closed();
 }
 
 void Asigna_Base() {

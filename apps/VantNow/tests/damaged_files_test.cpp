@@ -1,7 +1,10 @@
 // The simulator on a starter world with one file damaged: numbers no flight can hold refuse the
 // flight order or the scenery with its name, a settings file that does not read is kept aside and
 // said once, a panel outline cut short flies its passes as ever, and a polar that gives no table
-// names its type and what it flies on.
+// names its type and what it flies on. An end signal during the start-up ends the program there.
+#include <signal.h>
+
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -146,6 +149,29 @@ TEST_F(VantNowRun, ASceneryWithMoreCellsToATileThanTheGroundSamplesIsRefusedWith
         EXPECT_NE(log.find(refusal), std::string::npos) << log;
         EXPECT_TRUE(run.states.empty());
     }
+}
+
+// A TERM (a `timeout`, a logout) while the start-up builds the ground is heard between the start-up's
+// steps: the program ends there, saying so, before any flight. Once it was heard only by the first
+// pass of the flight, after every step had run, and not at all by a step that never ended.
+TEST_F(VantNowRun, AnEndSignalDuringTheGroundsStartUpEndsTheProgramThere) {
+    std::atomic<int> pid{0};
+    std::atomic<bool> sent{false};
+    RunOptions options;
+    options.alongside = [&pid](int program) { pid = program; };
+    options.on_caption = [&](const std::string& caption) {
+        if (caption != "Initiating ground" || sent) return;
+        wait_for([&] { return pid != 0; }, 60);
+        ::kill(pid, SIGTERM);
+        sent = true;
+    };
+    const ProgramRun run = run_program(home_, "state 30\n" + kFlyAndLeave, options);
+    ASSERT_TRUE(sent) << run.stderr_text;
+    const std::string said = "VantNow was closed during its start-up; no flight was flown.";
+    EXPECT_EQ(run.status, 0) << run.stderr_text;
+    EXPECT_NE(run.stderr_text.find(said), std::string::npos) << run.stderr_text;
+    EXPECT_NE(read_file(home_ / "VantNow.log").find(said), std::string::npos);
+    EXPECT_TRUE(run.states.empty());
 }
 
 // The quick flight's glider flies the starter's panel layout, whose outline counts 6 points on the
