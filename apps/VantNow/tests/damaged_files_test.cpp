@@ -1,7 +1,8 @@
 // The simulator on a starter world with one file damaged: numbers no flight can hold refuse the
 // flight order or the scenery with its name, a settings file that does not read is kept aside and
-// said once, a panel outline cut short flies its passes as ever, and a polar that gives no table
-// names its type and what it flies on. An end signal during the start-up ends the program there.
+// said once, a panel outline cut short flies its passes as ever, a polar that gives no table names
+// its type and what it flies on, and a glider definition without a model names the model it could
+// not read. An end signal during the start-up ends the program there.
 #include <signal.h>
 
 #include <atomic>
@@ -172,6 +173,47 @@ TEST_F(VantNowRun, AnEndSignalDuringTheGroundsStartUpEndsTheProgramThere) {
     EXPECT_NE(run.stderr_text.find(said), std::string::npos) << run.stderr_text;
     EXPECT_NE(read_file(home_ / "VantNow.log").find(said), std::string::npos);
     EXPECT_TRUE(run.states.empty());
+}
+
+// The quick flight's own glider is a "Trainer" with a text model. A definition that leaves the
+// model item empty (an empty file, a lone comma, an empty first item), says "none" or names a
+// folder, and a definition that is itself a folder, leave no model file to read: the start ends
+// as for a missing model, with the model's path. Reading the folder itself once threw out of the
+// program.
+TEST_F(VantNowRun, AGliderDefinitionWithoutAModelEndsTheStartWithTheModelsPath) {
+    const std::string items = ",\"Std.pnl\",\"Cockpit.bmp\",\"Glass.bmp\",\"PanelStd.bmp\"\r\n";
+    const struct {
+        const char* what;
+        std::string definition;
+        const char* path;
+    } cases[] = {
+        {"empty", "", "/Aircrafts/MODEL/"},
+        {"a lone comma", ",", "/Aircrafts/MODEL/"},
+        {"an empty first item", "\"\"" + items, "/Aircrafts/MODEL/"},
+        {"none", "\"none\"" + items, "/Aircrafts/MODEL/"},
+        {"a folder named", "\"Folder\"" + items, "/Aircrafts/MODEL/Folder"},
+        {"itself a folder", {}, "/Aircrafts/MODEL/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh_home();
+        const fs::path definition = home_ / "Aircrafts" / "Def" / "Trainer.def";
+        fs::create_directory(home_ / "Aircrafts" / "MODEL" / "Folder");
+        if (std::string(c.what) == "itself a folder") {
+            fs::remove(definition);
+            fs::create_directory(definition);
+        } else {
+            write_file(definition, c.definition);
+        }
+        const ProgramRun run = run_program(home_, kFlyAndLeave);
+        // The whole path as the program shows it, to the line's end.
+        const std::string said = "Error reading glider definitions " + home_.string() + c.path;
+        EXPECT_EQ(run.status, 1) << run.stderr_text;
+        EXPECT_NE(run.stderr_text.find(said + "\n"), std::string::npos) << run.stderr_text;
+        const std::string log = read_file(home_ / "VantNow.log");
+        EXPECT_NE(log.find(said + "\r\n"), std::string::npos) << log;
+        EXPECT_TRUE(run.states.empty());
+    }
 }
 
 // The quick flight's glider flies the starter's panel layout, whose outline counts 6 points on the
