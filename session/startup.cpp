@@ -60,11 +60,13 @@ constexpr int kControls = 4;
 
 // No pass runs before the start-up's end, so the window is heard between its steps: a close request
 // (the close box, an end signal) answers the exit question as in flight, and with no flight yet to
-// end the program ends there, before the next step.
+// end the program ends there, before the next step. What was built goes, as at the session's end
+// (the fonts, kept in globals, would outlive their device); nothing of a flight is written.
 void end_if_closed() {
     startup_hooks.hear_window();
     if (EstadoSalida <= 10) return;
     say_without_box("VantNow was closed during its start-up; no flight was flown.");
+    Descarga_Todo();
     end_program(0);
 }
 
