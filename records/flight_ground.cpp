@@ -10,7 +10,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +19,7 @@
 #include "records/terrain_file.h"
 #include "records/terrain_height.h"
 #include "records/terrain_square_internal.h"
+#include "runtime/atomic_file.h"
 #include "runtime/conversions.h"
 
 namespace vant {
@@ -248,18 +248,20 @@ std::string elevation_tile_name(int32_t corner_x, int32_t corner_z) {
 
 bool read_elevation_tile(int32_t corner_x, int32_t corner_z, int32_t samples_per_side, std::vector<int16_t>& samples) {
     // The name is matched ignoring letter case, as the scenery's own file system would.
-    std::ifstream in(files::scenery_path("DMs\\" + elevation_tile_name(corner_x, corner_z)), std::ios::binary);
-    if (!in || samples_per_side <= 0) return false;
-    std::vector<unsigned char> bytes(2 * kFileSide * kFileSide, 0);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    // A folder under the name is no tile: the ground there comes from the cells.
+    const std::string path = files::scenery_path("DMs\\" + elevation_tile_name(corner_x, corner_z));
+    std::string bytes;
+    if (samples_per_side <= 0 || !read_file(path, bytes)) return false;
+    bytes.resize(2 * kFileSide * kFileSide, 0);   // a short file reads as zeros beyond its end
     const int32_t m = samples_per_side;
     samples.assign(static_cast<size_t>(m) * static_cast<size_t>(m), 0);
     // Later samples overwrite earlier ones: with 16 steps a step keeps the odd file sample.
     for (int32_t a = 0; a < kFileSide; ++a)
         for (int32_t b = 0; b < kFileSide; ++b) {
             const size_t n = static_cast<size_t>(kFileSide * a + b);
-            samples[static_cast<size_t>((a * m / kFileSide) * m + b * m / kFileSide)] =
-                static_cast<int16_t>(bytes[2 * n] | (bytes[2 * n + 1] << 8));
+            const auto low = static_cast<uint8_t>(bytes[2 * n]), high = static_cast<uint8_t>(bytes[2 * n + 1]);
+            const size_t at = static_cast<size_t>((a * m / kFileSide) * m + b * m / kFileSide);
+            samples[at] = static_cast<int16_t>(low | (high << 8));
         }
     return true;
 }

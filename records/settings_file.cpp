@@ -122,6 +122,15 @@ void set_defaults() {
     ZonaMuerta = 0;
 }
 
+// The settings offer 10 to 30 km. A visibility far beyond the ground the window draws (54 km round
+// the camera) comes from a damaged or hand-made file: the cloud grid, the tree grid and the photo
+// slots grow with its square: 100,000 km kept the start-up at its textures for good, and at
+// 10,000 km no pass came in a minute.
+constexpr float kFarthestVisibility = 100000;   // m
+void hold_visibility() {
+    if (!(DistanciaVision <= kFarthestVisibility)) DistanciaVision = kFarthestVisibility;
+}
+
 // The terrain lattice, the fog and the "near" radius all follow the visibility.
 void derive_from_visibility() {
     MuestrasTesela = DistanciaVision > 20000 ? 32 : 16;
@@ -155,6 +164,7 @@ bool read_fields(TextReader& in) {
     if (!(in.input(Windowed) && in.input(AnchoPantalla) && in.input(AltoPantalla) &&
           in.input(FormatoPantalla) && in.input(DistanciaVision)))
         return false;
+    hold_visibility();
     derive_from_visibility();
 
     if (!in.input(DistanciaArboles)) return false;

@@ -230,6 +230,20 @@ bool Lee_Terreno(const std::string& scenery_name) {
 
 bool Lee_Terreno() { return Lee_Terreno(NombreEscenario); }
 
+bool terrain_fits_lattice(const std::string& scenery_name) {
+    if (CeldasPorTesela <= MuestrasTesela) return true;
+    const std::string path = real_path(CarpetaEscenario + scenery_name);
+    const std::string visibility =
+        fits_int32(DistanciaVision) ? std::to_string(round_to_int32(DistanciaVision)) + " m" : "its setting";
+    // Up to 32 cells a tile side the pilot can fly the scenery at a greater visibility.
+    const std::string farther = CeldasPorTesela <= 32 ? " (32 above 20000 m)" : "";
+    message_box("File " + shown_path(path) + " is not a valid terrain file at a visibility of " + visibility +
+                ": its tiles have " + std::to_string(CeldasPorTesela) + " cells a side, more than the " +
+                std::to_string(MuestrasTesela) + " samples a side the ground is drawn from at this visibility" +
+                farther);
+    return false;
+}
+
 float Coordenada_Tile(float v, float s) {
     const float d = v - s;
     return static_cast<float>((d - 4000 * int_part(d / 4000.0)) / s);

@@ -51,6 +51,10 @@ extern float AlturaMinCeldas, AlturaMaxCeldas, RangoAlturasCeldas;   // m
 bool Lee_Terreno(const std::string& scenery_name);
 // The same for the flight order's NombreEscenario.
 bool Lee_Terreno();
+// The ground round the camera is drawn from MuestrasTesela samples a tile side (the visibility
+// chooses 16 or 32); a scenery read with more cells than that to a tile side cannot be drawn. False
+// for such a scenery, after a message box naming its file.
+bool terrain_fits_lattice(const std::string& scenery_name);
 // Lowest and highest counted cell heights; a height below -100 m becomes 0 and is not counted,
 // cells of land type 55 are skipped.
 void Alturas_Extremas();

@@ -19,7 +19,8 @@ constexpr size_t kLongestTemporaryEnding = 4 + 7 + 1 + 10;
 // <reason>." (what starts the sentence, reason is the system's).
 std::string not_written_text(std::string_view what, std::string_view path, std::string_view reason);
 
-// Reads a whole file; false when it cannot be opened.
+// Reads a whole file; false when it cannot be opened or read, or is a folder (which a name left
+// empty by a file names).
 bool read_file(const std::string& path, std::string& bytes);
 
 }  // namespace vant

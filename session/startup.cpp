@@ -58,7 +58,23 @@ constexpr int16_t kClient = 2;
 constexpr int16_t kHost = 1;
 constexpr int kControls = 4;
 
-void caption(const char* text) { startup_hooks.show_caption(text); }
+// No pass runs before the start-up's end, so the window is heard between its steps: a close request
+// (the close box, an end signal) answers the exit question as in flight, and with no flight yet to
+// end the program ends there, before the next step. What was built goes, as at the session's end
+// (the fonts, kept in globals, would outlive their device); nothing of a flight is written.
+void end_if_closed() {
+    startup_hooks.hear_window();
+    if (EstadoSalida <= 10) return;
+    say_without_box("VantNow was closed during its start-up; no flight was flown.");
+    Descarga_Todo();
+    end_program(0);
+}
+
+// Each step of the start-up is said on the caption line.
+void caption(const char* text) {
+    end_if_closed();
+    startup_hooks.show_caption(text);
+}
 
 // A builder that fails leaves its part of the world out and the start goes on; it is never
 // skipped without a word.
@@ -127,8 +143,9 @@ void prepare_panels() {
 // Step 9: the scenery files; airfields are numbered from 0.
 void read_scenery() {
     caption("Reading terrain");
-    // Nothing of the flight stands without its ground: the reader has said which file.
-    if (!Lee_Terreno()) cannot_start(last_message_text(), true);
+    // Nothing of the flight stands without its ground: the reader has said which file. Nor can a
+    // ground be drawn whose tiles have more cells than the lattice round the camera samples.
+    if (!Lee_Terreno() || !terrain_fits_lattice(NombreEscenario)) cannot_start(last_message_text(), true);
     Lee_Rios();
     Lee_Carreteras();
     Lee_Ciudades(false);
@@ -466,6 +483,7 @@ void Run3D() {
     objects();
     create_fonts();
     set_final_values();
+    end_if_closed();
 }
 
 void Asigna_Base() {

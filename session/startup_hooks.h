@@ -20,6 +20,10 @@ struct StartupHooks {
     std::function<void(int width, int height)> set_window_size;
     std::function<void(const std::string& title)> set_window_title;
     std::function<void()> maximize_window;
+    // Delivers the window's waiting events between the steps of the start-up, where no pass runs:
+    // a close request (the close box, an end signal) reaches the close handler. No yield of a
+    // scripted run.
+    std::function<void()> hear_window;
 
     // The graphics system (the Direct3D object); false when there is none.
     std::function<bool()> open_graphics;

@@ -61,6 +61,7 @@ void install_window(SimulatorWindow& window) {
     };
     hooks.set_window_title = [&window](const std::string& title) { window.set_title(title); };
     hooks.maximize_window = [&window] { window.maximize(); };
+    hooks.hear_window = [&window] { window.pump(); };
     hooks.open_graphics = [&window] { return window.is_open(); };
     hooks.create_device = [&window](const PresentParameters& pp, bool) {
         return create_gl_device(window.native_window(), pp);
@@ -167,8 +168,9 @@ std::vector<std::string> empty_hooks() {
     NEED(link_hooks, place_new_player); NEED(link_hooks, start_trails); NEED(link_hooks, glider_snapped);
     NEED(link_hooks, own_glider_handed_back);
     NEED(startup_hooks, show_window); NEED(startup_hooks, show_caption); NEED(startup_hooks, set_window_size);
-    NEED(startup_hooks, set_window_title); NEED(startup_hooks, maximize_window); NEED(startup_hooks, open_graphics);
-    NEED(startup_hooks, create_device); NEED(startup_hooks, end_program); NEED(startup_hooks, activate_window);
+    NEED(startup_hooks, set_window_title); NEED(startup_hooks, maximize_window); NEED(startup_hooks, hear_window);
+    NEED(startup_hooks, open_graphics); NEED(startup_hooks, create_device); NEED(startup_hooks, end_program);
+    NEED(startup_hooks, activate_window);
     NEED(startup_hooks, Bucle_Simulacion); NEED(startup_hooks, udp_close); NEED(startup_hooks, udp_open);
     NEED(startup_hooks, join_timer);
     return empty;

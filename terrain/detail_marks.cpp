@@ -1,9 +1,11 @@
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "flight/flight.h"
 #include "records/records.h"
 #include "runtime/conversions.h"
+#include "runtime/fatal.h"
 #include "terrain/lattice.h"
 #include "terrain/terrain_window.h"
 
@@ -28,7 +30,13 @@ struct Detail {
 Detail detail_setup() {
     Detail d;
     d.p = PuntosMalla;
-    d.s = MuestrasTesela / CeldasPorTesela;
+    d.s = CeldasPorTesela > 0 ? MuestrasTesela / CeldasPorTesela : 0;
+    // With no lattice step to a cell the passes below would never end. The start-up refuses such a
+    // scenery (terrain_fits_lattice): one that comes here was let through unchecked.
+    if (d.s < 1)
+        fatal_error("The detail marks got a scenery of " + std::to_string(CeldasPorTesela) +
+                    " cells a tile side for a lattice of " + std::to_string(MuestrasTesela) +
+                    " samples a tile side: its terrain file was not checked");
     d.paso = 36000.0f / static_cast<float>(d.p);
     // The sums are 16-bit cell numbers, as the window origin is.
     d.ox = static_cast<int16_t>(OrigenVentana.x + 9 * CeldasPorTesela) * TamCeldaX;

@@ -1,5 +1,6 @@
 #include "terrain/landscape_textures.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/gfx/texture_files.h"
@@ -24,6 +25,7 @@ namespace {
 
 constexpr int16_t kLandTypes = 6;
 constexpr int16_t kWindowTextures = 27;
+constexpr int32_t kLargestOfferedSize = 1024;   // texels, of the ground texture size setting
 
 // Composed slots 14 and 23 (ground textures 20 and 29) cover no tile, so they get no texture.
 bool slot_is_used(int16_t k) { return k != 14 && k != 23; }
@@ -73,7 +75,9 @@ bool Lee_Texturas_Terreno(Format format) {
     load_land_textures();
     if (TexLandscape[1] == 0) return false;
     const TextureDesc first = gfx_device->texture_desc(TexLandscape[1]);
-    ResolucionSuelo = TamTextura;
+    // The settings offer 128 to 1024 texels. A larger size (a damaged or hand-made file) is held to
+    // 1024: the window's 25 composed textures are each its square, and 8192 asked for gigabytes.
+    ResolucionSuelo = std::min(TamTextura, kLargestOfferedSize);
     ResolucionBaja = 64;
     if (TamTextura == -1) {
         ResolucionSuelo = static_cast<int32_t>(first.width);

@@ -1,8 +1,6 @@
 #include "aircraft/models/model_file.h"
 
-#include <fstream>
-#include <iterator>
-
+#include "runtime/atomic_file.h"
 #include "runtime/conversions.h"
 #include "runtime/number_text.h"
 
@@ -14,9 +12,10 @@ bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; 
 }  // namespace
 
 bool ModelFileReader::open(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) return false;
-    open_bytes(std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()));
+    // Not a stream: the folder a model name left empty names opens as one, and its first read throws.
+    std::string bytes;
+    if (!read_file(path, bytes)) return false;
+    open_bytes(bytes);
     return true;
 }
 

@@ -166,6 +166,16 @@ TEST_F(ModelLoading, FailuresNameWhatWasBeingLoaded) {
     EXPECT_FALSE(InitializeGliderModels());
     EXPECT_EQ(messages.texts.back(),
               "Error reading glider definitions " + folder.root().string() + "/Aircrafts/textures/Testglider.bmp");
+
+    // A model item left empty names the model folder itself, and a model may be a folder: no model
+    // file either way, said with the path (a folder read as a file once threw out of the program).
+    folder.write("Aircrafts/MODEL/Sub/glider1.mod", extended_model());
+    for (const char* name : {"", "Sub"}) {
+        GliderTypes[1].Modelo = name;
+        EXPECT_FALSE(InitializeGliderModels()) << name;
+        EXPECT_EQ(messages.texts.back(),
+                  "Error reading glider definitions " + folder.root().string() + "/Aircrafts/MODEL/" + name);
+    }
 }
 
 TEST_F(ModelLoading, BirdModelReadsTheOldHeader) {

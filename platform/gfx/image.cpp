@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 
 #include "platform/gfx/image.h"
+#include "runtime/atomic_file.h"
 
 namespace vant {
 
@@ -19,13 +19,11 @@ bool decode_image(const uint8_t* data, size_t size, Image& image) {
 
 bool read_file_bytes(const std::string& path, std::vector<uint8_t>& bytes) {
     bytes.clear();
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return false;
-    const std::streamoff size = in.tellg();
-    if (size < 0) return false;
-    bytes.resize(static_cast<size_t>(size));
-    in.seekg(0);
-    return static_cast<bool>(in.read(reinterpret_cast<char*>(bytes.data()), size));
+    // A folder opens as a stream too, and gave a size of 2^63 bytes to make room for.
+    std::string text;
+    if (!read_file(path, text)) return false;
+    bytes.assign(text.begin(), text.end());
+    return true;
 }
 
 bool load_image_file(const std::string& path, Image& image) {

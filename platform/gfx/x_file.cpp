@@ -4,11 +4,10 @@
 
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <map>
 
+#include "runtime/atomic_file.h"
 #include "runtime/number_text.h"
 
 namespace vant {
@@ -473,14 +472,14 @@ bool XFile::parse(const uint8_t* data, size_t size, std::string* error) {
 }
 
 bool XFile::load(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // Not a stream: a folder opens as one, and its first read throws.
+    std::string bytes;
+    if (!read_file(path, bytes)) {
         if (error) *error = "cannot open " + path;
         objects_.clear();
         return false;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return parse(bytes.data(), bytes.size(), error);
+    return parse(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), error);
 }
 
 const XObject* XFile::resolve(const std::string& name) const {

@@ -1,7 +1,6 @@
 #include "platform/sound/wave_file.h"
 
-#include <fstream>
-#include <iterator>
+#include "runtime/atomic_file.h"
 
 namespace vant {
 
@@ -51,10 +50,13 @@ bool parse_wave(const uint8_t* bytes, size_t size, WaveData& out) {
 }
 
 bool read_wave_file(const std::string& path, WaveData& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return parse_wave(bytes.data(), bytes.size(), out);
+    // Not a stream: a folder opens as one, and its first read throws.
+    std::string bytes;
+    if (!read_file(path, bytes)) {
+        out = WaveData{};
+        return false;
+    }
+    return parse_wave(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), out);
 }
 
 std::vector<int16_t> wave_channel(const WaveData& wave, int channel) {

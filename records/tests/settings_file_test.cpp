@@ -93,6 +93,24 @@ TEST_F(SettingsFile, VisibilityGivesTheDerivedValues) {
     }
 }
 
+// A visibility past 100 km (the settings offer 10 to 30 km) is held there, and its derived values
+// with it: (100000 / 14000)² × 8e7 = 4,081,632,653. The file is written back with the value held.
+TEST_F(SettingsFile, VisibilityFarBeyondTheDrawnGroundIsHeldTo100Km) {
+    for (const char* visibility : {"100000", "100001", "1E+08", "1E+30"}) {
+        reset_records_globals();
+        std::vector<std::string> fields = sample_fields();
+        fields[4] = visibility;
+        write_settings(fields);
+        ASSERT_TRUE(Lee_Ini()) << visibility;
+        EXPECT_EQ(DistanciaVision, 100000.0f) << visibility;
+        EXPECT_EQ(MuestrasTesela, 32) << visibility;
+        EXPECT_NEAR(DistanciaVision2, 4081632653.0f, 4081632653.0f * 1e-6) << visibility;
+        EXPECT_EQ(AlcanceActivo, 100000.0f) << visibility;
+        ASSERT_TRUE(Escribe_Ini());
+        EXPECT_NE(folder.read("Vant.ini").find("\r\n100000\r\n"), std::string::npos) << visibility;
+    }
+}
+
 TEST_F(SettingsFile, TreeGapSerialSettingsAndAxes) {
     std::vector<std::string> fields = sample_fields();
     fields[5] = "1000";

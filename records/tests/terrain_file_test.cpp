@@ -257,6 +257,55 @@ TEST_F(TerrainFile, NameWithoutExtensionUsesTheWholeNameAsFolder) {
     EXPECT_EQ(CarpetaEscenario, program_folder() + "\\Terrain\\Plain\\");
 }
 
+// The ground round the camera is drawn from 16 samples a tile side up to a visibility of 20000 m
+// and from 32 above it: a scenery of more cells than that to a tile side is refused with its file
+// named, told the greater visibility when that would take it.
+TEST_F(TerrainFile, CellsPerTileBeyondTheVisibilitysLatticeAreRefused) {
+    const struct {
+        int16_t cells_per_tile;
+        float visibility_m;
+        const char* said;   // nullptr: taken
+    } cases[] = {
+        {16, 10000, nullptr},
+        {17, 10000, "at a visibility of 10000 m: its tiles have 17 cells a side, more than the 16 samples a side "
+                    "the ground is drawn from at this visibility (32 above 20000 m)"},
+        {32, 20000, "at a visibility of 20000 m: its tiles have 32 cells a side, more than the 16 samples"},
+        {32, 20001, nullptr},
+        {33, 25000, "at a visibility of 25000 m: its tiles have 33 cells a side, more than the 32 samples a side "
+                    "the ground is drawn from at this visibility"},
+        {81, 10000, "its tiles have 81 cells a side, more than the 16 samples a side the ground is drawn from at "
+                    "this visibility"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.cells_per_tile) + " at " + std::to_string(c.visibility_m));
+        reset_records_globals();
+        messages.texts.clear();
+        Lee_Ini();
+        DistanciaVision = c.visibility_m;
+        ASSERT_TRUE(Escribe_Ini());
+        ASSERT_TRUE(Lee_Ini());
+        TerrainLayout layout;   // ten cells each way
+        layout.cells_per_tile = c.cells_per_tile;
+        layout.width_km = layout.length_km = 10 * std::round(4000.0f / c.cells_per_tile) / 1000;
+        layout.columns = layout.rows = 12;
+        write(layout);
+        ASSERT_TRUE(Lee_Terreno("Alps.ter"));
+        ASSERT_EQ(Celdas_NX, 10);
+        EXPECT_EQ(terrain_fits_lattice("Alps.ter"), c.said == nullptr);
+        if (c.said == nullptr) {
+            EXPECT_TRUE(messages.texts.empty());
+            continue;
+        }
+        ASSERT_EQ(messages.texts.size(), 1u);
+        const std::string& text = messages.texts[0];
+        const std::string file = folder.root().string() + "/Terrain/Alps/Alps.ter";
+        EXPECT_EQ(text.rfind("File " + file + " is not a valid terrain file ", 0), 0u) << text;
+        EXPECT_NE(text.find(c.said), std::string::npos) << text;
+        const bool farther_takes_it = c.cells_per_tile <= 32 && c.visibility_m <= 20000;
+        EXPECT_EQ(text.find("(32 above 20000 m)") != std::string::npos, farther_takes_it) << text;
+    }
+}
+
 // Worked by hand: d = v - s, (d - 4000 Int(d / 4000)) / s.
 TEST(CoordenadaTile, PlacesTheCoordinateInsideItsTile) {
     struct TileCase { float v, s, want; };

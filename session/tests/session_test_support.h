@@ -2,6 +2,7 @@
 // Helpers of the session tests: small wave files and the sound folder of a program folder.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "testing/temp_program_folder.h"
@@ -166,6 +167,9 @@ protected:
         };
         startup_hooks.activate_window = [this](const std::string& title) { activated.push_back(title); return false; };
         startup_hooks.show_caption = [this](const std::string& text) { captions.push_back(text); };
+        startup_hooks.hear_window = [this] {
+            if (on_hearing) on_hearing();
+        };
         // The window and socket of a test do nothing; the program's own installation is tested apart.
         startup_hooks.show_window = [] {};
         startup_hooks.set_window_size = [](int, int) {};
@@ -194,6 +198,8 @@ protected:
     ScriptedInput input;
     RecordedMessages messages;
     int pumps = 0;
+    // Called each time the start-up hears the window (the program's window delivers its events).
+    std::function<void()> on_hearing;
     int refuse_devices = 0;
     std::vector<bool> device_requests;
     PresentParameters last_parameters;

@@ -170,6 +170,35 @@ TEST_F(Startup, NewSessionShowsItsCaptionsInOrderAndLeavesTheWorldReady) {
     EXPECT_EQ(gfx_device, nullptr);
 }
 
+// The program's close handler answers a close request (the close box, an end signal) as in flight,
+// through exit_on_close_request. Heard while a step of the start-up runs, it ends the program
+// before the next step, or before the flight after the last: with status 0, no flight scored and
+// the settings not written, as a run that never flew.
+class StartupClosed : public Startup, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(StartupClosed, DuringAStepEndsTheProgramBeforeTheNext) {
+    const std::string step = GetParam();
+    on_hearing = [this, step] {
+        if (!captions.empty() && captions.back() == step) exit_on_close_request();
+    };
+    write_order({});
+    int status = -1;
+    try {
+        Form_Load();
+    } catch (const ProgramEnded& end) {
+        status = end.status;
+    }
+    EXPECT_EQ(status, 0);
+    ASSERT_FALSE(captions.empty());
+    EXPECT_EQ(captions.back(), step);
+    EXPECT_FALSE(at_first_pass.entered);
+    EXPECT_TRUE(activated.empty()) << "the session's end ran";
+    EXPECT_FALSE(folder.exists("Vant.ini")) << "the session's end wrote the settings";
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, StartupClosed,
+                         ::testing::Values("Loading sound definitions", "Initiating ground", "Initiating objets"));
+
 TEST_F(Startup, TrainingTaskFiveFliesHighAndWithoutCloudsWhichTheEndPutsBack) {
     testing::OrderText order;
     order.kind = "5";

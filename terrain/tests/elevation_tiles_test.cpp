@@ -33,6 +33,18 @@ TEST_F(ElevationTilesTest, NoFolderMeansNoSlots) {
     EXPECT_EQ(RanurasDM.upper(), -1);
 }
 
+// A folder under a tile's name is listed with the tiles but is none: the ground there is taken from
+// the cells, as for a tile no longer readable (read as a file it gave a tile of sea level).
+TEST_F(ElevationTilesTest, AFolderUnderATilesNameIsNoTile) {
+    make_scenery(16, 16, 160);
+    write_tile(33, 33, numbered_samples());
+    folder.write("Terrain/Test/DMs/" + elevation_tile_name(17, 33) + "/inside.dat", "");
+    Lee_DMs();
+    EXPECT_EQ(load_elevation_tile(17, 33), -1);
+    EXPECT_EQ(CargadaDM(1, 2), 0);
+    EXPECT_EQ(load_elevation_tile(33, 33), 0);
+}
+
 TEST_F(ElevationTilesTest, TwoHundredFilesGet121SlotsAndAreAllMarked) {
     make_scenery(16, 16, 240);   // 15 x 15 tiles
     for (int n = 0; n < 200; ++n) write_tile(1 + 16 * (n % 15), 1 + 16 * (n / 15), {0});

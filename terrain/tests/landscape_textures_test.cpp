@@ -11,7 +11,7 @@ protected:
 };
 
 // Sizes by hand: the setting wins unless it is -1; then the file's width, or the number in
-// "Resolution.txt" when that is above 0.
+// "Resolution.txt" when that is above 0. A setting above the largest offered (1024) is held there.
 TEST_F(LandscapeTest, GroundTextureSize) {
     struct Case {
         int32_t setting;
@@ -20,7 +20,7 @@ TEST_F(LandscapeTest, GroundTextureSize) {
     };
     const Case cases[] = {
         {512, "1024", 512}, {-1, nullptr, 32}, {-1, "512", 512}, {-1, "0", 32}, {-1, "text", 32}, {-1, "", 32},
-        {-1, "128.5", 128},
+        {-1, "128.5", 128}, {1024, nullptr, 1024}, {8192, nullptr, 1024}, {2048, "512", 1024},
     };
     land(6, 32);
     for (const Case& c : cases) {

@@ -1,7 +1,11 @@
 // The simulator on a starter world with one file damaged: numbers no flight can hold refuse the
 // flight order or the scenery with its name, a settings file that does not read is kept aside and
-// said once, a panel outline cut short flies its passes as ever, and a polar that gives no table
-// names its type and what it flies on.
+// said once, a panel outline cut short flies its passes as ever, a polar that gives no table names
+// its type and what it flies on, and a glider definition without a model names the model it could
+// not read. An end signal during the start-up ends the program there.
+#include <signal.h>
+
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -102,6 +106,112 @@ TEST_F(VantNowRun, ASceneryHeaderWithANumberThatIsNotOneStopsTheStartWithItsName
         const ProgramRun run = run_program(home_, kFlyAndLeave);
         EXPECT_NE(run.status, 0);
         EXPECT_NE(run.stderr_text.find("Vantia.ter is not a valid terrain file"), std::string::npos) << run.stderr_text;
+        EXPECT_TRUE(run.states.empty());
+    }
+}
+
+// The starter scenery has 8 cells to a tile side, 128 x 128 cells. The cells per tile are the 16-bit
+// value at byte 56 of its short header, its width and length the floats at 48 and 52 (km): given
+// 128 cells of 4000 / N m they keep the grid. The ground round the camera is drawn from 16 samples
+// a tile side up to a visibility of 20000 m and 32 above it (line 5 of the settings): a scenery
+// with more cells than that ends the start with the file named, where the ground's start-up once
+// stepped through its lattice by 0 and never ended. At the limit itself the scenery flies.
+TEST_F(VantNowRun, ASceneryWithMoreCellsToATileThanTheGroundSamplesIsRefusedWithItsName) {
+    const std::string whole = read_file(world_ / "Terrain" / "Vantia" / "Vantia.ter");
+    const struct {
+        int16_t cells_per_tile;
+        int visibility_m;
+        bool flies;
+    } cases[] = {{17, 10000, false}, {81, 10000, false}, {33, 25000, false}, {16, 10000, true}, {32, 25000, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.cells_per_tile) + " cells at " + std::to_string(c.visibility_m) + " m");
+        fresh_home();
+        std::string bytes = whole;
+        const float extent_km = 128.0f * std::round(4000.0f / c.cells_per_tile) / 1000.0f;
+        std::memcpy(bytes.data() + 48, &extent_km, sizeof extent_km);   // little-endian, as the file
+        std::memcpy(bytes.data() + 52, &extent_km, sizeof extent_km);
+        std::memcpy(bytes.data() + 56, &c.cells_per_tile, sizeof c.cells_per_tile);
+        write_file(home_ / "Terrain" / "Vantia" / "Vantia.ter", bytes);
+        set_line(home_ / "Vant.ini", 5, std::to_string(c.visibility_m));
+        RunOptions options;
+        options.limit_seconds = 240;
+        const ProgramRun run = run_program(home_, "state 30\n" + kFlyAndLeave, options);
+        if (c.flies) {
+            EXPECT_EQ(run.status, 0) << run.stderr_text;
+            EXPECT_EQ(run.states.size(), 1u) << run.stderr_text;
+            continue;
+        }
+        const std::string refusal = "Vantia.ter is not a valid terrain file at a visibility of " +
+                                    std::to_string(c.visibility_m) + " m: its tiles have " +
+                                    std::to_string(c.cells_per_tile) + " cells a side";
+        EXPECT_EQ(run.status, 1) << run.stderr_text;
+        EXPECT_NE(run.stderr_text.find(refusal), std::string::npos) << run.stderr_text;
+        const std::string log = read_file(home_ / "VantNow.log");
+        EXPECT_NE(log.find(refusal), std::string::npos) << log;
+        EXPECT_TRUE(run.states.empty());
+    }
+}
+
+// A TERM (a `timeout`, a logout) while the start-up builds the ground is heard between the start-up's
+// steps: the program ends there, saying so, before any flight. Once it was heard only by the first
+// pass of the flight, after every step had run, and not at all by a step that never ended.
+TEST_F(VantNowRun, AnEndSignalDuringTheGroundsStartUpEndsTheProgramThere) {
+    std::atomic<int> pid{0};
+    std::atomic<bool> sent{false};
+    RunOptions options;
+    options.alongside = [&pid](int program) { pid = program; };
+    options.on_caption = [&](const std::string& caption) {
+        if (caption != "Initiating ground" || sent) return;
+        wait_for([&] { return pid != 0; }, 60);
+        ::kill(pid, SIGTERM);
+        sent = true;
+    };
+    const ProgramRun run = run_program(home_, "state 30\n" + kFlyAndLeave, options);
+    ASSERT_TRUE(sent) << run.stderr_text;
+    const std::string said = "VantNow was closed during its start-up; no flight was flown.";
+    EXPECT_EQ(run.status, 0) << run.stderr_text;
+    EXPECT_NE(run.stderr_text.find(said), std::string::npos) << run.stderr_text;
+    EXPECT_NE(read_file(home_ / "VantNow.log").find(said), std::string::npos);
+    EXPECT_TRUE(run.states.empty());
+}
+
+// The quick flight's own glider is a "Trainer" with a text model. A definition that leaves the
+// model item empty (an empty file, a lone comma, an empty first item), says "none" or names a
+// folder, and a definition that is itself a folder, leave no model file to read: the start ends
+// as for a missing model, with the model's path. Reading the folder itself once threw out of the
+// program.
+TEST_F(VantNowRun, AGliderDefinitionWithoutAModelEndsTheStartWithTheModelsPath) {
+    const std::string items = ",\"Std.pnl\",\"Cockpit.bmp\",\"Glass.bmp\",\"PanelStd.bmp\"\r\n";
+    const struct {
+        const char* what;
+        std::string definition;
+        const char* path;
+    } cases[] = {
+        {"empty", "", "/Aircrafts/MODEL/"},
+        {"a lone comma", ",", "/Aircrafts/MODEL/"},
+        {"an empty first item", "\"\"" + items, "/Aircrafts/MODEL/"},
+        {"none", "\"none\"" + items, "/Aircrafts/MODEL/"},
+        {"a folder named", "\"Folder\"" + items, "/Aircrafts/MODEL/Folder"},
+        {"itself a folder", {}, "/Aircrafts/MODEL/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh_home();
+        const fs::path definition = home_ / "Aircrafts" / "Def" / "Trainer.def";
+        fs::create_directory(home_ / "Aircrafts" / "MODEL" / "Folder");
+        if (std::string(c.what) == "itself a folder") {
+            fs::remove(definition);
+            fs::create_directory(definition);
+        } else {
+            write_file(definition, c.definition);
+        }
+        const ProgramRun run = run_program(home_, kFlyAndLeave);
+        // The whole path as the program shows it, to the line's end.
+        const std::string said = "Error reading glider definitions " + home_.string() + c.path;
+        EXPECT_EQ(run.status, 1) << run.stderr_text;
+        EXPECT_NE(run.stderr_text.find(said + "\n"), std::string::npos) << run.stderr_text;
+        const std::string log = read_file(home_ / "VantNow.log");
+        EXPECT_NE(log.find(said + "\r\n"), std::string::npos) << log;
         EXPECT_TRUE(run.states.empty());
     }
 }
