@@ -33,6 +33,10 @@
 //                    time after its host on the session's clock, however far behind either runs.
 //                    Closing the window ends the wait, the only end of it for a program that no
 //                    host relays a clock to.
+//   stand <caption>  at the start-up step of that caption (the text after one blank) the program
+//                    stands, reading its window, until the window is closed or an end signal
+//                    comes: what a start-up does with a close request between its steps can be
+//                    seen however fast the machine runs through them
 //   timing           at the end, one line a pass on standard output, "timing <yield> <pass us>
 //                    <frame us> <rebuild us> <draws>", and "peak_memory_kb <n>" (the session's
 //                    VmHWM)
@@ -100,6 +104,7 @@ struct Script {
     std::vector<AxisMove> axes;
     std::set<size_t> states;
     std::map<size_t, double> holds;   // yield, seconds of the day
+    std::string stand_caption;
     size_t draw_every = 1;
     bool timing = false;
     bool realtime = false;
@@ -174,6 +179,10 @@ bool read_script(const char* path, Script& script, std::string& fault) {
             double seconds = 0;
             ok = read_values(words, at, seconds);
             if (ok) script.holds[at] = seconds;
+        } else if (what == "stand") {
+            words.get();
+            std::getline(words, script.stand_caption);
+            ok = !script.stand_caption.empty();
         } else if (what == "timing") {
             script.timing = true;
         } else if (what == "realtime") {
@@ -630,10 +639,16 @@ int main() {
         vant::set_message_box_hook([](std::string_view text, vant::MessageButtons buttons, std::string_view) {
             return vant::answer_unshown_message(text, buttons);
         });
-        vant::startup_hooks.show_caption = [shown = vant::startup_hooks.show_caption](const std::string& text) {
+        vant::startup_hooks.show_caption = [shown = vant::startup_hooks.show_caption, &window,
+                                            &script](const std::string& text) {
             shown(text);
             std::printf("caption %s\n", text.c_str());
             std::fflush(stdout);
+            if (script.stand_caption.empty() || text != script.stand_caption) return;
+            while (!window.close_requested()) {
+                window.pump();
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
         };
         // A key at consecutive yields is held down from the first to the last and repeated at each
         // yield between, as the keyboard repeats it. Pressed anew at every yield, a held arrow left

@@ -154,7 +154,9 @@ TEST_F(VantNowRun, ASceneryWithMoreCellsToATileThanTheGroundSamplesIsRefusedWith
 
 // A TERM (a `timeout`, a logout) while the start-up builds the ground is heard between the start-up's
 // steps: the program ends there, saying so, before any flight. Once it was heard only by the first
-// pass of the flight, after every step had run, and not at all by a step that never ended.
+// pass of the flight, after every step had run, and not at all by a step that never ended. The
+// program stands at the ground's step until the signal has come, so a busy machine's delay in
+// sending it cannot let the start-up run on past it.
 TEST_F(VantNowRun, AnEndSignalDuringTheGroundsStartUpEndsTheProgramThere) {
     std::atomic<int> pid{0};
     std::atomic<bool> sent{false};
@@ -166,7 +168,7 @@ TEST_F(VantNowRun, AnEndSignalDuringTheGroundsStartUpEndsTheProgramThere) {
         ::kill(pid, SIGTERM);
         sent = true;
     };
-    const ProgramRun run = run_program(home_, "state 30\n" + kFlyAndLeave, options);
+    const ProgramRun run = run_program(home_, "stand Initiating ground\nstate 30\n" + kFlyAndLeave, options);
     ASSERT_TRUE(sent) << run.stderr_text;
     const std::string said = "VantNow was closed during its start-up; no flight was flown.";
     EXPECT_EQ(run.status, 0) << run.stderr_text;
