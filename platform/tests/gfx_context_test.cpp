@@ -7,14 +7,20 @@
 namespace vant::test {
 namespace {
 
+// A GL 3.3 core context of the test's own on the window, as another owner (the menu's GL widget)
+// makes one.
+SDL_GLContext core_context(SDL_Window* window) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    return SDL_GL_CreateContext(window);
+}
+
 TEST(GfxContext, DeviceOnAnotherOwnersContextDrawsIntoItsOwnBackBuffer) {
     void* window = create_hidden_window(32, 32);
     if (!window) GTEST_SKIP() << "no display for a GL window";
     auto* sdl_window = static_cast<SDL_Window*>(window);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GLContext context = SDL_GL_CreateContext(sdl_window);
+    SDL_GLContext context = core_context(sdl_window);
     ASSERT_NE(context, nullptr);
     ASSERT_EQ(SDL_GL_MakeCurrent(sdl_window, context), 0);
     {
@@ -43,13 +49,10 @@ TEST(GfxContext, ADeviceDroppedUnderAnotherContextLeavesThatContextsObjects) {
     void* window = create_hidden_window(32, 32);
     if (!window) GTEST_SKIP() << "no display for a GL window";
     auto* sdl_window = static_cast<SDL_Window*>(window);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     for (const bool context_gone : {false, true}) {
         SCOPED_TRACE(context_gone ? "its context gone" : "its context kept");
-        SDL_GLContext first_context = SDL_GL_CreateContext(sdl_window);
-        SDL_GLContext second_context = SDL_GL_CreateContext(sdl_window);
+        SDL_GLContext first_context = core_context(sdl_window);
+        SDL_GLContext second_context = core_context(sdl_window);
         ASSERT_NE(first_context, nullptr);
         ASSERT_NE(second_context, nullptr);
         int ran = 0;

@@ -671,13 +671,15 @@ protected:
         for (int i = 0; i < n; ++i) keys += " Down";
         run_text("xdotool key" + keys + " Return");
     }
-    // The replay's stop button is black while the replay runs, grey while it stands. The toolbar
-    // stands at 0.72 of the height under the menu bar, its buttons 52 x 27.
+    // The map's controls are laid out in fractions of the height under its menu bar, about a line
+    // of its font high. The replay's toolbar stands at 0.72 of that height, its buttons 52 x 27.
+    static constexpr int kMapBar = 20;
+    static int toolbar_middle(int map_height) { return kMapBar + static_cast<int>(0.72 * (map_height - kMapBar)) + 13; }
+    // The replay's stop button is black while the replay runs, grey while it stands.
     bool replay_runs() const {
         const Screen screen = grab_screen(map_);
         if (screen.gray.empty()) return false;
-        const int bar = 20, x = static_cast<int>(0.01 * screen.width) + 3 * 52 + 26;
-        const int y = bar + static_cast<int>(0.72 * (screen.height - bar)) + 13;
+        const int x = static_cast<int>(0.01 * screen.width) + 3 * 52 + 26, y = toolbar_middle(screen.height);
         int black = 0;
         for (int yy = y - 12; yy <= y + 12; ++yy)
             for (int xx = x - 6; xx <= x + 6; ++xx)
@@ -688,7 +690,7 @@ protected:
     bool weather_clock_shown() const {
         const Screen screen = grab_screen(map_);
         if (screen.gray.empty()) return false;
-        const int bar = 20, top = bar + static_cast<int>(0.8 * (screen.height - bar));
+        const int top = kMapBar + static_cast<int>(0.8 * (screen.height - kMapBar));
         int dark = 0;
         for (int y = top; y < std::min(top + 20, screen.height); ++y)
             for (int x = static_cast<int>(0.7 * screen.width); x < static_cast<int>(0.98 * screen.width); ++x)
@@ -697,8 +699,7 @@ protected:
     }
     void click_replay_button(int index) {
         const Rect r = window_rect(map_);
-        const int bar = 20;
-        click(r.x + static_cast<int>(0.01 * r.w) + index * 52 + 26, r.y + bar + static_cast<int>(0.72 * (r.h - bar)) + 13);
+        click(r.x + static_cast<int>(0.01 * r.w) + index * 52 + 26, r.y + toolbar_middle(r.h));
     }
     // The designer's figures, under its polar plot, are written once the polar is swept.
     bool designer_figures_written() const {
@@ -772,7 +773,9 @@ protected:
             return;
         }
         case View::BoxOverClubMap:
-            ASSERT_NO_FATAL_FAILURE(reach(View::ClubMap));
+        case View::InputBoxOverMap:
+            // "Save as IGC" says that there is no flight to save, or asks for the record's name.
+            ASSERT_NO_FATAL_FAILURE(reach(view == View::BoxOverClubMap ? View::ClubMap : View::RecordRead));
             ASSERT_TRUE(click_until([&] { flight_records_entry(2); }, [&] { return !other_window({main_, map_}, true).empty(); }))
                 << "no box\n" << output();
             return;
@@ -787,7 +790,7 @@ protected:
             // The records' list takes the place of the legend, right of the map.
             const auto list_row = [&] {
                 const Screen screen = grab_screen(map_);
-                return first_list_row(Rect{static_cast<int>(0.75 * screen.width), 20, static_cast<int>(0.24 * screen.width),
+                return first_list_row(Rect{static_cast<int>(0.75 * screen.width), kMapBar, static_cast<int>(0.24 * screen.width),
                                            static_cast<int>(0.7 * screen.height)},
                                       screen);
             };
@@ -797,11 +800,6 @@ protected:
             ASSERT_TRUE(click_until([&] { click(x, y); }, [&] { return list_row() < 0; })) << "the record was not read";
             return;
         }
-        case View::InputBoxOverMap:
-            ASSERT_NO_FATAL_FAILURE(reach(View::RecordRead));
-            ASSERT_TRUE(click_until([&] { flight_records_entry(2); }, [&] { return !other_window({main_, map_}, true).empty(); }))
-                << "no input box\n" << output();
-            return;
         case View::Map3DView:
             ASSERT_NO_FATAL_FAILURE(reach(View::RecordRead));
             ASSERT_TRUE(click_until([&] { click_map_bar(1); }, [&] { return map_bar_shows(2); })) << "no 3D view";
