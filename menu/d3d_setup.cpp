@@ -72,13 +72,15 @@ bool probe_3d_device() {
     return usable;
 }
 
-bool D3DInit_Start(std::function<uint32_t()> framebuffer, std::function<void(int&, int&)> size) {
+bool D3DInit_Start(std::function<uint32_t()> framebuffer, std::function<void(int&, int&)> size,
+                   OwnContextRunner own_context) {
     D3DInit_Lists();
     CurrentAdapter = 0;
-    return D3DInit_MakeDevice(std::move(framebuffer), std::move(size), true);
+    return D3DInit_MakeDevice(std::move(framebuffer), std::move(size), true, std::move(own_context));
 }
 
-bool D3DInit_MakeDevice(std::function<uint32_t()> framebuffer, std::function<void(int&, int&)> size, bool windowed) {
+bool D3DInit_MakeDevice(std::function<uint32_t()> framebuffer, std::function<void(int&, int&)> size, bool windowed,
+                        OwnContextRunner own_context) {
     int w = 0, h = 0;
     if (size) size(w, h);
     WindowWidth = w;
@@ -87,7 +89,7 @@ bool D3DInit_MakeDevice(std::function<uint32_t()> framebuffer, std::function<voi
     D3DDevice.reset();
     PresentParameters pp = menu_present_parameters();
     pp.windowed = windowed;
-    D3DDevice = create_gl_device_on_current_context(pp, std::move(framebuffer), std::move(size));
+    D3DDevice = create_gl_device_on_current_context(pp, std::move(framebuffer), std::move(size), std::move(own_context));
     gfx_device = D3DDevice.get();
     if (!D3DDevice) {
         message_box(kNoDeviceMessage, MessageButtons::Ok);
@@ -98,7 +100,9 @@ bool D3DInit_MakeDevice(std::function<uint32_t()> framebuffer, std::function<voi
 
 void D3DInit_Release() {
     gfx_device = nullptr;
+    // The device lets go of its GL objects in its own view's context, whatever is current now.
     D3DDevice.reset();
+    D3DWindow = nullptr;
     WindowWidth = WindowHeight = 0;
     Adapters.clear();
     CurrentAdapter = 0;

@@ -10,6 +10,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/gfx/device.h"
+
 class QColor;
 class QFont;
 class QLayout;
@@ -55,7 +57,8 @@ public:
     // while the old device still stands: what was made on it goes now. The next draw finds the
     // new device in D3DDevice. A view without it keeps its device when settings are applied.
     std::function<void()> device_lost;
-    bool device_ready() const { return started_; }
+    // The view holds the menu's device: D3DDevice was made on its context and stands.
+    bool device_ready() const;
     // Puts the view's window on screen (null: where it is), over the whole screen or in a window,
     // and makes the device again in the view's context. False when none could be made.
     bool remake_device(QScreen* screen, bool full_screen);
@@ -66,6 +69,11 @@ protected:
 
 private:
     bool make_device(bool windowed);
+    // Runs GL work in this view's context: the device's release, whoever drops the device.
+    OwnContextRunner own_context();
+    // Drops the device when this view holds it: at the view's end, and when its context goes
+    // before that (the context is current then, as the device's release needs it).
+    void release_device();
     bool started_ = false;
 };
 

@@ -261,11 +261,14 @@ bool probe_3d_device();
 // The message shown when no device can be made; the program then ends.
 extern const char* const kNoDeviceMessage;
 // Lists the adapters and modes and makes D3DDevice on the GL context current now (the view's):
-// framebuffer is asked at each present, size gives the view's size in pixels. False, with the
-// message shown, when the device cannot be made.
-bool D3DInit_Start(std::function<uint32_t()> framebuffer, std::function<void(int&, int&)> size);
+// framebuffer is asked at each present, size gives the view's size in pixels, and own_context
+// makes that context current again for the device's release (D3DView::own_context). False, with
+// the message shown, when the device cannot be made.
+bool D3DInit_Start(std::function<uint32_t()> framebuffer, std::function<void(int&, int&)> size,
+                   OwnContextRunner own_context);
 // Makes D3DDevice (anew) on the GL context current now, without touching the lists.
-bool D3DInit_MakeDevice(std::function<uint32_t()> framebuffer, std::function<void(int&, int&)> size, bool windowed);
+bool D3DInit_MakeDevice(std::function<uint32_t()> framebuffer, std::function<void(int&, int&)> size, bool windowed,
+                        OwnContextRunner own_context);
 // Make adapter current and, when a 3D view holds the device, make the device again on that
 // view's window, placed on the adapter's screen, in a window or over the whole screen (mode
 // becomes the adapter's current full-screen mode). There is one GL renderer, so the device type
@@ -273,7 +276,9 @@ bool D3DInit_MakeDevice(std::function<uint32_t()> framebuffer, std::function<voi
 // made; the view then draws nothing.
 bool D3DInit_ResetWindowed(int32_t adapter, int32_t device_type);
 bool D3DInit_ResetFullscreen(int32_t adapter, int32_t mode, int32_t device_type);
-// Drops the device and empties the lists; harmless without a start.
+// Drops the device and empties the lists; harmless without a start. Callable with any context
+// current, or none: the device releases its GL objects in its own view's context, and leaves
+// them to that context's end when the view's context is gone.
 void D3DInit_Release();
 // Records full-screen mode index of the current adapter in the settings (fields 2 to 4).
 void D3DInit_SelectMode(int32_t mode_index);

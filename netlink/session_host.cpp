@@ -61,6 +61,8 @@ std::string SessionHost::named(uint16_t port) {
 }
 
 std::string SessionHost::waiting_text(uint16_t port) {
+    // Nothing will ever answer: the pilot is told why, as for a name that cannot be found.
+    if (trim_blanks(ServidorSesion).empty()) return "No host name or address is given: there is no host to wait for";
     std::string text = "Waiting for answer from " + named(port);
     if (told_not_found_) text += ": the host name cannot be found, trying again";
     return text;

@@ -25,7 +25,7 @@ public:
     // What a waiting client waits for, as its waiting screens say it before their way out: the
     // host as the pilot named it, the address it was found at, and the UDP port ("Waiting for
     // answer from the host localhost at 127.0.0.1, UDP port 9232"); while the name cannot be
-    // found, that too.
+    // found, that too. With no host named, that none is.
     std::string waiting_text(uint16_t port);
     // The host in those words alone: "the host localhost at 127.0.0.1, UDP port 9232".
     std::string named(uint16_t port);

@@ -110,6 +110,27 @@ TEST_F(LobbyFormsTest, AddressBookAddConnectAndRemove) {
     EXPECT_TRUE(list->item(list->count() - 1)->text().startsWith("Request connection "));
 }
 
+// The host's field emptied and Return, as a pilot who means to fill it later does: the players'
+// window says at once that no host is named and how to leave, where a host would be waited for.
+TEST_F(LobbyFormsTest, ReturnOnAnEmptiedHostFieldSaysThatNoHostIsNamed) {
+    ServidorSesion = "127.0.0.1";
+    open_host_client();
+    QTest::mouseClick(button(window("    Who are you?"), "Client"), Qt::LeftButton);
+    QWidget* fip = window("Host IP");
+    ASSERT_NE(fip, nullptr);
+    QLineEdit* field = fip->findChild<QComboBox*>()->lineEdit();
+    field->clear();
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(window("Host IP"), nullptr);
+    QWidget* players = window(" request connection to ");
+    ASSERT_NE(players, nullptr);
+    auto* list = players->findChild<QListWidget*>();
+    ASSERT_GE(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text().toStdString(),
+              "No host name or address is given: there is no host to wait for. Press Esc or Cancel to leave.");
+    EXPECT_EQ(list->count(), 1) << "nobody asked";
+}
+
 // Esc closes each lobby window, as it does every other window the menu opens: on the window
 // itself and where the pilot is typing.
 TEST_F(LobbyFormsTest, EscClosesTheChoiceTheAddressAndThePlayers) {

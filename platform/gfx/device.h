@@ -306,11 +306,18 @@ void rasterize_in_drawing_thread();
 // drawable_size answers the widget's size in pixels.
 std::unique_ptr<Device> create_gl_device_on_current_context(const PresentParameters& pp, uint32_t target_fbo,
                                                             std::function<void(int& width, int& height)> drawable_size);
+// Runs work with the context a device was made on current, and restores whatever was current
+// before; does not run it once that context is gone. A device on a context somebody else keeps
+// releases its GL objects through it: dropped while another context is current, or none, its
+// deletes would otherwise go to that other context's objects of the same names, or to no context.
+using OwnContextRunner = std::function<void(const std::function<void()>& work)>;
 // The same for a context whose framebuffer object may be made anew (a QOpenGLWidget's after a
-// resize): target_fbo is asked at every present.
+// resize): target_fbo is asked at every present. The device's release runs through own_context;
+// once the context is gone, the objects went with it and the release calls no GL.
 std::unique_ptr<Device> create_gl_device_on_current_context(const PresentParameters& pp,
                                                             std::function<uint32_t()> target_fbo,
-                                                            std::function<void(int& width, int& height)> drawable_size);
+                                                            std::function<void(int& width, int& height)> drawable_size,
+                                                            OwnContextRunner own_context);
 // A hidden SDL window able to carry a GL 3.3 core context, for tests and the menu's device
 // probe; nullptr when SDL video cannot start. Destroy with destroy_hidden_window.
 void* create_hidden_window(int width, int height);

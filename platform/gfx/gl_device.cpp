@@ -461,6 +461,8 @@ public:
     }
 
 private:
+    // Every GL object the device made; needs its context current.
+    void delete_gl_objects();
     struct Locations;
     GLuint make_program(const ShaderKey& key, Locations& u);
     bool select_program();
@@ -818,6 +820,12 @@ void GlDevice::set_gl_viewport(const Viewport& vp) const {
 }
 
 GlDevice::~GlDevice() {
+    if (target_.own_context) target_.own_context([this] { delete_gl_objects(); });
+    else delete_gl_objects();
+    if (target_.release) target_.release();
+}
+
+void GlDevice::delete_gl_objects() {
     for (auto& [h, t] : textures_) {
         glDeleteTextures(1, &t.id);
         if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
@@ -837,7 +845,6 @@ GlDevice::~GlDevice() {
     glDeleteRenderbuffers(1, &back_colour_);
     glDeleteRenderbuffers(1, &back_depth_);
     for (auto& [key, p] : programs_) glDeleteProgram(p.id);
-    if (target_.release) target_.release();
 }
 
 void GlDevice::set_render_state(RenderState s, uint32_t v) {

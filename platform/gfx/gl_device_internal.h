@@ -15,6 +15,8 @@ struct PresentTarget {
     std::function<void(int& width, int& height)> size;  // the drawable size in pixels
     std::function<void()> swap;                         // shows what was drawn; may be empty
     std::function<void()> release;                      // called last in the device's destructor
+    OwnContextRunner own_context;                       // when set, the destructor's GL calls run
+                                                        // through it; else the context is current
 };
 
 // Needs a current GL 3.3 core context; nullptr when the shader or framebuffer cannot be made.

@@ -62,10 +62,12 @@ std::unique_ptr<Device> create_gl_device_on_current_context(const PresentParamet
 
 std::unique_ptr<Device> create_gl_device_on_current_context(const PresentParameters& pp,
                                                             std::function<uint32_t()> target_fbo,
-                                                            std::function<void(int&, int&)> drawable_size) {
+                                                            std::function<void(int&, int&)> drawable_size,
+                                                            OwnContextRunner own_context) {
     PresentTarget target;
     target.current_framebuffer = std::move(target_fbo);
     target.size = std::move(drawable_size);
+    target.own_context = std::move(own_context);
     return make_gl_device(pp, std::move(target));
 }
 

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -77,9 +79,12 @@ struct Screen {
     int at(int x, int y) const { return gray[static_cast<size_t>(y) * width + x]; }
 };
 
-Screen grab_screen() {
+// The whole screen, or (given its id) one window alone, its top left at 0, 0: a window that draws
+// through OpenGL comes out whole that way, where the whole screen's capture mixes the visuals.
+Screen grab_screen(const std::string& window = {}) {
     std::string data;
-    if (FILE* pipe = ::popen("env -u LD_PRELOAD xwd -root -silent 2>/dev/null", "r")) {
+    const std::string command = "env -u LD_PRELOAD xwd " + (window.empty() ? "-root" : "-id " + window) + " -silent 2>/dev/null";
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
         char buffer[65536];
         for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) data.append(buffer, n);
         ::pclose(pipe);
@@ -150,9 +155,10 @@ protected:
         // Beside a menu the pilot has open: the program under test takes a block (and ports)
         // of its own.
         own_ = vant::testing::use_own_instance();
-        home_ = fs::temp_directory_path() /
-                ("vantmenu_run_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // A test of a table is named "Test/Case": one folder still.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        home_ = fs::temp_directory_path() / ("vantmenu_run_" + std::to_string(::getpid()) + "_" + name);
         fs::remove_all(home_);
         fs::copy(VANT_STARTER_WORLD, home_, fs::copy_options::recursive);
     }
@@ -326,9 +332,9 @@ TEST_F(VantMenuRun, TheLoginAndABoxOverTheMainWindowAreDrawnOnTheScreen) {
 
 // The first row of a list on the screen: the tallest band of white rows across the middle of the
 // window's rectangle (a list's ground; a text field is a low one), a few pixels below its top edge.
-// -1 when the rectangle shows none.
-int first_list_row(const Rect& window) {
-    const Screen screen = grab_screen();
+// -1 when the rectangle shows none. Given a window's own capture, the rectangle and the row are
+// in that window's pixels.
+int first_list_row(const Rect& window, const Screen& screen = grab_screen()) {
     if (screen.gray.empty() || window.x < 0 || window.y < 0 || window.x + window.w > screen.width ||
         window.y + window.h > screen.height)
         return -1;
@@ -511,5 +517,356 @@ TEST_F(VantMenuRun, ASecondMenuIsRefusedInABoxOnStandardErrorAndInTheLog) {
     ::kill(pid_, SIGTERM);
     EXPECT_TRUE(wait_until([&] { return ended(); }, 120));
 }
+
+// A movie the intro can play, made here: a minute of uncompressed 32 x 24 frames, two a second,
+// each of one colour.
+std::string intro_movie() {
+    constexpr uint32_t w = 32, h = 24, frames = 120, fps = 2, frame_bytes = w * h * 3;
+    const auto put = [](std::string& out, uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) out += static_cast<char>(v >> (8 * i) & 0xFF);
+    };
+    const auto chunk = [&](const char* id, const std::string& data) {
+        std::string out(id, 4);
+        put(out, static_cast<uint32_t>(data.size()), 4);
+        return out + data + (data.size() % 2 ? std::string(1, '\0') : std::string());
+    };
+    const auto list = [&](const char* kind, const std::string& data) { return chunk("LIST", std::string(kind, 4) + data); };
+    std::string main_header, stream_header = "vidsDIB ", format;
+    for (uint32_t v : {1000000 / fps, frame_bytes * fps, 0u, 0x10u, frames, 0u, 1u, frame_bytes, w, h, 0u, 0u, 0u, 0u})
+        put(main_header, v, 4);
+    put(stream_header, 0, 4);   // flags
+    put(stream_header, 0, 4);   // priority, language
+    for (uint32_t v : {0u, 1u, fps, 0u, frames, frame_bytes, 0xFFFFFFFFu, 0u}) put(stream_header, v, 4);
+    for (uint32_t v : {0u, 0u, w, h}) put(stream_header, v, 2);
+    for (uint32_t v : {40u, w, h}) put(format, v, 4);
+    put(format, 1, 2);
+    put(format, 24, 2);
+    for (uint32_t v : {0u, frame_bytes, 0u, 0u, 0u, 0u}) put(format, v, 4);
+    std::string movie_data, index;
+    for (uint32_t i = 0, at = 4; i < frames; ++i) {
+        std::string pixels;
+        for (uint32_t p = 0; p < w * h; ++p) pixels += {static_cast<char>(i * 7), char{80}, static_cast<char>(160)};
+        index += "00db";
+        for (uint32_t v : {0x10u, at, frame_bytes}) put(index, v, 4);
+        const std::string frame = chunk("00db", pixels);
+        at += static_cast<uint32_t>(frame.size());
+        movie_data += frame;
+    }
+    const std::string body = "AVI " +
+                             list("hdrl", chunk("avih", main_header) +
+                                              list("strl", chunk("strh", stream_header) + chunk("strf", format))) +
+                             list("movi", movie_data) + chunk("idx1", index);
+    std::string riff = "RIFF";
+    put(riff, static_cast<uint32_t>(body.size()), 4);
+    return riff + body;
+}
+
+// A flight record the map can read and replay: forty fixes climbing north-east of the club's
+// field, ten seconds apart.
+std::string flight_record() {
+    std::string text = "AXXX\r\n";
+    for (int i = 0; i < 40; ++i) {
+        char line[64];
+        const int s = i * 10, alt = 400 + 15 * i;
+        std::snprintf(line, sizeof line, "B12%02d%02d38%05dN005%05dEA%05d%05d\r\n", s / 60, s % 60, 6480 + 20 * i,
+                      8430 + 20 * i, alt, alt);
+        text += line;
+    }
+    return text;
+}
+
+// The views and states the menu can be in when a desktop's log-out comes, each reached as a pilot
+// reaches it, with the mouse and the keys, through the view it opens from.
+enum class View {
+    Intro,              // the intro movie playing
+    SlideShow,          // the main menu after the login, its slide show running
+    DesignerSweeping,   // the designer as it opens: its preview loading, the polar swept
+    DesignerDrawn,      // the designer with its preview and its polar plot drawn
+    ClubMap,            // the club's map, its 2D view
+    BoxOverClubMap,     // a message box over the map ("Save as IGC" with no flight)
+    WeatherView,        // the map's world weather view
+    RecordRead,         // the map with a flight record read
+    InputBoxOverMap,    // the input box of "Save as IGC" over the map with a record
+    Map3DView,          // the map's 3D view of the record
+    Replay,             // the 3D view replaying the record
+    Barograph,          // the barograph over the replay
+};
+
+struct ViewCase {
+    View view;
+    const char* name;
+};
+
+std::ostream& operator<<(std::ostream& out, const ViewCase& c) { return out << c.name; }
+
+class SigtermInEveryView : public VantMenuRun, public ::testing::WithParamInterface<ViewCase> {
+protected:
+    void click(int x, int y, int times = 1) {
+        run_text("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click --repeat " +
+                 std::to_string(times) + " --delay 60 1");
+    }
+    // Clicks, and clicks again while done() does not come (a desktop busy with other work may
+    // lose a click); false when it never came.
+    bool click_until(const std::function<void()>& gesture, const std::function<bool()>& done) {
+        for (int tries = 0; tries < 4; ++tries) {
+            gesture();
+            if (wait_until([&] { return done() || ended(); }, 30)) return !ended();
+        }
+        return false;
+    }
+    // A visible window of the program other than those given; empty when none. A menu that drops
+    // down is one; with framed_only, only a window the window manager frames (a box, a form) is.
+    std::string other_window(const std::vector<std::string>& known, bool framed_only = false) const {
+        const std::string ids = run_text("xdotool search --all --onlyvisible --pid " + std::to_string(pid_) + " --name \"\" 2>/dev/null");
+        for (size_t at = 0, end; (end = ids.find('\n', at)) != std::string::npos; at = end + 1) {
+            const std::string id = ids.substr(at, end - at);
+            if (std::find(known.begin(), known.end(), id) != known.end()) continue;
+            if (!framed_only || run_text("xwininfo -id " + id + " 2>/dev/null").find("Override Redirect State: no") != std::string::npos)
+                return id;
+        }
+        return {};
+    }
+    // The main window's entries and screens are laid out in fractions of its inner size.
+    void click_main(double fx, double fy, int times = 1) {
+        const Rect r = window_rect(main_);
+        click(r.x + static_cast<int>(fx * r.w), r.y + static_cast<int>(fy * r.h), times);
+    }
+    // Entry i (from 1) of the main menu's nine, and of the club's sub-menu of six.
+    void click_main_entry(int i) { click_main(0.13, 0.5 + (i - 1) * 0.0475 + 0.015); }
+    void click_club_entry(int i) { click_main(0.2, 0.2 + (i - 1) * 0.1 + 1.0 / 60); }
+    // The map's menu bar as it shows: the middle of each entry's caption, left to right, in the map
+    // window's pixels. Captions are apart by more than the space between their words.
+    std::vector<int> map_bar_entries() const {
+        const Screen screen = grab_screen(map_);
+        std::vector<int> middles;
+        if (screen.gray.empty() || screen.height < 16) return middles;
+        int first = -1, last = -1;
+        for (int x = 0; x <= screen.width; ++x) {
+            bool ink = false;
+            for (int y = 3; x < screen.width && y < 16 && !ink; ++y) ink = screen.at(x, y) < 200;
+            if (ink) {
+                if (first < 0) first = x;
+                last = x;
+            } else if (first >= 0 && x - last > 8) {
+                middles.push_back((first + last) / 2);
+                first = -1;
+            }
+        }
+        return middles;
+    }
+    bool map_bar_shows(size_t entries) const { return map_bar_entries().size() == entries; }
+    void click_map_bar(size_t entry) {
+        const std::vector<int> middles = map_bar_entries();
+        ASSERT_LT(entry, middles.size());
+        const Rect r = window_rect(map_);
+        click(r.x + middles[entry], r.y + 9);
+        // Off the bar, where nothing takes a click: a lit entry would run into its neighbours.
+        run_text("xdotool mousemove --sync " + std::to_string(r.x + r.w - 4) + " " + std::to_string(r.y + r.h - 4));
+    }
+    // "Flight Records" and its entry n (from 1), by the keys its menu takes once it shows.
+    void flight_records_entry(int n) {
+        click_map_bar(0);
+        if (!wait_until([&] { return !other_window({main_, map_}).empty(); }, 30)) return;
+        std::string keys;
+        for (int i = 0; i < n; ++i) keys += " Down";
+        run_text("xdotool key" + keys + " Return");
+    }
+    // The map's controls are laid out in fractions of the height under its menu bar, about a line
+    // of its font high. The replay's toolbar stands at 0.72 of that height, its buttons 52 x 27.
+    static constexpr int kMapBar = 20;
+    static int toolbar_middle(int map_height) { return kMapBar + static_cast<int>(0.72 * (map_height - kMapBar)) + 13; }
+    // The replay's stop button is black while the replay runs, grey while it stands.
+    bool replay_runs() const {
+        const Screen screen = grab_screen(map_);
+        if (screen.gray.empty()) return false;
+        const int x = static_cast<int>(0.01 * screen.width) + 3 * 52 + 26, y = toolbar_middle(screen.height);
+        int black = 0;
+        for (int yy = y - 12; yy <= y + 12; ++yy)
+            for (int xx = x - 6; xx <= x + 6; ++xx)
+                if (yy >= 0 && yy < screen.height && xx >= 0 && xx < screen.width) black += screen.at(xx, yy) < 80;
+        return black > 50;
+    }
+    // The world weather view writes its day and time under its right half after each frame.
+    bool weather_clock_shown() const {
+        const Screen screen = grab_screen(map_);
+        if (screen.gray.empty()) return false;
+        const int top = kMapBar + static_cast<int>(0.8 * (screen.height - kMapBar));
+        int dark = 0;
+        for (int y = top; y < std::min(top + 20, screen.height); ++y)
+            for (int x = static_cast<int>(0.7 * screen.width); x < static_cast<int>(0.98 * screen.width); ++x)
+                dark += screen.at(x, y) < 80;
+        return dark > 30;
+    }
+    void click_replay_button(int index) {
+        const Rect r = window_rect(map_);
+        click(r.x + static_cast<int>(0.01 * r.w) + index * 52 + 26, r.y + toolbar_middle(r.h));
+    }
+    // The designer's figures, under its polar plot, are written once the polar is swept.
+    bool designer_figures_written() const {
+        const Screen screen = grab_screen(designer_);
+        if (screen.gray.empty()) return false;
+        const int left = static_cast<int>(0.53 * screen.width) + 4, top = static_cast<int>(0.1 * screen.height) + 2300 / 15 + 4;
+        int dark = 0;
+        for (int y = top; y < std::min(top + 60, screen.height); ++y)
+            for (int x = left; x < std::min(left + 200, screen.width); ++x) dark += screen.at(x, y) < 80;
+        return dark > 100;
+    }
+
+    // Brings the menu to the view, from its start.
+    void reach(View view) {
+        switch (view) {
+        case View::Intro: {
+            fs::create_directories(home_ / "Movies");
+            std::ofstream(home_ / "Movies" / "Title.avi", std::ios::binary) << intro_movie();
+            std::vector<std::string> lines = settings_lines();
+            ASSERT_GE(lines.size(), 37u);
+            lines[36] = "#FALSE#";   // the intro is not left out
+            std::ofstream out(home_ / "Vant.ini", std::ios::binary);
+            for (const std::string& line : lines) out << line << "\r\n";
+            out.close();
+            // Qt's GStreamer backend ends the program where GStreamer's plugins are missing, as on
+            // the test machines; its FFmpeg backend plays the movie anywhere.
+            ::setenv("QT_MEDIA_BACKEND", "ffmpeg", 1);
+            start();
+            ::unsetenv("QT_MEDIA_BACKEND");
+            ASSERT_TRUE(wait_until([&] { return !other_window({}).empty() || ended(); }, 120)) << output();
+            ASSERT_FALSE(ended()) << output();
+            EXPECT_TRUE(window("Vant Menu").empty()) << "the intro has ended\n" << output();
+            return;
+        }
+        case View::SlideShow:
+            assign_roll_axis();
+            start();
+            log_in("Demo");
+            main_ = window("Vant Menu");
+            ASSERT_FALSE(main_.empty()) << output();
+            return;
+        case View::DesignerSweeping:
+            ASSERT_NO_FATAL_FAILURE(reach(View::SlideShow));
+            ASSERT_TRUE(click_until([&] { click_main_entry(6); },
+                                    [&] { return !(designer_ = other_window({main_}, true)).empty(); }))
+                << "no designer\n" << output();
+            return;
+        case View::DesignerDrawn:
+            ASSERT_NO_FATAL_FAILURE(reach(View::DesignerSweeping));
+            ASSERT_TRUE(wait_until([&] { return designer_figures_written() || ended(); }, 180)) << output();
+            ASSERT_FALSE(ended()) << output();
+            return;
+        case View::ClubMap: {
+            ASSERT_NO_FATAL_FAILURE(reach(View::SlideShow));
+            // The club list stands right of the world map; its names begin at its left edge, and its
+            // rows are found right of them.
+            const auto list_row = [&] {
+                const Rect r = window_rect(main_);
+                return first_list_row(Rect{r.x + static_cast<int>(0.78 * r.w), r.y + static_cast<int>(0.3 * r.h),
+                                           static_cast<int>(0.18 * r.w), static_cast<int>(0.6 * r.h)});
+            };
+            ASSERT_TRUE(click_until([&] { click_main_entry(2); }, [&] { return list_row() >= 0; })) << "no club list";
+            // "VantiaClub" is the list's one club; its sub-menu takes the list's place.
+            const Rect r = window_rect(main_);
+            const int row = list_row();
+            ASSERT_TRUE(click_until([&] { click(r.x + static_cast<int>(0.8 * r.w), row, 2); }, [&] { return list_row() < 0; }))
+                << "no sub-menu";
+            ASSERT_TRUE(click_until([&] { click_club_entry(2); }, [&] { return !(map_ = window("VantiaClub Map")).empty(); }))
+                << "no map\n" << output();
+            ASSERT_TRUE(wait_until([&] { return map_bar_shows(6) || ended(); }, 120)) << "the map did not load";
+            return;
+        }
+        case View::BoxOverClubMap:
+        case View::InputBoxOverMap:
+            // "Save as IGC" says that there is no flight to save, or asks for the record's name.
+            ASSERT_NO_FATAL_FAILURE(reach(view == View::BoxOverClubMap ? View::ClubMap : View::RecordRead));
+            ASSERT_TRUE(click_until([&] { flight_records_entry(2); }, [&] { return !other_window({main_, map_}, true).empty(); }))
+                << "no box\n" << output();
+            return;
+        case View::WeatherView:
+            ASSERT_NO_FATAL_FAILURE(reach(View::ClubMap));
+            ASSERT_TRUE(click_until([&] { click_map_bar(5); }, [&] { return map_bar_shows(7); })) << "no weather view";
+            ASSERT_TRUE(wait_until([&] { return weather_clock_shown() || ended(); }, 60)) << "the weather view draws nothing";
+            return;
+        case View::RecordRead: {
+            std::ofstream(home_ / "Results" / "flown.igc", std::ios::binary) << flight_record();
+            ASSERT_NO_FATAL_FAILURE(reach(View::ClubMap));
+            // The records' list takes the place of the legend, right of the map.
+            const auto list_row = [&] {
+                const Screen screen = grab_screen(map_);
+                return first_list_row(Rect{static_cast<int>(0.75 * screen.width), kMapBar, static_cast<int>(0.24 * screen.width),
+                                           static_cast<int>(0.7 * screen.height)},
+                                      screen);
+            };
+            ASSERT_TRUE(click_until([&] { flight_records_entry(1); }, [&] { return list_row() >= 0; })) << "no records";
+            const Rect r = window_rect(map_);
+            const int x = r.x + static_cast<int>(0.8 * r.w), y = r.y + list_row();
+            ASSERT_TRUE(click_until([&] { click(x, y); }, [&] { return list_row() < 0; })) << "the record was not read";
+            return;
+        }
+        case View::Map3DView:
+            ASSERT_NO_FATAL_FAILURE(reach(View::RecordRead));
+            ASSERT_TRUE(click_until([&] { click_map_bar(1); }, [&] { return map_bar_shows(2); })) << "no 3D view";
+            return;
+        case View::Replay:
+            ASSERT_NO_FATAL_FAILURE(reach(View::Map3DView));
+            ASSERT_TRUE(click_until([&] { click_replay_button(2); }, [&] { return replay_runs(); })) << "no replay";
+            return;
+        case View::Barograph:
+            ASSERT_NO_FATAL_FAILURE(reach(View::Replay));
+            ASSERT_TRUE(click_until([&] { click_map_bar(1); }, [&] { return !window("Barograph Day 1").empty(); }))
+                << "no barograph\n" << output();
+            return;
+        }
+    }
+
+    std::string main_, map_, designer_;
+};
+
+// A desktop's log-out ends the menu as "Exit" does in every view it can show, a drawn one above all
+// and a box open over it: the program's own end (status 0, no abort as the last view's drawing
+// goes), its shared block taken away, and the main window's framed size kept in lines 35 and 36
+// of the settings, in twips.
+TEST_P(SigtermInEveryView, EndsTheMenuAsExitDoes) {
+    const fs::path block = fs::path("/dev/shm") / own_.shared_block;
+    ASSERT_NO_FATAL_FAILURE(reach(GetParam().view));
+    ASSERT_FALSE(ended()) << "status " << status_ << "\n" << output();
+    int frame[4] = {};
+    Rect inner;
+    if (!main_.empty()) {
+        inner = window_rect(main_);
+        const std::string extents = run_text("xprop -id " + main_ + " _NET_FRAME_EXTENTS 2>/dev/null");
+        ASSERT_EQ(std::sscanf(extents.c_str() + extents.find('=') + 1, " %d, %d, %d, %d", &frame[0], &frame[1],
+                              &frame[2], &frame[3]),
+                  4)
+            << extents;
+    }
+    ASSERT_EQ(::kill(pid_, SIGTERM), 0);
+    ASSERT_TRUE(wait_until([&] { return ended(); }, 120)) << "still running";
+    EXPECT_TRUE(WIFEXITED(status_) && WEXITSTATUS(status_) == 0)
+        << (WIFSIGNALED(status_) ? "ended by signal " + std::to_string(WTERMSIG(status_))
+                                  : "status " + std::to_string(WEXITSTATUS(status_)))
+        << "\n" << output();
+    EXPECT_FALSE(fs::exists(block)) << "the block outlived the menu";
+    if (!main_.empty()) {
+        const std::vector<std::string> lines = settings_lines();
+        ASSERT_GE(lines.size(), 36u);
+        EXPECT_EQ(lines[34], std::to_string((inner.w + frame[0] + frame[1]) * 15));
+        EXPECT_EQ(lines[35], std::to_string((inner.h + frame[2] + frame[3]) * 15));
+    }
+}
+
+const ViewCase kViews[] = {
+    {View::Intro, "Intro"},
+    {View::SlideShow, "SlideShow"},
+    {View::DesignerSweeping, "DesignerSweeping"},
+    {View::DesignerDrawn, "DesignerDrawn"},
+    {View::ClubMap, "ClubMap"},
+    {View::BoxOverClubMap, "BoxOverClubMap"},
+    {View::WeatherView, "WeatherView"},
+    {View::RecordRead, "RecordRead"},
+    {View::InputBoxOverMap, "InputBoxOverMap"},
+    {View::Map3DView, "Map3DView"},
+    {View::Replay, "Replay"},
+    {View::Barograph, "Barograph"},
+};
+INSTANTIATE_TEST_SUITE_P(Views, SigtermInEveryView, ::testing::ValuesIn(kViews),
+                         [](const ::testing::TestParamInfo<ViewCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
