@@ -285,6 +285,50 @@ TEST_F(HostLobbyTest, EachJoinerIsListedOnTheLineHeWillFly) {
     }
 }
 
+// The client lobby repeats its join request every 3 s while its window is open. With the host's
+// pilot on line 3, each round of repeats leaves every joiner on the line the flight gives him (as
+// above: 2 for one asking the host's line; 2, 1 and 4 for three asking 3, 1 and 2). A repeat was
+// taken for a new request with the joiner's own line counted taken: one joiner alone went 2, 1,
+// 2, 1, and of three, Ann flipped between 4 and 5 while Cid sat on her line 2.
+TEST_F(HostLobbyTest, RepeatedRequestsKeepEachJoinerOnHisLine) {
+    struct Joiner { int16_t asked, listed; const char* pilot; const char* address; };
+    const std::vector<std::vector<Joiner>> cases = {
+        {{3, 2, "Ann", "127.0.0.2"}},
+        {{3, 2, "Ann", "127.0.0.2"}, {1, 1, "Bob", "127.0.0.3"}, {2, 4, "Cid", "127.0.0.4"}},
+    };
+    for (const std::vector<Joiner>& joiners : cases) {
+        SCOPED_TRACE(std::to_string(joiners.size()) + " joiners");
+        lobby.Form_Unload();
+        NumClientes = 0;
+        Clientes.redim(0);
+        prepare_flight(3);
+        auto p = std::make_unique<RecordingPort>();
+        port = p.get();
+        ASSERT_TRUE(lobby.Form_Load(std::move(p)));
+        for (int round = 1; round <= 3; ++round) {
+            SCOPED_TRACE("round " + std::to_string(round));
+            // Each request as the client lobby sends it, through the host's port.
+            for (const Joiner& j : joiners)
+                port->incoming.push_back({join_request_datagram({j.asked, j.pilot, "Club1", "Trainer", "Alps", {40, 525, 15, 0}}),
+                                          j.address, PuertoCliente});
+            while (!port->incoming.empty()) lobby.poll();
+            ASSERT_EQ(lobby.List1.size(), joiners.size() + 1);
+            EXPECT_EQ(lobby.List1[0].substr(0, 9), "3  Pilot3");
+            for (size_t k = 0; k < joiners.size(); ++k) {
+                const Joiner& j = joiners[k];
+                EXPECT_EQ(lobby.List1[k + 1].substr(0, 6), std::to_string(j.listed) + "  " + j.pilot)
+                    << j.pilot << " asked for " << j.asked;
+                EXPECT_EQ(lobby.List1[k + 1].substr(37, 6), "Client");
+            }
+            // Only the host's line and theirs are taken.
+            int free_lines = 0;
+            for (int16_t line = 1; line <= NumGliders; ++line) free_lines += Gliders[line].PorOrdenador != 0 ? 1 : 0;
+            EXPECT_EQ(free_lines, NumGliders - 1 - static_cast<int>(joiners.size()));
+            clock.ms += 3000;
+        }
+    }
+}
+
 TEST_F(HostLobbyTest, TheTableIsCapped) {
     prepare_flight(1);
     for (int i = 0; i < 3 * kMaxLobbyRecords; ++i) join("127.1." + std::to_string(i / 200) + "." + std::to_string(i % 200), 2, "P" + std::to_string(i));
