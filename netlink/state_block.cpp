@@ -249,7 +249,10 @@ void Prepara_Datos_B(int16_t index) {
 
     put_text(62, g.Piloto, 12);
     Datos_B[74] = low_byte(g.Vueltas);
-    Datos_B[75] = low_byte(g.Danos);
+    // A player's crash is his own program's to say: the other programs do not judge his landings
+    // on the copy they ease between his blocks, and show him wrecked when his blocks say so.
+    const bool player_crashed = g.PorOrdenador == 0 && g.Estrellado != 0;
+    Datos_B[75] = low_byte(g.Danos | (player_crashed ? damage::Crashed : 0));
     // Always this glider's own velocity, capped: bytes left as they were would carry the velocity
     // of whichever glider was packed or received before.
     const Vector3 v = capped(g.Velocidad);
@@ -325,6 +328,9 @@ void Escribe_Datos_B(int32_t length_bytes, double time) {
     std::string pilot = trim_blanks(printable_only(std::string(reinterpret_cast<const char*>(&Datos_B[62]), 12)));
     int16_t laps = Datos_B[74];
     int16_t D = Datos_B[75];
+    // The crash a player's program says is no damage of the glider: it is its crash state alone.
+    const bool said_crashed = (D & damage::Crashed) != 0;
+    D = static_cast<int16_t>(D & ~damage::Crashed);
     Vector3 V{get_int16(76) / 10.0f, get_int16(78) / 10.0f, get_int16(80) / 10.0f};
     std::string type_name;
     for (int k = 82; k <= 91; ++k)
@@ -373,6 +379,9 @@ void Escribe_Datos_B(int32_t length_bytes, double time) {
         if (!host) g.Piloto = pilot;
         g.Vueltas = laps;
         g.Terminado = (flags & kFlagFinished) ? -1 : 0;
+        // A computer-flown glider meets the ground here as on its host; a player's glider is
+        // crashed when his program says so, and whole again once it no longer does (a relaunch).
+        if (!(flags & kFlagComputer)) g.Estrellado = said_crashed ? -1 : 0;
         g.CabeceoAutomatico = (flags & kFlagSpeedAuto) ? -1 : 0;
         if (trim_blanks(g.Planeador) != type_name) {
             int16_t t = Busca_Tipo(type_name);

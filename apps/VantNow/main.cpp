@@ -19,8 +19,8 @@
 //   state <yield>    one line on standard output: what the start-up built and the own glider;
 //                    then "clock <text>", the session's clock as the HUD writes it
 //   lines            each state line also gives every glider by roster line, as this program shows
-//                    it: "l<line>_x", "_y", "_z", "_tug" (its tow plane's line, -1 the winch) and
-//                    "_towing" (the line of the glider it tows)
+//                    it: "l<line>_x", "_y", "_z", "_tug" (its tow plane's line, -1 the winch),
+//                    "_towing" (the line of the glider it tows) and "_crashed"
 //   draw <n>         only every n-th pass draws a frame (1), and the passes before each capture
 //   realtime         the script's clock keeps the wall clock's pace: a yield ahead of it waits,
 //                    and one less than a second behind goes on at once until it has caught up
@@ -400,8 +400,8 @@ struct TouchdownWatch {
     }
 };
 
-// Every glider where this program shows it, by roster line, with its tow links by line: the peers
-// of a session name gliders by line, whatever element each sits at here.
+// Every glider where this program shows it, by roster line, with its tow links by line and whether
+// it is shown crashed: the peers of a session name gliders by line, whatever element each sits at here.
 void print_gliders_by_line() {
     using namespace vant;
     auto line_of = [](int16_t element) {
@@ -411,8 +411,9 @@ void print_gliders_by_line() {
         const int16_t i = glider_of_line(line);
         if (i == 0) continue;
         const Glider& g = Gliders[i];
-        std::printf(" l%d_x %.1f l%d_y %.1f l%d_z %.1f l%d_tug %d l%d_towing %d", line, g.Posicion.x, line, g.Posicion.y, line,
-                    g.Posicion.z, line, line_of(g.Remolcador), line, g.Remolcado > 0 ? line_of(g.Remolcado) : 0);
+        std::printf(" l%d_x %.1f l%d_y %.1f l%d_z %.1f l%d_tug %d l%d_towing %d l%d_crashed %d", line, g.Posicion.x, line,
+                    g.Posicion.y, line, g.Posicion.z, line, line_of(g.Remolcador), line, g.Remolcado > 0 ? line_of(g.Remolcado) : 0,
+                    line, g.Estrellado != 0);
     }
 }
 

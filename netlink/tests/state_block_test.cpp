@@ -285,6 +285,52 @@ TEST_F(StateBlockTest, ReceivedPlayerStateIsHeldToSaneSpeedRunsItsEngineAndAnnou
     EXPECT_EQ(snapped, std::vector<int16_t>{2});
 }
 
+// A player's crash is his own program's to say: his blocks carry it in their damage byte (0x80)
+// beside his damage bits, and a program that receives them shows his glider crashed while they do,
+// on any line of a long list, and whole once they no longer do (he relaunched); the bit is no
+// damage of the glider. A computer glider's blocks carry none: each program judges its landings.
+TEST_F(StateBlockTest, APlayersCrashTravelsWithHisBlocks) {
+    set_gliders(100);
+    struct Case { const char* what; int16_t glider; int16_t computer; int16_t crashed, damage; uint8_t byte75; };
+    const Case cases[] = {
+        {"a player crashed", 2, 0, -1, 1, 0x81},
+        {"a player on line 90 crashed", 90, 0, -1, 0, 0x80},
+        {"a player whole again", 2, 0, 0, 0, 0x00},
+        {"a computer glider crashed", 3, -1, -1, 4, 0x04},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Glider& g = Gliders[c.glider];
+        g.PorOrdenador = c.computer;
+        g.ActualizadoRed = -1;
+        g.Estrellado = c.crashed;
+        g.Danos = c.damage;
+        ModoRed = 1;
+        Prepara_Datos_B(c.glider);
+        EXPECT_EQ(Datos_B[75], c.byte75);
+        // A client's record of it, shown the other way before the block.
+        ModoRed = 2;
+        const int16_t shown = c.crashed != 0 ? 0 : -1;
+        g.Estrellado = shown;
+        Escribe_Datos_B(c.computer != 0 ? LongDatosB : LongDatosBCorto, 0);
+        EXPECT_EQ(g.Estrellado, c.computer != 0 ? shown : c.crashed);
+        if (c.glider < 64) EXPECT_EQ(g.Danos, c.damage);
+    }
+    // The own glider of a client that hears its crash relayed back takes no damage from it.
+    Glider& own = Gliders[1];
+    own.ActualizadoRed = -1;
+    own.Estrellado = -1;
+    own.Danos = 1;
+    ModoRed = 1;
+    Prepara_Datos_B(1);
+    ASSERT_EQ(Datos_B[75], 0x81);
+    ModoRed = 2;
+    own.Danos = 0;
+    Escribe_Datos_B(LongDatosBCorto, 0);
+    EXPECT_EQ(own.Danos, 1);
+    EXPECT_EQ(own.Estrellado, -1);
+}
+
 // A glider shown near the viewer that a block puts hundreds of metres from where it is shown (a
 // relaunch 600 m over the field it stood on) is shown there at once, human- or computer-flown; a
 // step such as it flies between two blocks is eased as before.
