@@ -74,7 +74,7 @@ int crashed_in_snapshot(const std::string& bytes, int line) {
 // crashed crashed (his program says so with his damage bits), and whole again once he pressed R.
 // Each program judged the others' touch-downs on the copies it eases between their blocks, and of
 // three players landing whole, one program or another read most as a crash and kept it after R.
-TEST_F(VantNowRun, PlayersLandedWholeAreShownWholeByEveryProgramAndACrashCrashedOnABridge) {
+TEST_F(VantNowRun, PlayersLandedWholeStayWholeInEveryProgramAndACrashShowsOnABridge) {
     if (const std::string why = BridgedComputers::unusable(); !why.empty()) GTEST_SKIP() << why;
     BridgedComputers net(home_.string() + "_net");
     ASSERT_TRUE(net.failure().empty()) << net.failure();
