@@ -63,7 +63,7 @@ void client_block() {
 void network_steps(uint32_t t) {
     nmea_output(t);
     host_ping_round(t);
-    // What the blocks read since the last pass said of the client's lag steers this pass's clock.
+    // A client's lag that no block of its host's glider says any more goes back to 0.
     if (ModoRed == 2) settle_client_lag(t);
     if (static_cast<double>(since(t, RelojRed)) > IntervaloRed || RedCadaPaso) {
         RelojRed = t;

@@ -212,6 +212,16 @@ protected:
         const JoinRequest r{player, pilot, roster, glider, "Alps", {40, 525, 15, 0}};
         lobby.udpPeer_DataArrival({join_request_datagram(r), sender, PuertoCliente});
     }
+    // The window opened anew by a host whose pilot flies line `own`.
+    void reopen_as_host_on(int16_t own) {
+        lobby.Form_Unload();
+        NumClientes = 0;
+        Clientes.redim(0);
+        prepare_flight(own);
+        auto p = std::make_unique<RecordingPort>();
+        port = p.get();
+        ASSERT_TRUE(lobby.Form_Load(std::move(p)));
+    }
     size_t sent_to(const std::string& address) const {
         size_t n = 0;
         for (const auto& s : port->sent) n += s.address == address;
@@ -267,13 +277,7 @@ TEST_F(HostLobbyTest, RefusedPlayersGetTheirOwnLineOnlyAndRepeatsAreNotRebroadca
 // glider after its own, line 1's standing at the host's line's place). The first was listed on
 // line 1, and the third on line 1 too, the window not knowing it taken.
 TEST_F(HostLobbyTest, EachJoinerIsListedOnTheLineHeWillFly) {
-    lobby.Form_Unload();
-    NumClientes = 0;
-    Clientes.redim(0);
-    prepare_flight(3);
-    auto p = std::make_unique<RecordingPort>();
-    port = p.get();
-    ASSERT_TRUE(lobby.Form_Load(std::move(p)));
+    reopen_as_host_on(3);
     struct Case { int16_t asked, listed; const char* pilot; const char* address; };
     const Case cases[] = {{3, 2, "Ann", "127.0.0.2"}, {1, 1, "Bob", "127.0.0.3"}, {2, 4, "Cid", "127.0.0.4"}};
     for (const Case& c : cases) join(c.address, c.asked, c.pilot);
@@ -288,8 +292,8 @@ TEST_F(HostLobbyTest, EachJoinerIsListedOnTheLineHeWillFly) {
 // The client lobby repeats its join request every 3 s while its window is open. With the host's
 // pilot on line 3, each round of repeats leaves every joiner on the line the flight gives him (as
 // above: 2 for one asking the host's line; 2, 1 and 4 for three asking 3, 1 and 2). A repeat was
-// taken for a new request with the joiner's own line counted taken: one joiner alone went 2, 1,
-// 2, 1, and of three, Ann flipped between 4 and 5 while Cid sat on her line 2.
+// taken for a new request with the joiner's own line counted taken: one joiner alone went from 2
+// to 1 and back at every repeat, and of three, Ann was moved off her line 2 and Cid listed on it.
 TEST_F(HostLobbyTest, RepeatedRequestsKeepEachJoinerOnHisLine) {
     struct Joiner { int16_t asked, listed; const char* pilot; const char* address; };
     const std::vector<std::vector<Joiner>> cases = {
@@ -298,13 +302,7 @@ TEST_F(HostLobbyTest, RepeatedRequestsKeepEachJoinerOnHisLine) {
     };
     for (const std::vector<Joiner>& joiners : cases) {
         SCOPED_TRACE(std::to_string(joiners.size()) + " joiners");
-        lobby.Form_Unload();
-        NumClientes = 0;
-        Clientes.redim(0);
-        prepare_flight(3);
-        auto p = std::make_unique<RecordingPort>();
-        port = p.get();
-        ASSERT_TRUE(lobby.Form_Load(std::move(p)));
+        reopen_as_host_on(3);
         for (int round = 1; round <= 3; ++round) {
             SCOPED_TRACE("round " + std::to_string(round));
             // Each request as the client lobby sends it, through the host's port.

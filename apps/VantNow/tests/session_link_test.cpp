@@ -1498,12 +1498,8 @@ double ground_speed_flown(const State& s) {
 // task ran up to 24 % fast.
 TEST_F(VantNowRun, AClientOfALongListKeepsItsHostsPaceAndCatchesUpAfterAStallOnLoopback) {
     const fs::path client_home = home_beside(home_, world_, "client");
-    for (const fs::path& home : {home_, client_home}) {
-        const bool host = home == home_;
-        write_file(home / "Pilots" / "Long.txt", roster_of(100));
-        prepare_network_flight(home, host ? 1 : 2, host ? "" : "127.0.0.1", host ? 1 : 5, "#2025-06-21 11:00:00#");
-        set_line(home / "Flight.txt", 7, "\"Long.txt\"");
-    }
+    prepare_long_list_flight(home_, 1, "", 1, 100);
+    prepare_long_list_flight(client_home, 2, "127.0.0.1", 5, 100);
     // A line every 0.5 s of the client's clock; the stall at 90 s, and a minute and a half after.
     constexpr size_t kEvery = 25, kStall = 4500, kLast = 9000;
     std::atomic<int> client_pid{0};

@@ -83,11 +83,8 @@ TEST_F(VantNowRun, PlayersLandedWholeStayWholeInEveryProgramAndACrashShowsOnABri
     for (size_t k = 1; k < n; ++k) homes.push_back(home_beside(home_, world_, kPlayers[k].pilot));
     for (size_t k = 0; k < n; ++k) {
         const bool host = k == kHost;
-        write_file(homes[k] / "Pilots" / "Long.txt", roster_of(120));
-        prepare_network_flight(homes[k], host ? 1 : 2, host ? "" : BridgedComputers::address(1), kPlayers[k].line,
-                               "#2025-06-21 11:00:00#");
+        prepare_long_list_flight(homes[k], host ? 1 : 2, host ? "" : BridgedComputers::address(1), kPlayers[k].line, 120);
         set_line(homes[k] / "Flight.txt", 6, "\"" + std::string(kPlayers[k].pilot) + "\"");
-        set_line(homes[k] / "Flight.txt", 7, "\"Long.txt\"");
         set_line(homes[k] / "Vant.ini", 11, "#TRUE#");   // no computer gliders
     }
 
@@ -170,7 +167,7 @@ TEST_F(VantNowRun, PlayersLandedWholeStayWholeInEveryProgramAndACrashShowsOnABri
                 for (const State& line : s) EXPECT_EQ(line[crashed], 0) << "at yield " << line["yield"];
             } else {
                 EXPECT_EQ(s[at_stop][crashed], 1) << "a crash not shown";
-                // A few seconds after R his blocks say him whole.
+                // Once his blocks after R have come, they say him whole.
                 for (size_t i = at_stop + kSecondsToBeHeard; i < s.size(); ++i)
                     EXPECT_EQ(s[i][crashed], 0) << "at yield " << s[i]["yield"];
             }
