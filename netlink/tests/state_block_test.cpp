@@ -314,7 +314,9 @@ TEST_F(StateBlockTest, APlayersCrashTravelsWithHisBlocks) {
         g.Estrellado = shown;
         Escribe_Datos_B(c.computer != 0 ? LongDatosB : LongDatosBCorto, 0);
         EXPECT_EQ(g.Estrellado, c.computer != 0 ? shown : c.crashed);
-        if (c.glider < 64) EXPECT_EQ(g.Danos, c.damage);
+        if (c.glider < 64) {
+            EXPECT_EQ(g.Danos, c.damage);
+        }
     }
     // The own glider of a client that hears its crash relayed back takes no damage from it.
     Glider& own = Gliders[1];

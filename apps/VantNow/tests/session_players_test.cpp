@@ -155,7 +155,9 @@ TEST_F(VantNowRun, PlayersLandedWholeStayWholeInEveryProgramAndACrashShowsOnABri
         EXPECT_EQ(s.back()["own_line"], me.line);
         // Its own flight: down whole before R, or crashed; flying whole after it.
         EXPECT_EQ(s[at_stop]["crashed"], me.crashes ? 1 : 0);
-        if (!me.crashes) EXPECT_EQ(s[at_stop]["on_ground"], 1) << "not down before R, " << s[at_stop]["agl"] << " m up";
+        if (!me.crashes) {
+            EXPECT_EQ(s[at_stop]["on_ground"], 1) << "not down before R, " << s[at_stop]["agl"] << " m up";
+        }
         EXPECT_EQ(s.back()["crashed"], 0);
         EXPECT_GT(s.back()["agl"], 300);
         for (size_t j = 0; j < n; ++j) {
