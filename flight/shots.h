@@ -67,6 +67,9 @@ constexpr int16_t Controls = 0x08;    // the own aircraft's joystick axes are of
 constexpr int16_t Wrecked = 0x10;
 constexpr int16_t Holed = 0x20;
 constexpr int16_t FirstHit = 0x40;
+// Not a hit: a player's glider that his own program has crashed. Set only in the damage byte of
+// his state blocks, from his crash state; the other programs show him wrecked by it.
+constexpr int16_t Crashed = 0x80;
 }  // namespace damage
 
 // What the frame renderer lends ShootList to draw with: its device, the shot quad and flash fan

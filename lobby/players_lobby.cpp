@@ -57,21 +57,36 @@ int16_t line_the_flight_gives(int16_t taken) {
     return 0;
 }
 
+// The line a sender's record holds on the host, 0 for none: a cancelled record's line was freed,
+// and the host's own line is held by nobody else (a joiner listed there found every line taken).
+int16_t line_held(const std::string& key) {
+    for (int i = 1; i <= NumClientes; ++i) {
+        const Tipo_Cliente& c = Clientes[i];
+        if (c.address != key) continue;
+        const bool holds = c.state != "CANCEL" && c.slot >= 1 && c.slot != MiPiloto && Gliders.contains(c.slot);
+        return holds ? c.slot : int16_t{0};
+    }
+    return 0;
+}
+
 // The record of a sender, added when the address is new and the table has room. On the host a
-// joiner asking for a taken line is given the one the flight will give him.
+// joiner asking for a taken line is given the one the flight will give him, and one who holds a
+// line keeps it, whatever he asks, as the flight keeps a player on the glider he flies: the client
+// lobby repeats its request every 3 s, and each repeat, his own line counted taken, moved him.
 int16_t find_or_add(int16_t& slot, const std::string& sender) {
     std::string address = sender;
     const std::string key = Extrae_IP(sender);
-    bool known = false, holds_it = false;
-    for (int i = 1; i <= NumClientes; ++i) {
-        known = known || Clientes[i].address == key;
-        holds_it = holds_it || (Clientes[i].address == key && Clientes[i].slot == slot);
-    }
+    bool known = false;
+    for (int i = 1; i <= NumClientes; ++i) known = known || Clientes[i].address == key;
     // The table is capped so that a flood of senders cannot grow it without end.
     if (!known && NumClientes >= kMaxLobbyRecords) return 0;
     const int16_t asked = slot;
-    if (ModoRed == 1 && !holds_it && Gliders.contains(slot) && Gliders[slot].PorOrdenador == 0)
-        if (const int16_t given = line_the_flight_gives(slot); given > 0) slot = given;
+    if (ModoRed == 1) {
+        if (const int16_t held = line_held(key); held > 0)
+            slot = held;
+        else if (Gliders.contains(slot) && Gliders[slot].PorOrdenador == 0)
+            if (const int16_t given = line_the_flight_gives(slot); given > 0) slot = given;
+    }
     const int16_t k = Busca_Cliente(slot, address, -1);
     if (slot != 0 || asked == 0) return k;
     // Every line is taken: the sender is still listed, under the line he asked for, as before the

@@ -528,8 +528,10 @@ void client_session_data(const Datagram& d) {
     FuerzaViento = VientoModulo / 3.331957f;
     const int year = R(4), month = R(5), day = R(6), hour = R(7), minute = R(8), second = R(9);
     if (month >= 1 && month <= 12 && day >= 1 && day <= 31 && year > 1900 && year < 3000 && hour >= 0 && hour <= 23 &&
-        minute >= 0 && minute <= 59 && second >= 0 && second <= 59)
+        minute >= 0 && minute <= 59 && second >= 0 && second <= 59) {
         FechaVuelo = date_serial(year, month, day) + time_serial(hour, minute, second);
+        forget_host_clock();
+    }
     Borra_Dias(round_to_int16(std::floor(S(10))));
     DiaCompeticion = round_to_int16(S(10));
     const int32_t slot = R(11);
@@ -664,7 +666,10 @@ void poll_netlink() {
     // A bounded number per call, so a flood cannot hold up the pass.
     for (int n = 0; n < 256; ++n) {
         std::optional<Datagram> d = udpPeer->receive();
-        if (!d) break;
+        if (!d) {
+            if (ModoRed == 2) link_read_to_its_end();
+            break;
+        }
         udpPeer_DataArrival(*d);
     }
 }

@@ -49,6 +49,44 @@ constexpr float kMostShownGap = 300;   // m
 // that keeps sending one does so some twenty times a second, and one line says it.
 std::array<bool, 256> implausible_said{};
 
+// How far behind its host a client flies: the seconds of flight it has stepped fewer than the
+// host. Each block of the host's own glider carries the host's clock, and the client sets its clock
+// to it; how far the host's clock had gone past the client's since the last such block is what
+// the client fell behind meanwhile (below 0 ahead), and the lag adds it up. The client's steps run
+// faster by the lag (Bucle_Simulacion), and it comes down as the client catches up. The computer's
+// gliders do not say it: a copy the client's own start placed is kilometres off until its first
+// block, and one flown on its own between blocks strays from the host's glider.
+// Only a clock the host's blocks keep says how far behind: one set otherwise (the session data of
+// a join), set anew by a block far from it, or gone its own way (a pause, accelerated time) is set
+// by the blocks first, and kept once the link is read to its end: the blocks that waited in the
+// link while the client started its flight are seconds old, and would have the client behind by
+// its start-up.
+bool host_clock_kept = false, host_clock_set = false;
+uint32_t lag_fed_ms = 0, lag_settled_ms = 0;
+bool lag_settled_once = false;
+constexpr float kMostLagS = 10;
+// A block this far from the client's clock sets it anew.
+constexpr double kMostBehindOnceS = kMostLagS;
+// Without a block of the host's glider for 2 s the lag goes back to 0 over some 10 s: a value
+// nothing feeds any more does not steer the client's clock.
+constexpr uint32_t kLagUnfedMs = 2000;
+constexpr float kLagFadeS = 10;
+
+// A block of the host's glider carrying the host's clock `time` (a fraction of the day).
+void follow_host_clock(double time) {
+    const double own = FechaVuelo - std::floor(FechaVuelo);
+    const double behind_s = std::remainder(time - own, 1.0) * 86400;
+    const bool followed = Pausa == 0 && TiempoAcelerado == 0 && std::fabs(behind_s) <= kMostBehindOnceS;
+    if (host_clock_kept && followed) {
+        RetrasoCliente = static_cast<float>(std::clamp<double>(RetrasoCliente + behind_s, -kMostLagS, kMostLagS));
+        lag_fed_ms = NowMs;
+    } else {
+        host_clock_kept = false;
+        host_clock_set = true;
+    }
+    FechaVuelo = std::floor(FechaVuelo) + time;
+}
+
 void put_single(int32_t at, float v) { std::memcpy(&Datos_B[at], &v, 4); }
 float get_single(int32_t at) {
     float v;
@@ -249,7 +287,10 @@ void Prepara_Datos_B(int16_t index) {
 
     put_text(62, g.Piloto, 12);
     Datos_B[74] = low_byte(g.Vueltas);
-    Datos_B[75] = low_byte(g.Danos);
+    // A player's crash is his own program's to say: the other programs do not judge his landings
+    // on the copy they ease between his blocks, and show him wrecked when his blocks say so.
+    const bool player_crashed = g.PorOrdenador == 0 && g.Estrellado != 0;
+    Datos_B[75] = low_byte(g.Danos | (player_crashed ? damage::Crashed : 0));
     // Always this glider's own velocity, capped: bytes left as they were would carry the velocity
     // of whichever glider was packed or received before.
     const Vector3 v = capped(g.Velocidad);
@@ -325,6 +366,9 @@ void Escribe_Datos_B(int32_t length_bytes, double time) {
     std::string pilot = trim_blanks(printable_only(std::string(reinterpret_cast<const char*>(&Datos_B[62]), 12)));
     int16_t laps = Datos_B[74];
     int16_t D = Datos_B[75];
+    // The crash a player's program says is no damage of the glider: it is its crash state alone.
+    const bool said_crashed = (D & damage::Crashed) != 0;
+    D = static_cast<int16_t>(D & ~damage::Crashed);
     Vector3 V{get_int16(76) / 10.0f, get_int16(78) / 10.0f, get_int16(80) / 10.0f};
     std::string type_name;
     for (int k = 82; k <= 91; ++k)
@@ -351,7 +395,7 @@ void Escribe_Datos_B(int32_t length_bytes, double time) {
     int32_t dt = static_cast<int32_t>(NowMs) - g.UltimaRed;
     g.UltimaRed = static_cast<int32_t>(NowMs);
     if (!host) {
-        if (flags & kFlagHostGlider) FechaVuelo = std::floor(FechaVuelo) + time;
+        if (flags & kFlagHostGlider) follow_host_clock(time);
         else g.HoraSalida = std::floor(FechaVuelo) + time;
     }
 
@@ -373,6 +417,9 @@ void Escribe_Datos_B(int32_t length_bytes, double time) {
         if (!host) g.Piloto = pilot;
         g.Vueltas = laps;
         g.Terminado = (flags & kFlagFinished) ? -1 : 0;
+        // A computer-flown glider meets the ground here as on its host; a player's glider is
+        // crashed when his program says so, and whole again once it no longer does (a relaunch).
+        if (!(flags & kFlagComputer)) g.Estrellado = said_crashed ? -1 : 0;
         g.CabeceoAutomatico = (flags & kFlagSpeedAuto) ? -1 : 0;
         if (trim_blanks(g.Planeador) != type_name) {
             int16_t t = Busca_Tipo(type_name);
@@ -490,9 +537,6 @@ void Escribe_Datos_B(int32_t length_bytes, double time) {
                 g.VelocidadEnviada = W;
             }
         } else if (tc < NumGliders) {
-            const Vector3& v = g.Velocidad;
-            RetrasoCliente = std::clamp(((e.x * v.x + e.y * v.y + e.z * v.z) / g.VelocidadAire + RetrasoCliente * 4000) / 4001,
-                                        -10.0f, 10.0f);
             Vector3& p = g.Posicion;
             p = {(20 * p.x + P.x) / 21, (10 * p.y + P.y) / 11, (20 * p.z + P.z) / 21};
             g.VelocidadEnviada = W;
@@ -566,6 +610,27 @@ void Escribe_Datos_B(int32_t length_bytes, double time) {
     mark();
 }
 
-void reset_state_block() { implausible_said.fill(false); }
+void settle_client_lag(uint32_t now_ms) {
+    if (!lag_settled_once) lag_settled_ms = lag_fed_ms = now_ms;
+    lag_settled_once = true;
+    if (now_ms - lag_fed_ms > kLagUnfedMs)
+        RetrasoCliente -= RetrasoCliente * std::min(static_cast<float>(now_ms - lag_settled_ms) / 1000.0f / kLagFadeS, 1.0f);
+    lag_settled_ms = now_ms;
+}
+
+void forget_host_clock() { host_clock_kept = host_clock_set = false; }
+
+void link_read_to_its_end() {
+    if (!host_clock_set) return;
+    host_clock_kept = true;
+    host_clock_set = false;
+}
+
+void reset_state_block() {
+    implausible_said.fill(false);
+    host_clock_kept = host_clock_set = false;
+    lag_fed_ms = lag_settled_ms = 0;
+    lag_settled_once = false;
+}
 
 }  // namespace vant

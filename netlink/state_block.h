@@ -37,7 +37,16 @@ void Prepara_Datos_B(int16_t index);
 // is no plausible measure is ignored, and any other Single that is none keeps the field's last good
 // value; the first such block of each glider is said in the program's log.
 void Escribe_Datos_B(int32_t length, double time);
-// Forgets which gliders' implausible blocks the log has told of.
+// Once a client's pass at the pass's clock: its lag behind its host (RetrasoCliente) goes back
+// toward 0 while no block of the host's glider says how far behind it is.
+void settle_client_lag(uint32_t now_ms);
+// The client's clock was set by something other than its host's glider's blocks (the session
+// data): the next such blocks set it again and say nothing of the lag.
+void forget_host_clock();
+// The link has been read to its end: the client's clock as its host's blocks last set it is
+// kept from here on, and the next of them says how far behind the client flew meanwhile.
+void link_read_to_its_end();
+// Forgets which gliders' implausible blocks the log has told of, and the host's clock.
 void reset_state_block();
 
 // Per glider: positive = damage bits announced to the host and not yet confirmed, -1 = a clear
@@ -45,6 +54,6 @@ void reset_state_block();
 extern std::array<int16_t, 64> EventosPendientes;
 extern std::array<int16_t, 64> DisparoEnCurso;
 extern int32_t LinkAvgPing;         // ms, the client's smoothed round trip to its host
-extern float RetrasoCliente;        // s, how far behind the host a client sees computer gliders
+extern float RetrasoCliente;        // s, how far a client's flight is behind its host's, -10..10
 
 }  // namespace vant

@@ -10,6 +10,8 @@ PACKAGES=(
   libsdl2-dev libopenal-dev libx11-dev libxcb1-dev libepoxy-dev libjpeg62-turbo-dev libstb-dev libfreetype-dev fonts-dejavu-core
   qt6-base-dev libqt6opengl6-dev qt6-multimedia-dev libcurl4-openssl-dev
   xvfb xauth libgl1-mesa-dri
+  # the tests that fly more players than one computer's loopback holds cable them with ip
+  iproute2
   xfonts-base xfonts-75dpi xfonts-100dpi xfonts-scalable openbox x11-utils x11-apps xdotool
   espeak-ng
   # the tests read the program's IGC flight records with an outside reader of the format

@@ -45,11 +45,14 @@ void settle_on_ground(Glider& g) {
     }
 }
 
+// The own glider and the computer's meet the ground here. Another player's glider does not: his
+// touch-down and any crash are his own program's to say (his blocks carry them), and judged here
+// on the copy the link eases between his blocks, a whole landing read as a crash.
 void ground_contact(int16_t i, Glider& g) {
     if (!(g.AlturaSuelo < kContactBelow)) return;
-    if (i > 1 && g.PorOrdenador == 0 && g.ActualizadoRed == 0) {
+    if (i > 1 && g.PorOrdenador == 0) {
         // A silent remote player that has sunk below the ground leaves the session.
-        if (g.AlturaSuelo < 0) g.Terminado = -1;
+        if (g.ActualizadoRed == 0 && g.AlturaSuelo < 0) g.Terminado = -1;
     } else if (i <= NumGliders) {
         Contacto_Suelo(i);
     }

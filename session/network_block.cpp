@@ -63,6 +63,8 @@ void client_block() {
 void network_steps(uint32_t t) {
     nmea_output(t);
     host_ping_round(t);
+    // A client's lag that no block of its host's glider says any more goes back to 0.
+    if (ModoRed == 2) settle_client_lag(t);
     if (static_cast<double>(since(t, RelojRed)) > IntervaloRed || RedCadaPaso) {
         RelojRed = t;
         if (ModoRed == 1)

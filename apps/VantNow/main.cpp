@@ -19,8 +19,8 @@
 //   state <yield>    one line on standard output: what the start-up built and the own glider;
 //                    then "clock <text>", the session's clock as the HUD writes it
 //   lines            each state line also gives every glider by roster line, as this program shows
-//                    it: "l<line>_x", "_y", "_z", "_tug" (its tow plane's line, -1 the winch) and
-//                    "_towing" (the line of the glider it tows)
+//                    it: "l<line>_x", "_y", "_z", "_tug" (its tow plane's line, -1 the winch),
+//                    "_towing" (the line of the glider it tows) and "_crashed"
 //   draw <n>         only every n-th pass draws a frame (1), and the passes before each capture
 //   realtime         the script's clock keeps the wall clock's pace: a yield ahead of it waits,
 //                    and one less than a second behind goes on at once until it has caught up
@@ -322,7 +322,7 @@ void print_computer_gliders() {
 // the weather and clouds switches and the drawn cloud base, the HUD's frame-rate line and
 // assistance level, the padlock target, the own propeller's angle and engine state, a client's
 // measured lag and the no-computer-gliders setting, where the winch cable meets the own glider, and
-// the cloud shadows' fade with the ages of its two copies.
+// the cloud shadows' fade with the ages of its two copies; and the wind the gliders drift with.
 void print_session_values() {
     using namespace vant;
     const Glider& own = Gliders[1];
@@ -336,10 +336,11 @@ void print_session_values() {
     }
     std::printf(" field_elevation %.1f x_scale %.4f weather %d clouds %d cloud_base %.1f frame_rate_shown %d assistance %d "
                 "padlock_glider %d propeller %.3f engine_state %d client_lag %.6g no_computers %d winch_hook_gap %.2f "
-                "winch_hook_agl %.2f shadow_fade %.2f shadow_age %.2f shadow_age_prev %.2f shadow_period %.2f",
+                "winch_hook_agl %.2f shadow_fade %.2f shadow_age %.2f shadow_age_prev %.2f shadow_period %.2f wind_x %.3f "
+                "wind_z %.3f",
                 AltitudCampo, xEscalaPropia, MeteoActivo, VerNubes, TechoTermica, VerFrecuencia, NivelInfo, GliderObjetivo,
                 AnguloHelice.contains(1) ? AnguloHelice[1] : 0.0f, own.EstadoMotor, RetrasoCliente, SinJugadores, hook_gap,
-                hook_agl, FundidoSombras, EdadTexturaShadow, EdadTexturaShadow_Ant, PeriodoSombras);
+                hook_agl, FundidoSombras, EdadTexturaShadow, EdadTexturaShadow_Ant, PeriodoSombras, VientoX, VientoZ);
 }
 
 // The message line as last printed: a line put anew restarts its time on screen, so the same
@@ -409,8 +410,8 @@ struct TouchdownWatch {
     }
 };
 
-// Every glider where this program shows it, by roster line, with its tow links by line: the peers
-// of a session name gliders by line, whatever element each sits at here.
+// Every glider where this program shows it, by roster line, with its tow links by line and whether
+// it is shown crashed: the peers of a session name gliders by line, whatever element each sits at here.
 void print_gliders_by_line() {
     using namespace vant;
     auto line_of = [](int16_t element) {
@@ -420,13 +421,15 @@ void print_gliders_by_line() {
         const int16_t i = glider_of_line(line);
         if (i == 0) continue;
         const Glider& g = Gliders[i];
-        std::printf(" l%d_x %.1f l%d_y %.1f l%d_z %.1f l%d_tug %d l%d_towing %d", line, g.Posicion.x, line, g.Posicion.y, line,
-                    g.Posicion.z, line, line_of(g.Remolcador), line, g.Remolcado > 0 ? line_of(g.Remolcado) : 0);
+        std::printf(" l%d_x %.1f l%d_y %.1f l%d_z %.1f l%d_tug %d l%d_towing %d l%d_crashed %d", line, g.Posicion.x, line,
+                    g.Posicion.y, line, g.Posicion.z, line, line_of(g.Remolcador), line, g.Remolcado > 0 ? line_of(g.Remolcado) : 0,
+                    line, g.Estrellado != 0);
     }
 }
 
 // What a test asks of a running session: the things the start-up must have built, and where the
-// own glider is and how it flies; and the session's time of day, which dates the files it writes.
+// own glider is and how it flies; the session's time of day, which dates the files it writes (a
+// client's is its host's), and how much flight the program has stepped since its first pass.
 void print_state(size_t at, int ground_commits, const TouchdownWatch& touchdown, bool by_line) {
     using namespace vant;
     int models = 0;
@@ -440,12 +443,12 @@ void print_state(size_t at, int ground_commits, const TouchdownWatch& touchdown,
     const AircraftDef& type = GliderTypes[MiAvion];   // which of the world's types the pilot flies
     std::printf("state %zu birds %d models %d window_cells %lld ground_textures %d x %.1f y %.1f z %.1f agl %.1f "
                 "speed_kmh %.1f vario %.2f on_ground %d crashed %d automatic %d accelerated %d view %d "
-                "session_seconds %.2f type_mass %.1f type_never_exceed_kmh %.1f x_model %d engine %d panel_type %d "
+                "session_seconds %.2f flight_seconds %.2f type_mass %.1f type_never_exceed_kmh %.1f x_model %d engine %d panel_type %d "
                 "panel_outline %d",
                 at, NumAves, models, static_cast<long long>(window_cells), ground_textures, own.Posicion.x,
                 own.Posicion.y, own.Posicion.z, own.AlturaSuelo, own.VelocidadAire * 3.6, own.Variometro,
                 own.EnTierra != 0, own.Estrellado != 0, own.PorOrdenador != 0, TiempoAcelerado != 0, ViewMode,
-                (FechaVuelo - std::floor(FechaVuelo)) * 86400.0, type.Masa, type.VelNuncaExceder * 3.6, type.ModeloX > 0,
+                (FechaVuelo - std::floor(FechaVuelo)) * 86400.0, model_clock_ms / 1000.0, type.Masa, type.VelNuncaExceder * 3.6, type.ModeloX > 0,
                 own.ClaseMotor, PanelType, PanelOutlineCount);
     // The launch: the own tow link (a tow plane's index, -1 the winch cable, 0 free) and the tow
     // plane of the own airfield, the one on the rope or else the first based there.
@@ -471,8 +474,10 @@ void print_state(size_t at, int ground_commits, const TouchdownWatch& touchdown,
     std::printf(" bank_deg %.1f pitch_deg %.1f heading_deg %.1f", degrees(std::asin(std::clamp(-own.EjeLateral.y, -1.0f, 1.0f))),
                 degrees(std::asin(std::clamp(own.EjeFrontal.y, -1.0f, 1.0f))),
                 std::fmod(degrees(std::atan2(own.EjeFrontal.x, own.EjeFrontal.z)) + 360.0, 360.0));
-    std::printf(" speed_assist %d type_least_kmh %.1f stalled %d sink %.2f airbrakes %.2f", own.CabeceoAutomatico != 0,
-                type.VelMinima * 3.6, own.EnPerdida != 0, -own.Velocidad.y, own.Aerofrenos);
+    // Its velocity through the air over the ground's axes (the wind carries it on besides).
+    std::printf(" speed_assist %d type_least_kmh %.1f stalled %d sink %.2f airbrakes %.2f air_vx %.2f air_vz %.2f",
+                own.CabeceoAutomatico != 0, type.VelMinima * 3.6, own.EnPerdida != 0, -own.Velocidad.y, own.Aerofrenos,
+                own.Velocidad.x, own.Velocidad.z);
     // On a host, the first two clients' gliders where the host shows them, and their roster lines.
     for (int k = 1; k <= 2; ++k) {
         const bool shown = ModoRed == 1 && NumClientes >= k && Clientes.contains(k) && Gliders.contains(Clientes[k].slot) &&

@@ -212,6 +212,16 @@ protected:
         const JoinRequest r{player, pilot, roster, glider, "Alps", {40, 525, 15, 0}};
         lobby.udpPeer_DataArrival({join_request_datagram(r), sender, PuertoCliente});
     }
+    // The window opened anew by a host whose pilot flies line `own`.
+    void reopen_as_host_on(int16_t own) {
+        lobby.Form_Unload();
+        NumClientes = 0;
+        Clientes.redim(0);
+        prepare_flight(own);
+        auto p = std::make_unique<RecordingPort>();
+        port = p.get();
+        ASSERT_TRUE(lobby.Form_Load(std::move(p)));
+    }
     size_t sent_to(const std::string& address) const {
         size_t n = 0;
         for (const auto& s : port->sent) n += s.address == address;
@@ -267,13 +277,7 @@ TEST_F(HostLobbyTest, RefusedPlayersGetTheirOwnLineOnlyAndRepeatsAreNotRebroadca
 // glider after its own, line 1's standing at the host's line's place). The first was listed on
 // line 1, and the third on line 1 too, the window not knowing it taken.
 TEST_F(HostLobbyTest, EachJoinerIsListedOnTheLineHeWillFly) {
-    lobby.Form_Unload();
-    NumClientes = 0;
-    Clientes.redim(0);
-    prepare_flight(3);
-    auto p = std::make_unique<RecordingPort>();
-    port = p.get();
-    ASSERT_TRUE(lobby.Form_Load(std::move(p)));
+    reopen_as_host_on(3);
     struct Case { int16_t asked, listed; const char* pilot; const char* address; };
     const Case cases[] = {{3, 2, "Ann", "127.0.0.2"}, {1, 1, "Bob", "127.0.0.3"}, {2, 4, "Cid", "127.0.0.4"}};
     for (const Case& c : cases) join(c.address, c.asked, c.pilot);
@@ -282,6 +286,44 @@ TEST_F(HostLobbyTest, EachJoinerIsListedOnTheLineHeWillFly) {
     for (size_t k = 0; k < 3; ++k) {
         const Case& c = cases[k];
         EXPECT_EQ(lobby.List1[k + 1].substr(0, 6), std::to_string(c.listed) + "  " + c.pilot) << c.pilot << " asked for " << c.asked;
+    }
+}
+
+// The client lobby repeats its join request every 3 s while its window is open. With the host's
+// pilot on line 3, each round of repeats leaves every joiner on the line the flight gives him (as
+// above: 2 for one asking the host's line; 2, 1 and 4 for three asking 3, 1 and 2). A repeat was
+// taken for a new request with the joiner's own line counted taken: one joiner alone went from 2
+// to 1 and back at every repeat, and of three, Ann was moved off her line 2 and Cid listed on it.
+TEST_F(HostLobbyTest, RepeatedRequestsKeepEachJoinerOnHisLine) {
+    struct Joiner { int16_t asked, listed; const char* pilot; const char* address; };
+    const std::vector<std::vector<Joiner>> cases = {
+        {{3, 2, "Ann", "127.0.0.2"}},
+        {{3, 2, "Ann", "127.0.0.2"}, {1, 1, "Bob", "127.0.0.3"}, {2, 4, "Cid", "127.0.0.4"}},
+    };
+    for (const std::vector<Joiner>& joiners : cases) {
+        SCOPED_TRACE(std::to_string(joiners.size()) + " joiners");
+        reopen_as_host_on(3);
+        for (int round = 1; round <= 3; ++round) {
+            SCOPED_TRACE("round " + std::to_string(round));
+            // Each request as the client lobby sends it, through the host's port.
+            for (const Joiner& j : joiners)
+                port->incoming.push_back({join_request_datagram({j.asked, j.pilot, "Club1", "Trainer", "Alps", {40, 525, 15, 0}}),
+                                          j.address, PuertoCliente});
+            while (!port->incoming.empty()) lobby.poll();
+            ASSERT_EQ(lobby.List1.size(), joiners.size() + 1);
+            EXPECT_EQ(lobby.List1[0].substr(0, 9), "3  Pilot3");
+            for (size_t k = 0; k < joiners.size(); ++k) {
+                const Joiner& j = joiners[k];
+                EXPECT_EQ(lobby.List1[k + 1].substr(0, 6), std::to_string(j.listed) + "  " + j.pilot)
+                    << j.pilot << " asked for " << j.asked;
+                EXPECT_EQ(lobby.List1[k + 1].substr(37, 6), "Client");
+            }
+            // Only the host's line and theirs are taken.
+            int free_lines = 0;
+            for (int16_t line = 1; line <= NumGliders; ++line) free_lines += Gliders[line].PorOrdenador != 0 ? 1 : 0;
+            EXPECT_EQ(free_lines, NumGliders - 1 - static_cast<int>(joiners.size()));
+            clock.ms += 3000;
+        }
     }
 }
 

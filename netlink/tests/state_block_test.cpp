@@ -285,6 +285,116 @@ TEST_F(StateBlockTest, ReceivedPlayerStateIsHeldToSaneSpeedRunsItsEngineAndAnnou
     EXPECT_EQ(snapped, std::vector<int16_t>{2});
 }
 
+// A player's crash is his own program's to say: his blocks carry it in their damage byte (0x80)
+// beside his damage bits, and a program that receives them shows his glider crashed while they do,
+// on any line of a long list, and whole once they no longer do (he relaunched); the bit is no
+// damage of the glider. A computer glider's blocks carry none: each program judges its landings.
+TEST_F(StateBlockTest, APlayersCrashTravelsWithHisBlocks) {
+    set_gliders(100);
+    struct Case { const char* what; int16_t glider; int16_t computer; int16_t crashed, damage; uint8_t byte75; };
+    const Case cases[] = {
+        {"a player crashed", 2, 0, -1, 1, 0x81},
+        {"a player on line 90 crashed", 90, 0, -1, 0, 0x80},
+        {"a player whole again", 2, 0, 0, 0, 0x00},
+        {"a computer glider crashed", 3, -1, -1, 4, 0x04},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Glider& g = Gliders[c.glider];
+        g.PorOrdenador = c.computer;
+        g.ActualizadoRed = -1;
+        g.Estrellado = c.crashed;
+        g.Danos = c.damage;
+        ModoRed = 1;
+        Prepara_Datos_B(c.glider);
+        EXPECT_EQ(Datos_B[75], c.byte75);
+        // A client's record of it, shown the other way before the block.
+        ModoRed = 2;
+        const int16_t shown = c.crashed != 0 ? 0 : -1;
+        g.Estrellado = shown;
+        Escribe_Datos_B(c.computer != 0 ? LongDatosB : LongDatosBCorto, 0);
+        EXPECT_EQ(g.Estrellado, c.computer != 0 ? shown : c.crashed);
+        if (c.glider < 64) {
+            EXPECT_EQ(g.Danos, c.damage);
+        }
+    }
+    // The own glider of a client that hears its crash relayed back takes no damage from it.
+    Glider& own = Gliders[1];
+    own.ActualizadoRed = -1;
+    own.Estrellado = -1;
+    own.Danos = 1;
+    ModoRed = 1;
+    Prepara_Datos_B(1);
+    ASSERT_EQ(Datos_B[75], 0x81);
+    ModoRed = 2;
+    own.Danos = 0;
+    Escribe_Datos_B(LongDatosBCorto, 0);
+    EXPECT_EQ(own.Danos, 1);
+    EXPECT_EQ(own.Estrellado, -1);
+}
+
+// A client's lag is how many seconds of flight it has stepped fewer than its host: the blocks of
+// the host's glider carry the host's clock, and a client whose clock goes 1 s while the host's goes
+// 1.2 s is 0.2 s further behind at each; one that goes faster catches up. The blocks that waited in
+// the link while the client started its flight (after the session data) set its clock and say
+// nothing, nor does one that sets it anew, one read in a pause, or a computer glider's copy however
+// far behind; once no block says anything, the lag goes back to 0. Fed by copies of computer
+// gliders that the client's own start had placed, and measured from where the last snap put a
+// copy, it stood at 7 s for a whole session.
+TEST_F(StateBlockTest, AClientsLagIsHowFarItsClockFallsBehindItsHostsClock) {
+    // The host's own glider, as the host packs it, is line 1; the client flies line 2, so that the
+    // host's glider stands at the client's element 2.
+    ModoRed = 1;
+    Gliders[1].ActualizadoRed = -1;
+    Prepara_Datos_B(1);
+    const std::array<uint8_t, LongDatosB + 1> hosts_block = Datos_B;
+    Gliders[1].Slot = 2;
+    Gliders[2].Slot = 1;
+    Gliders[2].PorOrdenador = 0;
+    ModoRed = 2;
+    const double day = date_serial(2026, 6, 1);
+    double host_s = 12 * 3600.0;
+    FechaVuelo = day + host_s / 86400;   // as the session data set it
+    forget_host_clock();
+    // The client's clock goes on by client_s, its host's by host_s; then a block of the host's
+    // glider is read, and the link is read to its end unless more wait.
+    const auto goes_on = [&](double client_s, double host_go_s, bool more_wait = false) {
+        FechaVuelo += client_s / 86400;
+        host_s += host_go_s;
+        NowMs += static_cast<uint32_t>(client_s * 1000);
+        Datos_B = hosts_block;
+        Escribe_Datos_B(LongDatosBCorto, host_s / 86400);
+        if (!more_wait) link_read_to_its_end();
+        settle_client_lag(NowMs);
+        EXPECT_NEAR((FechaVuelo - day) * 86400, host_s, 1e-3) << "the client's clock is its host's";
+    };
+    settle_client_lag(NowMs);
+    for (int k = 0; k < 8; ++k) goes_on(k == 0 ? 1 : 0, 1, k < 7);   // 8 s of blocks waited in the link
+    EXPECT_EQ(RetrasoCliente, 0) << "the blocks that waited while the client started";
+    for (int k = 1; k <= 10; ++k) goes_on(1, 1.2);
+    EXPECT_NEAR(RetrasoCliente, 2, 1e-3);
+    // A computer glider's copy 60 m behind its block says nothing of it.
+    Glider& c = Gliders[3];
+    c.ActualizadoRed = -1;
+    Prepara_Datos_B(3);
+    c.Posicion.z -= 60;
+    c.DistanciaCamara = 50;
+    for (int k = 0; k < 3; ++k) Escribe_Datos_B(LongDatosB, 0);
+    EXPECT_NEAR(RetrasoCliente, 2, 1e-3);
+    for (int k = 1; k <= 5; ++k) goes_on(1, 0.8);
+    EXPECT_NEAR(RetrasoCliente, 1, 1e-3) << "catching up";
+    goes_on(1, 60);
+    EXPECT_NEAR(RetrasoCliente, 1, 1e-3) << "a clock set anew";
+    goes_on(1, 1);
+    Pausa = -1;
+    goes_on(0, 1.5);
+    Pausa = 0;
+    goes_on(1, 1);
+    EXPECT_NEAR(RetrasoCliente, 1, 1e-3) << "a pause";
+    for (int k = 0; k < 80; ++k) settle_client_lag(NowMs += 500);
+    EXPECT_LT(RetrasoCliente, 0.05) << "nothing says it any more";
+}
+
 // A glider shown near the viewer that a block puts hundreds of metres from where it is shown (a
 // relaunch 600 m over the field it stood on) is shown there at once, human- or computer-flown; a
 // step such as it flies between two blocks is eased as before.

@@ -345,6 +345,26 @@ TEST_F(GliderSteps, ASilentRemotePlayerBelowTheGroundLeavesTheSession) {
     EXPECT_EQ(r.Terminado, -1);
 }
 
+// Two gliders a few centimetres over the ground sinking at 6 m/s, a touch-down that crashes one:
+// a computer glider meets the ground here and is crashed; another player's glider, heard from,
+// does not (his own program says whether he crashed), and stays in the session. His copy, eased
+// between his blocks, read every few landings of his as a crash here.
+TEST_F(GliderSteps, OnlyTheOwnAndTheComputersGlidersMeetTheGroundHere) {
+    for (int i : {2, 3}) {
+        Glider& g = Gliders[i];
+        g.PorOrdenador = i == 2 ? 0 : -1;
+        g.ActualizadoRed = -1;
+        g.EnTierra = 0;
+        g.VelocidadAire = 25;
+        g.Velocidad = {0, -6, 25};
+        g.Posicion.y = Altura_Terreno1(g.Posicion.x, 0, g.Posicion.z) - GliderTypes[g.Tipo].AlturaRueda + 0.05f;
+    }
+    ground_step();
+    EXPECT_EQ(Gliders[2].Estrellado, 0);
+    EXPECT_EQ(Gliders[2].Terminado, 0);
+    EXPECT_NE(Gliders[3].Estrellado, 0);
+}
+
 // The flight's ground is the scenery's, not the committed mesh: a commit moves no flying glider,
 // trail or gun smoke, and the ground step clears the commit.
 TEST_F(GliderSteps, ACommitMovesNoFlyingGliderTrailOrGunSmoke) {

@@ -228,6 +228,12 @@ void prepare_network_flight(const fs::path& home, int mode, const std::string& h
     set_line(ini, 3, "240");
 }
 
+void prepare_long_list_flight(const fs::path& home, int mode, const std::string& host_address, int entry, int pilots) {
+    write_file(home / "Pilots" / "Long.txt", roster_of(pilots));
+    prepare_network_flight(home, mode, host_address, entry, "#2025-06-21 11:00:00#");
+    set_line(home / "Flight.txt", 7, "\"Long.txt\"");
+}
+
 std::string state_lines(size_t from, size_t to, size_t every) {
     std::string text;
     for (size_t at = from; at <= to; at += every) text += "state " + std::to_string(at) + "\n";

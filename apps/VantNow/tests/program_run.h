@@ -86,6 +86,8 @@ HostAndClient run_host_and_client(const fs::path& host_home, const std::string& 
 // the order's date and time.
 void prepare_network_flight(const fs::path& home, int mode, const std::string& host_address, int entry,
                             const std::string& start);
+// The same, the session's pilot list being "Long.txt" of `pilots` lines (roster_of).
+void prepare_long_list_flight(const fs::path& home, int mode, const std::string& host_address, int entry, int pilots);
 // "state <n>" lines of a script, from `from` to `to` every `every` yields.
 std::string state_lines(size_t from, size_t to, size_t every);
 // A copy of `world` beside `home`, named for what flies from it.

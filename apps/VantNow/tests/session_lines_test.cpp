@@ -156,10 +156,8 @@ TEST_F(VantNowRun, PlayersOnLines1And46RelaunchedInOnePassStartApartAndFlyOnOnLo
     const fs::path client_home = home_beside(home_, world_, "client");
     for (const fs::path& home : {home_, client_home}) {
         const bool host = home == home_;
-        write_file(home / "Pilots" / "Long.txt", roster_of(60));
-        prepare_network_flight(home, host ? 1 : 2, host ? "" : "127.0.0.1", host ? 46 : 1, "#2025-06-21 11:00:00#");
+        prepare_long_list_flight(home, host ? 1 : 2, host ? "" : "127.0.0.1", host ? 46 : 1, 60);
         set_line(home / "Flight.txt", 6, host ? "\"Demo\"" : "\"Xena\"");
-        set_line(home / "Flight.txt", 7, "\"Long.txt\"");
         set_line(home / "Vant.ini", 11, "#TRUE#");   // no computer gliders
     }
     // Both fly the same keys, the host's pilot first taking his glider from "Automatic" (A):

@@ -1478,4 +1478,103 @@ TEST_F(VantNowRun, AClientWhoChoseTheHostsLineIsShownWhereSheFliesOnLoopback) {
     EXPECT_EQ(gliders_of_pilot(snapshot, "Demo"), 1u);
 }
 
+// How fast a glider flies over the ground by its state line (m/s): its velocity through the air,
+// which the flight steps in air as thin as the standard atmosphere has it at its height (true over
+// indicated speed), and the wind it drifts with.
+double ground_speed_flown(const State& s) {
+    const double thinner = std::pow(288 / (288 - 0.0065 * s["y"]), 2.6275);
+    return std::hypot(thinner * s["air_vx"] + s["wind_x"], thinner * s["air_vz"] + s["wind_z"]);
+}
+
+// A client of a free flight of a 100-pilot list, its host on line 1 with the computer gliders and
+// the client asking line 5, its pilot watching from the tower, flies 90 s of its clock with its
+// host: over its last 30 s its lag is within 1 s of 0, and its glider covers the ground as fast as
+// its airspeed and the wind carry it. Then the client's program stands still while its host flies
+// 4 s on, as a stalled machine does: it says it is behind, runs the faster, and within 70 s its lag
+// is within 1 s of 0 again. Throughout, the lag goes up and down by what the client's flight falls
+// behind the host's and catches up, as the two programs' own clocks of flight say it. Fed by copies
+// of computer gliders that the client's own start had placed, and by every block after a snap of
+// those near its viewer, the lag went up to 7 s and stayed, and the client's glider, thermals and
+// task ran up to 24 % fast.
+TEST_F(VantNowRun, AClientOfALongListKeepsItsHostsPaceAndCatchesUpAfterAStallOnLoopback) {
+    const fs::path client_home = home_beside(home_, world_, "client");
+    prepare_long_list_flight(home_, 1, "", 1, 100);
+    prepare_long_list_flight(client_home, 2, "127.0.0.1", 5, 100);
+    // A line every 0.5 s of the client's clock; the stall at 90 s, and a minute and a half after.
+    constexpr size_t kEvery = 25, kStall = 4500, kLast = 9000;
+    std::atomic<int> client_pid{0};
+    std::atomic<size_t> host_lines{0}, host_line_at_stall{0};
+    std::atomic<bool> stalled{false};
+    RunOptions host_options, client_options;
+    host_options.limit_seconds = 600;
+    host_options.on_state = [&](const State&) { ++host_lines; };
+    client_options.limit_seconds = 500;
+    client_options.end_signal = SIGTERM;
+    client_options.end_signal_at_state = kLast / kEvery;
+    client_options.on_state = [&](const State& s) {
+        if (s["yield"] != kStall) return;
+        host_line_at_stall = host_lines.load();
+        ::kill(client_pid, SIGSTOP);
+        stalled = true;
+    };
+    client_options.alongside = [&](int pid) {
+        client_pid = pid;
+        // Its host flies 4 s of its clock meanwhile: 20 of its lines, 0.2 s apart.
+        if (!wait_for([&] { return stalled.load(); }, 400)) return;
+        wait_for([&] { return host_lines >= host_line_at_stall + 20; }, 60);
+        ::kill(pid, SIGCONT);
+    };
+    ProgramRun client;
+    host_options.alongside = [&](int host_pid) {
+        if (wait_for([&] { return host_lines > 0; }, 60))
+            client = run_program(client_home, kPacedClientScript + state_lines(kEvery, kLast, kEvery) + "key 110 0x79\n",
+                                 client_options);
+        ::kill(host_pid, SIGTERM);
+    };
+    const ProgramRun host = run_program(home_, kHostScript + state_lines(10, 400000, 10), host_options);
+    fs::remove_all(client_home);
+    EXPECT_EQ(host.status, 0) << host.stderr_text;
+    EXPECT_EQ(client.status, 0) << client.stderr_text;
+    ASSERT_EQ(client.states.size(), kLast / kEvery) << client.stderr_text;
+    EXPECT_EQ(client.states.back()["own_line"], 5);
+    EXPECT_GT(host.states.back()["ai_airborne"], 10) << "the host's computer gliders did not fly";
+
+    // How many seconds less the client has flown than its host, from what each program has flown
+    // by the moment the client's line came; only its changes count (the host flew before the join).
+    const auto flown_less = [&](size_t k) {
+        return value_at(host, client.state_seconds[k], "flight_seconds") - client.states[k]["flight_seconds"];
+    };
+    // From 5 s on, when the client has taken its host's clock.
+    const size_t from = 10;
+    ASSERT_GE(value_at(host, client.state_seconds[from], "flight_seconds"), 0) << "the host's lines stopped";
+    double most_off = 0, off_at = 0;
+    double flown = 0, carried = 0, most_lag = 0, most_lag_after = 0, most_late_lag = 0;
+    for (size_t k = from + 1; k < client.states.size(); ++k) {
+        const State &a = client.states[k - 1], &b = client.states[k];
+        const double y = b["yield"], lag = std::fabs(b["client_lag"]);
+        const double off = std::fabs((b["client_lag"] - client.states[from]["client_lag"]) - (flown_less(k) - flown_less(from)));
+        if (off > most_off) most_off = off, off_at = y;
+        // Over the ground between two lines, against what the airspeed and the wind give at them.
+        if (y > kStall - 1500 && y <= kStall) {
+            most_lag = std::max(most_lag, lag);
+            if (a["agl"] > 60 && b["agl"] > 60) {
+                flown += std::hypot(b["x"] - a["x"], b["z"] - a["z"]);
+                carried += (ground_speed_flown(a) + ground_speed_flown(b)) / 2 * kEvery * 0.02;
+            }
+        }
+        if (y > kStall) most_lag_after = std::max(most_lag_after, b["client_lag"]);
+        if (y > kLast - 1000) most_late_lag = std::max(most_late_lag, lag);
+    }
+    std::fprintf(stderr, "over 60-90 s: lag at most %.2f s, over the ground %.0f m where airspeed and wind give %.0f m; "
+                 "after the stall the lag rose to %.2f s, and over the last 20 s it was at most %.2f s; it was at most "
+                 "%.2f s off what the client's flight fell behind (at yield %.0f)\n",
+                 most_lag, flown, carried, most_lag_after, most_late_lag, most_off, off_at);
+    EXPECT_LE(most_lag, 1);
+    ASSERT_GT(carried, 500) << "the client's glider did not fly those 30 s in the air";
+    EXPECT_NEAR(flown / carried, 1, 0.03);
+    EXPECT_GT(most_lag_after, 2) << "the stall was not seen";
+    EXPECT_LE(most_late_lag, 1);
+    EXPECT_LT(most_off, 0.5) << "the lag is not what the client fell behind";
+}
+
 }  // namespace
