@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "platform/clock/clock.h"
+#include "testing/qt_exit.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ int run_tests(int argc, char** argv, int started_fd) {
     format.setProfile(QSurfaceFormat::CoreProfile);
     format.setDepthBufferSize(16);
     QSurfaceFormat::setDefaultFormat(format);
+    vant::testing::wait_at_exit_for_qt_dbus_thread();
     QApplication app(argc, argv);
     if (started_fd >= 0) {
         const char up = 1;

@@ -1,5 +1,7 @@
 #include "testing/temp_program_folder.h"
 
+#include <stdlib.h>
+
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -20,6 +22,14 @@ TempProgramFolder::TempProgramFolder() {
         }
     }
     throw std::runtime_error("cannot create a temporary program folder");
+}
+
+TempProgramFolder::TempProgramFolder(OfKnownLength) {
+    std::string pattern = "/tmp/vant-XXXXXX";
+    static_assert(sizeof "/tmp/vant-XXXXXX" - 1 == kKnownLength);
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot create a program folder in /tmp");
+    root_ = pattern;
+    set_program_folder(root_.string());
 }
 
 TempProgramFolder::~TempProgramFolder() {

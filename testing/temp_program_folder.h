@@ -1,6 +1,7 @@
 #pragma once
 // A fresh program folder for one test: created empty under the system's temporary folder,
 // installed as the program folder, removed again when the test ends.
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -9,6 +10,12 @@ namespace vant::testing {
 class TempProgramFolder {
 public:
     TempProgramFolder();
+    // A folder whose path is kKnownLength characters long whatever the system's temporary folder
+    // is ("/tmp/vant-" and six characters): for a test whose outcome depends on the path's length
+    // (a box of fixed width rightly wraps a longer path).
+    struct OfKnownLength {};
+    static constexpr size_t kKnownLength = 16;
+    explicit TempProgramFolder(OfKnownLength);
     ~TempProgramFolder();
     TempProgramFolder(const TempProgramFolder&) = delete;
     TempProgramFolder& operator=(const TempProgramFolder&) = delete;

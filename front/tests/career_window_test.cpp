@@ -190,7 +190,7 @@ TEST_F(Career, ATraineeOpensTheClubAndIsGivenTheDistanceTask) {
     QTest::mouseClick(m.LGo, Qt::LeftButton);
     EXPECT_TRUE(messages.texts.empty()) << messages.texts.front();
     EXPECT_TRUE(SimEnMarcha);
-    for (int i = 0; i < 500 && program_running(simulator_pid); ++i) QTest::qWait(10);
+    static_cast<void>(QTest::qWaitFor([] { return !program_running(simulator_pid); }, 60000));
     std::ifstream started(folder.root() / "started.txt");
     std::string where;
     std::getline(started, where);

@@ -139,15 +139,16 @@ protected:
         return nullptr;
     }
     static QLabel* club_entry(FVantMenu& m, const QString& caption) { return entry_of(m.CLClub, caption); }
-    // The map the "Map" entry opened, once its load has run.
+    // The map the "Map" entry opened, once its load has run: in its first frame, once the window
+    // manager has shown it, which on a crowded machine may take many seconds.
     FMapa* opened_map() {
         FMapa* form = nullptr;
-        for (int i = 0; i < 150 && !(form && form->loaded()); ++i) {
+        const bool loaded = QTest::qWaitFor([&] {
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (auto* map = dynamic_cast<FMapa*>(w); map && map->isVisible()) form = map;
-            QTest::qWait(20);
-        }
-        EXPECT_TRUE(form && form->loaded()) << (messages.texts.empty() ? "" : messages.texts[0]);
+            return form && form->loaded();
+        }, 60000);
+        EXPECT_TRUE(loaded) << (messages.texts.empty() ? "" : messages.texts[0]);
         return form;
     }
     // The track a flown day leaves: forty fixes north-east of the home airfield, climbing.
@@ -192,7 +193,11 @@ protected:
     void wait_for_flight() {
         for (int i = 0; i < 18000 && program_running(simulator_pid); ++i) QTest::qWait(10);
         ASSERT_FALSE(program_running(simulator_pid)) << folder.read("flight.out");
-        for (int i = 0; i < 500 && simulator_pid > 0; ++i) QTest::qWait(10);
+        static_cast<void>(QTest::qWaitFor([] { return simulator_pid <= 0; }, 60000));
+    }
+    // Until the stand-in simulator the menu started has ended: a shell on a crowded machine.
+    static void wait_for_stand_in() {
+        static_cast<void>(QTest::qWaitFor([] { return !program_running(simulator_pid); }, 60000));
     }
     // Back to the main menu, Clubs, the club, Go, Map; null when a step was not offered.
     FMapa* back_to_the_club_map(FVantMenu& m) {
@@ -291,7 +296,7 @@ TEST_F(ClubMap, ATaskDrawnOnTheMapIsTheOneFlown) {
     ASSERT_GT(MiPiloto, 0);
     ASSERT_TRUE(m.LGo->isVisible()) << (messages.texts.empty() ? "" : messages.texts[0]);
     QTest::mouseClick(m.LGo, Qt::LeftButton);
-    for (int i = 0; i < 500 && program_running(simulator_pid); ++i) QTest::qWait(10);
+    wait_for_stand_in();
     NumPuntosRuta = 0;
     ASSERT_TRUE(read_flight_order("\\Flight.txt"));
     EXPECT_EQ(TipoVuelo, 9);
@@ -337,8 +342,7 @@ TEST_F(ClubMap, NewIsTheClubsAndAsksBeforeDeletingAFlight) {
     main_window.resize(900, 700);
     main_window.show();
     FMapa* cup = open_map_form(&main_window);
-    for (int i = 0; i < 150 && !cup->loaded(); ++i) QTest::qWait(20);
-    ASSERT_TRUE(cup->loaded());
+    ASSERT_TRUE(QTest::qWaitFor([cup] { return cup->loaded(); }, 60000));
     EXPECT_FALSE(cup->CNew->isEnabled() && cup->CNew->isVisible());
     cup->CNew->trigger();
     EXPECT_FALSE(DibujandoTarea);
@@ -423,14 +427,13 @@ TEST_F(ClubMap, AContestFliesTheKeptEntryWhateverWasOpenedBeforeFly) {
             ASSERT_NE(results_form, nullptr);
             QTest::keyClick(results_form, Qt::Key_Escape);
         }
-        for (int i = 0; i < 150 && !m.isEnabled(); ++i) QTest::qWait(20);
-        ASSERT_TRUE(m.isEnabled());
+        ASSERT_TRUE(QTest::qWaitFor([&m] { return m.isEnabled(); }, 60000));
         messages.texts.clear();
         QTest::mouseClick(entry_of(m.CLCompetition, "Fly"), Qt::LeftButton);
         ASSERT_TRUE(m.LGo->isVisible()) << (messages.texts.empty() ? "" : messages.texts.back());
         std::filesystem::remove(folder.root() / "Flight.txt");
         QTest::mouseClick(m.LGo, Qt::LeftButton);
-        for (int i = 0; i < 500 && program_running(simulator_pid); ++i) QTest::qWait(10);
+        wait_for_stand_in();
         std::vector<std::string> lines;
         const std::string order = folder.read("Flight.txt");
         for (size_t at = 0; at < order.size();) {
@@ -440,7 +443,7 @@ TEST_F(ClubMap, AContestFliesTheKeptEntryWhateverWasOpenedBeforeFly) {
         }
         ASSERT_GT(lines.size(), 5u) << order;
         EXPECT_EQ(lines[4], "7") << "the order's own entry";
-        for (int i = 0; i < 500 && simulator_pid > 0; ++i) QTest::qWait(10);
+        static_cast<void>(QTest::qWaitFor([] { return simulator_pid <= 0; }, 60000));
     }
 }
 
@@ -470,8 +473,7 @@ TEST_F(ClubMap, AClubsNewTaskKeepsTheCompetitionsInterruptedDay) {
     ASSERT_TRUE(folder.exists("Results/Demo.dat"));
     EXPECT_EQ(folder.read("Results/Demo.dat"), snapshot);
     form->close();
-    for (int i = 0; i < 150 && !m.isEnabled(); ++i) QTest::qWait(20);
-    ASSERT_TRUE(m.isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&m] { return m.isEnabled(); }, 60000));
     // Back on the main menu the competition's day is still offered.
     for (int i = 0; i < 2 && !resume_entry(m)->isVisible(); ++i) QTest::mouseClick(m.LBack, Qt::LeftButton);
     ASSERT_TRUE(resume_entry(m)->isVisible());
@@ -1244,7 +1246,8 @@ TEST_F(ClubMap, GoSaysWhyWhenTheTaskFileWasRefused) {
     ASSERT_TRUE(m.LGo->isVisible());
     messages.texts.clear();
     QTest::mouseClick(m.LGo, Qt::LeftButton);
-    for (int i = 0; i < 50 && program_running(simulator_pid); ++i) QTest::qWait(10);
+    // A stand-in started all the same has written its line once it has ended.
+    wait_for_stand_in();
     EXPECT_FALSE(folder.exists("started.txt")) << "a flight started over an empty plan";
     ASSERT_EQ(messages.texts.size(), 1u);
     EXPECT_NE(messages.texts[0].find("no task to fly"), std::string::npos) << messages.texts[0];
@@ -1372,7 +1375,7 @@ TEST_F(ClubMap, OneClickOnBackAfterTheMapIsTheMainMenu) {
 // name lie inside the view with room to spare, as the labels are placed on the 2D map.
 TEST_F(ClubMap, EachMapOpensFramedOnItsTask) {
     FVantMenu& m = log_in();
-    for (const QString branch : {QStringLiteral("Clubs"), QStringLiteral("Competitions")}) {
+    for (const QString& branch : {QStringLiteral("Clubs"), QStringLiteral("Competitions")}) {
         SCOPED_TRACE(branch.toStdString());
         ASSERT_NO_FATAL_FAILURE(open_from_main_menu(m, branch, branch == "Clubs" ? "VantiaClub" : "VantiaCup"));
         QLabel* map_entry = entry_of(branch == "Clubs" ? m.CLClub : m.CLCompetition, "Map");

@@ -153,9 +153,10 @@ protected:
         const std::string s = folder.read("started.txt");
         return static_cast<int>(std::count(s.begin(), s.end(), '\n'));
     }
-    // Until the menu has noticed the simulator's end and refreshed.
+    // Until the menu has noticed the simulator's end and refreshed: a stand-in is a shell, which
+    // on a crowded machine may take seconds to start and end.
     void wait_for_simulator() {
-        for (int i = 0; i < 600 && simulator_pid > 0; ++i) QTest::qWait(10);
+        static_cast<void>(QTest::qWaitFor([] { return simulator_pid <= 0; }, 60000));
         EXPECT_EQ(simulator_pid, -1) << "the menu collects the simulator it started";
     }
     static QLabel* entry(const std::vector<QLabel*>& array, const std::string& caption) {

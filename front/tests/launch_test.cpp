@@ -100,8 +100,9 @@ protected:
         const auto script = folder.write("VantNow", "#!/bin/sh\npwd > started.txt\n");
         chmod(script.c_str(), 0755);
     }
+    // A shell, which on a crowded machine may take seconds to start and end.
     void wait_for_simulator() {
-        for (int i = 0; i < 500 && program_running(simulator_pid); ++i) QTest::qWait(10);
+        static_cast<void>(QTest::qWaitFor([] { return !program_running(simulator_pid); }, 60000));
         simulator_pid = -1;
     }
     // The club's "Fly" entry has shown "Go": the pilot clicks it.

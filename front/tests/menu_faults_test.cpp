@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
+#include <QTimer>
 
 #include "front/tests/front_fixture.h"
 #include "lobby/forms.h"
@@ -310,7 +312,9 @@ TEST_F(MenuStates, TwoQuickReadyClicksStartOneSimulator) {
         if (QPushButton* again = button_of("Ready")) QTest::mouseClick(again, Qt::LeftButton);
     });
     QTest::mouseClick(ready, Qt::LeftButton);
-    QTest::qWait(1500);
+    // The stand-in notes its start before it sleeps: once the menu has collected it (and any
+    // second one started after it), every start is noted.
+    wait_for_simulator();
     EXPECT_EQ(simulator_starts(), 1);
     EXPECT_EQ(button_of("Ready"), nullptr) << "the lobby's window has closed";
 }
@@ -395,8 +399,13 @@ TEST_F(MenuStates, AWaitingClientLobbyNamesItsHostAndPortAndHowToLeave) {
         const QString said = QString::fromStdString(c.waits + ". Press Esc or Cancel to leave.");
         const auto says = [&] { return list->count() >= 1 && list->item(0)->text() == said; };
         EXPECT_TRUE(QTest::qWaitFor(says, 10000)) << (list->count() > 0 ? list->item(0)->text().toStdString() : "");
-        // Past the next tick it still asks, and still says what it waits for.
-        QTest::qWait(3500);
+        // Past the next tick (the lobby's timer of 3 s) it still asks, and still says what it waits for.
+        QTimer* tick = nullptr;
+        for (QTimer* t : window->findChildren<QTimer*>())
+            if (t->interval() == 3000) tick = t;
+        ASSERT_NE(tick, nullptr) << "the lobby's tick";
+        QSignalSpy ticked(tick, &QTimer::timeout);
+        ASSERT_TRUE(ticked.wait(60000)) << "the lobby ticks";
         EXPECT_TRUE(says());
         EXPECT_EQ(list->count() > 1, c.requests) << "a request line under it for each tick";
         if (c.requests) {

@@ -175,11 +175,14 @@ TEST_F(MessageBoxes, ARefusedPilotListGivesOneBoxAtTheOpeningAndOneAtPilots) {
 
 // A settings file that does not read is named in its box by its whole path, and each path stays
 // whole on one line of the box, wherever the line ends happen to fall: program folders of
-// several lengths move them along the text.
+// several lengths move them along the text. The folders lie where their paths have lengths the
+// test knows: under a long temporary folder a path no longer fits on a line of the box, and
+// rightly breaks.
 TEST_F(MessageBoxes, TheDamagedSettingsBoxNamesTheFileWholeOnOneLine) {
     show_real_boxes();
+    const vant::testing::TempProgramFolder homes{vant::testing::TempProgramFolder::OfKnownLength{}};
     for (int pad = 1; pad <= 24; ++pad) {
-        const std::string home = folder.root().string() + "/" + std::string(static_cast<size_t>(pad), 'h');
+        const std::string home = homes.root().string() + "/" + std::string(static_cast<size_t>(pad), 'h');
         std::filesystem::create_directories(home);
         std::ofstream(home + "/Vant.ini") << "not a settings file\r\n";
         set_program_folder(home);

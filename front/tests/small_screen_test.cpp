@@ -284,15 +284,18 @@ TEST_F(SmallScreen, EveryPageOfTheResultsFits) {
 // The box the menu shows after a flight whose files could not all be kept: the simulator's heading
 // and a sentence for each of five files, each naming its whole path. It lies inside the screen,
 // and it breaks only the lines too wide for it: the heading stays one line, and a sentence breaks
-// between its words, each path whole on a line.
+// between its words, each path whole on a line. The paths are in a program folder of a length the
+// test knows, as a pilot's may be named: in the test's temporary folder, a long one would leave
+// them too wide for a line, and rightly broken.
 TEST_F(SmallScreen, TheBoxOfALostResultFitsAndBreaksOnlyItsLongLines) {
     ASSERT_NO_FATAL_FAILURE(set_an_axis());
     ASSERT_NO_FATAL_FAILURE(log_in_demo());
-    const std::string results = folder.root().string() + "/Results/";
+    const std::string home = "/home/pilot/Vantoria";
+    const std::string results = home + "/Results/";
     const std::string full = " could not be written: No space left on device.";
     const std::vector<std::string> paths = {results + "Zo\xEB.dat", results + "VantiaCup.1", results + "VantiaCup.dat",
                                             results + "VantiaCup.txt",
-                                            folder.root().string() + "/PilotBooks/Zo\xEB.txt"};
+                                            home + "/PilotBooks/Zo\xEB.txt"};
     const std::vector<std::string> said = {kResultNotKeptText,
                                            "The flight's resume snapshot " + paths[0] + full,
                                            "The day's track " + paths[1] + full,

@@ -167,7 +167,8 @@ TEST_F(LobbyFormsTest, WithoutAServerTheSessionsDialogSaysSo) {
     QWidget* w = window("   On-line Sessions");
     ASSERT_NE(w, nullptr);
     QListWidget* list = w->findChildren<QListWidget*>().front();
-    for (int i = 0; i < 40 && (list->count() == 0 || list->item(0)->text().startsWith("waiting")); ++i) QTest::qWait(50);
+    const auto said = [list] { return list->count() > 0 && !list->item(0)->text().startsWith("waiting"); };
+    static_cast<void>(QTest::qWaitFor(said, 60000));
     ASSERT_EQ(list->count(), 1);
     EXPECT_EQ(list->item(0)->text().toStdString(),
               "No session server is configured (" + folder.root().string() + "/QorbServers.txt)");

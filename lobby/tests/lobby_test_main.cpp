@@ -6,9 +6,12 @@
 
 #include <cstdlib>
 
+#include "testing/qt_exit.h"
+
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", std::getenv("DISPLAY") ? "xcb;offscreen" : "offscreen", 1);
+    vant::testing::wait_at_exit_for_qt_dbus_thread();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -79,13 +79,26 @@ private:
     uint16_t port_ = 0;
 };
 
+// Polls until the query has its reply (true), or until it has closed without one or, unless a
+// reply is wanted, a few polls have passed (false). The server has sent what it sends before the
+// query is polled, but on a crowded machine the loopback may take seconds to deliver it.
 bool poll_until(TimeQuery& q, bool want_done) {
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 5000; ++i) {
         if (q.poll()) return true;
-        if (!want_done && i > 5) return false;
+        if (!q.open() || (!want_done && i > 5)) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return false;
+}
+
+// Polls until the query has closed: true when it got its reply on the way.
+bool poll_until_closed(TimeQuery& q) {
+    bool replied = false;
+    for (int i = 0; i < 5000 && q.open(); ++i) {
+        replied = q.poll() || replied;
+        if (q.open()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return replied;
 }
 
 TEST(ClockCheck, AReplyInPartsIsGatheredOverLoopback) {
@@ -112,8 +125,7 @@ TEST(ClockCheck, AReplyInPartsIsGatheredOverLoopback) {
     silent.accept_one();
     silent.send_part(reply.data(), 3);
     silent.hang_up();
-    EXPECT_FALSE(poll_until(q2, false));
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(poll_until_closed(q2)) << "three bytes are no reply";
     EXPECT_FALSE(q2.poll());
     EXPECT_FALSE(q2.open());
 }

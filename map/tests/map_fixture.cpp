@@ -6,6 +6,7 @@
 #include "records/records.h"
 #include "runtime/binary_record.h"
 #include "runtime/paths.h"
+#include "testing/qt_exit.h"
 
 namespace vant::test {
 
@@ -89,6 +90,7 @@ void make_qt_application() {
     static int argc = 1;
     static char name[] = "map_tests";
     static char* argv[] = {name, nullptr};
+    vant::testing::wait_at_exit_for_qt_dbus_thread();
     new QApplication(argc, argv);
 }
 

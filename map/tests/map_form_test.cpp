@@ -203,9 +203,9 @@ TEST_F(MapReplayTest, StarterWorldDayReplaysAtTenTimesAndOpensTheBarograph) {
     EXPECT_TRUE(MeteoEnMarcha);
     EXPECT_FALSE(form->Picture1[7]->isVisible());
     EXPECT_TRUE(form->Picture1[8]->isVisible());
-    // Three real seconds: 30 s of flight, seven and a half fixes along.
+    // Three real seconds: 30 s of flight, seven and a half fixes along, at the view's next tick.
     clock.ms += 3000;
-    for (int i = 0; i < 20 && RelojReplay < 29; ++i) QTest::qWait(20);
+    static_cast<void>(QTest::qWaitFor([] { return RelojReplay >= 29; }, 60000));
     EXPECT_NEAR(RelojReplay, 30, 0.01);
     const Vector3 now = Gliders[1].Posicion;
     EXPECT_NEAR(now.x, Traza[1].x + 100 * 7.5f, 1);

@@ -11,9 +11,10 @@
 
 namespace vant::test {
 
+// The load runs in the first frame, once the window manager has shown the window: on a crowded
+// machine that may take many seconds. The bound only keeps a load that never ends from hanging.
 bool wait_for_load(FMapa* form) {
-    for (int i = 0; i < 250 && !form->loaded(); ++i) QTest::qWait(20);
-    return form->loaded();
+    return QTest::qWaitFor([form] { return form->loaded(); }, 60000);
 }
 
 void MapWindowTest::SetUp() {

@@ -92,7 +92,30 @@ struct SeenBox {
     uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y * shown.width + x)]; }
 };
 
-// Waits up to a minute for the box, framed and drawn, and grabs it from the screen.
+// The lines of text in a grab: bands of rows holding the box's light letters, above its buttons.
+struct Ink {
+    int left = -1, right = -1, lines = 0;
+};
+Ink ink_of(const SeenBox& seen) {
+    const auto lit = [](uint32_t p) { return std::min({p >> 16 & 0xFF, p >> 8 & 0xFF, p & 0xFF}) > 180; };
+    Ink ink;
+    bool in_line = false;
+    for (int y = 0; y < seen.shown.height; ++y) {
+        bool any = false;
+        for (int x = 0; x < seen.shown.width; ++x) {
+            if (!lit(seen.at(x, y))) continue;
+            any = true;
+            ink.left = ink.left < 0 ? x : std::min(ink.left, x);
+            ink.right = std::max(ink.right, x);
+        }
+        if (any && !in_line) ++ink.lines;
+        in_line = any;
+    }
+    return ink;
+}
+
+// Waits up to a minute for the box to be framed, and as long again for it to be drawn, and grabs it
+// from the screen.
 bool see_box(SeenBox& seen) {
     Display* display = XOpenDisplay(nullptr);
     if (!display) return false;
@@ -116,17 +139,26 @@ bool see_box(SeenBox& seen) {
         const int x0 = std::max(x, 0), y0 = std::max(y, 0);
         const int x1 = std::min(x + a.width, r.width), y1 = std::min(y + a.height, r.height);
         if (x1 <= x0 || y1 <= y0) continue;
-        // Time for the box to draw its text once it is framed.
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        // The box draws its text once it is framed, on a crowded machine a while after: it is grabbed
+        // again until lines of text show (a box not yet drawn is of one colour) and two grabs in a
+        // row, a moment apart, are the same.
         seen.shown = {x0, y0, x1 - x0, y1 - y0};
-        XImage* image = XGetImage(display, root, x0, y0, static_cast<unsigned>(x1 - x0), static_cast<unsigned>(y1 - y0),
-                                  AllPlanes, ZPixmap);
-        if (!image) continue;
-        seen.pixels.clear();
-        for (int row = 0; row < image->height; ++row)
-            for (int col = 0; col < image->width; ++col)
-                seen.pixels.push_back(static_cast<uint32_t>(XGetPixel(image, col, row) & 0xFFFFFF));
-        XDestroyImage(image);
+        std::vector<uint32_t> before;
+        bool settled = false;
+        for (int looks = 0; looks < 300 && !settled; ++looks) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            XImage* image = XGetImage(display, root, x0, y0, static_cast<unsigned>(x1 - x0),
+                                      static_cast<unsigned>(y1 - y0), AllPlanes, ZPixmap);
+            if (!image) break;
+            before = std::move(seen.pixels);
+            seen.pixels.clear();
+            for (int row = 0; row < image->height; ++row)
+                for (int col = 0; col < image->width; ++col)
+                    seen.pixels.push_back(static_cast<uint32_t>(XGetPixel(image, col, row) & 0xFFFFFF));
+            XDestroyImage(image);
+            settled = seen.pixels == before && ink_of(seen).lines > 1;
+        }
+        if (seen.pixels.empty()) continue;
         // The box is closed as its close button closes it.
         XEvent close{};
         close.xclient.type = ClientMessage;
@@ -141,28 +173,6 @@ bool see_box(SeenBox& seen) {
     }
     XCloseDisplay(display);
     return found;
-}
-
-// The lines of text in a grab: bands of rows holding the box's light letters, above its buttons.
-struct Ink {
-    int left = -1, right = -1, lines = 0;
-};
-Ink ink_of(const SeenBox& seen) {
-    const auto lit = [](uint32_t p) { return std::min({p >> 16 & 0xFF, p >> 8 & 0xFF, p & 0xFF}) > 180; };
-    Ink ink;
-    bool in_line = false;
-    for (int y = 0; y < seen.shown.height; ++y) {
-        bool any = false;
-        for (int x = 0; x < seen.shown.width; ++x) {
-            if (!lit(seen.at(x, y))) continue;
-            any = true;
-            ink.left = ink.left < 0 ? x : std::min(ink.left, x);
-            ink.right = std::max(ink.right, x);
-        }
-        if (any && !in_line) ++ink.lines;
-        in_line = any;
-    }
-    return ink;
 }
 
 class SmallDesktop : public VantNowRun {
