@@ -162,16 +162,19 @@ TEST_F(MessageLinesTest, ALongReceivedLineWrapsAndEndsWithItsSender) {
             EXPECT_NEAR(strips[k], row, 0.01f);
             EXPECT_EQ(texts[k].top, round_pixel(row));
             EXPECT_LE(width(OverlayFont::Hud, texts[k].text), 320 - 36) << texts[k].text;
-            if (k + 1 < c.lines && texts[k + 1].text.find(' ') != std::string::npos)
+            if (k + 1 < c.lines && texts[k + 1].text.find(' ') != std::string::npos) {
                 EXPECT_GT(width(OverlayFont::Hud, texts[k].text + " " + texts[k + 1].text.substr(0, texts[k + 1].text.find(' '))), 320 - 36)
                     << "the next line's first word would have fitted";
+            }
             shown += texts[k].text + (texts[k].text.back() == 'W' && k + 1 < c.lines ? "" : " ");
         }
         EXPECT_TRUE(texts.back().text.ends_with("(Cleo)")) << texts.back().text;
         EXPECT_EQ(texts.front().text.starts_with("..."), c.cut);
         if (c.cut) shown = shown.substr(3);
         EXPECT_TRUE(words_of(c.message).ends_with(words_of(shown))) << shown;
-        if (!c.cut) EXPECT_EQ(words_of(shown), words_of(c.message));
+        if (!c.cut) {
+            EXPECT_EQ(words_of(shown), words_of(c.message));
+        }
     }
     EXPECT_EQ(message_lines_shown(target(320, 600), chatter), std::vector<std::string>{chatter}) << "without a measure every line is whole";
 }

@@ -854,8 +854,9 @@ TEST_F(ClubMap, AClubFlightLeavesTheCompetitionEntryAlone) {
     EXPECT_EQ(m.List1->currentItem()->data(Qt::UserRole).toInt(), 6);
     EXPECT_TRUE(m.List1->currentItem()->text().contains("Demo")) << m.List1->currentItem()->text().toStdString();
     for (int row = 0; row < m.List1->count(); ++row)
-        if (m.List1->item(row)->data(Qt::UserRole).toInt() == 2)
+        if (m.List1->item(row)->data(Qt::UserRole).toInt() == 2) {
             EXPECT_FALSE(m.List1->item(row)->text().contains("Demo")) << "line 2 has its own pilot back";
+        }
     messages.texts.clear();
     QTest::mouseClick(contest_fly, Qt::LeftButton);
     EXPECT_TRUE(messages.texts.empty()) << messages.texts[0];

@@ -405,7 +405,9 @@ TEST_F(DesignerWindow, ThePolarPlotAndTheDescriptionReadWhole) {
             EXPECT_GT(inked(t.rect), 5) << t.text.toStdString();
             EXPECT_FALSE(runs_through(t.rect)) << "a line runs through the name " << t.text.toStdString();
             for (const PolarPlot::Text& other : plot.line_names)
-                if (&other != &t) EXPECT_FALSE(t.rect.intersects(other.rect)) << t.text.toStdString();
+                if (&other != &t) {
+                    EXPECT_FALSE(t.rect.intersects(other.rect)) << t.text.toStdString();
+                }
         }
         // The figures of the polar are read whole beside one another, off the plot and its tick
         // labels, and clear of the table and the sheet.

@@ -336,7 +336,9 @@ TEST_F(SmallScreen, TheBoxOfALostResultFitsAndBreaksOnlyItsLongLines) {
     const QFontMetrics metrics(font);
     for (const std::string& line : said) {
         const QString whole = to_qt(line);
-        if (metrics.horizontalAdvance(whole) <= width) EXPECT_TRUE(shown.contains(whole)) << line << " is broken";
+        if (metrics.horizontalAdvance(whole) <= width) {
+            EXPECT_TRUE(shown.contains(whole)) << line << " is broken";
+        }
     }
     EXPECT_TRUE(shown.contains(to_qt(kResultNotKeptText))) << shown.join("|\n").toStdString();
     EXPECT_GT(shown.size(), static_cast<qsizetype>(said.size())) << "the sentences too wide for the box are broken";

@@ -1217,11 +1217,8 @@ std::vector<uint8_t> join_request(int number, const std::string& roster, const s
     record.replace(4, 7, "Visitor");
     record.replace(29, roster.size(), roster);
     record.replace(59, 6, "Club15");
-    std::vector<uint8_t> d{0x9F};
-    d.insert(d.end(), record.begin(), record.end());
-    d.insert(d.end(), scenery.begin(), scenery.end());
-    d.push_back(13);
-    return d;
+    const std::string whole = '\x9F' + record + scenery + '\r';
+    return {whole.begin(), whole.end()};
 }
 // The text of a chat line (0xA2) up to its CR.
 std::string chat_text_of(const std::vector<uint8_t>& d) {
