@@ -242,6 +242,10 @@ void install_instance_names() {
 }  // namespace
 
 void install_vantmenu() {
+    // A pilot's own movies play through Qt's FFmpeg backend, which ships with Qt's multimedia
+    // library; its GStreamer one ends the program where GStreamer's plugins are missing, as on a
+    // fresh desktop. A backend chosen in the environment is kept.
+    if (!std::getenv("QT_MEDIA_BACKEND")) ::setenv("QT_MEDIA_BACKEND", "ffmpeg", 1);
     set_message_box_hook(show_message);
     install_screen_colormap();
     set_event_pump_hook([] { QCoreApplication::processEvents(); });

@@ -1,5 +1,5 @@
 #pragma once
-// The menu program's one installation: its message boxes, event pump and fatal-error path, the
+// The menu program's one installation: its movie player's backend, its message boxes, event pump and fatal-error path, the
 // browser, and the calls by which the screens below the main window (map, settings, designer,
 // lobby) reach back up into it. main calls it once; a test calls the same function and then
 // answers the message boxes itself.

@@ -23,9 +23,6 @@ namespace {
 
 // The run itself; once the application has its display, a byte goes to started_fd (-1: none).
 int run_tests(int argc, char** argv, int started_fd) {
-    // The club movies play through the FFmpeg backend: the GStreamer one cannot make a player on
-    // the test machine.
-    if (!std::getenv("QT_MEDIA_BACKEND")) setenv("QT_MEDIA_BACKEND", "ffmpeg", 1);
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", std::getenv("DISPLAY") ? "xcb" : "offscreen", 1);
     QSurfaceFormat format;
     format.setVersion(3, 3);

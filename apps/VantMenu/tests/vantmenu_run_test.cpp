@@ -724,11 +724,7 @@ protected:
             std::ofstream out(home_ / "Vant.ini", std::ios::binary);
             for (const std::string& line : lines) out << line << "\r\n";
             out.close();
-            // Qt's GStreamer backend ends the program where GStreamer's plugins are missing, as on
-            // the test machines; its FFmpeg backend plays the movie anywhere.
-            ::setenv("QT_MEDIA_BACKEND", "ffmpeg", 1);
             start();
-            ::unsetenv("QT_MEDIA_BACKEND");
             ASSERT_TRUE(wait_until([&] { return !other_window({}).empty() || ended(); }, 120)) << output();
             ASSERT_FALSE(ended()) << output();
             EXPECT_TRUE(window("Vant Menu").empty()) << "the intro has ended\n" << output();
