@@ -28,6 +28,9 @@ bool task_to_fly() { return std::abs(TipoVuelo) < 9 || NumPuntosRuta > 0; }
 }  // namespace
 
 void FVantMenu::LGo_Click() {
+    // A flight that ended a moment ago is taken now: taken in one of the pumps below (the watch,
+    // the window's activation) it would rebuild the page and change the kind this launch writes.
+    take_flight_end();
     LGo->setFrameShadow(QFrame::Sunken);
     pump_events();
     const auto release = [this] {
@@ -123,6 +126,9 @@ void FVantMenu::VuelveAVolar() {
         give_up(kFlightRunningMessage);
         return;
     }
+    // As at "Go": the last flight's end is taken before the page is built, so that no pump below
+    // rebuilds it and swaps the kind read from the order for the next one offered.
+    take_flight_end();
     if (!VueloRapido && (NombrePiloto.empty() || !Existe_Fichero(snapshot_path()))) {
         // Without its snapshot the simulator has nothing to continue from.
         give_up("There is no saved flight to resume.");

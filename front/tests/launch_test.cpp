@@ -2,8 +2,10 @@
 // the flight order is compared with files written by hand and a stand-in simulator is started.
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QTest>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -112,7 +114,20 @@ protected:
         click(vant_menu->LGo);
         QApplication::processEvents();
     }
+    // The same wait with no event handled meanwhile: the menu has not yet taken the flight's end.
+    void wait_for_simulator_untaken() {
+        for (int i = 0; i < 6000 && program_running(simulator_pid); ++i) usleep(10000);
+        simulator_pid = -1;
+    }
     std::string flight_order() const { return folder.read("Flight.txt"); }
+    // At the next pass of the event loop, as a hand moving the mouse would.
+    static void pass_mouse_over_first_club_entry() {
+        QTimer::singleShot(0, vant_menu, [] {
+            QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), QPointF(2, 2), Qt::NoButton, Qt::NoButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(vant_menu->CLClub[1], &move);
+        });
+    }
 };
 
 TEST_F(Launch, GoWritesTheOrderKeepsACopyAndStartsTheSimulatorInTheProgramFolder) {
@@ -140,17 +155,21 @@ TEST_F(Launch, AThreePointTaskAndItsResumeReadBackThroughTheSimulatorsReader) {
     fly();
     EXPECT_EQ(flight_order(), order_with_three_points("7"));
     EXPECT_EQ(line_count(flight_order()), 36);
-    wait_for_simulator();
+    wait_for_simulator_untaken();
 
     // Resume: the order is read back and launched again with the kind negated; the snapshot
     // stays, as the simulator continues from it.
     folder.write("Results/Demo.dat", "snapshot");
     messages.texts.clear();
+    // The first flight's end is not taken yet: the mouse passing over the club's first entry
+    // while the resume builds its page must not rebuild it and swap the kind read from the order.
+    ASSERT_TRUE(SimEnMarcha);
+    pass_mouse_over_first_club_entry();
     vant_menu->VuelveAVolar();
     EXPECT_EQ(flight_order(), order_with_three_points("-7"));
     EXPECT_FALSE(RepiteVuelo) << "cleared once written";
     EXPECT_TRUE(folder.exists("Results/Demo.dat"));
-    wait_for_simulator();
+    wait_for_simulator_untaken();
 
     reset_flight_order_globals();
     ASSERT_TRUE(read_flight_order("\\Flight.txt"));
@@ -162,8 +181,11 @@ TEST_F(Launch, AThreePointTaskAndItsResumeReadBackThroughTheSimulatorsReader) {
     EXPECT_EQ(Ruta[2].x, -1500.5f);
     EXPECT_EQ(Ruta[4].z, 8.25f);
 
-    // The next launch without resuming writes the kind as it stands.
+    // The next launch without resuming writes the kind as it stands, the resumed flight's end
+    // not yet taken and the mouse passing over an entry as "Go" goes down.
     prepare_task_with_three_points();
+    ASSERT_TRUE(SimEnMarcha);
+    pass_mouse_over_first_club_entry();
     fly();
     EXPECT_EQ(flight_order(), order_with_three_points("7"));
 }
