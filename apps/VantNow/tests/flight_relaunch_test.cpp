@@ -32,7 +32,10 @@ int yield_at(double flown_s) { return yield_after_flight(kStepMs, static_cast<in
 // How the glider flew after R: put 600 m up, wings level and nose near level, at a speed its type
 // flies and not stalled; then for the minute after neither stalled, nor slower than its least nor
 // faster than its never-exceed speed, its nose within 30 degrees of level, not crashed and off the
-// ground. `from` is the first state line after the key.
+// ground. `from` is the first state line after the pass that read the key: on a client, two
+// yields after it (a client whose clock runs a little ahead of its host's steps a little slower,
+// and now and then a yield goes by with no pass, so the key of one yield may be read only by the
+// pass after the next yield's line).
 void expect_flies_on_after_relaunch(const std::vector<State>& states, size_t from) {
     ASSERT_LT(from, states.size());
     const State& put = states[from];
@@ -115,12 +118,12 @@ TEST_F(VantNowRun, AClientsRelaunchedGliderFliesOnWhereItsHostShowsItOnLoopback)
     // its wings some 80 m up: the final with the airbrakes full is a steady glide, no dive.
     for (int y = 700; y < 850; ++y) client_script << "key " << y << " 0x25\n";
     for (int y = 2950; y <= 3000; y += 25) client_script << "key " << y << " 0x27\n";
-    client_script << "state " << kKey - 1 << "\nkey " << kKey << " " << kR << "\n" << state_lines(kKey + 1, kLast, 10);
+    client_script << "state " << kKey - 1 << "\nkey " << kKey << " " << kR << "\n" << state_lines(kKey + 2, kLast, 10);
     host_script << "step 20\nseed 1\ndraw 50\nrealtime\nkey " << kWatch << " 0x4E\n" << state_lines(10, 200000, 10);
     RunOptions client_options;
     client_options.limit_seconds = 400;
     client_options.end_signal = SIGTERM;
-    client_options.end_signal_at_state = 1 + (kLast - kKey - 1) / 10 + 1;
+    client_options.end_signal_at_state = 1 + (kLast - kKey - 2) / 10 + 1;
     const auto [host, client] =
         run_host_and_client(home_, host_script.str(), client_home, client_script.str(), 500, client_options, nullptr);
     fs::remove_all(client_home);
@@ -310,7 +313,7 @@ void expect_both_fly_on(const HostAndClient& both) {
         ASSERT_EQ(down["on_ground"], 1) << "not landed before R, " << down["agl"] << " m up";
         const std::vector<State> after(run->states.begin() + static_cast<long>(before),
                                        run->states.begin() + static_cast<long>(kTogetherStates));
-        expect_flies_on_after_relaunch(after, 2);
+        expect_flies_on_after_relaunch(after, 3);
         for (size_t k = 2; k < after.size(); ++k)
             EXPECT_LE(after[k]["others_crashed"], down["others_crashed"]) << "at yield " << after[k]["yield"];
     }
